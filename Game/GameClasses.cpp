@@ -27,6 +27,7 @@
 #include "Game/Core/Support/SmallRecords.h"
 #include "Game/Core/Support/UnscaledClock.h"
 #include "Game/Combat/Targets/TargetPoint.h"
+#include "Game/Combat/Targets/ComboTarget.h"
 #include "Game/Enemies/Behaviours/BehaviourRecords.h"
 #include "Game/Enemies/Behaviours/BehaviourTuning.h"
 #include "Game/Enemies/Behaviours/CompositeBehaviours.h"
@@ -106,7 +107,9 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/World/AchievementGoal.h"
 #include "Game/World/Stats/StatReference.h"
+#include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
+#include "Game/Run/Rooms/RoomContents.h"
 #include "Game/UI/TargetIndicatorManager.h"
 #include "Game/UI/Toolkit/UICamera.h"
 #include "Game/World/ReloadState.h"
@@ -123,6 +126,7 @@
 #include "Game/UI/Toolkit/LanguageFontSwitcher.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/UI/Panels/Stats/LocalizedLabel.h"
+#include "Game/UI/Panels/Title/TitleMenu.h"
 #include "Game/World/LanguageFontTable.h"
 #include "Game/Progression/Items/ItemAsset.h"
 #include "Game/UI/ItemTextUtil.h"
@@ -256,6 +260,10 @@ void RegisterGameClasses()
     DepthEntry::VorpexClass();
     UICamera::VorpexClass();
     RoomData::VorpexClass();
+    RoomSlot::VorpexClass();
+    RoomDropRecord::VorpexClass();
+    RoomItemRecord::VorpexClass();
+    LevelDatabase::NMEAngle::VorpexClass();
     MarkerRecord::VorpexClass();
     AreaRecord::VorpexClass();
     UpgradeSlotTable::VorpexClass();
@@ -332,6 +340,8 @@ void RegisterGameClasses()
     LanguageFontSwitcher::VorpexClass();
     UILabel::VorpexClass();
     LocalizedLabel::VorpexClass();
+    // The title panel's start button.
+    TitleMenu::VorpexClass();
     // The item assets' texts.
     ItemAsset::VorpexClass();
     GradeItemAsset::VorpexClass();
@@ -385,6 +395,7 @@ void RegisterGameClasses()
     EnemyCorpseLaunchEvent::VorpexClass();
     EnemyTriggerEvent::VorpexClass();
     TargetPoint::VorpexClass();
+    ComboTarget::VorpexClass();
     EnemySpawner::VorpexClass();
     RandomTextList::VorpexClass();
     BehaviourCondition::VorpexClass();

@@ -93,13 +93,6 @@ bool Room::HasWeather(float chance)
     }
     return weatherShown;
 }
-
-void RoomData::ResetLevel(int32_t value)
-{
-    eventType = 0;
-    baseValue = value;
-    levelValue = value + NuvraEngine::Random::Range(0, 2);
-}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::Room, "Game", "Room", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
@@ -114,23 +107,6 @@ VORPEX_BEGIN_CLASS(Game::Room, "Game", "Room", NuvraEngine::kGameScriptImageName
     VORPEX_FIELD(sequenceActive, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(ReleaseHold)
     VORPEX_METHOD(Complete)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::RoomData, "Game", "RoomData", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic | kTypeAttributeSerializable)
-    VORPEX_FIELD(roomKind, kFieldPublic)
-    VORPEX_FIELD(roomIndex, kFieldPublic)
-    VORPEX_FIELD(completed, kFieldPublic)
-    VORPEX_FIELD(grade, kFieldPublic)
-    // Room events.
-    VORPEX_FIELD(eventType, kFieldPublic)
-    VORPEX_FIELD(baseValue, kFieldPublic)
-    VORPEX_FIELD(levelValue, kFieldPublic)
-    VORPEX_FIELD(plannedEvent, kFieldPublic)
-    VORPEX_FIELD(alternativeEvent, kFieldPublic)
-    VORPEX_FIELD(lengthValue, kFieldPublic)
-    VORPEX_METHOD(ResetLevel)
-    VORPEX_FIELD(rewarded, kFieldPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::AchievementManager, "Game", "AchievementManager", NuvraEngine::kGameScriptImageName,

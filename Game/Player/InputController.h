@@ -63,6 +63,9 @@ public:
     void SetSecondaryActionBlocked(bool blocked, bool quiet);
     void SetSecondaryControlsLocked(bool locked, bool quiet);
     void SetSecondaryControlsHidden(bool hidden, bool quiet);
+    // The secondary set shown or hidden for that request without touching
+    // the stored flag: a control reset shows it but keeps the flag.
+    void RefreshSecondaryControls(bool hidden);
     void SetTargetingBlocked(bool value) { targetingBlocked = value; }
     bool get_ControlsLocked() { return controlsLocked; }
     bool get_ActionsBlocked() { return actionsBlocked; }

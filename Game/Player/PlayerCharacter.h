@@ -151,6 +151,16 @@ public:
     // The ground step; a character may settle its own state after it.
     virtual void SnapToGround();
     void ResetTransientState();
+    // A clean start after death, abandonment, a floor change or disabling:
+    // a running action cancelled, the transient state and time scale
+    // reset, the body shown, the frenzy ended and the upgrades' per-room
+    // state cleared.
+    void Reinitialize();
+    // A running dash or leap stopped where it is, its layers, request,
+    // material and hooks undone.
+    void CancelAction();
+    // The kind-4 upgrades readied for a camera sequence or scripted scene.
+    void PrepareForSequence();
     // The end of a timed reversal, called by name.
     void EndTimedReversal();
 

@@ -120,6 +120,13 @@ public:
     // The drone upgrade's orbiting objects around the player brought to a
     // count (0 removes them all).
     virtual void SetOrbiterCount(PlayerCharacter*, int32_t) {}
+
+    // --- The player's clean starts -------------------------------------------------
+    // The kind-3 and kind-4 collections and the slot table clear their
+    // per-room state.
+    virtual void ResetRoomUpgradeState(PlayerCharacter*) {}
+    // The kind-4 collection's three operations before a scripted sequence.
+    virtual void PrepareUpgradesForSequence(PlayerCharacter*) {}
 };
 ProgressionServices& GetProgressionServices();
 ProgressionServices* SetProgressionServices(ProgressionServices* services);

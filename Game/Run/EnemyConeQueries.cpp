@@ -3,6 +3,7 @@
 // the aim's best-enemy search. All measure in the ground plane.
 
 #include "Game/Run/LevelDatabase.h"
+#include "Game/Run/Queries/EnemyScan.h"
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Core/Registry/EntityRegistry.h"
@@ -19,26 +20,15 @@ namespace Game
 {
 using NuvraEngine::Vector3;
 
+using EnemyScan::Flat;
+
 namespace
 {
-Vector3 Flat(Vector3 v)
-{
-    return Vector3(v.x, 0.0f, v.z);
-}
-
-// The registry's live enemies with their ground-plane offset from a point.
+// The registry's enemies with their ground-plane offset from a point.
 template <class Visit>
-void ForEachEnemy(Vector3 from, Visit&& visit)
+void ForEachEnemyFlat(Vector3 from, Visit&& visit)
 {
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    auto* enemies = registry != nullptr ? registry->GetEnemies() : nullptr;
-    for (int32_t index = 0; enemies != nullptr && index < enemies->GetCount(); ++index)
-    {
-        EnemyCharacter* enemy = (*enemies)[index];
-        if (!NuvraEngine::Object::op_Implicit(enemy) || enemy->get_BodyTransform() == nullptr)
-            continue;
-        visit(enemy, Flat(enemy->get_BodyTransform()->get_position()) - Flat(from));
-    }
+    EnemyScan::ForEachEnemy(from, [&](EnemyCharacter* enemy, Vector3 offset) { visit(enemy, Flat(offset)); });
 }
 } // namespace
 
@@ -59,7 +49,7 @@ std::vector<EnemyCharacter*> LevelDatabase::FindEnemiesInCone(bool sightTest, Ve
 {
     const Vector3 direction = Flat(axis);
     std::vector<EnemyCharacter*> found;
-    ForEachEnemy(apex, [&](EnemyCharacter* enemy, Vector3 offset) {
+    ForEachEnemyFlat(apex, [&](EnemyCharacter* enemy, Vector3 offset) {
         const float reach = range + enemy->get_Radius();
         if (offset.get_sqrMagnitude() > reach * reach || Vector3::Angle(direction, offset) > opening * 0.5f)
             return;
@@ -74,7 +64,7 @@ std::vector<EnemyCharacter*> LevelDatabase::FindNearestEnemies(int32_t count, bo
                                                                float range)
 {
     std::vector<std::pair<float, EnemyCharacter*>> ranked;
-    ForEachEnemy(centre, [&](EnemyCharacter* enemy, Vector3 offset) {
+    ForEachEnemyFlat(centre, [&](EnemyCharacter* enemy, Vector3 offset) {
         const float reach = range + enemy->get_Radius();
         const float squared = offset.get_sqrMagnitude();
         if (squared > reach * reach || (sightTest && IsHiddenByObstacle(centre, enemy, reach)))

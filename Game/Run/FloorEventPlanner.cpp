@@ -2,7 +2,7 @@
 
 #include "Game/Combat/Util/ChanceUtil.h"
 #include "Game/Run/LevelDatabase.h"
-#include "Game/Run/RoomData.h"
+#include "Game/Run/Rooms/RoomData.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Debug.h"
@@ -139,8 +139,8 @@ void FloorEventPlanner::MarkRoomEvent0(RoomData* room)
 {
     if (!BeginMarking(room))
         return;
-    room->ResetLevel(eventRoomBase);
-    room->levelValue = eventRoomLevel;
+    room->SetCombat(eventRoomBase);
+    room->Variant = eventRoomLevel;
     LogMarking("Floor events: room marked for event 0");
 }
 
@@ -160,8 +160,8 @@ void FloorEventPlanner::MarkRoomEvent2(RoomData* room)
 {
     if (!BeginMarking(room))
         return;
-    if (convertKindOne && room->roomKind == kConvertedKind)
-        room->roomKind = kConvertedToKind;
+    if (convertKindOne && room->Category == kConvertedKind)
+        room->Category = kConvertedToKind;
     LogMarking("Floor events: room marked for event 2");
 }
 
@@ -169,7 +169,7 @@ void FloorEventPlanner::MarkRoomEvent3(RoomData* room)
 {
     if (!BeginMarking(room))
         return;
-    if (room->roomKind == kConvertedKind)
+    if (room->Category == kConvertedKind)
         MarkRoomEvent2(room);
     LogMarking("Floor events: room marked for event 3");
 }

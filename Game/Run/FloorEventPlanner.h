@@ -8,7 +8,7 @@
 //   FloorEventPlanner* planner = FloorEventPlanner::get_Instance();
 //   planner->PlanRun();                          // at a new run
 //   if (planner->IsFloorPlanned(floor))          // floor counts from 1
-//       room->eventType = FloorEventPlanner::PickEventKind(modeFlag);
+//       int32_t kind = FloorEventPlanner::PickEventKind(modeFlag);
 //
 // With planningEnabled cleared the planner plans nothing, answers no floor
 // and marks nothing.

@@ -6,6 +6,8 @@
 //   EnemyCharacter* best = LevelDatabase::FindBestEnemyInDirection(false, true, origin, aim, 30, 10, 0.1f);
 //   EnemyCharacter* near = LevelDatabase::FindNearestEnemy(true, nullptr, point, 2.0f);
 
+#include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Math/Vectors.h"
 
 #include <cstdint>
@@ -19,6 +21,7 @@ class GameObject;
 namespace Game
 {
 class EnemyCharacter;
+class TargetPoint;
 
 class LevelDatabase
 {
@@ -91,5 +94,73 @@ public:
     // The sentinel point that stands for "no position": what a screen pick
     // answers when its ray hits nothing.
     static NuvraEngine::Vector3 get_NoPosition() { return NuvraEngine::Vector3(-99999.0f, -99999.0f, -99999.0f); }
+
+    // === Enemy target queries =====================================================
+    // The spatial questions attacks, effects, projectiles and enemy behaviours
+    // ask about the registry's enemies. Each is one pass over the registry's
+    // enemy list in its order and keeps nothing between calls; distances are
+    // horizontal (x and z), and an enemy is in range when its distance is at
+    // most its body radius plus the query's extra range. Sorted results keep
+    // the registry's order among equal keys, so runs repeat. Results are new
+    // lists owned by the caller. Bodies in Game/Run/Queries.
+    //
+    //   auto* cone = LevelDatabase::GetEnemiesInCone(true, origin, forward, 2.0f, 60.0f);
+    //   EnemyCharacter* aim = LevelDatabase::FindAutoAimTarget(true, true, x, z, dx, dz, 30, 10, 0.1f);
+
+    using EnemyList = System::Collections::Generic::List<EnemyCharacter*>;
+    // An enemy with its signed angle (degrees) from a direction.
+    class NMEAngle : public System::Object
+    {
+        VORPEX_CLASS(NMEAngle, System::Object)
+    public:
+        static NMEAngle* New(float angle, EnemyCharacter* enemy);
+        float angle;
+        EnemyCharacter* nme;
+    };
+    using AngleList = System::Collections::Generic::List<NMEAngle*>;
+
+    // Nearest to the point without a range limit; equal distances keep the
+    // earlier enemy. Null and distance 0 without enemies.
+    static EnemyCharacter* FindNearestEnemyTo(NuvraEngine::Vector3 point, float& distance);
+    static EnemyCharacter* FindNearestEnemyTo(NuvraEngine::Vector3 point);
+    // The same among the enemies other than exclude.
+    static EnemyCharacter* FindNearestOtherEnemy(EnemyCharacter* exclude, NuvraEngine::Vector3 point);
+    // Nearest to exclude among the others that carry no timed effect of
+    // that id; null when none (or without exclude, logged).
+    static EnemyCharacter* FindNearestEnemyWithoutEffect(EnemyCharacter* exclude, int32_t effectId);
+    // The enemies in range within half the cone angle (degrees) of the
+    // direction; sorted by distance when sort is set, else in registry order.
+    static EnemyList* GetEnemiesInCone(bool sort, NuvraEngine::Vector3 origin, NuvraEngine::Vector3 direction,
+                                       float extra, float coneAngle);
+    // The same where reaching into the cone with the body counts too.
+    static EnemyList* GetEnemiesTouchingCone(bool sort, NuvraEngine::Vector3 origin, NuvraEngine::Vector3 direction,
+                                             float extra, float coneAngle);
+    // Every enemy (in sight, with the flag) with its signed angle, unsorted.
+    static AngleList* GetEnemyAngles(bool sight, NuvraEngine::Vector3 origin, NuvraEngine::Vector3 direction);
+    // The enemy in range at the smallest angle from the direction; equal
+    // angles go to the later enemy.
+    static EnemyCharacter* FindSmallestAngleEnemy(NuvraEngine::Vector3 origin, NuvraEngine::Vector3 direction,
+                                                  float extra);
+    // The best auto-aim target: the lowest distance + angle x weight within
+    // the maximum angle and the range (see FindBestEnemyInDirection).
+    static EnemyCharacter* FindAutoAimTarget(bool sight, bool aimCheck, float originX, float originZ, float aimX,
+                                             float aimZ, float maxAngle, float range, float angleWeight);
+    // Every enemy (in sight, with the flag), nearest first.
+    static EnemyList* GetEnemiesByDistance(bool sight, NuvraEngine::Vector3 point);
+    // At most count enemies in range; nearest first only when there are more
+    // candidates than count, else all in registry order.
+    static EnemyList* GetNearestEnemies(int32_t count, bool sight, NuvraEngine::Vector3 point, float extra);
+    // A uniformly drawn enemy; the list must not be empty (index error).
+    static EnemyCharacter* GetRandomEnemy();
+    // Up to 50 draws for an enemy without a timed effect of that id; the
+    // 50th draw is answered whatever it carries. Null without enemies.
+    static EnemyCharacter* GetRandomEnemyWithoutEffect(int32_t effectId);
+    // The registry's target point nearest to the point, claimed and taken
+    // out of the pool; null when the pool is empty.
+    static TargetPoint* ClaimNearestMarker(NuvraEngine::Vector3 point);
+    // Up to 11 draws from the registry's target objects for one whose
+    // ComboTarget is ready; null after 11 misses or without targets.
+    static NuvraEngine::GameObject* GetRandomReadyTarget();
+    // ==============================================================================
 };
 } // namespace Game

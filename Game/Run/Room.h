@@ -3,7 +3,7 @@
 // record. The room systems grow this class.
 
 #include "Game/Run/DataTableLoader.h"
-#include "Game/Run/RoomData.h"
+#include "Game/Run/Rooms/RoomData.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
 

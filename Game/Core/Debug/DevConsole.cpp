@@ -114,6 +114,8 @@ VORPEX_BEGIN_CLASS(Game::DevConsole, "Game", "DevConsole", NuvraEngine::kGameScr
     VORPEX_FIELD(NoHealthChanges, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(GoalsOff, kFieldPublic)
     VORPEX_FIELD(SaveGoals, kFieldPublic)
+    VORPEX_FIELD(OverrideVariant, kFieldPublic)
+    VORPEX_FIELD(VariantOverrideValue, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
 VORPEX_END_CLASS()

@@ -108,6 +108,10 @@ public:
     // Goals: no checks while GoalsOff; their counters stored while SaveGoals.
     bool GoalsOff;
     bool SaveGoals;
+    // Special rooms of kind 16 asked for by name take VariantOverrideValue
+    // as their variant while OverrideVariant is set.
+    bool OverrideVariant;
+    int32_t VariantOverrideValue;
 
     static inline DevConsole* Instance = nullptr;
 };

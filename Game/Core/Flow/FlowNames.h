@@ -47,18 +47,19 @@ inline constexpr const char* kRunSceneB = Names::kHubScene;
 inline constexpr const char* kArrivalObject = "Arrival Point";
 inline constexpr const char* kModeCompanion = "Mode Companion";
 inline constexpr const char* kAltModeCompanion = "Alt Mode Companion";
-// The upgrades of a new run's loadout, by collection.
-inline constexpr const char* kKind2StartA = "startA";
-inline constexpr const char* kKind2StartB = "startB";
-inline constexpr const char* kKind2StartC = "startC";
-inline constexpr const char* kKind3SlotA = "slotA";
-inline constexpr const char* kKind3SlotB = "slotB";
-inline constexpr const char* kKind3SlotC = "slotC";
-inline constexpr const char* kKind3SlotD = "slotD";
-inline constexpr const char* kKind4SlotA = "slotA";
-inline constexpr const char* kKind4SlotB = "slotB";
+// The upgrades of a new run's loadout, by collection: upgrades of the game's
+// content that the offered pool never draws at random.
+inline constexpr const char* kKind2StartA = "ability02";
+inline constexpr const char* kKind2StartB = "ability03";
+inline constexpr const char* kKind2StartC = "ability04";
+inline constexpr const char* kKind3SlotA = "relic04";
+inline constexpr const char* kKind3SlotB = "relic10";
+inline constexpr const char* kKind3SlotC = "relic11";
+inline constexpr const char* kKind3SlotD = "relic22";
+inline constexpr const char* kKind4SlotA = "extraCharges";
+inline constexpr const char* kKind4SlotB = "powerStat";
 // The debug upgrades granted in each collection when the console asks.
-inline constexpr const char* kDebugUpgradeKind2 = "debugKind2";
-inline constexpr const char* kDebugUpgradeKind3 = "debugKind3";
-inline constexpr const char* kDebugUpgradeKind4 = "debugKind4";
+inline constexpr const char* kDebugUpgradeKind2 = "ability24";
+inline constexpr const char* kDebugUpgradeKind3 = "relic24";
+inline constexpr const char* kDebugUpgradeKind4 = "clearSight";
 } // namespace Game::FlowNames

@@ -29,7 +29,7 @@
 #include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/Room.h"
-#include "Game/Run/RoomData.h"
+#include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/PauseController.h"
 #include "Game/UI/UiManager.h"
 #include "Game/World/TrackLevelManager.h"
@@ -367,7 +367,10 @@ void GameFlowController::ReturnToMainMenu()
     GoToMenu(1);
     ClearRunObjects();
     if (Obj<PlayerCharacter>(player))
+    {
+        player->Reinitialize();
         player->SetControlsLocked(true, true);
+    }
     Raise(MenuReturned);
 }
 
@@ -398,13 +401,13 @@ Nuvra::Vorpex::ManagedEnumerator GameFlowController::RebuildRoomRoutine()
         co_return;
     }
     RoomData* data = room->get_Data();
-    data->completed = false;
+    data->IsCleared = false;
     const NuvraEngine::Vector3 position = room->get_transform()->get_position();
-    if (data->roomKind == 0)
+    if (data->Category == 0)
         AnalyticsReporter::ReportRoomRebuilt();
     RoomRebuilt = true;
     if (currentState != nullptr && currentState->kind == 1)
-        GetRunServices().ResetRoomCard(data->roomIndex);
+        GetRunServices().ResetRoomCard(data->Index);
     NuvraEngine::GameObject* roomObject = room->get_gameObject();
     roomObject->SetActive(false);
     registry->ClearLimitedAndMarkers();

@@ -3,6 +3,7 @@
 #include "Game/Core/Flow/FlowNames.h"
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/UI/UiManager.h"
+#include "Game/World/TouchControls/TouchControlsConfig.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -55,6 +56,16 @@ RunState* RunState::NewAltRun()
     if (GameFlowController* flow = GameFlowController::get_Instance())
         flow->set_GameMode(2);
     return state;
+}
+
+void RunState::OnEnter()
+{
+    GameState::OnEnter();
+    // The boot form is the menu's state, not the run's.
+    if (kind != 0)
+        return;
+    if (NuvraEngine::Obj<TouchControlsConfig> config = TouchControlsConfig::get_Instance())
+        config->ApplyNewDefaultsOnce();
 }
 } // namespace Game
 

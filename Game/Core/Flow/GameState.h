@@ -96,5 +96,8 @@ public:
     static RunState* NewRun();
     // The run state of game mode 2 (it sets the controller's game mode).
     static RunState* NewAltRun();
+    // Entering the run hands the touch configuration its one chance to
+    // bring in the fixed touch defaults.
+    void OnEnter() override;
 };
 } // namespace Game

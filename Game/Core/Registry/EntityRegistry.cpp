@@ -145,6 +145,7 @@ void EntityRegistry::ManagedConstructor()
     areaRecords = NewList<AreaRecord*>();
     markerRecords = NewList<MarkerRecord*>();
     targetPoints = NewList<TargetPoint*>();
+    targetObjects = NewList<GameObject*>();
 }
 
 void EntityRegistry::Awake()
@@ -367,7 +368,7 @@ void EntityRegistry::RemoveRoomByIndex(int32_t index)
         if (!Alive(room))
             continue;
         RoomData* data = room->get_Data();
-        if (data != nullptr && data->roomIndex == index)
+        if (data != nullptr && data->Index == index)
         {
             Object::Destroy(room->get_gameObject());
             ListRemoveAt(rooms, at);
@@ -685,6 +686,7 @@ VORPEX_BEGIN_CLASS(Game::EntityRegistry, "Game", "EntityRegistry", NuvraEngine::
     VORPEX_FIELD(areaRecords, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(markerRecords, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(targetPoints, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(targetObjects, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(gameCameraCache, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(sceneObjectA, kFieldPublic)
     VORPEX_FIELD(cameraObjectCache, kFieldPrivate | kFieldNotSerialized)

@@ -150,6 +150,9 @@ public:
     // pruning drops the points that are neither a valid target nor
     // anchored on the graph.
     List<TargetPoint*>* get_TargetPoints() { return targetPoints; }
+    // The objects combo attacks may aim at (each with a ComboTarget).
+    ObjectList* get_TargetObjects() { return targetObjects; }
+    void AddTargetObject(NuvraEngine::GameObject* object) { targetObjects->Add(object); }
     void PruneTargetPoints();
     void AddAreaRecord(AreaRecord* record) { areaRecords->Add(record); }
     bool RemoveAreaRecord(AreaRecord* record);
@@ -178,6 +181,7 @@ public:
     List<AreaRecord*>* areaRecords;
     List<MarkerRecord*>* markerRecords;
     List<TargetPoint*>* targetPoints;
+    ObjectList* targetObjects;
     GameCamera* gameCameraCache;
     NuvraEngine::GameObject* sceneObjectA;
     NuvraEngine::GameObject* cameraObjectCache;

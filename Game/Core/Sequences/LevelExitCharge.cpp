@@ -169,8 +169,10 @@ void LevelExitSequence::CompleteCharge(PlayerCharacter* player)
     GameAudioManager::PlaySound(NewString(kChargeCompleteSound));
     NuvraEngine::Debug::Log(NewString("The level exit's charge is complete."));
     StartCoroutine(WalkToStandPoint());
+    player->Reinitialize();
     player->SetControlsLocked(true, false);
     player->PushActionRequest(kSequenceRequest);
+    player->PrepareForSequence();
     if (GameFlowController::get_CurrentLevel() != kFloorExitLevel)
     {
         SoundFacade::set_GlobalValue(0.0f);

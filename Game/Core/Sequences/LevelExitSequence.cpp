@@ -100,7 +100,7 @@ void LevelExitSequence::Begin()
     if (Phase == kBegun)
         return;
     Obj<Room> home = HomeRoom;
-    RoomRewarded = home && home->get_Data() != nullptr && home->get_Data()->rewarded;
+    RoomRewarded = home && home->get_Data() != nullptr && home->get_Data()->RewardGiven;
     Phase = kBegun;
     NuvraEngine::Debug::Log(NewString("The level exit opens."));
     TargetIndicatorManager::AddTarget(get_gameObject(), kTargetKind);

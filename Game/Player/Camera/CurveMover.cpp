@@ -191,11 +191,9 @@ void CurveMover::BeginSequence()
         EntityRegistry* registry = EntityRegistry::get_Instance();
         if (PlayerCharacter* player = registry != nullptr ? registry->GetPlayer() : nullptr)
         {
-            // The clean start of the player as far as it has one: its
-            // transient state and time scale, then locked with force.
-            player->ResetTransientState();
-            player->RestartTimeScaleNow();
+            player->Reinitialize();
             player->SetControlsLocked(true, true);
+            player->CancelAction();
         }
     }
     if (hideHudOnStart)

@@ -38,7 +38,7 @@ namespace
 using DashAccess::DashCollection;
 
 constexpr int32_t kResourceKind = 2;
-// The room kinds that take actions: a combat room and the marked one.
+// The rooms that take actions: a combat room and the event room of kind 14.
 constexpr int32_t kCombatRoomKind = 0;
 constexpr int32_t kMarkedRoomKind = 14;
 
@@ -100,7 +100,7 @@ ActionRoom DescribeRoom(bool modifierFlag)
     room.m_ModifierFlag = modifierFlag;
     if (RoomData* data = CurrentRoomData())
         room.m_RoomOpenForActions =
-            (data->roomKind == kCombatRoomKind || data->roomKind == kMarkedRoomKind) && !data->completed;
+            (data->Category == kCombatRoomKind || data->Kind == kMarkedRoomKind) && !data->IsCleared;
     return room;
 }
 
@@ -294,9 +294,9 @@ void PlayerCharacter::ConsumeAbilityCharge()
 void PlayerCharacter::RecordRoomCharge()
 {
     RoomData* data = CurrentRoomData();
-    if (data == nullptr || data->roomIndex == lastCountedRoomId)
+    if (data == nullptr || data->Index == lastCountedRoomId)
         return;
-    lastCountedRoomId = data->roomIndex;
+    lastCountedRoomId = data->Index;
     Stat(ActionStatistics::kPaidRooms);
 }
 

@@ -176,7 +176,7 @@ Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::DropToGround(Vector3 ground)
     EntityRegistry* registry = EntityRegistry::get_Instance();
     Room* room = registry != nullptr ? registry->get_CurrentRoom() : nullptr;
     if (flow != nullptr && flow->get_GameMode() == kGuidedMode && NuvraEngine::Object::op_Implicit(room) &&
-        room->get_Data() != nullptr && room->get_Data()->roomKind == kGuidedRoomKind)
+        room->get_Data() != nullptr && room->get_Data()->Category == kGuidedRoomKind)
         GetUiServices().NotifyFloorArrived();
 }
 

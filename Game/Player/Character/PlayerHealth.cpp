@@ -214,7 +214,7 @@ void PlayerCharacter::Die(bool forced)
     EntityRegistry* registry = EntityRegistry::get_Instance();
     Room* room = registry != nullptr ? registry->get_CurrentRoom() : nullptr;
     if (NuvraEngine::Object::op_Implicit(room) && room->get_Data() != nullptr)
-        input.m_RoomKind = room->get_Data()->roomKind;
+        input.m_RoomKind = room->get_Data()->Category;
     switch (DecideDeath(state, input))
     {
     case DeathOutcome::Nothing:

@@ -120,8 +120,7 @@ void PlayerCharacter::OnDisable()
 {
     if (!started)
         return;
-    ResetTransientState();
-    RestartTimeScaleNow();
+    Reinitialize();
     if (NuvraEngine::Object::op_Implicit(speedEffect))
         NuvraEngine::Object::Destroy(speedEffect);
     speedEffect = nullptr;

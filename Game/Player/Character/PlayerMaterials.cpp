@@ -153,7 +153,8 @@ void PlayerCharacter::SetBodyVisible(bool visible)
     SetHoverVisuals(visible);
     for (int32_t index = 0; bodyParts != nullptr && index < bodyParts->GetCount(); ++index)
     {
-        if (NuvraEngine::GameObject* part = (*bodyParts)[index])
+        // A part can go before the player when its scene unloads.
+        if (NuvraEngine::GameObject* part = (*bodyParts)[index]; NuvraEngine::Object::op_Implicit(part))
             part->SetActive(visible);
     }
     OnBodyVisibilityChanged(visible);

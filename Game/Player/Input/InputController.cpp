@@ -350,7 +350,8 @@ void InputController::ResetControls(bool log)
             AddScreenLine("The secondary controls were locked");
     }
     controlsLocked = false;
-    SetSecondaryControlsHidden(false, true);
+    // Shown again, but the blocking flag stays: it is only announced.
+    RefreshSecondaryControls(false);
     SetSecondaryControlsLocked(false, true);
     primaryActionBlocked = false;
     secondaryActionBlocked = false;
@@ -404,6 +405,11 @@ void InputController::SetSecondaryControlsHidden(bool hidden, bool quiet)
 {
     LogChange("Secondary controls hidden", hidden, quiet);
     actionsBlocked = hidden;
+    RefreshSecondaryControls(hidden);
+}
+
+void InputController::RefreshSecondaryControls(bool hidden)
+{
     if (!pointerMode)
         EnableControls(SecondaryTouchControls, !(hidden || secondaryControlsLocked || controlsLocked));
 }

@@ -6,7 +6,7 @@
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/Score/ScoreEntry.h"
 #include "Game/Progression/SaveStore.h"
-#include "Game/Run/RoomData.h"
+#include "Game/Run/Rooms/RoomData.h"
 #include "Game/World/Stats/StatKey.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -145,9 +145,9 @@ void ScoreKeeper::OnRoomEntered(RoomData* room)
 {
     if (room == nullptr)
         return;
-    if (room->roomKind == kScoredRoomKind)
+    if (room->Category == kScoredRoomKind)
         roomPending = true;
-    else if (room->roomKind == kEntryPointsRoomKind)
+    else if (room->Category == kEntryPointsRoomKind)
         AddScaled(kind5RoomPoints);
 }
 
@@ -156,13 +156,13 @@ void ScoreKeeper::OnRoomCompleted(RoomData* room)
     if (!roomPending || room == nullptr)
         return;
     roomPending = false;
-    if (room->roomKind != kScoredRoomKind)
+    if (room->Category != kScoredRoomKind)
         return;
     if (!damagedThisRun)
         AddScaled(noDamageRoomBonus);
     const int32_t grades[] = {gradePoints0, gradePoints1, gradePoints2};
-    if (room->grade >= 0 && room->grade <= 2)
-        AddScaled(grades[room->grade]);
+    if (room->Tier >= 0 && room->Tier <= 2)
+        AddScaled(grades[room->Tier]);
     CheckBest();
 }
 

@@ -313,7 +313,7 @@ void RoomsByRecordIndex(GameArena& arena)
         if (withData)
         {
             room->data = Nuvra::Vorpex::New<RoomData>();
-            room->data->roomIndex = dataIndex;
+            room->data->Index = dataIndex;
         }
         registry->AddRoom(room);
     };

@@ -406,8 +406,9 @@ void Loadout(GameArena& arena)
     FlowCalls().clear();
     GameFlowController::get_Instance()->StartNewRunLoadout(s_Character, nullptr);
     std::string states;
-    for (UpgradeEffect* slot : slots)
-        states += " " + Utf8(slot->id) + "=" + std::to_string(slot->state);
+    const char* labels[] = {"slotA", "slotB", "slotC", "slotD"};
+    for (int slot = 0; slot < 4; ++slot)
+        states += std::string(" ") + labels[slot] + "=" + std::to_string(slots[slot]->state);
     Trace("kind 3:%s", states.c_str());
     Trace("kind 2 owned: '%s'", Ids(kind2->get_Owned()).c_str());
     Trace("kind 3 owned: '%s'", Ids(kind3->get_Owned()).c_str());
@@ -427,10 +428,10 @@ TEST_F(FlowSequenceTests, EachCharacterStartsWithItsOwnUpgradesAndSlotStates)
     // Slot A is off for everyone; an index outside 0 to 3 changes nothing else.
     const Row rows[] = {
         {0, " slotA=-1 slotB=-1 slotC=1 slotD=-1", "", nullptr},
-        {1, " slotA=-1 slotB=-1 slotC=1 slotD=-1", "startA", "startA 1 0"},
-        {2, " slotA=-1 slotB=-1 slotC=1 slotD=-1", "startB", "startB 1 0"},
+        {1, " slotA=-1 slotB=-1 slotC=1 slotD=-1", "ability02", "ability02 1 0"},
+        {2, " slotA=-1 slotB=-1 slotC=1 slotD=-1", "ability03", "ability03 1 0"},
         // Character 3's slot D is active without being acquired.
-        {3, " slotA=-1 slotB=1 slotC=-1 slotD=3", "startC", "startC 0 1"},
+        {3, " slotA=-1 slotB=1 slotC=-1 slotD=3", "ability04", "ability04 0 1"},
         {4, " slotA=-1 slotB=1 slotC=1 slotD=1", "", nullptr},
         {-1, " slotA=-1 slotB=1 slotC=1 slotD=1", "", nullptr},
     };

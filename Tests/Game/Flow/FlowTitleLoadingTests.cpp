@@ -3,6 +3,7 @@
 // and its arrival object holds the marker a new run places the player at.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Sequences/LevelExitArena.h"
 
 #include "Game/Core/Flow/FlowNames.h"
 #include "Game/Core/Flow/GameState.h"
@@ -10,6 +11,9 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Upgrades/RunReads.h"
+#include "Game/Progression/Upgrades/UpgradeCollection.h"
+#include "Game/Progression/Upgrades/UpgradeEffect.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Core/GameNames.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/SceneManager.h"
@@ -188,19 +192,44 @@ GameState* NextFloorState()
     return state;
 }
 
+// The states of the kind-3 upgrades the volley character's start switches
+// off (the second and fourth slot) and of one it leaves as it was.
+void TraceLoadout()
+{
+    UpgradeManager* manager = UpgradeManager::get_Instance();
+    std::string states;
+    for (const char* id : {"relic04", "relic10", "relic11", "relic22"})
+    {
+        UpgradeEffect* upgrade = manager->FindInCollection(NewString(id), 3);
+        states += std::string(" ") + id + "=" + (upgrade != nullptr ? std::to_string(upgrade->state) : "none");
+    }
+    Trace("loadout:%s", states.c_str());
+}
+
+constexpr int kReturnKey = 13;
+
 void WholeRun(GameArena& arena)
 {
     StepWatching(arena, 3);
     // The title's new run with the volley character.
     EntityRegistry::get_Instance()->set_SelectedCharacter(0);
     GameFlowController* flow = GameFlowController::get_Instance();
-    TitleState::StartRun(1);
-    StepWatching(arena, 40);
+    // Return on the title: its start button gives the volley character its
+    // loadout on the game's own upgrade collections, whose ids must all
+    // differ, and starts the run.
+    FeedKey(arena, kReturnKey, true);
+    StepWatching(arena, 1);
+    FeedKey(arena, kReturnKey, false);
+    TraceLoadout();
+    StepWatching(arena, 39);
     TracePlayer("arrived");
     // The hub's own flow takes the run on: the run state, level 1.
     GameFlowController::EnterRunState();
     GameFlowController::set_CurrentLevel(1);
+    // Return in the run starts nothing: the start button answers only on the title.
+    FeedKey(arena, kReturnKey, true);
     StepWatching(arena, 2);
+    FeedKey(arena, kReturnKey, false);
     PlayerCharacter* player = CurrentPlayerOrNone();
     flow->StartCoroutine(player->PlayFloorExit());
     StepWatching(arena, 90);
@@ -231,6 +260,7 @@ TEST_F(FlowTitleLoadingTests, AWholeRunFromTheTitleToTheMenuSwitchesTheFlowState
     const std::vector<std::string> expected = {
         "1 state Title kind 4",
         "4 state Loading kind 3",
+        "4 loadout: relic04=-1 relic10=-1 relic11=1 relic22=-1",
         "43 arrived: player at -3.00 0.10 2.00",
         "44 state Run kind 0",
         // The floor exit moved the run on a stage.

@@ -74,9 +74,9 @@ void Dashes(GameArena& arena)
     dashTo("free dash", Vector3(0.0f, 0.0f, 10.0f));
     dashTo("paid dash", Vector3(0.0f, 0.0f, 0.0f));
     dashTo("nothing left", Vector3(0.0f, 0.0f, 10.0f));
-    course.m_Room->completed = true;
+    course.m_Room->IsCleared = true;
     dashTo("cleared room", Vector3(4.0f, 0.0f, 0.0f));
-    course.m_Room->completed = false;
+    course.m_Room->IsCleared = false;
 
     // Off the floor: refused, the player stays idle.
     player->bonusDashCharges = 5;

@@ -51,6 +51,8 @@ DashCourse MakeCourse(FakeServices& fakes)
     manager->kind2Upgrades = course.m_Dash;
     Room* room = GameObject::New(NewString("Room"))->AddComponent<Room>();
     room->data = course.m_Room = Nuvra::Vorpex::New<RoomData>();
+    // A combat room, where the player's actions are open.
+    course.m_Room->Category = 0;
     EntityRegistry::get_Instance()->set_CurrentRoom(room);
     PlayerCharacter* player = course.m_Player;
     player->dashSpeed = 20.0f;

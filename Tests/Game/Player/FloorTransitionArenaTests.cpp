@@ -194,7 +194,7 @@ void Arrivals(GameArena& arena)
     {
         world.m_Leap->fallSpeed = row.m_FallSpeed;
         GameFlowController::get_Instance()->set_GameMode(row.m_GameMode);
-        world.m_Room->roomKind = row.m_RoomKind;
+        world.m_Room->Category = row.m_RoomKind;
         body->set_position(Vector3(row.m_X, 1.1f, 0.0f));
         const size_t ui = fakes.m_Ui.m_Calls.size();
         fakes.m_Ui.m_Busy = true;

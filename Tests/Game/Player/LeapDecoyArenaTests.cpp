@@ -486,11 +486,11 @@ void Charges(GameArena& arena)
     {
         player->dashCharges = player->abilityCharges = row.m_Charges;
         player->powerDashPending = player->powerAbilityPending = row.m_Pending;
-        course.m_Room->completed = row.m_Cleared;
+        course.m_Room->IsCleared = row.m_Cleared;
         Trace("%s: dash damage of 10 %.1f, ability multiplier %.2f", row.m_What, player->ScaleOutgoingDamage(10.0f),
               player->GetAttackMultiplier());
     }
-    course.m_Room->completed = false;
+    course.m_Room->IsCleared = false;
     player->powerDashPending = player->powerAbilityPending = false;
 
     // A paid dash and a paid ability under the bonus are heard; a free one is not.

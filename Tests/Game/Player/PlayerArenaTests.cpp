@@ -407,7 +407,7 @@ TEST_F(CoreArenaTest, InputKeepsItsLockWhileThePlayerIsAwayAndAResetListsWhatItC
         "2 locked with the player back 0",
         "2 screen log: Actions were blocked",
         "2 screen log: The secondary controls were locked",
-        "2 blocked 0 locked 0",
+        "2 blocked 1 locked 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

@@ -231,6 +231,7 @@ void HitsAndCounters(GameArena& arena)
     // The health is stored only in a room where the player may act.
     Room* combat = GameObject::New(S("Combat Room"))->AddComponent<Room>();
     combat->data = Nuvra::Vorpex::New<RoomData>();
+    combat->data->Category = 0;
     EntityRegistry::get_Instance()->set_CurrentRoom(combat);
     player->StoreHealth();
     EntityRegistry::get_Instance()->set_CurrentRoom(nullptr);
@@ -325,7 +326,7 @@ void Revive(GameArena& arena)
     player->RestoreFullHealth();
     Room* room = GameObject::New(S("Room"))->AddComponent<Room>();
     room->data = Nuvra::Vorpex::New<RoomData>();
-    room->data->roomKind = 2;
+    room->data->Category = 2;
     EntityRegistry::get_Instance()->set_CurrentRoom(room);
     player->TakeHit(1, nullptr, nullptr);
     Trace("in a kind-2 room: dead %d, last chance %d, revive used %d", player->get_IsDead(), player->lastChanceActive,

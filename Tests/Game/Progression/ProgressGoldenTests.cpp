@@ -9,7 +9,7 @@
 #include "Game/Progression/Score/ScoreKeeper.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
-#include "Game/Run/RoomData.h"
+#include "Game/Run/Rooms/RoomData.h"
 #include "Game/World/Stats/StatKey.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -72,12 +72,19 @@ void ScriptedFloor(GameArena& arena)
     tracker->ResetCategory(3);
     keeper->ClearFloorDamage();
 
+    // The floor's records exist before its rooms are played (each takes its
+    // seed from the generator when it is made).
+    RoomData* rooms[2];
+    for (int32_t roomIndex = 0; roomIndex < 2; ++roomIndex)
+    {
+        rooms[roomIndex] = RoomData::New(roomIndex);
+        rooms[roomIndex]->Category = 0;
+        rooms[roomIndex]->Tier = roomIndex;
+    }
     NuvraEngine::Random::set_seed(20261219);
     for (int32_t roomIndex = 0; roomIndex < 2; ++roomIndex)
     {
-        RoomData* room = New<RoomData>();
-        room->roomKind = 0;
-        room->grade = roomIndex;
+        RoomData* room = rooms[roomIndex];
         tracker->ResetCategory(2);
         keeper->OnRoomEntered(room);
         const int64_t entered = arena.GetFrame();

@@ -10,7 +10,7 @@
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Score/ScoreEntry.h"
 #include "Game/Progression/Score/ScoreKeeper.h"
-#include "Game/Run/RoomData.h"
+#include "Game/Run/Rooms/RoomData.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Platform/PlayerPrefs.h"
@@ -62,8 +62,8 @@ EnemyCharacter* Enemy(int32_t kind)
 RoomData* Room(int32_t kind, int32_t grade)
 {
     RoomData* room = New<RoomData>();
-    room->roomKind = kind;
-    room->grade = grade;
+    room->Category = kind;
+    room->Tier = grade;
     return room;
 }
 

@@ -6,7 +6,7 @@
 
 #include "Game/Run/FloorEventPlanner.h"
 #include "Game/Run/LevelDatabase.h"
-#include "Game/Run/RoomData.h"
+#include "Game/Run/Rooms/RoomData.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -149,15 +149,14 @@ TEST_F(CoreArenaTest, FloorEventPlannerEventKindLeavesOutTheKindOfTheModeFlag)
 RoomData* MakeRoom(int32_t kind)
 {
     RoomData* room = Nuvra::Vorpex::New<RoomData>();
-    room->roomKind = kind;
-    room->eventType = 9;
+    room->Category = kind;
     return room;
 }
 
 void TraceRoom(const char* step, RoomData* room)
 {
-    Trace("%s: planned %d, kind %d, event %d, base %d, level %d", step, room->plannedEvent, room->roomKind,
-          room->eventType, room->baseValue, room->levelValue);
+    Trace("%s: planned %d, kind %d, base %d, level %d", step, room->plannedEvent, room->Category, room->Tier,
+          room->Variant);
 }
 
 void MarksRooms(GameArena& arena)
@@ -208,15 +207,15 @@ TEST_F(CoreArenaTest, FloorEventPlannerMarkingsFlagTheRoomAndLogTheirLinesInOrde
     const std::vector<std::string> expected = {
         "0 log: Floor events: room marked for event 2",
         "0 log: Floor events: room marked for event 3",
-        "0 event 3 on kind 1: planned 1, kind 2, event 9, base 0, level 0",
+        "0 event 3 on kind 1: planned 1, kind 2, base 0, level 0",
         "0 log: Floor events: room marked for event 3",
-        "0 event 3 on kind 0: planned 1, kind 0, event 9, base 0, level 0",
+        "0 event 3 on kind 0: planned 1, kind 0, base 0, level 0",
         "0 log: Floor events: room marked for event 0",
-        "0 event 0: planned 1, kind 0, event 0, base 4, level 5",
+        "0 event 0: planned 1, kind 0, base 4, level 5",
         "0 log: Floor events: room marked for event 2",
-        "0 event 2 without conversion: planned 1, kind 1, event 9, base 0, level 0",
-        "0 event 7 unlogged: planned 1, kind 3, event 9, base 0, level 0",
-        "0 disabled: planned 0, kind 1, event 9, base 0, level 0",
+        "0 event 2 without conversion: planned 1, kind 1, base 0, level 0",
+        "0 event 7 unlogged: planned 1, kind 3, base 0, level 0",
+        "0 disabled: planned 0, kind 1, base 0, level 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

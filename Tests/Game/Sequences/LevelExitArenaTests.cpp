@@ -153,6 +153,8 @@ TEST_F(LevelExitArenaTest, RunsFromTheOpenExitToTheRunsAdvance)
         "41 audio refresh music",
         "41 run prepare next floor",
         "41 progression orbiters 0",
+        "41 progression room upgrades reset",
+        "41 progression sequence upgrades prepared",
         "41 curve Approach Curve flies",
         "41 phase 3",
         "41 charged: controls locked 1, line Conversation_Default 5.75",
@@ -169,7 +171,8 @@ TEST_F(LevelExitArenaTest, RunsFromTheOpenExitToTheRunsAdvance)
         "71 phase 4",
         "86 ui create ConversationPanel",
         "86 ui dialogue ConversationPanel Conversation_Default 5.90",
-        "91 walk's last frame: z 2.975",
+        // The clean start at the charge's end sets the time scale to 1 at once.
+        "91 walk's last frame: z 2.976",
         "92 walked to (0.00, 3.00), stand point shown 1",
         // The ending starts 1.0 s (EndingLead) before the line ends, at
         // frame 371; the carrier 0.1 s after, the ending camera 0.3 s after.
@@ -287,6 +290,8 @@ TEST_F(LevelExitArenaTest, LeavingTheCircleDrainsTheGaugeAtItsFillRateAndReenter
         "77 audio refresh music",
         "77 run prepare next floor",
         "77 progression orbiters 0",
+        "77 progression room upgrades reset",
+        "77 progression sequence upgrades prepared",
         "77 curve Approach Curve flies",
         "77 phase 3",
         "78 resumed for 23 frames: progress 0.000, charging 0, gauge 0, fill 0.000, particles 0",
@@ -321,7 +326,7 @@ void RewardedFades(GameArena& arena)
     {
         Room* room = GameObject::New(NewString(exit.m_Name))->AddComponent<Room>();
         room->data = Nuvra::Vorpex::New<RoomData>();
-        room->data->rewarded = exit.m_Rewarded;
+        room->data->RewardGiven = exit.m_Rewarded;
         room->lights = Nuvra::Vorpex::New<System::Collections::Generic::List<NuvraEngine::Light*>>();
         exit.m_RoomLight = GameObject::New(NewString("Room Light"))->AddComponent<NuvraEngine::Light>();
         exit.m_RoomLight->set_intensity(1.0f);
@@ -474,6 +479,8 @@ TEST_F(LevelExitArenaTest, AFullEscapeHoldSkipsTheConversationToTheFinish)
         "78 audio refresh music",
         "78 run prepare next floor",
         "78 progression orbiters 0",
+        "78 progression room upgrades reset",
+        "78 progression sequence upgrades prepared",
         "78 curve Approach Curve flies",
         "78 phase 3",
         "84 ui fade to 0.50 over 0.20 ease 6",
@@ -639,6 +646,8 @@ TEST_F(LevelExitArenaTest, OnLevelSixThePlayersFloorExitReplacesTheApproach)
         "38 audio sound teleportOut",
         "38 run prepare next floor",
         "38 progression orbiters 0",
+        "38 progression room upgrades reset",
+        "38 progression sequence upgrades prepared",
         "38 phase 5",
         "40 floor exit: stand point shown 0",
         "99 progression player state off",
@@ -695,6 +704,8 @@ TEST_F(LevelExitArenaTest, InLaunchModeTwoThePlayerTeleportsOutAndTheFlowControl
         "38 audio sound teleportOut",
         "38 run prepare next floor",
         "38 progression orbiters 0",
+        "38 progression room upgrades reset",
+        "38 progression sequence upgrades prepared",
         "38 phase 5",
         "40 teleporting: phase 5, approach flying 0",
         "190 exit gone 1: phase 6, level-end panel LevelEndPanel",
@@ -740,6 +751,8 @@ TEST_F(LevelExitArenaTest, ACoroutineMeetingAMissingCurveEndsAndTheOthersGoOn)
         "38 audio refresh music",
         "38 run prepare next floor",
         "38 progression orbiters 0",
+        "38 progression room upgrades reset",
+        "38 progression sequence upgrades prepared",
         "38 curve Approach Curve flies",
         "38 phase 3",
         "44 ui fade to 0.50 over 0.20 ease 6",

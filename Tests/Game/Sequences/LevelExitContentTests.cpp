@@ -10,6 +10,7 @@
 #include "Game/Core/Sequences/LevelExitSequence.h"
 #include "Game/Player/Camera/CurveMover.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/UI/Toolkit/Localization.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -68,6 +69,9 @@ void ContentExit(GameArena& arena)
     while (exit->get_Phase() < LevelExitSequence::kApproach)
         arena.StepFrames(1);
     Trace("approach: flying %d, line %s", exit->ApproachCamera->get_IsRunning(), Utf8(exit->CurrentLine->Text).c_str());
+    // The game's localisation table holds the line's text and the default line's.
+    Trace("says: %s / %s", Utf8(Localization::Get(exit->CurrentLine->Text)).c_str(),
+          Utf8(Localization::Get(ConversationDatabase::MakeDefaultLine()->Text)).c_str());
     FeedKey(arena, 27, true);
     arena.StepFrames(60);
     FeedKey(arena, 27, false);
@@ -84,6 +88,7 @@ TEST_F(LevelExitContentTests, TheGamesExitPrefabRunsToItsFinishWithTheCharacters
         "3 exit: curves 1 1 1, beams 6, stand point hidden 1, database 1",
         // Volley (character 0) on level 2 with no visit counted yet.
         "142 approach: flying 1, line Exit_Volley_L2_First",
+        "142 says: The flooded vaults. First time through. Keep the volleys coming. / The way on is open.",
         "262 after the skip: phase 6, flying 0",
     };
     EXPECT_EQ(run.m_Trace, expected);

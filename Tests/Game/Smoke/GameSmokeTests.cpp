@@ -286,6 +286,38 @@ TEST_F(GameSmokeRender, EachCharacterChosenOnTheCommandLineDashesAndFiresWithout
     }
 }
 
+// The new-run replay presses Return on the title: the title's start button
+// gives the volley character its loadout and starts a run, the loading
+// state loads the run scene and the arrival puts the player on the arrival
+// marker, so the camera, which follows the player, shows the floor shifted.
+TEST_F(GameSmokeRender, TheNewRunReplayStartsARunFromTheTitleAndArrivesOnTheMarker)
+{
+    const std::string bundle = Folder("game-new-run");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const std::string frames = bundle + "/frames";
+    const ProgramRun run = RunGame(bundle, "-strict -frames 120 -pngframes 10,100 -out '" + frames + "' -replay '" +
+                                               NUVRA_GAME_CONTENT + "/Replays/NewRun.replay'");
+    EXPECT_EQ(run.m_ExitCode, 0);
+    EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
+    // The flow's switches in the order they happened.
+    std::vector<std::string> states;
+    for (const std::string& line : run.m_Lines)
+        if (line.rfind("Flow state: ", 0) == 0)
+            states.push_back(line);
+    const std::vector<std::string> expected = {"Flow state: Menu (kind 4)", "Flow state: Title (kind 4)",
+                                               "Flow state: Loading (kind 3)"};
+    EXPECT_EQ(states, expected);
+
+    Nuvra::Testing::DecodedPNG title;
+    Nuvra::Testing::DecodedPNG arrived;
+    ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_10.png", title));
+    ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_100.png", arrived));
+    // The capsule stays in view, and the floor moved right: the player was put
+    // on the marker without walking there.
+    EXPECT_GT(FindCapsule(arrived).m_Pixels, 200);
+    EXPECT_GT(FindFloor(arrived).m_X, FindFloor(title).m_X + 60.0);
+}
+
 // A start character the game does not have is an error entry, and the
 // first character plays on.
 TEST_F(GameSmokeRender, AStartCharacterThatIsNoPlayableIndexIsAnErrorAndTheFirstPlays)

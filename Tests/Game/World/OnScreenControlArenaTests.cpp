@@ -19,6 +19,7 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/Platform/TouchTracking.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/ScreenManagerIPhone.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -150,6 +151,53 @@ TEST_F(CoreArenaTest, StickHomesKeepTheirDistanceFromTheirOwnEdgeOnWiderScreens)
         "1 home -1 becomes -343 10",
         "1 scheme 1 at -1042 -300",
         "1 height -420 at -1042 -420",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// The same sticks after the shell reports a 4:3 view: the authored homes
+// stand unchanged, a scheme's home is placed on request whatever the input
+// layer's scheme, and a height always starts from the input layer's scheme.
+void HomesOnAFourByThreeScreen(GameArena& arena)
+{
+    FakeServices fakes;
+    Sticks sticks = MakeSticks(fakes);
+    arena.StepFrames(1);
+    Nuvra::EngineReportViewResize(1024, 768, 3);
+    arena.StepFrames(1);
+    ScreenTimeUtil::RefreshScreenMetrics();
+    Trace("screen %d x %d, reference width %.0f", NuvraEngine::Screen::get_width(),
+          NuvraEngine::Screen::get_height(), ScreenTimeUtil::get_ReferenceResolution().x);
+    for (const float x : {-800.0f, 800.0f})
+    {
+        sticks.m_Right->SetHome(x, -450.0f);
+        Trace("home %.0f stays %.0f %.0f", x, sticks.m_Right->get_HomePosition().x,
+              sticks.m_Right->get_HomePosition().y);
+    }
+    OnScreenControl* left = sticks.m_Left;
+    left->PlaceAtSchemeHome(1);
+    Trace("scheme 1 home with the input on scheme %d: at %.0f %.0f", sticks.m_Input->get_InputDeviceKind(),
+          At(left).x, At(left).y);
+    left->SetHomeHeight(-420.0f);
+    Trace("height -420: at %.0f %.0f, home %.0f %.0f", At(left).x, At(left).y, left->get_HomePosition().x,
+          left->get_HomePosition().y);
+    // A moved stick returns to that home.
+    left->get_transform()->set_localPosition(Vector3(-100.0f, 0.0f, 0.0f));
+    left->ReturnHome();
+    Trace("returned: state %d at %.0f %.0f shown %d", left->get_State(), At(left).x, At(left).y, Shown(left));
+}
+
+TEST_F(CoreArenaTest, StickHomesStandAsAuthoredOnAFourByThreeScreen)
+{
+    const ArenaRun run = Run(&HomesOnAFourByThreeScreen);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "2 screen 1024 x 768, reference width 2048",
+        "2 home -800 stays -800 -450",
+        "2 home 800 stays 800 -450",
+        "2 scheme 1 home with the input on scheme 0: at -700 -300",
+        "2 height -420: at -800 -420, home -800 -420",
+        "2 returned: state 3 at -800 -420 shown 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
@@ -469,6 +517,59 @@ TEST_F(CoreArenaTest, AQuietControlResetClearsTheFlagsAndBringsBothSticksBackFro
         "1 reset with a gamepad: left shown 0 req 0 menu 0 hl 0, right shown 0 req 0 menu 0 hl 0",
         "1 target points replaced 1, first 1 2",
         "1 no target points 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// An announced reset lists the set flags, blocking first, and clears all
+// but the blocking one; the secondary stick is shown again all the same.
+void AnnouncedReset(GameArena& arena)
+{
+    FakeServices fakes;
+    Sticks sticks = MakeSticks(fakes);
+    GameObject* logObject = GameObject::New(NewString("Screen Log"));
+    ScreenLogList* list = logObject->AddComponent<ScreenLogList>();
+    list->anchor = logObject->get_transform();
+    arena.StepFrames(1);
+    InputController* input = sticks.m_Input;
+    input->PrimaryTouchControls = sticks.m_Left;
+    input->SecondaryTouchControls = sticks.m_Right;
+    input->SetSecondaryControlsHidden(true, true);
+    input->SetSecondaryControlsLocked(true, true);
+    input->SetUiBlock(true, true);
+    input->SetSecondaryActionBlocked(true, true);
+    // A stick left where a finger had it goes back to its home.
+    sticks.m_Left->ShowFromMenu();
+    sticks.m_Left->get_transform()->set_localPosition(Vector3(-300.0f, 0.0f, 0.0f));
+    Trace("before: right shown %d menu %d", Shown(sticks.m_Right), sticks.m_Right->get_HiddenByMenu());
+    const int32_t before = list->entries->GetCount();
+    input->ResetControls(true);
+    for (int32_t index = before; index < list->entries->GetCount(); ++index)
+        Trace("screen log: %s", Utf8((*list->entries)[index]->get_name()).c_str());
+    Trace("after: blocked %d primary %d secondary %d locked %d usable %d; right shown %d menu %d; "
+          "left at %.0f %.0f",
+          input->get_ActionsBlocked(), input->primaryActionBlocked, input->secondaryActionBlocked,
+          input->secondaryControlsLocked, input->AreSecondaryControlsUsable(), Shown(sticks.m_Right),
+          sticks.m_Right->get_HiddenByMenu(), At(sticks.m_Left).x, At(sticks.m_Left).y);
+    // Callers that show the secondary controls still clear it.
+    input->SetSecondaryControlsHidden(false, true);
+    Trace("shown by its setter: blocked %d usable %d", input->get_ActionsBlocked(),
+          input->AreSecondaryControlsUsable());
+}
+
+TEST_F(CoreArenaTest, AnAnnouncedControlResetListsTheSetFlagsAndKeepsTheBlockingOne)
+{
+    const ArenaRun run = Run(&AnnouncedReset);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 before: right shown 0 menu 1",
+        "1 screen log: Actions were blocked",
+        "1 screen log: The primary action was blocked",
+        "1 screen log: The secondary action was blocked",
+        "1 screen log: The secondary controls were locked",
+        "1 after: blocked 1 primary 0 secondary 0 locked 0 usable 0; right shown 1 menu 0; "
+        "left at -1142 -500",
+        "1 shown by its setter: blocked 0 usable 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

@@ -8,17 +8,20 @@
 
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/Debug/DevConsole.h"
+#include "Game/Core/Flow/GameState.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/Player/InputController.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/World/Json/JsonObjectNode.h"
 #include "Game/World/Json/JsonValueNode.h"
+#include "Game/World/TouchControls/OnScreenControl.h"
 #include "Game/World/TouchControls/TouchControlsConfig.h"
 #include "Game/World/TouchControls/TouchLayout.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Platform/PlayerPrefs.h"
 
 #include <cstdio>
@@ -292,6 +295,115 @@ TEST_F(CoreArenaTest, ADuplicateTouchConfigurationDestroysItselfAndQuittingLeave
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {"2 first is the instance 1, duplicate gone 1",
                                                "2 after quit 1"};
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+struct Sticks
+{
+    OnScreenControl* m_Primary = nullptr;
+    OnScreenControl* m_Secondary = nullptr;
+};
+
+// The two sticks handed to the input layer, homes authored per scheme.
+Sticks AttachSticks(GameArena& arena, InputController* input)
+{
+    Sticks sticks;
+    for (const int32_t side : {0, 1})
+    {
+        GameObject* object = GameObject::New(NewString(side == 0 ? "Movement Stick" : "Aim Stick"));
+        OnScreenControl* stick = object->AddComponent<OnScreenControl>();
+        stick->side = side;
+        stick->homeScheme0 = Vector2(side == 0 ? -800.0f : 800.0f, -500.0f);
+        stick->homeScheme1 = Vector2(side == 0 ? -700.0f : 700.0f, -100.0f);
+        (side == 0 ? sticks.m_Primary : sticks.m_Secondary) = stick;
+    }
+    input->PrimaryTouchControls = sticks.m_Primary;
+    input->SecondaryTouchControls = sticks.m_Secondary;
+    arena.StepFrames(1);
+    return sticks;
+}
+
+std::string Where(const Sticks& sticks)
+{
+    char text[160];
+    const NuvraEngine::Vector3 a = sticks.m_Primary->get_transform()->get_localPosition();
+    const NuvraEngine::Vector3 b = sticks.m_Secondary->get_transform()->get_localPosition();
+    std::snprintf(text, sizeof(text), "primary %.0f %.0f state %d, secondary %.0f %.0f state %d", a.x, a.y,
+                  sticks.m_Primary->get_State(), b.x, b.y, sticks.m_Secondary->get_State());
+    return text;
+}
+
+void SticksFollowTheLayout(GameArena& arena)
+{
+    Rig rig = MakeRig(arena);
+    Sticks sticks = AttachSticks(arena, rig.m_Input);
+    // A saved scheme-1 layout: both sticks at their scheme-1 homes (the
+    // arena's 2732-unit width adds 342 on each side) at the saved height,
+    // and sent home.
+    rig.m_Config->SaveLayout(MakeLayout(1, 0.5f, -250.0f));
+    Trace("scheme 1 saved: %s", Where(sticks).c_str());
+    // The player drags both sticks away; a reset to the input layer's
+    // defaults puts them at their scheme-0 homes at its height.
+    for (OnScreenControl* stick : {sticks.m_Primary, sticks.m_Secondary})
+    {
+        stick->set_State(OnScreenControl::kActive);
+        const float x = stick->side == 0 ? -300.0f : 300.0f;
+        stick->get_transform()->set_localPosition(NuvraEngine::Vector3(x, 100.0f, 0));
+    }
+    rig.m_Config->ResetLayout(false);
+    Trace("reset: %s; %s", Where(sticks).c_str(), Describe(rig.m_Config->get_CurrentLayout()).c_str());
+    // A load gives them the stored height, which moves them, but leaves
+    // their state alone: only a save sends them home.
+    rig.m_Config->SaveLayout(MakeLayout(0, 0.5f, -320.0f));
+    sticks.m_Primary->set_State(OnScreenControl::kActive);
+    sticks.m_Primary->get_transform()->set_localPosition(NuvraEngine::Vector3(-300.0f, 100.0f, 0));
+    rig.m_Config->LoadLayout();
+    Trace("loaded: %s, homes %g %g", Where(sticks).c_str(), sticks.m_Primary->get_HomePosition().y,
+          sticks.m_Secondary->get_HomePosition().y);
+}
+
+TEST_F(CoreArenaTest, AppliedLayoutsGiveBothSticksTheirHeightAndAResetPutsThemAtTheirSchemeZeroHomes)
+{
+    const ArenaRun run = Run(&SticksFollowTheLayout);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "2 scheme 1 saved: primary -1042 -250 state 3, secondary 1042 -250 state 3",
+        "2 reset: primary -1142 -300 state 3, secondary 1142 -300 state 3; scheme 0, A (90, 20), "
+        "B (110, 30), blend 0.6, height -300",
+        "2 loaded: primary -1142 -320 state 0, secondary 1142 -320 state 3, homes -320 -320"};
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void EnteringTheRun(GameArena& arena)
+{
+    Rig rig = MakeRig(arena);
+    DebugOverlay::get_Instance()->AlternativeTouchDefaults = true;
+    GameFlowController* flow = GameFlowController::get_Instance();
+    // The menu's boot form of the run state is not the run.
+    flow->SetState(RunState::NewBoot());
+    Trace("menu: %s", Describe(rig.m_Config->get_CurrentLayout()).c_str());
+    flow->SetState(RunState::NewRun());
+    Trace("run entered: %s", Describe(rig.m_Config->get_CurrentLayout()).c_str());
+    // The player's own layout survives every later entry.
+    rig.m_Config->SaveLayout(MakeLayout(1, 0.25f, -200.0f));
+    flow->SetState(RunState::NewRun());
+    Trace("entered again: %s", Describe(rig.m_Config->get_CurrentLayout()).c_str());
+}
+
+TEST_F(CoreArenaTest, EnteringTheRunBringsTheFixedTouchDefaultsOnlyTheFirstTime)
+{
+    const ArenaRun run = Run(&EnteringTheRun);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 menu: scheme 0, A (90, 20), B (110, 30), blend 0.6, height -300",
+        "1 run entered: scheme 0, A (102.68, 10), B (102.68, 10), blend 0.804, height -266",
+        "1 entered again: scheme 1, A (1.5, 2.5), B (3.5, 4.5), blend 0.25, height -200"};
     EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace

@@ -347,6 +347,10 @@ struct FakeProgression : ProgressionServices
     {
         m_Calls.push_back("orbiters " + std::to_string(count));
     }
+
+    // --- The player's clean starts ---------------------------------------------------
+    void ResetRoomUpgradeState(PlayerCharacter*) override { m_Calls.push_back("room upgrades reset"); }
+    void PrepareUpgradesForSequence(PlayerCharacter*) override { m_Calls.push_back("sequence upgrades prepared"); }
 };
 
 // The snapshot's contributors: each records its call and fills its block

@@ -1,0 +1,43 @@
+// The player's clean start and the cancel of a running action, which the
+// flow's sequences, camera curves and disabling all go through.
+
+#include "Game/Player/PlayerCharacter.h"
+
+#include "Game/Progression/SaveStore.h"
+
+namespace Game
+{
+namespace
+{
+// The dash's own collision request, which also keeps the player
+// invulnerable while it holds.
+constexpr int32_t kDashRequest = 1;
+constexpr int32_t kIdleAnimState = 1;
+} // namespace
+
+void PlayerCharacter::Reinitialize()
+{
+    if (isBusy)
+        CancelAction();
+    ResetTransientState();
+    SetBodyVisible(true);
+    EndDashFrenzy();
+    RestartTimeScaleNow();
+    GetProgressionServices().ResetRoomUpgradeState(this);
+}
+
+void PlayerCharacter::CancelAction()
+{
+    isBusy = false;
+    SetDashCollisions(false);
+    OnDashEnded();
+    SetAnimState(kIdleAnimState, false);
+    RemoveRequest(kDashRequest);
+    if (dashMaterial != nullptr)
+        RemovePriorityMaterial(dashMaterial);
+    OnDashVisual(false);
+    dashInputBlocked = false;
+}
+
+void PlayerCharacter::PrepareForSequence() { GetProgressionServices().PrepareUpgradesForSequence(this); }
+} // namespace Game
