@@ -3,6 +3,7 @@
 // assigned object or the enemy itself. A query that finds nothing answers
 // none, and the behaviour decides what to do without a target.
 
+#include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/Combat/Targets/TargetPoint.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/Behaviours/BehaviourRecords.h"
@@ -10,10 +11,10 @@
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
-#include "Game/Run/DataTableLoader.h"
 #include "Game/Run/LevelDatabase.h"
 
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 
 namespace Game
@@ -41,6 +42,28 @@ GameObject* Alive(GameObject* object)
 {
     return Object::op_Implicit(object) ? object : nullptr;
 }
+
+// Draws for remains that summoners may raise (level-2 tracked) from the
+// registry's remains list; none after this many misses.
+constexpr int32_t kRemainsDraws = 11;
+
+GameObject* RandomTrackedRemains()
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    auto* remains = registry != nullptr ? registry->limitedObjects : nullptr;
+    if (remains == nullptr || remains->GetCount() == 0)
+        return nullptr;
+    for (int32_t draw = 0; draw < kRemainsDraws; ++draw)
+    {
+        GameObject* object = (*remains)[NuvraEngine::Random::Range(0, remains->GetCount())];
+        if (!Object::op_Implicit(object))
+            continue;
+        EnemyRemains* body = object->GetComponent<EnemyRemains>();
+        if (Object::op_Implicit(body) && body->get_Level2Tracked())
+            return object;
+    }
+    return nullptr;
+}
 } // namespace
 
 GameObject* EnemyCharacter::GetTarget(TargetSelector* selector)
@@ -54,7 +77,6 @@ GameObject* EnemyCharacter::GetTarget(TargetSelector* selector)
             return nullptr;
     }
     const Vector3 body = Object::op_Implicit(bodyTransform) ? bodyTransform->get_position() : get_transform()->get_position();
-    RunServices& level = GetRunServices();
     switch (selector->kind)
     {
     case 0:
@@ -72,19 +94,25 @@ GameObject* EnemyCharacter::GetTarget(TargetSelector* selector)
         return player->get_gameObject();
     }
     case 1:
-        return RootOf(level.NearestOtherEnemy(this, body.x, body.y, body.z));
+        return RootOf(LevelDatabase::FindNearestOtherEnemy(this, body));
     case 2:
         return RootOf(LevelDatabase::FindNearestEnemy(selector->needSight, this, body, selector->resolvedRadius));
     case 3:
-        return ObjectOf(level.RandomEnemy());
+    {
+        // The level data's draw needs a live enemy to draw from.
+        EntityRegistry* registry = EntityRegistry::get_Instance();
+        if (registry == nullptr || registry->GetEnemies() == nullptr || registry->GetEnemies()->GetCount() == 0)
+            return nullptr;
+        return ObjectOf(LevelDatabase::GetRandomEnemy());
+    }
     case 4:
-        return ObjectOf(level.NearestEnemyWithoutEffect(this, selector->index));
+        return ObjectOf(LevelDatabase::FindNearestEnemyWithoutEffect(this, selector->index));
     case 5:
-        return ObjectOf(level.RandomEnemyWithoutEffect(selector->index));
+        return ObjectOf(LevelDatabase::GetRandomEnemyWithoutEffect(selector->index));
     case 6:
         return ClaimTargetPoint();
     case 7:
-        return Alive(level.RandomTrackedRemains());
+        return RandomTrackedRemains();
     case 8:
         return Alive(assignedTarget);
     case 9:
@@ -114,7 +142,7 @@ GameObject* EnemyCharacter::ClaimTargetPoint()
         targetPoint = nullptr;
     }
     const Vector3 body = Object::op_Implicit(bodyTransform) ? bodyTransform->get_position() : get_transform()->get_position();
-    TargetPoint* taken = GetRunServices().TakeNearestTargetPoint(body.x, body.y, body.z);
+    TargetPoint* taken = LevelDatabase::ClaimNearestMarker(body);
     if (taken == nullptr)
         return nullptr;
     targetPoint = taken;

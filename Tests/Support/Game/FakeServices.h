@@ -87,15 +87,6 @@ struct FakeRun : RunServices
     void ReleaseRoomHold(Room* room, bool flag, bool force) override;
     void CompleteRoom(Room* room) override;
     void PrepareNextFloor() override { m_Calls.push_back("prepare next floor"); }
-
-    // --- The level data's enemy target queries, answered from the registry's
-    // lists (draws with the engine's seeded Random).
-    EnemyCharacter* NearestOtherEnemy(EnemyCharacter* caller, float x, float y, float z) override;
-    EnemyCharacter* NearestEnemyWithoutEffect(EnemyCharacter* caller, int32_t kind) override;
-    EnemyCharacter* RandomEnemy() override;
-    EnemyCharacter* RandomEnemyWithoutEffect(int32_t kind) override;
-    NuvraEngine::GameObject* RandomTrackedRemains() override;
-    TargetPoint* TakeNearestTargetPoint(float x, float y, float z) override;
 };
 
 struct FakeAnalytics : AnalyticsServices
