@@ -59,6 +59,9 @@ void EnemySettings::set_Damage(int32_t value)
 void EnemyMovement::ManagedConstructor()
 {
     System::Object::ManagedConstructor();
+    // Every physics step reads the speed: a new record has no entries
+    // rather than no list.
+    speedByDifficulty = Nuvra::Vorpex::New<DifficultyFloatList>();
     contactEffectHeight = 1.5f;
 }
 

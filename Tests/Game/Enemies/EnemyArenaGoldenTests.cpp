@@ -20,6 +20,7 @@
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/EnemySettings.h"
+#include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
 #include "Game/UI/GaugeBar.h"
@@ -182,6 +183,9 @@ void KindsComeAndGo(GameArena& arena)
         arena.Expect(s_Enemies[at] != nullptr, "every enemy prefab loads with its enemy component");
         if (s_Enemies[at] == nullptr)
             return;
+        // They come in on the arena's player: their touch would hurt it,
+        // which this list is not about.
+        s_Enemies[at]->movement->contactDamage = false;
         // Moving and hurt, as a chase and a first hit would sound them.
         s_Enemies[at]->PlaySound(0);
         s_Enemies[at]->PlaySound(2);

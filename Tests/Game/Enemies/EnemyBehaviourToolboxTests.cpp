@@ -143,7 +143,9 @@ TEST_F(CoreArenaTest, TurningIsCappedByTheOwnersStepSpeedAndTimeFactorAndIgnores
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
         "12 right, 10 frames: yaw 14.85",
-        "22 right at half speed: yaw 7.43",
+        // Half of 14.85 on the enemy clock's step (game time since the
+        // stamp), a hair under 7.425.
+        "22 right at half speed: yaw 7.42",
         "32 left, height ignored: yaw -14.85",
         "35 one degree off, under the cap: yaw 1.00",
         "45 as long as the minimum: yaw 0.00",

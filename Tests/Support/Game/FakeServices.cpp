@@ -222,6 +222,11 @@ void FakeUi::RemoveIndicatorTarget(NuvraEngine::GameObject* target, int32_t kind
 
 void FakePresentation::StopSoundEvent(SoundEvent* sound) { m_Calls.push_back("end " + SoundPath(sound)); }
 
+void FakePresentation::SetSoundEventPaused(SoundEvent* sound, bool paused)
+{
+    m_Calls.push_back((paused ? "pause " : "resume ") + SoundPath(sound));
+}
+
 bool FakePresentation::GetSoundParameter(System::Object*, System::String*, float& value)
 {
     value = m_SoundParameter;

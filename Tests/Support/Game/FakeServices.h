@@ -407,6 +407,8 @@ struct FakePresentation : PresentationServices
     System::Object* CreateSoundInstance(SoundEvent* sound) override;
     void PlaySoundEvent(SoundEvent* sound, bool asMusic) override;
     void StopSoundEvent(SoundEvent* sound) override;
+    // "pause <path>", "resume <path>" in m_Calls.
+    void SetSoundEventPaused(SoundEvent* sound, bool paused) override;
     // "result sound <index>", "music <track>" in m_Calls.
     void PlayResultSound(int32_t index) override { m_Calls.push_back("result sound " + std::to_string(index)); }
     void PlayMusic(int32_t track) override { m_Calls.push_back("music " + std::to_string(track)); }
