@@ -31,6 +31,7 @@
 #include "Game/Enemies/Behaviours/BehaviourTuning.h"
 #include "Game/Enemies/Behaviours/CompositeBehaviours.h"
 #include "Game/Enemies/Conditions/BehaviourCondition.h"
+#include "Game/Enemies/Conditions/TimerCondition.h"
 #include "Game/Enemies/Character/EnemyEvents.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/World/Random/RandomTextList.h"
@@ -386,6 +387,7 @@ void RegisterGameClasses()
     EnemySpawner::VorpexClass();
     RandomTextList::VorpexClass();
     BehaviourCondition::VorpexClass();
+    TimerCondition::VorpexClass();
     BehaviourEndActions::VorpexClass();
     BehaviourLink::VorpexClass();
     TargetSelector::VorpexClass();

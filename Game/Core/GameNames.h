@@ -224,3 +224,10 @@ inline constexpr const char* kProjectileTag = "Projectile";
 inline constexpr const char* kProjectileTags[] = {kDecoyTag, kGuardTag, kPropTag};
 inline constexpr const char* kCountedShotText = "Player Shot";
 } // namespace Game::Names
+
+namespace Game::Names
+{
+// The tag of the player's body collider: an enemy's sight cast that hits it
+// sees the player even when the cast's target is another object of it.
+inline constexpr const char* kPlayerBodyTag = "PlayerBody";
+} // namespace Game::Names

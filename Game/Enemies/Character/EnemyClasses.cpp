@@ -16,6 +16,7 @@
 #include "Game/Enemies/Behaviours/BehaviourTuning.h"
 #include "Game/Enemies/Behaviours/CompositeBehaviours.h"
 #include "Game/Enemies/Conditions/BehaviourCondition.h"
+#include "Game/Enemies/Conditions/TimerCondition.h"
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
@@ -234,6 +235,21 @@ VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::BehaviourCondition, "Game", "BehaviourCondition", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
+    VORPEX_METHOD(Evaluate)
+    VORPEX_METHOD(Init)
+    VORPEX_METHOD(OnBehaviourEnded)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::TimerCondition, "Game", "TimerCondition", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_FIELD(randomDelay, kFieldPublic)
+    VORPEX_FIELD(delayByDifficulty, kFieldPublic)
+    VORPEX_FIELD(delayMinByDifficulty, kFieldPublic)
+    VORPEX_FIELD(delayMaxByDifficulty, kFieldPublic)
+    VORPEX_FIELD(lastCheckTime, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(readyTime, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(startFactor, kFieldPublic)
+    VORPEX_METHOD(MakeReady)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::BehaviourEndActions, "Game", "BehaviourEndActions", NuvraEngine::kGameScriptImageName,
@@ -342,6 +358,37 @@ VORPEX_BEGIN_CLASS(Game::EnemyBehaviour, "Game", "EnemyBehaviour", NuvraEngine::
     VORPEX_FIELD(linkedBehaviour, kFieldPublic)
     VORPEX_FIELD(muted, kFieldPublic)
     VORPEX_METHOD(get_Name)
+    VORPEX_METHOD(Awake)
+    VORPEX_METHOD(Start)
+    VORPEX_METHOD(OnDisable)
+    VORPEX_METHOD(UpdateBehaviour)
+    VORPEX_METHOD(Begin)
+    VORPEX_METHOD(End)
+    VORPEX_METHOD(CanStart)
+    VORPEX_METHOD(OnHoldMovementStart)
+    VORPEX_METHOD(OnHoldMovementEnd)
+    VORPEX_METHOD(DeactivateObjects)
+    VORPEX_METHOD(ActivateObjects)
+    VORPEX_METHOD(TurnTowardTarget)
+    VORPEX_METHOD(TurnTowardTargetAtSpeed)
+    VORPEX_METHOD(TurnTowardDirection)
+    VORPEX_METHOD(UpdateTarget)
+    VORPEX_METHOD(OnHitEvent)
+    VORPEX_METHOD(DealHit)
+    VORPEX_METHOD(CanHitTarget)
+    VORPEX_METHOD(GetDamage)
+    VORPEX_METHOD(get_TimeLeft)
+    VORPEX_METHOD(set_TimeLeft)
+    VORPEX_METHOD(get_Running)
+    VORPEX_METHOD(set_Running)
+    VORPEX_METHOD(get_TargetTransform)
+    VORPEX_METHOD(set_TargetTransform)
+    VORPEX_METHOD(get_DestinationMarker)
+    VORPEX_METHOD(set_DestinationMarker)
+    VORPEX_METHOD(get_TargetReached)
+    VORPEX_METHOD(get_Owner)
+    VORPEX_METHOD(set_BehaviourEnabled)
+    VORPEX_METHOD(OnOwnerHitEvent)
     VORPEX_METHOD(get_IsRunning)
     VORPEX_METHOD(SetDifficultyDamage)
     VORPEX_METHOD(ResetAttackCounter)

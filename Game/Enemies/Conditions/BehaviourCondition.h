@@ -1,14 +1,27 @@
 #pragma once
 // BehaviourCondition: a condition asset that gates a behaviour's start.
-// Behaviours hold their list; the condition kinds and their tests come
-// with the conditions themselves.
+// Behaviours clone their condition assets at start-up, so a condition's
+// run-time state belongs to one behaviour of one enemy; each clone is
+// initialised with the owner, asked whenever the start test reaches it and
+// told when its behaviour ends. The base holds nothing and answers false;
+// every kind answers its own.
+//
+//   condition->Init(owner);
+//   bool holds = condition->Evaluate(behaviour);
 
 #include "ScriptingAPI/ScriptableObject.h"
 
 namespace Game
 {
+class EnemyBehaviour;
+class EnemyCharacter;
+
 class BehaviourCondition : public NuvraEngine::ScriptableObject
 {
     VORPEX_CLASS(BehaviourCondition, NuvraEngine::ScriptableObject)
+public:
+    virtual bool Evaluate(EnemyBehaviour*) { return false; }
+    virtual void Init(EnemyCharacter*) {}
+    virtual void OnBehaviourEnded(EnemyCharacter*) {}
 };
 } // namespace Game

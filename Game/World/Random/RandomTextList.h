@@ -18,6 +18,10 @@ class RandomTextList : public System::Object
 public:
     void ManagedConstructor() override;
 
+    // The only text when there is one, the empty text when there is none,
+    // else a uniformly drawn one.
+    System::String* Pick();
+
     System::String* get_Current() { return current; }
     void set_Current(System::String* value) { current = value; }
 

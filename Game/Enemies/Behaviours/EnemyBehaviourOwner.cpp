@@ -1,0 +1,86 @@
+// What a behaviour reads of its owner and its target: the owner's clock
+// step, its feet, the target object and its position, the owner's timed
+// effects, and the owner's notice that a behaviour began.
+
+#include "Game/Combat/TimedEffect.h"
+#include "Game/Enemies/Behaviours/EnemyBehaviour.h"
+#include "Game/Enemies/Character/EnemyMovement.h"
+#include "Game/Enemies/Character/TimedEffectHolder.h"
+#include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Player/PlayerCharacter.h"
+
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Platform/Time.h"
+
+namespace Game
+{
+using NuvraEngine::GameObject;
+using NuvraEngine::Obj;
+using NuvraEngine::Vector3;
+
+float EnemyBehaviour::OwnerScaledStep() { return NuvraEngine::Time::get_deltaTime() * owner->get_TimeFactor(); }
+
+void EnemyBehaviour::AnnounceBegin()
+{
+    if (!Obj<EnemyCharacter>(owner))
+    {
+        ActivateObjects();
+        return;
+    }
+    System::Collections::Generic::List<EnemyBehaviour*>* all = owner->get_Behaviours();
+    for (int32_t at = 0; at < all->GetCount(); ++at)
+        (*all)[at]->DeactivateObjects();
+    ActivateObjects();
+}
+
+GameObject* EnemyBehaviour::GetTargetObject()
+{
+    PlayerCharacter* player = EnemyCharacter::SelectedPlayer();
+    return player != nullptr ? player->get_gameObject() : nullptr;
+}
+
+Vector3 EnemyBehaviour::GetTargetPosition()
+{
+    GameObject* aimed = GetTargetObject();
+    return Obj<GameObject>(aimed) ? aimed->get_transform()->get_position() : ownTransform->get_position();
+}
+
+void EnemyBehaviour::SetTargetObject(GameObject* value)
+{
+    targetTransform = Obj<GameObject>(value) ? value->get_transform() : nullptr;
+}
+
+void EnemyBehaviour::UpdateTarget()
+{
+    GameObject* aimed = GetTargetObject();
+    if (Obj<GameObject>(aimed))
+        targetTransform = aimed->get_transform();
+}
+
+Vector3 EnemyBehaviour::GetFeetPosition()
+{
+    NuvraEngine::Rigidbody* body = owner->movement->externalRigidbody;
+    if (owner->externalBody && Obj<NuvraEngine::Rigidbody>(body))
+    {
+        Vector3 feet = body->get_transform()->get_position();
+        feet.y = 0.0f;
+        return feet;
+    }
+    return owner->get_BodyTransform()->get_position();
+}
+
+bool EnemyBehaviour::OwnerHasEffect(int32_t kind)
+{
+    System::Collections::Generic::List<TimedEffect*>* list = owner->effects->list;
+    for (int32_t at = 0; at < list->GetCount(); ++at)
+    {
+        TimedEffect* effect = (*list)[at];
+        if (effect != nullptr && effect->kind == kind)
+            return true;
+    }
+    return false;
+}
+} // namespace Game
