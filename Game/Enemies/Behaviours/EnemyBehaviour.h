@@ -280,6 +280,9 @@ public:
     System::Collections::IEnumerator* RepeatTrySearchPath() { return RepeatTrySearchPathRoutine(); }
     Nuvra::Vorpex::ManagedEnumerator RepathLaterRoutine();
     Nuvra::Vorpex::ManagedEnumerator RepeatTrySearchPathRoutine();
+    // OnPathComplete joins the seeker's completion callback (once, however
+    // often it is called).
+    void ListenForPaths();
     // Whether the current game state lets enemies search paths.
     static bool EnemyAIAllowed();
     // ----------------------------------------------------------------------

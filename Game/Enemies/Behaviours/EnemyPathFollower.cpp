@@ -13,6 +13,7 @@
 #include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/EnemyCharacter.h"
 
+#include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Waypath/PointToPointPath.h"
 #include "Platform/Waypath/Seeker.h"
@@ -68,6 +69,17 @@ bool EnemyBehaviour::EnemyAIAllowed()
         return true;
     GameState* state = flow->get_CurrentState();
     return state == nullptr || !state->enemyAIOff;
+}
+
+void EnemyBehaviour::ListenForPaths()
+{
+    if (!Object::op_Implicit(seeker))
+        return;
+    System::Delegate* listener = Nuvra::Vorpex::NewDelegate(
+        Waypath::OnPathDelegate::VorpexClass(), this, EnemyBehaviour::VorpexClass()->FindMethod("OnPathComplete", 1, 0));
+    // Removing first keeps a second call from doubling every completion.
+    System::Delegate* others = System::Delegate::Remove(seeker->pathCallback, listener);
+    seeker->pathCallback = static_cast<Waypath::OnPathDelegate*>(System::Delegate::Combine(others, listener));
 }
 
 void EnemyBehaviour::TrySearchPath()

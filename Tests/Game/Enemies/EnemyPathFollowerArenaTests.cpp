@@ -27,6 +27,7 @@
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Time.h"
+#include "ScriptingAPI/ScriptableObject.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <cstdio>
@@ -91,7 +92,7 @@ std::string V(Vector3 v)
 
 EnemyPathTuning* Tuning()
 {
-    EnemyPathTuning* tuning = New<EnemyPathTuning>();
+    EnemyPathTuning* tuning = NuvraEngine::ScriptableObject::CreateInstance<EnemyPathTuning>();
     tuning->repathRate = 1.0f;
     tuning->slowdownDistance = 2.0f;
     tuning->pickNextWaypointDistance = 1.0f;
@@ -276,8 +277,10 @@ void SearchesOnTheKit(GameArena& arena)
     arena.StepFrames(70);
     Trace("after the delay: scheduled %d, waiting %d", probe->repathScheduled, probe->waitingForPath);
 
-    // An empty result asks again, through the rate limit.
+    // An empty result right after a request asks again, through the rate
+    // limit: one delayed search a second after the request.
     arena.StepFrames(70);
+    probe->TrySearchPath();
     probe->OnPathComplete(PathThrough({}));
     Trace("empty result: scheduled %d", probe->repathScheduled);
     arena.StepFrames(70);
@@ -312,13 +315,15 @@ TEST_F(EnemyPathFollowerArenaTests, RequestsAreRateLimitedAndStopWithoutTargetOr
         "1 asked: waiting 1, scheduled 0",
         "1 five more: scheduled 1",
         // The completion of the first request at the next frame's fixed
-        // point, the delayed one's a second (60 frames) later.
-        "2 Seek: path of 19 points",
-        "62 Seek: path of 19 points",
+        // point, the delayed one's a second (60 frames) later, and no other.
+        // A straight run over open floor: start and end.
+        "1 Seek: path of 2 points",
+        "62 Seek: path of 2 points",
         "71 after the delay: scheduled 0, waiting 0",
         "141 Seek: path of 0 points",
         "141 empty result: scheduled 1",
-        "202 Seek: path of 19 points",
+        "141 Seek: path of 2 points",
+        "202 Seek: path of 2 points",
         "351 AI off: asked again 0, scheduled 0",
         "421 no target: state 3, waiting 0, request 0",
     };
