@@ -19,8 +19,13 @@ void VirtualDisplayLink::SetFrameInterval(int32_t interval)
 
 void VirtualDisplayLink::Tick()
 {
+    TickBy(static_cast<double>(m_Interval) / kScreenRefreshRate);
+}
+
+void VirtualDisplayLink::TickBy(double seconds)
+{
     ++m_Ticks;
-    m_Clock.Advance(static_cast<double>(m_Interval) / kScreenRefreshRate);
+    m_Clock.Advance(seconds);
     if (!m_Paused && m_Target)
         m_Target();
 }

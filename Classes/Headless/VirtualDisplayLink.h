@@ -24,6 +24,8 @@ public:
     bool IsPaused() const override { return m_Paused; }
 
     void Tick();
+    // A tick of that many seconds (a faster display than the interval's).
+    void TickBy(double seconds);
     int64_t GetTickCount() const { return m_Ticks; }
 
 private:

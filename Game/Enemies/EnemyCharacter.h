@@ -33,6 +33,7 @@ namespace NuvraEngine
 {
 class Animator;
 class CapsuleCollider;
+class Material;
 class Collider;
 class Coroutine;
 class GameObject;
@@ -58,6 +59,7 @@ class EnemySpawner;
 class EnemyTriggerEvent;
 class RandomSlotTable;
 class TargetPoint;
+class TargetSelector;
 class TimedEffect;
 class TimedEffectHolder;
 template <class K, class V> class OrderedMap;
@@ -352,5 +354,77 @@ public:
     // GetRootTransform), which read every enemy's position every frame.
     NuvraEngine::GameObject* cachedRoot;
     NuvraEngine::Transform* cachedRootTransform;
+
+    // --- The enemy's clock, decision loop, motion, targets and contact ------
+    // Every enemy thinks on one shared clock: its logic runs in a frame only
+    // when more than time scale x 0.015 s of game time passed since the
+    // stamp the flow controller takes once per frame after the enemies'
+    // updates, so enemy timers read the time step, never the frame time.
+    static float get_TimeStep();
+    static bool IsTickDue();
+    // The stamp taken when the tick was due (the flow controller's late update).
+    static void StampClock();
+    static float FlatSqrDistance(NuvraEngine::Vector3 a, NuvraEngine::Vector3 b);
+    // Per frame: out-of-bounds checks, tick counting, contact damage, the
+    // start delay, then the behaviours and the near-player statistics.
+    void Update();
+    // Runs the current behaviour unless a blocking flag holds the enemy;
+    // a stun of an effect spins it instead.
+    void UpdateBehaviours();
+    // Keeps a busy behaviour, replaces a done one by its end link or the
+    // priority walk; grouped enemies re-select on their group's ticks only.
+    virtual void SelectBehaviour();
+    // From a behaviour's Begin: every behaviour's objects off, the
+    // beginner's on.
+    void OnBehaviourBegan(EnemyBehaviour* began);
+    // Animation event: the current behaviour's lock ends.
+    void ReleaseBehaviourLock();
+    // The physics step: push-back or the requested velocity, smoothed, with
+    // separation from the other enemies.
+    void FixedUpdate();
+    // The late update: timed effects, then the tick's per-frame flag cleared.
+    void UpdateTimedEffects();
+    // The target a selector names (null: the first behaviour's selector).
+    NuvraEngine::GameObject* GetTarget(TargetSelector* selector);
+    // The held target point while it has a target, else the pool's nearest.
+    NuvraEngine::GameObject* ClaimTargetPoint();
+    // Time spent within the distance of the player, as a statistic.
+    void TrackNearPlayer(float distance);
+    // Animation events: the path graph, the stun by animator state.
+    void UseGraph0();
+    void UseGraph1();
+    void SetStunnedByState(System::String* stateName);
+    void SetMoveSpeed(float speed);
+    void ResetVelocity() { lastVelocity = NuvraEngine::Vector3::get_zero(); }
+    // The velocity handed to the body, and the push away from the others.
+    void ApplyVelocity(NuvraEngine::Vector3 velocity);
+    NuvraEngine::Vector3 GetSeparation();
+    // Contact damage against the player (by horizontal distance) and the
+    // decoy (by distance), and what a touched object takes.
+    void CheckContact();
+    void OnContact(NuvraEngine::GameObject* other);
+    // The renderers show the material for that many seconds; a flash while
+    // one runs only restarts the wait.
+    void FlashMaterial(NuvraEngine::Material* material, float seconds);
+    Nuvra::Vorpex::ManagedEnumerator FlashMaterialRoutine(float seconds, int32_t generation);
+    // External-body enemies far from their root or the player are killed.
+    void CheckBounds();
+    void ForceKill();
+    // Animation events and small services.
+    void StrikeTarget();
+    void RelayHitEvent();
+    void RelayHitEventLogged();
+    void RelayHoldMovementStart();
+    void RelayHoldMovementEnd();
+    void KillSelf();
+    void OnContactMessage(NuvraEngine::Collider* other);
+    NuvraEngine::Vector3 GetFeetPosition();
+    void SetSoundsPaused(bool paused);
+    void StopForGameEnd();
+
+    // Not stored: whether a contact flash shows, and which flash is the
+    // latest (an earlier flash's end leaves the renderers to it).
+    bool contactFlashing;
+    int32_t flashGeneration;
 };
 } // namespace Game

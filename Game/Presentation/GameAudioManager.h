@@ -43,6 +43,8 @@ public:
     virtual System::Object* CreateSoundInstance(SoundEvent*) { return nullptr; }
     virtual void PlaySoundEvent(SoundEvent*, bool) {}
     virtual void StopSoundEvent(SoundEvent*) {}
+    // The sound's playing instance paused (true) or resumed (false).
+    virtual void SetSoundEventPaused(SoundEvent*, bool) {}
 
     // --- Result sounds and the music table -----------------------------------------
     // An entry of the result sound list; a track of the music table made

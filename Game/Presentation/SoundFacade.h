@@ -16,6 +16,7 @@ public:
     static System::Object* CreateInstance(SoundEvent* sound) { return GetPresentationServices().CreateSoundInstance(sound); }
     static void Play(SoundEvent* sound, bool asMusic) { GetPresentationServices().PlaySoundEvent(sound, asMusic); }
     static void Stop(SoundEvent* sound) { GetPresentationServices().StopSoundEvent(sound); }
+    static void SetPaused(SoundEvent* sound, bool paused) { GetPresentationServices().SetSoundEventPaused(sound, paused); }
     // The level exit's calls.
     static void set_GlobalValue(float value) { GetPresentationServices().SetGlobalValue(value); }
     static void RefreshMusic() { GetPresentationServices().RefreshMusic(); }

@@ -7,9 +7,16 @@
 #include <cstdint>
 #include <vector>
 
+namespace NuvraEngine
+{
+class GameObject;
+}
+
 namespace Game
 {
+class EnemyCharacter;
 class Room;
+class TargetPoint;
 
 class RunServices
 {
@@ -51,6 +58,21 @@ public:
     virtual void CompleteRoom(Room*) {}
     // The current floor state prepares the run's next floor.
     virtual void PrepareNextFloor() {}
+
+    // --- The level data's enemy target queries (none until the level data
+    // answers them) --------------------------------------------------------------
+    // The registered enemy other than the caller nearest to the point (3-D).
+    virtual EnemyCharacter* NearestOtherEnemy(EnemyCharacter*, float /*x*/, float /*y*/, float /*z*/) { return nullptr; }
+    // The one nearest the caller in the ground plane without a timed effect
+    // of the kind.
+    virtual EnemyCharacter* NearestEnemyWithoutEffect(EnemyCharacter*, int32_t /*kind*/) { return nullptr; }
+    virtual EnemyCharacter* RandomEnemy() { return nullptr; }
+    // Draws until one lacks the effect kind; after 50 draws the last drawn.
+    virtual EnemyCharacter* RandomEnemyWithoutEffect(int32_t /*kind*/) { return nullptr; }
+    // Up to 11 draws from the remains list for level-2 tracked remains.
+    virtual NuvraEngine::GameObject* RandomTrackedRemains() { return nullptr; }
+    // The pruned pool's point nearest the position, claimed and taken out.
+    virtual TargetPoint* TakeNearestTargetPoint(float /*x*/, float /*y*/, float /*z*/) { return nullptr; }
 };
 RunServices& GetRunServices();
 RunServices* SetRunServices(RunServices* services);

@@ -25,6 +25,9 @@ public:
     virtual bool PickEndingItem(int32_t, int32_t&) { return false; }
     virtual void RefreshItemPool() {}
     virtual void RebuildUpgradePool() {}
+    // --- The enemies' motion: how much of its last velocity a sliding
+    // enemy keeps each physics step (the world's slide settings).
+    virtual float GetSlideFactor() { return 0.975f; }
 };
 WorldServices& GetWorldServices();
 WorldServices* SetWorldServices(WorldServices* services);

@@ -527,6 +527,8 @@ VORPEX_BEGIN_CLASS(Game::GameFlowController, "Game", "GameFlowController", Nuvra
     VORPEX_METHOD(OnEnable)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)
+    VORPEX_METHOD(LateUpdate)
+    VORPEX_METHOD(StampEnemyClock)
     VORPEX_METHOD(OnApplicationFocus)
     VORPEX_METHOD(OnApplicationQuit)
     VORPEX_METHOD_EX("NoSubscriber", &Self::NoSubscriber, kMethodPublic)

@@ -42,6 +42,9 @@ public:
     void OnEnable() { ApplyLaunchConfig(); }
     void Start();
     void Update();
+    // After every enemy's update: the enemies' shared clock takes its stamp.
+    void LateUpdate() { StampEnemyClock(); }
+    void StampEnemyClock();
     void OnApplicationFocus(bool focus) { hasFocus = focus; }
     void OnApplicationQuit() { IsQuitting = true; }
 

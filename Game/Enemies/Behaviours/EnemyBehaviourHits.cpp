@@ -63,8 +63,7 @@ bool EnemyBehaviour::IsSelfDestructing()
 {
     if (!owner->settings->selfDestructs)
         return false;
-    // The owner's own kill: no damage, no flags, no source.
-    owner->Die(true, HitData{});
+    owner->KillSelf();
     return true;
 }
 } // namespace Game

@@ -21,7 +21,7 @@ using NuvraEngine::GameObject;
 using NuvraEngine::Obj;
 using NuvraEngine::Vector3;
 
-float EnemyBehaviour::OwnerScaledStep() { return NuvraEngine::Time::get_deltaTime() * owner->get_TimeFactor(); }
+float EnemyBehaviour::OwnerScaledStep() { return EnemyCharacter::get_TimeStep() * owner->get_TimeFactor(); }
 
 void EnemyBehaviour::AnnounceBegin()
 {
@@ -30,16 +30,12 @@ void EnemyBehaviour::AnnounceBegin()
         ActivateObjects();
         return;
     }
-    System::Collections::Generic::List<EnemyBehaviour*>* all = owner->get_Behaviours();
-    for (int32_t at = 0; at < all->GetCount(); ++at)
-        (*all)[at]->DeactivateObjects();
-    ActivateObjects();
+    owner->OnBehaviourBegan(this);
 }
 
 GameObject* EnemyBehaviour::GetTargetObject()
 {
-    PlayerCharacter* player = EnemyCharacter::SelectedPlayer();
-    return player != nullptr ? player->get_gameObject() : nullptr;
+    return Obj<EnemyCharacter>(owner) ? owner->GetTarget(target) : nullptr;
 }
 
 Vector3 EnemyBehaviour::GetTargetPosition()
@@ -62,14 +58,7 @@ void EnemyBehaviour::UpdateTarget()
 
 Vector3 EnemyBehaviour::GetFeetPosition()
 {
-    NuvraEngine::Rigidbody* body = owner->movement->externalRigidbody;
-    if (owner->externalBody && Obj<NuvraEngine::Rigidbody>(body))
-    {
-        Vector3 feet = body->get_transform()->get_position();
-        feet.y = 0.0f;
-        return feet;
-    }
-    return owner->get_BodyTransform()->get_position();
+    return owner->GetFeetPosition();
 }
 
 bool EnemyBehaviour::OwnerHasEffect(int32_t kind)

@@ -30,6 +30,7 @@
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -141,6 +142,8 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     ENEMY_STATE(awake)
     ENEMY_STATE(cachedRoot)
     ENEMY_STATE(cachedRootTransform)
+    ENEMY_STATE(contactFlashing)
+    ENEMY_STATE(flashGeneration)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Setup)
     VORPEX_METHOD(OnEnable)
@@ -229,6 +232,39 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     VORPEX_METHOD(RaiseAnimatorBool)
     VORPEX_METHOD(EndHiddenTime)
     VORPEX_METHOD(EndBehaviourPause)
+    // The clock, decision loop, motion, targets, contact and small services.
+    VORPEX_METHOD_EX("get_TimeStep", &Self::get_TimeStep, kMethodPublic)
+    VORPEX_METHOD_EX("IsTickDue", &Self::IsTickDue, kMethodPublic)
+    VORPEX_METHOD_EX("FlatSqrDistance", &Self::FlatSqrDistance, kMethodPublic)
+    VORPEX_METHOD(Update)
+    VORPEX_METHOD(UpdateBehaviours)
+    VORPEX_METHOD(SelectBehaviour)
+    VORPEX_METHOD(OnBehaviourBegan)
+    VORPEX_METHOD(ReleaseBehaviourLock)
+    VORPEX_METHOD(FixedUpdate)
+    // The late update is the timed effects' tick.
+    VORPEX_METHOD_EX("LateUpdate", &Self::UpdateTimedEffects, kMethodPrivate)
+    VORPEX_METHOD(UpdateTimedEffects)
+    VORPEX_METHOD(GetTarget)
+    VORPEX_METHOD(ClaimTargetPoint)
+    VORPEX_METHOD(TrackNearPlayer)
+    VORPEX_METHOD(UseGraph0)
+    VORPEX_METHOD(UseGraph1)
+    VORPEX_METHOD(SetStunnedByState)
+    VORPEX_METHOD(SetMoveSpeed)
+    VORPEX_METHOD(ResetVelocity)
+    VORPEX_METHOD(OnContact)
+    VORPEX_METHOD(FlashMaterial)
+    VORPEX_METHOD(StrikeTarget)
+    VORPEX_METHOD(RelayHitEvent)
+    VORPEX_METHOD(RelayHitEventLogged)
+    VORPEX_METHOD(RelayHoldMovementStart)
+    VORPEX_METHOD(RelayHoldMovementEnd)
+    VORPEX_METHOD(KillSelf)
+    VORPEX_METHOD(OnContactMessage)
+    VORPEX_METHOD(GetFeetPosition)
+    VORPEX_METHOD(SetSoundsPaused)
+    VORPEX_METHOD(StopForGameEnd)
 VORPEX_END_CLASS()
 
 #undef ENEMY_STATE

@@ -13,6 +13,14 @@
 #include "Game/Progression/Items/PlayerShot.h"
 #include "Game/Progression/Items/StageWeapon.h"
 #include "Game/World/AchievementGoal.h"
+#include "Game/Combat/Remains/EnemyRemains.h"
+#include "Game/Combat/Targets/TargetPoint.h"
+#include "Game/Combat/TimedEffect.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Core/Support/ListEdits.h"
+#include "Game/Enemies/Character/TimedEffectHolder.h"
+#include "Game/Enemies/EnemyCharacter.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -221,6 +229,11 @@ void FakeUi::RemoveIndicatorTarget(NuvraEngine::GameObject* target, int32_t kind
 }
 
 void FakePresentation::StopSoundEvent(SoundEvent* sound) { m_Calls.push_back("end " + SoundPath(sound)); }
+
+void FakePresentation::SetSoundEventPaused(SoundEvent* sound, bool paused)
+{
+    m_Calls.push_back((paused ? "pause " : "resume ") + SoundPath(sound));
+}
 
 void FakeCombat::SubmitScore(System::String* name, int32_t score)
 {
@@ -631,5 +644,148 @@ void FakePresentation::SetGlobalValue(float value)
     char line[32];
     std::snprintf(line, sizeof line, "global %.2f", static_cast<double>(value));
     m_Calls.push_back(line);
+}
+} // namespace Game::Testing
+
+// The level data's enemy target queries, as the fake answers them.
+namespace Game::Testing
+{
+namespace
+{
+using EnemyList = System::Collections::Generic::List<EnemyCharacter*>;
+
+EnemyList* RegisteredEnemies()
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    return registry != nullptr ? registry->GetEnemies() : nullptr;
+}
+
+NuvraEngine::Vector3 BodyOf(EnemyCharacter* enemy)
+{
+    NuvraEngine::Transform* body = enemy->get_BodyTransform();
+    return NuvraEngine::Object::op_Implicit(body) ? body->get_position() : enemy->get_transform()->get_position();
+}
+
+bool HasEffectOfKind(EnemyCharacter* enemy, int32_t kind)
+{
+    auto* list = enemy->effects != nullptr ? enemy->effects->list : nullptr;
+    for (int32_t at = 0; list != nullptr && at < list->GetCount(); ++at)
+    {
+        if ((*list)[at] != nullptr && (*list)[at]->kind == kind)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+EnemyCharacter* FakeRun::NearestOtherEnemy(EnemyCharacter* caller, float x, float y, float z)
+{
+    EnemyList* enemies = RegisteredEnemies();
+    EnemyCharacter* best = nullptr;
+    float bestDistance = 0.0f;
+    for (int32_t at = 0; enemies != nullptr && at < enemies->GetCount(); ++at)
+    {
+        EnemyCharacter* enemy = (*enemies)[at];
+        if (enemy == caller || !NuvraEngine::Object::op_Implicit(enemy))
+            continue;
+        const float distance = (BodyOf(enemy) - NuvraEngine::Vector3(x, y, z)).get_sqrMagnitude();
+        if (best == nullptr || distance < bestDistance)
+        {
+            best = enemy;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+EnemyCharacter* FakeRun::NearestEnemyWithoutEffect(EnemyCharacter* caller, int32_t kind)
+{
+    EnemyList* enemies = RegisteredEnemies();
+    EnemyCharacter* best = nullptr;
+    float bestDistance = 0.0f;
+    const NuvraEngine::Vector3 from = BodyOf(caller);
+    for (int32_t at = 0; enemies != nullptr && at < enemies->GetCount(); ++at)
+    {
+        EnemyCharacter* enemy = (*enemies)[at];
+        if (enemy == caller || !NuvraEngine::Object::op_Implicit(enemy) || HasEffectOfKind(enemy, kind))
+            continue;
+        const float distance = EnemyCharacter::FlatSqrDistance(BodyOf(enemy), from);
+        if (best == nullptr || distance < bestDistance)
+        {
+            best = enemy;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+EnemyCharacter* FakeRun::RandomEnemy()
+{
+    EnemyList* enemies = RegisteredEnemies();
+    if (enemies == nullptr || enemies->GetCount() == 0)
+        return nullptr;
+    return (*enemies)[NuvraEngine::Random::Range(0, enemies->GetCount())];
+}
+
+EnemyCharacter* FakeRun::RandomEnemyWithoutEffect(int32_t kind)
+{
+    EnemyList* enemies = RegisteredEnemies();
+    if (enemies == nullptr || enemies->GetCount() == 0)
+        return nullptr;
+    EnemyCharacter* drawn = nullptr;
+    for (int32_t draw = 0; draw < 50; ++draw)
+    {
+        drawn = (*enemies)[NuvraEngine::Random::Range(0, enemies->GetCount())];
+        if (NuvraEngine::Object::op_Implicit(drawn) && !HasEffectOfKind(drawn, kind))
+            return drawn;
+    }
+    return drawn;
+}
+
+NuvraEngine::GameObject* FakeRun::RandomTrackedRemains()
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    auto* remains = registry != nullptr ? registry->limitedObjects : nullptr;
+    if (remains == nullptr || remains->GetCount() == 0)
+        return nullptr;
+    for (int32_t draw = 0; draw < 11; ++draw)
+    {
+        NuvraEngine::GameObject* object = (*remains)[NuvraEngine::Random::Range(0, remains->GetCount())];
+        if (!NuvraEngine::Object::op_Implicit(object))
+            continue;
+        EnemyRemains* body = object->GetComponent<EnemyRemains>();
+        if (NuvraEngine::Object::op_Implicit(body) && body->get_Level2Tracked())
+            return object;
+    }
+    return nullptr;
+}
+
+TargetPoint* FakeRun::TakeNearestTargetPoint(float x, float y, float z)
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    if (registry == nullptr || registry->get_TargetPoints() == nullptr)
+        return nullptr;
+    registry->PruneTargetPoints();
+    auto* pool = registry->get_TargetPoints();
+    int32_t best = -1;
+    float bestDistance = 0.0f;
+    for (int32_t at = 0; at < pool->GetCount(); ++at)
+    {
+        TargetPoint* point = (*pool)[at];
+        if (point == nullptr || !NuvraEngine::Object::op_Implicit(point->anchor))
+            continue;
+        const float distance = (point->anchor->get_position() - NuvraEngine::Vector3(x, y, z)).get_sqrMagnitude();
+        if (best < 0 || distance < bestDistance)
+        {
+            best = at;
+            bestDistance = distance;
+        }
+    }
+    if (best < 0)
+        return nullptr;
+    TargetPoint* taken = (*pool)[best];
+    taken->Claim();
+    ListRemoveAt(pool, best);
+    return taken;
 }
 } // namespace Game::Testing

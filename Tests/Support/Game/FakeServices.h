@@ -87,6 +87,15 @@ struct FakeRun : RunServices
     void ReleaseRoomHold(Room* room, bool flag, bool force) override;
     void CompleteRoom(Room* room) override;
     void PrepareNextFloor() override { m_Calls.push_back("prepare next floor"); }
+
+    // --- The level data's enemy target queries, answered from the registry's
+    // lists (draws with the engine's seeded Random).
+    EnemyCharacter* NearestOtherEnemy(EnemyCharacter* caller, float x, float y, float z) override;
+    EnemyCharacter* NearestEnemyWithoutEffect(EnemyCharacter* caller, int32_t kind) override;
+    EnemyCharacter* RandomEnemy() override;
+    EnemyCharacter* RandomEnemyWithoutEffect(int32_t kind) override;
+    NuvraEngine::GameObject* RandomTrackedRemains() override;
+    TargetPoint* TakeNearestTargetPoint(float x, float y, float z) override;
 };
 
 struct FakeAnalytics : AnalyticsServices
@@ -401,6 +410,8 @@ struct FakePresentation : PresentationServices
     System::Object* CreateSoundInstance(SoundEvent* sound) override;
     void PlaySoundEvent(SoundEvent* sound, bool asMusic) override;
     void StopSoundEvent(SoundEvent* sound) override;
+    // "pause <path>", "resume <path>" in m_Calls.
+    void SetSoundEventPaused(SoundEvent* sound, bool paused) override;
     // "result sound <index>", "music <track>" in m_Calls.
     void PlayResultSound(int32_t index) override { m_Calls.push_back("result sound " + std::to_string(index)); }
     void PlayMusic(int32_t track) override { m_Calls.push_back("music " + std::to_string(track)); }

@@ -152,11 +152,22 @@ GameTrace& GetGameTrace()
 
 void GameArena::StepFrames(int count)
 {
+    StepFramesOf(count, 0.0);
+}
+
+void GameArena::StepFramesOf(int count, double seconds)
+{
     for (int step = 0; step < count; ++step)
     {
         s_Trace.SetFrame(m_Frame);
         if (Nuvra::VirtualDisplayLink* link = m_Platform.GetDisplayLink())
-            link->Tick();
+        {
+            // Zero: the display link's own frame length.
+            if (seconds > 0.0)
+                link->TickBy(seconds);
+            else
+                link->Tick();
+        }
         m_Platform.GetRunLoop().RunPending();
         ++m_Frame;
     }

@@ -53,6 +53,9 @@ public:
 
     // Whole frames of 1/60 s on the virtual clock (the display link's ticks).
     void StepFrames(int count);
+    // Whole frames of the given length (a faster display, 1/120 s say; 0:
+    // the display link's own length).
+    void StepFramesOf(int count, double seconds);
     // An input event (touch, controller, key) delivered before the next frame.
     void Feed(const Nuvra::ReplayEvent& event);
     // Frames stepped so far.
