@@ -54,14 +54,15 @@ std::vector<uint8_t> TopDownPlot::EncodePNG() const
         pixel[2] = colour.b;
         pixel[3] = 255;
     };
-    // Rows top-down in the file: the top row is the greatest z.
+    // The image's rows go bottom row first, so row 0 is the least z and +z
+    // is up in the picture.
     auto column = [&](float x) { return static_cast<int32_t>(std::floor((x - m_MinX) * static_cast<float>(m_Scale))); };
-    auto row = [&](float z) { return static_cast<int32_t>(std::floor((m_MaxZ - z) * static_cast<float>(m_Scale))); };
+    auto row = [&](float z) { return static_cast<int32_t>(std::floor((z - m_MinZ) * static_cast<float>(m_Scale))); };
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x)
             put(x, y, kFloor);
     for (const Rect& box : m_Boxes)
-        for (int32_t y = row(box.m_MaxZ); y < row(box.m_MinZ); ++y)
+        for (int32_t y = row(box.m_MinZ); y < row(box.m_MaxZ); ++y)
             for (int32_t x = column(box.m_MinX); x < column(box.m_MaxX); ++x)
                 put(x, y, kWall);
     for (size_t track = 0; track < m_Tracks.size(); ++track)
