@@ -30,6 +30,7 @@
 #include "ScriptingAPI/ScriptableObject.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -333,7 +334,7 @@ TEST_F(EnemyPathFollowerArenaTests, RequestsAreRateLimitedAndStopWithoutTargetOr
 void PicksDestinations(GameArena& arena)
 {
     FakeServices fakes;
-    fakes.m_Progression.m_CharactersToSpawn = 0;
+    fakes.m_Progression.m_CharactersToSpawn = 1;
     MakeCore({.m_FlowController = true});
     EnemyClassState::ResetForTests();
     static NuvraEngine::Obj<Waypath::WaypathCore> core;
@@ -359,6 +360,23 @@ void PicksDestinations(GameArena& arena)
     Trace("off the graph: marker at %s, same marker %d", V(again->get_transform()->get_position()).c_str(),
           again == marker);
     Trace("no anchor: marker kept %d", probe->PickDestinationNear(nullptr, Vector2(2.0f, 2.0f)) == marker);
+
+    // An arrival picks a destination only while the owner is stunned by an
+    // effect, round the player (the nearer of player and decoy).
+    PathProbe* dazed = MakeProbe("Dazed", Vector3(3.0f, 0.0f, 3.0f));
+    dazed->OnTargetReached();
+    Trace("arrived: marker %d", NuvraEngine::Object::op_Implicit(dazed->destinationMarker));
+    dazed->owner->set_StunnedByEffect(true);
+    dazed->OnTargetReached();
+    const bool aimed = NuvraEngine::Object::op_Implicit(dazed->destinationMarker) &&
+                       dazed->targetTransform == dazed->destinationMarker->get_transform();
+    const Vector3 picked = aimed ? dazed->destinationMarker->get_transform()->get_position() : Vector3::get_zero();
+    const Vector3 player = EntityRegistry::get_Instance()->GetPlayerObject()->get_transform()->get_position();
+    const float apart = std::sqrt((picked.x - player.x) * (picked.x - player.x) + (picked.z - player.z) * (picked.z - player.z));
+    const bool atSelf = picked.x == 3.0f && picked.z == 3.0f;
+    Trace("arrived stunned: aims at its marker %d, %s, waiting %d", aimed,
+          atSelf ? "at itself" : (apart >= 5.0f - 0.71f && apart <= 15.0f + 0.71f ? "in the ring" : "elsewhere"),
+          dazed->waitingForPath);
 }
 
 TEST_F(EnemyPathFollowerArenaTests, DestinationsLieOnWalkableNodesOrAtTheEnemyItself)
@@ -370,6 +388,8 @@ TEST_F(EnemyPathFollowerArenaTests, DestinationsLieOnWalkableNodesOrAtTheEnemyIt
         "1 on the graph: marker \"Roam Destination\", target is marker 1, on a cell centre 1, within 2.8 1, waiting 1",
         "1 off the graph: marker at (-3.00, 0.00, -3.00), same marker 1",
         "1 no anchor: marker kept 1",
+        "1 arrived: marker 0",
+        "1 arrived stunned: aims at its marker 1, in the ring, waiting 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
