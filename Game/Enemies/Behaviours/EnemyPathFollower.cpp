@@ -133,10 +133,10 @@ void EnemyBehaviour::SearchPath()
         state = 3;
         return;
     }
-    if (!Object::op_Implicit(seeker))
+    if (!Object::op_Implicit(seeker) || !Object::op_Implicit(owner))
     {
         NuvraEngine::Debug::LogWarning(Nuvra::Vorpex::NewString(
-            ("Behaviour on " + NameOf(get_gameObject()) + " has no seeker; it searches no path").c_str()));
+            ("Behaviour on " + NameOf(get_gameObject()) + " has no seeker or enemy; it searches no path").c_str()));
         return;
     }
     lastRepathTime = NuvraEngine::Time::get_time();
@@ -165,7 +165,7 @@ void EnemyBehaviour::OnPathComplete(Waypath::PointToPointPath* completed)
         TrySearchPath();
         return;
     }
-    if (pathTuning == nullptr || !pathTuning->closestOnPathCheck)
+    if (pathTuning == nullptr || !pathTuning->closestOnPathCheck || !Object::op_Implicit(owner))
         return;
     // Catch up along a fresh path to where the enemy stands now: the path
     // was planned from where it stood at the request.
@@ -197,7 +197,8 @@ Vector3 EnemyBehaviour::CalculateVelocity(Vector3 position)
             OnTargetReached();
         return zero;
     }
-    if (pathTuning == nullptr)
+    // Without its tuning or its enemy a behaviour has nothing to steer by.
+    if (pathTuning == nullptr || !Object::op_Implicit(owner))
         return zero;
     // A single point is followed from where the enemy is; the path keeps
     // its own list.
