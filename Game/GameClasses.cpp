@@ -44,6 +44,7 @@
 #include "Game/Enemies/Character/EnemySettings.h"
 #include "Game/Enemies/Sound/AnimationEventRelay.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
+#include "Game/Enemies/Sound/ProximitySoundParameter.h"
 #include "Game/Enemies/Sound/SoundTriggers.h"
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Combat/Remains/EnemyRemains.h"
@@ -287,6 +288,7 @@ void RegisterGameClasses()
     SoundFacade::VorpexClass();
     SoundEventTrigger::VorpexClass();
     IndexedSoundTrigger::VorpexClass();
+    ProximitySoundParameter::VorpexClass();
     AnimationEventRelay::VorpexClass();
     GaugeBar::VorpexClass();
     OverchargeGaugePanel::VorpexClass();

@@ -74,6 +74,13 @@ public:
     // volume), and the projectile group's reflection sound.
     virtual void PlayNumberedSound(int32_t, int32_t, float) {}
     virtual void PlayReflectionSound() {}
+    // --- One parameter of a playing sound instance -------------------------------
+    // Whether the instance still plays an event; a parameter's value read
+    // (false when it cannot be) and written. Nothing is valid until the
+    // sound kit is there.
+    virtual bool IsSoundInstanceValid(System::Object*) { return false; }
+    virtual bool GetSoundParameter(System::Object*, System::String*, float&) { return false; }
+    virtual void SetSoundParameter(System::Object*, System::String*, float) {}
 };
 PresentationServices& GetPresentationServices();
 PresentationServices* SetPresentationServices(PresentationServices* services);

@@ -23,5 +23,18 @@ public:
     // --- The flow's sequences ------------------------------------------------------
     static void StopAll() { GetPresentationServices().StopAllSounds(); }
     static void PauseAll(bool pause) { GetPresentationServices().PauseAllSounds(pause); }
+    // --- One parameter of a playing instance -------------------------------------
+    static bool IsValid(System::Object* instance)
+    {
+        return instance != nullptr && GetPresentationServices().IsSoundInstanceValid(instance);
+    }
+    static bool GetParameter(System::Object* instance, System::String* name, float& value)
+    {
+        return GetPresentationServices().GetSoundParameter(instance, name, value);
+    }
+    static void SetParameter(System::Object* instance, System::String* name, float value)
+    {
+        GetPresentationServices().SetSoundParameter(instance, name, value);
+    }
 };
 } // namespace Game

@@ -1,4 +1,5 @@
 #include "Tests/Support/Game/ArenaScripts.h"
+#include "Tests/Support/Game/RecordedAnimator.h"
 
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Platform/Vorpex/ClassRegistration.h"
@@ -57,6 +58,7 @@ void RegisterArenaScripts()
     TraceRecorder::VorpexClass();
     FaultingReader::VorpexClass();
     GoalEventRecorder::VorpexClass();
+    AnimationEventTimeline::VorpexClass();
 }
 
 namespace

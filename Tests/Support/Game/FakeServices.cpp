@@ -235,6 +235,20 @@ void FakePresentation::SetSoundEventPaused(SoundEvent* sound, bool paused)
     m_Calls.push_back((paused ? "pause " : "resume ") + SoundPath(sound));
 }
 
+bool FakePresentation::GetSoundParameter(System::Object*, System::String*, float& value)
+{
+    value = m_SoundParameter;
+    return true;
+}
+
+void FakePresentation::SetSoundParameter(System::Object*, System::String* name, float value)
+{
+    m_SoundParameter = value;
+    char text[32];
+    std::snprintf(text, sizeof(text), " %g", static_cast<double>(value));
+    m_Calls.push_back("parameter " + Utf8(name) + text);
+}
+
 void FakeCombat::SubmitScore(System::String* name, int32_t score)
 {
     m_Submitted.push_back(Utf8(name) + " " + std::to_string(score));

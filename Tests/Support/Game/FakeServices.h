@@ -425,6 +425,14 @@ struct FakePresentation : PresentationServices
     bool m_EffectsMuted = false;
     std::vector<std::string> m_Calls;
 
+    // --- One sound parameter: every instance valid while m_InstancesValid,
+    // all sharing the one value; "parameter <name> <value>" in m_Calls on a write.
+    bool IsSoundInstanceValid(System::Object*) override { return m_InstancesValid; }
+    bool GetSoundParameter(System::Object*, System::String*, float& value) override;
+    void SetSoundParameter(System::Object*, System::String* name, float value) override;
+    bool m_InstancesValid = true;
+    float m_SoundParameter = 0.0f;
+
     // --- The level exit's calls: "stop music", "global <value>", "refresh music" ---
     void StopAllMusic() override { m_Calls.push_back("stop music"); }
     void SetGlobalValue(float value) override;

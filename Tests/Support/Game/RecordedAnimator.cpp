@@ -1,6 +1,14 @@
 #include "Tests/Support/Game/RecordedAnimator.h"
 
+#include "Game/Enemies/EnemyCharacter.h"
+#include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Animation/AnimatorStringHash.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Platform/Time.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +16,38 @@
 
 namespace Game::Testing
 {
+void AnimationEventTimeline::ManagedConstructor()
+{
+    NuvraEngine::ScriptBehaviour::ManagedConstructor();
+    times = Nuvra::Vorpex::New<System::Collections::Generic::List<float>>();
+    messages = Nuvra::Vorpex::New<System::Collections::Generic::List<System::String*>>();
+}
+
+void AnimationEventTimeline::At(float enemyTime, const char* message)
+{
+    times->Add(enemyTime);
+    messages->Add(Nuvra::Vorpex::NewString(message));
+}
+
+void AnimationEventTimeline::Update()
+{
+    // The clip runs on the enemy's clock: a slowed enemy's events come late.
+    EnemyCharacter* enemy = GetComponent<EnemyCharacter>();
+    const float factor = NuvraEngine::Obj<EnemyCharacter>(enemy) ? enemy->get_TimeFactor() : 1.0f;
+    elapsed += NuvraEngine::Time::get_deltaTime() * factor;
+    while (next < times->GetCount() && (*times)[next] <= elapsed)
+    {
+        System::String* message = (*messages)[next];
+        ++next;
+        SendMessage(message, nullptr, NuvraEngine::SendMessageOptions::DontRequireReceiver);
+    }
+}
+
+AnimationEventTimeline* RecordedAnimator::Timeline(NuvraEngine::GameObject* object)
+{
+    return object->AddComponent<AnimationEventTimeline>();
+}
+
 RecordedAnimator::RecordedAnimator(std::initializer_list<const char*> names)
 {
     for (const char* name : names)
@@ -71,3 +111,12 @@ std::vector<std::string> RecordedAnimator::Calls() const
     return lines;
 }
 } // namespace Game::Testing
+
+VORPEX_BEGIN_CLASS(Game::Testing::AnimationEventTimeline, "Game", "AnimationEventTimeline",
+                   NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(times, kFieldPublic)
+    VORPEX_FIELD(messages, kFieldPublic)
+    VORPEX_FIELD(next, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(elapsed, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(Update)
+VORPEX_END_CLASS()

@@ -11,8 +11,19 @@
 //   player->animator = body->AddComponent<NuvraEngine::Animator>();
 //   ... calls ...
 //   recorded.Calls();                  // {"set Idle 1", "play Death"}
+//
+// Clips also call scripts back by name at points of their timeline (an
+// attack's hit, a hold's start and end). The event timeline plays that
+// part: on an enemy's object it sends each named message when the enemy's
+// own time (frame time x the enemy's time factor) passes the event's time.
+//
+//   AnimationEventTimeline* events = RecordedAnimator::Timeline(enemy->get_gameObject());
+//   events->At(0.25f, "OnHoldMovementStart");
 
 #include "Tests/Support/FakeAnimatorScripting.h"
+
+#include "Platform/Vorpex/ManagedList.h"
+#include "ScriptingAPI/Component.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -20,12 +31,35 @@
 #include <string>
 #include <vector>
 
+namespace NuvraEngine
+{
+class GameObject;
+}
+
 namespace Game::Testing
 {
+class AnimationEventTimeline : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(AnimationEventTimeline, NuvraEngine::ScriptBehaviour)
+public:
+    void ManagedConstructor() override;
+    void Update();
+    // Events come in time order; several may share a time.
+    void At(float enemyTime, const char* message);
+
+    System::Collections::Generic::List<float>* times;
+    System::Collections::Generic::List<System::String*>* messages;
+    int32_t next;
+    float elapsed;
+};
+
 class RecordedAnimator
 {
 public:
     explicit RecordedAnimator(std::initializer_list<const char*> names);
+
+    // A fresh event timeline on the object, starting from enemy time 0.
+    static AnimationEventTimeline* Timeline(NuvraEngine::GameObject* object);
 
     std::vector<std::string> Calls() const;
     void Clear() { m_Scripting.m_Calls.clear(); }
