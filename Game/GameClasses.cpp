@@ -138,6 +138,7 @@
 #include "Game/World/Projectiles/Projectile.h"
 #include "Game/World/Projectiles/ProjectileReflector.h"
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
+#include "Game/Enemies/Behaviours/WalkToTargetBehaviour.h"
 #include "Game/Core/World/SummonedAlly.h"
 #include "Game/Progression/Upgrades/SummonedAllyUpgrade.h"
 #include "Game/Combat/ProjectileBasicData.h"
@@ -428,5 +429,7 @@ void RegisterGameClasses()
     ViewportFollower::VorpexClass();
     // The scripted sequences: the level exit and its conversation lines.
     RegisterSequenceClasses();
+    // The plain walking behaviour the test content's enemies follow paths with.
+    WalkToTargetBehaviour::VorpexClass();
 }
 } // namespace Game

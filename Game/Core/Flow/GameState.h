@@ -38,6 +38,8 @@ public:
     System::String* panelName;
     int32_t runTag;
     int32_t kind;
+    // Set while enemies may not search paths (they keep their last path).
+    bool enemyAIOff;
 };
 
 // The state the new-game menu enters: no panel, hooks that do nothing.

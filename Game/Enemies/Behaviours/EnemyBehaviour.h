@@ -17,6 +17,7 @@
 
 #include "Game/Combat/HitData.h"
 
+#include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Math/Vectors.h"
@@ -250,5 +251,40 @@ public:
     EnemyBehaviour* linkedBehaviour;
     // While it runs, its owner makes no sound.
     bool muted;
+
+    // --- Path following (EnemyPathFollower.cpp) ---------------------------
+    // Requests paths toward `targetTransform` on the object's seeker, at
+    // most one per `pathTuning.repathRate`, and turns the latest path into
+    // the velocity a moving kind hands its owner.
+    // A search now when the rate allows, else one delayed search.
+    virtual void TrySearchPath();
+    // While the owner is stunned by an effect, a new destination near the
+    // player or the decoy; otherwise nothing.
+    virtual void OnTargetReached();
+    // The seeker's completion callback (added at wake-up), main thread.
+    virtual void OnPathComplete(Waypath::PointToPointPath* completed);
+    // One request from the owner's feet to the target on the owner's graphs;
+    // with no target even after UpdateTarget, the behaviour is done (3).
+    void SearchPath();
+    void StartRepeatingPathSearch();
+    // The desired velocity at that position along the latest path.
+    NuvraEngine::Vector3 CalculateVelocity(NuvraEngine::Vector3 position);
+    // The look-ahead point on segment a -> b, `forwardLook` beyond p's
+    // projection, at p's height.
+    NuvraEngine::Vector3 CalculateTargetPoint(NuvraEngine::Vector3 p, NuvraEngine::Vector3 a, NuvraEngine::Vector3 b);
+    // Moves the destination marker to a reachable random point at a
+    // distance in range round the anchor and searches toward it.
+    NuvraEngine::GameObject* PickDestinationNear(NuvraEngine::GameObject* anchor, NuvraEngine::Vector2 range);
+    // Coroutines, started by name on the behaviour's own scheduler.
+    System::Collections::IEnumerator* RepathLater() { return RepathLaterRoutine(); }
+    System::Collections::IEnumerator* RepeatTrySearchPath() { return RepeatTrySearchPathRoutine(); }
+    Nuvra::Vorpex::ManagedEnumerator RepathLaterRoutine();
+    Nuvra::Vorpex::ManagedEnumerator RepeatTrySearchPathRoutine();
+    // OnPathComplete joins the seeker's completion callback (once, however
+    // often it is called).
+    void ListenForPaths();
+    // Whether the current game state lets enemies search paths.
+    static bool EnemyAIAllowed();
+    // ----------------------------------------------------------------------
 };
 } // namespace Game

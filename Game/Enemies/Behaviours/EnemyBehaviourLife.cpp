@@ -48,6 +48,7 @@ void EnemyBehaviour::Awake()
 {
     owner = GetComponent<EnemyCharacter>();
     seeker = GetComponent<Waypath::Seeker>();
+    ListenForPaths();
     ownTransform = get_transform();
     behaviourEnabled = true;
     target->resolvedRadius =

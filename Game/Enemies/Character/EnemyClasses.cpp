@@ -429,6 +429,12 @@ VORPEX_BEGIN_CLASS(Game::EnemyBehaviour, "Game", "EnemyBehaviour", NuvraEngine::
     VORPEX_METHOD(SetDifficultyDamage)
     VORPEX_METHOD(ResetAttackCounter)
     VORPEX_METHOD(StartLinkedBehaviour)
+    // The path follower: the seeker's callback and the two path coroutines.
+    VORPEX_METHOD(OnPathComplete)
+    VORPEX_METHOD(RepathLater)
+    VORPEX_METHOD(RepeatTrySearchPath)
+    VORPEX_METHOD(TrySearchPath)
+    VORPEX_METHOD(SearchPath)
 VORPEX_END_CLASS()
 
 #undef BEHAVIOUR_STATE
