@@ -126,7 +126,6 @@ public:
     void LoadAll();
     // Four tables from AlternateTables, with the label of the last full load.
     void ApplyAlternateTables();
-    static constexpr const char* kAlternateTablesResource = "Tables/AlternateTables";
     // Steps 19 and 14 again: the standard versions of those four tables.
     void RestoreStandardTables();
     // Runs load step 1..30 alone (what LoadAll runs in order).

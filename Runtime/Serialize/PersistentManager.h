@@ -202,9 +202,13 @@ private:
     bool LinkScriptComponent(Object& component, int32_t fileIndex, const ScriptTypeReference& scriptReference);
     // Whether the entry's script was missing when it was made (and clears it).
     bool TakeScriptMissing(int32_t instanceID);
+    // The same, leaving the note in place.
+    bool IsScriptMissing(int32_t instanceID);
     // Reads the component's script from its file, then links the component.
-    void ReadMissingScript(SerializedFile& file, int32_t fileIndex, int64_t pathID, Object& component,
-                           bool persistent);
+    // Inside another object's read (insideRead) a script of the file being
+    // read is left alone (false): that file's reader is in use.
+    bool ReadMissingScript(SerializedFile& file, int32_t fileIndex, int64_t pathID, Object& component,
+                           bool persistent, bool insideRead = false);
     // The instance ID of a reference local to the file (0: none).
     int32_t LocalToInstanceIDInFile(int32_t fileIndex, int32_t localFileIndex, int64_t pathID);
     void MarkObjectRead(int32_t instanceID, const TypeTree* storedTree, bool readThroughTree);

@@ -105,20 +105,21 @@ bool PersistentManager::LinkScriptComponent(Object& component, int32_t fileIndex
     return script != nullptr;
 }
 
-void PersistentManager::ReadMissingScript(SerializedFile& file, int32_t fileIndex, int64_t pathID,
-                                          Object& component, bool persistent)
+bool PersistentManager::ReadMissingScript(SerializedFile& file, int32_t fileIndex, int64_t pathID,
+                                          Object& component, bool persistent, bool insideRead)
 {
     // A component reached through a plain reference (a prefab below a
     // Resources folder whose script class no loaded object uses) finds its
     // script unread: nothing else has asked for it. It is read now, before
     // the component's fields, which can only be read with the class known.
-    // This runs between two objects' reads, never inside one, under the
-    // load lock; the active read file is the script's while it is read.
+    // This runs between two objects' reads, or inside one only for a script
+    // of another file (each file has its own reader), under the load lock;
+    // the active read file is the script's while it is read.
     int32_t classID = 0;
     ScriptTypeReference scriptReference;
     MemLabel label = kMemBaseObject;
     if (!file.GetObjectInfo(pathID, classID, scriptReference, label) || scriptReference.m_PathID == 0)
-        return;
+        return true;
     const int32_t scriptID = LocalToInstanceIDInFile(fileIndex, scriptReference.m_LocalFileIndex,
                                                      scriptReference.m_PathID);
     int32_t scriptFileIndex = -1;
@@ -126,6 +127,8 @@ void PersistentManager::ReadMissingScript(SerializedFile& file, int32_t fileInde
     SerializedFile* scriptFile = nullptr;
     if (scriptID != 0 && m_Remapper.InstanceIDToFileAndPathID(scriptID, scriptFileIndex, scriptPathID))
         scriptFile = FindFileContaining(scriptFileIndex, scriptPathID);
+    if (insideRead && scriptFile != nullptr && scriptFileIndex == m_ActiveReadFile)
+        return false;
     int32_t scriptClassID = 0;
     ScriptTypeReference unused;
     // Only a script asset is read here: anything else under the reference
@@ -143,6 +146,7 @@ void PersistentManager::ReadMissingScript(SerializedFile& file, int32_t fileInde
     }
     ScopedRankedLock integrationLock(m_IntegrationLock);
     LinkScriptComponent(component, fileIndex, scriptReference);
+    return true;
 }
 
 Object* PersistentManager::GetOrCreatePendingObject(SerializedFile& file, int32_t fileIndex, int64_t pathID,
@@ -177,6 +181,13 @@ bool PersistentManager::TakeScriptMissing(int32_t instanceID)
         return false;
     found->second.m_ScriptMissing = 0;
     return true;
+}
+
+bool PersistentManager::IsScriptMissing(int32_t instanceID)
+{
+    ScopedRankedLock integrationLock(m_IntegrationLock);
+    IntegrationTable::iterator found = m_IntegrationTable.find(instanceID);
+    return found != m_IntegrationTable.end() && found->second.m_ScriptMissing;
 }
 
 void PersistentManager::MarkObjectRead(int32_t instanceID, const TypeTree* storedTree, bool readThroughTree)
@@ -431,19 +442,32 @@ Object* PersistentManager::FindOrCreateObject(int32_t instanceID)
     // The load lock first (callers read under it already): the order is
     // load, then integration.
     ScopedRankedLock loadLock(m_LoadLock);
-    ScopedRankedLock integrationLock(m_IntegrationLock);
-    if (Object* live = FindInObjectIDMapLocked(instanceID))
-        return live;
-    if (Object* pending = FindPendingObject(instanceID))
-        return pending;
+    SerializedFile* file = nullptr;
     int32_t fileIndex = -1;
     int64_t pathID = 0;
-    if (!m_Remapper.InstanceIDToFileAndPathID(instanceID, fileIndex, pathID))
-        return nullptr;
-    SerializedFile* file = FindFileContaining(fileIndex, pathID);
-    if (file == nullptr)
-        return nullptr;
-    return GetOrCreatePendingObject(*file, fileIndex, pathID, instanceID, false);
+    Object* object = nullptr;
+    {
+        ScopedRankedLock integrationLock(m_IntegrationLock);
+        if (Object* live = FindInObjectIDMapLocked(instanceID))
+            return live;
+        if (Object* pending = FindPendingObject(instanceID))
+            return pending;
+        if (!m_Remapper.InstanceIDToFileAndPathID(instanceID, fileIndex, pathID))
+            return nullptr;
+        file = FindFileContaining(fileIndex, pathID);
+        if (file == nullptr)
+            return nullptr;
+        object = GetOrCreatePendingObject(*file, fileIndex, pathID, instanceID, false);
+    }
+    // A script object named by a field of another file (a scene's field
+    // naming a data object below Resources) is wanted as a managed object
+    // now, and that object exists only once its script is known. Its script
+    // is read at once when it lies in another file than the one being read;
+    // otherwise it waits for the object's own read, as before.
+    if (object != nullptr && IsScriptMissing(instanceID) &&
+        ReadMissingScript(*file, fileIndex, pathID, *object, true, true))
+        TakeScriptMissing(instanceID);
+    return object;
 }
 
 // ---------------------------------------------------------------------------

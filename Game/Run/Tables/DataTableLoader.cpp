@@ -11,7 +11,6 @@
 #include "Platform/Vorpex/SystemExceptions.h"
 #include "Runtime/Core/Utilities/ServiceSlot.h"
 #include "ScriptingAPI/Core/GameObject.h"
-#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/TextAsset.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Obj.h"
@@ -378,11 +377,6 @@ void DataTableLoader::RunStep(int32_t step)
 void DataTableLoader::ApplyAlternateTables()
 {
     const std::string label = DifficultyLabel != nullptr ? Utf8(DifficultyLabel) : std::string();
-    // A scene's reference to a data object does not reach its managed field
-    // yet; the set then comes from its resource path.
-    if (AlternateTables == nullptr)
-        AlternateTables =
-            NuvraEngine::Resources::Load<AlternateTableSet>(Nuvra::Vorpex::NewString(kAlternateTablesResource));
     if (AlternateTables == nullptr)
         Nuvra::Vorpex::RaiseException(System::NullReferenceException::VorpexClass(),
                                       "Object reference not set to an instance of an object: no alternate tables");

@@ -128,6 +128,8 @@ void LoadEveryDifficulty(GameArena& arena)
         ExpectShapes(arena, data);
     }
     flow->gameMode = savedMode;
+    // The set is a data object below Resources that the scene's field names.
+    arena.Expect(loader->AlternateTables != nullptr, "the scene's alternate set reached the loader");
     Guarded(arena, [&] { loader->ApplyAlternateTables(); });
     GetGameTrace().Record("alternate " + std::to_string((*(*data->PickupObjectA)[0])[0]));
     Guarded(arena, [&] { loader->RestoreStandardTables(); });

@@ -38,6 +38,8 @@ protected:
         Golden::VorpexClass();
         ListBase::VorpexClass();
         ListDerived::VorpexClass();
+        DirectScriptable::VorpexClass();
+        ScriptableRef::VorpexClass();
         char folderTemplate[] = "/tmp/nuvra-script-stored-XXXXXX";
         ASSERT_NE(mkdtemp(folderTemplate), nullptr);
         m_Folder = folderTemplate;
@@ -201,6 +203,72 @@ TEST_F(ScriptComponentStoredFormTest, ScriptNotYetReadIsReadBeforeTheComponentsF
             ADD_FAILURE() << entry.m_Message;
         DestroySingleObject(component);
         DestroySingleObject(FindInObjectIDMap(scriptID));
+    }
+}
+
+// A field naming a script object of another file whose script nothing has
+// read yet (a scene's field naming a data object below Resources): the
+// object's script is read when the field asks for it, so the field holds
+// the object with its own fields instead of null.
+TEST_F(ScriptComponentStoredFormTest, FieldNamingAScriptObjectOfAnotherFileHoldsIt)
+{
+    const std::string resources = m_Folder + "/resources.assets";
+    {
+        ScriptAsset* dataScript = MakeScript("DirectScriptable");
+        Nuvra::ScriptBehaviour* data = MakeComponent(dataScript);
+        auto* table = static_cast<DirectScriptable*>(data->GetInstance());
+        ASSERT_NE(table, nullptr);
+        table->m_Own = 77;
+        SerializedFileWriter dataWriter(kSerializedFileCurrentVersion, false, true);
+        dataWriter.AddObject(*dataScript, 1);
+        dataWriter.AddObject(*data, 2, -1, dataWriter.AddScriptType(0, 1));
+        ASSERT_TRUE(dataWriter.WriteToFile(resources.c_str()));
+
+        ScriptAsset* holderScript = MakeScript("ScriptableRef");
+        Nuvra::ScriptBehaviour* holder = MakeComponent(holderScript);
+        static_cast<ScriptableRef*>(holder->GetInstance())->m_Ref = table;
+        SerializedFileWriter sceneWriter(kSerializedFileCurrentVersion, false, true);
+        const int32_t external = sceneWriter.AddExternalReference("resources.assets");
+        sceneWriter.MapExternalObject(data->GetInstanceID(), external, 2);
+        sceneWriter.AddObject(*holderScript, 1);
+        sceneWriter.AddObject(*holder, 2, -1, sceneWriter.AddScriptType(0, 1));
+        ASSERT_TRUE(sceneWriter.WriteToFile(m_Path.c_str()));
+        for (Object* object : {static_cast<Object*>(holder), static_cast<Object*>(holderScript),
+                               static_cast<Object*>(data), static_cast<Object*>(dataScript)})
+            DestroySingleObject(object);
+    }
+    for (const bool wholeFile : {true, false})
+    {
+        SCOPED_TRACE(wholeFile ? "the whole scene file" : "the holder alone");
+        FileReadingScope reading;
+        PathNamePersistentManager persistent(PersistentManager::kCacheBlockCount);
+        persistent.SetPathRemap("resources.assets", resources.c_str());
+        LogCapture log;
+        const int32_t holderID = persistent.PathAndPathIDToInstanceID(m_Path.c_str(), 2);
+        const int32_t holderScriptID = persistent.PathAndPathIDToInstanceID(m_Path.c_str(), 1);
+        const int32_t dataID = persistent.PathAndPathIDToInstanceID("resources.assets", 2);
+        const int32_t dataScriptID = persistent.PathAndPathIDToInstanceID("resources.assets", 1);
+        if (wholeFile)
+            EXPECT_EQ(persistent.LoadFileCompletely(m_Path.c_str()), 0);
+        else
+            EXPECT_NE(persistent.LoadObject(holderID), nullptr);
+        auto* holder = dynamic_cast<Nuvra::ScriptBehaviour*>(FindInObjectIDMap(holderID));
+        ASSERT_NE(holder, nullptr);
+        auto* instance = static_cast<ScriptableRef*>(holder->GetInstance());
+        ASSERT_NE(instance, nullptr);
+        ASSERT_NE(instance->m_Ref, nullptr);
+        EXPECT_EQ(ScriptingObjectClass(instance->m_Ref), DirectScriptable::VorpexClass());
+        EXPECT_EQ(GetManagedInstanceID(instance->m_Ref), dataID);
+        EXPECT_EQ(instance->m_Ref->m_Own, 77);
+        auto* data = dynamic_cast<Nuvra::ScriptBehaviour*>(FindInObjectIDMap(dataID));
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->GetScriptInstanceID(), dataScriptID);
+        for (const LogCapture::Entry& entry : log.Entries())
+            ADD_FAILURE() << entry.m_Message;
+        DestroySingleObject(holder);
+        DestroySingleObject(data);
+        DestroySingleObject(FindInObjectIDMap(holderScriptID));
+        DestroySingleObject(FindInObjectIDMap(dataScriptID));
     }
 }
 

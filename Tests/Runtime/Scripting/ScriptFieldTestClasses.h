@@ -278,6 +278,11 @@ class RigidbodyRef : public ScriptBehaviour
     VORPEX_CLASS(RigidbodyRef, ScriptBehaviour)
     ManagedParticleSystem* m_Ref;
 };
+class ScriptableRef : public ScriptBehaviour
+{
+    VORPEX_CLASS(ScriptableRef, ScriptBehaviour)
+    DirectScriptable* m_Ref;
+};
 
 // A serializable class whose constructor sets a default.
 class Item : public System::Object
