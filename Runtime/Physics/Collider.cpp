@@ -300,6 +300,7 @@ void Collider::SetupShape(const GeometryHolder& geometry, RigidActor& actor, int
     if (shape == nullptr)
         return;
     m_Shape = shape;
+    m_MassPoseValid = false;
     shape->userData = this;
     const uint8_t flags = TriggerFlags(shape->getFlags(), geometry.getType(), actor);
 
@@ -375,6 +376,24 @@ void Collider::SetShapeLocalPose(Shape& shape, RigidActor& actor, const Matrix4x
         shape.setLocalPose(pose);
     if (IsDynamic(actor) && actor.getScene() != nullptr && !IsKinematic(actor))
         static_cast<RigidDynamic&>(actor).wakeUp();
+}
+
+bool Collider::MovedSinceMassUpdate() const
+{
+    if (!m_MassPoseValid)
+        return true;
+    // Well above the rounding of the relative pose, well below any move that
+    // shifts a centre of mass visibly.
+    constexpr float kPositionTolerance = 1e-5f;
+    constexpr float kRotationTolerance = 1e-6f;
+    const PhysicsKit::Transform pose = m_Shape->getLocalPose();
+    const float scale = 1.0f + std::max({std::fabs(pose.p.x), std::fabs(pose.p.y), std::fabs(pose.p.z)});
+    const auto apart = [](float a, float b, float tolerance) { return std::fabs(a - b) > tolerance; };
+    return apart(pose.p.x, m_MassPose.p.x, kPositionTolerance * scale) ||
+           apart(pose.p.y, m_MassPose.p.y, kPositionTolerance * scale) ||
+           apart(pose.p.z, m_MassPose.p.z, kPositionTolerance * scale) ||
+           apart(pose.q.x, m_MassPose.q.x, kRotationTolerance) || apart(pose.q.y, m_MassPose.q.y, kRotationTolerance) ||
+           apart(pose.q.z, m_MassPose.q.z, kRotationTolerance) || apart(pose.q.w, m_MassPose.q.w, kRotationTolerance);
 }
 
 void Collider::UpdateStaticActorPose()
@@ -482,6 +501,7 @@ void Collider::Cleanup()
         return;
     Shape* shape = m_Shape;
     m_Shape = nullptr;
+    m_MassPoseValid = false;
     if (GetPhysicsKit() == nullptr)
         return;
     RigidActor* actor = shape->getActor();
@@ -597,8 +617,18 @@ void Collider::ApplyPrimitiveTransformChange(uint32_t mask)
     Matrix4x4f relative;
     if (CalculateRelativePose(body->GetGameObject().GetTransform(), relative))
         SetShapeLocalPose(*m_Shape, *m_Shape->getActor(), relative);
-    if ((mask & (kTransformChangeScale | kOwnCentreChanged)) != 0 || body->GetGameObjectPtr() != GetGameObjectPtr())
+    // The mass properties follow the shapes alone: a collider below its body
+    // that only travels with it (the body's object turned or moved) leaves
+    // them as they are. Its pose in the body comes back from world matrices
+    // with rounding, so only a move beyond that asks for them again; each
+    // turn would otherwise recompute them and creep the centre of mass.
+    const bool ownChange = (mask & (kTransformChangeScale | kOwnCentreChanged)) != 0;
+    if (ownChange || (body->GetGameObjectPtr() != GetGameObjectPtr() && MovedSinceMassUpdate()))
+    {
         UpdateMassDistribution();
+        m_MassPose = m_Shape->getLocalPose();
+        m_MassPoseValid = true;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -122,6 +122,12 @@ protected:
     PhysicsKit::Shape* m_Shape = nullptr;
 
 private:
+    // The shape's pose in its body when the body's mass properties last
+    // followed a move of this collider; valid only for the current shape.
+    PhysicsKit::Transform m_MassPose;
+    bool m_MassPoseValid = false;
+    // Whether the shape has moved in its body beyond rounding since then.
+    bool MovedSinceMassUpdate() const;
     // The shape's world pose: its actor's pose times its local pose.
     PhysicsKit::Transform GetShapeWorldPose() const;
     // The trigger rule on a set of shape flags.

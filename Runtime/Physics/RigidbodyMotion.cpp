@@ -322,11 +322,24 @@ void Rigidbody::TransformChanged(uint32_t mask)
     if (!whole && !position && !rotation)
         return;
     const Transform& transform = GetGameObjectPtr()->GetTransform();
-    PhysicsKit::Transform pose = m_Actor->getGlobalPose();
-    if (whole || position)
-        pose.p = ToKit(transform.GetPosition());
-    if (whole || rotation)
-        pose.q = ToKit(transform.GetRotation());
+    PhysicsKit::Transform pose;
+    if (whole)
+    {
+        // The whole pose comes from the transform; the actor's own is not
+        // read back from the kit for nothing.
+        Vector3f worldPosition;
+        Quaternionf worldRotation;
+        transform.GetPositionAndRotation(worldPosition, worldRotation);
+        pose = ToKit(worldPosition, worldRotation);
+    }
+    else
+    {
+        pose = m_Actor->getGlobalPose();
+        if (position)
+            pose.p = ToKit(transform.GetPosition());
+        else
+            pose.q = ToKit(transform.GetRotation());
+    }
     m_Actor->setGlobalPose(pose, true);
     if (m_IsKinematic)
     {

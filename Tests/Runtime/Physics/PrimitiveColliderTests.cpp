@@ -241,5 +241,36 @@ TEST_F(PrimitiveTest, CapsuleBoundsFollowItsAxis)
     const AABB bounds = capsule.GetBounds();
     EXPECT_EQ(bounds.m_Extent, Vector3f(0.5f, 1.5f, 0.5f));
 }
+
+// Regression: every turn of a body's object recomputed the mass properties
+// of the colliders below it, although they only travelled with it.
+TEST_F(PrimitiveTest, AChildColliderRecomputesTheBodysMassOnlyWhenItMovesInTheBody)
+{
+    GameObject& root = Make("Body", {"Rigidbody"});
+    GameObject& child = Make("Solid", {}, &root.GetTransform());
+    child.GetTransform().SetLocalPosition(Vector3f(1.0f, 0.0f, 0.0f));
+    child.AddComponentByName("CapsuleCollider", nullptr);
+    PhysicsKit::RigidDynamic& actor = *Get<Rigidbody>(root).GetActor();
+    EXPECT_EQ(FromKit(actor.getCMassLocalPose().p), Vector3f(1.0f, 0.0f, 0.0f));
+
+    // A tensor the shapes would not give, to see whether they are asked again.
+    const Vector3f marked(7.0f, 7.0f, 7.0f);
+    actor.setMassSpaceInertiaTensor(ToKit(marked));
+    root.GetTransform().SetRotation(EulerToQuaternion(Vector3f(0.0f, 0.5f, 0.0f), kRotationOrderZXY));
+    root.GetTransform().SetPosition(Vector3f(3.0f, 0.0f, -2.0f));
+    EXPECT_EQ(FromKit(actor.getMassSpaceInertiaTensor()), marked);
+    EXPECT_EQ(FromKit(actor.getCMassLocalPose().p), Vector3f(1.0f, 0.0f, 0.0f));
+
+    // Moving the collider inside the body, or scaling the body, does.
+    child.GetTransform().SetLocalPosition(Vector3f(0.0f, 0.0f, 2.0f));
+    const Vector3f moved = FromKit(actor.getCMassLocalPose().p);
+    EXPECT_NEAR(moved.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(moved.z, 2.0f, 1e-5f);
+    EXPECT_NE(FromKit(actor.getMassSpaceInertiaTensor()), marked);
+    actor.setMassSpaceInertiaTensor(ToKit(marked));
+    root.GetTransform().SetLocalScale(Vector3f(2.0f, 2.0f, 2.0f));
+    EXPECT_NEAR(FromKit(actor.getCMassLocalPose().p).z, 4.0f, 1e-4f);
+    EXPECT_NE(FromKit(actor.getMassSpaceInertiaTensor()), marked);
+}
 } // namespace
 } // namespace Nuvra::Testing

@@ -126,6 +126,55 @@ TEST_F(RigidbodyMotionTest, AKinematicBodyMovedThroughItsTransformKeepsThatPoseI
     EXPECT_NEAR(transform.GetPosition().x, 4.0f, 1e-5f);
 }
 
+// A Transform change hands the body the parts of the pose it names and
+// leaves the others where the kit has them.
+TEST_F(RigidbodyMotionTest, ATransformChangeMovesOnlyThePartsOfThePoseItNames)
+{
+    const Quaternionf turned = EulerToQuaternion(Vector3f(0.0f, 0.5f, 0.0f), kRotationOrderZXY);
+    const Quaternionf kitTurn = EulerToQuaternion(Vector3f(0.25f, 0.0f, 0.0f), kRotationOrderZXY);
+    struct Case
+    {
+        const char* what;
+        bool position, rotation, scale;
+        Vector3f bodyPosition;
+        bool rotationFromTransform;
+    };
+    const Case cases[] = {
+        {"position", true, false, false, Vector3f(2, 0, 0), false},
+        {"rotation", false, true, false, Vector3f(9, 0, 0), true},
+        {"both", true, true, false, Vector3f(2, 0, 0), true},
+        {"scale", false, false, true, Vector3f(0, 0, 0), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Rigidbody& body = MakeBody(Vector3f(0, 0, 0));
+        // The kit's pose apart from the Transform's, as a teleport leaves it.
+        body.SetPosition(Vector3f(9, 0, 0));
+        body.SetRotation(kitTurn);
+        Transform& transform = body.GetGameObjectPtr()->GetTransform();
+        if (c.position && c.rotation)
+            transform.SetPositionAndRotation(Vector3f(2, 0, 0), turned);
+        else if (c.position)
+            transform.SetPosition(Vector3f(2, 0, 0));
+        else if (c.rotation)
+            transform.SetRotation(turned);
+        if (c.scale)
+        {
+            transform.SetRotation(turned);
+            body.SetRotation(kitTurn);
+            transform.SetLocalScale(Vector3f(2, 2, 2));
+        }
+        const Vector3f position = body.GetPosition();
+        EXPECT_NEAR(position.x, c.bodyPosition.x, 1e-5f);
+        EXPECT_NEAR(position.z, c.bodyPosition.z, 1e-5f);
+        const Quaternionf expected = c.rotationFromTransform ? turned : kitTurn;
+        const Quaternionf rotation = body.GetRotation();
+        EXPECT_NEAR(std::fabs(Dot(rotation, expected)), 1.0f, 1e-5f);
+        DestroyObjectChecked(body.GetGameObjectPtr(), true);
+    }
+}
+
 TEST_F(RigidbodyMotionTest, ATeleportedBodyIsNotInterpolatedUntilTheNextStep)
 {
     Rigidbody& body = MakeBody(Vector3f(0, 0, 0));
