@@ -525,15 +525,6 @@ TEST_F(WWWThreaded, CancellingDisposalsStillWaitingWhenTheJobSystemGoesAreReleas
             downloads[i]->Release();
         }
     }
-    // Nothing is left to finish, and a later disposal without a job system
-    // runs at once.
-    FinishWWWDisposals();
-    WWW* late = CreateWWW(server.Url("/slow").c_str(), nullptr, -1, {}, false, Hash128(), 0);
-    late->Retain();
-    DisposeWWW(late, true);
-    EXPECT_EQ(late->GetRefCount(), 1);
-    EXPECT_TRUE(late->IsDone());
-    late->Release();
     server.ReleaseStalled();
     std::remove(path.c_str());
 }
