@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GraphicsServices.h"
 #include "Runtime/Network/Linux/WebConnection.h"
 #include "Runtime/Network/NetworkObservedStates.h"
+#include "Runtime/Network/WebRequest/WWW.h"
 #include "Runtime/Player/CameraPlayerServices.h"
 #include "Runtime/Player/Caching/DownloadCache.h"
 #include "Runtime/Player/ModuleInterfaces.h"
@@ -98,6 +99,8 @@ public:
 // manager is still there, since their threads free memory as they end.
 void ShutDownDownloadServices()
 {
+    // Before the job system goes: it drops disposal jobs it never ran.
+    FinishWWWDisposals();
     DestroyCachingManager();
     WebConnectionShutdown();
 }

@@ -29,6 +29,9 @@ namespace
 // flag again; a cancel also wakes it at once.
 constexpr int kPollTimeoutMs = 1000;
 constexpr long kMaxRedirects = 20;
+// How often a cancelled transfer is performed again for libcurl to end it;
+// its progress callback aborts it on the first.
+constexpr int kStoppedPerforms = 4;
 
 // Set when the queues are torn down at exit: transfers still running stop.
 std::atomic<bool> g_ShuttingDown{false};
@@ -649,12 +652,20 @@ void WebTransfer::Run()
 
         curl_multi_add_handle(multi, easy);
         int running = 1;
-        while (running != 0 && !cancelRequested.load(std::memory_order_acquire) &&
-               !g_ShuttingDown.load(std::memory_order_relaxed))
+        // A stopped transfer is still performed a few more times without
+        // waiting: its callbacks then abort it, so libcurl ends it the way it
+        // ends any failed one and frees what it holds for it (a handle
+        // dropped mid-way keeps, for a file, its path for ever).
+        int stoppedPerforms = 0;
+        while (running != 0)
         {
+            const bool stopped =
+                cancelRequested.load(std::memory_order_acquire) || g_ShuttingDown.load(std::memory_order_relaxed);
+            if (stopped && ++stoppedPerforms > kStoppedPerforms)
+                break;
             if (curl_multi_perform(multi, &running) != CURLM_OK)
                 break;
-            if (running != 0)
+            if (running != 0 && !stopped)
                 curl_multi_poll(multi, nullptr, 0, kPollTimeoutMs, nullptr);
         }
         result = CURLE_ABORTED_BY_CALLBACK;

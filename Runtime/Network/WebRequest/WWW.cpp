@@ -9,7 +9,10 @@
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/Object.h"
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace Nuvra
 {
@@ -192,7 +195,44 @@ void CancelAndRelease(void* userData)
     www->Cancel();
     www->Release();
 }
+
+// Cancelling disposals whose job has not run yet. A job system that is torn
+// down drops the jobs it never ran, and a dropped job is a lost release: the
+// request and its connection then hold each other for ever. Whoever takes a
+// disposal out of this list (its job, or FinishWWWDisposals) cancels and
+// releases it, so each runs exactly once. A request disposed twice is listed
+// twice, once for each of its jobs.
+std::mutex s_DisposalsMutex;
+std::vector<WWW*> s_Disposals;
+
+bool TakeDisposal(WWW* www)
+{
+    std::lock_guard<std::mutex> lock(s_DisposalsMutex);
+    const auto found = std::find(s_Disposals.begin(), s_Disposals.end(), www);
+    if (found == s_Disposals.end())
+        return false;
+    s_Disposals.erase(found);
+    return true;
+}
+
+void CancelAndReleaseListed(void* userData)
+{
+    WWW* www = static_cast<WWW*>(userData);
+    if (TakeDisposal(www))
+        CancelAndRelease(www);
+}
 } // namespace
+
+void FinishWWWDisposals()
+{
+    std::vector<WWW*> taken;
+    {
+        std::lock_guard<std::mutex> lock(s_DisposalsMutex);
+        taken.swap(s_Disposals);
+    }
+    for (WWW* www : taken)
+        CancelAndRelease(www);
+}
 
 void DisposeWWW(WWW* www, bool cancel)
 {
@@ -208,7 +248,11 @@ void DisposeWWW(WWW* www, bool cancel)
         CancelAndRelease(www);
         return;
     }
+    {
+        std::lock_guard<std::mutex> lock(s_DisposalsMutex);
+        s_Disposals.push_back(www);
+    }
     JobFence fence;
-    ScheduleJob(fence, &CancelAndRelease, www);
+    ScheduleJob(fence, &CancelAndReleaseListed, www);
 }
 } // namespace Nuvra

@@ -155,4 +155,8 @@ WWWHeaders MakeWWWHeaders(const EngineString* strings, size_t count);
 // cancels the transfer and then releases (the caller never blocks); without
 // a job system the two run at once.
 void DisposeWWW(WWW* www, bool cancel);
+// Cancels and releases on the calling thread every request whose disposal
+// job has not run yet. Called before the job system is destroyed, which
+// drops the jobs it never ran.
+void FinishWWWDisposals();
 } // namespace Nuvra

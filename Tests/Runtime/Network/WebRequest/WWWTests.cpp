@@ -472,7 +472,60 @@ TEST_F(WWWThreaded, ManyDownloadsReadWhileRunningCancelledAndDisposed)
         }
         DisposeWWW(www, false);
     }
+    FinishWWWDisposals();
     DestroyJobQueue();
+    std::remove(path.c_str());
+}
+
+// Regression: a cancelling disposal whose job had not run when the job
+// system went was never released; the request and its connection (with the
+// bytes received so far) kept each other for ever.
+TEST_F(WWWThreaded, CancellingDisposalsStillWaitingWhenTheJobSystemGoesAreReleased)
+{
+    HttpResponse slow = Answer(std::string(2000, 's'));
+    slow.stallAfterBytes = 10;
+    server.SetResponse("/slow", slow);
+    const std::string path = ::testing::TempDir() + "www-disposal.bin";
+    {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        const std::string bytes(16 * 1024, 'f');
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    // Disposed before any byte, while bytes arrive, after the stall, or
+    // after the file was read; the same request disposed twice, too.
+    for (int round = 0; round < 40; ++round)
+    {
+        CreateJobQueue("Nuvra Job System", "Worker Thread", 2);
+        std::vector<WWW*> downloads;
+        for (int i = 0; i < 4; ++i)
+        {
+            const std::string url = i % 2 == 0 ? server.Url("/slow") : "file://" + path;
+            downloads.push_back(CreateWWW(url.c_str(), nullptr, -1, {}, false, Hash128(), 0));
+        }
+        if (round % 4 == 1)
+            ASSERT_TRUE(WaitFor([&] { return downloads[0]->GetDataLength() == 10; }));
+        else if (round % 4 == 2)
+            std::this_thread::sleep_for(std::chrono::microseconds(round * 50));
+        // The test's own reference shows whether the disposal let go of its.
+        for (WWW* www : downloads)
+            www->Retain();
+        downloads[3]->Retain();
+        for (WWW* www : downloads)
+            DisposeWWW(www, true);
+        DisposeWWW(downloads[3], true);
+        FinishWWWDisposals();
+        DestroyJobQueue();
+        for (size_t i = 0; i < downloads.size(); ++i)
+        {
+            SCOPED_TRACE(::testing::Message() << "round " << round << ", download " << i);
+            EXPECT_EQ(downloads[i]->GetRefCount(), 1);
+            EXPECT_TRUE(downloads[i]->IsDone());
+            downloads[i]->Release();
+        }
+    }
+    server.ReleaseStalled();
     std::remove(path.c_str());
 }
 
