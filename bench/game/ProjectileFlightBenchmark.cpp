@@ -22,6 +22,7 @@
 #include "Tests/Support/Game/ArenaScripts.h"
 #include "Tests/Support/Game/FakeServices.h"
 #include "Tests/Support/Game/GameArena.h"
+#include "bench/game/ArenaBenchMain.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -176,20 +177,16 @@ double PlainLoopCost()
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return seconds * 1e9 / kLoops;
 }
-
-double Fastest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 } // namespace
+
+using ArenaBench::Fastest;
 
 int main(int argc, char** argv)
 {
-    if (argc > 1)
-        s_Frames = std::max(100, std::atoi(argv[1]));
+    s_Frames = ArenaBench::ReadFrames(argc, argv, s_Frames);
     Game::Testing::ArenaBundle bundle(NUVRA_GAME_TEST_CONTENT, "bench-projectiles");
-    if (!bundle.IsBuilt())
-    {
-        std::fprintf(stderr, "the data writer could not build the arena content\n");
+    if (!ArenaBench::ContentBuilt(bundle))
         return 1;
-    }
     std::vector<double> empty, shots, plain;
     for (int repeat = 0; repeat < kRepeats; ++repeat)
     {
