@@ -4,6 +4,7 @@
 // and the set-up errors that raise instead of reading what is not there.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Enemies/EnemySpawn.h"
 
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -47,13 +48,8 @@ struct Placed
 // or re-registers it: its root is its own object.
 EnemyCharacter* Place(const Placed& placed)
 {
-    GameObject* object = GameObject::New(NewString(placed.m_Name));
-    object->SetActive(false);
-    object->get_transform()->set_position(placed.m_Position);
-    EnemyCharacter* enemy = object->AddComponent<EnemyCharacter>();
-    enemy->settings->root = object;
-    enemy->bodyTransform = object->get_transform();
-    enemy->radius = placed.m_Radius;
+    EnemyCharacter* enemy = PlaceInactive(placed.m_Name, placed.m_Position, placed.m_Radius);
+    GameObject* object = enemy->get_gameObject();
     if (placed.m_Behaviour != 0)
     {
         EnemyBehaviour* behaviour = object->AddComponent<EnemyBehaviour>();

@@ -5,6 +5,7 @@
 // navigation graph of a path finder scanned over a floor.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Enemies/EnemySpawn.h"
 
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Player/InputController.h"
@@ -161,25 +162,9 @@ TEST_F(ScreenTimeUtilArenaTests, GameSecondsFollowThePlayersTimeFactorAndNoTimeE
 
 Waypath::WaypathCore* MakePathfinder()
 {
-    GameObject* object = GameObject::New(NewString("Pathfinder"));
-    object->SetActive(false);
-    Waypath::WaypathCore* core = object->AddComponent<Waypath::WaypathCore>();
-    core->graphs = Nuvra::Vorpex::NewArray<Waypath::GridGraph*>(2);
     // The first graph covers the arena's floor (layer 10) around the
     // middle; the second one, far off, is never asked.
-    for (int32_t index = 0; index < 2; ++index)
-    {
-        Waypath::GridGraph* graph = Waypath::GridGraph::New();
-        graph->center = index == 0 ? Vector3(0.0f, 0.0f, 0.0f) : Vector3(40.0f, 0.0f, 0.0f);
-        graph->width = 8;
-        graph->depth = 8;
-        graph->nodeSize = 1.0f;
-        graph->walkableMask = 1 << 10;
-        graph->obstacleMask = 0;
-        (*core->graphs)[index] = graph;
-    }
-    core->pathThreads = 0;
-    return core;
+    return InactivePathCore({FloorGrid(Vector3(0.0f, 0.0f, 0.0f)), FloorGrid(Vector3(40.0f, 0.0f, 0.0f))});
 }
 
 std::string Snapped(Vector3 position)

@@ -6,7 +6,10 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ManagedArray.h"
+#include "Platform/Waypath/WaypathCore.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
 
 #include <functional>
 #include <initializer_list>
@@ -23,6 +26,57 @@ inline EnemyCharacter* Spawn(const char* name, const std::function<void(EnemyCha
         tune(enemy);
     object->SetActive(true);
     return enemy;
+}
+
+// An enemy as the registry holds it, kept inactive so that no frame moves
+// or re-registers it: its root is its own object. Call AddEnemy once it is
+// tuned (or use PlaceInRegistry).
+inline EnemyCharacter* PlaceInactive(const char* name, NuvraEngine::Vector3 position, float radius)
+{
+    NuvraEngine::GameObject* object = NuvraEngine::GameObject::New(Nuvra::Vorpex::NewString(name));
+    object->SetActive(false);
+    object->get_transform()->set_position(position);
+    EnemyCharacter* enemy = object->AddComponent<EnemyCharacter>();
+    enemy->settings->root = object;
+    enemy->bodyTransform = object->get_transform();
+    enemy->radius = radius;
+    return enemy;
+}
+
+inline EnemyCharacter* PlaceInRegistry(const char* name, NuvraEngine::Vector3 position, float radius)
+{
+    EnemyCharacter* enemy = PlaceInactive(name, position, radius);
+    EntityRegistry::get_Instance()->AddEnemy(enemy);
+    return enemy;
+}
+
+// An 8 x 8 grid of 1-unit nodes over the arena's floor (layer 10) around
+// the centre, with no obstacles.
+inline Waypath::GridGraph* FloorGrid(NuvraEngine::Vector3 centre)
+{
+    Waypath::GridGraph* graph = Waypath::GridGraph::New();
+    graph->center = centre;
+    graph->width = 8;
+    graph->depth = 8;
+    graph->nodeSize = 1.0f;
+    graph->walkableMask = 1 << 10;
+    graph->obstacleMask = 0;
+    return graph;
+}
+
+// An inactive path core named "Pathfinder" holding the graphs, solving on
+// the main thread (path threads 0); the caller switches it on.
+inline Waypath::WaypathCore* InactivePathCore(std::initializer_list<Waypath::GridGraph*> graphs)
+{
+    NuvraEngine::GameObject* object = NuvraEngine::GameObject::New(Nuvra::Vorpex::NewString("Pathfinder"));
+    object->SetActive(false);
+    auto* core = object->AddComponent<Waypath::WaypathCore>();
+    core->graphs = Nuvra::Vorpex::NewArray<Waypath::GridGraph*>(static_cast<int32_t>(graphs.size()));
+    int32_t at = 0;
+    for (Waypath::GridGraph* graph : graphs)
+        (*core->graphs)[at++] = graph;
+    core->pathThreads = 0;
+    return core;
 }
 
 // A named child object at a local position under the parent.

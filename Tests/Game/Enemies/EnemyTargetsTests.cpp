@@ -36,20 +36,7 @@ using NuvraEngine::Vector3;
 // A grid over the middle of the arena's floor, so target points anchor.
 void MakeFloorGraph()
 {
-    GameObject* object = GameObject::New(NewString("Pathfinder"));
-    object->SetActive(false);
-    auto* core = object->AddComponent<Waypath::WaypathCore>();
-    core->graphs = Nuvra::Vorpex::NewArray<Waypath::GridGraph*>(1);
-    Waypath::GridGraph* graph = Waypath::GridGraph::New();
-    graph->center = Vector3(0.0f, 0.0f, 0.0f);
-    graph->width = 8;
-    graph->depth = 8;
-    graph->nodeSize = 1.0f;
-    graph->walkableMask = 1 << 10;
-    graph->obstacleMask = 0;
-    (*core->graphs)[0] = graph;
-    core->pathThreads = 0;
-    object->SetActive(true);
+    InactivePathCore({FloorGrid(Vector3(0.0f, 0.0f, 0.0f))})->get_gameObject()->SetActive(true);
 }
 
 EnemyCharacter* At(const char* name, Vector3 position)

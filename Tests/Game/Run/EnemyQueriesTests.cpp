@@ -6,6 +6,7 @@
 // point claim.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Enemies/EnemySpawn.h"
 
 #include "Game/Combat/Targets/ComboTarget.h"
 #include "Game/Combat/TimedEffect.h"
@@ -41,19 +42,9 @@ struct Placed
     float m_Radius;
 };
 
-// An enemy as the registry holds it, kept inactive so that no frame moves
-// or re-registers it.
 EnemyCharacter* Place(const Placed& placed)
 {
-    GameObject* object = GameObject::New(NewString(placed.m_Name));
-    object->SetActive(false);
-    object->get_transform()->set_position(placed.m_Position);
-    EnemyCharacter* enemy = object->AddComponent<EnemyCharacter>();
-    enemy->settings->root = object;
-    enemy->bodyTransform = object->get_transform();
-    enemy->radius = placed.m_Radius;
-    EntityRegistry::get_Instance()->AddEnemy(enemy);
-    return enemy;
+    return PlaceInRegistry(placed.m_Name, placed.m_Position, placed.m_Radius);
 }
 
 void PlaceAll(const std::vector<Placed>& enemies)
@@ -308,20 +299,7 @@ void ClaimsMarkers(GameArena& arena)
 
     // A graph over the arena's floor (layer 10), -4 .. 4 around the middle,
     // keeps the points anchored on it through the pool's pruning.
-    GameObject* pathfinder = GameObject::New(NewString("Pathfinder"));
-    pathfinder->SetActive(false);
-    Waypath::WaypathCore* core = pathfinder->AddComponent<Waypath::WaypathCore>();
-    core->graphs = Nuvra::Vorpex::NewArray<Waypath::GridGraph*>(1);
-    Waypath::GridGraph* graph = Waypath::GridGraph::New();
-    graph->center = Vector3(0, 0, 0);
-    graph->width = 8;
-    graph->depth = 8;
-    graph->nodeSize = 1.0f;
-    graph->walkableMask = 1 << 10;
-    graph->obstacleMask = 0;
-    (*core->graphs)[0] = graph;
-    core->pathThreads = 0;
-    pathfinder->SetActive(true);
+    InactivePathCore({FloorGrid(Vector3(0, 0, 0))})->get_gameObject()->SetActive(true);
     arena.StepFrames(1);
 
     const auto makePoint = [&](const char* name, Vector3 position) {
