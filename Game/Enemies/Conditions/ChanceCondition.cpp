@@ -10,8 +10,6 @@
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Platform/Time.h"
 
-#include <limits>
-
 namespace Game
 {
 System::String* ChanceCondition::get_Name() { return Nuvra::Vorpex::NewString(kName); }
@@ -19,9 +17,6 @@ System::String* ChanceCondition::get_Name() { return Nuvra::Vorpex::NewString(kN
 void ChanceCondition::Init(EnemyCharacter* owner)
 {
     passed = false;
-    // The first question always schedules a draw, also at time 0, so a
-    // fresh condition never reads a draw that was not given its interval.
-    nextDrawTime = -std::numeric_limits<float>::infinity();
     table = NuvraEngine::Object::op_Implicit(owner) ? owner->drawTable : nullptr;
     if (table == nullptr)
     {
@@ -29,6 +24,9 @@ void ChanceCondition::Init(EnemyCharacter* owner)
         return;
     }
     key = table->CreateChanceKey(percent);
+    // The first draw is made now and read one interval later, so a fresh
+    // condition fails during its first interval.
+    Redraw(NuvraEngine::Time::get_time());
 }
 
 void ChanceCondition::Redraw(float now)
@@ -43,10 +41,14 @@ bool ChanceCondition::Evaluate(EnemyBehaviour*)
         return true;
     if (table == nullptr)
         return false;
-    const float now = NuvraEngine::Time::get_time();
-    if (now > nextDrawTime)
-        Redraw(now);
+    // The draw is read before it is renewed: renewed first, a draw that has
+    // just become readable would be replaced by one that is not, and a
+    // condition asked every frame would never pass. A failed draw is
+    // replaced once its interval is over.
     passed = table->GetRoll(key) <= percent;
+    const float now = NuvraEngine::Time::get_time();
+    if (!passed && now > nextDrawTime)
+        Redraw(now);
     return passed;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // ChanceCondition: a percentage test drawn on a private key of the owner's
 // draw table. A draw becomes readable `interval` seconds after it is made,
-// so a fresh condition fails during its first interval; once a draw passes
-// the condition keeps passing until its behaviour ends, which renews the
-// draw.
+// so a fresh condition fails during its first interval; a failed draw is
+// replaced by a new one each interval; once a draw passes the condition
+// keeps passing until its behaviour ends, which renews the draw.
 
 #include "Game/Enemies/Conditions/BehaviourCondition.h"
 
