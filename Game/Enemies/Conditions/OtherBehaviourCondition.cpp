@@ -43,10 +43,15 @@ bool OtherBehaviourCondition::Evaluate(EnemyBehaviour* behaviour)
         }
         return false;
     }
-    asking = true;
-    const bool canStart = other->CanStart();
-    asking = false;
-    return canStart;
+    // Cleared however the question ends, a managed exception included, so
+    // a failed question does not read as a loop ever after.
+    struct Asking
+    {
+        bool& flag;
+        explicit Asking(bool& f) : flag(f) { flag = true; }
+        ~Asking() { flag = false; }
+    } asked(asking);
+    return other->CanStart();
 }
 } // namespace Game
 
