@@ -38,7 +38,8 @@ bool OtherBehaviourCondition::Evaluate(EnemyBehaviour* behaviour)
         {
             loopReported = true;
             const std::string line = "Behaviour \"" + Called(behaviour) + "\" asks the start test of \"" +
-                                     Called(other) + "\", which is already being asked; the repeated question answers false.";
+                                     Called(other) + "\", which is already being asked; the repeated question "
+                                     "answers false.";
             NuvraEngine::Debug::LogWarning(Nuvra::Vorpex::NewString(line.c_str()));
         }
         return false;
