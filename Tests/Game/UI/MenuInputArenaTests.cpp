@@ -23,6 +23,7 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Player/InputManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Platform/Input.h"
@@ -480,6 +481,79 @@ void GamepadTakesOverAndMouseReturns(GameArena& arena)
     s_Input->gamepadActive = false;
     arena.StepFrames(1);
     Trace("mouse: mouse %d touch %d controller %d", s_Camera->useMouse, s_Camera->useTouch, s_Camera->useController);
+}
+
+// ---- the game's own content ----------------------------------------------------------
+
+// The game's menu content in its main scene: the bridge on the UI camera,
+// the button prefabs and the key-navigation test panel.
+void MenuContent(GameArena& arena)
+{
+    FakeServices fakes;
+    static MenuUi ui;
+    ui = MenuUi();
+    s_Ui = &ui;
+    SetUiServices(&ui);
+    arena.StepFrames(2);
+    Trace("bridge maps submit %s cancel %s axes %s %s", Utf8(UiInputBridge::submitAction).c_str(),
+          Utf8(UiInputBridge::cancelAction).c_str(), Utf8(UiInputBridge::horizontalAction).c_str(),
+          Utf8(UiInputBridge::verticalAction).c_str());
+
+    auto* buttons = NuvraEngine::Resources::Load<GameObject>(NewString("UI/MenuButtons"));
+    auto* confirm = static_cast<GameObject*>(NuvraEngine::Object::Instantiate(buttons));
+    ActionKeyBinding* binding = confirm->GetComponent<ActionKeyBinding>();
+    Trace("confirm button: key %d action %d glyph %s in an atlas of %d", binding->keyCode, binding->action,
+          Utf8(binding->actionSprite->get_SpriteName()).c_str(),
+          binding->actionSprite->get_Atlas()->GetSpriteNames()->GetCount());
+    confirm->SetActive(false);
+
+    auto* prefab = NuvraEngine::Resources::Load<GameObject>(NewString("UI/KeyNavigationTestPanel"));
+    auto* panel = static_cast<GameObject*>(NuvraEngine::Object::Instantiate(prefab));
+    NuvraEngine::Transform* grid = panel->get_transform();
+    for (int32_t i = 0; i < grid->get_childCount(); ++i)
+        grid->GetChild(i)->get_gameObject()->AddComponent<MenuRecorder>();
+    ui.m_Stack = {panel};
+    InputController::get_Instance()->gamepadActive = true;
+    arena.StepFrames(2);
+    Trace("gamepad: selected %s", Name(UICamera::get_SelectedObject()).c_str());
+    // Around the grid; the bottom right clicks where its keys lead.
+    for (KeyCode key : {KeyCode::RightArrow, KeyCode::DownArrow, KeyCode::LeftArrow})
+    {
+        auto* navigation = UICamera::get_SelectedObject()->GetComponent<NavigationOverride>();
+        navigation->OnKey(key);
+        arena.StepFrames(1);
+        Trace("key %d: selected %s", static_cast<int32_t>(key), Name(UICamera::get_SelectedObject()).c_str());
+    }
+}
+
+class MenuContentArenaTest : public GameContentArenaTest<MenuContentArenaTest>
+{
+public:
+    static constexpr const char* kBundleName = "menu-main";
+};
+
+TEST_F(MenuContentArenaTest, TheGamesButtonsAndNavigationPanelWorkUnderItsBridge)
+{
+    const ArenaRun run = Run(&MenuContent);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "2 bridge maps submit MenuConfirm cancel Cancel axes MenuCursorHorizontal MenuCursorVertical",
+        "2 confirm button: key 13 action 7 glyph pad_A_glyph in an atlas of 6",
+        "2 Top Left selected",
+        "4 gamepad: selected Top Left",
+        "4 Top Left unselected",
+        "4 Top Right selected",
+        "5 key 275: selected Top Right",
+        "5 Top Right unselected",
+        "5 Bottom Right selected",
+        "6 key 274: selected Bottom Right",
+        "6 Bottom Right unselected",
+        "6 Bottom Left selected",
+        "6 Bottom Left click",
+        "7 key 276: selected Bottom Left",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
 }
 
 void RegisterMenuScripts()
