@@ -30,9 +30,7 @@
 #include "ScriptingAPI/Platform/Screen.h"
 
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,16 +100,8 @@ void MakeMenu(GameArena& arena)
     s_Ui = &ui;
     SetUiServices(&ui);
 
-    std::ifstream file(NUVRA_GAME_CONTENT "/Resources/Input/Game.joyline");
-    std::stringstream text;
-    text << file.rdbuf();
-    static Nuvra::Joyline::ScriptedDeviceSource pads;
-    pads = Nuvra::Joyline::ScriptedDeviceSource();
-    s_Pads = &pads;
-    Nuvra::Joyline::SetDeviceSource(&pads);
-    Joyline::JoylineKit::Stop();
-    Joyline::JoylineKit::Start(NewString(text.str().c_str()));
-    s_Pad = pads.Connect("Pad", 6, 10);
+    s_Pads = StartGameKitWithScriptedPads();
+    s_Pad = s_Pads->Connect("Pad", 6, 10);
     arena.StepFrames(1);
     // The kit reports the new pad at its next evaluation.
     Joyline::JoylineKit::GetPlayer(0)->IsActiveThisFrame();
