@@ -215,6 +215,42 @@ void CheatsOff(GameArena& arena)
           s_View->pipSize, s_Ui->m_Calls.size());
 }
 
+void InspectorSwitches(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeView(true);
+    arena.StepFrames(1);
+    // Each switch on, then off again: the layers it hid come back, the
+    // indicators stay hidden.
+    s_View->hideIndicators = s_View->hideUiPanel = s_View->hideCursor = s_View->hideHudPanel = true;
+    arena.StepFrames(1);
+    TraceLayers("switches on");
+    s_View->hideIndicators = s_View->hideUiPanel = s_View->hideCursor = s_View->hideHudPanel = false;
+    arena.StepFrames(1);
+    TraceLayers("switches off");
+    // A layer someone else hid is not this component's to show.
+    s_Ui->m_Hud->SetActive(false);
+    arena.StepFrames(1);
+    TraceLayers("hud hidden elsewhere");
+}
+
+void FloorView(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeView(true);
+    GameState* floor = Nuvra::Vorpex::New<IdleState>();
+    floor->kind = 1;
+    GameFlowController::get_Instance()->SetState(floor);
+    arena.StepFrames(1);
+    Tap(arena, kF1);
+    TraceLayers("F1 on a floor");
+    Trace("floor view %s", Flag(s_View->floorViewActive));
+    // What the player's floor arrival calls.
+    s_View->OnPlayerFloorEvent();
+    TraceLayers("next floor");
+    Trace("floor view %s", Flag(s_View->floorViewActive));
+}
+
 // ---- the two small view behaviours ----------------------------------------------
 
 void TilingFollowsScale(GameArena&)
@@ -321,6 +357,32 @@ TEST_F(ViewControlsArenaTest, WithTheCheatSwitchOffNoKeyHasAnEffect)
         "38 picture 0 corner 0 size 0.66 calls 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
+}
+
+TEST_F(ViewControlsArenaTest, InspectorSwitchesKeepTheirLayersHiddenAndGiveBackOnlyWhatTheyHid)
+{
+    const ArenaRun run = Run(&InspectorSwitches);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "2 switches on: hudHidden 0 cleanView 0 roots 111 overlay 0 hud 0 indicators 0 cursor 0",
+        "3 switches off: hudHidden 0 cleanView 0 roots 111 overlay 1 hud 1 indicators 0 cursor 1",
+        "4 hud hidden elsewhere: hudHidden 0 cleanView 0 roots 111 overlay 1 hud 0 indicators 0 cursor 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+TEST_F(ViewControlsArenaTest, F1OnAFloorShowsTheRootsWithoutUiUntilThePlayerReachesTheNextFloor)
+{
+    const ArenaRun run = Run(&FloorView);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "3 F1 on a floor: hudHidden 1 cleanView 0 roots 111 overlay 0 hud 0 indicators 0 cursor 0",
+        "3 floor view 1",
+        "3 next floor: hudHidden 1 cleanView 0 roots 000 overlay 1 hud 1 indicators 0 cursor 1",
+        "3 floor view 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
 }
 
 TEST_F(ViewControlsArenaTest, TilingTakesOnlyTheChosenAxesAndSwapTradesThem)
