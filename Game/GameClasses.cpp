@@ -3,6 +3,12 @@
 #include "Game/Run/RunResultPanel.h"
 #include "Game/Progression/CounterRecord.h"
 #include "Game/World/WorldTuningClasses.h"
+#include "Game/UI/Input/ActionKeyBinding.h"
+#include "Game/UI/Input/NavigationOverride.h"
+#include "Game/UI/Input/UiInputBridge.h"
+#include "Game/Player/View/DeveloperViewControls.h"
+#include "Game/Player/View/TextureTilingFromScale.h"
+#include "Game/Player/View/UiTextureScroller.h"
 
 #include "Game/Analytics/Client/AnalyticsComponents.h"
 #include "Game/Combat/MarkerRecord.h"
@@ -434,5 +440,14 @@ void RegisterGameClasses()
     RegisterSequenceClasses();
     // The plain walking behaviour the test content's enemies follow paths with.
     WalkToTargetBehaviour::VorpexClass();
+    // The menus' input-kit binding, navigation and bridge, and the developer view.
+    ActionKeyBinding::VorpexClass();
+    NavigationOverride::VorpexClass();
+    NavigationAutoClick::VorpexClass();
+    KeyActionMapping::VorpexClass();
+    UiInputBridge::VorpexClass();
+    DeveloperViewControls::VorpexClass();
+    TextureTilingFromScale::VorpexClass();
+    UiTextureScroller::VorpexClass();
 }
 } // namespace Game

@@ -23,5 +23,6 @@ class CursorController : public NuvraEngine::ScriptBehaviour
     VORPEX_CLASS(CursorController, NuvraEngine::ScriptBehaviour)
 public:
     void SetCursorMode(int32_t mode) { GetUiServices().SetCursorMode(mode); }
+    void set_ShowSystemCursor(bool show) { GetUiServices().SetShowSystemCursor(show); }
 };
 } // namespace Game

@@ -70,7 +70,8 @@ public:
     virtual void CountAction(int32_t) {}
     virtual void ShowActionFeedback(bool, bool) {}
     virtual void ShowTargetingState(int32_t) {}
-    virtual void TryStartScreenTransition(float) {}
+    // False while a transition or a screen fade runs (none without the UI).
+    virtual bool TryStartScreenTransition(float) { return true; }
 
     // --- The flow's sequences ------------------------------------------------------
     // Panels made (shown or not, at once or animated) and all destroyed;
@@ -130,6 +131,24 @@ public:
     virtual void SetOverlayColour(NuvraEngine::Color) {}
     // The named panel's dialogue label shows a text for some seconds.
     virtual void ShowDialogueText(System::String*, System::String*, float) {}
+
+    // --- Menu input and the developer view -------------------------------------
+    // The object that held the selection when the last modal panel opened.
+    virtual NuvraEngine::GameObject* GetSavedFocus() { return nullptr; }
+    // No panel, or an active one that is always interactive or on top of
+    // the modal stack.
+    virtual bool IsPanelInteractive(NuvraEngine::GameObject*) { return true; }
+    // The instantiated panel of that name, re-activated, or none; and the
+    // same without re-activating it.
+    virtual NuvraEngine::GameObject* FindAndActivatePanel(System::String*) { return nullptr; }
+    virtual NuvraEngine::GameObject* FindPanelObject(System::String*) { return nullptr; }
+    // The open panels from the top of the stack down (0 the top); none past the last.
+    virtual NuvraEngine::GameObject* GetStackedPanel(int32_t) { return nullptr; }
+    // The HUD panel's and the target indicators' objects.
+    virtual NuvraEngine::GameObject* GetHudPanelObject() { return nullptr; }
+    virtual NuvraEngine::GameObject* GetIndicatorsObject() { return nullptr; }
+    // The system pointer stays visible whatever the cursor's mode.
+    virtual void SetShowSystemCursor(bool) {}
 };
 UiServices& GetUiServices();
 UiServices* SetUiServices(UiServices* services);
@@ -146,7 +165,7 @@ public:
     static void ShowPanel(System::String* name) { GetUiServices().ShowPanel(name); }
     static void HidePanel(System::String* name) { GetUiServices().HidePanel(name); }
     // -1: the transition's default duration.
-    static void TryStartScreenTransition(float seconds) { GetUiServices().TryStartScreenTransition(seconds); }
+    static bool TryStartScreenTransition(float seconds) { return GetUiServices().TryStartScreenTransition(seconds); }
 
     // --- Screen aspect ---------------------------------------------------------------
     // Width over height of the UI layout, or of the screen while the UI
@@ -188,6 +207,18 @@ public:
     {
         GetUiServices().ShowDialogueText(panel, text, seconds);
     }
+
+    // --- Menu input and the developer view -------------------------------------
+    static NuvraEngine::GameObject* get_SavedFocus() { return GetUiServices().GetSavedFocus(); }
+    static bool IsPanelInteractive(NuvraEngine::GameObject* panel) { return GetUiServices().IsPanelInteractive(panel); }
+    static NuvraEngine::GameObject* FindAndActivatePanel(System::String* name)
+    {
+        return GetUiServices().FindAndActivatePanel(name);
+    }
+    static NuvraEngine::GameObject* FindPanelObject(System::String* name) { return GetUiServices().FindPanelObject(name); }
+    static NuvraEngine::GameObject* GetStackedPanel(int32_t fromTop) { return GetUiServices().GetStackedPanel(fromTop); }
+    static NuvraEngine::GameObject* get_HudPanelObject() { return GetUiServices().GetHudPanelObject(); }
+    static NuvraEngine::GameObject* get_IndicatorsObject() { return GetUiServices().GetIndicatorsObject(); }
 };
 
 // The HUD drawer (the UI manager's sliding panel) as the flow reaches it.

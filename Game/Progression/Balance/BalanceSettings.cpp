@@ -207,6 +207,7 @@ VORPEX_BEGIN_CLASS(Game::BalanceSettings, "Game", "BalanceSettings", NuvraEngine
     VORPEX_FIELD(RemainsCap, kFieldPublic)
     VORPEX_FIELD(UserScale, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(SlowEffectFactor, kFieldPublic)
+    VORPEX_FIELD(gameFont, kFieldPublic)
     VORPEX_FIELD(SelectedCount, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(ForceReplacement, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)

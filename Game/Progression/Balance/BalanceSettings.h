@@ -19,6 +19,7 @@
 namespace NuvraEngine
 {
 class GameObject;
+class Object;
 }
 
 namespace Game
@@ -109,6 +110,8 @@ public:
     float UserScale;
     // How strongly slow effects on projectiles hold: 1 as they are, 0 none.
     float SlowEffectFactor;
+    // The font of labels the game makes at run time (a dynamic or bitmap font).
+    NuvraEngine::Object* gameFont;
     int32_t SelectedCount;
     bool ForceReplacement;
 

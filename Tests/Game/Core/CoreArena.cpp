@@ -3,12 +3,16 @@
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Singletons/PersistentRoot.h"
 #include "Game/Progression/AchievementManager.h"
+#include "Platform/Joyline/JoylineDeviceSource.h"
+#include "Platform/Joyline/JoylineKit.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace Game::Testing
 {
@@ -61,5 +65,20 @@ std::string Utf8(System::String* text)
 std::string RaisedClassName(const Nuvra::Vorpex::ManagedException& raised)
 {
     return raised.GetException()->GetScriptingClass()->FullName();
+}
+Nuvra::Joyline::ScriptedDeviceSource* StartGameKitWithScriptedPads()
+{
+    std::ifstream file(NUVRA_GAME_CONTENT "/Resources/Input/Game.joyline");
+    std::stringstream text;
+    text << file.rdbuf();
+    static Nuvra::Joyline::ScriptedDeviceSource pads;
+    pads = Nuvra::Joyline::ScriptedDeviceSource();
+    Nuvra::Joyline::SetDeviceSource(&pads);
+    Joyline::JoylineKit::Stop();
+    Joyline::JoylineKit::controllerConnected = nullptr;
+    Joyline::JoylineKit::controllerPreDisconnect = nullptr;
+    Joyline::JoylineKit::controllerDisconnected = nullptr;
+    Joyline::JoylineKit::Start(Nuvra::Vorpex::NewString(text.str().c_str()));
+    return &pads;
 }
 } // namespace Game::Testing

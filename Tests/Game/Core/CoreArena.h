@@ -18,6 +18,11 @@
 #include <string>
 #include <vector>
 
+namespace Nuvra::Joyline
+{
+class ScriptedDeviceSource;
+}
+
 namespace Game::Testing
 {
 class CoreArenaTest : public ::testing::Test
@@ -92,6 +97,11 @@ std::string Raised(Action action)
     }
     return "nothing";
 }
+
+// The input kit started afresh on the game's own data, with joysticks that
+// come from the returned scripted source (the handlers of controllers made
+// for earlier cases go with the old kit).
+Nuvra::Joyline::ScriptedDeviceSource* StartGameKitWithScriptedPads();
 
 // The run's log entries from the scenario's frames on (start-up's own
 // look-up gaps left out).

@@ -49,19 +49,7 @@ System::String* S(const std::string& text)
 // The input kit on the game's own data with scripted joysticks.
 void StartGameKit()
 {
-    std::ifstream file(NUVRA_GAME_CONTENT "/Resources/Input/Game.joyline");
-    std::stringstream text;
-    text << file.rdbuf();
-    static Nuvra::Joyline::ScriptedDeviceSource pads;
-    pads = Nuvra::Joyline::ScriptedDeviceSource();
-    s_Pads = &pads;
-    Nuvra::Joyline::SetDeviceSource(&pads);
-    Joyline::JoylineKit::Stop();
-    // The handlers of controllers made for earlier cases go with the kit.
-    Joyline::JoylineKit::controllerConnected = nullptr;
-    Joyline::JoylineKit::controllerPreDisconnect = nullptr;
-    Joyline::JoylineKit::controllerDisconnected = nullptr;
-    Joyline::JoylineKit::Start(S(text.str()));
+    s_Pads = StartGameKitWithScriptedPads();
 }
 
 InputController* MakeInput()
