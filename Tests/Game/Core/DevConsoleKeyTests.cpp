@@ -19,6 +19,7 @@
 #include "Runtime/Scripting/ScriptingRuntime.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Time.h"
 
@@ -443,6 +444,44 @@ TEST_F(CoreArenaTest, TheSpawnKeysAskTheDatabaseForTheFilledNameUnderTheirPrefix
     // No such prefab in the test content: each spawn fails at the
     // instantiation and no enemy is registered.
     EXPECT_EQ(ScenarioLog(run).size(), 7u) << ::testing::PrintToString(ScenarioLog(run));
+}
+
+// --- The game's own scene ------------------------------------------------------------------
+
+class DevConsoleContentTest : public GameContentArenaTest<DevConsoleContentTest>
+{
+public:
+    static constexpr const char* kBundleName = "console-main";
+};
+
+void MainSceneConsole(GameArena& arena)
+{
+    FakeServices fakes;
+    arena.StepFrames(1);
+    DevConsole* console = DevConsole::get_Instance();
+    if (console == nullptr)
+    {
+        Trace("no console");
+        return;
+    }
+    Trace("scene: debug build %d cheats %d time scale %g code %d", NuvraEngine::Debug::get_isDebugBuild(),
+          console->CheatsEnabled, static_cast<double>(console->TimeScale), console->UnlockCode);
+    // The game's data is a debug build: the unlock entry runs, then the keys.
+    Press(arena, {kLeftShift, kC});
+    Press(arena, {kTwo});
+    Trace("shift c: cheats %d, then 2: time scale %g", console->CheatsEnabled, static_cast<double>(console->TimeScale));
+}
+
+TEST_F(DevConsoleContentTest, TheMainScenesConsoleUnlocksOnShiftCAndRunsItsKeys)
+{
+    const ArenaRun run = Run(&MainSceneConsole);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "1 scene: debug build 1 cheats 0 time scale 1 code 1029",
+        "5 shift c: cheats 1, then 2: time scale 0.1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace
 } // namespace Game::Testing
