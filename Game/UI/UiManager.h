@@ -130,6 +130,12 @@ public:
     virtual void SetOverlayColour(NuvraEngine::Color) {}
     // The named panel's dialogue label shows a text for some seconds.
     virtual void ShowDialogueText(System::String*, System::String*, float) {}
+
+    // --- The developer console's character switch: an open panel found by
+    // name (re-activated when inactive; null without one), and the HUD
+    // panel refreshed after a player change.
+    virtual NuvraEngine::GameObject* FindAndActivatePanel(System::String*) { return nullptr; }
+    virtual void RefreshHudPanel(bool) {}
 };
 UiServices& GetUiServices();
 UiServices* SetUiServices(UiServices* services);
@@ -188,6 +194,12 @@ public:
     {
         GetUiServices().ShowDialogueText(panel, text, seconds);
     }
+
+    // --- The developer console's character switch.
+    static NuvraEngine::GameObject* FindAndActivatePanel(System::String* name)
+    {
+        return GetUiServices().FindAndActivatePanel(name);
+    }
 };
 
 // The HUD drawer (the UI manager's sliding panel) as the flow reaches it.
@@ -204,5 +216,7 @@ class HudPanel
 {
 public:
     static void SetDrawerShown(bool shown) { GetUiServices().SetDrawerShown(shown); }
+    // After a player change (the console's character switch).
+    static void Refresh(bool value) { GetUiServices().RefreshHudPanel(value); }
 };
 } // namespace Game

@@ -532,6 +532,13 @@ Nuvra::Vorpex::ManagedEnumerator DevConsole::SwitchCharacter()
     NuvraEngine::Time::set_timeScale(0.0f);
     co_yield UiManager::FadeOverlayA(true, false);
 
+    // A character-choice panel left open would act on the old player.
+    GameObject* stale = UiManager::FindAndActivatePanel(NewString(Names::kConsoleSwitchPanelA));
+    if (NuvraEngine::Object::op_Implicit(stale))
+    {
+        NuvraEngine::Debug::LogError(NewString("Character switch: an open character choice panel is closed"));
+        NuvraEngine::Object::Destroy(stale);
+    }
     EntityRegistry* registry = Registry();
     const int32_t next = ((registry->get_SelectedCharacter() + 1) % kCharacterCount + kCharacterCount) % kCharacterCount;
     const Vector3 position = PlayerBodyPosition();
@@ -551,6 +558,8 @@ Nuvra::Vorpex::ManagedEnumerator DevConsole::SwitchCharacter()
     co_yield nullptr;
 
     SwitchingCharacter = false;
+    if (!wasActive)
+        HudPanel::Refresh(false);
     co_yield UiManager::FadeOverlayA(false, false);
     NuvraEngine::Time::set_timeScale(TimeScale);
 }

@@ -234,6 +234,9 @@ void InvulnerabilityAndShiftI(GameArena& arena)
     Trace("time scale %g engine %g", static_cast<double>(console->TimeScale),
           static_cast<double>(NuvraEngine::Time::get_timeScale()));
     const size_t pickups = fakes.m_Progression.m_Pickups.size();
+    // A character-choice panel is open when the switch starts.
+    fakes.m_Ui.m_OpenPanel = "CharacterSelect";
+    const size_t uiCalls = fakes.m_Ui.m_Calls.size();
     Nuvra::GetInputManager().SetKeyState(kLeftShift, true);
     Nuvra::GetInputManager().SetKeyState(kI, true);
     Nuvra::GetInputManager().SetKeyState(kOne, true);
@@ -249,13 +252,19 @@ void InvulnerabilityAndShiftI(GameArena& arena)
     arena.StepFrames(10);
     Trace("switched to %d: switching %d engine time scale %g", EntityRegistry::get_Instance()->get_SelectedCharacter(),
           console->SwitchingCharacter, static_cast<double>(NuvraEngine::Time::get_timeScale()));
+    for (size_t i = uiCalls; i < fakes.m_Ui.m_Calls.size(); ++i)
+        Trace("ui: %s", fakes.m_Ui.m_Calls[i].c_str());
+    Trace("choice panel %s", GameObject::Find(NewString("CharacterSelect")) != nullptr ? "left" : "gone");
 }
 
 TEST_F(CoreArenaTest, TheInvulnerabilityCycleRepeatsAndShiftIEndsTheFramesKeys)
 {
     const ArenaRun run = Run(&InvulnerabilityAndShiftI);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    // The open choice panel is reported as an error when the switch closes it.
+    const std::vector<std::string> log = ScenarioLog(run);
+    ASSERT_EQ(log.size(), 1u) << ::testing::PrintToString(log);
+    EXPECT_NE(log[0].find("error"), std::string::npos) << log[0];
     const std::vector<std::string> expected = {
         "3 press 1: no death 1 god 0 screen 'No death'",
         "5 press 2: no death 1 god 1 screen 'God mode'",
@@ -266,6 +275,9 @@ TEST_F(CoreArenaTest, TheInvulnerabilityCycleRepeatsAndShiftIEndsTheFramesKeys)
         "11 time scale 0.5 engine 0.495",
         "12 switching 1 cycle 4 time scale 0.5 engine 0.495 pickups 0",
         "22 switched to 1: switching 0 engine time scale 0.495",
+        "22 ui: close GameHud 0",
+        "22 ui: create GameHud",
+        "22 choice panel gone",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

@@ -679,6 +679,14 @@ void FakeUi::CreatePanel(System::String* name)
     m_Calls.push_back("create " + Utf8(name));
 }
 
+NuvraEngine::GameObject* FakeUi::FindAndActivatePanel(System::String* name)
+{
+    if (m_OpenPanel.empty() || Utf8(name) != m_OpenPanel)
+        return nullptr;
+    NuvraEngine::GameObject* panel = NuvraEngine::GameObject::Find(name);
+    return NuvraEngine::Object::op_Implicit(panel) ? panel : NuvraEngine::GameObject::New(name);
+}
+
 void FakeUi::SetOverlayColour(NuvraEngine::Color colour)
 {
     char line[80];

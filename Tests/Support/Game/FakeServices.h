@@ -235,6 +235,13 @@ struct FakeUi : UiServices
     void CreatePanel(System::String* name) override;
     void SetOverlayColour(NuvraEngine::Color colour) override;
     void ShowDialogueText(System::String* panel, System::String* text, float seconds) override;
+
+    // --- The developer console's character switch: the panel of the name
+    // m_OpenPanel stands as an object of that name (made on the first ask);
+    // "hud refresh <value>" in m_Calls.
+    NuvraEngine::GameObject* FindAndActivatePanel(System::String* name) override;
+    void RefreshHudPanel(bool value) override { m_Calls.push_back(std::string("hud refresh ") + (value ? "1" : "0")); }
+    std::string m_OpenPanel;
 };
 
 struct FakeCombat : CombatServices
