@@ -231,3 +231,47 @@ namespace Game::Names
 // sees the player even when the cast's target is another object of it.
 inline constexpr const char* kPlayerBodyTag = "PlayerBody";
 } // namespace Game::Names
+
+namespace Game::Names
+{
+// The developer console's enemy spawn keys. V and F10 draw from the first
+// list and X from the second (typed names get the elite suffix), both under
+// the first prefab prefix; B draws from the third under the second prefix.
+// A name is a three-digit enemy number and its variant ("012v2"), so typed
+// numbers are zero-filled to three digits before the marker.
+inline constexpr const char* kConsoleEnemyPrefix = "Enemies/";
+inline constexpr const char* kConsoleBossPrefix = "Enemies/Bosses/";
+inline constexpr const char* kConsoleEliteSuffix = "_e";
+inline constexpr const char* kConsoleEnemyNames[56] = {
+    "001v1", "001v2", "002v1", "002v2", "003v1", "003v2", "004v1", "004v2", "005v1", "005v2", "006v1", "006v2",
+    "007v1", "007v2", "008v1", "008v2", "009v1", "009v2", "010v1", "010v2", "011v1", "011v2", "012v1", "012v2",
+    "013v1", "013v2", "014v1", "014v2", "015v1", "015v2", "016v1", "016v2", "017v1", "017v2", "018v1", "018v2",
+    "019v1", "019v2", "020v1", "020v2", "021v1", "021v2", "022v1", "022v2", "023v1", "023v2", "024v1", "024v2",
+    "025v1", "025v2", "026v1", "026v2", "027v1", "027v2", "028v1", "028v2"};
+inline constexpr const char* kConsoleEliteNames[42] = {
+    "001v1_e", "001v2_e", "002v1_e", "002v2_e", "003v1_e", "003v2_e", "004v1_e", "004v2_e", "005v1_e",
+    "005v2_e", "006v1_e", "006v2_e", "007v1_e", "007v2_e", "008v1_e", "008v2_e", "009v1_e", "009v2_e",
+    "010v1_e", "010v2_e", "011v1_e", "011v2_e", "012v1_e", "012v2_e", "013v1_e", "013v2_e", "014v1_e",
+    "014v2_e", "015v1_e", "015v2_e", "016v1_e", "016v2_e", "017v1_e", "017v2_e", "018v1_e", "018v2_e",
+    "019v1_e", "019v2_e", "020v1_e", "020v2_e", "021v1_e", "021v2_e"};
+inline constexpr const char* kConsoleBossNames[10] = {
+    "001v1", "002v1", "003v1", "004v1", "005v1", "006v1", "007v1", "008v1", "009v1", "010v1"};
+} // namespace Game::Names
+
+namespace Game::Names
+{
+// The resource panel's five names; the n-th changes resource kind
+// kConsoleResourceKinds[n].
+inline constexpr const char* kConsoleResourceNames[5] = {"health", "keys", "power", "money", "meta"};
+inline constexpr int kConsoleResourceKinds[5] = {1, 0, 2, 3, 4};
+// The name panel's text field, focused when the panel opens.
+inline constexpr const char* kConsoleSpawnField = "ConsoleSpawnName";
+// The path-finding object the spawn keys make when the scene has none: its
+// resource (the device variant with the suffix) and its object name.
+inline constexpr const char* kConsolePathfindingResource = "Pathfinding/ConsoleGrid";
+inline constexpr const char* kConsolePathfindingDeviceSuffix = "Device";
+inline constexpr const char* kConsolePathfindingObject = "Console Pathfinding";
+// The two panels the character switch takes down and puts back.
+inline constexpr const char* kConsoleSwitchPanelA = "CharacterSelect";
+inline constexpr const char* kConsoleSwitchPanelB = "GameHud";
+} // namespace Game::Names

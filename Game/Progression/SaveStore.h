@@ -127,6 +127,17 @@ public:
     virtual void ResetRoomUpgradeState(PlayerCharacter*) {}
     // The kind-4 collection's three operations before a scripted sequence.
     virtual void PrepareUpgradesForSequence(PlayerCharacter*) {}
+
+    // --- The pickup spawner's drops and pickups at a point (the developer
+    // console's drop keys): a drop by kind with its four arguments, an item
+    // pickup by kind with its two flags, and an upgrade's pickup with its two.
+    virtual void SpawnDrop(int32_t /*kind*/, int32_t, int32_t, int32_t, int32_t, float /*x*/, float /*y*/, float /*z*/) {}
+    virtual void SpawnItemPickup(int32_t /*kind*/, bool, bool, float /*x*/, float /*y*/, float /*z*/) {}
+    virtual void SpawnUpgradePickup(class LeveledUpgrade*, int32_t, int32_t, float /*x*/, float /*y*/, float /*z*/) {}
+    // An upgrade's factor - 1 while it is active (and its extra condition
+    // holds), else 0; with a player, also only while the player meets the
+    // upgrade's room condition (the console's Pause report).
+    virtual float GetFactorBonus(class UpgradeEffect*, PlayerCharacter* /*player or null*/) { return 0.0f; }
 };
 ProgressionServices& GetProgressionServices();
 ProgressionServices* SetProgressionServices(ProgressionServices* services);

@@ -77,6 +77,13 @@ public:
     virtual void CompleteRoom(Room*) {}
     // The current floor state prepares the run's next floor.
     virtual void PrepareNextFloor() {}
+
+    // --- The developer console's Delete key: the room completed at once
+    // (its controller's completion, or the plain completion) and a save
+    // write scheduled.
+    virtual void CompleteRoomNow(Room* room) { CompleteRoom(room); }
+    // A room's two identifier texts (index 0 and 1); none until rooms exist.
+    virtual System::String* GetRoomIdentifier(Room*, int32_t /*index*/) { return nullptr; }
 };
 RunServices& GetRunServices();
 RunServices* SetRunServices(RunServices* services);

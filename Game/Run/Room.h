@@ -43,6 +43,11 @@ public:
     // (both the room systems' own work, through the run services).
     void ReleaseHold(bool flag, bool force) { GetRunServices().ReleaseRoomHold(this, flag, force); }
     void Complete() { GetRunServices().CompleteRoom(this); }
+    // Completed at once with a save write scheduled (the console's Delete).
+    void CompleteNow() { GetRunServices().CompleteRoomNow(this); }
+    // The room's two identifier texts (the console's room label).
+    System::String* get_IdentifierA() { return GetRunServices().GetRoomIdentifier(this, 0); }
+    System::String* get_IdentifierB() { return GetRunServices().GetRoomIdentifier(this, 1); }
     // Whether a scripted sequence runs in the room.
     bool get_SequenceActive() { return sequenceActive; }
     void set_SequenceActive(bool value) { sequenceActive = value; }

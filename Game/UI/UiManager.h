@@ -149,6 +149,8 @@ public:
     virtual NuvraEngine::GameObject* GetIndicatorsObject() { return nullptr; }
     // The system pointer stays visible whatever the cursor's mode.
     virtual void SetShowSystemCursor(bool) {}
+    // The HUD panel refreshed after a player change (the console's character switch).
+    virtual void RefreshHudPanel(bool) {}
 };
 UiServices& GetUiServices();
 UiServices* SetUiServices(UiServices* services);
@@ -235,5 +237,7 @@ class HudPanel
 {
 public:
     static void SetDrawerShown(bool shown) { GetUiServices().SetDrawerShown(shown); }
+    // After a player change (the console's character switch).
+    static void Refresh(bool value) { GetUiServices().RefreshHudPanel(value); }
 };
 } // namespace Game

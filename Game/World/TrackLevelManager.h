@@ -28,6 +28,12 @@ public:
     // --- The enemies' motion: how much of its last velocity a sliding
     // enemy keeps each physics step (the world's slide settings).
     virtual float GetSlideFactor() { return 0.975f; }
+
+    // --- The developer console's room clearing: every world object under
+    // the room takes the hit, or every such object's game object is
+    // destroyed.
+    virtual void HitRoomWorldObjects(class Room*, const struct HitData&) {}
+    virtual void DestroyRoomWorldObjects(class Room*) {}
 };
 WorldServices& GetWorldServices();
 WorldServices* SetWorldServices(WorldServices* services);

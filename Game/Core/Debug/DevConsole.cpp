@@ -15,12 +15,16 @@ namespace Game
 namespace
 {
 constexpr float kDefaultCardRevealStep = 2.0f;
+// The unlock entry's code unless the scene gives another: Up, Down, Down,
+// A, Right from 0 (8, 16, 32, 1024, 1029).
+constexpr int32_t kDefaultUnlockCode = 1029;
 }
 
 void DevConsole::ManagedConstructor()
 {
     ScriptBehaviour::ManagedConstructor();
     CardRevealStep = kDefaultCardRevealStep;
+    UnlockCode = kDefaultUnlockCode;
     AchievementOverrides = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();
     TakenUpgradeIds = Nuvra::Vorpex::New<System::Collections::Generic::List<System::String*>>();
 }
@@ -118,6 +122,9 @@ VORPEX_BEGIN_CLASS(Game::DevConsole, "Game", "DevConsole", NuvraEngine::kGameScr
     VORPEX_FIELD(VariantOverrideValue, kFieldPublic)
     VORPEX_FIELD(AlwaysPromote, kFieldPublic)
     VORPEX_FIELD(PromotionOverride, kFieldPublic)
+    VORPEX_FIELD(UnlockCode, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
+    VORPEX_METHOD(Update)
+    VORPEX_METHOD(OnGUI)
 VORPEX_END_CLASS()

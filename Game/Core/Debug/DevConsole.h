@@ -6,8 +6,10 @@
 // the game-time multiplier every restore of the engine time scale uses in
 // place of 1, and the speed of console seconds (unscaled time × TimeScale).
 
+#include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Math/Vectors.h"
 
 #include <cstdint>
 
@@ -22,6 +24,10 @@ public:
     void ManagedConstructor() override;
     void Awake();
     void Start();
+    // Each frame: the debug keys while CheatsEnabled, else the unlock entry.
+    void Update();
+    // The room label and the two panels, in a canvas of 1024 x 768.
+    void OnGUI();
 
     static DevConsole* get_Instance() { return Instance; }
     bool AnyHideFlagSet() { return InstantUi || SkipTransitions; }
@@ -34,6 +40,49 @@ public:
     int32_t get_InvulnerabilityCycle() { return InvulnerabilityCycle; }
     bool get_AlternateGeneration() { return AlternateGeneration; }
     void set_AlternateGeneration(bool value) { AlternateGeneration = value; }
+    System::String* get_SpawnName() { return SpawnName; }
+    void set_SpawnName(System::String* value) { SpawnName = value; }
+    System::String* get_ResourceName() { return ResourceName; }
+    void set_ResourceName(System::String* value) { ResourceName = value; }
+    System::String* get_ResourceAmount() { return ResourceAmount; }
+    void set_ResourceAmount(System::String* value) { ResourceAmount = value; }
+    NuvraEngine::Component* get_MainCamera() { return MainCamera; }
+    void set_MainCamera(NuvraEngine::Component* value) { MainCamera = value; }
+
+    // --- Keys and the operations the debug menu also calls ----------------------
+    // Debug builds only: Left Shift + c, or the accumulator brought to
+    // UnlockCode and Return, turn CheatsEnabled on.
+    void HandleUnlockKeys();
+    // The key table, every row in order; Shift+I ends the frame's keys.
+    // A missing neighbour raises NullReferenceException, which ends them too.
+    void HandleDebugKeys();
+    void StartCharacterSwitch();
+    // A stun and a material override of 5 s on every enemy of the scene.
+    static void AfflictAllEnemies();
+    // NoDeath; NoDeath and GodMode; neither; and round again.
+    void CycleInvulnerability();
+    // Delete: without a room every live enemy takes 9999; with one the room
+    // completes, then its world objects take 1000, then they are destroyed.
+    void ClearRoomStep();
+    bool ToggleNoHealthChanges();
+    // The ground point under the mouse, its height taken from the floor below.
+    NuvraEngine::Vector3 GetCursorWorldPoint();
+    // The path-finding object made at the player when the registry has none.
+    void EnsurePathfinding();
+    // One of the three spawn keys: the name typed (or drawn from the key's
+    // list), filled, its prefab loaded and placed at the point as a live enemy.
+    enum SpawnList : int32_t
+    {
+        kSpawnEnemy = 0,
+        kSpawnElite = 1,
+        kSpawnBoss = 2,
+    };
+    void SpawnEnemyByName(int32_t list);
+    // The T key's log line and the room label: both identifiers of the room.
+    System::String* RoomInfoText(Room* room);
+    void DrawSpawnPanel();
+    void DrawResourcePanel();
+    Nuvra::Vorpex::ManagedEnumerator SwitchCharacter();
 
     float CardRevealStep;
     bool LargeTestMap;
@@ -116,6 +165,8 @@ public:
     // PromotionOverride then promotes every spawn entry.
     bool AlwaysPromote;
     bool PromotionOverride;
+    // The value the unlock entry's accumulator must reach (a scene setting).
+    int32_t UnlockCode;
 
     static inline DevConsole* Instance = nullptr;
 };

@@ -547,5 +547,31 @@ TEST_F(GameSmokeRender, TheRemappingWindowOpensOnF1OverTheGame)
                   fs::copy_options::overwrite_existing, code);
     EXPECT_FALSE(code) << code.message();
 }
+
+// The console replay: Left Shift + c turns the cheats on in the game's
+// debug-build data, key 3 and I act, and F9 opens the resource panel, whose
+// texts stand in the left part of the 1024 x 768 canvas.
+TEST_F(GameSmokeRender, TheConsoleReplayUnlocksTheKeysAndOpensTheResourcePanel)
+{
+    const std::string bundle = Folder("game-console");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const std::string frames = bundle + "/frames";
+    const ProgramRun run = RunGame(bundle, "-strict -frames 90 -pngframes 50,80 -out '" + frames + "' -replay '" +
+                                               NUVRA_GAME_CONTENT + "/Replays/Console.replay'");
+    ASSERT_EQ(run.m_ExitCode, 0);
+    EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
+    EXPECT_TRUE(run.Printed("Debug time scale changed"));
+    EXPECT_TRUE(run.Printed("Invulnerability changed"));
+    Nuvra::Testing::DecodedPNG closed;
+    Nuvra::Testing::DecodedPNG open;
+    ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_50.png", closed));
+    ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_80.png", open));
+    ASSERT_EQ(open.m_Width, 1334);
+    ASSERT_EQ(open.m_Height, 750);
+    // The panel's hints and buttons: canvas (25, 380) to (300, 505) on a
+    // 1334 x 750 screen.
+    EXPECT_EQ(DarkPixels(closed, 32, 371, 391, 493), 0);
+    EXPECT_GT(DarkPixels(open, 32, 371, 391, 493), 200);
+}
 } // namespace
 } // namespace Game::Testing

@@ -625,9 +625,66 @@ void FakeRun::CompleteRoom(Room* room)
     m_Calls.push_back("complete " + RoomName(room));
 }
 
+void FakeRun::CompleteRoomNow(Room* room)
+{
+    m_Calls.push_back("complete now " + RoomName(room));
+}
+
+System::String* FakeRun::GetRoomIdentifier(Room* room, int32_t index)
+{
+    return Nuvra::Vorpex::NewString((RoomName(room) + "." + std::to_string(index)).c_str());
+}
+
+void FakeWorld::HitRoomWorldObjects(Room* room, const HitData& hit)
+{
+    m_Calls.push_back("hit world objects " + RoomName(room) + " " + std::to_string(static_cast<int>(hit.damage)) + " " +
+                      std::to_string(hit.bigShake));
+}
+
+void FakeWorld::DestroyRoomWorldObjects(Room* room)
+{
+    m_Calls.push_back("destroy world objects " + RoomName(room));
+}
+
+namespace
+{
+std::string At(float x, float y, float z)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), " at %g %g %g", static_cast<double>(x), static_cast<double>(y),
+                  static_cast<double>(z));
+    return text;
+}
+} // namespace
+
+void FakeProgression::SpawnDrop(int32_t kind, int32_t a, int32_t b, int32_t c, int32_t d, float x, float y, float z)
+{
+    m_Pickups.push_back("drop " + std::to_string(kind) + " " + std::to_string(a) + " " + std::to_string(b) + " " +
+                        std::to_string(c) + " " + std::to_string(d) + At(x, y, z));
+}
+
+void FakeProgression::SpawnItemPickup(int32_t kind, bool a, bool b, float x, float y, float z)
+{
+    m_Pickups.push_back("item " + std::to_string(kind) + " " + std::to_string(a) + " " + std::to_string(b) + At(x, y, z));
+}
+
+void FakeProgression::SpawnUpgradePickup(LeveledUpgrade* upgrade, int32_t a, int32_t b, float x, float y, float z)
+{
+    m_Pickups.push_back("upgrade pickup " + (upgrade != nullptr ? Utf8(upgrade->id) : std::string("none")) + " " +
+                        std::to_string(a) + " " + std::to_string(b) + At(x, y, z));
+}
+
 void FakeUi::CreatePanel(System::String* name)
 {
     m_Calls.push_back("create " + Utf8(name));
+}
+
+NuvraEngine::GameObject* FakeUi::FindAndActivatePanel(System::String* name)
+{
+    if (m_OpenPanel.empty() || Utf8(name) != m_OpenPanel)
+        return nullptr;
+    NuvraEngine::GameObject* panel = NuvraEngine::GameObject::Find(name);
+    return NuvraEngine::Object::op_Implicit(panel) ? panel : NuvraEngine::GameObject::New(name);
 }
 
 void FakeUi::SetOverlayColour(NuvraEngine::Color colour)

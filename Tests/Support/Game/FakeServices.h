@@ -7,6 +7,7 @@
 //   fakes.m_Run.m_Reloads;              // how often the tables were reloaded
 
 #include "Game/Analytics/AnalyticsReporter.h"
+#include "Game/Combat/HitData.h"
 #include "Game/Combat/Localization.h"
 #include "Game/Core/EngineSeams/AttributionPort.h"
 #include "Game/Core/EngineSeams/GameCenterPort.h"
@@ -87,6 +88,11 @@ struct FakeRun : RunServices
     void ReleaseRoomHold(Room* room, bool flag, bool force) override;
     void CompleteRoom(Room* room) override;
     void PrepareNextFloor() override { m_Calls.push_back("prepare next floor"); }
+
+    // --- The developer console: "complete now <room>" in m_Calls; a room's
+    // identifiers are "<room>.<index>".
+    void CompleteRoomNow(Room* room) override;
+    System::String* GetRoomIdentifier(Room* room, int32_t index) override;
 };
 
 struct FakeAnalytics : AnalyticsServices
@@ -229,6 +235,13 @@ struct FakeUi : UiServices
     void CreatePanel(System::String* name) override;
     void SetOverlayColour(NuvraEngine::Color colour) override;
     void ShowDialogueText(System::String* panel, System::String* text, float seconds) override;
+
+    // --- The developer console's character switch: the panel of the name
+    // m_OpenPanel stands as an object of that name (made on the first ask);
+    // "hud refresh <value>" in m_Calls.
+    NuvraEngine::GameObject* FindAndActivatePanel(System::String* name) override;
+    void RefreshHudPanel(bool value) override { m_Calls.push_back(std::string("hud refresh ") + (value ? "1" : "0")); }
+    std::string m_OpenPanel;
 };
 
 struct FakeCombat : CombatServices
@@ -344,6 +357,14 @@ struct FakeProgression : ProgressionServices
     // --- The player's clean starts ---------------------------------------------------
     void ResetRoomUpgradeState(PlayerCharacter*) override { m_Calls.push_back("room upgrades reset"); }
     void PrepareUpgradesForSequence(PlayerCharacter*) override { m_Calls.push_back("sequence upgrades prepared"); }
+
+    // --- The pickup spawner (the developer console's drop keys): "drop <kind>
+    // <a> <b> <c> <d>", "item <kind> <a> <b>", "upgrade pickup <id> <a> <b>"
+    // in m_Pickups, each followed by " at <x> <y> <z>".
+    void SpawnDrop(int32_t kind, int32_t a, int32_t b, int32_t c, int32_t d, float x, float y, float z) override;
+    void SpawnItemPickup(int32_t kind, bool a, bool b, float x, float y, float z) override;
+    void SpawnUpgradePickup(LeveledUpgrade* upgrade, int32_t a, int32_t b, float x, float y, float z) override;
+    std::vector<std::string> m_Pickups;
 };
 
 // The snapshot's contributors: each records its call and fills its block
@@ -454,6 +475,11 @@ struct FakeWorld : WorldServices
     void ReportAchievementCompletion(AchievementGoal* goal) override;
     int m_TrackRefreshes = 0;
     std::vector<std::string> m_Calls;
+
+    // --- The developer console's room clearing: "hit world objects <room>
+    // <damage> <first flag>" and "destroy world objects <room>" in m_Calls.
+    void HitRoomWorldObjects(Room* room, const HitData& hit) override;
+    void DestroyRoomWorldObjects(Room* room) override;
 };
 
 struct FakeAttribution : AttributionPort
