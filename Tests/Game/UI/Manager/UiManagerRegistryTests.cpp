@@ -8,6 +8,7 @@
 #include "Game/Core/Support/TextEquality.h"
 #include "Game/UI/Manager/ModalPanel.h"
 #include "Platform/Kite/Controls/ToolkitKeyNavigation.h"
+#include "Platform/Kite/Events/KiteEventSystem.h"
 #include "Platform/Kite/ToolkitPanel.h"
 #include "Tests/Support/FakeKiteEventSystem.h"
 
@@ -298,6 +299,72 @@ TEST_F(UiManagerRegistry, OnlyTheNewestModalPanelIsFocusable)
     EXPECT_FALSE(m_Ui->IsModalPanel(exempt->get_gameObject())) << "exempt panels stay out of modal handling";
     EXPECT_TRUE(m_Ui->IsPanelInteractive(nullptr));
     EXPECT_FALSE(m_Ui->IsPanelInteractive(lower->get_gameObject()));
+}
+} // namespace
+} // namespace Nuvra::KiteTests
+
+namespace Nuvra::KiteTests
+{
+namespace
+{
+// An event system whose first notification destroys another object, as a
+// receiver of the selection notification might.
+class DestroyingEvents final : public ::Kite::KiteEventSystem
+{
+public:
+    DestroyingEvents() : m_Previous(::Kite::SetKiteEventSystem(this)) {}
+    ~DestroyingEvents() override { ::Kite::SetKiteEventSystem(m_Previous); }
+    NuvraEngine::GameObject* GetSelectedObject() override { return m_Selected; }
+    void SetSelectedObject(NuvraEngine::GameObject* selected, ::Kite::KiteControlScheme) override
+    {
+        m_Selected = selected;
+        ++m_Selections;
+    }
+    ::Kite::KiteControlScheme GetCurrentScheme() override { return ::Kite::KiteControlScheme::Controller; }
+    int32_t GetCurrentKey() override { return 0; }
+    NuvraEngine::GameObject* GetCurrentPointerObject() override { return nullptr; }
+    NuvraEngine::GameObject* GetControllerObject() override { return m_Selected; }
+    bool GetInputHasFocus() override { return false; }
+    void SetInputHasFocus(bool) override {}
+    void Notify(NuvraEngine::GameObject* target, const char*, System::Object*) override
+    {
+        ++m_Notifications;
+        if (m_Victim != nullptr && target != m_Victim)
+        {
+            NuvraEngine::Object::DestroyImmediate(m_Victim);
+            m_Victim = nullptr;
+        }
+    }
+    bool GetKeyDown(int32_t) override { return false; }
+    bool GetKey(int32_t) override { return false; }
+    bool GetKeyUp(int32_t) override { return false; }
+    float GetAxis(const char*) override { return 0.0f; }
+
+    NuvraEngine::GameObject* m_Selected = nullptr;
+    NuvraEngine::GameObject* m_Victim = nullptr;
+    int m_Notifications = 0;
+    int m_Selections = 0;
+
+private:
+    ::Kite::KiteEventSystem* m_Previous;
+};
+
+TEST_F(UiManagerRegistry, ARestoredFocusPassesOverAButtonANotificationDestroyed)
+{
+    DestroyingEvents events;
+    SetControllerMode(true);
+    MakePanelPrefab("Menu", kModal | kTwoButtons);
+    GameObject* menu = m_Ui->CreatePanel(Name("Menu"))->get_gameObject();
+    GameObject* buttonB = Child(menu, "ButtonB");
+    events.m_Selected = buttonB;
+    m_Ui->HidePanel(Name("Menu"));
+    events.m_Selected = nullptr;
+    events.m_Victim = buttonB;
+    m_Ui->ShowPanel(Name("Menu"));
+    EXPECT_FALSE(Object::op_Implicit(buttonB));
+    EXPECT_EQ(events.m_Notifications, 2) << "only the live button hears its two notifications";
+    EXPECT_EQ(events.m_Selections, 0) << "the recorded button is gone: nothing to select";
+    EXPECT_EQ((*m_Ui->modalStack)[0], menu);
 }
 } // namespace
 } // namespace Nuvra::KiteTests
