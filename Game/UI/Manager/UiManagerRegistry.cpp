@@ -90,6 +90,16 @@ void DetachAndDestroy(GameObject* gameObject)
     NuvraEngine::Object::Destroy(gameObject);
 }
 
+// The toggled-element name shows and hides that element in place of a panel.
+bool SwitchToggledElement(NuvraEngine::Component* element, System::String* name, bool active)
+{
+    if (!UiNameIs(name, Names::kToggledElementName))
+        return false;
+    if (Alive(element))
+        element->get_gameObject()->SetActive(active);
+    return true;
+}
+
 template <class T>
 System::Collections::Generic::List<T>* Snapshot(System::Collections::Generic::List<T>* list)
 {
@@ -276,12 +286,8 @@ NuvraEngine::Coroutine* UiManager::ShowPanel(System::String* name)
 
 Nuvra::Vorpex::ManagedEnumerator UiManager::ShowPanelRoutine(System::String* name)
 {
-    if (UiNameIs(name, Names::kToggledElementName))
-    {
-        if (Alive(toggledElement))
-            toggledElement->get_gameObject()->SetActive(true);
+    if (SwitchToggledElement(toggledElement, name, true))
         co_return;
-    }
     System::String* objectName = PanelObjectName(name);
     PanelList* walk = Snapshot(panels);
     for (int32_t index = 0; index < walk->GetCount(); ++index)
@@ -306,12 +312,8 @@ NuvraEngine::Coroutine* UiManager::HidePanel(System::String* name)
 
 Nuvra::Vorpex::ManagedEnumerator UiManager::HidePanelRoutine(System::String* name)
 {
-    if (UiNameIs(name, Names::kToggledElementName))
-    {
-        if (Alive(toggledElement))
-            toggledElement->get_gameObject()->SetActive(false);
+    if (SwitchToggledElement(toggledElement, name, false))
         co_return;
-    }
     System::String* objectName = PanelObjectName(name);
     PanelList* walk = Snapshot(panels);
     for (int32_t index = 0; index < walk->GetCount(); ++index)
