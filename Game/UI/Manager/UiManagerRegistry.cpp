@@ -108,6 +108,17 @@ System::Collections::Generic::List<T>* Snapshot(System::Collections::Generic::Li
         copy->Add((*list)[index]);
     return copy;
 }
+
+// The live objects of the registered panels with that object name, in
+// registry order, gathered before anything acts on them.
+UiManager::ObjectList* NamedPanelObjects(UiManager::PanelList* panels, System::String* objectName)
+{
+    auto* named = Nuvra::Vorpex::New<UiManager::ObjectList>();
+    for (int32_t index = 0; index < panels->GetCount(); ++index)
+        if (GameObject* panelObject = ObjectOf((*panels)[index]); Named(panelObject, objectName))
+            named->Add(panelObject);
+    return named;
+}
 } // namespace
 
 void UiManager::ManagedConstructor()
@@ -288,12 +299,11 @@ Nuvra::Vorpex::ManagedEnumerator UiManager::ShowPanelRoutine(System::String* nam
 {
     if (SwitchToggledElement(toggledElement, name, true))
         co_return;
-    System::String* objectName = PanelObjectName(name);
-    PanelList* walk = Snapshot(panels);
+    ObjectList* walk = NamedPanelObjects(panels, PanelObjectName(name));
     for (int32_t index = 0; index < walk->GetCount(); ++index)
     {
-        GameObject* panelObject = ObjectOf((*walk)[index]);
-        if (!Named(panelObject, objectName))
+        GameObject* panelObject = (*walk)[index];
+        if (!Alive(panelObject))
             continue;
         panelObject->SetActive(true);
         if (IsModalPanel(panelObject))
@@ -314,12 +324,11 @@ Nuvra::Vorpex::ManagedEnumerator UiManager::HidePanelRoutine(System::String* nam
 {
     if (SwitchToggledElement(toggledElement, name, false))
         co_return;
-    System::String* objectName = PanelObjectName(name);
-    PanelList* walk = Snapshot(panels);
+    ObjectList* walk = NamedPanelObjects(panels, PanelObjectName(name));
     for (int32_t index = 0; index < walk->GetCount(); ++index)
     {
-        GameObject* panelObject = ObjectOf((*walk)[index]);
-        if (!Named(panelObject, objectName))
+        GameObject* panelObject = (*walk)[index];
+        if (!Alive(panelObject))
             continue;
         if (IsModalPanel(panelObject))
         {
@@ -530,11 +539,9 @@ NuvraEngine::Coroutine* UiManager::HideFixedPanelAtEndOfFrame()
 Nuvra::Vorpex::ManagedEnumerator UiManager::HideFixedPanelRoutine()
 {
     co_yield Nuvra::Vorpex::New<NuvraEngine::WaitForEndOfFrame>();
-    System::String* objectName = NewString(Names::kEndOfFrameHiddenPanelObject);
-    PanelList* walk = Snapshot(panels);
+    ObjectList* walk = NamedPanelObjects(panels, NewString(Names::kEndOfFrameHiddenPanelObject));
     for (int32_t index = 0; index < walk->GetCount(); ++index)
-        if (GameObject* panelObject = ObjectOf((*walk)[index]); Named(panelObject, objectName))
-            panelObject->SetActive(false);
+        SetObjectActive((*walk)[index], false);
 }
 
 // --- Modal stack ------------------------------------------------------------------
