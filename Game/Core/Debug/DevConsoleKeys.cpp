@@ -28,7 +28,7 @@
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Game/World/TrackLevelManager.h"
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -530,10 +530,10 @@ Nuvra::Vorpex::ManagedEnumerator DevConsole::SwitchCharacter()
         co_return;
     SwitchingCharacter = true;
     NuvraEngine::Time::set_timeScale(0.0f);
-    co_yield UiManager::FadeOverlayA(true, false);
+    co_yield GetUiServices().FadeOverlayA(true, false);
 
     // A character-choice panel left open would act on the old player.
-    GameObject* stale = UiManager::FindAndActivatePanel(NewString(Names::kConsoleSwitchPanelA));
+    GameObject* stale = GetUiServices().FindAndActivatePanel(NewString(Names::kConsoleSwitchPanelA));
     if (NuvraEngine::Object::op_Implicit(stale))
     {
         NuvraEngine::Debug::LogError(NewString("Character switch: an open character choice panel is closed"));
@@ -544,7 +544,7 @@ Nuvra::Vorpex::ManagedEnumerator DevConsole::SwitchCharacter()
     const Vector3 position = PlayerBodyPosition();
     const bool wasActive = Obj<GameObject>(registry->GetPlayerObject())->get_activeInHierarchy();
     AchievementManager::ApplyPlayerState(false);
-    UiManager::DestroyPanel(NewString(Names::kConsoleSwitchPanelB), 0);
+    GetUiServices().DestroyPanel(NewString(Names::kConsoleSwitchPanelB), 0);
     co_yield nullptr;
 
     registry->set_SelectedCharacter(next);
@@ -554,13 +554,13 @@ Nuvra::Vorpex::ManagedEnumerator DevConsole::SwitchCharacter()
 
     if (wasActive)
         AchievementManager::ApplyPlayerState(true);
-    UiManager::CreatePanel(NewString(Names::kConsoleSwitchPanelB));
+    GetUiServices().CreatePanel(NewString(Names::kConsoleSwitchPanelB));
     co_yield nullptr;
 
     SwitchingCharacter = false;
     if (!wasActive)
-        HudPanel::Refresh(false);
-    co_yield UiManager::FadeOverlayA(false, false);
+        GetUiServices().RefreshHudPanel(false);
+    co_yield GetUiServices().FadeOverlayA(false, false);
     NuvraEngine::Time::set_timeScale(TimeScale);
 }
 } // namespace Game

@@ -8,7 +8,7 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Player/PlayerEvents.h"
 #include "Game/UI/PauseController.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -92,14 +92,14 @@ CursorController* DeveloperViewControls::Cursor()
 
 void DeveloperViewControls::HideAllUi()
 {
-    GameObject* indicators = UiManager::get_IndicatorsObject();
+    GameObject* indicators = GetUiServices().GetIndicatorsObject();
     if (Visible(indicators))
         indicators->SetActive(false);
-    if (Visible(UiManager::FindPanelObject(OverlayName())))
-        UiManager::HidePanel(OverlayName());
+    if (Visible(GetUiServices().FindPanelObject(OverlayName())))
+        GetUiServices().HidePanel(OverlayName());
     if (CursorController* cursor = Cursor(); cursor != nullptr && cursor->get_enabled())
         cursor->SetCursorMode(kCursorHidden);
-    GameObject* hud = UiManager::get_HudPanelObject();
+    GameObject* hud = GetUiServices().GetHudPanelObject();
     if (Visible(hud))
         hud->SetActive(false);
 }
@@ -107,33 +107,33 @@ void DeveloperViewControls::HideAllUi()
 void DeveloperViewControls::RestoreAllUi()
 {
     // The indicators come back on their own when the UI next places them.
-    GameObject* overlay = UiManager::FindPanelObject(OverlayName());
+    GameObject* overlay = GetUiServices().FindPanelObject(OverlayName());
     if (Alive(overlay) && !overlay->get_activeSelf())
-        UiManager::ShowPanel(OverlayName());
+        GetUiServices().ShowPanel(OverlayName());
     if (CursorController* cursor = Cursor(); cursor != nullptr && !cursor->get_enabled())
         cursor->SetCursorMode(kCursorRestore);
-    GameObject* hud = UiManager::get_HudPanelObject();
+    GameObject* hud = GetUiServices().GetHudPanelObject();
     if (Alive(hud) && !hud->get_activeSelf())
         hud->SetActive(true);
 }
 
 void DeveloperViewControls::KeepInspectorLayers()
 {
-    GameObject* indicators = UiManager::get_IndicatorsObject();
+    GameObject* indicators = GetUiServices().GetIndicatorsObject();
     if (hideIndicators && Visible(indicators))
         indicators->SetActive(false);
 
-    GameObject* overlay = UiManager::FindPanelObject(OverlayName());
+    GameObject* overlay = GetUiServices().FindPanelObject(OverlayName());
     if (Alive(overlay))
     {
         if (hideUiPanel && overlay->get_activeSelf())
         {
-            UiManager::HidePanel(OverlayName());
+            GetUiServices().HidePanel(OverlayName());
             uiPanelHiddenByView = true;
         }
         else if (!hideUiPanel && uiPanelHiddenByView && !overlay->get_activeSelf())
         {
-            UiManager::ShowPanel(OverlayName());
+            GetUiServices().ShowPanel(OverlayName());
             uiPanelHiddenByView = false;
         }
     }
@@ -152,7 +152,7 @@ void DeveloperViewControls::KeepInspectorLayers()
         }
     }
 
-    GameObject* hud = UiManager::get_HudPanelObject();
+    GameObject* hud = GetUiServices().GetHudPanelObject();
     if (Alive(hud))
     {
         if (hideHudPanel && hud->get_activeSelf())

@@ -5,7 +5,7 @@
 #include "Game/UI/Input/UiInputSupport.h"
 #include "Game/UI/Toolkit/UICamera.h"
 #include "Game/UI/Toolkit/UILabel.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Platform/Joyline/JoylineKit.h"
 #include "Platform/Joyline/JoylineTypes.h"
 #include "Platform/Kite/Events/KiteEventSystem.h"
@@ -104,7 +104,7 @@ void ActionKeyBinding::Start()
     }
     if (useSavedFocus)
     {
-        GameObject* focus = UiManager::get_SavedFocus();
+        GameObject* focus = GetUiServices().GetSavedFocus();
         if (Alive(focus))
             savedFocus = focus;
     }
@@ -205,7 +205,7 @@ void ActionKeyBinding::Update()
 
     if (Alive(actionSprite))
     {
-        GameObject* glyphPanel = UiManager::FindAndActivatePanel(Nuvra::Vorpex::NewString(kGlyphPanelName));
+        GameObject* glyphPanel = GetUiServices().FindAndActivatePanel(Nuvra::Vorpex::NewString(kGlyphPanelName));
         GameObject* spriteObject = actionSprite->get_gameObject();
         if (spriteObject->get_activeSelf() != GamepadActive() || Alive(glyphPanel))
         {
@@ -220,7 +220,7 @@ void ActionKeyBinding::Update()
     const bool keyBound = keyCode != 0;
     const bool pressed = (keyBound && events.GetKeyDown(keyCode)) || (kitAction && player->GetButtonDown(actionName));
     const bool released = (keyBound && events.GetKeyUp(keyCode)) || (kitAction && player->GetButtonUp(actionName));
-    if ((pressed || released) && !UiManager::IsPanelInteractive(PanelObjectOf(self)))
+    if ((pressed || released) && !GetUiServices().IsPanelInteractive(PanelObjectOf(self)))
         return;
     if (pressed)
         pressing = true;
@@ -269,10 +269,10 @@ void ActionKeyBinding::OnSubmit()
 
 void ActionKeyBinding::OnBindingClick()
 {
-    if (exclusiveWhileSelected && !UiManager::TryStartScreenTransition(kDefaultTransition))
+    if (exclusiveWhileSelected && !GetUiServices().TryStartScreenTransition(kDefaultTransition))
         return;
     GameObject* self = get_gameObject();
-    if (UiManager::IsPanelInteractive(PanelObjectOf(self)) && Kite::KiteTools::GetActive(this) &&
+    if (GetUiServices().IsPanelInteractive(PanelObjectOf(self)) && Kite::KiteTools::GetActive(this) &&
         Kite::KiteTools::GetActive(savedFocus))
     {
         Kite::KiteEventSystem& events = Kite::GetKiteEventSystem();

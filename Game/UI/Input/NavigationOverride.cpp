@@ -2,7 +2,7 @@
 
 #include "Game/UI/Input/UiInputSupport.h"
 #include "Game/UI/Toolkit/UICamera.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Platform/Kite/Controls/KiteButton.h"
 #include "Platform/Kite/Events/KiteEventSystem.h"
 #include "Platform/Kite/KiteTools.h"
@@ -54,7 +54,7 @@ GameObject* FirstActive(GameObject* first, Getters... rest)
 
 bool NavigationOverride::PanelInteractive()
 {
-    return UiManager::IsPanelInteractive(PanelObjectOf(get_gameObject()));
+    return GetUiServices().IsPanelInteractive(PanelObjectOf(get_gameObject()));
 }
 
 void NavigationOverride::OnEnable()
@@ -65,7 +65,7 @@ void NavigationOverride::OnEnable()
     if (!navigations->Contains(this))
         navigations->Add(this);
     if (useSavedFocus)
-        if (GameObject* focus = UiManager::get_SavedFocus(); Alive(focus))
+        if (GameObject* focus = GetUiServices().GetSavedFocus(); Alive(focus))
             onClick = focus;
 }
 
@@ -205,7 +205,7 @@ GameObject* NavigationOverride::FindInDirection(bool horizontal, Vector3 directi
         Kite::KiteButton* button = other->GetComponent<Kite::KiteButton>();
         if (Alive(button) && !button->get_IsEnabled())
             continue;
-        if (!UiManager::IsPanelInteractive(PanelObjectOf(other->get_gameObject())))
+        if (!GetUiServices().IsPanelInteractive(PanelObjectOf(other->get_gameObject())))
             continue;
         const Vector3 offset = other->get_Center() - centre;
         if (Vector3::Dot(along, offset.get_normalized()) < kMinimumAlignment)

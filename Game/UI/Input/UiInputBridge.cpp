@@ -3,7 +3,7 @@
 #include "Game/Player/InputController.h"
 #include "Game/UI/Input/UiInputSupport.h"
 #include "Game/UI/Toolkit/UICamera.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Platform/Joyline/JoylineKit.h"
 #include "Platform/Kite/Controls/ToolkitKeyNavigation.h"
 #include "Platform/Kite/Events/KiteEventSystem.h"
@@ -94,7 +94,7 @@ void UiInputBridge::SelectTopPanelStart()
     Kite::KiteList<Kite::ToolkitKeyNavigation*>* navigations = Kite::ToolkitKeyNavigation::get_List();
     for (int32_t depth = 0;; ++depth)
     {
-        GameObject* panel = UiManager::GetStackedPanel(depth);
+        GameObject* panel = GetUiServices().GetStackedPanel(depth);
         if (panel == nullptr)
             return;
         if (!Alive(panel))
