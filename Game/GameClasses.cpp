@@ -139,6 +139,12 @@
 #include "Game/World/Projectiles/ProjectileReflector.h"
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/Behaviours/WalkToTargetBehaviour.h"
+#include "Game/Enemies/Behaviours/Arrival/EnemyFrontGateBehaviour.h"
+#include "Game/Enemies/Behaviours/Arrival/EnemyGrowInBehaviour.h"
+#include "Game/Enemies/Behaviours/Movement/EnemyChaseBehaviour.h"
+#include "Game/Enemies/Behaviours/Movement/EnemyHomeWanderBehaviour.h"
+#include "Game/Enemies/Behaviours/Movement/EnemyRepositionBehaviour.h"
+#include "Game/Enemies/Behaviours/Movement/EnemyRoamBehaviour.h"
 #include "Game/Core/World/SummonedAlly.h"
 #include "Game/Progression/Upgrades/SummonedAllyUpgrade.h"
 #include "Game/Combat/ProjectileBasicData.h"
@@ -431,5 +437,15 @@ void RegisterGameClasses()
     RegisterSequenceClasses();
     // The plain walking behaviour the test content's enemies follow paths with.
     WalkToTargetBehaviour::VorpexClass();
+    // The moving and arrival behaviours enemy prefabs hold.
+    EnemyChaseBehaviour::VorpexClass();
+    EnemyWanderBehaviour::VorpexClass();
+    EnemyHomeWanderBehaviour::VorpexClass();
+    DistanceRange::VorpexClass();
+    EnemyRepositionBehaviour::VorpexClass();
+    RoamSettings::VorpexClass();
+    EnemyRoamBehaviour::VorpexClass();
+    EnemyGrowInBehaviour::VorpexClass();
+    EnemyFrontGateBehaviour::VorpexClass();
 }
 } // namespace Game
