@@ -33,6 +33,7 @@
 #include "Game/Enemies/Behaviours/CompositeBehaviours.h"
 #include "Game/Enemies/Conditions/BehaviourCondition.h"
 #include "Game/Enemies/Conditions/TimerCondition.h"
+#include "Game/Enemies/Conditions/ConditionClasses.h"
 #include "Game/Enemies/Character/EnemyEvents.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/World/Random/RandomTextList.h"
@@ -414,6 +415,8 @@ void RegisterGameClasses()
     RandomTextList::VorpexClass();
     BehaviourCondition::VorpexClass();
     TimerCondition::VorpexClass();
+    // The other condition kinds.
+    RegisterConditionClasses();
     BehaviourEndActions::VorpexClass();
     BehaviourLink::VorpexClass();
     TargetSelector::VorpexClass();

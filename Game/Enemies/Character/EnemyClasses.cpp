@@ -271,6 +271,7 @@ VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::BehaviourCondition, "Game", "BehaviourCondition", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
+    VORPEX_METHOD(get_Name)
     VORPEX_METHOD(Evaluate)
     VORPEX_METHOD(Init)
     VORPEX_METHOD(OnBehaviourEnded)
