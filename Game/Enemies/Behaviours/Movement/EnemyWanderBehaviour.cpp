@@ -56,7 +56,12 @@ void EnemyWanderBehaviour::Begin()
 
 void EnemyWanderBehaviour::End(bool fromSelection)
 {
-    EnemyBehaviour::End(fromSelection);
+    // As the fallback the owner runs it without a beginning while nothing
+    // can start; such a run answers done on every tick. Telling the
+    // conditions of every such end would restart a timer condition each
+    // tick, and the wander could never begin again: only a run that began
+    // counts as ended for them.
+    EnemyBehaviour::End(fromSelection && running);
     if (Obj<EnemyCharacter>(owner))
         owner->StopSound(kMoveSound);
 }

@@ -25,6 +25,8 @@ public:
     // The base's wake-up and the destination marker made.
     void Awake() override;
     void Begin() override;
+    // The base's end (its conditions told only when this run began), the
+    // moving sound stopped.
     void End(bool fromSelection) override;
     int32_t UpdateBehaviour() override;
     // Chooses a destination (up to five tries) and searches a path to it.
