@@ -5,6 +5,7 @@
 // walls, and a home wander leashed to a stray enemy.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Enemies/EnemyBehaviourProbes.h"
 #include "Tests/Game/Enemies/Movement/MovementFixtures.h"
 
 #include "Game/Combat/Remains/EnemyRemains.h"
@@ -44,6 +45,7 @@ void Chase(GameArena& arena)
     FakeServices fakes;
     MakeCore({.m_FlowController = true});
     EnemyClassState::ResetForTests();
+    NuvraEngine::Random::set_seed(12345);
     PlaceArenaGrid();
     static Obj<GameObject> first;
     static Obj<GameObject> second;
@@ -214,6 +216,37 @@ TEST_F(CoreArenaTest, AWanderWhoseTriesAllMeetWallsStandsAndTriesAgainEveryUpdat
         "31 penned: current Wander, destination 0, state 1, at (0.50, 0.50), marker at (0.00, 0.00)",
         "33 opened: destination 1, out of the pen 1",
     };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void FallbackEnd(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    EnemyClassState::ResetForTests();
+    static EnemyWanderBehaviour* wander;
+    wander = SpawnMover<EnemyWanderBehaviour>("Idler", Vector3(0.0f, 0.0f, 0.0f), [](auto* made, EnemyCharacter* spawned) {
+        made->conditions->Add(NuvraEngine::ScriptableObject::CreateInstance<CountingCondition>());
+        spawned->behavioursPaused = true;
+    });
+    arena.StepFrames(1);
+    auto* clone = static_cast<CountingCondition*>((*wander->conditions)[0]);
+    // Run as the owner's fallback, it never began: its ends leave the
+    // conditions alone, however often they come.
+    wander->End(true);
+    wander->End(true);
+    const int32_t unbegun = clone->ended;
+    wander->Begin();
+    wander->End(true);
+    Trace("conditions told of ends: %d without a beginning, %d after one", unbegun, clone->ended);
+}
+
+TEST_F(CoreArenaTest, AWanderEndedWithoutABeginningLeavesItsConditionsAlone)
+{
+    const ArenaRun run = Run(&FallbackEnd, &RegisterBehaviourProbes);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {"1 conditions told of ends: 0 without a beginning, 1 after one"};
     EXPECT_EQ(run.m_Trace, expected);
 }
 

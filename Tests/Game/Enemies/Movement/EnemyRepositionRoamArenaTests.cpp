@@ -11,10 +11,13 @@
 #include "Game/Enemies/Behaviours/Movement/EnemyRepositionBehaviour.h"
 #include "Game/Enemies/Behaviours/Movement/EnemyRoamBehaviour.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "Platform/Waypath/WaypathRecords.h"
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Obj.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -32,6 +35,7 @@ void Cone(GameArena& arena)
     FakeServices fakes;
     MakeCore({.m_FlowController = true});
     EnemyClassState::ResetForTests();
+    NuvraEngine::Random::set_seed(12345);
     // A wall between the target and the enemy's side of it: every point on
     // that side is behind the wall or on a node under it.
     WallAt("Screen", Vector3(0.0f, 1.0f, -0.8f), Vector3(10.0f, 2.0f, 0.4f));
@@ -99,6 +103,7 @@ void Repick(GameArena& arena)
     FakeServices fakes;
     MakeCore({.m_FlowController = true});
     EnemyClassState::ResetForTests();
+    NuvraEngine::Random::set_seed(12345);
     PlaceArenaGrid();
     static Obj<GameObject> aim;
     aim = Marker("Aim", Vector3(0.0f, 0.0f, 0.0f));
@@ -198,6 +203,7 @@ void Roam(GameArena& arena)
     FakeServices fakes;
     MakeCore({.m_FlowController = true});
     EnemyClassState::ResetForTests();
+    NuvraEngine::Random::set_seed(12345);
     PlaceArenaGrid();
     static Obj<GameObject> aim;
     aim = Marker("Aim", Vector3(0.0f, 0.0f, 0.0f));
@@ -242,6 +248,62 @@ TEST_F(CoreArenaTest, ARoamWhoseMarkerIsDestroyedPicksANewDestinationOnItsNextUp
         "5 roaming: state 1, destination on the ring 1",
         "7 marker destroyed: state 1, new marker 1, aimed at it 1, on the ring 1",
         "8 cannot move: state 3",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+void TestPrefabs(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    EnemyClassState::ResetForTests();
+    NuvraEngine::Random::set_seed(777);
+    PlaceArenaGrid();
+    PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
+    player->set_enabled(false);
+    player->get_transform()->set_position(Vector3(0.0f, 0.0f, 0.0f));
+    const char* prefabs[] = {"Enemies/Repositioner", "Enemies/Roamer"};
+    for (const char* path : prefabs)
+    {
+        GameObject* made = InstantiatePrefab(path, Vector3(0.0f, 0.0f, -7.0f));
+        EnemyCharacter* enemy = made->GetComponent<EnemyCharacter>();
+        // Three seconds on its own: it walks in, and keeps walking near the
+        // player in the third.
+        float farthest = 0.0f;
+        float walked = 0.0f;
+        Vector3 last = made->get_transform()->get_position();
+        for (int32_t frame = 0; frame < 180; ++frame)
+        {
+            arena.StepFrames(1);
+            const Vector3 at = made->get_transform()->get_position();
+            walked += (at - last).get_magnitude();
+            last = at;
+            if (frame >= 120)
+                farthest = std::max(farthest, std::sqrt(EnemyBehaviour::XZSqrDistance(at, Vector3::get_zero())));
+        }
+        EnemyBehaviour* now = enemy->get_CurrentBehaviour();
+        Trace("%s: %s, state %d, walked over 3 units %d, within 5 of the player in its third second %d",
+              Utf8(made->get_name()).c_str(), Utf8(now->get_Name()).c_str(), now->state, walked > 3.0f,
+              farthest <= 5.0f);
+        NuvraEngine::Object::Destroy(made);
+        arena.StepFrames(1);
+    }
+}
+
+TEST_F(CoreArenaTest, TheRepositionAndRoamTestPrefabsKeepWalkingNearThePlayer)
+{
+    const ArenaRun run = Run(&TestPrefabs);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "180 Repositioner(Clone): Reposition, state 1, walked over 3 units 1, within 5 of the player in its third second 1",
+        "361 Roamer(Clone): Roam, state 1, walked over 3 units 1, within 5 of the player in its third second 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
