@@ -200,17 +200,10 @@ void EnemyBehaviour::ResetLinkedTimer(EnemyBehaviour* next)
 {
     // A link whose behaviour is missing gets the same line as one without a
     // timer, rather than a dereference of nothing.
-    if (Object::op_Implicit(next))
+    if (TimerCondition* timer = TimerCondition::FirstOf(next))
     {
-        for (int32_t at = 0; at < next->conditions->GetCount(); ++at)
-        {
-            BehaviourCondition* condition = (*next->conditions)[at];
-            if (condition != nullptr && condition->GetScriptingClass()->IsSubclassOf(TimerCondition::VorpexClass()))
-            {
-                static_cast<TimerCondition*>(condition)->MakeReady();
-                return;
-            }
-        }
+        timer->MakeReady();
+        return;
     }
     const std::string nextLabel = Object::op_Implicit(next) ? std::string(Nuvra::Vorpex::StringToUtf8(next->label).c_str()) : "";
     NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(("Linked behaviour without a timer condition: " + nextLabel).c_str()));

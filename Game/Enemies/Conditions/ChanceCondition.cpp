@@ -20,7 +20,8 @@ void ChanceCondition::Init(EnemyCharacter* owner)
     table = NuvraEngine::Object::op_Implicit(owner) ? owner->drawTable : nullptr;
     if (table == nullptr)
     {
-        NuvraEngine::Debug::LogError(Nuvra::Vorpex::NewString("A chance condition has no enemy draw table; it never holds."));
+        NuvraEngine::Debug::LogError(
+            Nuvra::Vorpex::NewString("A chance condition has no enemy draw table; it never holds."));
         return;
     }
     key = table->CreateChanceKey(percent);

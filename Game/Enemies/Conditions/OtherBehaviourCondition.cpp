@@ -38,15 +38,21 @@ bool OtherBehaviourCondition::Evaluate(EnemyBehaviour* behaviour)
         {
             loopReported = true;
             const std::string line = "Behaviour \"" + Called(behaviour) + "\" asks the start test of \"" +
-                                     Called(other) + "\", which is already being asked; the repeated question answers false.";
+                                     Called(other) + "\", which is already being asked; the repeated question "
+                                     "answers false.";
             NuvraEngine::Debug::LogWarning(Nuvra::Vorpex::NewString(line.c_str()));
         }
         return false;
     }
-    asking = true;
-    const bool canStart = other->CanStart();
-    asking = false;
-    return canStart;
+    // Cleared however the question ends, a managed exception included, so
+    // a failed question does not read as a loop ever after.
+    struct Asking
+    {
+        bool& flag;
+        explicit Asking(bool& f) : flag(f) { flag = true; }
+        ~Asking() { flag = false; }
+    } asked(asking);
+    return other->CanStart();
 }
 } // namespace Game
 

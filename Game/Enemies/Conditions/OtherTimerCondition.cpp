@@ -6,37 +6,23 @@
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
-#include "Platform/Vorpex/ScriptingClass.h"
 
 namespace Game
 {
 System::String* OtherTimerCondition::get_Name() { return Nuvra::Vorpex::NewString(kName); }
-
-TimerCondition* OtherTimerCondition::FindTimer(EnemyBehaviour* behaviour)
-{
-    if (!NuvraEngine::Object::op_Implicit(behaviour) || behaviour->conditions == nullptr)
-        return nullptr;
-    for (int32_t at = 0; at < behaviour->conditions->GetCount(); ++at)
-    {
-        BehaviourCondition* condition = (*behaviour->conditions)[at];
-        if (condition != nullptr && condition->GetScriptingClass()->IsSubclassOf(TimerCondition::VorpexClass()))
-            return static_cast<TimerCondition*>(condition);
-    }
-    return nullptr;
-}
 
 void OtherTimerCondition::Init(EnemyCharacter*)
 {
     // Before the other behaviour's own start-up its list still holds the
     // shared assets; their timer belongs to no enemy, so it is looked up
     // once the clones are in place.
-    timer = NuvraEngine::Object::op_Implicit(other) && other->initialised ? FindTimer(other) : nullptr;
+    timer = NuvraEngine::Object::op_Implicit(other) && other->initialised ? TimerCondition::FirstOf(other) : nullptr;
 }
 
 bool OtherTimerCondition::Evaluate(EnemyBehaviour*)
 {
     if (timer == nullptr && NuvraEngine::Object::op_Implicit(other) && other->initialised)
-        timer = FindTimer(other);
+        timer = TimerCondition::FirstOf(other);
     if (timer == nullptr)
         return false;
     return timer->Evaluate(other);

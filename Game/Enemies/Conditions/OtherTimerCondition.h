@@ -19,9 +19,6 @@ public:
     bool Evaluate(EnemyBehaviour* behaviour) override;
     void Init(EnemyCharacter* owner) override;
 
-    // The first timer condition in the behaviour's list; none without one.
-    static TimerCondition* FindTimer(EnemyBehaviour* behaviour);
-
     EnemyBehaviour* other;
     // Run-time.
     TimerCondition* timer;

@@ -7,6 +7,7 @@
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "Platform/Vorpex/ScriptingClass.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Platform/Time.h"
 
@@ -76,6 +77,19 @@ bool TimerCondition::Evaluate(EnemyBehaviour* behaviour)
         lastCheckTime = now;
     }
     return now >= readyTime;
+}
+
+TimerCondition* TimerCondition::FirstOf(EnemyBehaviour* behaviour)
+{
+    if (!NuvraEngine::Object::op_Implicit(behaviour) || behaviour->conditions == nullptr)
+        return nullptr;
+    for (int32_t at = 0; at < behaviour->conditions->GetCount(); ++at)
+    {
+        BehaviourCondition* condition = (*behaviour->conditions)[at];
+        if (condition != nullptr && condition->GetScriptingClass()->IsSubclassOf(VorpexClass()))
+            return static_cast<TimerCondition*>(condition);
+    }
+    return nullptr;
 }
 
 void TimerCondition::MakeReady()

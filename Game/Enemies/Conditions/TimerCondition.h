@@ -27,6 +27,8 @@ public:
 
     // Ready from now.
     void MakeReady();
+    // The first timer among the behaviour's conditions; none without one.
+    static TimerCondition* FirstOf(EnemyBehaviour* behaviour);
 
     // The current difficulty's delay, minimum and maximum (0 without an
     // entry), looked up once per clone.

@@ -240,8 +240,8 @@ void TableOfKinds(GameArena& arena)
             world.plain = AddGated(spawned, "plain", {Asset(entry.plain)});
             if (entry.flipped != nullptr)
                 world.flipped = AddGated(spawned, "flipped", {Asset(entry.flipped)});
-            world.other = AddGated(spawned, "other",
-                                   {NuvraEngine::ScriptableObject::CreateInstance<CountingCondition>(), Asset("Timer")});
+            BehaviourCondition* counting = NuvraEngine::ScriptableObject::CreateInstance<CountingCondition>();
+            world.other = AddGated(spawned, "other", {counting, Asset("Timer")});
         });
         world.enemy->behavioursPaused = true;
         // The frame's start-up clones the assets.
@@ -356,7 +356,8 @@ void TimerWaits(GameArena& arena)
     // No first wait: ready at once; the end of the behaviour starts a full one.
     ProbeBehaviour* eager = nullptr;
     EnemyCharacter* enemy = Spawn("Eager", [&](EnemyCharacter* spawned) {
-        eager = AddGated(spawned, "eager", {Variant<TimerCondition>("Timer", [](TimerCondition* t) { t->startFactor = 0.0f; })});
+        auto* eagerTimer = Variant<TimerCondition>("Timer", [](TimerCondition* t) { t->startFactor = 0.0f; });
+        eager = AddGated(spawned, "eager", {eagerTimer});
     });
     enemy->behavioursPaused = true;
     arena.StepFrames(1);
