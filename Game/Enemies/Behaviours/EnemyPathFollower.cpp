@@ -284,8 +284,8 @@ void EnemyBehaviour::OnTargetReached()
 
 NuvraEngine::GameObject* EnemyBehaviour::NewDestinationMarker()
 {
-    NuvraEngine::GameObject* marker =
-        NuvraEngine::GameObject::New(Nuvra::Vorpex::NewString((NameOf(get_gameObject()) + kMarkerSuffix).c_str()));
+    const std::string name = NameOf(get_gameObject()) + kMarkerSuffix;
+    NuvraEngine::GameObject* marker = NuvraEngine::GameObject::New(Nuvra::Vorpex::NewString(name.c_str()));
     marker->get_transform()->set_parent(get_transform()->get_parent());
     return marker;
 }

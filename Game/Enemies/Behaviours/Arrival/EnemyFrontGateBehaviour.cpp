@@ -16,7 +16,10 @@ void EnemyFrontGateBehaviour::ManagedConstructor()
     waitTime = 1.0f;
 }
 
-System::String* EnemyFrontGateBehaviour::get_Name() { return Nuvra::Vorpex::NewString(kName); }
+System::String* EnemyFrontGateBehaviour::get_Name()
+{
+    return Nuvra::Vorpex::NewString(kName);
+}
 
 bool EnemyFrontGateBehaviour::CanStart()
 {
@@ -37,10 +40,10 @@ bool EnemyFrontGateBehaviour::IsTargetBehind()
 }
 } // namespace Game
 
-VORPEX_BEGIN_CLASS(Game::EnemyFrontGateBehaviour, "Game", "EnemyFrontGateBehaviour", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic)
-    VORPEX_FIELD(waitTime, kFieldPublic)
-    VORPEX_FIELD(waitOffset, kFieldPublic)
-    VORPEX_METHOD(get_Name)
-    VORPEX_METHOD(IsTargetBehind)
+VORPEX_BEGIN_CLASS(Game::EnemyFrontGateBehaviour, "Game", "EnemyFrontGateBehaviour",
+                   NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+VORPEX_FIELD(waitTime, kFieldPublic)
+VORPEX_FIELD(waitOffset, kFieldPublic)
+VORPEX_METHOD(get_Name)
+VORPEX_METHOD(IsTargetBehind)
 VORPEX_END_CLASS()

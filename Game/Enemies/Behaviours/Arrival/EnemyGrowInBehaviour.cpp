@@ -20,7 +20,10 @@ void EnemyGrowInBehaviour::ManagedConstructor()
     growDuration = 1.0f;
 }
 
-System::String* EnemyGrowInBehaviour::get_Name() { return Nuvra::Vorpex::NewString(kName); }
+System::String* EnemyGrowInBehaviour::get_Name()
+{
+    return Nuvra::Vorpex::NewString(kName);
+}
 
 void EnemyGrowInBehaviour::Start()
 {
@@ -69,15 +72,15 @@ int32_t EnemyGrowInBehaviour::UpdateBehaviour()
 }
 } // namespace Game
 
-VORPEX_BEGIN_CLASS(Game::EnemyGrowInBehaviour, "Game", "EnemyGrowInBehaviour", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic)
-    VORPEX_FIELD(animateScale, kFieldPublic)
-    VORPEX_FIELD(startScale, kFieldPublic)
-    VORPEX_FIELD(growDuration, kFieldPublic)
-    VORPEX_FIELD(growStartTime, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(growing, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(fullScale, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_METHOD(get_Name)
-    VORPEX_METHOD(RestartGrow)
-    VORPEX_METHOD(FinishGrow)
+VORPEX_BEGIN_CLASS(Game::EnemyGrowInBehaviour, "Game", "EnemyGrowInBehaviour",
+                   NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+VORPEX_FIELD(animateScale, kFieldPublic)
+VORPEX_FIELD(startScale, kFieldPublic)
+VORPEX_FIELD(growDuration, kFieldPublic)
+VORPEX_FIELD(growStartTime, kFieldPrivate | kFieldNotSerialized)
+VORPEX_FIELD(growing, kFieldPrivate | kFieldNotSerialized)
+VORPEX_FIELD(fullScale, kFieldPrivate | kFieldNotSerialized)
+VORPEX_METHOD(get_Name)
+VORPEX_METHOD(RestartGrow)
+VORPEX_METHOD(FinishGrow)
 VORPEX_END_CLASS()

@@ -18,7 +18,10 @@ namespace Game
 using NuvraEngine::GameObject;
 using NuvraEngine::Obj;
 
-System::String* EnemyChaseBehaviour::get_Name() { return Nuvra::Vorpex::NewString(kName); }
+System::String* EnemyChaseBehaviour::get_Name()
+{
+    return Nuvra::Vorpex::NewString(kName);
+}
 
 void EnemyChaseBehaviour::Begin()
 {
@@ -50,8 +53,9 @@ bool EnemyChaseBehaviour::IsTargetStillValid()
 {
     if (target->kind == kRemainsKind || target->kind == kRemainsKindAlt)
     {
-        EnemyRemains* remains =
-            Obj<NuvraEngine::Transform>(targetTransform) ? targetTransform->GetComponent<EnemyRemains>() : nullptr;
+        EnemyRemains* remains = Obj<NuvraEngine::Transform>(targetTransform)
+                                    ? targetTransform->GetComponent<EnemyRemains>()
+                                    : nullptr;
         if (!Obj<EnemyRemains>(remains))
             return AcquireTarget();
         // Remains without a body root of their own are measured where they lie.
@@ -89,9 +93,9 @@ void EnemyChaseBehaviour::OnTargetReached()
 }
 } // namespace Game
 
-VORPEX_BEGIN_CLASS(Game::EnemyChaseBehaviour, "Game", "EnemyChaseBehaviour", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic)
-    VORPEX_METHOD(get_Name)
-    VORPEX_METHOD(AcquireTarget)
-    VORPEX_METHOD(IsTargetStillValid)
+VORPEX_BEGIN_CLASS(Game::EnemyChaseBehaviour, "Game", "EnemyChaseBehaviour",
+                   NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+VORPEX_METHOD(get_Name)
+VORPEX_METHOD(AcquireTarget)
+VORPEX_METHOD(IsTargetStillValid)
 VORPEX_END_CLASS()

@@ -15,7 +15,10 @@ namespace Game
 using NuvraEngine::Obj;
 using NuvraEngine::Vector3;
 
-System::String* EnemyHomeWanderBehaviour::get_Name() { return Nuvra::Vorpex::NewString(kName); }
+System::String* EnemyHomeWanderBehaviour::get_Name()
+{
+    return Nuvra::Vorpex::NewString(kName);
+}
 
 void EnemyHomeWanderBehaviour::Awake()
 {
@@ -44,6 +47,6 @@ void EnemyHomeWanderBehaviour::Begin()
 
 VORPEX_BEGIN_CLASS(Game::EnemyHomeWanderBehaviour, "Game", "EnemyHomeWanderBehaviour",
                    NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_FIELD(home, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_METHOD(get_Name)
+VORPEX_FIELD(home, kFieldPrivate | kFieldNotSerialized)
+VORPEX_METHOD(get_Name)
 VORPEX_END_CLASS()

@@ -29,7 +29,10 @@ namespace
 // Centres and directions are taken at this height.
 constexpr float kPickHeight = 1.0f;
 
-Vector3 AtPickHeight(Vector3 point) { return Vector3(point.x, kPickHeight, point.z); }
+Vector3 AtPickHeight(Vector3 point)
+{
+    return Vector3(point.x, kPickHeight, point.z);
+}
 } // namespace
 
 void EnemyRepositionBehaviour::ManagedConstructor()
@@ -46,7 +49,10 @@ void EnemyRepositionBehaviour::ManagedConstructor()
     repickInterval = 1.0f;
 }
 
-System::String* EnemyRepositionBehaviour::get_Name() { return Nuvra::Vorpex::NewString(kName); }
+System::String* EnemyRepositionBehaviour::get_Name()
+{
+    return Nuvra::Vorpex::NewString(kName);
+}
 
 void EnemyRepositionBehaviour::Awake()
 {
@@ -136,9 +142,9 @@ void EnemyRepositionBehaviour::PickPoint()
         if (nearest.node == nullptr)
             continue;
         const Vector3 point = nearest.node->position.ToVector3();
-        const bool clear = !checkClearance || !IsSphereCastBlocked(walls, centre, point, kClearanceRadius,
-                                                                    (point - centre).get_magnitude() +
-                                                                        kClearanceOvershoot);
+        const bool clear =
+            !checkClearance || !IsSphereCastBlocked(walls, centre, point, kClearanceRadius,
+                                                    (point - centre).get_magnitude() + kClearanceOvershoot);
         if (!nearest.node->walkable || !clear)
         {
             spread += spreadStep;
@@ -200,33 +206,33 @@ void EnemyRepositionBehaviour::SetSideStep(bool on)
 
 VORPEX_BEGIN_CLASS(Game::DistanceRange, "Game", "DistanceRange", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSerializable)
-    VORPEX_FIELD(min, kFieldPublic)
-    VORPEX_FIELD(max, kFieldPublic)
+VORPEX_FIELD(min, kFieldPublic)
+VORPEX_FIELD(max, kFieldPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::EnemyRepositionBehaviour, "Game", "EnemyRepositionBehaviour",
                    NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_FIELD(distance, kFieldPublic)
-    VORPEX_FIELD(attempts, kFieldPublic)
-    VORPEX_FIELD(maxPicks, kFieldPublic)
-    VORPEX_FIELD(checkClearance, kFieldPublic)
-    VORPEX_FIELD(initialSpread, kFieldPublic)
-    VORPEX_FIELD(spreadStep, kFieldPublic)
-    VORPEX_FIELD(aroundHome, kFieldPublic)
-    VORPEX_FIELD(repickInterval, kFieldPublic)
-    VORPEX_FIELD(home, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(beyondTarget, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(hasPoint, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(spread, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(pickCount, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(pickTime, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(sideStepAnimation, kFieldPublic)
-    VORPEX_FIELD(sideStepOn, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_METHOD(get_Name)
-    VORPEX_METHOD(ResetPicks)
-    VORPEX_METHOD(MoveStep)
-    VORPEX_METHOD(get_CanMove)
-    VORPEX_METHOD(IsPickBudgetSpent)
-    VORPEX_METHOD(get_HasPoint)
-    VORPEX_METHOD(IsPointExpired)
+VORPEX_FIELD(distance, kFieldPublic)
+VORPEX_FIELD(attempts, kFieldPublic)
+VORPEX_FIELD(maxPicks, kFieldPublic)
+VORPEX_FIELD(checkClearance, kFieldPublic)
+VORPEX_FIELD(initialSpread, kFieldPublic)
+VORPEX_FIELD(spreadStep, kFieldPublic)
+VORPEX_FIELD(aroundHome, kFieldPublic)
+VORPEX_FIELD(repickInterval, kFieldPublic)
+VORPEX_FIELD(home, kFieldPrivate | kFieldNotSerialized)
+VORPEX_FIELD(beyondTarget, kFieldPrivate | kFieldNotSerialized)
+VORPEX_FIELD(hasPoint, kFieldPrivate | kFieldNotSerialized)
+VORPEX_FIELD(spread, kFieldPrivate | kFieldNotSerialized)
+VORPEX_FIELD(pickCount, kFieldPrivate | kFieldNotSerialized)
+VORPEX_FIELD(pickTime, kFieldPrivate | kFieldNotSerialized)
+VORPEX_FIELD(sideStepAnimation, kFieldPublic)
+VORPEX_FIELD(sideStepOn, kFieldPrivate | kFieldNotSerialized)
+VORPEX_METHOD(get_Name)
+VORPEX_METHOD(ResetPicks)
+VORPEX_METHOD(MoveStep)
+VORPEX_METHOD(get_CanMove)
+VORPEX_METHOD(IsPickBudgetSpent)
+VORPEX_METHOD(get_HasPoint)
+VORPEX_METHOD(IsPointExpired)
 VORPEX_END_CLASS()

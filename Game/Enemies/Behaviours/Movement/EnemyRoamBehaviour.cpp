@@ -19,7 +19,10 @@ void EnemyRoamBehaviour::ManagedConstructor()
     roam = Nuvra::Vorpex::New<RoamSettings>();
 }
 
-System::String* EnemyRoamBehaviour::get_Name() { return Nuvra::Vorpex::NewString(kName); }
+System::String* EnemyRoamBehaviour::get_Name()
+{
+    return Nuvra::Vorpex::NewString(kName);
+}
 
 void EnemyRoamBehaviour::Begin()
 {
@@ -64,13 +67,13 @@ void EnemyRoamBehaviour::UpdateTarget()
 
 VORPEX_BEGIN_CLASS(Game::RoamSettings, "Game", "RoamSettings", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSerializable)
-    VORPEX_FIELD(min, kFieldPublic)
-    VORPEX_FIELD(max, kFieldPublic)
-    VORPEX_FIELD(faceTarget, kFieldPublic)
+VORPEX_FIELD(min, kFieldPublic)
+VORPEX_FIELD(max, kFieldPublic)
+VORPEX_FIELD(faceTarget, kFieldPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::EnemyRoamBehaviour, "Game", "EnemyRoamBehaviour", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
-    VORPEX_FIELD(roam, kFieldPublic)
-    VORPEX_METHOD(get_Name)
+VORPEX_FIELD(roam, kFieldPublic)
+VORPEX_METHOD(get_Name)
 VORPEX_END_CLASS()

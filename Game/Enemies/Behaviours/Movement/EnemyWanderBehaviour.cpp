@@ -34,9 +34,15 @@ void EnemyWanderBehaviour::ManagedConstructor()
     maxRange = 5.0f;
 }
 
-System::String* EnemyWanderBehaviour::get_Name() { return Nuvra::Vorpex::NewString(kName); }
+System::String* EnemyWanderBehaviour::get_Name()
+{
+    return Nuvra::Vorpex::NewString(kName);
+}
 
-Vector3 EnemyWanderBehaviour::GetWanderCenter() { return get_transform()->get_position(); }
+Vector3 EnemyWanderBehaviour::GetWanderCenter()
+{
+    return get_transform()->get_position();
+}
 
 void EnemyWanderBehaviour::Awake()
 {
@@ -85,9 +91,9 @@ void EnemyWanderBehaviour::UpdateTarget()
     const Vector3 centre = GetWanderCenter();
     const Vector3 from(centre.x, kSweepHeight, centre.z);
     const bool lowWallsCount = owner->movement->graphIndex == 0;
-    const int32_t mask = lowWallsCount
-                             ? SumLayerBits({GameUtil::get_Layer9(), GameUtil::get_Layer6(), GameUtil::get_Layer5()})
-                             : SumLayerBits({GameUtil::get_Layer9(), GameUtil::get_Layer6()});
+    const int32_t mask =
+        lowWallsCount ? SumLayerBits({GameUtil::get_Layer9(), GameUtil::get_Layer6(), GameUtil::get_Layer5()})
+                      : SumLayerBits({GameUtil::get_Layer9(), GameUtil::get_Layer6()});
     for (int32_t attempt = 0; attempt < kTries; ++attempt)
     {
         const float yaw = NuvraEngine::Random::Range(0.0f, 360.0f);
@@ -115,11 +121,11 @@ void EnemyWanderBehaviour::OnTargetReached()
 }
 } // namespace Game
 
-VORPEX_BEGIN_CLASS(Game::EnemyWanderBehaviour, "Game", "EnemyWanderBehaviour", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic)
-    VORPEX_FIELD(minRange, kFieldPublic)
-    VORPEX_FIELD(maxRange, kFieldPublic)
-    VORPEX_FIELD(hasDestination, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_METHOD(get_Name)
-    VORPEX_METHOD(GetWanderCenter)
+VORPEX_BEGIN_CLASS(Game::EnemyWanderBehaviour, "Game", "EnemyWanderBehaviour",
+                   NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+VORPEX_FIELD(minRange, kFieldPublic)
+VORPEX_FIELD(maxRange, kFieldPublic)
+VORPEX_FIELD(hasDestination, kFieldPrivate | kFieldNotSerialized)
+VORPEX_METHOD(get_Name)
+VORPEX_METHOD(GetWanderCenter)
 VORPEX_END_CLASS()

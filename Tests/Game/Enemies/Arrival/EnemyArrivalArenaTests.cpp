@@ -40,10 +40,8 @@ void Grow(GameArena& arena)
         bool heldBack;
     };
     const Case cases[] = {
-        {"scaled over 1 s", true, 1.0f, false},
-        {"waiting 1 s", false, 1.0f, false},
-        {"duration 0", true, 0.0f, false},
-        {"duration -1", true, -1.0f, false},
+        {"scaled over 1 s", true, 1.0f, false},      {"waiting 1 s", false, 1.0f, false},
+        {"duration 0", true, 0.0f, false},           {"duration -1", true, -1.0f, false},
         {"held back at start-up", true, 1.0f, true},
     };
     for (const Case& entry : cases)
@@ -52,18 +50,22 @@ void Grow(GameArena& arena)
         s_Entry = &entry;
         static EnemyGrowInBehaviour* grow;
         static EnemyCharacter* enemy;
-        grow = SpawnMover<EnemyGrowInBehaviour>("Sprout", Vector3(0.0f, 0.0f, 0.0f), [](auto* made, EnemyCharacter* spawned) {
-            made->animateScale = s_Entry->animateScale;
-            made->growDuration = s_Entry->duration;
-            made->startScale = Vector3(0.1f, 0.1f, 0.1f);
-            if (s_Entry->heldBack)
+        grow = SpawnMover<EnemyGrowInBehaviour>(
+            "Sprout", Vector3(0.0f, 0.0f, 0.0f),
+            [](auto* made, EnemyCharacter* spawned)
             {
-                CountingCondition* no = NuvraEngine::ScriptableObject::CreateInstance<CountingCondition>();
-                made->conditions->Add(no);
-            }
-            spawned->startCanAct = false;
-            enemy = spawned;
-        });
+                made->animateScale = s_Entry->animateScale;
+                made->growDuration = s_Entry->duration;
+                made->startScale = Vector3(0.1f, 0.1f, 0.1f);
+                if (s_Entry->heldBack)
+                {
+                    CountingCondition* no =
+                        NuvraEngine::ScriptableObject::CreateInstance<CountingCondition>();
+                    made->conditions->Add(no);
+                }
+                spawned->startCanAct = false;
+                enemy = spawned;
+            });
         NuvraEngine::Transform* body = grow->get_transform();
         // The first frame wakes and starts it; the enemy's first update begins the growth.
         arena.StepFrames(1);
@@ -102,11 +104,15 @@ TEST_F(CoreArenaTest, AGrowInReachesFullScaleAfterItsDurationAndLetsTheEnemyActI
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
     const std::vector<std::string> expected = {
         // 61 frames of 0.0165 s: the first update at or past 1 s of game time.
-        "62 scaled over 1 s: start scale 0.10, can act after 61 frames (1.01 s), halfway 0.56, scale 1.00, state 1",
-        "125 waiting 1 s: start scale 1.00, can act after 61 frames (1.01 s), halfway 1.00, scale 1.00, state 1",
+        "62 scaled over 1 s: start scale 0.10, can act after 61 frames (1.01 s), halfway 0.56, scale 1.00, "
+        "state 1",
+        "125 waiting 1 s: start scale 1.00, can act after 61 frames (1.01 s), halfway 1.00, scale 1.00, "
+        "state 1",
         // Grown in the first update, with a scale that is a number.
-        "127 duration 0: start scale 1.00, can act after 0 frames (0.00 s), halfway -1.00, scale 1.00, state 1",
-        "129 duration -1: start scale 1.00, can act after 0 frames (0.00 s), halfway -1.00, scale 1.00, state 1",
+        "127 duration 0: start scale 1.00, can act after 0 frames (0.00 s), halfway -1.00, scale 1.00, state "
+        "1",
+        "129 duration -1: start scale 1.00, can act after 0 frames (0.00 s), halfway -1.00, scale 1.00, "
+        "state 1",
         "131 held back at start-up: start scale 1.00",
     };
     EXPECT_EQ(run.m_Trace, expected);
@@ -121,13 +127,16 @@ void Gate(GameArena& arena)
     aim = Marker("Aim", Vector3(0.0f, 0.0f, 5.0f));
     static EnemyFrontGateBehaviour* gate;
     static CountingCondition* refusing;
-    gate = SpawnMover<EnemyFrontGateBehaviour>("Gate", Vector3(0.0f, 0.0f, 0.0f), [](auto* made, EnemyCharacter* spawned) {
-        made->target->kind = 8;
-        spawned->assignedTarget = aim.Get();
-        spawned->behavioursPaused = true;
-        // The gate's own test stands alone: this never gets asked.
-        made->conditions->Add(NuvraEngine::ScriptableObject::CreateInstance<CountingCondition>());
-    });
+    gate = SpawnMover<EnemyFrontGateBehaviour>(
+        "Gate", Vector3(0.0f, 0.0f, 0.0f),
+        [](auto* made, EnemyCharacter* spawned)
+        {
+            made->target->kind = 8;
+            spawned->assignedTarget = aim.Get();
+            spawned->behavioursPaused = true;
+            // The gate's own test stands alone: this never gets asked.
+            made->conditions->Add(NuvraEngine::ScriptableObject::CreateInstance<CountingCondition>());
+        });
     // Past 1.5 s of game time.
     arena.StepFrames(95);
     refusing = static_cast<CountingCondition*>((*gate->conditions)[0]);

@@ -53,23 +53,27 @@ void Chase(GameArena& arena)
     second = Marker("Second", Vector3(-6.0f, 0.0f, 6.0f));
     static EnemyChaseBehaviour* chase;
     static EnemyCharacter* enemy;
-    chase = SpawnMover<EnemyChaseBehaviour>("Chaser", Vector3(0.0f, 0.0f, -6.0f), [](auto* made, EnemyCharacter* spawned) {
-        made->target->kind = 8;
-        spawned->assignedTarget = first.Get();
-        SoundEvent* move = Nuvra::Vorpex::New<SoundEvent>();
-        move->path = Nuvra::Vorpex::NewString("move");
-        spawned->sounds->sound0 = move;
-        enemy = spawned;
-    });
+    chase = SpawnMover<EnemyChaseBehaviour>("Chaser", Vector3(0.0f, 0.0f, -6.0f),
+                                            [](auto* made, EnemyCharacter* spawned)
+                                            {
+                                                made->target->kind = 8;
+                                                spawned->assignedTarget = first.Get();
+                                                SoundEvent* move = Nuvra::Vorpex::New<SoundEvent>();
+                                                move->path = Nuvra::Vorpex::NewString("move");
+                                                spawned->sounds->sound0 = move;
+                                                enemy = spawned;
+                                            });
     const auto distanceTo = [](GameObject* aimed) {
-        return (aimed->get_transform()->get_position() - enemy->get_transform()->get_position()).get_magnitude();
+        return (aimed->get_transform()->get_position() - enemy->get_transform()->get_position())
+            .get_magnitude();
     };
 
     // It begins on its own, sounds, and closes on its target.
     arena.StepFrames(2);
     const float before = distanceTo(first.Get());
-    Trace("began: current %s, state %d, aims at %s, %s", Utf8(enemy->get_CurrentBehaviour()->get_Name()).c_str(),
-          chase->state, Utf8(chase->targetTransform->get_gameObject()->get_name()).c_str(), Sounds(fakes).c_str());
+    Trace("began: current %s, state %d, aims at %s, %s",
+          Utf8(enemy->get_CurrentBehaviour()->get_Name()).c_str(), chase->state,
+          Utf8(chase->targetTransform->get_gameObject()->get_name()).c_str(), Sounds(fakes).c_str());
     arena.StepFrames(90);
     Trace("after 90 frames: closer %d, state %d", distanceTo(first.Get()) < before - 2.0f, chase->state);
 
@@ -112,7 +116,8 @@ void RemainsChase(GameArena& arena)
     EnemyClassState::ResetForTests();
     static EnemyChaseBehaviour* chase;
     chase = SpawnMover<EnemyChaseBehaviour>("Scavenger", Vector3(0.0f, 0.0f, -6.0f),
-                                            [](auto* made, EnemyCharacter* spawned) {
+                                            [](auto* made, EnemyCharacter* spawned)
+                                            {
                                                 made->target->kind = 7;
                                                 spawned->behavioursPaused = true;
                                             });
@@ -127,8 +132,8 @@ void RemainsChase(GameArena& arena)
     // Within 0.6 of the floor either way the remains stay the target;
     // farther they are let go, and with no other remains about the chase
     // is done; a target without remains is looked for again.
-    const Case cases[] = {{7, 0.3f, true}, {6, 0.6f, true}, {7, -0.6f, true}, {7, 0.61f, true},
-                          {6, -0.7f, true}, {7, 0.0f, false}};
+    const Case cases[] = {{7, 0.3f, true},  {6, 0.6f, true},  {7, -0.6f, true},
+                          {7, 0.61f, true}, {6, -0.7f, true}, {7, 0.0f, false}};
     for (const Case& entry : cases)
     {
         chase->target->kind = entry.kind;
@@ -136,7 +141,8 @@ void RemainsChase(GameArena& arena)
         EnemyRemains* remains = nullptr;
         if (entry.remains)
         {
-            remains = MakeRemains("Remains", Vector3(0.0f, 0.0f, 0.0f), entry.rootHeight, [](EnemyRemains*) {});
+            remains =
+                MakeRemains("Remains", Vector3(0.0f, 0.0f, 0.0f), entry.rootHeight, [](EnemyRemains*) {});
             remains->Pin();
             aimed = remains->get_gameObject();
         }
@@ -144,8 +150,8 @@ void RemainsChase(GameArena& arena)
             aimed = Marker("Plain", Vector3(0.0f, 0.0f, 0.0f));
         chase->SetTargetObject(aimed);
         const int32_t state = chase->UpdateBehaviour();
-        Trace("kind %d, root at %.2f%s: state %d, pinned %s", entry.kind, static_cast<double>(entry.rootHeight),
-              entry.remains ? "" : " (no remains)", state,
+        Trace("kind %d, root at %.2f%s: state %d, pinned %s", entry.kind,
+              static_cast<double>(entry.rootHeight), entry.remains ? "" : " (no remains)", state,
               remains != nullptr ? (remains->get_Pinned() ? "yes" : "no") : "-");
         NuvraEngine::Object::Destroy(aimed);
         arena.StepFrames(1);
@@ -186,11 +192,13 @@ void BoxedWander(GameArena& arena)
     PlaceArenaGrid();
     static EnemyWanderBehaviour* wander;
     static EnemyCharacter* enemy;
-    wander = SpawnMover<EnemyWanderBehaviour>("Penned", Vector3(0.5f, 0.0f, 0.5f), [](auto* made, EnemyCharacter* spawned) {
-        made->minRange = 2.0f;
-        made->maxRange = 3.0f;
-        enemy = spawned;
-    });
+    wander = SpawnMover<EnemyWanderBehaviour>("Penned", Vector3(0.5f, 0.0f, 0.5f),
+                                              [](auto* made, EnemyCharacter* spawned)
+                                              {
+                                                  made->minRange = 2.0f;
+                                                  made->maxRange = 3.0f;
+                                                  enemy = spawned;
+                                              });
     arena.StepFrames(30);
     const Vector3 marker = wander->destinationMarker->get_transform()->get_position();
     Trace("penned: current %s, destination %d, state %d, at %s, marker at %s",
@@ -204,7 +212,8 @@ void BoxedWander(GameArena& arena)
     Waypath::WaypathCore::active->Scan();
     arena.StepFrames(1);
     const Vector3 out = wander->destinationMarker->get_transform()->get_position();
-    Trace("opened: destination %d, out of the pen %d", wander->hasDestination, out.z > 1.0f || out.x < 0.0f || out.x > 1.0f);
+    Trace("opened: destination %d, out of the pen %d", wander->hasDestination,
+          out.z > 1.0f || out.x < 0.0f || out.x > 1.0f);
 }
 
 TEST_F(CoreArenaTest, AWanderWhoseTriesAllMeetWallsStandsAndTriesAgainEveryUpdate)
@@ -225,10 +234,13 @@ void FallbackEnd(GameArena& arena)
     MakeCore({.m_FlowController = true});
     EnemyClassState::ResetForTests();
     static EnemyWanderBehaviour* wander;
-    wander = SpawnMover<EnemyWanderBehaviour>("Idler", Vector3(0.0f, 0.0f, 0.0f), [](auto* made, EnemyCharacter* spawned) {
-        made->conditions->Add(NuvraEngine::ScriptableObject::CreateInstance<CountingCondition>());
-        spawned->behavioursPaused = true;
-    });
+    wander = SpawnMover<EnemyWanderBehaviour>(
+        "Idler", Vector3(0.0f, 0.0f, 0.0f),
+        [](auto* made, EnemyCharacter* spawned)
+        {
+            made->conditions->Add(NuvraEngine::ScriptableObject::CreateInstance<CountingCondition>());
+            spawned->behavioursPaused = true;
+        });
     arena.StepFrames(1);
     auto* clone = static_cast<CountingCondition*>((*wander->conditions)[0]);
     // Run as the owner's fallback, it never began: its ends leave the
@@ -246,7 +258,8 @@ TEST_F(CoreArenaTest, AWanderEndedWithoutABeginningLeavesItsConditionsAlone)
     const ArenaRun run = Run(&FallbackEnd, &RegisterBehaviourProbes);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
-    const std::vector<std::string> expected = {"1 conditions told of ends: 0 without a beginning, 1 after one"};
+    const std::vector<std::string> expected = {
+        "1 conditions told of ends: 0 without a beginning, 1 after one"};
     EXPECT_EQ(run.m_Trace, expected);
 }
 
@@ -273,9 +286,8 @@ void Leash(GameArena& arena)
     for (const Case& entry : cases)
     {
         static EnemyHomeWanderBehaviour* wander;
-        wander = SpawnMover<EnemyHomeWanderBehaviour>("Homebody", entry.home, [](auto*, EnemyCharacter* spawned) {
-            spawned->behavioursPaused = true;
-        });
+        wander = SpawnMover<EnemyHomeWanderBehaviour>(
+            "Homebody", entry.home, [](auto*, EnemyCharacter* spawned) { spawned->behavioursPaused = true; });
         wander->get_transform()->set_position(entry.strayed);
         wander->Begin();
         Trace("%s: home %s", entry.what, XZ(wander->home).c_str());

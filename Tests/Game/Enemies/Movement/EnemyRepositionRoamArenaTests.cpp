@@ -12,9 +12,9 @@
 #include "Game/Enemies/Behaviours/Movement/EnemyRoamBehaviour.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Player/PlayerCharacter.h"
-#include "ScriptingAPI/Math/Random.h"
 #include "Platform/Waypath/WaypathRecords.h"
 #include "ScriptingAPI/Math/Quaternion.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 
 #include <algorithm>
@@ -45,7 +45,8 @@ void Cone(GameArena& arena)
     aim = Marker("Aim", Vector3(0.0f, 0.0f, 0.0f));
     static EnemyRepositionBehaviour* mover;
     mover = SpawnMover<EnemyRepositionBehaviour>("Mover", Vector3(0.0f, 0.0f, -6.0f),
-                                                 [](auto* made, EnemyCharacter* spawned) {
+                                                 [](auto* made, EnemyCharacter* spawned)
+                                                 {
                                                      made->target->kind = 8;
                                                      made->distance->min = 1.5f;
                                                      made->distance->max = 2.0f;
@@ -67,7 +68,8 @@ void Cone(GameArena& arena)
         if (update == 0)
             Trace("second pick: spread %.0f, picks %d", static_cast<double>(mover->spread), mover->pickCount);
     }
-    Trace("budget of 3: states %s, picks %d, beyond %d", states.c_str(), mover->pickCount, mover->beyondTarget);
+    Trace("budget of 3: states %s, picks %d, beyond %d", states.c_str(), mover->pickCount,
+          mover->beyondTarget);
 
     // The next run looks past the target, where the floor is open.
     mover->End(true);
@@ -114,7 +116,8 @@ void Repick(GameArena& arena)
         s_Interval = interval;
         // About 7 units to walk at 2.5 units a second.
         mover = SpawnMover<EnemyRepositionBehaviour>("Mover", Vector3(0.0f, 0.0f, -9.0f),
-                                                     [](auto* made, EnemyCharacter* spawned) {
+                                                     [](auto* made, EnemyCharacter* spawned)
+                                                     {
                                                          made->target->kind = 8;
                                                          made->distance->min = 1.0f;
                                                          made->distance->max = 1.5f;
@@ -131,7 +134,8 @@ void Repick(GameArena& arena)
             point = mover->destinationMarker->get_transform()->get_position();
             arena.StepFrames(1);
         }
-        const float left = std::sqrt(EnemyBehaviour::XZSqrDistance(mover->get_transform()->get_position(), point));
+        const float left =
+            std::sqrt(EnemyBehaviour::XZSqrDistance(mover->get_transform()->get_position(), point));
         Trace("interval %.1f: picked again after %d frames, %s", static_cast<double>(interval), frames,
               left > 0.5f ? "still walking" : "arrived");
         NuvraEngine::Object::Destroy(mover->get_gameObject());
@@ -161,7 +165,8 @@ void SideStep(GameArena& arena)
     EnemyClassState::ResetForTests();
     static EnemyRepositionBehaviour* mover;
     mover = SpawnMover<EnemyRepositionBehaviour>("Stepper", Vector3(0.0f, 0.0f, 0.0f),
-                                                 [](auto* made, EnemyCharacter* spawned) {
+                                                 [](auto* made, EnemyCharacter* spawned)
+                                                 {
                                                      made->sideStepAnimation = true;
                                                      made->pathTuning->moveWithoutFacing = true;
                                                      spawned->behavioursPaused = true;
@@ -208,13 +213,16 @@ void Roam(GameArena& arena)
     static Obj<GameObject> aim;
     aim = Marker("Aim", Vector3(0.0f, 0.0f, 0.0f));
     static EnemyRoamBehaviour* roamer;
-    roamer = SpawnMover<EnemyRoamBehaviour>("Roamer", Vector3(0.0f, 0.0f, -6.0f), [](auto* made, EnemyCharacter* spawned) {
-        made->target->kind = 8;
-        made->roam->min = 2.0f;
-        made->roam->max = 3.0f;
-        spawned->assignedTarget = aim.Get();
-    });
-    const auto ring = [] {
+    roamer = SpawnMover<EnemyRoamBehaviour>("Roamer", Vector3(0.0f, 0.0f, -6.0f),
+                                            [](auto* made, EnemyCharacter* spawned)
+                                            {
+                                                made->target->kind = 8;
+                                                made->roam->min = 2.0f;
+                                                made->roam->max = 3.0f;
+                                                spawned->assignedTarget = aim.Get();
+                                            });
+    const auto ring = []
+    {
         const float distance = std::sqrt(EnemyBehaviour::XZSqrDistance(
             roamer->destinationMarker->get_transform()->get_position(), Vector3(0.0f, 0.0f, 0.0f)));
         // A destination snaps to its cell's centre: up to 0.71 off the ring.
@@ -285,7 +293,8 @@ void TestPrefabs(GameArena& arena)
             walked += (at - last).get_magnitude();
             last = at;
             if (frame >= 120)
-                farthest = std::max(farthest, std::sqrt(EnemyBehaviour::XZSqrDistance(at, Vector3::get_zero())));
+                farthest =
+                    std::max(farthest, std::sqrt(EnemyBehaviour::XZSqrDistance(at, Vector3::get_zero())));
         }
         EnemyBehaviour* now = enemy->get_CurrentBehaviour();
         Trace("%s: %s, state %d, walked over 3 units %d, within 5 of the player in its third second %d",
@@ -302,8 +311,10 @@ TEST_F(CoreArenaTest, TheRepositionAndRoamTestPrefabsKeepWalkingNearThePlayer)
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
     const std::vector<std::string> expected = {
-        "180 Repositioner(Clone): Reposition, state 1, walked over 3 units 1, within 5 of the player in its third second 1",
-        "361 Roamer(Clone): Roam, state 1, walked over 3 units 1, within 5 of the player in its third second 1",
+        "180 Repositioner(Clone): Reposition, state 1, walked over 3 units 1, within 5 of the player in its "
+        "third second 1",
+        "361 Roamer(Clone): Roam, state 1, walked over 3 units 1, within 5 of the player in its third second "
+        "1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

@@ -61,8 +61,9 @@ constexpr int kFrames = 1650;
 // far off (the chaser wanders), and at kReturnFrame comes back close (it
 // chases again).
 constexpr float kPlayerSpeed = 2.0f;
-const Vector3 kPlayerRoute[] = {Vector3(-1.0f, 0.0f, -6.0f), Vector3(-6.5f, 0.0f, -6.0f), Vector3(-6.5f, 0.0f, 2.0f),
-                                Vector3(7.5f, 0.0f, 2.0f), Vector3(7.5f, 0.0f, -3.0f)};
+const Vector3 kPlayerRoute[] = {Vector3(-1.0f, 0.0f, -6.0f), Vector3(-6.5f, 0.0f, -6.0f),
+                                Vector3(-6.5f, 0.0f, 2.0f), Vector3(7.5f, 0.0f, 2.0f),
+                                Vector3(7.5f, 0.0f, -3.0f)};
 constexpr int kAwayFrame = 1050;
 constexpr int kReturnFrame = 1350;
 const Vector3 kAwaySpot(-8.0f, 0.0f, 8.0f);
@@ -177,8 +178,8 @@ void ChaseRoundTheWalls(GameArena& arena)
             began = running;
         }
         if (frame <= 70 && frame % 10 == 0)
-            Trace("chaser scale %.2f, can act %d", static_cast<double>(chaser->get_transform()->get_localScale().x),
-                  s_Chaser->get_CanAct());
+            Trace("chaser scale %.2f, can act %d",
+                  static_cast<double>(chaser->get_transform()->get_localScale().x), s_Chaser->get_CanAct());
         if (frame % 60 == 0)
             Trace("chaser at %s, player at %s", XZ(enemyAt).c_str(), XZ(playerAt).c_str());
     }

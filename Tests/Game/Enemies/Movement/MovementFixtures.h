@@ -4,8 +4,8 @@
 // test content's floor grid, and positions as text.
 
 #include "Tests/Game/Combat/RemainsFixtures.h"
-#include "Tests/Game/Enemies/EnemySpawn.h"
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Enemies/EnemySpawn.h"
 
 #include "Game/Core/GameNames.h"
 #include "Game/Enemies/Behaviours/BehaviourTuning.h"
@@ -63,30 +63,32 @@ inline EnemyMoveTuning* Turning(float degreesPerSecond)
 // An enemy at the position with a body that moves it, a body radius of
 // 0.4, a seeker and a behaviour of the kind, first in its list, walking at
 // speed 2; `tune` runs before it wakes.
-template <class Kind, class Tune>
-Kind* SpawnMover(const char* name, NuvraEngine::Vector3 position, Tune tune)
+template <class Kind, class Tune> Kind* SpawnMover(const char* name, NuvraEngine::Vector3 position, Tune tune)
 {
     static Kind* made;
-    Spawn(name, [&](EnemyCharacter* enemy) {
-        NuvraEngine::GameObject* object = enemy->get_gameObject();
-        object->get_transform()->set_position(position);
-        object->AddComponent<Waypath::Seeker>();
-        made = object->AddComponent<Kind>();
-        made->label = Nuvra::Vorpex::NewString(name);
-        made->pathTuning = WalkingPath();
-        made->movement = Turning(360.0f);
-        enemy->behaviours->Add(made);
-        enemy->movement->set_Speed(2.0f);
-        enemy->bodyRadius = 0.4f;
-        NuvraEngine::Rigidbody* body = object->AddComponent<NuvraEngine::Rigidbody>();
-        body->set_useGravity(false);
-        body->set_constraints(static_cast<NuvraEngine::RigidbodyConstraints>(kUprightOnFloor));
-        tune(made, enemy);
-    });
+    Spawn(name,
+          [&](EnemyCharacter* enemy)
+          {
+              NuvraEngine::GameObject* object = enemy->get_gameObject();
+              object->get_transform()->set_position(position);
+              object->AddComponent<Waypath::Seeker>();
+              made = object->AddComponent<Kind>();
+              made->label = Nuvra::Vorpex::NewString(name);
+              made->pathTuning = WalkingPath();
+              made->movement = Turning(360.0f);
+              enemy->behaviours->Add(made);
+              enemy->movement->set_Speed(2.0f);
+              enemy->bodyRadius = 0.4f;
+              NuvraEngine::Rigidbody* body = object->AddComponent<NuvraEngine::Rigidbody>();
+              body->set_useGravity(false);
+              body->set_constraints(static_cast<NuvraEngine::RigidbodyConstraints>(kUprightOnFloor));
+              tune(made, enemy);
+          });
     return made;
 }
 
-inline NuvraEngine::GameObject* WallAt(const char* name, NuvraEngine::Vector3 centre, NuvraEngine::Vector3 size)
+inline NuvraEngine::GameObject* WallAt(const char* name, NuvraEngine::Vector3 centre,
+                                       NuvraEngine::Vector3 size)
 {
     NuvraEngine::GameObject* wall = NuvraEngine::GameObject::New(Nuvra::Vorpex::NewString(name));
     wall->set_layer(NuvraEngine::LayerMask::NameToLayer(Nuvra::Vorpex::NewString(Names::kWallsLayer)));
