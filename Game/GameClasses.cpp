@@ -146,6 +146,12 @@
 #include "Game/World/Projectiles/ProjectileReflector.h"
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/Behaviours/WalkToTargetBehaviour.h"
+#include "Game/Enemies/Behaviours/Arrival/EnemyFrontGateBehaviour.h"
+#include "Game/Enemies/Behaviours/Arrival/EnemyGrowInBehaviour.h"
+#include "Game/Enemies/Behaviours/Movement/EnemyChaseBehaviour.h"
+#include "Game/Enemies/Behaviours/Movement/EnemyHomeWanderBehaviour.h"
+#include "Game/Enemies/Behaviours/Movement/EnemyRepositionBehaviour.h"
+#include "Game/Enemies/Behaviours/Movement/EnemyRoamBehaviour.h"
 #include "Game/Core/World/SummonedAlly.h"
 #include "Game/Progression/Upgrades/SummonedAllyUpgrade.h"
 #include "Game/Combat/ProjectileBasicData.h"
@@ -460,5 +466,15 @@ void RegisterGameClasses()
     HudPanel::VorpexClass();
     UiManager::VorpexClass();
     UiManager::InstallServices();
+    // The moving and arrival behaviours enemy prefabs hold.
+    EnemyChaseBehaviour::VorpexClass();
+    EnemyWanderBehaviour::VorpexClass();
+    EnemyHomeWanderBehaviour::VorpexClass();
+    DistanceRange::VorpexClass();
+    EnemyRepositionBehaviour::VorpexClass();
+    RoamSettings::VorpexClass();
+    EnemyRoamBehaviour::VorpexClass();
+    EnemyGrowInBehaviour::VorpexClass();
+    EnemyFrontGateBehaviour::VorpexClass();
 }
 } // namespace Game

@@ -78,6 +78,10 @@ public:
     static constexpr int32_t kNoCondition = 2;
     // The sound kind a landed strike plays.
     static constexpr int32_t kHitSound = 1;
+    // The sound kind moving behaviours play while they run.
+    static constexpr int32_t kMoveSound = 0;
+    // Directions no longer than this give no turn.
+    static constexpr float kMinTurnLength = 0.2f;
 
     // A new behaviour owns fresh records and lists.
     void ManagedConstructor() override;
@@ -269,12 +273,19 @@ public:
     void StartRepeatingPathSearch();
     // The desired velocity at that position along the latest path.
     NuvraEngine::Vector3 CalculateVelocity(NuvraEngine::Vector3 position);
+    // One walking step along the latest path: the velocity at the owner's
+    // feet handed to the owner, with a turn toward the target (faceTarget)
+    // or along the path, unless movement is held; the velocity.
+    NuvraEngine::Vector3 WalkPathStep(bool faceTarget);
     // The look-ahead point on segment a -> b, `forwardLook` beyond p's
     // projection, at p's height.
     NuvraEngine::Vector3 CalculateTargetPoint(NuvraEngine::Vector3 p, NuvraEngine::Vector3 a, NuvraEngine::Vector3 b);
     // Moves the destination marker to a reachable random point at a
     // distance in range round the anchor and searches toward it.
     NuvraEngine::GameObject* PickDestinationNear(NuvraEngine::GameObject* anchor, NuvraEngine::Vector2 range);
+    // A new empty marker object named after this object, beside it under
+    // its parent: what wandering kinds make the path target.
+    NuvraEngine::GameObject* NewDestinationMarker();
     // Coroutines, started by name on the behaviour's own scheduler.
     System::Collections::IEnumerator* RepathLater() { return RepathLaterRoutine(); }
     System::Collections::IEnumerator* RepeatTrySearchPath() { return RepeatTrySearchPathRoutine(); }

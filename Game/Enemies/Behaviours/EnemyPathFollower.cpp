@@ -242,6 +242,20 @@ Vector3 EnemyBehaviour::CalculateVelocity(Vector3 position)
     return forward * speed * facing;
 }
 
+Vector3 EnemyBehaviour::WalkPathStep(bool faceTarget)
+{
+    const Vector3 velocity = CalculateVelocity(GetFeetPosition());
+    if (!holdMovement && movement != nullptr)
+    {
+        if (faceTarget)
+            TurnTowardTarget(Vector3::get_zero());
+        else
+            TurnTowards(ownTransform, targetDirection, movement->turnSpeed, kMinTurnLength);
+    }
+    owner->desiredVelocity = velocity;
+    return velocity;
+}
+
 Vector3 EnemyBehaviour::CalculateTargetPoint(Vector3 p, Vector3 a, Vector3 b)
 {
     a.y = p.y;
@@ -268,6 +282,14 @@ void EnemyBehaviour::OnTargetReached()
                         NuvraEngine::Vector2(kStunnedRingMin, kStunnedRingMax));
 }
 
+NuvraEngine::GameObject* EnemyBehaviour::NewDestinationMarker()
+{
+    const std::string name = NameOf(get_gameObject()) + kMarkerSuffix;
+    NuvraEngine::GameObject* marker = NuvraEngine::GameObject::New(Nuvra::Vorpex::NewString(name.c_str()));
+    marker->get_transform()->set_parent(get_transform()->get_parent());
+    return marker;
+}
+
 NuvraEngine::GameObject* EnemyBehaviour::PickDestinationNear(NuvraEngine::GameObject* anchor, NuvraEngine::Vector2 range)
 {
     if (!Object::op_Implicit(anchor) || OwnerGone(owner))
@@ -275,11 +297,8 @@ NuvraEngine::GameObject* EnemyBehaviour::PickDestinationNear(NuvraEngine::GameOb
     targetReached = false;
     if (!Object::op_Implicit(destinationMarker))
     {
-        destinationMarker = NuvraEngine::GameObject::New(
-            Nuvra::Vorpex::NewString((NameOf(get_gameObject()) + kMarkerSuffix).c_str()));
-        NuvraEngine::Transform* marker = destinationMarker->get_transform();
-        marker->set_position(anchor->get_transform()->get_position());
-        marker->set_parent(get_transform()->get_parent());
+        destinationMarker = NewDestinationMarker();
+        destinationMarker->get_transform()->set_position(anchor->get_transform()->get_position());
     }
     const Vector3 around = anchor->get_transform()->get_position();
     const NuvraEngine::Vector2 offset = RandomRingOffset(range);

@@ -10,12 +10,6 @@
 
 namespace Game
 {
-namespace
-{
-// Directions shorter than this do not turn the enemy.
-constexpr float kMinTurnLength = 0.2f;
-} // namespace
-
 System::String* WalkToTargetBehaviour::get_Name()
 {
     return Nuvra::Vorpex::NewString(kName);
@@ -40,10 +34,7 @@ int32_t WalkToTargetBehaviour::UpdateBehaviour()
 {
     if (!canMove)
         return kDone;
-    const NuvraEngine::Vector3 velocity = CalculateVelocity(GetFeetPosition());
-    if (!holdMovement && movement != nullptr)
-        TurnTowards(ownTransform, targetDirection, movement->turnSpeed, kMinTurnLength);
-    owner->desiredVelocity = velocity;
+    WalkPathStep(false);
     return kRunning;
 }
 } // namespace Game
