@@ -142,6 +142,7 @@
 #include "Game/Core/World/SummonedAlly.h"
 #include "Game/Progression/Upgrades/SummonedAllyUpgrade.h"
 #include "Game/Combat/ProjectileBasicData.h"
+#include "Game/Combat/Projectiles/FloatPairSettings.h"
 #include "Game/Core/World/HarvestProjectile.h"
 #include "Game/Progression/Upgrades/HarvestUpgrade.h"
 #include "Game/Progression/Upgrades/HealthUpgrades.h"
@@ -367,6 +368,7 @@ void RegisterGameClasses()
     PeriodicHitNotifier::VorpexClass();
     PeriodicHitEffect::VorpexClass();
     ProjectileBasicData::VorpexClass();
+    FloatPairSettings::VorpexClass();
     ProjectileFinishedHandler::VorpexClass();
     Projectile::VorpexClass();
     ProjectileReflector::VorpexClass();
