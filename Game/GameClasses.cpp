@@ -132,7 +132,7 @@
 #include "Game/Progression/Items/ItemAsset.h"
 #include "Game/UI/ItemTextUtil.h"
 #include "Game/World/Text/TextReader.h"
-#include "Game/Combat/TimedEffect.h"
+#include "Game/Combat/Effects/TimedEffect.h"
 #include "Game/Core/World/AttractionField.h"
 #include "Game/Progression/Upgrades/AttractionFieldUpgrade.h"
 #include "Game/World/Projectiles/Projectile.h"

@@ -2,7 +2,7 @@
 // What an effect does while it lasts, and what a hit does beyond its
 // damage, comes with the combat systems.
 
-#include "Game/Combat/TimedEffect.h"
+#include "Game/Combat/Effects/TimedEffect.h"
 #include "Game/Core/Support/TextEquality.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/Enemies/EnemyCharacter.h"

@@ -1,6 +1,6 @@
 #include "Game/Core/World/AttractionField.h"
 
-#include "Game/Combat/TimedEffect.h"
+#include "Game/Combat/Effects/TimedEffect.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Enemies/Character/EnemyMovement.h"

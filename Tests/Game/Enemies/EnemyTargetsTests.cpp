@@ -7,7 +7,7 @@
 
 #include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/Combat/Targets/TargetPoint.h"
-#include "Game/Combat/TimedEffect.h"
+#include "Game/Combat/Effects/TimedEffect.h"
 #include "Game/Enemies/Behaviours/BehaviourRecords.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"

@@ -9,7 +9,7 @@
 #include "Tests/Game/Enemies/EnemySpawn.h"
 
 #include "Game/Combat/Targets/ComboTarget.h"
-#include "Game/Combat/TimedEffect.h"
+#include "Game/Combat/Effects/TimedEffect.h"
 #include "Game/Combat/Targets/TargetPoint.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/Enemies/EnemyCharacter.h"

@@ -6,7 +6,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Combat/TimedEffect.h"
+#include "Game/Combat/Effects/TimedEffect.h"
 #include "Game/Core/World/AttractionField.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/Enemies/EnemyCharacter.h"
