@@ -1,71 +1,130 @@
 #include "Game/Combat/Effects/TimedEffect.h"
 
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Core/Support/ListEdits.h"
+#include "Game/Enemies/Character/TimedEffectHolder.h"
+#include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Player/PlayerCharacter.h"
+
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 namespace Game
 {
-TimedEffect* TimedEffect::New(int32_t kind, System::String* name, float duration)
+namespace
 {
-    TimedEffect* effect = Nuvra::Vorpex::New<TimedEffect>();
-    effect->kind = kind;
-    effect->name = name;
-    effect->duration = duration;
-    effect->stackCount = 1;
-    return effect;
-}
+// Made once for the whole class: effects nobody listens to share it. It
+// lives in static storage, where the collector sees it.
+TimedEffectEnded* sharedNoEnd = nullptr;
 
-TimedEffect* TimedEffect::NewSourceTag(System::String* name, System::String* tag)
+TimedEffectEnded* SharedNoEnd()
 {
-    TimedEffect* effect = New(kTag, name, 0.0f);
-    effect->sourceTag = tag;
-    return effect;
+    if (sharedNoEnd == nullptr)
+        sharedNoEnd = static_cast<TimedEffectEnded*>(Nuvra::Vorpex::NewDelegate(
+            TimedEffectEnded::VorpexClass(), nullptr,
+            TimedEffect::VorpexClass()->FindMethod("NoEndHandler", 1, Nuvra::Vorpex::kFindMethodStaticOnly)));
+    return sharedNoEnd;
 }
+} // namespace
 
-void PeriodicHitNotifier::Invoke(PeriodicHitEffect* effect)
+void TimedEffectEnded::Invoke(TimedEffect* effect)
 {
     void* arguments[] = {&effect};
     DynamicInvoke(arguments);
 }
 
-PeriodicHitEffect* PeriodicHitEffect::New(System::String* name, HitData hit, float interval)
+void TimedEffect::Init(System::String* effectName, int32_t effectKind, int32_t effectTimed, bool scaledTime,
+                       float effectDuration)
 {
-    PeriodicHitEffect* effect = Nuvra::Vorpex::New<PeriodicHitEffect>();
-    effect->kind = kPeriodicHit;
-    effect->name = name;
-    effect->stackCount = 1;
-    effect->hit = hit;
-    effect->interval = interval > 0.0f ? interval : 0.01f;
-    return effect;
+    name = effectName;
+    kind = effectKind;
+    timed = effectTimed;
+    useTimeFactor = scaledTime;
+    duration = effectDuration;
+    elapsed = 0.0f;
+    value = 0;
+    onEnded = SharedNoEnd();
 }
 
-void PeriodicHitEffect::Apply()
+void TimedEffect::NoEndHandler(TimedEffect*) {}
+
+float TimedEffect::PlayerTimeFactor()
 {
-    if (notifier != nullptr)
-        notifier->Invoke(this);
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    PlayerCharacter* player = NuvraEngine::Object::op_Implicit(registry) ? registry->GetPlayer() : nullptr;
+    return NuvraEngine::Object::op_Implicit(player) ? player->get_TimeFactor() : 1.0f;
 }
+
+float TimedEffect::FrameStep(bool scaled)
+{
+    const float step = NuvraEngine::Time::get_deltaTime();
+    return scaled ? step * PlayerTimeFactor() : step;
+}
+
+void TimedEffect::OnStart(EnemyCharacter*) {}
+
+void TimedEffect::Tick(EnemyCharacter* target)
+{
+    if (timed != 1)
+        return;
+    elapsed += FrameStep(useTimeFactor);
+    // Strictly past the duration: a frame that lands on it keeps the effect.
+    if (elapsed > duration)
+        End(target);
+}
+
+void TimedEffect::OnEnd(EnemyCharacter* target) { target->OnCrowdControlEnded(this); }
+
+void TimedEffect::DetachFrom(EnemyCharacter* target) { ListRemove(target->effects->list, static_cast<TimedEffect*>(this)); }
+
+void TimedEffect::ResetTimer(float newDuration)
+{
+    if (newDuration > -1.0f)
+    {
+        duration = newDuration;
+        if (newDuration == 0.0f)
+            timed = 0;
+    }
+    elapsed = 0.0f;
+}
+
+void TimedEffect::End(EnemyCharacter* target)
+{
+    OnEnd(target);
+    DetachFrom(target);
+    if (onEnded != nullptr)
+        onEnded->Invoke(this);
+}
+
+float TimedEffect::get_RemainingTime() { return timed == 1 ? duration - elapsed : 0.0f; }
 } // namespace Game
 
-VORPEX_BEGIN_CLASS(Game::TimedEffect, "Game", "TimedEffect", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_FIELD(name, kFieldPublic)
-    VORPEX_FIELD(kind, kFieldPublic)
-    VORPEX_FIELD(duration, kFieldPublic)
-    VORPEX_FIELD(stackCount, kFieldPublic)
-    VORPEX_FIELD(sourceTag, kFieldPublic)
-    VORPEX_FIELD(refreshCount, kFieldPublic)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::PeriodicHitNotifier, "Game", "PeriodicHitNotifier", NuvraEngine::kGameScriptImageName,
+VORPEX_BEGIN_CLASS(Game::TimedEffectEnded, "Game", "TimedEffectEnded", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSealed)
     VORPEX_METHOD(Invoke)
 VORPEX_END_CLASS()
 
-VORPEX_BEGIN_CLASS(Game::PeriodicHitEffect, "Game", "PeriodicHitEffect", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic)
-    VORPEX_FIELD(hit, kFieldPublic)
-    VORPEX_FIELD(interval, kFieldPublic)
-    VORPEX_FIELD(notifier, kFieldPublic)
-    VORPEX_METHOD(Apply)
+VORPEX_BEGIN_CLASS(Game::TimedEffect, "Game", "TimedEffect", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeAbstract)
+    VORPEX_FIELD(name, kFieldPublic)
+    VORPEX_FIELD(kind, kFieldPublic)
+    VORPEX_FIELD(timed, kFieldPublic)
+    VORPEX_FIELD(onEnded, kFieldPublic)
+    VORPEX_FIELD(duration, kFieldPublic)
+    VORPEX_FIELD(elapsed, kFieldPublic)
+    VORPEX_FIELD(useTimeFactor, kFieldPublic)
+    VORPEX_FIELD(value, kFieldPublic)
+    VORPEX_METHOD(OnStart)
+    VORPEX_METHOD(Tick)
+    VORPEX_METHOD(OnEnd)
+    VORPEX_METHOD(DetachFrom)
+    VORPEX_METHOD(ResetTimer)
+    VORPEX_METHOD(End)
+    VORPEX_METHOD(get_RemainingTime)
+    VORPEX_METHOD(get_Value)
+    VORPEX_METHOD(set_Value)
+    VORPEX_METHOD_EX("NoEndHandler", &Self::NoEndHandler, kMethodPublic)
 VORPEX_END_CLASS()

@@ -1,16 +1,14 @@
 #pragma once
-// The timed effects an enemy can carry, as the game core hands them over:
-// a name, a kind (4 a stun, 5 a material override, 12 a tag or marker), a
-// duration (0: none), a stack count, and for the tag kind the source tag it
-// lends the enemy. The periodic hit also carries its hit record, its
-// interval and a notifier called each time it is applied. What each kind
-// does to the enemy comes with the combat systems; the enemy keeps the
-// list and its merges and refreshes.
+// TimedEffect: a status that lives on one enemy for a while. The creator
+// builds it with its tuning and hands it to the struck enemy
+// (`EnemyCharacter::RegisterHitEffect`), which merges it by name or adds
+// and starts it; the enemy then ticks it once per frame until its time runs
+// out, its own rule ends it, or game code ends it by name or by reference.
+// The kinds (20 subclasses) live beside this file; each answers whether it
+// is crowd control, which bosses resist.
 //
-//   TimedEffect* stun = TimedEffect::NewStun(name, 2.0f);
-//   enemy->RegisterHitEffect(stun, true, true);
-
-#include "Game/Combat/HitData.h"
+//   enemy->RegisterHitEffect(StunEffect::New(NewString("Stun"), true, 2.0f), true, true);
+//   enemy->EndTimedEffect(NewString("Stun"));
 
 #include "Platform/Vorpex/Delegate.h"
 
@@ -23,51 +21,74 @@ class String;
 
 namespace Game
 {
+class EnemyCharacter;
+class TimedEffect;
+
+// Called with the effect when it has ended.
+class TimedEffectEnded : public System::MulticastDelegate
+{
+    VORPEX_CLASS(TimedEffectEnded, System::MulticastDelegate)
+public:
+    void Invoke(TimedEffect* effect);
+};
+
 class TimedEffect : public System::Object
 {
     VORPEX_CLASS(TimedEffect, System::Object)
 public:
-    static constexpr int32_t kStun = 4;
-    static constexpr int32_t kTag = 12;
+    // The categories enemy behaviours and the enemy's death ask for; several
+    // classes share one, the name is the identity. No class uses 10.
+    static constexpr int32_t kPeriodicHit = 1;
+    static constexpr int32_t kMarkedTarget = 2;
+    static constexpr int32_t kStun = 3;
+    static constexpr int32_t kIncapacitate = 4;
+    static constexpr int32_t kModifier = 5;
+    static constexpr int32_t kTag = 6;
+    static constexpr int32_t kVisual = 7;
+    static constexpr int32_t kSlow = 8;
+    static constexpr int32_t kKillMark = 9;
+    static constexpr int32_t kFreeze = 11;
+    static constexpr int32_t kMarker = 12;
+    static constexpr int32_t kSpeedScale = 13;
+    static constexpr int32_t kLink = 14;
 
-    static TimedEffect* New(int32_t kind, System::String* name, float duration);
-    static TimedEffect* NewStun(System::String* name, float duration) { return New(kStun, name, duration); }
-    // Without duration: lasts until it is taken off or refreshed away.
-    static TimedEffect* NewSourceTag(System::String* name, System::String* tag);
-    static TimedEffect* NewMarker(System::String* name, float duration) { return New(kTag, name, duration); }
+    // What every kind's constructor does first: the fields stored, the
+    // clock at 0, value 0 and the shared do-nothing end callback.
+    void Init(System::String* effectName, int32_t effectKind, int32_t effectTimed, bool scaledTime, float effectDuration);
+
+    virtual void OnStart(EnemyCharacter* target);
+    // Advances the clock and ends an expired timed effect.
+    virtual void Tick(EnemyCharacter* target);
+    // The boss's crowd-control bookkeeping; kinds call it first.
+    virtual void OnEnd(EnemyCharacter* target);
+    // Leaves the target's list (the first occurrence of this object).
+    virtual void DetachFrom(EnemyCharacter* target);
+    // Above -1 the value replaces the duration (0 also makes the effect
+    // untimed); the clock always restarts. A positive value never makes an
+    // untimed effect timed.
+    virtual void ResetTimer(float newDuration);
+    virtual bool IsCrowdControl() = 0;
+
+    // OnEnd, DetachFrom, then onEnded, in that order.
+    void End(EnemyCharacter* target);
+    // Duration minus elapsed for a timed effect, else 0.
+    float get_RemainingTime();
+    int32_t get_Value() { return value; }
+    void set_Value(int32_t number) { value = number; }
+
+    // The shared callback's method, and the step of a frame in player time.
+    static void NoEndHandler(TimedEffect* effect);
+    static float PlayerTimeFactor();
+    static float FrameStep(bool scaled);
 
     System::String* name;
     int32_t kind;
+    // 1: expires after `duration`; 0: lasts until it is ended.
+    int32_t timed;
+    TimedEffectEnded* onEnded;
     float duration;
-    int32_t stackCount;
-    System::String* sourceTag;
-    // How often the effect was re-applied by a merge or a refresh.
-    int32_t refreshCount;
-};
-
-class PeriodicHitEffect;
-
-// Called with the effect each time it is applied.
-class PeriodicHitNotifier : public System::MulticastDelegate
-{
-    VORPEX_CLASS(PeriodicHitNotifier, System::MulticastDelegate)
-public:
-    void Invoke(PeriodicHitEffect* effect);
-};
-
-class PeriodicHitEffect : public TimedEffect
-{
-    VORPEX_CLASS(PeriodicHitEffect, TimedEffect)
-public:
-    static constexpr int32_t kPeriodicHit = 3;
-
-    // An interval of 0 applies every 0.01 s.
-    static PeriodicHitEffect* New(System::String* name, HitData hit, float interval);
-    // One application of the hit: counts a stack and tells the notifier.
-    void Apply();
-
-    HitData hit;
-    float interval;
-    PeriodicHitNotifier* notifier;
+    float elapsed;
+    bool useTimeFactor;
+    int32_t value;
 };
 } // namespace Game

@@ -6,7 +6,8 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Combat/Effects/TimedEffect.h"
+#include "Game/Combat/Effects/MarkEffects.h"
+#include "Game/Combat/Effects/PeriodicHitEffect.h"
 #include "Game/Core/World/AttractionField.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -22,6 +23,7 @@
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Platform/Time.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -123,15 +125,17 @@ std::string Joined(const std::vector<std::string>& items)
     return text;
 }
 
-// "name kind refreshes", one per effect the enemy carries.
+// "name kind elapsed", one per effect the enemy carries.
 std::string Effects(EnemyCharacter* enemy)
 {
     std::string text;
     for (int32_t at = 0; at < enemy->effects->list->GetCount(); ++at)
     {
         TimedEffect* effect = (*enemy->effects->list)[at];
+        char elapsed[16];
+        std::snprintf(elapsed, sizeof(elapsed), "%.2f", effect->elapsed);
         text += (text.empty() ? "" : ", ") + std::string(Nuvra::Vorpex::StringToUtf8(effect->name).c_str()) + " " +
-                std::to_string(effect->kind) + " " + std::to_string(effect->refreshCount);
+                std::to_string(effect->kind) + " " + elapsed;
     }
     return text;
 }
@@ -150,7 +154,8 @@ void Captures(GameArena& arena)
     EnemyCharacter* wide = AddEnemy("Wide", 6.5f, 1.0f, 0);
     for (const char* name : {AttractionField::kStunName, AttractionField::kSourceTag, AttractionField::kTagName,
                              AttractionField::kMarkerName})
-        wide->RegisterHitEffect(TimedEffect::NewMarker(NewString(name), 1.0f), false, false);
+        // Half run out: the release restarts each of them.
+        wide->RegisterHitEffect(MarkerEffect::New(NewString(name), 1.0f), false, false)->elapsed = 0.5f;
     Projectile* shot = AddShot("Shot", Vector3(2.0f, 0.0f, 0.0f), 1);
     Trace("level 1: projectiles %d, turn rates %.0f %.0f, damage %.1f", field->attractProjectiles,
           field->turnRateNear, field->turnRateFar, field->hit.damage);
@@ -170,10 +175,11 @@ void Captures(GameArena& arena)
 
     // Each application of the periodic hit counts toward the field's total.
     auto* periodic = static_cast<PeriodicHitEffect*>((*turretNear->effects->list)[1]);
-    periodic->Apply();
-    periodic->Apply();
-    Trace("periodic %s applied twice: damage total %d, its hit %.1f",
-          Nuvra::Vorpex::StringToUtf8(periodic->name).c_str(), field->get_DamageTotal(), periodic->hit.damage);
+    const int32_t before = field->get_DamageTotal();
+    periodic->ApplyTo(turretNear);
+    periodic->ApplyTo(turretNear);
+    Trace("periodic %s applied twice: damage total +%d, its hit %.1f",
+          Nuvra::Vorpex::StringToUtf8(periodic->name).c_str(), field->get_DamageTotal() - before, periodic->hit.damage);
 
     walker->isDead = true;
     arena.StepFrames(1);
