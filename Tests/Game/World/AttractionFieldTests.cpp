@@ -9,6 +9,7 @@
 #include "Game/Combat/Effects/MarkEffects.h"
 #include "Game/Combat/Effects/PeriodicHitEffect.h"
 #include "Game/Core/World/AttractionField.h"
+#include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/InputController.h"
@@ -88,6 +89,8 @@ EnemyCharacter* AddEnemy(const char* name, float x, float radius, int32_t mobili
     enemy->bodyTransform = object->get_transform();
     enemy->radius = radius;
     enemy->settings->weightClass = mobility;
+    // Enough to outlast the field's periodic hits.
+    enemy->health->current = 1000.0f;
     EntityRegistry::get_Instance()->AddEnemy(enemy);
     return enemy;
 }
@@ -194,13 +197,15 @@ TEST_F(CoreArenaTest, TheFieldCapturesOnceHoldsItsCoreAndReleasesWhatLiesBeyondI
         "30 level 1: projectiles 0, turn rates 0 0, damage 12.0",
         // Three new captures in one tick, one sound; the walker moves 3 × 1/60.
         "31 first frame: held 3, capture sounds 1, walker 3.95, far turret 4.50, shot 2.00",
-        "31 wide released: AttractionFieldStun 12 1, AttractionField 12 1, AttractionFieldTag 12 1, "
-        "AttractionFieldMarker 12 1",
-        "31 near turret: AttractionFieldStun 4 0, AttractionField 3 0, AttractionFieldTag 12 0, "
-        "AttractionFieldMarker 12 0",
+        // Restarted from half their time, then one frame of 1/60 s.
+        "31 wide released: AttractionFieldStun 12 0.02, AttractionField 12 0.02, AttractionFieldTag 12 0.02, "
+        "AttractionFieldMarker 12 0.02",
+        // The untimed periodic hit and tag keep no clock.
+        "31 near turret: AttractionFieldStun 4 0.02, AttractionField 1 0.00, AttractionFieldTag 12 0.00, "
+        "AttractionFieldMarker 12 0.02",
         "31 far turret: ",
         "51 after 20 frames: held 3, capture sounds 1, walker 2.95, far turret 4.50, core sounds 21",
-        "51 periodic AttractionField applied twice: damage total 2, its hit 12.0",
+        "51 periodic AttractionField applied twice: damage total +2, its hit 12.0",
         "52 walker died: held 2",
     };
     EXPECT_EQ(run.m_Trace, expected);
