@@ -171,11 +171,16 @@ void EnemyCharacter::TickTimedEffects()
     const int32_t count = list->GetCount();
     if (count == 0)
         return;
-    auto* copy = Nuvra::Vorpex::NewArray<TimedEffect*>(count);
+    // A handful of effects is the rule: their copy lives on the stack, which
+    // the collector scans, and only a longer list takes a managed array.
+    constexpr int32_t kOnStack = 16;
+    TimedEffect* local[kOnStack];
+    System::ArrayOf<TimedEffect*>* copy = count > kOnStack ? Nuvra::Vorpex::NewArray<TimedEffect*>(count) : nullptr;
+    TimedEffect** items = copy != nullptr ? &(*copy)[0] : local;
     for (int32_t at = 0; at < count; ++at)
-        (*copy)[at] = (*list)[at];
+        items[at] = (*list)[at];
     for (int32_t at = 0; at < count; ++at)
-        (*copy)[at]->Tick(this);
+        items[at]->Tick(this);
 }
 
 bool EnemyCharacter::TakeHit(HitData hit)
