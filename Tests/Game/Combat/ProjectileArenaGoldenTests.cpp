@@ -18,7 +18,10 @@
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Support/Game/GoldenList.h"
 
-#include "Game/Combat/TimedEffect.h"
+#include "Game/Combat/Effects/ControlEffects.h"
+#include "Game/Combat/Effects/MarkEffects.h"
+#include "Game/Combat/Effects/PeriodicHitEffect.h"
+#include "Game/Combat/Effects/TimedEffect.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -32,6 +35,7 @@
 #include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Quaternion.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Physics/Physics.h"
 
 #include <map>
@@ -72,12 +76,18 @@ struct Watched
     int32_t m_Side = 0;
 };
 
+// An effect as last seen: the object and its clock.
+struct SeenEffect
+{
+    TimedEffect* m_Effect;
+    float m_Elapsed;
+};
+
 struct EnemyState
 {
     EnemyCharacter* m_Enemy = nullptr;
     float m_Health = 0.0f;
-    // Effect name -> its stack and refresh counts, as last seen.
-    std::map<std::string, std::pair<int32_t, int32_t>> m_Effects;
+    std::map<std::string, SeenEffect> m_Effects;
 };
 
 GameObject* s_Prefabs[kPrefabCount];
@@ -91,24 +101,27 @@ bool Alive(NuvraEngine::Object* object) { return NuvraEngine::Object::op_Implici
 std::string Name(NuvraEngine::Object* object) { return Utf8(object->get_name()); }
 
 // The stacks an enemy carries into the fight: a mark put on twice (one
-// effect, refreshed), a burn and a shock.
+// effect, its clock restarted), a burn that hits every half second, and
+// on the side enemies a stun of their own length.
 void ApplyStackedEffects(EnemyCharacter* enemy, int index)
 {
-    enemy->RegisterHitEffect(TimedEffect::NewMarker(NewString("Marked"), 3.0f), true, true);
-    enemy->RegisterHitEffect(TimedEffect::NewMarker(NewString("Marked"), 3.0f), true, true);
-    enemy->RegisterHitEffect(PeriodicHitEffect::New(NewString("Burn"), HitData(), 0.5f), true, true);
+    enemy->RegisterHitEffect(MarkerEffect::New(NewString("Marked"), 3.0f), true, true);
+    HitData burn{};
+    burn.damage = 1.0f;
+    enemy->RegisterHitEffect(PeriodicHitEffect::New(NewString("Burn"), burn, 0.5f, 1.2f), true, true);
     if (index != 1)
-        enemy->RegisterHitEffect(TimedEffect::NewStun(NewString("Shock"), 0.5f + 0.5f * index), true, true);
+        enemy->RegisterHitEffect(StunEffect::New(NewString("Shock"), false, 0.5f + 0.5f * static_cast<float>(index)),
+                                 true, true);
 }
 
-std::map<std::string, std::pair<int32_t, int32_t>> EffectsOf(EnemyCharacter* enemy)
+std::map<std::string, SeenEffect> EffectsOf(EnemyCharacter* enemy)
 {
-    std::map<std::string, std::pair<int32_t, int32_t>> effects;
+    std::map<std::string, SeenEffect> effects;
     if (!Alive(enemy))
         return effects;
     System::Collections::Generic::List<TimedEffect*>* list = enemy->effects->list;
     for (int32_t at = 0; at < list->GetCount(); ++at)
-        effects[Utf8((*list)[at]->name)] = {(*list)[at]->stackCount, (*list)[at]->refreshCount};
+        effects[Utf8((*list)[at]->name)] = {(*list)[at], (*list)[at]->elapsed};
     return effects;
 }
 
@@ -135,19 +148,22 @@ void Collect()
                   state.m_Enemy->get_IsDead() ? " (dead)" : "");
         state.m_Health = health;
         const auto effects = EffectsOf(state.m_Enemy);
-        for (const auto& [name, counts] : effects)
+        for (const auto& [name, seen] : effects)
         {
             const auto before = state.m_Effects.find(name);
-            if (before == state.m_Effects.end())
-                Trace("enemy %d effect %s starts: stack %d, refreshed %d", index, name.c_str(), counts.first,
-                      counts.second);
-            else if (before->second != counts)
-                Trace("enemy %d effect %s stacks: stack %d, refreshed %d", index, name.c_str(), counts.first,
-                      counts.second);
+            if (before == state.m_Effects.end() || before->second.m_Effect != seen.m_Effect)
+                Trace("enemy %d effect %s starts: %.1f s", index, name.c_str(),
+                      static_cast<double>(seen.m_Effect->get_RemainingTime()));
+            else if (seen.m_Elapsed < before->second.m_Elapsed)
+                Trace("enemy %d effect %s restarts: %.1f s", index, name.c_str(),
+                      static_cast<double>(seen.m_Effect->get_RemainingTime()));
         }
-        for (const auto& [name, counts] : state.m_Effects)
-            if (effects.find(name) == effects.end())
+        for (const auto& [name, seen] : state.m_Effects)
+        {
+            const auto after = effects.find(name);
+            if (after == effects.end() || after->second.m_Effect != seen.m_Effect)
                 Trace("enemy %d effect %s ends", index, name.c_str());
+        }
         state.m_Effects = effects;
     }
     for (Watched& watched : s_Shots)
@@ -227,6 +243,8 @@ void PooledFire(GameArena& arena)
 {
     FakeServices fakes;
     MakeCore({.m_FlowController = true});
+    // Stunned enemies turn at random.
+    NuvraEngine::Random::set_seed(20261220);
     arena.StepFrames(1);
     s_Shots.clear();
     s_ImpactsOut = 0;
@@ -268,8 +286,13 @@ void PooledFire(GameArena& arena)
     Step(arena, 1);
 
     const auto enemy = [](int index) { return s_Enemies[index].m_Enemy->get_gameObject(); };
-    // Two bullets at the middle enemy, one at each side; the crate stops
-    // one; a missile leaves far off its aim and curls in.
+    // The mark again on the middle enemy: the same effect, its clock
+    // restarted.
+    Step(arena, 30);
+    s_Enemies[1].m_Enemy->RegisterHitEffect(MarkerEffect::New(NewString("Marked"), 3.0f), true, true);
+    Step(arena, 1);
+    // A bullet at the middle enemy, one at the west enemy and one the
+    // crate stops; then two missiles leave far off their aims and curl in.
     Fire(kBullet, kPlayerSpot, kEnemySpots[1], 0.0f, nullptr);
     Step(arena, 6);
     Fire(kBullet, kPlayerSpot, kEnemySpots[0], 0.0f, nullptr);
