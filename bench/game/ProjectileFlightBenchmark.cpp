@@ -73,25 +73,34 @@ void MakeArenaCore()
     core->AddComponent<Game::GameFlowController>();
 }
 
-// 500 homing shots from the pool on a grid 3 units apart, far from the
-// playing field, each turning a little toward one target per frame.
-void LaunchShots()
+// An inactive enemy shot prefab (trigger sphere, body without gravity,
+// speed 5, damage 1) registered as a projectile pool.
+Game::Projectile* MakePooledPrefab(const char* name)
 {
     Game::EffectSpawner* pool = Game::EffectSpawner::get_Instance();
-    s_Prefab = NuvraEngine::GameObject::New(NewString("Bench Shot"));
+    s_Prefab = NuvraEngine::GameObject::New(NewString(name));
     s_Prefab->SetActive(false);
     s_Prefab->AddComponent<NuvraEngine::SphereCollider>()->set_isTrigger(true);
     s_Prefab->AddComponent<NuvraEngine::Rigidbody>()->set_useGravity(false);
     Game::Projectile* shot = s_Prefab->AddComponent<Game::Projectile>();
     shot->isPooled = true;
     shot->side = 1;
-    shot->steeringMode = Game::Projectile::kSteerHoming;
-    shot->limitedTurning = true;
-    shot->turnRate = 45.0f;
     shot->data = Game::ProjectileBasicData(1, false, false, false, false, false, 5.0f, 0.0f);
     Game::PoolEntry* entry = Nuvra::Vorpex::New<Game::PoolEntry>();
     entry->prefab = s_Prefab;
     Game::EffectSpawner::AddPool(pool->projectilePools, pool->projectileQueues, entry);
+    return shot;
+}
+
+// 500 homing shots from the pool on a grid 3 units apart, far from the
+// playing field, each turning a little toward one target per frame.
+void LaunchShots()
+{
+    Game::EffectSpawner* pool = Game::EffectSpawner::get_Instance();
+    Game::Projectile* shot = MakePooledPrefab("Bench Shot");
+    shot->steeringMode = Game::Projectile::kSteerHoming;
+    shot->limitedTurning = true;
+    shot->turnRate = 45.0f;
     s_Target = NuvraEngine::GameObject::New(NewString("Bench Target"));
     s_Target->get_transform()->set_position(Vector3(500.0f, 0.0f, 500.0f));
     for (int index = 0; index < kShots; ++index)
@@ -150,17 +159,7 @@ void StepCalls(GameArena& arena)
     MakeArenaCore();
     arena.StepFrames(2);
     Game::EffectSpawner* pool = Game::EffectSpawner::get_Instance();
-    s_Prefab = NuvraEngine::GameObject::New(NewString("Step Shot"));
-    s_Prefab->SetActive(false);
-    s_Prefab->AddComponent<NuvraEngine::SphereCollider>()->set_isTrigger(true);
-    s_Prefab->AddComponent<NuvraEngine::Rigidbody>()->set_useGravity(false);
-    Game::Projectile* prefabShot = s_Prefab->AddComponent<Game::Projectile>();
-    prefabShot->isPooled = true;
-    prefabShot->side = 1;
-    prefabShot->data = Game::ProjectileBasicData(1, false, false, false, false, false, 5.0f, 0.0f);
-    Game::PoolEntry* entry = Nuvra::Vorpex::New<Game::PoolEntry>();
-    entry->prefab = s_Prefab;
-    Game::EffectSpawner::AddPool(pool->projectilePools, pool->projectileQueues, entry);
+    MakePooledPrefab("Step Shot");
     s_Target = NuvraEngine::GameObject::New(NewString("Step Target"));
     s_Target->get_transform()->set_position(Vector3(-5000.0f, 0.0f, 5000.0f));
     std::vector<Game::Projectile*> shots;

@@ -16,6 +16,7 @@
 // and read the file's diff before committing it.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/World/ShotFixtures.h"
 #include "Tests/Support/Game/GoldenList.h"
 
 #include "Game/Combat/Effects/ControlEffects.h"
@@ -250,7 +251,13 @@ void PooledFire(GameArena& arena)
     s_ImpactsOut = 0;
     s_ExpiriesOut = 0;
 
-    EffectSpawner* pool = EffectSpawner::get_Instance();
+    // The bullet and the missile puff where they hit and where they run out.
+    // Content under the tests' Resources is read by the game's own project
+    // too, where paths between its documents would not resolve; so the
+    // launcher puts the effects on the prefabs before their pools copy them.
+    GameObject* impact = NuvraEngine::Resources::Load<GameObject>(NewString("Projectiles/ImpactPuff"));
+    GameObject* expiry = NuvraEngine::Resources::Load<GameObject>(NewString("Projectiles/ExpiryPuff"));
+    arena.Expect(Alive(impact) && Alive(expiry), "the impact and expiry effects load");
     for (int at = 0; at < kPrefabCount; ++at)
     {
         s_Prefabs[at] =
@@ -258,9 +265,13 @@ void PooledFire(GameArena& arena)
         arena.Expect(Alive(s_Prefabs[at]), "every projectile prefab loads");
         if (!Alive(s_Prefabs[at]))
             return;
-        PoolEntry* entry = Nuvra::Vorpex::New<PoolEntry>();
-        entry->prefab = s_Prefabs[at];
-        EffectSpawner::AddPool(pool->projectilePools, pool->projectileQueues, entry);
+        if (at != kEnemyShot)
+        {
+            Projectile* shot = s_Prefabs[at]->GetComponent<Projectile>();
+            shot->impactEffect = impact;
+            shot->expireEffect = expiry;
+        }
+        AddProjectilePool(s_Prefabs[at]);
     }
     for (int index = 0; index < kEnemies; ++index)
     {

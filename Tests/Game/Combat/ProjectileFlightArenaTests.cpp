@@ -7,6 +7,7 @@
 // re-armed and its trail held back, and a shot switched off and on.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/World/ShotFixtures.h"
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/ProjectileBasicData.h"
@@ -146,28 +147,6 @@ TEST_F(ProjectileFlightArenaTests, TuningAnswersTheCurrentDifficultyAppendsMissi
 
 // ---------------------------------------------------------------------------
 
-// A shot made inactive: a small solid sphere (two triggers never meet), a
-// body without gravity, damage 10 at `speed` along +z; switched on unless
-// kept for a pool.
-Projectile* MakeShot(const char* name, Vector3 at, float speed, const std::function<void(Projectile*)>& tune,
-                     bool activate = true)
-{
-    GameObject* object = GameObject::New(NewString(name));
-    object->SetActive(false);
-    object->set_tag(NewString("Projectile"));
-    object->get_transform()->set_position(at);
-    auto* sphere = object->AddComponent<NuvraEngine::SphereCollider>();
-    sphere->set_radius(0.1f);
-    object->AddComponent<NuvraEngine::Rigidbody>()->set_useGravity(false);
-    Projectile* shot = object->AddComponent<Projectile>();
-    shot->data = ProjectileBasicData(10, false, false, false, false, false, speed, 0.0f);
-    if (tune)
-        tune(shot);
-    if (activate)
-        object->SetActive(true);
-    return shot;
-}
-
 NuvraEngine::SphereCollider* EnemySphere(GameObject* object, float radius)
 {
     object->set_tag(NewString("Enemy"));
@@ -217,8 +196,8 @@ void Pierce(GameArena& arena)
     s_Piercing = MakeShot("Piercing", Vector3(20.0f, 0, -2.0f), 8.0f, [&](Projectile* shot) {
         fly(shot);
         shot->pierce = true;
-    });
-    s_Plain = MakeShot("Plain", Vector3(30.0f, 0, -2.0f), 8.0f, fly);
+    }, true, ShotSphere::Solid);
+    s_Plain = MakeShot("Plain", Vector3(30.0f, 0, -2.0f), 8.0f, fly, true, ShotSphere::Solid);
     // 0.6 s at 8 units a second: both limbs lie on the way.
     arena.StepFrames(36);
     Trace("piercing through two colliders: health %.0f, dealt %.0f, flying %d, hits listed %d",
@@ -428,9 +407,7 @@ void Rearm(GameArena& arena)
                               },
                               false)
                          ->get_gameObject();
-    PoolEntry* entry = New<PoolEntry>();
-    entry->prefab = s_PooledPrefab;
-    EffectSpawner::AddPool(pool->projectilePools, pool->projectileQueues, entry);
+    AddProjectilePool(s_PooledPrefab);
 
     GameObject* shield = GameObject::New(NewString("Shield"));
     shield->get_transform()->set_position(Vector3(0, 0, -40.0f));
