@@ -139,7 +139,14 @@
 #include "Game/Progression/Items/ItemAsset.h"
 #include "Game/UI/ItemTextUtil.h"
 #include "Game/World/Text/TextReader.h"
-#include "Game/Combat/TimedEffect.h"
+#include "Game/Combat/Effects/TimedEffect.h"
+#include "Game/Combat/Effects/ControlEffects.h"
+#include "Game/Combat/Effects/DetonationSource.h"
+#include "Game/Combat/Effects/LinkEffects.h"
+#include "Game/Combat/Effects/MarkEffects.h"
+#include "Game/Combat/Effects/ModifierEffects.h"
+#include "Game/Combat/Effects/PeriodicHitEffect.h"
+#include "Game/Combat/Effects/VisualEffects.h"
 #include "Game/Core/World/AttractionField.h"
 #include "Game/Progression/Upgrades/AttractionFieldUpgrade.h"
 #include "Game/World/Projectiles/Projectile.h"
@@ -155,6 +162,7 @@
 #include "Game/Core/World/SummonedAlly.h"
 #include "Game/Progression/Upgrades/SummonedAllyUpgrade.h"
 #include "Game/Combat/ProjectileBasicData.h"
+#include "Game/Combat/Projectiles/FloatPairSettings.h"
 #include "Game/Core/World/HarvestProjectile.h"
 #include "Game/Progression/Upgrades/HarvestUpgrade.h"
 #include "Game/Progression/Upgrades/HealthUpgrades.h"
@@ -383,7 +391,30 @@ void RegisterGameClasses()
     TimedEffect::VorpexClass();
     PeriodicHitNotifier::VorpexClass();
     PeriodicHitEffect::VorpexClass();
+    // The other timed-effect kinds and the detonation fuse's source.
+    TimedEffectEnded::VorpexClass();
+    MarkedTargetEffect::VorpexClass();
+    StunEffect::VorpexClass();
+    IncapacitateEffect::VorpexClass();
+    MaterialSwapEffect::VorpexClass();
+    DamageBonusEffect::VorpexClass();
+    GrowthEffect::VorpexClass();
+    TagEffect::VorpexClass();
+    AttachedPrefabEffect::VorpexClass();
+    HeadIconEffect::VorpexClass();
+    StackIconEffect::VorpexClass();
+    SlowEffect::VorpexClass();
+    KillMarkEffect::VorpexClass();
+    AnimatorFreezeEffect::VorpexClass();
+    VulnerabilityEffect::VorpexClass();
+    InvulnerabilityEffect::VorpexClass();
+    MarkerEffect::VorpexClass();
+    SpeedScaleEffect::VorpexClass();
+    DamageLinkEffect::VorpexClass();
+    DetonationEffect::VorpexClass();
+    DetonationSource::VorpexClass();
     ProjectileBasicData::VorpexClass();
+    FloatPairSettings::VorpexClass();
     ProjectileFinishedHandler::VorpexClass();
     Projectile::VorpexClass();
     ProjectileReflector::VorpexClass();

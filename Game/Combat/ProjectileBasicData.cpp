@@ -17,22 +17,18 @@ ProjectileBasicData::ProjectileBasicData(int32_t damage, bool heavy_, bool bigSh
 {
 }
 
-float ProjectileBasicData::GetSpeed() const
-{
-    return speedByDifficulty != nullptr ? DifficultyTables::GetFloat(speedByDifficulty, 2.0f) : 2.0f;
-}
+// A null list is the caller's fault (a record never built); the checked
+// lookups raise NullReferenceException for it rather than answer a made-up
+// value.
+float ProjectileBasicData::GetSpeed() const { return DifficultyTables::GetFloat(speedByDifficulty, 2.0f); }
 
-int32_t ProjectileBasicData::GetDamage() const
-{
-    return damageByDifficulty != nullptr ? DifficultyTables::GetInt(damageByDifficulty, 1) : 1;
-}
+int32_t ProjectileBasicData::GetDamage() const { return DifficultyTables::GetInt(damageByDifficulty, 1); }
 
-void ProjectileBasicData::SetSpeed(float value)
+void ProjectileBasicData::SetSpeed(float value) { DifficultyTables::SetFloat(speedByDifficulty, value); }
+
+void ProjectileBasicData::SetIntForCurrentDifficulty(int32_t value)
 {
-    if (speedByDifficulty == nullptr)
-        speedByDifficulty = DifficultyTables::CreateFloatEntries(value);
-    else
-        DifficultyTables::SetFloat(speedByDifficulty, value);
+    DifficultyTables::SetInt(damageByDifficulty, value);
 }
 
 ProjectileBasicData ProjectileBasicData::Clone() const

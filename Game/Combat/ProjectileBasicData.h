@@ -21,12 +21,14 @@ struct ProjectileBasicData
     // The same speed and damage for every difficulty.
     ProjectileBasicData(int32_t damage, bool heavy, bool bigShake, bool knockback, bool guardBreak,
                         bool areaHit, float speed, float lifetime);
-    // The current difficulty's entries: 2.0 and 1 where it has none (or
-    // the record was never built).
+    // The current difficulty's entries: 2.0 and 1 where it has none. A
+    // record never built (null lists) raises NullReferenceException.
     float GetSpeed() const;
     int32_t GetDamage() const;
-    // The current difficulty's speed.
+    // The current difficulty's speed and damage; a missing entry is
+    // appended.
     void SetSpeed(float value);
+    void SetIntForCurrentDifficulty(int32_t value);
     // A copy with its own lists, so changing one never changes the other.
     ProjectileBasicData Clone() const;
 

@@ -334,4 +334,5 @@ VORPEX_BEGIN_CLASS(Game::UpgradeSlotTable, "Game", "UpgradeSlotTable", NuvraEngi
     VORPEX_FIELD(ownedEntries, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(runTexts, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(levelScaling, kFieldPublic)
+    VORPEX_FIELD(markedTarget, kFieldPublic | kFieldNotSerialized)
 VORPEX_END_CLASS()

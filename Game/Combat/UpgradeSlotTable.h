@@ -145,6 +145,10 @@ public:
     int32_t baseAbilityCharges;
     float lockDuration;
 
+    // --- Marked target ------------------------------------------------------
+    // Set while an enemy carries the player's mark (run time only).
+    bool markedTarget;
+
 private:
     LeveledUpgrade* PickOverrideEntry();
 };

@@ -112,10 +112,14 @@ public:
     // ----------------------------------------------------------------------
     // Adds the enemy to the registry's live enemies (once) or removes it.
     void SetRegistered(bool add);
-    // Merges the effect into one of the same kind and name (re-applying it
-    // when refresh is set) or adds it to the enemy's effects.
-    void RegisterHitEffect(TimedEffect* effect, bool merge, bool refresh);
-    // Re-applies the first effect of that name; whether there was one.
+    // With merge, an effect of the same name already running stays (its
+    // timer re-set to the new one's remaining time with refresh) and the new
+    // object is dropped; otherwise the effect is added and started. The
+    // effect now running under that name; none for a missing effect or a
+    // dead enemy.
+    TimedEffect* RegisterHitEffect(TimedEffect* effect, bool merge, bool refresh);
+    // Restarts the first effect of that name, keeping its duration; whether
+    // there was one.
     bool RestartTimedEffect(System::String* name);
     // Applies one hit: its damage comes off the health; false when the
     // enemy is dead already.
@@ -426,5 +430,52 @@ public:
     // latest (an earlier flash's end leaves the renderers to it).
     bool contactFlashing;
     int32_t flashGeneration;
+
+    // --- Timed effects: lookups, ends, ticks, boss resistance -------------
+    // The first effect of that name (ordinal), or none.
+    TimedEffect* FindTimedEffect(System::String* name);
+    // Ends the first effect of that name / that very object; whether found.
+    bool EndTimedEffect(System::String* name);
+    bool EndTimedEffectInstance(TimedEffect* effect);
+    bool HasCrowdControl();
+    bool HasAnimatorFreeze();
+    // From every crowd-control end: a boss's resistance timer restarts.
+    void OnCrowdControlEnded(TimedEffect* effect);
+    // Once per frame from Update: a boss's factor shrinks with repeated
+    // crowd control and comes back after the reset time without any.
+    void UpdateCrowdControlResistance();
+    // Ticks every effect over a copy of the list, so effects may end (and
+    // new ones join, ticked from the next frame) during the pass.
+    void TickTimedEffects();
+    // The player's chosen target; a marked enemy keeps its mark.
+    TimedEffect* MarkAsTarget();
+    // The stagger icon (a short head icon, merged and refreshed); with
+    // onlyWhenBlocking only while the guard blocks.
+    void ShowStaggerIcon(bool onlyWhenBlocking);
+    // The stun spin: a random turn that changes every 0.2 s while a stun
+    // effect holds the enemy.
+    void StunSpin();
+    Nuvra::Vorpex::ManagedEnumerator StunSpinRoutine();
+
+    // --- Status icons, attachments and material swaps ---------------------
+    // A clone at the point, identity rotation, uniform scale, under the
+    // settings' root; none for a missing prefab.
+    NuvraEngine::GameObject* AttachPrefab(NuvraEngine::GameObject* prefab, float x, float y, float z, float scale);
+    void DestroyAttached(NuvraEngine::GameObject* attached);
+    // Head icons: one instance per prefab, counted per request, in a row
+    // across the view above the gauge.
+    void AddHeadIcon(NuvraEngine::GameObject* prefab);
+    void RemoveHeadIcon(NuvraEngine::GameObject* prefab);
+    void LayoutHeadIcons();
+    // Stacked icons: one per request along a slanted line; the oldest goes
+    // first.
+    void AddStackIcon(NuvraEngine::GameObject* prefab);
+    void RemoveStackIcon();
+    void LayoutStackIcons();
+    System::ArrayOf<NuvraEngine::Material*>* CaptureRendererMaterials();
+    void SetRendererMaterial(NuvraEngine::Material* material);
+    // Stops at the shorter of the renderers and the array.
+    void RestoreRendererMaterials(System::ArrayOf<NuvraEngine::Material*>* materials);
+    // ----------------------------------------------------------------------
 };
 } // namespace Game

@@ -1,50 +1,186 @@
-// The enemy's list of timed effects (merges and refreshes) and its hits.
-// What an effect does while it lasts, and what a hit does beyond its
-// damage, comes with the combat systems.
+// The enemy's side of its timed effects: registration (merge by name,
+// refresh, the boss's crowd-control count), lookups and ends by name or by
+// reference, the per-frame tick over a copy of the list, the boss's
+// resistance, the stagger icon and the stun spin. What each effect does
+// lives with the effect.
 
-#include "Game/Combat/TimedEffect.h"
+#include "Game/Combat/Effects/ControlEffects.h"
+#include "Game/Combat/Effects/EffectNames.h"
+#include "Game/Combat/Effects/MarkEffects.h"
+#include "Game/Combat/Effects/VisualEffects.h"
 #include "Game/Core/Support/TextEquality.h"
+#include "Game/Enemies/Character/EnemyClassState.h"
+#include "Game/Enemies/Character/EnemyGuard.h"
+#include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Progression/Balance/BalanceSettings.h"
 
+#include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Animation/Animator.h"
+#include "ScriptingAPI/Math/Mathf.h"
+#include "ScriptingAPI/Math/Random.h"
+#include "ScriptingAPI/Platform/Time.h"
+
+#include <algorithm>
 
 namespace Game
 {
-void EnemyCharacter::RegisterHitEffect(TimedEffect* effect, bool merge, bool refresh)
+namespace
 {
-    if (effect == nullptr)
-        return;
-    System::Collections::Generic::List<TimedEffect*>* timedEffects = effects->list;
+using EffectList = System::Collections::Generic::List<TimedEffect*>;
+
+constexpr int32_t kBossKind = 3;
+
+// The balance settings' boss values, with their defaults without settings.
+struct ControlTuning
+{
+    float reset = 0.5f;
+    float first = 0.3333f;
+    float later = 0.1666f;
+    float resetTime = 5.0f;
+};
+
+ControlTuning ReadControlTuning()
+{
+    ControlTuning tuning;
+    if (BalanceSettings* balance = BalanceSettings::get_Instance(); NuvraEngine::Object::op_Implicit(balance))
+    {
+        tuning.reset = balance->CrowdControlBase;
+        tuning.first = balance->CrowdControlSingle;
+        tuning.later = balance->CrowdControlMultiple;
+        tuning.resetTime = balance->CrowdControlReset;
+    }
+    return tuning;
+}
+} // namespace
+
+TimedEffect* EnemyCharacter::RegisterHitEffect(TimedEffect* effect, bool merge, bool refresh)
+{
+    if (effect == nullptr || isDead)
+        return nullptr;
     if (merge)
     {
-        for (int32_t at = 0; at < timedEffects->GetCount(); ++at)
+        if (TimedEffect* running = FindTimedEffect(effect->name))
         {
-            TimedEffect* held = (*timedEffects)[at];
-            if (held->kind == effect->kind && TextEquals(held->name, effect->name))
-            {
-                if (refresh)
-                    ++held->refreshCount;
-                return;
-            }
+            if (refresh)
+                running->ResetTimer(effect->get_RemainingTime());
+            return running;
         }
     }
-    timedEffects->Add(effect);
+    if (settings->kind == kBossKind && effect->IsCrowdControl())
+    {
+        const ControlTuning tuning = ReadControlTuning();
+        controlAccumulated += 1.0f;
+        effectDurationFactor = controlAccumulated == 1.0f ? tuning.first : tuning.later;
+        controlTimer = 0.0f;
+    }
+    effects->list->Add(effect);
+    effect->OnStart(this);
+    return effect;
+}
+
+TimedEffect* EnemyCharacter::FindTimedEffect(System::String* name)
+{
+    EffectList* list = effects->list;
+    for (int32_t at = 0; at < list->GetCount(); ++at)
+        if (TextEquals((*list)[at]->name, name))
+            return (*list)[at];
+    return nullptr;
 }
 
 bool EnemyCharacter::RestartTimedEffect(System::String* name)
 {
-    System::Collections::Generic::List<TimedEffect*>* timedEffects = effects->list;
-    for (int32_t at = 0; at < timedEffects->GetCount(); ++at)
+    TimedEffect* running = FindTimedEffect(name);
+    if (running == nullptr)
+        return false;
+    running->ResetTimer(-1.0f);
+    return true;
+}
+
+bool EnemyCharacter::EndTimedEffect(System::String* name)
+{
+    TimedEffect* running = FindTimedEffect(name);
+    if (running == nullptr)
+        return false;
+    running->End(this);
+    return true;
+}
+
+bool EnemyCharacter::EndTimedEffectInstance(TimedEffect* effect)
+{
+    EffectList* list = effects->list;
+    for (int32_t at = 0; at < list->GetCount(); ++at)
     {
-        TimedEffect* held = (*timedEffects)[at];
-        if (TextEquals(held->name, name))
+        if ((*list)[at] == effect)
         {
-            ++held->refreshCount;
+            effect->End(this);
             return true;
         }
     }
     return false;
+}
+
+bool EnemyCharacter::HasCrowdControl()
+{
+    EffectList* list = effects->list;
+    for (int32_t at = 0; at < list->GetCount(); ++at)
+        if ((*list)[at]->IsCrowdControl())
+            return true;
+    return false;
+}
+
+bool EnemyCharacter::HasAnimatorFreeze()
+{
+    EffectList* list = effects->list;
+    for (int32_t at = 0; at < list->GetCount(); ++at)
+        if (dynamic_cast<AnimatorFreezeEffect*>((*list)[at]) != nullptr)
+            return true;
+    return false;
+}
+
+void EnemyCharacter::OnCrowdControlEnded(TimedEffect* effect)
+{
+    if (settings->kind == kBossKind && effect != nullptr && effect->IsCrowdControl())
+        controlTimer = 0.0f;
+}
+
+void EnemyCharacter::UpdateCrowdControlResistance()
+{
+    if (settings->kind != kBossKind)
+    {
+        effectDurationFactor = 1.0f;
+        return;
+    }
+    const ControlTuning tuning = ReadControlTuning();
+    if (controlTimer > tuning.resetTime)
+    {
+        controlAccumulated = 0.0f;
+        effectDurationFactor = tuning.reset;
+        controlTimer = 0.0f;
+    }
+    if (HasCrowdControl())
+        return;
+    controlTimer += NuvraEngine::Time::get_deltaTime();
+}
+
+void EnemyCharacter::TickTimedEffects()
+{
+    EffectList* list = effects->list;
+    const int32_t count = list->GetCount();
+    if (count == 0)
+        return;
+    // A handful of effects is the rule: their copy lives on the stack, which
+    // the collector scans, and only a longer list takes a managed array.
+    constexpr int32_t kOnStack = 16;
+    TimedEffect* local[kOnStack];
+    System::ArrayOf<TimedEffect*>* copy = count > kOnStack ? Nuvra::Vorpex::NewArray<TimedEffect*>(count) : nullptr;
+    TimedEffect** items = copy != nullptr ? &(*copy)[0] : local;
+    for (int32_t at = 0; at < count; ++at)
+        items[at] = (*list)[at];
+    for (int32_t at = 0; at < count; ++at)
+        items[at]->Tick(this);
 }
 
 bool EnemyCharacter::TakeHit(HitData hit)
@@ -57,5 +193,62 @@ bool EnemyCharacter::TakeHit(HitData hit)
     if (health->current <= 0.0f)
         Die(hit.bigShake != 0, hit);
     return true;
+}
+
+void EnemyCharacter::UpdateTimedEffects()
+{
+    if (isEnabled && !isDead)
+        TickTimedEffects();
+    // The flag lets the next frame's first update count its tick.
+    EnemyClassState::Get().tickCounted = false;
+}
+
+TimedEffect* EnemyCharacter::MarkAsTarget()
+{
+    System::String* name = Nuvra::Vorpex::NewString(EffectNames::kMarkedTarget);
+    return RegisterHitEffect(MarkedTargetEffect::New(name), true, false);
+}
+
+void EnemyCharacter::ShowStaggerIcon(bool onlyWhenBlocking)
+{
+    if (onlyWhenBlocking && !guard->blocks)
+        return;
+    BalanceSettings* balance = BalanceSettings::get_Instance();
+    if (!NuvraEngine::Object::op_Implicit(balance))
+        return;
+    RegisterHitEffect(HeadIconEffect::New(Nuvra::Vorpex::NewString(EffectNames::kStaggerIcon), balance->DebuffIconC,
+                                          balance->DebuffIconCDuration),
+                      true, true);
+}
+
+void EnemyCharacter::StunSpin()
+{
+    // An inactive enemy runs no coroutine; its stun flag still holds it.
+    if (get_isActiveAndEnabled())
+        StartCoroutine(StunSpinRoutine());
+}
+
+Nuvra::Vorpex::ManagedEnumerator EnemyCharacter::StunSpinRoutine()
+{
+    if (externalBody)
+        co_return;
+    if (NuvraEngine::Object::op_Implicit(animator))
+        animator->SetBool(Nuvra::Vorpex::NewString(EffectNames::kStunAnimatorBool), true);
+    const float deadline = NuvraEngine::Time::get_time() + 0.2f;
+    float acceleration = NuvraEngine::Random::Range(-80.0f, 80.0f);
+    acceleration += acceleration > 0.0f ? 50.0f : -50.0f;
+    while (NuvraEngine::Time::get_time() < deadline)
+    {
+        stunSpinSpeed += acceleration * get_TimeStep();
+        // Past the limit the spin bounces back.
+        if (stunSpinSpeed > maxSpinSpeed || stunSpinSpeed < -maxSpinSpeed)
+            stunSpinSpeed = -stunSpinSpeed;
+        stunSpinSpeed = std::clamp(stunSpinSpeed, -maxSpinSpeed, maxSpinSpeed);
+        co_yield nullptr;
+        if (!NuvraEngine::Object::op_Implicit(this))
+            co_return;
+    }
+    if (stunnedByEffect)
+        StunSpin();
 }
 } // namespace Game

@@ -668,5 +668,12 @@ public:
     void SetExternallyMoved(bool value) { externallyMoved = value; }
     bool get_ExternallyMoved() { return externallyMoved; }
     bool get_LastChanceActive() { return lastChanceActive; }
+
+    // --- Timed effects on enemies -----------------------------------------
+    // The visual a slowed enemy carries.
+    NuvraEngine::GameObject* slowVisualPrefab;
+    // Both marked-target flags cleared (only while set) and the HUD's
+    // marked-target widgets hidden.
+    void ClearMarkedTarget();
 };
 } // namespace Game

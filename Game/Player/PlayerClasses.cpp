@@ -198,6 +198,8 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_METHOD(StartFloorArrival)
     VORPEX_METHOD(ExitLevel)
     VORPEX_METHOD(EndRunExit)
+    VORPEX_FIELD(slowVisualPrefab, kFieldPublic)
+    VORPEX_METHOD(ClearMarkedTarget)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::WeaponSet, "Game", "WeaponSet", NuvraEngine::kGameScriptImageName, kTypeAttributePublic | kTypeAttributeSerializable)

@@ -21,5 +21,10 @@ public:
     static void RemoveTarget(NuvraEngine::GameObject* target, int32_t kind);
     // The level exit's call: every indicator placed again.
     static void RefreshAll() { GetUiServices().RefreshIndicators(); }
+    // The object's indicator shown as the player's marked target, or not.
+    static void SetMarked(bool marked, NuvraEngine::GameObject* target)
+    {
+        GetUiServices().SetIndicatorMarked(marked, target);
+    }
 };
 } // namespace Game

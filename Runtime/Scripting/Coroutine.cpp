@@ -374,17 +374,6 @@ Coroutine* GetCoroutineOfHandle(ScriptingObjectPtr handle)
 
 // --- Invoking a method that may be a coroutine --------------------------------
 
-int32_t TruncateToInt32(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (value <= static_cast<double>(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
-
 ScriptingObjectPtr InvokeMethodChecked(ScriptBehaviour& behaviour, ScriptingMethodPtr method,
                                        ScriptingObjectPtr argument, ScriptingObjectPtr& exception)
 {

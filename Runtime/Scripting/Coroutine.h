@@ -13,6 +13,7 @@
 // The record lives in engine memory; the enumerator is kept by a pinned GC
 // handle. Main thread only: the counts are plain integers.
 
+#include "Platform/Vorpex/NumberConversion.h"
 #include "Platform/Vorpex/ScriptingServices.h"
 
 #include <cstdint>
@@ -85,7 +86,6 @@ Coroutine* InvokeMethodOrCoroutine(ScriptBehaviour& behaviour, ScriptingMethodPt
 // A coroutine from result when the method's declared return type is the enumerator interface; else null.
 Coroutine* StartCoroutineIfEnumerator(ScriptBehaviour& behaviour, ScriptingMethodPtr method, ScriptingObjectPtr result);
 
-// A float or double for an int parameter: truncated toward zero,
-// saturated outside the int range, 0 for NaN.
-int32_t TruncateToInt32(double value);
+// A float or double for an int parameter goes through the shared cut.
+using Nuvra::Vorpex::TruncateToInt32;
 } // namespace Nuvra

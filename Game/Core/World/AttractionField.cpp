@@ -1,6 +1,9 @@
 #include "Game/Core/World/AttractionField.h"
 
-#include "Game/Combat/TimedEffect.h"
+#include "Game/Combat/Effects/ControlEffects.h"
+#include "Game/Combat/Effects/MarkEffects.h"
+#include "Game/Combat/Effects/ModifierEffects.h"
+#include "Game/Combat/Effects/PeriodicHitEffect.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
@@ -183,14 +186,16 @@ void AttractionField::PullEnemies(float step)
         {
             GameAudioManager::PlaySound(NewString(kCoreSound));
             System::String* tag = NewString(kSourceTag);
-            enemy->RegisterHitEffect(TimedEffect::NewStun(NewString(kStunName), duration), true, true);
-            PeriodicHitEffect* periodic = PeriodicHitEffect::New(tag, hit, hitInterval);
+            enemy->RegisterHitEffect(IncapacitateEffect::New(NewString(kStunName), duration), true, true);
+            PeriodicHitEffect* periodic = PeriodicHitEffect::New(tag, hit, hitInterval, 0.0f);
+            // The stack count each landing adds to the field's total.
+            periodic->set_Value(1);
             periodic->notifier = static_cast<PeriodicHitNotifier*>(Nuvra::Vorpex::NewDelegate(
                 PeriodicHitNotifier::VorpexClass(), this,
                 AttractionField::VorpexClass()->FindMethod("OnPeriodicHitApplied", 1, Nuvra::Vorpex::kFindMethodInstanceOnly)));
             enemy->RegisterHitEffect(periodic, true, true);
-            enemy->RegisterHitEffect(TimedEffect::NewSourceTag(NewString(kTagName), tag), true, true);
-            enemy->RegisterHitEffect(TimedEffect::NewMarker(NewString(kMarkerName), duration), true, true);
+            enemy->RegisterHitEffect(VulnerabilityEffect::New(NewString(kTagName), tag, 0.0f), true, true);
+            enemy->RegisterHitEffect(MarkerEffect::New(NewString(kMarkerName), duration), true, true);
         }
         else if (enemy->externalBody)
         {
@@ -276,7 +281,7 @@ void AttractionField::Finish()
 void AttractionField::OnPeriodicHitApplied(PeriodicHitEffect* effect)
 {
     if (effect != nullptr)
-        damageTotal += effect->stackCount;
+        damageTotal += effect->get_Value();
 }
 } // namespace Game
 

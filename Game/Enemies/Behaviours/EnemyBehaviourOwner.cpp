@@ -2,7 +2,7 @@
 // step, its feet, the target object and its position, the owner's timed
 // effects, and the owner's notice that a behaviour began.
 
-#include "Game/Combat/TimedEffect.h"
+#include "Game/Combat/Effects/TimedEffect.h"
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"

@@ -5,7 +5,7 @@
 
 #include "Game/World/Random/RandomTextList.h"
 #include "Game/Combat/Targets/TargetPoint.h"
-#include "Game/Combat/TimedEffect.h"
+#include "Game/Combat/Effects/TimedEffect.h"
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"
 #include "Game/Enemies/Character/EnemyEvents.h"

@@ -3,7 +3,7 @@
 // declaration order, so prefabs load the whole tuning.
 
 #include "Game/Core/Singletons/OrderedMap.h"
-#include "Game/Combat/TimedEffect.h"
+#include "Game/Combat/Effects/TimedEffect.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"
 #include "Game/Enemies/Character/EnemyEvents.h"

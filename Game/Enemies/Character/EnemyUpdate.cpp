@@ -68,6 +68,7 @@ void EnemyCharacter::Update()
         return;
     if (externalBody)
         CheckBounds();
+    UpdateCrowdControlResistance();
 
     // The first enemy to update in a due frame counts the tick for all.
     EnemyClassState& clock = EnemyClassState::Get();
@@ -125,13 +126,6 @@ void EnemyCharacter::UpdateBehaviours()
     // animation releases it.
     if (currentBehaviour == running && running->locked)
         running->state = 2;
-}
-
-void EnemyCharacter::UpdateTimedEffects()
-{
-    // Ticking the timed effects themselves comes with the effects; the
-    // flag lets the next frame's first update count its tick.
-    EnemyClassState::Get().tickCounted = false;
 }
 
 void EnemyCharacter::TrackNearPlayer(float distance)

@@ -115,6 +115,13 @@ public:
     int32_t SelectedCount;
     bool ForceReplacement;
 
+    // --- Status icons of the enemies' timed effects -----------------------
+    // DebuffIconC (for DebuffIconCDuration seconds) is the stagger icon.
+    NuvraEngine::GameObject* StunIcon;
+    NuvraEngine::GameObject* SlowIcon;
+    NuvraEngine::GameObject* IncapacitateIcon;
+    NuvraEngine::GameObject* DamageBonusIcon;
+
     static inline BalanceSettings* Instance = nullptr;
 };
 } // namespace Game

@@ -97,5 +97,9 @@ public:
     UpgradeList* unlocked;
     UpgradeList* owned;
     UpgradeList* stripped;
+
+    // --- Marked target ------------------------------------------------------
+    // Set while an enemy carries the player's mark (run time only).
+    bool markedTarget;
 };
 } // namespace Game

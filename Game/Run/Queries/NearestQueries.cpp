@@ -9,7 +9,7 @@
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/LayerBits.h"
-#include "Game/Combat/TimedEffect.h"
+#include "Game/Combat/Effects/TimedEffect.h"
 #include "Game/Combat/Targets/TargetPoint.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"

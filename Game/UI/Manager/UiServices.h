@@ -75,6 +75,10 @@ public:
     virtual void ShowTargetingState(int32_t) {}
     // False while a transition or a screen fade runs (none without the UI).
     virtual bool TryStartScreenTransition(float) { return true; }
+    // --- Marked target: the indicator's marked look and the HUD widgets ---
+    virtual void SetIndicatorMarked(bool, NuvraEngine::GameObject*) {}
+    virtual void ShowMarkedTargetWidgets(NuvraEngine::GameObject*) {}
+    virtual void HideMarkedTargetWidgets() {}
 
     // --- The flow's sequences ------------------------------------------------------
     // Panels made (shown or not, at once or animated) and all destroyed;

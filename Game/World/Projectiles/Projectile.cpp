@@ -183,6 +183,7 @@ void Projectile::Begin()
         return;
     begun = true;
     reflected = false;
+    held = false;
     if (steeringMode == kSteerHoming && limitedTurning && turnRate == 0.0f)
         steeringMode = kSteerForward;
     if (EntityRegistry* registry = EntityRegistry::get_Instance())
@@ -422,11 +423,16 @@ void Projectile::Impact(bool finish, bool spawnEffect, float volume)
         Finish();
 }
 
-void Projectile::OnTriggerContact2(Collider* other) { OnContact2(other); }
+// Like the first pair, nothing reaches the hook once the shot has ended.
+void Projectile::OnTriggerContact2(Collider* other)
+{
+    if (!finished)
+        OnContact2(other);
+}
 
 void Projectile::OnCollisionContact2(NuvraEngine::Collision* collision)
 {
-    if (collision != nullptr)
+    if (!finished && collision != nullptr)
         OnContact2(collision->get_collider());
 }
 
@@ -445,7 +451,11 @@ void Projectile::DamageEnemy(EnemyCharacter* enemy, int32_t amount)
 {
     if (!Alive(enemy))
         return;
-    Collider* collider = enemy->GetComponentInChildren<Collider>();
+    // The enemy's own hit collider is where shots meet it; an enemy built
+    // without one is met at its first collider.
+    Collider* collider = enemy->get_HitCollider();
+    if (!Alive(collider))
+        collider = enemy->GetComponentInChildren<Collider>();
     const Vector3 point = Alive(collider) ? GetHitPoint(collider) : get_CachedTransform()->get_position() - direction;
     ApplyHit(enemy, amount, point);
 }
@@ -603,7 +613,10 @@ void Projectile::FixedUpdate()
     const Vector3 from = get_CachedTransform()->get_position();
     const Vector3 to = from + velocity * NuvraEngine::Time::get_fixedDeltaTime();
     NuvraEngine::RaycastHit hit{};
-    const int32_t mask = SumLayerBits({GameUtil::get_Layer9(), GameUtil::get_Layer16(), GameUtil::GetLayer(17)});
+    // The world's base layers as well as walls and players: a fast shot
+    // must not pass through any of them between two steps.
+    const int32_t mask =
+        GameUtil::get_BaseMask() | SumLayerBits({GameUtil::get_Layer9(), GameUtil::get_Layer16(), GameUtil::GetLayer(17)});
     if (NuvraEngine::Physics::Linecast(from, to, hit, mask))
         HandleHit(hit.get_collider());
 }
@@ -630,9 +643,19 @@ void Projectile::Finish()
     pool->DespawnProjectile(get_gameObject(), false);
 }
 
+// Leaving the scene stops the shot as Stop does, except that the component
+// stays enabled: a disabled component gets no OnEnable when the pool
+// switches its object back on, so the shot would never be re-armed.
+void Projectile::OnDisable() { Halt(); }
+
 void Projectile::Stop()
 {
     set_enabled(false);
+    Halt();
+}
+
+void Projectile::Halt()
+{
     stopped = true;
     if (EntityRegistry* registry = EntityRegistry::get_Instance())
         registry->RemoveProjectile(get_gameObject());
@@ -802,6 +825,7 @@ VORPEX_BEGIN_CLASS(Game::Projectile, "Game", "Projectile", NuvraEngine::kGameScr
     VORPEX_FIELD(owner, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(damageDealt, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(reflected, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(held, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(attractable, kFieldPublic)
     VORPEX_FIELD(motionKind, kFieldPublic)
     VORPEX_FIELD(begun, kFieldPrivate | kFieldNotSerialized)
@@ -841,6 +865,7 @@ VORPEX_BEGIN_CLASS(Game::Projectile, "Game", "Projectile", NuvraEngine::kGameScr
     VORPEX_METHOD(SetYaw)
     VORPEX_METHOD(GetHitPoint)
     VORPEX_METHOD(OnEnable)
+    VORPEX_METHOD(OnDisable)
     VORPEX_METHOD(OnDestroy)
     VORPEX_METHOD(OnTriggerStay)
     VORPEX_METHOD(OnCollisionStay)
@@ -873,6 +898,8 @@ VORPEX_BEGIN_CLASS(Game::Projectile, "Game", "Projectile", NuvraEngine::kGameScr
     VORPEX_METHOD(set_DamageDealt)
     VORPEX_METHOD(get_Reflected)
     VORPEX_METHOD(set_Reflected)
+    VORPEX_METHOD(get_Held)
+    VORPEX_METHOD(set_Held)
     VORPEX_METHOD(EndFlight)
     VORPEX_METHOD(MoveByOffset)
     VORPEX_METHOD(HitEnemy)

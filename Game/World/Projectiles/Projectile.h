@@ -14,6 +14,23 @@
 // player's shots override them and call the base). The earlier members the
 // game core reaches (transform cache, finished flag, the enemy-hit and
 // move-by-offset operations, motion kind, attractable) keep their form.
+//
+// Combat code knows some members by other names; they are these: pooled
+// isPooled, initialSide savedSide, layer savedLayer, impactSoundIndex
+// hitSoundId, impactSound hitSound, initialData savedData, speedFactor
+// speedMultiplier (ApplySpeedFactor SetSpeedMultiplier), undeflectable
+// unreflectable, sweepHits continuousCollision, ignoresShields
+// ignoreGuards, passesProps passThrough, hurtsEnemies hitsEnemies, moveMode
+// steeringMode, limitedTurn limitedTurning, sourceName hitReference2,
+// pushback hitReference1, expiryEffect expireEffect, endWhenTargetLost
+// finishWhenTargetLost, extraLayerObject layerChild, hitTargets
+// hitObjects, deactivated Finished, contactsOff finished; Activate Begin,
+// Deactivate Finish, End Impact, UpdateLifetime TickLifetime, SetBasicData
+// SetData, HandleCollision HandleHit, the contact handlers OnHit...,
+// ApplyDeflector OnReflected, HitCollider DamageCollider, HitTarget
+// DamageEnemy, Push AddImpulse, UpdateMovement Steer, MoveAlong
+// SetVelocity, SetHeading SetYaw, GetImpactPoint GetHitPoint,
+// BeginTimeScale ScaleTime, EndTimeScale UndoScaleTime.
 
 #include "Game/Combat/HitData.h"
 #include "Game/Combat/ProjectileBasicData.h"
@@ -107,6 +124,9 @@ public:
     // --- Plain operations -------------------------------------------------------
     // Runs each time the object becomes active.
     void OnEnable() { Reactivate(); }
+    // Leaving the scene (back into the pool, or the object switched off)
+    // stops the shot, the component left enabled; the next enable re-arms it.
+    void OnDisable();
     void OnDestroy();
     // The engine's stay callbacks feed the second contact pair.
     void OnTriggerStay(NuvraEngine::Collider* other) { OnTriggerContact2(other); }
@@ -144,6 +164,8 @@ public:
     void set_DamageDealt(float value) { damageDealt = value; }
     bool get_Reflected() { return reflected; }
     void set_Reflected(bool value) { reflected = value; }
+    bool get_Held() { return held; }
+    void set_Held(bool value) { held = value; }
     float get_Age() { return age; }
     NuvraEngine::Vector3 get_Velocity() { return velocity; }
 
@@ -216,6 +238,9 @@ public:
     NuvraEngine::GameObject* owner;
     float damageDealt;
     bool reflected;
+    // A launcher holds the shot (a charge, a hook's reel): some variants
+    // skip their own steering meanwhile. Cleared on activation.
+    bool held;
     // Fields of the game core's attraction fields.
     bool attractable;
     int32_t motionKind;
@@ -235,5 +260,7 @@ private:
     // The radius of the shot's own sphere or capsule collider, else `fallback`.
     float OwnRadius(float fallback);
     float FrameStep();
+    // Stopped, out of the registry's shot list, the trail cleared.
+    void Halt();
 };
 } // namespace Game

@@ -7,7 +7,7 @@
 
 #include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/Combat/Targets/TargetPoint.h"
-#include "Game/Combat/TimedEffect.h"
+#include "Game/Combat/Effects/ControlEffects.h"
 #include "Game/Enemies/Behaviours/BehaviourRecords.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
@@ -79,7 +79,7 @@ void SelectorKinds(GameArena& arena)
     FakeServices fakes;
     PlayerCharacter* player = Arena(fakes, arena);
     EnemyCharacter* self = At("Self", Vector3(0.0f, 0.0f, 0.0f));
-    At("F", Vector3(2.0f, 0.0f, 0.0f))->effects->list->Add(TimedEffect::New(4, NewString("Stun"), 1.0f));
+    At("F", Vector3(2.0f, 0.0f, 0.0f))->effects->list->Add(IncapacitateEffect::New(NewString("Stun"), 1.0f));
     At("G", Vector3(3.0f, 0.0f, 1.0f));
     PointAt("Far", Vector3(-3.0f, 0.0f, 0.0f));
     PointAt("Near", Vector3(1.0f, 0.0f, 0.0f));

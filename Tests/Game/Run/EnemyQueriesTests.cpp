@@ -9,7 +9,7 @@
 #include "Tests/Game/Enemies/EnemySpawn.h"
 
 #include "Game/Combat/Targets/ComboTarget.h"
-#include "Game/Combat/TimedEffect.h"
+#include "Game/Combat/Effects/MarkEffects.h"
 #include "Game/Combat/Targets/TargetPoint.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -69,7 +69,10 @@ std::string Names(LevelDatabase::EnemyList* enemies)
 
 void AddEffect(EnemyCharacter* enemy, int32_t kind)
 {
-    enemy->effects->list->Add(TimedEffect::New(kind, NewString("effect"), 5.0f));
+    // The queries read only the category, whichever class carries it.
+    TimedEffect* effect = MarkerEffect::New(NewString("effect"), 5.0f);
+    effect->kind = kind;
+    enemy->effects->list->Add(effect);
 }
 
 void Cones(GameArena& arena)

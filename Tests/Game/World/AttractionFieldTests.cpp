@@ -6,8 +6,10 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Combat/TimedEffect.h"
+#include "Game/Combat/Effects/MarkEffects.h"
+#include "Game/Combat/Effects/PeriodicHitEffect.h"
 #include "Game/Core/World/AttractionField.h"
+#include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/InputController.h"
@@ -22,6 +24,7 @@
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Platform/Time.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -86,6 +89,8 @@ EnemyCharacter* AddEnemy(const char* name, float x, float radius, int32_t mobili
     enemy->bodyTransform = object->get_transform();
     enemy->radius = radius;
     enemy->settings->weightClass = mobility;
+    // Enough to outlast the field's periodic hits.
+    enemy->health->current = 1000.0f;
     EntityRegistry::get_Instance()->AddEnemy(enemy);
     return enemy;
 }
@@ -123,15 +128,17 @@ std::string Joined(const std::vector<std::string>& items)
     return text;
 }
 
-// "name kind refreshes", one per effect the enemy carries.
+// "name kind elapsed", one per effect the enemy carries.
 std::string Effects(EnemyCharacter* enemy)
 {
     std::string text;
     for (int32_t at = 0; at < enemy->effects->list->GetCount(); ++at)
     {
         TimedEffect* effect = (*enemy->effects->list)[at];
+        char elapsed[16];
+        std::snprintf(elapsed, sizeof(elapsed), "%.2f", effect->elapsed);
         text += (text.empty() ? "" : ", ") + std::string(Nuvra::Vorpex::StringToUtf8(effect->name).c_str()) + " " +
-                std::to_string(effect->kind) + " " + std::to_string(effect->refreshCount);
+                std::to_string(effect->kind) + " " + elapsed;
     }
     return text;
 }
@@ -150,7 +157,8 @@ void Captures(GameArena& arena)
     EnemyCharacter* wide = AddEnemy("Wide", 6.5f, 1.0f, 0);
     for (const char* name : {AttractionField::kStunName, AttractionField::kSourceTag, AttractionField::kTagName,
                              AttractionField::kMarkerName})
-        wide->RegisterHitEffect(TimedEffect::NewMarker(NewString(name), 1.0f), false, false);
+        // Half run out: the release restarts each of them.
+        wide->RegisterHitEffect(MarkerEffect::New(NewString(name), 1.0f), false, false)->elapsed = 0.5f;
     Projectile* shot = AddShot("Shot", Vector3(2.0f, 0.0f, 0.0f), 1);
     Trace("level 1: projectiles %d, turn rates %.0f %.0f, damage %.1f", field->attractProjectiles,
           field->turnRateNear, field->turnRateFar, field->hit.damage);
@@ -170,10 +178,11 @@ void Captures(GameArena& arena)
 
     // Each application of the periodic hit counts toward the field's total.
     auto* periodic = static_cast<PeriodicHitEffect*>((*turretNear->effects->list)[1]);
-    periodic->Apply();
-    periodic->Apply();
-    Trace("periodic %s applied twice: damage total %d, its hit %.1f",
-          Nuvra::Vorpex::StringToUtf8(periodic->name).c_str(), field->get_DamageTotal(), periodic->hit.damage);
+    const int32_t before = field->get_DamageTotal();
+    periodic->ApplyTo(turretNear);
+    periodic->ApplyTo(turretNear);
+    Trace("periodic %s applied twice: damage total +%d, its hit %.1f",
+          Nuvra::Vorpex::StringToUtf8(periodic->name).c_str(), field->get_DamageTotal() - before, periodic->hit.damage);
 
     walker->isDead = true;
     arena.StepFrames(1);
@@ -188,13 +197,15 @@ TEST_F(CoreArenaTest, TheFieldCapturesOnceHoldsItsCoreAndReleasesWhatLiesBeyondI
         "30 level 1: projectiles 0, turn rates 0 0, damage 12.0",
         // Three new captures in one tick, one sound; the walker moves 3 × 1/60.
         "31 first frame: held 3, capture sounds 1, walker 3.95, far turret 4.50, shot 2.00",
-        "31 wide released: AttractionFieldStun 12 1, AttractionField 12 1, AttractionFieldTag 12 1, "
-        "AttractionFieldMarker 12 1",
-        "31 near turret: AttractionFieldStun 4 0, AttractionField 3 0, AttractionFieldTag 12 0, "
-        "AttractionFieldMarker 12 0",
+        // Restarted from half their time, then one frame of 1/60 s.
+        "31 wide released: AttractionFieldStun 12 0.02, AttractionField 12 0.02, AttractionFieldTag 12 0.02, "
+        "AttractionFieldMarker 12 0.02",
+        // The untimed periodic hit and tag keep no clock.
+        "31 near turret: AttractionFieldStun 4 0.02, AttractionField 1 0.00, AttractionFieldTag 12 0.00, "
+        "AttractionFieldMarker 12 0.02",
         "31 far turret: ",
         "51 after 20 frames: held 3, capture sounds 1, walker 2.95, far turret 4.50, core sounds 21",
-        "51 periodic AttractionField applied twice: damage total 2, its hit 12.0",
+        "51 periodic AttractionField applied twice: damage total +2, its hit 12.0",
         "52 walker died: held 2",
     };
     EXPECT_EQ(run.m_Trace, expected);

@@ -8,6 +8,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Progression/ProgressArena.h"
+#include "Tests/Game/World/ShotFixtures.h"
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Core/Registry/EntityRegistry.h"
@@ -109,28 +110,6 @@ int Listed(GameObject* object)
     return count;
 }
 
-// A shot made inactive: a small trigger sphere, a body without gravity,
-// the projectile tuned by `tune`; switched on unless it is a prefab.
-Projectile* MakeShot(const char* name, Vector3 at, float speed, const std::function<void(Projectile*)>& tune,
-                     bool activate = true)
-{
-    GameObject* object = GameObject::New(NewString(name));
-    object->SetActive(false);
-    object->set_tag(NewString("Projectile"));
-    object->get_transform()->set_position(at);
-    auto* sphere = object->AddComponent<NuvraEngine::SphereCollider>();
-    sphere->set_radius(0.1f);
-    sphere->set_isTrigger(true);
-    object->AddComponent<NuvraEngine::Rigidbody>()->set_useGravity(false);
-    Projectile* shot = object->AddComponent<Projectile>();
-    shot->data = ProjectileBasicData(10, false, false, false, false, false, speed, 0.0f);
-    if (tune)
-        tune(shot);
-    if (activate)
-        object->SetActive(true);
-    return shot;
-}
-
 // A live enemy with a tagged trigger sphere on its own object.
 EnemyCharacter* AddEnemy(const char* name, Vector3 at, float health)
 {
@@ -200,9 +179,7 @@ void LifeCycle(GameArena& arena)
                         },
                         false)
                    ->get_gameObject();
-    PoolEntry* entry = Nuvra::Vorpex::New<PoolEntry>();
-    entry->prefab = s_Prefab;
-    EffectSpawner::AddPool(pool->projectilePools, pool->projectileQueues, entry);
+    AddProjectilePool(s_Prefab);
 
     for (int take = 1; take <= 2; ++take)
     {
