@@ -44,7 +44,7 @@ void PlayerCharacter::ClearMarkedTarget()
         slots->markedTarget = false;
     if (UpgradeCollection* tuning = GetCharacterTuning(); tuning != nullptr && tuning->markedTarget)
         tuning->markedTarget = false;
-    HudPanel::HideMarkedTarget();
+    GetUiServices().HideMarkedTargetWidgets();
 }
 
 MarkedTargetEffect* MarkedTargetEffect::New(System::String* name) { return Make<MarkedTargetEffect>(name, kMarkedTarget, 0.0f); }
@@ -62,7 +62,7 @@ void MarkedTargetEffect::OnStart(EnemyCharacter* target)
     ProgressTracker::AddToStat(Nuvra::Vorpex::NewString(EffectNames::kMarkedTargetStat), 1);
     GameAudioManager::PlaySound(Nuvra::Vorpex::NewString(EffectNames::kMarkingSound));
     TargetIndicatorManager::SetMarked(true, target->get_gameObject());
-    HudPanel::ShowMarkedTarget(target->get_gameObject());
+    GetUiServices().ShowMarkedTargetWidgets(target->get_gameObject());
 }
 
 void MarkedTargetEffect::OnEnd(EnemyCharacter* target)

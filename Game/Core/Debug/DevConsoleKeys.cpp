@@ -7,7 +7,7 @@
 #include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/HitData.h"
-#include "Game/Combat/TimedEffect.h"
+#include "Game/Combat/Effects/ControlEffects.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/Debug/EnemyNameFill.h"
@@ -105,8 +105,6 @@ constexpr float kGroundProbeHeight = 50.0f;
 constexpr float kRoomClearEnemyDamage = 9999.0f;
 constexpr float kRoomClearObjectDamage = 1000.0f;
 constexpr float kAfflictionSeconds = 5.0f;
-// The timed-effect kind of a material override.
-constexpr int32_t kMaterialOverrideKind = 5;
 // The data-record kind an elite spawn takes (unless the difficulty is 2).
 constexpr int32_t kEliteRecordKind = 3;
 constexpr int32_t kEliteKeepingDifficulty = 2;
@@ -513,9 +511,9 @@ void DevConsole::AfflictAllEnemies()
     for (int32_t i = 0; i < enemies->GetLength(); ++i)
     {
         EnemyCharacter* enemy = (*enemies)[i];
-        enemy->RegisterHitEffect(TimedEffect::NewStun(NewString("ConsoleStun"), kAfflictionSeconds), false, false);
-        enemy->RegisterHitEffect(
-            TimedEffect::New(kMaterialOverrideKind, NewString("ConsoleMaterial"), kAfflictionSeconds), false, false);
+        enemy->RegisterHitEffect(StunEffect::New(NewString("ConsoleStun"), true, kAfflictionSeconds), false, false);
+        // The material override joins once the gameplay tuning carries its
+        // material: a swap to no material would blank the renderers.
     }
 }
 

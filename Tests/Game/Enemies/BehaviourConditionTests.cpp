@@ -11,7 +11,7 @@
 #include "Tests/Game/Enemies/EnemySpawn.h"
 #include "Tests/Support/ConsoleCapture.h"
 
-#include "Game/Combat/TimedEffect.h"
+#include "Game/Combat/Effects/ControlEffects.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Enemies/Behaviours/BehaviourRecords.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
@@ -148,10 +148,10 @@ void TableOfKinds(GameArena& arena)
     };
     const Case cases[] = {
         {"Owner effect", "Owner effect inverted",
-         [](World& w) { w.enemy->effects->list->Add(TimedEffect::New(4, NewString("Stun"), 5.0f)); },
+         [](World& w) { w.enemy->effects->list->Add(IncapacitateEffect::New(NewString("Held"), 5.0f)); },
          [](World& w) {
              w.enemy->effects->list->Clear();
-             w.enemy->effects->list->Add(TimedEffect::New(3, NewString("Slow"), 5.0f));
+             w.enemy->effects->list->Add(StunEffect::New(NewString("Stun"), false, 5.0f));
          }},
         {"Timer", nullptr, [](World& w) { Clone<TimerCondition>(w.plain)->MakeReady(); },
          [](World& w) { Clone<TimerCondition>(w.plain)->readyTime = NuvraEngine::Time::get_time() + 10.0f; }},
