@@ -150,6 +150,7 @@
 #include "Game/Player/Input/Maps/InputMapClasses.h"
 #include "Game/Player/Camera/CurveMover.h"
 #include "Game/Core/Sequences/SequenceClasses.h"
+#include "Game/Core/Scene/SceneClasses.h"
 
 namespace Game
 {
@@ -431,5 +432,7 @@ void RegisterGameClasses()
     RegisterSequenceClasses();
     // The plain walking behaviour the test content's enemies follow paths with.
     WalkToTargetBehaviour::VorpexClass();
+    // The small scene components: markers, pulses and fades, toggles, test aids, decoration.
+    RegisterSceneClasses();
 }
 } // namespace Game

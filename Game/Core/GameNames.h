@@ -231,3 +231,11 @@ namespace Game::Names
 // sees the player even when the cast's target is another object of it.
 inline constexpr const char* kPlayerBodyTag = "PlayerBody";
 } // namespace Game::Names
+
+namespace Game::Names
+{
+// The registry's named objects that carry the two on-screen control sets
+// (the input controller's, hidden by the test scenes' set-up as well).
+inline constexpr const char* kMovementControlsObject = "MovementControls";
+inline constexpr const char* kAimControlsObject = "AimControls";
+} // namespace Game::Names

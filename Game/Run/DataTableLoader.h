@@ -25,6 +25,7 @@
 
 namespace NuvraEngine
 {
+class GameObject;
 class TextAsset;
 }
 
@@ -77,6 +78,13 @@ public:
     virtual void CompleteRoom(Room*) {}
     // The current floor state prepares the run's next floor.
     virtual void PrepareNextFloor() {}
+
+    // --- The small scene behaviours' calls ----------------------------------------
+    // Whether the room card shown on a panel companion is locked, and the
+    // current floor's held card showing its hint and replaying its highlight
+    // (nothing without a floor, a holder or a card).
+    virtual bool IsCardLocked(NuvraEngine::GameObject*) { return false; }
+    virtual void ShowCurrentCardHint() {}
 };
 RunServices& GetRunServices();
 RunServices* SetRunServices(RunServices* services);

@@ -130,6 +130,13 @@ public:
     virtual void SetOverlayColour(NuvraEngine::Color) {}
     // The named panel's dialogue label shows a text for some seconds.
     virtual void ShowDialogueText(System::String*, System::String*, float) {}
+
+    // --- The small scene components' calls ------------------------------------------
+    // The companion object of a panel (named after it plus the companion
+    // suffix), none when it is not there; a panel re-shown or created by
+    // name, the flag first running the manager's panel pass.
+    virtual NuvraEngine::GameObject* FindPanelCompanion(System::String*) { return nullptr; }
+    virtual void ShowOrCreatePanel(System::String*, int32_t) {}
 };
 UiServices& GetUiServices();
 UiServices* SetUiServices(UiServices* services);
@@ -188,6 +195,13 @@ public:
     {
         GetUiServices().ShowDialogueText(panel, text, seconds);
     }
+
+    // --- The small scene components' calls ------------------------------------------
+    static NuvraEngine::GameObject* FindPanelCompanion(System::String* name)
+    {
+        return GetUiServices().FindPanelCompanion(name);
+    }
+    static void ShowOrCreatePanel(System::String* name, int32_t flag) { GetUiServices().ShowOrCreatePanel(name, flag); }
 };
 
 // The HUD drawer (the UI manager's sliding panel) as the flow reaches it.

@@ -87,6 +87,13 @@ struct FakeRun : RunServices
     void ReleaseRoomHold(Room* room, bool flag, bool force) override;
     void CompleteRoom(Room* room) override;
     void PrepareNextFloor() override { m_Calls.push_back("prepare next floor"); }
+
+    // --- The small scene behaviours' calls ----------------------------------------
+    // The card on the companion is locked while m_CardLocked; each hint
+    // shown is "card hint" in m_Calls.
+    bool IsCardLocked(NuvraEngine::GameObject*) override { return m_CardLocked; }
+    void ShowCurrentCardHint() override { m_Calls.push_back("card hint"); }
+    bool m_CardLocked = false;
 };
 
 struct FakeAnalytics : AnalyticsServices
@@ -229,6 +236,12 @@ struct FakeUi : UiServices
     void CreatePanel(System::String* name) override;
     void SetOverlayColour(NuvraEngine::Color colour) override;
     void ShowDialogueText(System::String* panel, System::String* text, float seconds) override;
+
+    // --- The small scene components' calls ------------------------------------------
+    // m_Companion answers every companion name; "show or create <name> <flag>" in m_Calls.
+    NuvraEngine::GameObject* FindPanelCompanion(System::String*) override { return m_Companion; }
+    void ShowOrCreatePanel(System::String* name, int32_t flag) override;
+    NuvraEngine::GameObject* m_Companion = nullptr;
 };
 
 struct FakeCombat : CombatServices
