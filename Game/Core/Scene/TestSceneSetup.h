@@ -36,9 +36,10 @@ class TestSceneSetup : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(TestSceneSetup, NuvraEngine::ScriptBehaviour)
 public:
-    // The drop prefabs of kinds 0, 1 and 2, then the special drop of kind 3.
-    static constexpr const char* kDropPrefabs[] = {"TestDrops/Coin", "TestDrops/Gem", "TestDrops/Heart"};
-    static constexpr const char* kSpecialDropPrefab = "TestDrops/Special";
+    // The drop prefabs of kinds 0, 1 and 2, then the special drop of kind 3
+    // (the level database's prefab cache knows a prefab by its object name).
+    static constexpr const char* kDropPrefabs[] = {"TestDropCoin", "TestDropGem", "TestDropHeart"};
+    static constexpr const char* kSpecialDropPrefab = "TestDropSpecial";
     static constexpr int32_t kSpecialKind = 3;
     static constexpr const char* kUnknownKindPrefix = "Unknown test drop kind ";
     static constexpr const char* kEmptyDropName = "Empty Test Drop";
