@@ -151,6 +151,7 @@
 #include "Game/Player/Camera/CurveMover.h"
 #include "Game/Core/Sequences/SequenceClasses.h"
 #include "Game/Core/Scene/SceneClasses.h"
+#include "Game/Player/Support/PlayerSupportClasses.h"
 
 namespace Game
 {
@@ -434,5 +435,7 @@ void RegisterGameClasses()
     WalkToTargetBehaviour::VorpexClass();
     // The small scene components: markers, pulses and fades, toggles, test aids, decoration.
     RegisterSceneClasses();
+    // The controls area's support link, self-destruct, attached effect and records.
+    RegisterPlayerSupportClasses();
 }
 } // namespace Game

@@ -85,6 +85,8 @@ public:
     // (nothing without a floor, a holder or a card).
     virtual bool IsCardLocked(NuvraEngine::GameObject*) { return false; }
     virtual void ShowCurrentCardHint() {}
+    // The level tier table's cell (row: level - 1; column 1 on difficulty 2).
+    virtual int32_t GetLevelTier(int32_t /*row*/, int32_t /*column*/) { return 0; }
 };
 RunServices& GetRunServices();
 RunServices* SetRunServices(RunServices* services);

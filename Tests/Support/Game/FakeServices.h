@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Game
@@ -94,6 +95,9 @@ struct FakeRun : RunServices
     bool IsCardLocked(NuvraEngine::GameObject*) override { return m_CardLocked; }
     void ShowCurrentCardHint() override { m_Calls.push_back("card hint"); }
     bool m_CardLocked = false;
+    // The level tier table's cells by (row, column); a missing cell is 0.
+    int32_t GetLevelTier(int32_t row, int32_t column) override { return m_LevelTiers[{row, column}]; }
+    std::map<std::pair<int32_t, int32_t>, int32_t> m_LevelTiers;
 };
 
 struct FakeAnalytics : AnalyticsServices
@@ -353,6 +357,12 @@ struct FakeProgression : ProgressionServices
     {
         m_Calls.push_back("orbiters " + std::to_string(count));
     }
+
+    // --- Priced entries: the price cut, and the tier values by tier --------------------
+    int32_t GetPriceCut() override { return m_PriceCut; }
+    int32_t GetTierValue(int32_t tier) override { return m_TierValues[tier]; }
+    int32_t m_PriceCut = 0;
+    std::map<int32_t, int32_t> m_TierValues;
 
     // --- The player's clean starts ---------------------------------------------------
     void ResetRoomUpgradeState(PlayerCharacter*) override { m_Calls.push_back("room upgrades reset"); }
