@@ -1,5 +1,6 @@
 #include "Game/Player/Support/PlayerSupportClasses.h"
 
+#include "Game/Player/Support/DeviceInfoProvider.h"
 #include "Game/Player/Support/EnemyAttachedEffect.h"
 #include "Game/Player/Support/SupportLink.h"
 #include "Game/Player/Support/SupportRecords.h"
@@ -14,5 +15,6 @@ void RegisterPlayerSupportClasses()
     EnemyAttachedEffect::VorpexClass();
     PricedEntry::VorpexClass();
     NamedCount::VorpexClass();
+    DeviceInfoProvider::VorpexClass();
 }
 } // namespace Game

@@ -6,12 +6,14 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Player/Support/DeviceInfoProvider.h"
 #include "Game/Player/Support/EnemyAttachedEffect.h"
 #include "Game/Player/Support/SupportLink.h"
 #include "Game/Player/Support/SupportRecords.h"
 #include "Game/Player/Support/TimedSelfDestruct.h"
 #include "Game/Progression/Stats/ProgressClock.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Player/ApplicationPlatformServices.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -280,6 +282,67 @@ TEST(NamedCountRecord, CountsWholeValuesAndHandsNativeCodeACopyOfTheName)
     NamedCountNative unnamed = MarshalNamedCount(NamedCount::Make(nullptr, 2.0f));
     EXPECT_EQ(unnamed.name, nullptr);
     FreeNamedCountNative(unnamed);
+}
+// --- Device information ----------------------------------------------------------------------
+
+System::String* s_DeviceName = nullptr;
+
+System::String* DeviceName()
+{
+    return s_DeviceName;
+}
+
+System::String* NoModel()
+{
+    return nullptr;
+}
+
+void TellsTheDevice(GameArena&)
+{
+    Nuvra::RegisterInternalCall("NuvraEngine.SystemInfo::get_deviceName", &DeviceName);
+    Nuvra::RegisterInternalCall("NuvraEngine.SystemInfo::get_deviceModel", &NoModel);
+    auto* provider = Nuvra::Vorpex::New<DeviceInfoProvider>();
+    s_DeviceName = NewString("Anna's Pad");
+    Trace("name '%s', model '%s', kind %d, vendor %d, system '%s'", Utf8(provider->get_DeviceName()).c_str(),
+          Utf8(provider->get_DeviceModel()).c_str(), provider->get_DeviceKind(), provider->get_VendorId(),
+          Utf8(provider->get_SystemText()).c_str());
+    s_DeviceName = nullptr;
+    Trace("no name: '%s'", Utf8(provider->get_DeviceName()).c_str());
+
+}
+
+TEST_F(SupportComponentTests, TheDeviceInformationAnswersEmptyTextsWhereTheEngineHasNone)
+{
+    const ArenaRun run = Run(&TellsTheDevice);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(run.m_Trace, (std::vector<std::string>{"0 name 'Anna's Pad', model '', kind 5, vendor 0, system ''",
+                                                     "0 no name: ''"}));
+}
+
+TEST(DeviceInfoText, ContainmentIgnoresCaseAndTakesEitherCandidate)
+{
+    using Joyline::DeviceInfoSource;
+    const struct
+    {
+        const char* m_Text;
+        const char* m_First;
+        const char* m_Second;
+        bool m_Expected;
+    } cases[] = {
+        {"Wireless PAD Pro", "pad", nullptr, true},
+        {"Wireless PAD Pro", "stick", "PRO", true},
+        {"Wireless PAD Pro", "stick", "wheel", false},
+        {"Pad", "Pad Pro", nullptr, false},
+        {"Pad", "", nullptr, true},
+        {nullptr, "pad", nullptr, false},
+    };
+    for (const auto& row : cases)
+    {
+        System::String* text = row.m_Text != nullptr ? NewString(row.m_Text) : nullptr;
+        System::String* second = row.m_Second != nullptr ? NewString(row.m_Second) : nullptr;
+        EXPECT_EQ(DeviceInfoSource::ContainsIgnoreCase(text, NewString(row.m_First), second), row.m_Expected)
+            << (row.m_Text ? row.m_Text : "null") << " / " << row.m_First;
+    }
 }
 } // namespace
 } // namespace Game::Testing
