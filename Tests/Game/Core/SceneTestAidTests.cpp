@@ -21,6 +21,7 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/Material.h"
@@ -162,6 +163,40 @@ TEST_F(SceneTestAidTests, LevelDecorationPicksTheEntryPoseAndObjectsByLevelAndCh
         "7 empty: System.ArgumentOutOfRangeException; Original; -",
     };
     EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+}
+
+// The decoration prefab of the test content: two entries, held as content holds them.
+void DecoratesFromContent(GameArena& arena)
+{
+    FakeServices fakes;
+    RecordedAnimator recorded({"DecorOvercharge-level-2"});
+    MakeCore({});
+    arena.StepFrames(1);
+    GameFlowController::set_CurrentLevel(5);
+    EntityRegistry::get_Instance()->set_SelectedCharacter(1);
+    auto* prefab = NuvraEngine::Resources::Load<GameObject>(NewString("Scene/LevelDecoration"));
+    auto* copy = static_cast<GameObject*>(NuvraEngine::Object::Instantiate(prefab));
+    arena.StepFrames(1);
+    LevelDecoration* decoration = copy->GetComponent<LevelDecoration>();
+    std::vector<std::string> shown;
+    NuvraEngine::Transform* root = copy->get_transform();
+    for (int32_t index = 0; index < root->get_childCount(); ++index)
+    {
+        if (root->GetChild(index)->get_gameObject()->get_activeSelf())
+            shown.push_back(Utf8(root->GetChild(index)->get_gameObject()->get_name()));
+    }
+    Trace("entries %d: %s; %s; shown %s", decoration->Entries->GetCount(),
+          Utf8(decoration->TargetRenderer->get_sharedMaterial()->get_name()).c_str(), Joined(recorded.Calls()).c_str(),
+          Joined(shown).c_str());
+}
+
+TEST_F(SceneTestAidTests, TheContentDecorationUsesItsLastEntryPastTheLastLevel)
+{
+    const ArenaRun run = Run(&DecoratesFromContent);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(run.m_Trace, (std::vector<std::string>{
+                               "2 entries 2: Decor Level 2; play DecorOvercharge-level-2, speed 0.000; shown e2c1"}));
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
 }
 

@@ -17,6 +17,7 @@
 #include "Runtime/Player/ApplicationPlatformServices.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Particles/ParticleSystem.h"
 
@@ -128,6 +129,9 @@ void DestroysOnTime(GameArena& arena)
         timed->lifetime = lifetime;
         components.push_back(timed);
     }
+    // The test content's spark lives half a second.
+    auto* spark = NuvraEngine::Resources::Load<GameObject>(NewString("Scene/Spark"));
+    components.push_back(static_cast<GameObject*>(NuvraEngine::Object::Instantiate(spark))->GetComponent<TimedSelfDestruct>());
     std::vector<int> gone(components.size(), 0);
     for (int frame = 1; frame <= 240; ++frame)
     {
@@ -138,7 +142,7 @@ void DestroysOnTime(GameArena& arena)
                 gone[index] = frame;
         }
     }
-    Trace("gone at frames: %d %d %d %d", gone[0], gone[1], gone[2], gone[3]);
+    Trace("gone at frames: %d %d %d %d, content spark %d", gone[0], gone[1], gone[2], gone[3], gone[4]);
     Trace("default lifetime %g", static_cast<double>(GameObject::New(NewString("Fresh"))->AddComponent<TimedSelfDestruct>()->lifetime));
 }
 
@@ -148,7 +152,7 @@ TEST_F(SupportComponentTests, TimedSelfDestructKeepsObjectsWithoutALifetime)
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     // 0.5 s and 3 s after the start in the first frame, plus the frame in
     // which the destruction takes effect.
-    EXPECT_EQ(run.m_Trace, (std::vector<std::string>{"240 gone at frames: 0 0 31 181", "240 default lifetime 3"}));
+    EXPECT_EQ(run.m_Trace, (std::vector<std::string>{"240 gone at frames: 0 0 31 181, content spark 31", "240 default lifetime 3"}));
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
 }
 
