@@ -175,6 +175,8 @@
 #include "Game/UI/Manager/AspectFrame.h"
 #include "Game/UI/Manager/ModalPanel.h"
 #include "Game/UI/Manager/UiManager.h"
+#include "Game/Core/Scene/SceneClasses.h"
+#include "Game/Player/Support/PlayerSupportClasses.h"
 
 namespace Game
 {
@@ -507,5 +509,9 @@ void RegisterGameClasses()
     EnemyRoamBehaviour::VorpexClass();
     EnemyGrowInBehaviour::VorpexClass();
     EnemyFrontGateBehaviour::VorpexClass();
+    // The small scene components: markers, pulses and fades, toggles, test aids, decoration.
+    RegisterSceneClasses();
+    // The controls area's support link, self-destruct, attached effect and records.
+    RegisterPlayerSupportClasses();
 }
 } // namespace Game

@@ -319,4 +319,8 @@ inline constexpr const char* kFadeInWord = "Fade in";
 inline constexpr const char* kFadeOutWord = "Fade out";
 inline constexpr const char* kScreenOverlayLogName = " screen overlay";
 inline constexpr const char* kOverlayALogName = " overlay A";
+// The registry's named objects that carry the two on-screen control sets
+// (the input controller's, hidden by the test scenes' set-up as well).
+inline constexpr const char* kMovementControlsObject = "MovementControls";
+inline constexpr const char* kAimControlsObject = "AimControls";
 } // namespace Game::Names

@@ -54,6 +54,10 @@ class ProgressionServices
 {
 public:
     virtual ~ProgressionServices() = default;
+    // The upgrade manager's price cut (0 while its upgrade is not active)
+    // and its value for a tier index, as priced entries read them.
+    virtual int32_t GetPriceCut() { return 0; }
+    virtual int32_t GetTierValue(int32_t) { return 0; }
     virtual bool GetBool(System::String*, bool fallback, bool) { return fallback; }
     virtual void SetIntChecked(System::String*, int32_t, bool) {}
     virtual int32_t GetInt(System::String*, int32_t fallback, bool) { return fallback; }

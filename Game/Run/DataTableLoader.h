@@ -25,6 +25,7 @@
 
 namespace NuvraEngine
 {
+class GameObject;
 class TextAsset;
 }
 
@@ -84,6 +85,14 @@ public:
     virtual void CompleteRoomNow(Room* room) { CompleteRoom(room); }
     // A room's two identifier texts (index 0 and 1); none until rooms exist.
     virtual System::String* GetRoomIdentifier(Room*, int32_t /*index*/) { return nullptr; }
+    // --- The small scene behaviours' calls ----------------------------------------
+    // Whether the room card shown on a panel companion is locked, and the
+    // current floor's held card showing its hint and replaying its highlight
+    // (nothing without a floor, a holder or a card).
+    virtual bool IsCardLocked(NuvraEngine::GameObject*) { return false; }
+    virtual void ShowCurrentCardHint() {}
+    // The level tier table's cell (row: level - 1; column 1 on difficulty 2).
+    virtual int32_t GetLevelTier(int32_t /*row*/, int32_t /*column*/) { return 0; }
 };
 RunServices& GetRunServices();
 RunServices* SetRunServices(RunServices* services);

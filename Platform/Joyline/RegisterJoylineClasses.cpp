@@ -1,4 +1,5 @@
 #include "Platform/Joyline/RegisterJoylineClasses.h"
+#include "Platform/Joyline/DeviceInfoSource.h"
 
 #include "Platform/Joyline/JoylineKit.h"
 #include "Platform/Joyline/KitAssignments.h"
@@ -15,6 +16,8 @@ void RegisterJoylineClasses()
     ::Joyline::InputSourceUpdateHandler::VorpexClass();
     ::Joyline::AxisValueCallback::VorpexClass();
     ::Joyline::ButtonValueCallback::VorpexClass();
+    // The base of the game's device information.
+    ::Joyline::DeviceInfoSource::VorpexClass();
     ::Joyline::KitController::VorpexClass();
     ::Joyline::JoystickController::VorpexClass();
     ::Joyline::CustomController::VorpexClass();

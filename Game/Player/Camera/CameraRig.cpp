@@ -496,7 +496,3 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(Game::CursorController, "Game", "CursorController", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
 VORPEX_END_CLASS()
 
-VORPEX_BEGIN_CLASS(Game::MaterialFade, "Game", "MaterialFade", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_FIELD(fadingOut, kFieldPublic)
-    VORPEX_FIELD(fadeProgress, kFieldPublic)
-VORPEX_END_CLASS()

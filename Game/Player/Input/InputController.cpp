@@ -3,6 +3,8 @@
 
 #include "Game/Player/InputController.h"
 
+#include "Game/Core/GameNames.h"
+
 #include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Core/Debug/ScreenLogList.h"
 #include "Game/Core/Flow/GameFlowController.h"
@@ -45,9 +47,8 @@ using NuvraEngine::Vector3;
 namespace
 {
 constexpr const char* kPreferredJoystickKey = "PreferredJoystick";
-// The registry's named objects that carry the two on-screen control sets.
-constexpr const char* kMovementControlsObject = "MovementControls";
-constexpr const char* kAimControlsObject = "AimControls";
+using Names::kAimControlsObject;
+using Names::kMovementControlsObject;
 
 OnScreenControl* ControlsOf(EntityRegistry* registry, const char* name)
 {

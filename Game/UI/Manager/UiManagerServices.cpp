@@ -183,6 +183,18 @@ public:
             return nullptr;
         return (*ui->modalStack)[fromTop];
     }
+    // --- The small scene components' calls ------------------------------------------
+    NuvraEngine::GameObject* FindPanelCompanion(System::String* name) override
+    {
+        UiManager* ui = Live();
+        return ui != nullptr ? ui->FindPanelCompanion(name) : nullptr;
+    }
+    // A non-zero flag hides the other panels first.
+    void ShowOrCreatePanel(System::String* name, int32_t flag) override
+    {
+        if (UiManager* ui = Live())
+            ui->OpenPanelExclusive(name, flag != 0);
+    }
     NuvraEngine::GameObject* GetHudPanelObject() override
     {
         UiManager* ui = Live();

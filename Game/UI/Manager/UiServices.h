@@ -158,6 +158,12 @@ public:
     virtual void SetShowSystemCursor(bool) {}
     // The HUD panel refreshed after a player change (the console's character switch).
     virtual void RefreshHudPanel(bool) {}
+    // --- The small scene components' calls ------------------------------------------
+    // The companion object of a panel (named after it plus the companion
+    // suffix), none when it is not there; a panel re-shown or created by
+    // name, the flag first running the manager's panel pass.
+    virtual NuvraEngine::GameObject* FindPanelCompanion(System::String*) { return nullptr; }
+    virtual void ShowOrCreatePanel(System::String*, int32_t) {}
 };
 UiServices& GetUiServices();
 UiServices* SetUiServices(UiServices* services);

@@ -53,8 +53,18 @@ void FaultingReader::Update()
     GetGameTrace().Record("reader survived");
 }
 
+void MessageHitRecorder::TakeHit(HitData hit)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "hit %g flags %d%d%d%d%d from (%g, %g, %g)", static_cast<double>(hit.damage),
+                  hit.bigShake, hit.knockback, hit.heavy, hit.guardBreak, hit.areaHit, static_cast<double>(hit.origin.x),
+                  static_cast<double>(hit.origin.y), static_cast<double>(hit.origin.z));
+    GetGameTrace().Record(line);
+}
+
 void RegisterArenaScripts()
 {
+    MessageHitRecorder::VorpexClass();
     TraceRecorder::VorpexClass();
     FaultingReader::VorpexClass();
     GoalEventRecorder::VorpexClass();
@@ -117,4 +127,9 @@ VORPEX_BEGIN_CLASS(Game::Testing::FaultingReader, "Game", "ArenaFaultingReader",
     VORPEX_FIELD(victim, kFieldPublic)
     VORPEX_FIELD(items, kFieldPublic)
     VORPEX_METHOD(Update)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::Testing::MessageHitRecorder, "Game", "ArenaMessageHitRecorder", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_METHOD(TakeHit)
 VORPEX_END_CLASS()

@@ -5,6 +5,7 @@
 //
 //   GameArena::Run(bundle, &Scenario, &RegisterArenaScripts);
 
+#include "Game/Combat/HitData.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
 
@@ -61,6 +62,15 @@ public:
     int32_t mode;
     NuvraEngine::GameObject* victim;
     System::Collections::Generic::List<int32_t>* items;
+};
+
+// Each hit received by message into the trace: "hit <damage> flags
+// <bigShake><knockback><heavy><guardBreak><areaHit> from (<x>, <y>, <z>)".
+class MessageHitRecorder : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(MessageHitRecorder, NuvraEngine::ScriptBehaviour)
+public:
+    void TakeHit(HitData hit);
 };
 
 void RegisterArenaScripts();

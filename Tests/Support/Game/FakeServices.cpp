@@ -171,6 +171,11 @@ void FakeUi::SetLabelColour(NuvraEngine::Component*, NuvraEngine::Color colour)
     m_LabelWrites.push_back(colour.g < 0.5f ? "red" : "white");
 }
 
+void FakeUi::ShowOrCreatePanel(System::String* name, int32_t flag)
+{
+    m_Calls.push_back("show or create " + Utf8(name) + " " + std::to_string(flag));
+}
+
 void FakeUi::DestroyPanel(System::String* name, int32_t mode)
 {
     m_Calls.push_back("close " + Utf8(name) + " " + std::to_string(mode));

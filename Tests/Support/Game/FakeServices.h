@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Game
@@ -93,6 +94,15 @@ struct FakeRun : RunServices
     // identifiers are "<room>.<index>".
     void CompleteRoomNow(Room* room) override;
     System::String* GetRoomIdentifier(Room* room, int32_t index) override;
+    // --- The small scene behaviours' calls ----------------------------------------
+    // The card on the companion is locked while m_CardLocked; each hint
+    // shown is "card hint" in m_Calls.
+    bool IsCardLocked(NuvraEngine::GameObject*) override { return m_CardLocked; }
+    void ShowCurrentCardHint() override { m_Calls.push_back("card hint"); }
+    bool m_CardLocked = false;
+    // The level tier table's cells by (row, column); a missing cell is 0.
+    int32_t GetLevelTier(int32_t row, int32_t column) override { return m_LevelTiers[{row, column}]; }
+    std::map<std::pair<int32_t, int32_t>, int32_t> m_LevelTiers;
 };
 
 struct FakeAnalytics : AnalyticsServices
@@ -242,6 +252,11 @@ struct FakeUi : UiServices
     NuvraEngine::GameObject* FindAndActivatePanel(System::String* name) override;
     void RefreshHudPanel(bool value) override { m_Calls.push_back(std::string("hud refresh ") + (value ? "1" : "0")); }
     std::string m_OpenPanel;
+    // --- The small scene components' calls ------------------------------------------
+    // m_Companion answers every companion name; "show or create <name> <flag>" in m_Calls.
+    NuvraEngine::GameObject* FindPanelCompanion(System::String*) override { return m_Companion; }
+    void ShowOrCreatePanel(System::String* name, int32_t flag) override;
+    NuvraEngine::GameObject* m_Companion = nullptr;
 };
 
 struct FakeCombat : CombatServices
@@ -353,6 +368,12 @@ struct FakeProgression : ProgressionServices
     {
         m_Calls.push_back("orbiters " + std::to_string(count));
     }
+
+    // --- Priced entries: the price cut, and the tier values by tier --------------------
+    int32_t GetPriceCut() override { return m_PriceCut; }
+    int32_t GetTierValue(int32_t tier) override { return m_TierValues[tier]; }
+    int32_t m_PriceCut = 0;
+    std::map<int32_t, int32_t> m_TierValues;
 
     // --- The player's clean starts ---------------------------------------------------
     void ResetRoomUpgradeState(PlayerCharacter*) override { m_Calls.push_back("room upgrades reset"); }

@@ -1,0 +1,74 @@
+#include "Game/Core/Scene/SceneClasses.h"
+
+#include "Game/Core/Scene/AnimatorTriggerTest.h"
+#include "Game/Core/Scene/HexGridBuilder.h"
+#include "Game/Core/Scene/LevelDecoration.h"
+#include "Game/Core/Scene/MaterialColourCurve.h"
+#include "Game/Core/Scene/MaterialPulse.h"
+#include "Game/Core/Scene/SceneMarkers.h"
+#include "Game/Core/Scene/SelectionHighlight.h"
+#include "Game/Core/Scene/SimpleToggles.h"
+#include "Game/Core/Scene/TestSceneSetup.h"
+#include "Game/Core/Scene/TokenCounterHud.h"
+#include "Game/Core/Scene/TriggerDamageSender.h"
+#include "Game/Progression/Pickups/DropBehaviour.h"
+#include "Game/UI/Toolkit/PointerWidget.h"
+#include "Game/World/WorldObject.h"
+#include "Platform/Vorpex/ClassRegistration.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+
+namespace Game
+{
+void RegisterSceneClasses()
+{
+    // The neighbours' classes these components hold, ahead of them.
+    WorldObject::VorpexClass();
+    DropBehaviour::VorpexClass();
+    PointerWidget::VorpexClass();
+
+    EmptyMarker::VorpexClass();
+    TestSceneMarker::VorpexClass();
+    PlainWorldObject::VorpexClass();
+    MaterialPulse::VorpexClass();
+    TokenCounterHud::VorpexClass();
+    HexGridCell::VorpexClass();
+    HexGridBuilder::VorpexClass();
+    TriggerDamageSender::VorpexClass();
+    SelectionHighlight::VorpexClass();
+    TimedActivator::VorpexClass();
+    SelfDeactivator::VorpexClass();
+    NormalModeHider::VorpexClass();
+    MaterialColourCurve::VorpexClass();
+    TestDropSettings::VorpexClass();
+    TestSceneSetup::VorpexClass();
+    BackToMenuButton::VorpexClass();
+    AnimatorTriggerTest::VorpexClass();
+    LevelDecorationEntry::VorpexClass();
+    LevelDecoration::VorpexClass();
+}
+} // namespace Game
+
+VORPEX_BEGIN_CLASS(Game::WorldObject, "Game", "WorldObject", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_METHOD(ReceiveHit)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::DropBehaviour, "Game", "DropBehaviour", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(baseValue, kFieldPublic)
+    VORPEX_FIELD(value, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(Awake)
+    VORPEX_METHOD(SetValue)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::PointerWidget, "Game", "PointerWidget", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(pointerShown, kFieldPublic)
+    VORPEX_METHOD(SetShown)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::EmptyMarker, "Game", "EmptyMarker", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::TestSceneMarker, "Game", "TestSceneMarker", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::PlainWorldObject, "Game", "PlainWorldObject", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+VORPEX_END_CLASS()
