@@ -151,6 +151,10 @@
 #include "Game/Player/Input/Maps/InputMapClasses.h"
 #include "Game/Player/Camera/CurveMover.h"
 #include "Game/Core/Sequences/SequenceClasses.h"
+#include "Game/UI/Hud/HudPanel.h"
+#include "Game/UI/Manager/AspectFrame.h"
+#include "Game/UI/Manager/ModalPanel.h"
+#include "Game/UI/Manager/UiManager.h"
 
 namespace Game
 {
@@ -434,5 +438,12 @@ void RegisterGameClasses()
     RegisterSequenceClasses();
     // The plain walking behaviour the test content's enemies follow paths with.
     WalkToTargetBehaviour::VorpexClass();
+    // The UI manager with its frames, modal panels and HUD slot; its
+    // answers replace the UI services' neutral ones.
+    AspectFrame::VorpexClass();
+    ModalPanel::VorpexClass();
+    HudPanel::VorpexClass();
+    UiManager::VorpexClass();
+    UiManager::InstallServices();
 }
 } // namespace Game

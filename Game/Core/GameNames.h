@@ -231,3 +231,52 @@ namespace Game::Names
 // sees the player even when the cast's target is another object of it.
 inline constexpr const char* kPlayerBodyTag = "PlayerBody";
 } // namespace Game::Names
+
+namespace Game::Names
+{
+// The UI manager's panels and companions. A panel registered under name N
+// is the object kPanelPrefix + N (six characters, which HideAllPanels
+// strips to get the name back) loaded from the prefab of the same name; its
+// companion is N + kCompanionSuffix.
+inline constexpr const char* kPanelPrefix = "Panel_";
+inline constexpr const char* kCompanionSuffix = "_Companion";
+// The two panels with a slot of their own.
+inline constexpr const char* kHudPanelName = "Hud";
+inline constexpr const char* kGameScreenPanelName = "GameScreen";
+// Panels that always come with their companion.
+inline constexpr const char* kCompanionNameA = "ModeA";
+inline constexpr const char* kCompanionNameB = "ModeB";
+// The name ShowPanel and HidePanel answer with the toggled element.
+inline constexpr const char* kToggledElementName = "ToggledElement";
+// DestroyAllPanels keeps these panel objects when asked to.
+inline constexpr const char* kKeepablePanelObjectA = "Panel_Loading";
+inline constexpr const char* kKeepablePanelObjectB = "Panel_Results";
+// HideAllPanels leaves these panel objects shown.
+inline constexpr const char* kHideAllSkippedObjectA = "Panel_Hud";
+inline constexpr const char* kHideAllSkippedObjectB = "Panel_Loading";
+// Panels whose selection is never recorded, and the record of no selection.
+inline constexpr const char* kUnrecordedFocusPanelA = "Hud";
+inline constexpr const char* kUnrecordedFocusPanelB = "GameScreen";
+inline constexpr const char* kNothingSelected = "<none>";
+// The panel object HideFixedPanelAtEndOfFrame hides.
+inline constexpr const char* kEndOfFrameHiddenPanelObject = "Panel_Notice";
+// What RestoreFocus tells each key-navigation control, with the match.
+inline constexpr const char* kFocusSelectNotification = "OnSelect";
+inline constexpr const char* kFocusHoverNotification = "OnHover";
+// The HUD's four add-ons among the UI manager's registered objects.
+inline constexpr const char* kHudAddOnNames[4] = {"HudAddOn1", "HudAddOn2", "HudAddOn3", "HudAddOn4"};
+// The mode companion: companion A with this suffix for the variant; the
+// mode object's prefab; the second prefix DestroySpecialCompanion removes;
+// the mode companion shown in game mode 2 and in the other modes.
+inline constexpr const char* kModeVariantSuffix = "Alt";
+inline constexpr const char* kModeObjectName = "ModeObject";
+inline constexpr const char* kSpecialCompanionPrefix = "Special";
+inline constexpr const char* kModeTwoCompanionName = "ModeA_Companion";
+inline constexpr const char* kModeCompanionName = "ModeAAlt_Companion";
+// The fade log line: instant marker, direction words, overlay names.
+inline constexpr const char* kFadeInstantMarker = "[instant] ";
+inline constexpr const char* kFadeInWord = "Fade in";
+inline constexpr const char* kFadeOutWord = "Fade out";
+inline constexpr const char* kScreenOverlayLogName = " screen overlay";
+inline constexpr const char* kOverlayALogName = " overlay A";
+} // namespace Game::Names

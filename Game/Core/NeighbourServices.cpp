@@ -14,7 +14,7 @@
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/Room.h"
 #include "Game/UI/TargetIndicatorManager.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Game/World/TrackLevelManager.h"
 
 #include "Game/Core/Registry/EntityRegistry.h"

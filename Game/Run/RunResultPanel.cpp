@@ -7,7 +7,7 @@
 #include "Game/Progression/CounterRecord.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/UI/Toolkit/UILabel.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiManager.h"
 #include "Platform/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Animation/Animator.h"

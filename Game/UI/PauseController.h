@@ -4,7 +4,7 @@
 // cursor's mode. The UI panels grow these classes; until then they answer
 // through the UI service.
 
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "ScriptingAPI/Component.h"
 
 #include <cstdint>

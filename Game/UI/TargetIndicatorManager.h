@@ -4,7 +4,7 @@
 // indicators. The indicators come with the UI; until then the handler goes
 // to the UI services (nothing to re-place by default, counted in tests).
 
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 

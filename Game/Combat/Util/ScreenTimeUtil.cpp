@@ -5,7 +5,7 @@
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Obj.h"
@@ -85,7 +85,7 @@ Vector2 ScreenTimeUtil::get_ReferenceResolution()
     {
         s_ReferenceReady = true;
         ComputeReference();
-        UiManager::StartLayoutRefresh();
+        GetUiServices().StartLayoutRefresh();
     }
     return s_ReferenceResolution;
 }

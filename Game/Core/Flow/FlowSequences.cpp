@@ -31,7 +31,7 @@
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/PauseController.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Game/World/TrackLevelManager.h"
 #include "Game/World/Util/CoroutineHost.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -131,10 +131,10 @@ Nuvra::Vorpex::ManagedEnumerator GameFlowController::StartupRoutine()
     if (SaveStore::LoadRunSnapshot() && SaveStore::get_RunSnapshot() != nullptr && !DiscardDeadRun())
     {
         // The panel's buttons continue the run or open the menu.
-        UiManager::CreatePanel(NewString(FlowNames::kContinueRunPanel), true, false);
+        GetUiServices().CreatePanel(NewString(FlowNames::kContinueRunPanel), true, false);
         co_return;
     }
-    UiManager::SetMenuRootActive(true);
+    GetUiServices().SetMenuRootActive(true);
     GoToMenu(0);
 }
 
@@ -194,7 +194,7 @@ void GameFlowController::ResetRunProgress()
     GetProgressionServices().BeginCategory(1);
     if (ScoreKeeper* score = ScoreKeeper::get_Instance(); Obj<ScoreKeeper>(score))
         score->ResetForRun();
-    UiManager::SetMenuRootActive(true);
+    GetUiServices().SetMenuRootActive(true);
     RunSnapshot* snapshot = SaveStore::get_RunSnapshot();
     if (snapshot == nullptr)
         return;
@@ -213,15 +213,15 @@ void GameFlowController::ContinueSavedRun()
 
 Nuvra::Vorpex::ManagedEnumerator GameFlowController::ContinueSavedRunRoutine()
 {
-    if (System::Object* fade = UiManager::FadeOverlayA(true, false))
+    if (System::Object* fade = GetUiServices().FadeOverlayA(true, false))
         co_yield fade;
-    UiManager::DestroyPanel(NewString(FlowNames::kContinueRunPanel), 1);
-    UiManager::DestroyPanel(NewString(FlowNames::kStartPanel), 1);
+    GetUiServices().DestroyPanel(NewString(FlowNames::kContinueRunPanel), 1);
+    GetUiServices().DestroyPanel(NewString(FlowNames::kStartPanel), 1);
     RunSnapshot* snapshot = SaveStore::get_RunSnapshot();
     if (snapshot == nullptr)
     {
         // The snapshot went away under the panel: the menu, as without one.
-        UiManager::SetMenuRootActive(true);
+        GetUiServices().SetMenuRootActive(true);
         GoToMenu(0);
         co_return;
     }
@@ -230,11 +230,11 @@ Nuvra::Vorpex::ManagedEnumerator GameFlowController::ContinueSavedRunRoutine()
         registry->set_SelectedCharacter(character);
     GetProgressionServices().SetTrackValues(character, snapshot->trackValueA, snapshot->trackValueB);
     StartNewRunLoadout(character, nullptr);
-    SlidingPanel::Hide(true);
+    GetUiServices().HideDrawer(true);
     co_yield nullptr;
     // Entering the continued run: every panel gone, the statics from the
     // snapshot, the run state.
-    UiManager::DestroyAllPanels(true, false);
+    GetUiServices().DestroyAllPanels(true, false);
     ResetRunProgress();
     SetState(RunState::NewRun());
 }
@@ -256,7 +256,7 @@ Nuvra::Vorpex::ManagedEnumerator GameFlowController::GameOverRoutine()
     ProgressTracker::AddToStat(NewString(Formatted(FlowNames::kActEndedStatFormat, SceneVariant).c_str()), 1);
     GetProgressionServices().NoteAct(SceneVariant);
     SoundFacade::StopAll();
-    if (NuvraEngine::Coroutine* closing = SlidingPanel::HideAndRunClosing())
+    if (NuvraEngine::Coroutine* closing = GetUiServices().HideDrawerAndRunClosing())
         co_yield closing;
     if (CurrentLevel == 0)
         co_return;
@@ -290,9 +290,9 @@ void GameFlowController::BeginSecondAct()
 
 Nuvra::Vorpex::ManagedEnumerator GameFlowController::SecondActRoutine()
 {
-    SlidingPanel::Show(true);
-    UiManager::FadeScreen(true, true);
-    UiManager::GetOrCreatePanel(NewString(FlowNames::kInterludePanel));
+    GetUiServices().ShowDrawer(true);
+    GetUiServices().FadeScreenOverlay(true, true);
+    GetUiServices().GetOrCreatePanel(NewString(FlowNames::kInterludePanel));
     co_yield ScreenTimeUtil::WaitGameSeconds(kInterludeSeconds);
     co_yield nullptr;
     co_yield nullptr;
@@ -305,8 +305,8 @@ Nuvra::Vorpex::ManagedEnumerator GameFlowController::WaitInterludeDone()
     interludeDone = false;
     while (!interludeDone)
         co_yield nullptr;
-    UiManager::DestroyPanel(NewString(FlowNames::kInterludePanel), 1);
-    UiManager::StartHudRestore();
+    GetUiServices().DestroyPanel(NewString(FlowNames::kInterludePanel), 1);
+    GetUiServices().StartHudRestore();
     PauseController::set_AllowPause(true);
 }
 
@@ -320,7 +320,7 @@ void GameFlowController::PlayEndingCutscene()
         ShowEndScreen();
         return;
     }
-    UiManager::SetAuxObjectActive(true);
+    GetUiServices().SetAuxObjectActive(true);
     if (endingFinishedHandler == nullptr)
         endingFinishedHandler = InstanceHandler(this, "OnEndingCutsceneFinished");
     CutsceneDirector::add_Finished(endingFinishedHandler);
@@ -335,10 +335,10 @@ void GameFlowController::OnEndingCutsceneFinished()
 
 Nuvra::Vorpex::ManagedEnumerator GameFlowController::EndingFadeRoutine()
 {
-    UiManager::FadeScreen(true, true);
-    UiManager::FadeMenuBackdrop(false, true);
+    GetUiServices().FadeScreenOverlay(true, true);
+    GetUiServices().FadeMenuBackdrop(false, true);
     co_yield ScreenTimeUtil::WaitGameSeconds(kEndingFadeSeconds);
-    UiManager::SetAuxObjectActive(false);
+    GetUiServices().SetAuxObjectActive(false);
     SoundFacade::PauseAll(false);
     ShowEndScreen();
 }
@@ -349,16 +349,16 @@ void GameFlowController::ShowEndScreen()
     {
         get_Difficulty();
         GameAudioManager::PlayEndMusic();
-        UiManager::CreatePanel(NewString(FlowNames::kEndPanel), true, false);
+        GetUiServices().CreatePanel(NewString(FlowNames::kEndPanel), true, false);
         GetUiServices().ClearEndScreenFlag();
         return;
     }
-    UiManager::StartAltEndPanel();
+    GetUiServices().StartAltEndPanel();
 }
 
 void GameFlowController::ReturnToMainMenu()
 {
-    UiManager::DestroyAllPanels(true, true);
+    GetUiServices().DestroyAllPanels(true, true);
     GameAudioManager::StopMusicAndAmbience();
     GetProgressionServices().ResetAchievementCounter();
     PlayerCharacter* player = CurrentPlayerOrNone();
@@ -380,7 +380,7 @@ void GameFlowController::ClearRunObjects()
     if (registry == nullptr)
         return;
     registry->ClearRunLists();
-    UiManager::DestroySpecialCompanion();
+    GetUiServices().DestroySpecialCompanion();
     NuvraEngine::Object* scratch = registry->get_RunScratchObject();
     if (Obj<NuvraEngine::Object>(scratch))
         NuvraEngine::Object::Destroy(scratch);
@@ -412,10 +412,10 @@ Nuvra::Vorpex::ManagedEnumerator GameFlowController::RebuildRoomRoutine()
     roomObject->SetActive(false);
     registry->ClearLimitedAndMarkers();
     co_yield nullptr;
-    UiManager::StartDelayedHudHide();
+    GetUiServices().StartDelayedHudHide();
     GameAudioManager::StopAmbience();
     AchievementManager::ApplyPlayerState(true);
-    UiManager::StartModeOverlay();
+    GetUiServices().StartModeOverlay();
     if (GameCamera* camera = LiveCamera())
         camera->set_CameraMode(kParkedCamera);
     if (currentState != nullptr)
@@ -426,13 +426,13 @@ Nuvra::Vorpex::ManagedEnumerator GameFlowController::RebuildRoomRoutine()
         companion->SetActive(false);
     co_yield nullptr;
     System::String* floorPanel = NewString(gameMode == 2 ? FlowNames::kAltFloorPanel : FlowNames::kFloorPanel);
-    UiManager::GetOrCreatePanel(floorPanel);
+    GetUiServices().GetOrCreatePanel(floorPanel);
     co_yield nullptr;
     co_yield nullptr;
     registry->RemoveRoomObject(roomObject);
     GetRunServices().BuildRoom(data, position.x, position.y, position.z);
-    HudPanel::SetDrawerShown(true);
-    UiManager::DestroyPanel(floorPanel, 1);
+    GetUiServices().SetDrawerShown(true);
+    GetUiServices().DestroyPanel(floorPanel, 1);
     GetRunServices().DecrementFloorRooms();
     if (Obj<NuvraEngine::GameObject>(companion))
         companion->SetActive(true);
@@ -441,16 +441,16 @@ Nuvra::Vorpex::ManagedEnumerator GameFlowController::RebuildRoomRoutine()
 
 void GameFlowController::EnterRunState()
 {
-    UiManager::FadeScreen(true, true);
-    UiManager::DestroyAllPanels(true, false);
+    GetUiServices().FadeScreenOverlay(true, true);
+    GetUiServices().DestroyAllPanels(true, false);
     Instance->SetState(RunState::NewRun());
 }
 
 void GameFlowController::EnterAltRunState()
 {
-    SlidingPanel::Hide(true);
-    UiManager::FadeScreen(false, true);
-    UiManager::DestroyAllPanels(true, false);
+    GetUiServices().HideDrawer(true);
+    GetUiServices().FadeScreenOverlay(false, true);
+    GetUiServices().DestroyAllPanels(true, false);
     Instance->SetState(RunState::NewAltRun());
 }
 
@@ -476,10 +476,10 @@ void GameFlowController::ResetProfile()
     RefreshProgressManagers();
     if (unlockAllDifficulties)
         SetCharacterFlags(2, -1);
-    UiManager::DestroyPanel(NewString(FlowNames::kMainMenuPanel), 1);
-    UiManager::DestroyPanel(NewString(FlowNames::kSecondMenuPanel), 1);
-    UiManager::CreatePanel(NewString(FlowNames::kMainMenuPanel), true, false);
-    SlidingPanel::Show(false);
+    GetUiServices().DestroyPanel(NewString(FlowNames::kMainMenuPanel), 1);
+    GetUiServices().DestroyPanel(NewString(FlowNames::kSecondMenuPanel), 1);
+    GetUiServices().CreatePanel(NewString(FlowNames::kMainMenuPanel), true, false);
+    GetUiServices().ShowDrawer(false);
 }
 
 void GameFlowController::QuitGame()
@@ -487,7 +487,7 @@ void GameFlowController::QuitGame()
     if (GameCamera* camera = LiveCamera())
         camera->ShowExtraEffect();
     StopAllCoroutines();
-    UiManager::FadeScreenTimed(true, kQuitFadeSeconds);
+    GetUiServices().FadeScreenTimed(true, kQuitFadeSeconds);
     NuvraEngine::Obj<DevConsole>(DevConsole::get_Instance())->SaveProgress = false;
     StartCoroutine(QuitRoutine());
 }

@@ -2,7 +2,7 @@
 
 #include "Game/Core/Flow/FlowNames.h"
 #include "Game/Core/Flow/GameFlowController.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Game/World/TouchControls/TouchControlsConfig.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -13,7 +13,7 @@ namespace Game
 void GameState::OnEnter()
 {
     if (panelName != nullptr && panelName->GetLength() > 0)
-        UiManager::GetOrCreatePanel(panelName);
+        GetUiServices().GetOrCreatePanel(panelName);
 }
 
 void GameState::Describe(const char* name, const char* panel, int32_t tag, int32_t phase)

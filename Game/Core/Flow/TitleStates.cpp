@@ -11,7 +11,7 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/Upgrades/RunReads.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Game/World/ReloadState.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -39,7 +39,7 @@ constexpr int32_t kFirstLevel = 1;
 
 void TitleState::StartRun(int32_t runType)
 {
-    UiManager::DestroyAllPanels(true, false);
+    GetUiServices().DestroyAllPanels(true, false);
     GameFlowController* flow = GameFlowController::get_Instance();
     flow->ResetRunProgress();
     flow->SetState(SceneLoadState::New(runType));
@@ -47,7 +47,7 @@ void TitleState::StartRun(int32_t runType)
 
 void TitleState::ReloadMenu()
 {
-    UiManager::DestroyAllPanels(true, false);
+    GetUiServices().DestroyAllPanels(true, false);
     GameFlowController* flow = GameFlowController::get_Instance();
     flow->launchMode = kReloadedLaunch;
     flow->SetState(ReloadState::New(true));
@@ -69,8 +69,8 @@ void SceneLoadState::OnEnter()
     GameState::OnEnter();
     // On the controller, which outlives the scene change.
     GameFlowController::get_Instance()->StartCoroutine(ArrivalRoutine());
-    UiManager::GetOrCreatePanel(panelName);
-    UiManager::ShowHud(false);
+    GetUiServices().GetOrCreatePanel(panelName);
+    GetUiServices().ShowHud(false);
     if (EffectSpawner* spawner = EffectSpawner::get_Instance(); Obj<EffectSpawner>(spawner))
         spawner->Prewarm(kFirstLevel);
 }

@@ -12,7 +12,7 @@
 #include "Game/Presentation/SoundEvent.h"
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/UI/TargetIndicatorManager.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 
 #include "Platform/Joyline/JoylineKit.h"
 #include "Platform/Joyline/KitPlayer.h"
@@ -87,9 +87,9 @@ Nuvra::Vorpex::ManagedEnumerator LevelExitSequence::ShowStandPointAfterDelay()
 Nuvra::Vorpex::ManagedEnumerator LevelExitSequence::ApproachFadeAndPanel()
 {
     co_yield ScreenTimeUtil::WaitConsoleSeconds(ApproachFadeDelay);
-    UiManager::FadeTo(ApproachFadeTarget, ApproachFadeTime, kApproachFadeEase);
+    GetUiServices().FadeScreen(ApproachFadeTarget, ApproachFadeTime, kApproachFadeEase);
     co_yield ScreenTimeUtil::WaitConsoleSeconds(ApproachFadeTime);
-    UiManager::CreatePanel(NewString(kSequencePanel));
+    GetUiServices().CreatePanel(NewString(kSequencePanel));
 }
 
 Nuvra::Vorpex::ManagedEnumerator LevelExitSequence::ConversationCameraStep()
@@ -123,13 +123,13 @@ Nuvra::Vorpex::ManagedEnumerator LevelExitSequence::PlayConversation()
     if (Obj<NuvraEngine::Animator> live = animator)
         live->set_speed(1.0f);
     System::String* panel = NewString(kConversationPanel);
-    UiManager::CreatePanel(panel);
+    GetUiServices().CreatePanel(panel);
     Obj<ConversationDatabase> database = ConversationDatabase::get_Instance();
     const float extra = database ? database->ExtraLineTime : 0.15f;
-    UiManager::ShowDialogueText(panel, CurrentLine->Text, duration + extra);
+    GetUiServices().ShowDialogueText(panel, CurrentLine->Text, duration + extra);
     PlayLine();
     co_yield ScreenTimeUtil::WaitConsoleSeconds(duration);
-    UiManager::DestroyPanel(panel, 1);
+    GetUiServices().DestroyPanel(panel, 1);
 }
 
 Nuvra::Vorpex::ManagedEnumerator LevelExitSequence::StartEndingAfter(float seconds)
@@ -198,7 +198,7 @@ void LevelExitSequence::Skip()
     // would move the run on twice.
     if (!Skippable || m_HandedOver)
         return;
-    UiManager::DestroyPanel(NewString(kSequencePanel), 1);
+    GetUiServices().DestroyPanel(NewString(kSequencePanel), 1);
     if (Phase == kApproach || Phase == kConversation || Phase == kEnding)
     {
         NuvraEngine::Debug::Log(NewString("The level exit is skipped."));
@@ -210,7 +210,7 @@ void LevelExitSequence::Skip()
             PlayerCharacter::set_ControlEnabled(true);
         }
         if (Phase != kApproach)
-            UiManager::DestroyPanel(NewString(kConversationPanel), 1);
+            GetUiServices().DestroyPanel(NewString(kConversationPanel), 1);
         StartCoroutine(Finish(true));
     }
     StopLine();

@@ -15,7 +15,7 @@
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/Room.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Animation/Animator.h"
@@ -55,8 +55,8 @@ constexpr float kRepeatPause = 1.0f;
 
 void FadeBack()
 {
-    UiManager::FadeTo(1.0f, kFadeBackSeconds, kFadeEase);
-    UiManager::FadeScreenTimed(false, kOverlayFadeOutRate);
+    GetUiServices().FadeScreen(1.0f, kFadeBackSeconds, kFadeEase);
+    GetUiServices().FadeScreenTimed(false, kOverlayFadeOutRate);
 }
 } // namespace
 
@@ -170,10 +170,10 @@ Nuvra::Vorpex::ManagedEnumerator LevelExitSequence::ShowExtraObjectAfterDelay()
 void LevelExitSequence::BeginFinalFade()
 {
     Skippable = false;
-    UiManager::DestroyPanel(NewString(kSequencePanel), 1);
+    GetUiServices().DestroyPanel(NewString(kSequencePanel), 1);
     SoundFacade::set_GlobalValue(0.0f);
-    UiManager::SetOverlayColour(FinalFadeColour);
-    UiManager::FadeScreenTimed(true, 1.0f / FinalFadeTime);
+    GetUiServices().SetOverlayColour(FinalFadeColour);
+    GetUiServices().FadeScreenTimed(true, 1.0f / FinalFadeTime);
 }
 
 Nuvra::Vorpex::ManagedEnumerator LevelExitSequence::Finish(bool skipped)
@@ -187,7 +187,7 @@ Nuvra::Vorpex::ManagedEnumerator LevelExitSequence::Finish(bool skipped)
     if (GameFlowController::get_CurrentLevel() >= lastLevel)
         AdvanceRun();
     else
-        UiManager::GetOrCreatePanel(NewString(kLevelEndPanel));
+        GetUiServices().GetOrCreatePanel(NewString(kLevelEndPanel));
     // After a teleport-out the exit object may be gone; what is its own
     // goes with it.
     const bool exitAlive = NuvraEngine::Object::op_Implicit(this);

@@ -205,7 +205,7 @@ Nuvra::Vorpex::ManagedEnumerator LevelExitSequence::DimRoomLights()
 
 void LevelExitSequence::DismissAndDestroy()
 {
-    UiManager::DestroyPanel(NewString(kSequencePanel), 1);
+    GetUiServices().DestroyPanel(NewString(kSequencePanel), 1);
     NuvraEngine::Object::Destroy(get_gameObject());
 }
 } // namespace Game

@@ -1,7 +1,7 @@
 #pragma once
 // The few list edits game code needs beyond the class library's list
-// (which only appends, clears and indexes): finding, removing at a position
-// and removing one item, each keeping the order of the rest.
+// (which only appends, clears and indexes): finding, inserting and removing
+// at a position and removing one item, each keeping the order of the rest.
 //
 //   if (ListIndexOf(enemies, enemy) < 0) enemies->Add(enemy);
 //   ListRemoveAt(enemies, 0);
@@ -39,6 +39,18 @@ void ListRemoveAt(System::Collections::Generic::List<T>* list, int32_t position)
         (*list->m_Items)[index - 1] = (*list->m_Items)[index];
     (*list->m_Items)[--list->m_Size] = T{};
     ++list->m_Version;
+}
+
+// Puts the item at the position (0 .. Count) and moves the later ones up by one.
+template <class T>
+void ListInsertAt(System::Collections::Generic::List<T>* list, int32_t position, const T& item)
+{
+    if (position < 0 || position > list->GetCount())
+        Nuvra::Vorpex::RaiseListIndexOutOfRange();
+    list->Add(item);
+    for (int32_t index = list->m_Size - 1; index > position; --index)
+        (*list->m_Items)[index] = (*list->m_Items)[index - 1];
+    (*list->m_Items)[position] = item;
 }
 
 // Removes the first entry equal to the item; whether there was one.

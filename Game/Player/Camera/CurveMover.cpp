@@ -11,7 +11,7 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/UI/PauseController.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Game/World/Util/BezierMath.h"
 
 #include "Platform/Vorpex/ManagedException.h"
@@ -179,8 +179,8 @@ void CurveMover::BeginSequence()
         NuvraEngine::Debug::LogError(NewString("CurveMover: there is no game camera to fly; the sequence does not start."));
         return;
     }
-    UiManager::set_CameraSequenceFlag(true);
-    UiManager::set_CameraSequenceSeenFlag(true);
+    GetUiServices().SetCameraSequenceFlag(true);
+    GetUiServices().SetCameraSequenceSeenFlag(true);
     isRunning = true;
     startTime = NuvraEngine::Time::get_time();
     NuvraEngine::Transform* camera = movedCamera->get_transform();
@@ -197,7 +197,7 @@ void CurveMover::BeginSequence()
         }
     }
     if (hideHudOnStart)
-        UiManager::HideHud(false);
+        GetUiServices().HideHud(false);
     if (GameCamera* rig = Rig())
         rig->set_CameraMode(kRigSequenceMode);
     SetRigCursorMode(kCursorHidden);
@@ -209,12 +209,12 @@ void CurveMover::BeginSequence()
 Nuvra::Vorpex::ManagedEnumerator CurveMover::FadeAfterDelay()
 {
     co_yield NuvraEngine::WaitForSeconds::New(fadeDelay);
-    UiManager::FadeScreenTimed(true, kFadeRate);
+    GetUiServices().FadeScreenTimed(true, kFadeRate);
 }
 
 void CurveMover::EndSequence()
 {
-    UiManager::set_CameraSequenceFlag(false);
+    GetUiServices().SetCameraSequenceFlag(false);
     if (!isRunning)
         return;
     isRunning = false;
@@ -228,7 +228,7 @@ void CurveMover::Finish()
 {
     if (GameCamera* rig = Rig())
         rig->set_CameraMode(kRigFollowMode);
-    UiManager::set_CameraSequenceFlag(false);
+    GetUiServices().SetCameraSequenceFlag(false);
     GetRunServices().AdvanceStage();
     NuvraEngine::Object::Destroy(get_gameObject());
 }

@@ -24,7 +24,7 @@
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/Room.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Coroutine.h"

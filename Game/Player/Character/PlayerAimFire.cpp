@@ -9,7 +9,7 @@
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Player/InputController.h"
 #include "Game/Progression/SaveStore.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Platform/Vorpex/ManagedString.h"
 
 #include "ScriptingAPI/Core/Transform.h"

@@ -9,7 +9,7 @@
 #include "Game/Player/Character/PlayerStatistics.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Game/World/SpeedEffectOffset.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"

@@ -22,7 +22,7 @@
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/Room.h"
 #include "Game/UI/PauseController.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -146,9 +146,9 @@ Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::DropToGround(Vector3 ground)
             break;
     }
 
-    if (UiManager::get_IsBusy())
-        UiManager::set_IsBusy(false);
-    UiManager::ShowHud(false);
+    if (GetUiServices().GetIsBusy())
+        GetUiServices().SetIsBusy(false);
+    GetUiServices().ShowHud(false);
     GetUiServices().RefreshHudCounters();
 
     bodyTransform->set_position(ground);
@@ -190,7 +190,7 @@ Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::LevelExitRoutine(float delay)
 {
     AchievementManager::ApplyPlayerState(false);
     GetProgressionServices().RefreshSlotDisplay();
-    UiManager::set_IsBusy(true);
+    GetUiServices().SetIsBusy(true);
     co_yield NuvraEngine::WaitForSeconds::New(delay);
     GetRunServices().StartCurrentFloorRoutine(true, true);
 }

@@ -11,7 +11,7 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/Camera/CameraLens.h"
 #include "Game/Player/GameCamera.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Game/Progression/Upgrades/DeflectorUpgrade.h"
 #include "Game/Progression/Upgrades/HealthUpgrades.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
@@ -340,7 +340,7 @@ void PlayerCharacter::WriteCountdownText(int32_t value)
 
 void PlayerCharacter::CloseCountdownPanel(int32_t mode)
 {
-    UiManager::DestroyPanel(Nuvra::Vorpex::NewString(kCountdownPanel), mode);
+    GetUiServices().DestroyPanel(Nuvra::Vorpex::NewString(kCountdownPanel), mode);
     countdownLabel = nullptr;
 }
 

@@ -8,7 +8,7 @@
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Flow/GameState.h"
 #include "Game/Player/InputController.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -232,6 +232,6 @@ void PlayerCharacter::Update()
     if (state == nullptr || state->kind != 0)
         return;
     if (NuvraEngine::Input::GetKeyDownInt(kRightControlKey))
-        UiManager::GetOrCreatePanel(NewString(kDeveloperPanel));
+        GetUiServices().GetOrCreatePanel(NewString(kDeveloperPanel));
 }
 } // namespace Game

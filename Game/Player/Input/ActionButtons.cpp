@@ -19,7 +19,7 @@
 #include "Game/Progression/Upgrades/UpgradeCollection.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/UI/KeyBindingTable.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Platform/Joyline/JoylineKit.h"
 #include "Platform/Joyline/KitPlayer.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -109,7 +109,7 @@ void InputController::TriggerPrimaryAction()
     primaryAimMode = true;
     GameFlowController* flow = GameFlowController::get_Instance();
     if (flow != nullptr && flow->get_GameMode() == 1)
-        UiManager::GetOrCreatePanel(NewString(kModeOneHintPanel));
+        GetUiServices().GetOrCreatePanel(NewString(kModeOneHintPanel));
     if (player->aimingAbility)
     {
         LeveledUpgrade* current = CurrentAbility(player);
@@ -140,7 +140,7 @@ void InputController::TriggerSecondaryAction()
     secondaryAimMode = true;
     GameFlowController* flow = GameFlowController::get_Instance();
     if (flow != nullptr && flow->get_GameMode() == 1)
-        UiManager::GetOrCreatePanel(NewString(kModeOneHintPanel));
+        GetUiServices().GetOrCreatePanel(NewString(kModeOneHintPanel));
     if (player->aimingDash)
     {
         // A second press while aiming the dash calls it off.

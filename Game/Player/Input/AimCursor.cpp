@@ -12,7 +12,7 @@
 #include "Game/Player/Camera/CameraLens.h"
 #include "Game/Player/Input/ActionNames.h"
 #include "Game/Player/PlayerCharacter.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiManager.h"
 
 #include "Platform/Joyline/JoylineKit.h"
 #include "Platform/Joyline/KitPlayer.h"

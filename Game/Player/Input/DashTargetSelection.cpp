@@ -15,7 +15,7 @@
 #include "Game/Player/Character/DashNames.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -82,7 +82,7 @@ void InputController::BeginDashTargeting(int32_t markerKind, bool showHint, int3
     if (DebugOverlay::IsVisible() || showHint)
     {
         m_Targeting.m_TargetPicked = true;
-        UiManager::GetOrCreatePanel(NewString(ActionNamesText::kTargetingHintPanel));
+        GetUiServices().GetOrCreatePanel(NewString(ActionNamesText::kTargetingHintPanel));
     }
     GetUiServices().ShowTargetingState(markerKind);
     PlayerCharacter* player = TargetingPlayer();
@@ -126,7 +126,7 @@ bool InputController::UpdateDashTargeting(int32_t expectedPoints, bool useAimHei
         return false;
     if (expectedPoints == 0)
         return true;
-    UiManager::TryStartScreenTransition(-1.0f);
+    GetUiServices().TryStartScreenTransition(-1.0f);
     if (PlayerCharacter* player = TargetingPlayer())
         player->SetSlowMotion(false, false);
     HideTargetingHint();
@@ -252,7 +252,7 @@ void InputController::ShowTargetMarker()
 
 void InputController::HideTargetingHint()
 {
-    UiManager::DestroyPanel(NewString(ActionNamesText::kTargetingHintPanel), 0);
+    GetUiServices().DestroyPanel(NewString(ActionNamesText::kTargetingHintPanel), 0);
     CancelAimModes();
 }
 

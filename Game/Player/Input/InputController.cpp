@@ -15,7 +15,7 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/UI/KeyBindingTable.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
 #include "Game/World/TouchControls/TouchControlsConfig.h"
 

@@ -15,7 +15,7 @@
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Game/World/Projectiles/ProjectileReflector.h"
 

@@ -6,7 +6,7 @@
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Game/Core/GameNames.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"

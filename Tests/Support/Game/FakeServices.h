@@ -19,7 +19,7 @@
 #include "Game/Progression/SaveStore.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/Room.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Game/World/TrackLevelManager.h"
 #include "Tests/Support/Game/GameTrace.h"
 

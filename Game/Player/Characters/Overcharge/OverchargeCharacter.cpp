@@ -15,7 +15,7 @@
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/UI/Panels/Gauge/OverchargeGaugePanel.h"
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Game/World/Camera/CamShake.h"
@@ -168,7 +168,7 @@ void OverchargeCharacter::OnDisable()
     PlayerCharacter::OnDisable();
     if (!Exists(gauge))
         return;
-    UiManager::DestroyPanel(NewString(kGaugePanel), 1);
+    GetUiServices().DestroyPanel(NewString(kGaugePanel), 1);
     gauge = nullptr;
 }
 
@@ -177,7 +177,7 @@ void OverchargeCharacter::UpdateGauge()
     System::String* name = NewString(kGaugePanel);
     if (!Exists(gauge))
     {
-        GameObject* panel = UiManager::GetOrCreatePanelObject(name);
+        GameObject* panel = GetUiServices().GetOrCreatePanelObject(name);
         gauge = Exists(panel) ? panel->GetComponent<OverchargeGaugePanel>() : nullptr;
         if (!Exists(gauge))
         {
@@ -190,13 +190,13 @@ void OverchargeCharacter::UpdateGauge()
     {
         if (!panel->get_activeSelf())
             return;
-        UiManager::HidePanel(name);
+        GetUiServices().HidePanel(name);
         StopStageLoops();
         lastGaugeMode = 0;
         return;
     }
     if (!panel->get_activeSelf())
-        UiManager::ShowPanel(name);
+        GetUiServices().ShowPanel(name);
     PlaceGauge(panel);
     // Thresholds without width count as complete rather than divide by zero.
     const float span = stage2Threshold - stage1Threshold;

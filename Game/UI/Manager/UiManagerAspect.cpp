@@ -1,7 +1,7 @@
 // The UI manager's screen aspect: the layout root's when it has one, else
 // the screen's own.
 
-#include "Game/UI/UiManager.h"
+#include "Game/UI/Manager/UiManager.h"
 
 #include "ScriptingAPI/Platform/Screen.h"
 

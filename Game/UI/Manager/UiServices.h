@@ -1,7 +1,10 @@
 #pragma once
-// The UI manager as the game core reaches it: the flow states open their
-// panel by name. The panels come with the UI manager; until then the
-// request goes to the UI services (no panel by default, recorded in tests).
+// The UI as the game core reaches it: the flow states, the player and the
+// sequences open panels, fade and guard screens through these services.
+// The UI manager installs its own answers at class registration; what it
+// does not own (the HUD's, the drawer's and the game UI's calls) keeps the
+// neutral answers here until its class lands, and tests install the
+// recording fake.
 
 #include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Math/Vectors.h"
@@ -134,75 +137,4 @@ public:
 UiServices& GetUiServices();
 UiServices* SetUiServices(UiServices* services);
 
-class UiManager
-{
-public:
-    static void GetOrCreatePanel(System::String* name) { GetUiServices().GetOrCreatePanel(name); }
-    static void DestroyPanel(System::String* name, int32_t mode) { GetUiServices().DestroyPanel(name, mode); }
-    static NuvraEngine::GameObject* GetOrCreatePanelObject(System::String* name)
-    {
-        return GetUiServices().GetOrCreatePanelObject(name);
-    }
-    static void ShowPanel(System::String* name) { GetUiServices().ShowPanel(name); }
-    static void HidePanel(System::String* name) { GetUiServices().HidePanel(name); }
-    // -1: the transition's default duration.
-    static void TryStartScreenTransition(float seconds) { GetUiServices().TryStartScreenTransition(seconds); }
-
-    // --- Screen aspect ---------------------------------------------------------------
-    // Width over height of the UI layout, or of the screen while the UI
-    // root has none (1 for a screen without height).
-    static float get_ScreenAspect();
-    // --- The flow's sequences ------------------------------------------------------
-    static void CreatePanel(System::String* name, bool show, bool instant) { GetUiServices().CreatePanel(name, show, instant); }
-    static void DestroyAllPanels(bool a, bool b) { GetUiServices().DestroyAllPanels(a, b); }
-    static void SetMenuRootActive(bool active) { GetUiServices().SetMenuRootActive(active); }
-    static void SetAuxObjectActive(bool active) { GetUiServices().SetAuxObjectActive(active); }
-    static void FadeScreen(bool in, bool instant) { GetUiServices().FadeScreenOverlay(in, instant); }
-    static System::Object* FadeOverlayA(bool in, bool instant) { return GetUiServices().FadeOverlayA(in, instant); }
-    static void FadeMenuBackdrop(bool in, bool instant) { GetUiServices().FadeMenuBackdrop(in, instant); }
-    static void StartDelayedHudHide() { GetUiServices().StartDelayedHudHide(); }
-    static void StartHudRestore() { GetUiServices().StartHudRestore(); }
-    static void StartModeOverlay() { GetUiServices().StartModeOverlay(); }
-    static void StartAltEndPanel() { GetUiServices().StartAltEndPanel(); }
-    static void DestroySpecialCompanion() { GetUiServices().DestroySpecialCompanion(); }
-
-    // --- Floor transitions and scripted camera moves ---------------------------
-    static void ShowHud(bool instant) { GetUiServices().ShowHud(instant); }
-    static void HideHud(bool instant) { GetUiServices().HideHud(instant); }
-    static bool get_IsBusy() { return GetUiServices().GetIsBusy(); }
-    static void set_IsBusy(bool value) { GetUiServices().SetIsBusy(value); }
-    static void set_CameraSequenceFlag(bool value) { GetUiServices().SetCameraSequenceFlag(value); }
-    static void set_CameraSequenceSeenFlag(bool value) { GetUiServices().SetCameraSequenceSeenFlag(value); }
-    static void FadeScreenTimed(bool fadeIn, float seconds) { GetUiServices().FadeScreenTimed(fadeIn, seconds); }
-    static void StartLayoutRefresh() { GetUiServices().StartLayoutRefresh(); }
-
-    // --- The level exit's calls --------------------------------------------------
-    static void CreatePanel(System::String* name) { GetUiServices().CreatePanel(name); }
-    static void SetOverlayColour(NuvraEngine::Color colour) { GetUiServices().SetOverlayColour(colour); }
-    // The UI manager's screen fader toward a target over unscaled seconds.
-    static void FadeTo(float target, float seconds, int32_t easeKind)
-    {
-        GetUiServices().FadeScreen(target, seconds, easeKind);
-    }
-    static void ShowDialogueText(System::String* panel, System::String* text, float seconds)
-    {
-        GetUiServices().ShowDialogueText(panel, text, seconds);
-    }
-};
-
-// The HUD drawer (the UI manager's sliding panel) as the flow reaches it.
-class SlidingPanel
-{
-public:
-    static void Hide(bool instant) { GetUiServices().HideDrawer(instant); }
-    static void Show(bool instant) { GetUiServices().ShowDrawer(instant); }
-    // The hide and its closing routine, to wait on (null: none).
-    static NuvraEngine::Coroutine* HideAndRunClosing() { return GetUiServices().HideDrawerAndRunClosing(); }
-};
-
-class HudPanel
-{
-public:
-    static void SetDrawerShown(bool shown) { GetUiServices().SetDrawerShown(shown); }
-};
 } // namespace Game

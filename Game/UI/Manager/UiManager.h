@@ -1,0 +1,283 @@
+#pragma once
+// UiManager: the one persistent owner of the game's UI panels. Every
+// screen, menu, popup and the HUD is a prefab the manager instantiates by
+// name under its panel root, registers, shows, hides and destroys; a panel
+// may have a companion under the companion root. Beside the registry it
+// keeps the modal stack (newest first), the controller-mode focus records,
+// three fade overlays on unscaled time, the screen-transition guard, the
+// HUD's fades and the wide or narrow layout frame.
+//
+//   UiManager* ui = UiManager::get_Instance();
+//   ui->GetOrCreatePanel(NewString("Options"));
+//   if (ui->TryStartScreenTransition(-1.0f)) ui->FadeScreen(true, false);
+//
+// One name per member: other areas name some members differently; these
+// are the same member as the one named here:
+//   ShowOrCreatePanel(name, flag)      = OpenPanelExclusive(name, hideOthers)
+//   ShowPanelAfterReset(name)          = CreatePanelAfterHidingAll(name)
+//   StartPanelRoutine(name)            = ShowPanel(name), started on the manager
+//   ReactivateHiddenObjects()          = RestoreHiddenPanels()
+//   RefitToScreen()                    = RefreshWideFrame()
+//   CreateModeOverlay(variant)         = ShowModeCompanion(variant)
+//   FadeSecondOverlayTimed(in, rate)   = FadeOverlayATimed(in, rate)
+//   SetScreenOverlayColour / SetOverlayColour = SetScreenFadeColor
+//   IsPanelInteractive(panel object)   = IsPanelFocusable of its modal panel
+//   get_SavedFocus                     = savedSelection
+//   get_FullScreenPanelOpen            = the screenOpen flag
+//   set_CameraSequenceFlag / set_SequenceFlag = the sequenceRunning flag
+//   set_CameraSequenceSeenFlag, overlayFlag   = the interactionBlocked flag
+//   stationLevelUpFlag                 = the gainEffectRequested flag
+//   get_LaunchHintShown / SetLaunchHintShown  = the panelFlag flag
+//   DeferPauseToggle                   = RequestPauseWhenIdle (with the notices)
+
+#include "Game/UI/Manager/UiServices.h"
+
+#include "Game/Core/Singletons/OrderedMap.h"
+#include "Platform/Vorpex/ManagedEnumerator.h"
+#include "Platform/Vorpex/ManagedList.h"
+#include "ScriptingAPI/Component.h"
+
+#include <cstdint>
+
+namespace Kite
+{
+class ToolkitPanel;
+class ToolkitRect;
+} // namespace Kite
+
+namespace Game
+{
+class AspectFrame;
+class HudPanel;
+class MessageBox;
+class ModalPanel;
+class SlidingPanel;
+
+class UiManager : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(UiManager, NuvraEngine::ScriptBehaviour)
+public:
+    using PanelList = System::Collections::Generic::List<Kite::ToolkitPanel*>;
+    using ObjectList = System::Collections::Generic::List<NuvraEngine::GameObject*>;
+    using FocusRecords = OrderedMap<System::String*, System::String*>;
+
+    // Guard time of a transition outside touch mode; also a settle delay.
+    static constexpr float kTransitionGuard = 0.05f;
+    // A HUD fade moves its alpha this much per unscaled second.
+    static constexpr float kHudFadeRate = 4.0f;
+
+    void ManagedConstructor() override;
+    void Awake();
+    void Update();
+    void OnDestroy();
+    static UiManager* get_Instance() { return Instance; }
+    // The real manager's answers to the UI services, in place of the
+    // neutral ones (called at class registration).
+    static void InstallServices();
+    // Width over height of the UI layout, or of the screen while the UI
+    // root has none (1 for a screen without height).
+    static float get_ScreenAspect();
+
+    // --- Registry and companions ------------------------------------------------
+    Kite::ToolkitPanel* FindAndActivatePanel(System::String* name);
+    Kite::ToolkitPanel* GetOrCreatePanel(System::String* name);
+    Kite::ToolkitPanel* CreatePanel(System::String* name);
+    Kite::ToolkitPanel* InstantiatePanel(System::String* name, NuvraEngine::GameObject* parent);
+    NuvraEngine::Coroutine* ShowPanel(System::String* name);
+    NuvraEngine::Coroutine* HidePanel(System::String* name);
+    NuvraEngine::Coroutine* DestroyPanel(System::String* name, int32_t ignored);
+    void DestroyAllPanels(bool keepA, bool keepB);
+    NuvraEngine::Coroutine* HideAllPanels();
+    NuvraEngine::Coroutine* RestoreHiddenPanels();
+    NuvraEngine::Coroutine* OpenPanelExclusive(System::String* name, bool hideOthers);
+    NuvraEngine::Coroutine* CreatePanelAfterHidingAll(System::String* name);
+    NuvraEngine::Coroutine* CreatePanelDelayed(System::String* name, float delay);
+    NuvraEngine::Coroutine* HideFixedPanelAtEndOfFrame();
+    NuvraEngine::GameObject* FindPanelCompanion(System::String* name);
+    NuvraEngine::GameObject* EnsureCompanion(System::String* name);
+    void RemoveCompanion(NuvraEngine::GameObject* companion);
+    NuvraEngine::GameObject* FindRegisteredObject(System::String* name);
+    static void SetObjectActive(NuvraEngine::GameObject* gameObject, bool active);
+    HudPanel* get_HudPanel() { return hudScript; }
+    void SetAuxObjectActive(bool active);
+    void UnregisterChildPanels(Kite::ToolkitPanel* parent);
+
+    // --- Modal stack and focus records -------------------------------------------
+    void PushModal(NuvraEngine::GameObject* panel);
+    bool PopModal(NuvraEngine::GameObject* panel);
+    bool IsModalPanel(NuvraEngine::GameObject* panel);
+    bool IsPanelFocusable(ModalPanel* modal);
+    bool IsPanelInteractive(NuvraEngine::GameObject* panel);
+    void SaveFocus(System::String* name);
+    void RestoreFocus(System::String* name, NuvraEngine::GameObject* panel);
+    NuvraEngine::GameObject* get_SavedFocus() { return savedSelection; }
+    // The input controller's controller-active flag (false without one).
+    static bool ControllerMode();
+    // The touch mode flag, DebugOverlay::IsVisible (false before the
+    // console and the overlay exist).
+    static bool TouchMode();
+
+    // --- Fades and the transition guard --------------------------------------------
+    NuvraEngine::Coroutine* FadeScreen(bool fadeIn, bool instant);
+    NuvraEngine::Coroutine* FadeScreenTimed(bool fadeIn, float rate);
+    void SetScreenFadeColor(float r, float g, float b, float a);
+    void StopScreenFade();
+    NuvraEngine::Coroutine* FadeOverlayA(bool fadeIn, bool instant);
+    NuvraEngine::Coroutine* FadeOverlayATimed(bool fadeIn, float rate);
+    void SetOverlayAColor(float r, float g, float b, float a);
+    void StopOverlayAFade();
+    void FadeMenuBackdrop(bool show, bool instant);
+    void FadeMenuBackdropTimed(bool show, float rate);
+    bool TryStartScreenTransition(float guard);
+
+    // --- HUD visibility ------------------------------------------------------------
+    void ShowHud(bool instant);
+    void HideHud(bool instant);
+    NuvraEngine::Coroutine* FadeHudTo(float target);
+    void StopHudFade();
+    void ShowHudExtras(bool promptOnly);
+    void HideHudExtras(bool promptOnly);
+    NuvraEngine::Coroutine* StartDelayedHudHide();
+    NuvraEngine::Coroutine* RefreshHudAfterFrame();
+
+    // --- Wide frame and the mode companion ------------------------------------------
+    void UpdateWideFrame(bool force);
+    void SetWideFrameOverride(bool narrow, float duration);
+    void RefreshWideFrame();
+    NuvraEngine::GameObject* ShowModeCompanion(bool variant);
+    NuvraEngine::Component* get_ModeCompanionComponent() { return modeComponent; }
+    NuvraEngine::Coroutine* DestroySpecialCompanion();
+    NuvraEngine::Coroutine* ShowModeOverlay();
+    NuvraEngine::Coroutine* HideModeOverlay();
+
+    int32_t get_WideFrameRequests() { return wideFrameRequests; }
+    void set_WideFrameRequests(int32_t value) { wideFrameRequests = value; }
+    bool get_WideFrameOverride() { return wideFrameOverride; }
+    void set_WideFrameOverride(bool value) { wideFrameOverride = value; }
+    bool get_WideFrameActive() { return wideFrameActive; }
+    void set_WideFrameActive(bool value) { wideFrameActive = value; }
+    bool get_HudWideFrameApplied() { return hudWideFrameApplied; }
+    void set_HudWideFrameApplied(bool value) { hudWideFrameApplied = value; }
+
+    // --- The shared state flags ---------------------------------------------------
+    bool get_ScreenOpen() { return screenOpen; }
+    void set_ScreenOpen(bool value) { screenOpen = value; }
+    bool get_FullScreenPanelOpen() { return screenOpen; }
+    void set_FullScreenPanelOpen(bool value) { screenOpen = value; }
+    bool get_MenuOpen() { return menuOpen; }
+    void set_MenuOpen(bool value) { menuOpen = value; }
+    bool get_GainEffectRequested() { return gainEffectRequested; }
+    void set_GainEffectRequested(bool value) { gainEffectRequested = value; }
+    bool get_IsBusy() { return busy; }
+    void set_IsBusy(bool value) { busy = value; }
+    bool get_SequenceRunning() { return sequenceRunning; }
+    void set_SequenceRunning(bool value) { sequenceRunning = value; }
+    void set_CameraSequenceFlag(bool value) { sequenceRunning = value; }
+    bool get_InteractionBlocked() { return interactionBlocked; }
+    void set_InteractionBlocked(bool value) { interactionBlocked = value; }
+    void set_CameraSequenceSeenFlag(bool value) { interactionBlocked = value; }
+    bool get_MusicFlag() { return musicFlag; }
+    void set_MusicFlag(bool value) { musicFlag = value; }
+    bool get_PanelFlag() { return panelFlag; }
+    void set_PanelFlag(bool value) { panelFlag = value; }
+    bool get_LaunchHintShown() { return panelFlag; }
+    void SetLaunchHintShown() { panelFlag = true; }
+
+    // Serialized, in this order (run-time fields after them).
+    bool logFades;
+    NuvraEngine::GameObject* modeObject;
+    PanelList* panels;
+    ObjectList* companions;
+    ObjectList* registeredObjects;
+    NuvraEngine::Component* toggledElement;
+    NuvraEngine::GameObject* panelRoot;
+    NuvraEngine::GameObject* companionRoot;
+    AspectFrame* secondaryFrame;
+    AspectFrame* layoutFrame;
+    float viewWidth;
+    float viewHeight;
+    Kite::ToolkitRect* overlayA;
+    float overlayAFadeInRate;
+    float overlayAFadeOutRate;
+    Kite::ToolkitRect* screenOverlay;
+    float screenFadeInRate;
+    float screenFadeOutRate;
+    Kite::ToolkitRect* backdropOverlay;
+    float backdropFadeInRate;
+    float backdropFadeOutRate;
+    NuvraEngine::Component* auxElement;
+    float touchTransitionGuard;
+    float transitionGuard;
+    ObjectList* modalStack;
+    FocusRecords* focusRecords;
+    bool transitionRunning;
+    NuvraEngine::Component* modeComponent;
+    Kite::ToolkitPanel* hudPanel;
+    HudPanel* hudScript;
+    Kite::ToolkitPanel* gameScreenPanel;
+    PanelList* hiddenPanels;
+    NuvraEngine::Coroutine* hudFade;
+    NuvraEngine::Coroutine* screenFade;
+    bool screenColorChanged;
+    NuvraEngine::Coroutine* overlayAFade;
+    bool overlayAColorChanged;
+    NuvraEngine::Coroutine* backdropFade;
+    int32_t wideFrameRequests;
+    bool wideFrameOverride;
+    bool wideFrameActive;
+    bool hudWideFrameApplied;
+    bool screenOpen;
+    bool menuOpen;
+    bool gainEffectRequested;
+    bool busy;
+    bool sequenceRunning;
+    bool interactionBlocked;
+    bool musicFlag;
+    bool panelFlag;
+    NuvraEngine::GameObject* savedSelection;
+    // Held as references by content once their classes land: the one-line
+    // message display and the sliding curtain.
+    MessageBox* messageBox;
+    SlidingPanel* slidingPanel;
+
+    // The coroutine bodies (public so the class table can name them).
+    Nuvra::Vorpex::ManagedEnumerator ShowPanelRoutine(System::String* name);
+    Nuvra::Vorpex::ManagedEnumerator HidePanelRoutine(System::String* name);
+    Nuvra::Vorpex::ManagedEnumerator DestroyPanelRoutine(System::String* name);
+    Nuvra::Vorpex::ManagedEnumerator HideAllPanelsRoutine();
+    Nuvra::Vorpex::ManagedEnumerator RestoreHiddenPanelsRoutine();
+    Nuvra::Vorpex::ManagedEnumerator OpenPanelExclusiveRoutine(System::String* name, bool hideOthers);
+    Nuvra::Vorpex::ManagedEnumerator CreatePanelAfterHidingAllRoutine(System::String* name);
+    Nuvra::Vorpex::ManagedEnumerator CreatePanelDelayedRoutine(System::String* name, float delay);
+    Nuvra::Vorpex::ManagedEnumerator HideFixedPanelRoutine();
+    Nuvra::Vorpex::ManagedEnumerator FadeRoutine(Kite::ToolkitRect* overlay, bool fadeIn, float rate, int32_t which);
+    Nuvra::Vorpex::ManagedEnumerator TransitionGuardRoutine(float guard);
+    Nuvra::Vorpex::ManagedEnumerator ShowHudRoutine(bool instant);
+    Nuvra::Vorpex::ManagedEnumerator HudFadeRoutine(float target);
+    Nuvra::Vorpex::ManagedEnumerator DelayedHudHideRoutine();
+    Nuvra::Vorpex::ManagedEnumerator RefreshHudRoutine();
+    Nuvra::Vorpex::ManagedEnumerator WideFrameStartupRoutine();
+    Nuvra::Vorpex::ManagedEnumerator DestroySpecialCompanionRoutine();
+    Nuvra::Vorpex::ManagedEnumerator ShowModeOverlayRoutine();
+    Nuvra::Vorpex::ManagedEnumerator HideModeOverlayRoutine();
+
+    static inline UiManager* Instance = nullptr;
+
+private:
+    // Which overlay a fade drives (its handle, colour flag and log name).
+    enum Overlay : int32_t
+    {
+        kScreen = 0,
+        kOverlayA = 1,
+        kBackdrop = 2,
+    };
+    NuvraEngine::Coroutine* StartOverlayFade(int32_t which, bool fadeIn, float rate, bool logged, bool timed,
+                                             bool instant);
+    NuvraEngine::Coroutine*& FadeHandle(int32_t which);
+    Kite::ToolkitRect* OverlayOf(int32_t which);
+    void SetOverlayColour(int32_t which, float r, float g, float b, float a);
+    float HudAlpha();
+    void SetHudAlpha(float alpha);
+    void MoveHudFrames(float value, float duration);
+};
+} // namespace Game

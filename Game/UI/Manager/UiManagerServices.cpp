@@ -1,0 +1,320 @@
+// The UI manager's answers to the UI services the game core calls, its
+// mode queries and its class table. The services reach the live instance;
+// before it wakes, or after it is gone, they answer neutrally. What belongs
+// to the HUD, the drawer and the game UI keeps the services' neutral
+// answers until those classes install theirs.
+
+#include "Game/UI/Manager/UiManager.h"
+
+#include "Game/Core/Debug/DebugOverlay.h"
+#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Player/InputController.h"
+#include "Game/UI/Hud/HudPanel.h"
+#include "Game/UI/Manager/AspectFrame.h"
+#include "Game/UI/Manager/ModalPanel.h"
+
+#include "Platform/Kite/ToolkitPanel.h"
+#include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Obj.h"
+
+namespace Game
+{
+namespace
+{
+UiManager* Live()
+{
+    UiManager* manager = UiManager::get_Instance();
+    return NuvraEngine::Object::op_Implicit(manager) ? manager : nullptr;
+}
+
+class UiManagerServices final : public UiServices
+{
+public:
+    void GetOrCreatePanel(System::String* name) override
+    {
+        if (UiManager* ui = Live())
+            ui->GetOrCreatePanel(name);
+    }
+    NuvraEngine::GameObject* GetOrCreatePanelObject(System::String* name) override
+    {
+        UiManager* ui = Live();
+        Kite::ToolkitPanel* panel = ui != nullptr ? ui->GetOrCreatePanel(name) : nullptr;
+        return NuvraEngine::Object::op_Implicit(panel) ? panel->get_gameObject() : nullptr;
+    }
+    void ShowPanel(System::String* name) override
+    {
+        if (UiManager* ui = Live())
+            ui->ShowPanel(name);
+    }
+    void HidePanel(System::String* name) override
+    {
+        if (UiManager* ui = Live())
+            ui->HidePanel(name);
+    }
+    void DestroyPanel(System::String* name, int32_t mode) override
+    {
+        if (UiManager* ui = Live())
+            ui->DestroyPanel(name, mode);
+    }
+    void TryStartScreenTransition(float guard) override
+    {
+        if (UiManager* ui = Live())
+            ui->TryStartScreenTransition(guard);
+    }
+    // The show and instant arguments have no effect on a new panel.
+    void CreatePanel(System::String* name, bool, bool) override { CreatePanel(name); }
+    void CreatePanel(System::String* name) override
+    {
+        if (UiManager* ui = Live())
+            ui->CreatePanel(name);
+    }
+    void DestroyAllPanels(bool keepA, bool keepB) override
+    {
+        if (UiManager* ui = Live())
+            ui->DestroyAllPanels(keepA, keepB);
+    }
+    void SetAuxObjectActive(bool active) override
+    {
+        if (UiManager* ui = Live())
+            ui->SetAuxObjectActive(active);
+    }
+    void FadeScreenOverlay(bool in, bool instant) override
+    {
+        if (UiManager* ui = Live())
+            ui->FadeScreen(in, instant);
+    }
+    System::Object* FadeOverlayA(bool in, bool instant) override
+    {
+        UiManager* ui = Live();
+        return ui != nullptr ? ui->FadeOverlayA(in, instant) : nullptr;
+    }
+    void FadeMenuBackdrop(bool in, bool instant) override
+    {
+        if (UiManager* ui = Live())
+            ui->FadeMenuBackdrop(in, instant);
+    }
+    void StartDelayedHudHide() override
+    {
+        if (UiManager* ui = Live())
+            ui->StartDelayedHudHide();
+    }
+    void StartModeOverlay() override
+    {
+        if (UiManager* ui = Live())
+            ui->ShowModeOverlay();
+    }
+    void DestroySpecialCompanion() override
+    {
+        if (UiManager* ui = Live())
+            ui->DestroySpecialCompanion();
+    }
+    void ShowHud(bool instant) override
+    {
+        if (UiManager* ui = Live())
+            ui->ShowHud(instant);
+    }
+    void HideHud(bool instant) override
+    {
+        if (UiManager* ui = Live())
+            ui->HideHud(instant);
+    }
+    bool GetIsBusy() override
+    {
+        UiManager* ui = Live();
+        return ui != nullptr && ui->get_IsBusy();
+    }
+    void SetIsBusy(bool value) override
+    {
+        if (UiManager* ui = Live())
+            ui->set_IsBusy(value);
+    }
+    void SetCameraSequenceFlag(bool value) override
+    {
+        if (UiManager* ui = Live())
+            ui->set_CameraSequenceFlag(value);
+    }
+    void SetCameraSequenceSeenFlag(bool value) override
+    {
+        if (UiManager* ui = Live())
+            ui->set_CameraSequenceSeenFlag(value);
+    }
+    void FadeScreenTimed(bool fadeIn, float rate) override
+    {
+        if (UiManager* ui = Live())
+            ui->FadeScreenTimed(fadeIn, rate);
+    }
+    void StartLayoutRefresh() override
+    {
+        if (UiManager* ui = Live())
+            ui->RefreshWideFrame();
+    }
+    void SetOverlayColour(NuvraEngine::Color colour) override
+    {
+        if (UiManager* ui = Live())
+            ui->SetScreenFadeColor(colour.r, colour.g, colour.b, colour.a);
+    }
+};
+
+UiManagerServices s_Services;
+} // namespace
+
+void UiManager::InstallServices()
+{
+    SetUiServices(&s_Services);
+}
+
+bool UiManager::ControllerMode()
+{
+    InputController* input = InputController::get_Instance();
+    return input != nullptr && input->get_GamepadActive();
+}
+
+bool UiManager::TouchMode()
+{
+    return DevConsole::get_Instance() != nullptr && DebugOverlay::get_Instance() != nullptr &&
+           DebugOverlay::IsVisible();
+}
+} // namespace Game
+
+VORPEX_BEGIN_CLASS(Game::UiManager, "Game", "UiManager", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(logFades, kFieldPublic)
+    VORPEX_FIELD(modeObject, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(panels, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(companions, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(registeredObjects, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(toggledElement, kFieldPublic)
+    VORPEX_FIELD(panelRoot, kFieldPublic)
+    VORPEX_FIELD(companionRoot, kFieldPublic)
+    VORPEX_FIELD(secondaryFrame, kFieldPublic)
+    VORPEX_FIELD(layoutFrame, kFieldPublic)
+    VORPEX_FIELD(viewWidth, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(viewHeight, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(overlayA, kFieldPublic)
+    VORPEX_FIELD(overlayAFadeInRate, kFieldPublic)
+    VORPEX_FIELD(overlayAFadeOutRate, kFieldPublic)
+    VORPEX_FIELD(screenOverlay, kFieldPublic)
+    VORPEX_FIELD(screenFadeInRate, kFieldPublic)
+    VORPEX_FIELD(screenFadeOutRate, kFieldPublic)
+    VORPEX_FIELD(backdropOverlay, kFieldPublic)
+    VORPEX_FIELD(backdropFadeInRate, kFieldPublic)
+    VORPEX_FIELD(backdropFadeOutRate, kFieldPublic)
+    VORPEX_FIELD(auxElement, kFieldPublic)
+    VORPEX_FIELD(touchTransitionGuard, kFieldPublic)
+    VORPEX_FIELD(transitionGuard, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(modalStack, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(focusRecords, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(transitionRunning, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(modeComponent, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(hudPanel, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(hudScript, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(gameScreenPanel, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(hiddenPanels, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(hudFade, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(screenFade, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(screenColorChanged, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(overlayAFade, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(overlayAColorChanged, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(backdropFade, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(wideFrameRequests, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(wideFrameOverride, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(wideFrameActive, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(hudWideFrameApplied, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(screenOpen, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(menuOpen, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(gainEffectRequested, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(busy, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(sequenceRunning, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(interactionBlocked, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(musicFlag, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(panelFlag, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(savedSelection, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(Awake)
+    VORPEX_METHOD(Update)
+    VORPEX_METHOD(OnDestroy)
+    VORPEX_METHOD(FindAndActivatePanel)
+    VORPEX_METHOD(GetOrCreatePanel)
+    VORPEX_METHOD(CreatePanel)
+    VORPEX_METHOD(InstantiatePanel)
+    VORPEX_METHOD(ShowPanel)
+    VORPEX_METHOD(HidePanel)
+    VORPEX_METHOD(DestroyPanel)
+    VORPEX_METHOD(DestroyAllPanels)
+    VORPEX_METHOD(HideAllPanels)
+    VORPEX_METHOD(RestoreHiddenPanels)
+    VORPEX_METHOD(OpenPanelExclusive)
+    VORPEX_METHOD(CreatePanelAfterHidingAll)
+    VORPEX_METHOD(CreatePanelDelayed)
+    VORPEX_METHOD(HideFixedPanelAtEndOfFrame)
+    VORPEX_METHOD(FindPanelCompanion)
+    VORPEX_METHOD(EnsureCompanion)
+    VORPEX_METHOD(RemoveCompanion)
+    VORPEX_METHOD(FindRegisteredObject)
+    VORPEX_METHOD(get_HudPanel)
+    VORPEX_METHOD(SetAuxObjectActive)
+    VORPEX_METHOD(PushModal)
+    VORPEX_METHOD(PopModal)
+    VORPEX_METHOD(IsModalPanel)
+    VORPEX_METHOD(IsPanelFocusable)
+    VORPEX_METHOD(IsPanelInteractive)
+    VORPEX_METHOD(SaveFocus)
+    VORPEX_METHOD(RestoreFocus)
+    VORPEX_METHOD(get_SavedFocus)
+    VORPEX_METHOD(FadeScreen)
+    VORPEX_METHOD(FadeScreenTimed)
+    VORPEX_METHOD(SetScreenFadeColor)
+    VORPEX_METHOD(StopScreenFade)
+    VORPEX_METHOD(FadeOverlayA)
+    VORPEX_METHOD(FadeOverlayATimed)
+    VORPEX_METHOD(SetOverlayAColor)
+    VORPEX_METHOD(StopOverlayAFade)
+    VORPEX_METHOD(FadeMenuBackdrop)
+    VORPEX_METHOD(FadeMenuBackdropTimed)
+    VORPEX_METHOD(TryStartScreenTransition)
+    VORPEX_METHOD(ShowHud)
+    VORPEX_METHOD(HideHud)
+    VORPEX_METHOD(FadeHudTo)
+    VORPEX_METHOD(StopHudFade)
+    VORPEX_METHOD(ShowHudExtras)
+    VORPEX_METHOD(HideHudExtras)
+    VORPEX_METHOD(StartDelayedHudHide)
+    VORPEX_METHOD(RefreshHudAfterFrame)
+    VORPEX_METHOD(UpdateWideFrame)
+    VORPEX_METHOD(SetWideFrameOverride)
+    VORPEX_METHOD(RefreshWideFrame)
+    VORPEX_METHOD(ShowModeCompanion)
+    VORPEX_METHOD(get_ModeCompanionComponent)
+    VORPEX_METHOD(DestroySpecialCompanion)
+    VORPEX_METHOD(ShowModeOverlay)
+    VORPEX_METHOD(HideModeOverlay)
+    VORPEX_METHOD(get_WideFrameRequests)
+    VORPEX_METHOD(set_WideFrameRequests)
+    VORPEX_METHOD(get_WideFrameOverride)
+    VORPEX_METHOD(set_WideFrameOverride)
+    VORPEX_METHOD(get_WideFrameActive)
+    VORPEX_METHOD(set_WideFrameActive)
+    VORPEX_METHOD(get_HudWideFrameApplied)
+    VORPEX_METHOD(set_HudWideFrameApplied)
+    VORPEX_METHOD(get_ScreenOpen)
+    VORPEX_METHOD(set_ScreenOpen)
+    VORPEX_METHOD(get_FullScreenPanelOpen)
+    VORPEX_METHOD(set_FullScreenPanelOpen)
+    VORPEX_METHOD(get_MenuOpen)
+    VORPEX_METHOD(set_MenuOpen)
+    VORPEX_METHOD(get_GainEffectRequested)
+    VORPEX_METHOD(set_GainEffectRequested)
+    VORPEX_METHOD(get_IsBusy)
+    VORPEX_METHOD(set_IsBusy)
+    VORPEX_METHOD(get_SequenceRunning)
+    VORPEX_METHOD(set_SequenceRunning)
+    VORPEX_METHOD(set_CameraSequenceFlag)
+    VORPEX_METHOD(get_InteractionBlocked)
+    VORPEX_METHOD(set_InteractionBlocked)
+    VORPEX_METHOD(set_CameraSequenceSeenFlag)
+    VORPEX_METHOD(get_MusicFlag)
+    VORPEX_METHOD(set_MusicFlag)
+    VORPEX_METHOD(get_PanelFlag)
+    VORPEX_METHOD(set_PanelFlag)
+    VORPEX_METHOD(get_LaunchHintShown)
+    VORPEX_METHOD(SetLaunchHintShown)
+VORPEX_END_CLASS()
