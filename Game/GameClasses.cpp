@@ -153,8 +153,12 @@
 #include "Game/Core/Sequences/SequenceClasses.h"
 #include "Game/UI/Hud/HudPanel.h"
 #include "Game/UI/Manager/AspectFrame.h"
+#include "Game/UI/Manager/ConfirmDialog.h"
+#include "Game/UI/Manager/MessageBox.h"
 #include "Game/UI/Manager/ModalPanel.h"
+#include "Game/UI/Manager/SlidingPanel.h"
 #include "Game/UI/Manager/UiManager.h"
+#include "Game/UI/Manager/UiPanelTween.h"
 
 namespace Game
 {
@@ -445,5 +449,11 @@ void RegisterGameClasses()
     HudPanel::VorpexClass();
     UiManager::VorpexClass();
     UiManager::InstallServices();
+    // The manager's curtain and message box, the confirm panel's dialog and
+    // the tween that shows and hides a panel.
+    SlidingPanel::VorpexClass();
+    MessageBox::VorpexClass();
+    ConfirmDialog::VorpexClass();
+    UiPanelTween::VorpexClass();
 }
 } // namespace Game

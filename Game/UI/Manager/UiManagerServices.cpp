@@ -11,7 +11,9 @@
 #include "Game/Player/InputController.h"
 #include "Game/UI/Hud/HudPanel.h"
 #include "Game/UI/Manager/AspectFrame.h"
+#include "Game/UI/Manager/MessageBox.h"
 #include "Game/UI/Manager/ModalPanel.h"
+#include "Game/UI/Manager/SlidingPanel.h"
 
 #include "Platform/Kite/ToolkitPanel.h"
 #include "ScriptingAPI/Coroutine.h"
@@ -154,6 +156,29 @@ public:
         if (UiManager* ui = Live())
             ui->SetScreenFadeColor(colour.r, colour.g, colour.b, colour.a);
     }
+    // The drawer the flow opens and closes is the manager's sliding curtain.
+    void HideDrawer(bool instant) override
+    {
+        if (SlidingPanel* curtain = LiveCurtain())
+            curtain->Hide(instant);
+    }
+    void ShowDrawer(bool instant) override
+    {
+        if (SlidingPanel* curtain = LiveCurtain())
+            curtain->Show(instant);
+    }
+    NuvraEngine::Coroutine* HideDrawerAndRunClosing() override
+    {
+        SlidingPanel* curtain = LiveCurtain();
+        return curtain != nullptr ? curtain->HideAndRunClosing() : nullptr;
+    }
+
+private:
+    static SlidingPanel* LiveCurtain()
+    {
+        UiManager* ui = Live();
+        return ui != nullptr && NuvraEngine::Object::op_Implicit(ui->slidingPanel) ? ui->slidingPanel : nullptr;
+    }
 };
 
 UiManagerServices s_Services;
@@ -186,6 +211,7 @@ VORPEX_BEGIN_CLASS(Game::UiManager, "Game", "UiManager", NuvraEngine::kGameScrip
     VORPEX_FIELD(toggledElement, kFieldPublic)
     VORPEX_FIELD(panelRoot, kFieldPublic)
     VORPEX_FIELD(companionRoot, kFieldPublic)
+    VORPEX_FIELD(slidingPanel, kFieldPublic)
     VORPEX_FIELD(secondaryFrame, kFieldPublic)
     VORPEX_FIELD(layoutFrame, kFieldPublic)
     VORPEX_FIELD(viewWidth, kFieldPrivate | kFieldNotSerialized)
@@ -199,6 +225,7 @@ VORPEX_BEGIN_CLASS(Game::UiManager, "Game", "UiManager", NuvraEngine::kGameScrip
     VORPEX_FIELD(backdropOverlay, kFieldPublic)
     VORPEX_FIELD(backdropFadeInRate, kFieldPublic)
     VORPEX_FIELD(backdropFadeOutRate, kFieldPublic)
+    VORPEX_FIELD(messageBox, kFieldPublic)
     VORPEX_FIELD(auxElement, kFieldPublic)
     VORPEX_FIELD(touchTransitionGuard, kFieldPublic)
     VORPEX_FIELD(transitionGuard, kFieldPrivate | kFieldNotSerialized)
