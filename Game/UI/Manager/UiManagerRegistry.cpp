@@ -90,6 +90,16 @@ void DetachAndDestroy(GameObject* gameObject)
     NuvraEngine::Object::Destroy(gameObject);
 }
 
+// The toggled-element name shows and hides that element in place of a panel.
+bool SwitchToggledElement(NuvraEngine::Component* element, System::String* name, bool active)
+{
+    if (!UiNameIs(name, Names::kToggledElementName))
+        return false;
+    if (Alive(element))
+        element->get_gameObject()->SetActive(active);
+    return true;
+}
+
 template <class T>
 System::Collections::Generic::List<T>* Snapshot(System::Collections::Generic::List<T>* list)
 {
@@ -97,6 +107,17 @@ System::Collections::Generic::List<T>* Snapshot(System::Collections::Generic::Li
     for (int32_t index = 0; index < list->GetCount(); ++index)
         copy->Add((*list)[index]);
     return copy;
+}
+
+// The live objects of the registered panels with that object name, in
+// registry order, gathered before anything acts on them.
+UiManager::ObjectList* NamedPanelObjects(UiManager::PanelList* panels, System::String* objectName)
+{
+    auto* named = Nuvra::Vorpex::New<UiManager::ObjectList>();
+    for (int32_t index = 0; index < panels->GetCount(); ++index)
+        if (GameObject* panelObject = ObjectOf((*panels)[index]); Named(panelObject, objectName))
+            named->Add(panelObject);
+    return named;
 }
 } // namespace
 
@@ -276,18 +297,13 @@ NuvraEngine::Coroutine* UiManager::ShowPanel(System::String* name)
 
 Nuvra::Vorpex::ManagedEnumerator UiManager::ShowPanelRoutine(System::String* name)
 {
-    if (UiNameIs(name, Names::kToggledElementName))
-    {
-        if (Alive(toggledElement))
-            toggledElement->get_gameObject()->SetActive(true);
+    if (SwitchToggledElement(toggledElement, name, true))
         co_return;
-    }
-    System::String* objectName = PanelObjectName(name);
-    PanelList* walk = Snapshot(panels);
+    ObjectList* walk = NamedPanelObjects(panels, PanelObjectName(name));
     for (int32_t index = 0; index < walk->GetCount(); ++index)
     {
-        GameObject* panelObject = ObjectOf((*walk)[index]);
-        if (!Named(panelObject, objectName))
+        GameObject* panelObject = (*walk)[index];
+        if (!Alive(panelObject))
             continue;
         panelObject->SetActive(true);
         if (IsModalPanel(panelObject))
@@ -306,18 +322,13 @@ NuvraEngine::Coroutine* UiManager::HidePanel(System::String* name)
 
 Nuvra::Vorpex::ManagedEnumerator UiManager::HidePanelRoutine(System::String* name)
 {
-    if (UiNameIs(name, Names::kToggledElementName))
-    {
-        if (Alive(toggledElement))
-            toggledElement->get_gameObject()->SetActive(false);
+    if (SwitchToggledElement(toggledElement, name, false))
         co_return;
-    }
-    System::String* objectName = PanelObjectName(name);
-    PanelList* walk = Snapshot(panels);
+    ObjectList* walk = NamedPanelObjects(panels, PanelObjectName(name));
     for (int32_t index = 0; index < walk->GetCount(); ++index)
     {
-        GameObject* panelObject = ObjectOf((*walk)[index]);
-        if (!Named(panelObject, objectName))
+        GameObject* panelObject = (*walk)[index];
+        if (!Alive(panelObject))
             continue;
         if (IsModalPanel(panelObject))
         {
@@ -528,11 +539,9 @@ NuvraEngine::Coroutine* UiManager::HideFixedPanelAtEndOfFrame()
 Nuvra::Vorpex::ManagedEnumerator UiManager::HideFixedPanelRoutine()
 {
     co_yield Nuvra::Vorpex::New<NuvraEngine::WaitForEndOfFrame>();
-    System::String* objectName = NewString(Names::kEndOfFrameHiddenPanelObject);
-    PanelList* walk = Snapshot(panels);
+    ObjectList* walk = NamedPanelObjects(panels, NewString(Names::kEndOfFrameHiddenPanelObject));
     for (int32_t index = 0; index < walk->GetCount(); ++index)
-        if (GameObject* panelObject = ObjectOf((*walk)[index]); Named(panelObject, objectName))
-            panelObject->SetActive(false);
+        SetObjectActive((*walk)[index], false);
 }
 
 // --- Modal stack ------------------------------------------------------------------

@@ -12,6 +12,15 @@
 
 namespace Game::Testing
 {
+std::vector<std::string> ErrorsAfterStartUp(const ArenaRun& run)
+{
+    std::vector<std::string> errors;
+    for (const std::string& entry : run.m_Log)
+        if (entry.rfind("-1 ", 0) != 0)
+            errors.push_back(entry);
+    return errors;
+}
+
 NuvraEngine::GameObject* MakeCore(const CoreParts& parts)
 {
     using Nuvra::Vorpex::NewString;

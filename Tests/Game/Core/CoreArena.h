@@ -70,6 +70,10 @@ struct CoreParts
 // The registry object "Game Manager" of the running scene, made fresh.
 NuvraEngine::GameObject* MakeCore(const CoreParts& parts);
 
+// The log's error entries of the scenario's frames (start-up's, frame -1,
+// are the engine's own).
+std::vector<std::string> ErrorsAfterStartUp(const ArenaRun& run);
+
 // One trace line, printf-formatted.
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

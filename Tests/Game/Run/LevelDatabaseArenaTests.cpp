@@ -30,16 +30,6 @@ public:
     static constexpr const char* kBundleName = "level-database-main";
 };
 
-// The log's error entries of the scenario's frames.
-std::vector<std::string> ErrorsAfterStartUp(const ArenaRun& run)
-{
-    std::vector<std::string> errors;
-    for (const std::string& entry : run.m_Log)
-        if (entry.rfind("-1 ", 0) != 0)
-            errors.push_back(entry);
-    return errors;
-}
-
 std::string Utf8(System::String* text)
 {
     return Nuvra::Vorpex::StringToUtf8(text).c_str();
@@ -283,17 +273,19 @@ void LoadMissingPrefab(GameArena& arena)
 {
     arena.StepFrames(1);
     LevelDatabase* data = LevelDatabase::get_Instance();
+    // The names the main scene asked for while it started (the UI manager's panels).
+    const int32_t before = data->PrefabNames->GetCount();
     System::String* name = NewString("NoSuchEnemy");
     arena.Expect(data->LoadPrefab(name, false) == nullptr, "a missing prefab is null");
-    arena.Expect(data->PrefabNames->GetCount() == 1, "and its name is recorded");
+    arena.Expect(data->PrefabNames->GetCount() == before + 1, "and its name is recorded");
     arena.Expect(data->LoadPrefab(name, false) == nullptr, "asked again it is null");
     arena.Expect(data->LoadPrefab(name, true) == nullptr, "and with returnExisting too");
     arena.Expect(data->GetPrefab(name) == nullptr && data->GetPrefabComponent(name) == nullptr, "through GetPrefab");
-    arena.Expect(data->PrefabNames->GetCount() == 1, "the name is recorded once");
+    arena.Expect(data->PrefabNames->GetCount() == before + 1, "the name is recorded once");
     data->PreloadLevelPrefabs(2);
-    arena.Expect(data->PrefabNames->GetCount() == 12, "the level's eleven names join it");
+    arena.Expect(data->PrefabNames->GetCount() == before + 12, "the level's eleven names join it");
     data->PreloadLevelPrefabs(7);
-    arena.Expect(data->PrefabNames->GetCount() == 12, "a level past six preloads nothing");
+    arena.Expect(data->PrefabNames->GetCount() == before + 12, "a level past six preloads nothing");
     arena.Expect(data->GetUiPrefab(NewString("NoPanel")) == nullptr, "a missing UI prefab is null");
 }
 

@@ -32,17 +32,6 @@ public:
     static constexpr const char* kBundleName = "ui-manager-main";
 };
 
-// The log's error entries of the scenario's frames (start-up's are the
-// engine's own).
-std::vector<std::string> ErrorsAfterStartUp(const ArenaRun& run)
-{
-    std::vector<std::string> errors;
-    for (const std::string& entry : run.m_Log)
-        if (entry.rfind("-1 ", 0) != 0)
-            errors.push_back(entry);
-    return errors;
-}
-
 void MainSceneScenario(GameArena& arena)
 {
     arena.StepFrames(2);
