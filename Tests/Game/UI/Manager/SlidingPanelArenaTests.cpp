@@ -42,15 +42,6 @@ public:
     static constexpr const char* kBundleName = "curtain-main";
 };
 
-std::vector<std::string> ErrorsAfterStartUp(const ArenaRun& run)
-{
-    std::vector<std::string> errors;
-    for (const std::string& entry : run.m_Log)
-        if (entry.rfind("-1 ", 0) != 0)
-            errors.push_back(entry);
-    return errors;
-}
-
 void FeedKey(GameArena& arena, const char* key, bool down)
 {
     const std::string line = std::string(R"({"frame": 0, "event": "key", "key": ")") + key + R"(", "down": )" +
