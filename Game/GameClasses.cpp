@@ -446,14 +446,14 @@ void RegisterGameClasses()
     // answers replace the UI services' neutral ones.
     AspectFrame::VorpexClass();
     ModalPanel::VorpexClass();
-    HudPanel::VorpexClass();
-    UiManager::VorpexClass();
-    UiManager::InstallServices();
     // The manager's curtain and message box, the confirm panel's dialog and
     // the tween that shows and hides a panel.
     SlidingPanel::VorpexClass();
     MessageBox::VorpexClass();
     ConfirmDialog::VorpexClass();
     UiPanelTween::VorpexClass();
+    HudPanel::VorpexClass();
+    UiManager::VorpexClass();
+    UiManager::InstallServices();
 }
 } // namespace Game

@@ -30,6 +30,12 @@ UiManager* Live()
     return NuvraEngine::Object::op_Implicit(manager) ? manager : nullptr;
 }
 
+SlidingPanel* LiveCurtain()
+{
+    UiManager* ui = Live();
+    return ui != nullptr && NuvraEngine::Object::op_Implicit(ui->slidingPanel) ? ui->slidingPanel : nullptr;
+}
+
 class UiManagerServices final : public UiServices
 {
 public:
@@ -121,6 +127,22 @@ public:
         if (UiManager* ui = Live())
             ui->HideHud(instant);
     }
+    // The drawer the flow opens and closes is the manager's sliding curtain.
+    void HideDrawer(bool instant) override
+    {
+        if (SlidingPanel* curtain = LiveCurtain())
+            curtain->Hide(instant);
+    }
+    void ShowDrawer(bool instant) override
+    {
+        if (SlidingPanel* curtain = LiveCurtain())
+            curtain->Show(instant);
+    }
+    NuvraEngine::Coroutine* HideDrawerAndRunClosing() override
+    {
+        SlidingPanel* curtain = LiveCurtain();
+        return curtain != nullptr ? curtain->HideAndRunClosing() : nullptr;
+    }
     bool GetIsBusy() override
     {
         UiManager* ui = Live();
@@ -155,29 +177,6 @@ public:
     {
         if (UiManager* ui = Live())
             ui->SetScreenFadeColor(colour.r, colour.g, colour.b, colour.a);
-    }
-    // The drawer the flow opens and closes is the manager's sliding curtain.
-    void HideDrawer(bool instant) override
-    {
-        if (SlidingPanel* curtain = LiveCurtain())
-            curtain->Hide(instant);
-    }
-    void ShowDrawer(bool instant) override
-    {
-        if (SlidingPanel* curtain = LiveCurtain())
-            curtain->Show(instant);
-    }
-    NuvraEngine::Coroutine* HideDrawerAndRunClosing() override
-    {
-        SlidingPanel* curtain = LiveCurtain();
-        return curtain != nullptr ? curtain->HideAndRunClosing() : nullptr;
-    }
-
-private:
-    static SlidingPanel* LiveCurtain()
-    {
-        UiManager* ui = Live();
-        return ui != nullptr && NuvraEngine::Object::op_Implicit(ui->slidingPanel) ? ui->slidingPanel : nullptr;
     }
 };
 
