@@ -173,10 +173,14 @@
 #include "Game/Core/Sequences/SequenceClasses.h"
 #include "Game/UI/Hud/HudPanel.h"
 #include "Game/UI/Manager/AspectFrame.h"
+#include "Game/UI/Manager/ConfirmDialog.h"
+#include "Game/UI/Manager/MessageBox.h"
 #include "Game/UI/Manager/ModalPanel.h"
+#include "Game/UI/Manager/SlidingPanel.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/Core/Scene/SceneClasses.h"
 #include "Game/Player/Support/PlayerSupportClasses.h"
+#include "Game/UI/Manager/UiPanelTween.h"
 
 namespace Game
 {
@@ -496,6 +500,12 @@ void RegisterGameClasses()
     // answers replace the UI services' neutral ones.
     AspectFrame::VorpexClass();
     ModalPanel::VorpexClass();
+    // The manager's curtain and message box, the confirm panel's dialog and
+    // the tween that shows and hides a panel.
+    SlidingPanel::VorpexClass();
+    MessageBox::VorpexClass();
+    ConfirmDialog::VorpexClass();
+    UiPanelTween::VorpexClass();
     HudPanel::VorpexClass();
     UiManager::VorpexClass();
     UiManager::InstallServices();

@@ -324,3 +324,17 @@ inline constexpr const char* kOverlayALogName = " overlay A";
 inline constexpr const char* kMovementControlsObject = "MovementControls";
 inline constexpr const char* kAimControlsObject = "AimControls";
 } // namespace Game::Names
+
+namespace Game::Names
+{
+// The sliding curtain's debug lines: show, hide, the instant suffix and a
+// target it already sits at.
+inline constexpr const char* kSlideShowMessage = "Sliding panel: show";
+inline constexpr const char* kSlideHideMessage = "Sliding panel: hide";
+inline constexpr const char* kSlideInstantSuffix = " (instant)";
+inline constexpr const char* kSlideAlreadyThereMessage = "Sliding panel: already at its target";
+// The text the message box keeps once cleared.
+inline constexpr const char* kMessageBoxClearedText = "";
+// The one confirm panel every confirmation opens by name.
+inline constexpr const char* kConfirmPanelName = "Confirm";
+} // namespace Game::Names

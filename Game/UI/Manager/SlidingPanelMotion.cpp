@@ -1,13 +1,14 @@
-// Until the curtain's class lands no scene can hold one, so there is
-// nothing that moves; the curtain answers here with its position and target.
+// The curtain answers with its position and target; a missing or
+// destroyed curtain never holds a transition back.
 
 #include "Game/UI/Manager/SlidingPanelMotion.h"
+
+#include "Game/UI/Manager/SlidingPanel.h"
 
 namespace Game
 {
 bool IsSlidingPanelMoving(SlidingPanel* panel)
 {
-    (void)panel;
-    return false;
+    return NuvraEngine::Object::op_Implicit(panel) && panel->IsMoving();
 }
 } // namespace Game

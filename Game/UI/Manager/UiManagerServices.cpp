@@ -11,7 +11,9 @@
 #include "Game/Player/InputController.h"
 #include "Game/UI/Hud/HudPanel.h"
 #include "Game/UI/Manager/AspectFrame.h"
+#include "Game/UI/Manager/MessageBox.h"
 #include "Game/UI/Manager/ModalPanel.h"
+#include "Game/UI/Manager/SlidingPanel.h"
 
 #include "Platform/Kite/ToolkitPanel.h"
 #include "ScriptingAPI/Coroutine.h"
@@ -26,6 +28,12 @@ UiManager* Live()
 {
     UiManager* manager = UiManager::get_Instance();
     return NuvraEngine::Object::op_Implicit(manager) ? manager : nullptr;
+}
+
+SlidingPanel* LiveCurtain()
+{
+    UiManager* ui = Live();
+    return ui != nullptr && NuvraEngine::Object::op_Implicit(ui->slidingPanel) ? ui->slidingPanel : nullptr;
 }
 
 class UiManagerServices final : public UiServices
@@ -118,6 +126,22 @@ public:
     {
         if (UiManager* ui = Live())
             ui->HideHud(instant);
+    }
+    // The drawer the flow opens and closes is the manager's sliding curtain.
+    void HideDrawer(bool instant) override
+    {
+        if (SlidingPanel* curtain = LiveCurtain())
+            curtain->Hide(instant);
+    }
+    void ShowDrawer(bool instant) override
+    {
+        if (SlidingPanel* curtain = LiveCurtain())
+            curtain->Show(instant);
+    }
+    NuvraEngine::Coroutine* HideDrawerAndRunClosing() override
+    {
+        SlidingPanel* curtain = LiveCurtain();
+        return curtain != nullptr ? curtain->HideAndRunClosing() : nullptr;
     }
     bool GetIsBusy() override
     {
@@ -287,6 +311,8 @@ VORPEX_BEGIN_CLASS(Game::UiManager, "Game", "UiManager", NuvraEngine::kGameScrip
     VORPEX_FIELD(musicFlag, kFieldPublic | kFieldNotSerialized)
     VORPEX_FIELD(panelFlag, kFieldPublic | kFieldNotSerialized)
     VORPEX_FIELD(savedSelection, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(messageBox, kFieldPublic)
+    VORPEX_FIELD(slidingPanel, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(OnDestroy)

@@ -232,7 +232,8 @@ void WholeRun(GameArena& arena)
     FeedKey(arena, kReturnKey, false);
     PlayerCharacter* player = CurrentPlayerOrNone();
     flow->StartCoroutine(player->PlayFloorExit());
-    StepWatching(arena, 90);
+    // The exit waits 1.33 s, then for the UI manager's curtain to close (0.5 s).
+    StepWatching(arena, 121);
     Trace("stage %d", GameFlowController::get_StageIndex());
     // The next floor: the player drops onto it from above.
     GameFlowController::set_CurrentLevel(2);
@@ -264,14 +265,14 @@ TEST_F(FlowTitleLoadingTests, AWholeRunFromTheTitleToTheMenuSwitchesTheFlowState
         "43 arrived: player at -3.00 0.10 2.00",
         "44 state Run kind 0",
         // The floor exit moved the run on a stage.
-        "135 stage 1",
-        "136 state Floor kind 2",
-        "285 landed: player at -3.00 0.10 2.00",
+        "166 stage 1",
+        "167 state Floor kind 2",
+        "316 landed: player at -3.00 0.10 2.00",
         // The game over of the first act leads into the second act's run.
-        "408 state Run kind 0",
-        "435 act 2",
-        "438 state Title kind 4",
-        "439 back in the menu: player at 0.00 0.00 0.00",
+        "439 state Run kind 0",
+        "466 act 2",
+        "469 state Title kind 4",
+        "470 back in the menu: player at 0.00 0.00 0.00",
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
