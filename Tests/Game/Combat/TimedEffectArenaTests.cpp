@@ -22,7 +22,11 @@
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
+#include "Game/Combat/UpgradeSlotTable.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
+#include "Game/Progression/Upgrades/UpgradeCollection.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -341,6 +345,26 @@ void VisualsAndControl(GameArena& arena)
               stunned->slowed, stunned->stunnedByEffect, Listed(stunned), stunned->attachedObjects->get_Count());
     }
 
+    // The player's mark: both flags, the marking sound; a marked enemy keeps
+    // its one mark, and its end clears the flags.
+    PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
+    if (player->upgradeSlots == nullptr)
+        player->upgradeSlots = Nuvra::Vorpex::New<UpgradeSlotTable>();
+    if (player->characterTuning == nullptr)
+        player->characterTuning = Nuvra::Vorpex::New<UpgradeCollection>();
+    EnemyCharacter* marked = Live("Marked", 0.0f, 0.5f);
+    fakes.m_Presentation.m_Calls.clear();
+    TimedEffect* mark = marked->MarkAsTarget();
+    const bool kept = marked->MarkAsTarget() == mark;
+    std::string sounds;
+    for (const std::string& call : fakes.m_Presentation.m_Calls)
+        sounds += (sounds.empty() ? "" : ", ") + call;
+    Trace("marked: flags %d %d, kept %d, listed %d, calls %s", player->upgradeSlots->markedTarget,
+          player->characterTuning->markedTarget, kept, Listed(marked), sounds.c_str());
+    mark->End(marked);
+    Trace("mark ended: flags %d %d, listed %d", player->upgradeSlots->markedTarget, player->characterTuning->markedTarget,
+          Listed(marked));
+
     // The boss hook: every crowd-control end restarts the resistance timer.
     EnemyCharacter* boss = Live("Boss", 0.0f, 0.5f);
     boss->settings->kind = 3;
@@ -389,6 +413,8 @@ TEST_F(TimedEffectArenaTest, VisualsScaleAndShareIconsWhileControlEffectsSlowStu
         "2 own-body stun ended: slowed 0, stunned 0, listed 0, head icons 0",
         "2 external stun: slowed 1, stunned 0, icon 0, head icons 0",
         "2 external stun ended: slowed 0, stunned 0, listed 0, head icons 0",
+        "2 marked: flags 1 1, kept 1, listed 1, calls sound targetMarked",
+        "2 mark ended: flags 0 0, listed 0",
         "2 boss stun: crowd control 1, factor after it 0.3333, timer 0",
         "2 boss incapacitate: crowd control 1, factor after it 0.1666, timer 0",
         "2 boss slow: crowd control 1, factor after it 0.1666, timer 0",
