@@ -312,6 +312,28 @@ void VisualsAndControl(GameArena& arena)
     icons += std::to_string(iconic->attachedObjects->get_Count());
     Trace("two requests for one icon, then each ended: icons %s", icons.c_str());
 
+    // Without a gauge, head icons float 3.5 high above the body in a row
+    // across the view, one apart, centred on it; stacked icons start at the
+    // anchor and close up when the oldest goes.
+    EnemyCharacter* rowed = Live("Rowed", 4.0f, 0.5f);
+    for (const char* name : {"I0", "I1", "I2"})
+        rowed->AddHeadIcon(GameObject::New(NewString(name)));
+    auto at = [](GameObject* icon) { return icon->get_transform()->get_position(); };
+    const Vector3 left = at(rowed->attachedObjects->GetValueAt(0)), middle = at(rowed->attachedObjects->GetValueAt(1)),
+                  right = at(rowed->attachedObjects->GetValueAt(2));
+    Trace("three head icons: middle at %.2f %.2f %.2f, spacing %.2f %.2f, parent the enemy %d", middle.x, middle.y,
+          middle.z, (middle - left).get_magnitude(), (right - middle).get_magnitude(),
+          rowed->attachedObjects->GetValueAt(0)->get_transform()->get_parent() == rowed->get_transform());
+    GameObject* charge = GameObject::New(NewString("Charge"));
+    for (int count = 0; count < 3; ++count)
+        rowed->AddStackIcon(charge);
+    GameObject* second = (*rowed->spawnedObjects)[1];
+    rowed->RemoveStackIcon();
+    const Vector3 front = at((*rowed->spawnedObjects)[0]), next = at((*rowed->spawnedObjects)[1]);
+    Trace("stacked icons after one went: %d, the second now first %d at %.2f %.2f %.2f, spacing %.2f",
+          rowed->spawnedObjects->GetCount(), (*rowed->spawnedObjects)[0] == second, front.x, front.y, front.z,
+          (next - front).get_magnitude());
+
     // A slow never passes 0; its companions end by reference.
     EnemyCharacter* slowed = Live("Slowed", 0.0f, 0.5f);
     std::vector<SlowEffect*> slows;
@@ -405,6 +427,8 @@ TEST_F(TimedEffectArenaTest, VisualsScaleAndShareIconsWhileControlEffectsSlowStu
         "2 radius 0.5: scale 1.00, under the root 1",
         "2 no indicator: instance 0, head icons 0",
         "2 two requests for one icon, then each ended: icons 110",
+        "2 three head icons: middle at 4.00 3.50 0.00, spacing 1.00 1.00, parent the enemy 1",
+        "2 stacked icons after one went: 2, the second now first 1 at 4.00 0.45 0.00, spacing 0.66",
         "2 slow 0.0: factor 0.01, clock 0.01, listed 3",
         "2 slow -2.0: factor 0.01, clock 0.01, listed 6",
         "2 slow 0.5: factor 0.50, clock 0.01, listed 9",
