@@ -36,6 +36,7 @@
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -416,6 +417,44 @@ void VisualsAndControl(GameArena& arena)
         Trace("boss %s: crowd control %d, factor after it %.4f, timer %.0f", kind.label, kind.effect->IsCrowdControl(),
               factor, boss->controlTimer);
     }
+}
+
+// A stun spins the enemy with a new random push every 0.2 s, bouncing at its
+// limit in open ground, for as long as the stun holds it.
+void StunSpin(GameArena& arena)
+{
+    FakeServices fakes;
+    Arena(fakes, arena);
+    EnemyCharacter* spinner = Live("Spinner", 0.0f, 0.5f);
+    TimedEffect* stun = spinner->RegisterHitEffect(StunEffect::New(NewString("Spin"), false, 5.0f), false, false);
+    float largest = 0.0f;
+    int32_t turns = 0;
+    float last = 0.0f;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        arena.StepFrames(1);
+        largest = std::max(largest, std::fabs(spinner->stunSpinSpeed));
+        turns += spinner->stunSpinSpeed != last ? 1 : 0;
+        last = spinner->stunSpinSpeed;
+    }
+    Trace("stunned a second: spin changed on most frames %d, within the limit %d", turns > 50,
+          largest > 0.0f && largest <= spinner->maxSpinSpeed);
+    stun->End(spinner);
+    arena.StepFrames(30);
+    const float stopped = spinner->stunSpinSpeed;
+    arena.StepFrames(30);
+    Trace("stun ended: spin left alone %d", spinner->stunSpinSpeed == stopped);
+}
+
+TEST_F(TimedEffectArenaTest, AStunSpinsTheEnemyWithinItsLimitUntilItEnds)
+{
+    const ArenaRun run = RunEffects(&StunSpin);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "62 stunned a second: spin changed on most frames 1, within the limit 1",
+        "122 stun ended: spin left alone 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 
 TEST_F(TimedEffectArenaTest, VisualsScaleAndShareIconsWhileControlEffectsSlowStunAndFeedTheBossTimer)
