@@ -9,7 +9,6 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/UpgradeCollection.h"
 #include "Game/UI/TargetIndicatorManager.h"
-#include "Game/UI/UiManager.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -44,7 +43,6 @@ void PlayerCharacter::ClearMarkedTarget()
         slots->markedTarget = false;
     if (UpgradeCollection* tuning = GetCharacterTuning(); tuning != nullptr && tuning->markedTarget)
         tuning->markedTarget = false;
-    HudPanel::HideMarkedTarget();
 }
 
 MarkedTargetEffect* MarkedTargetEffect::New(System::String* name) { return Make<MarkedTargetEffect>(name, kMarkedTarget, 0.0f); }
@@ -62,7 +60,6 @@ void MarkedTargetEffect::OnStart(EnemyCharacter* target)
     ProgressTracker::AddToStat(Nuvra::Vorpex::NewString(EffectNames::kMarkedTargetStat), 1);
     GameAudioManager::PlaySound(Nuvra::Vorpex::NewString(EffectNames::kMarkingSound));
     TargetIndicatorManager::SetMarked(true, target->get_gameObject());
-    HudPanel::ShowMarkedTarget(target->get_gameObject());
 }
 
 void MarkedTargetEffect::OnEnd(EnemyCharacter* target)

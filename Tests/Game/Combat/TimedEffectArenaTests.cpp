@@ -376,17 +376,24 @@ void VisualsAndControl(GameArena& arena)
     if (player->characterTuning == nullptr)
         player->characterTuning = Nuvra::Vorpex::New<UpgradeCollection>();
     EnemyCharacter* marked = Live("Marked", 0.0f, 0.5f);
-    fakes.m_Presentation.m_Calls.clear();
+    auto calls = [&] {
+        std::string text;
+        for (const std::string& call : fakes.m_Presentation.m_Calls)
+            text += (text.empty() ? "" : ", ") + call;
+        for (const std::string& call : fakes.m_Ui.m_Calls)
+            text += (text.empty() ? "" : ", ") + call;
+        fakes.m_Presentation.m_Calls.clear();
+        fakes.m_Ui.m_Calls.clear();
+        return text;
+    };
+    calls();
     TimedEffect* mark = marked->MarkAsTarget();
     const bool kept = marked->MarkAsTarget() == mark;
-    std::string sounds;
-    for (const std::string& call : fakes.m_Presentation.m_Calls)
-        sounds += (sounds.empty() ? "" : ", ") + call;
     Trace("marked: flags %d %d, kept %d, listed %d, calls %s", player->upgradeSlots->markedTarget,
-          player->characterTuning->markedTarget, kept, Listed(marked), sounds.c_str());
+          player->characterTuning->markedTarget, kept, Listed(marked), calls().c_str());
     mark->End(marked);
-    Trace("mark ended: flags %d %d, listed %d", player->upgradeSlots->markedTarget, player->characterTuning->markedTarget,
-          Listed(marked));
+    Trace("mark ended: flags %d %d, listed %d, calls %s", player->upgradeSlots->markedTarget,
+          player->characterTuning->markedTarget, Listed(marked), calls().c_str());
 
     // The boss hook: every crowd-control end restarts the resistance timer.
     EnemyCharacter* boss = Live("Boss", 0.0f, 0.5f);
@@ -476,8 +483,8 @@ TEST_F(TimedEffectArenaTest, VisualsScaleAndShareIconsWhileControlEffectsSlowStu
         "2 own-body stun ended: slowed 0, stunned 0, listed 0, head icons 0",
         "2 external stun: slowed 1, stunned 0, icon 0, head icons 0",
         "2 external stun ended: slowed 0, stunned 0, listed 0, head icons 0",
-        "2 marked: flags 1 1, kept 1, listed 1, calls sound targetMarked",
-        "2 mark ended: flags 0 0, listed 0",
+        "2 marked: flags 1 1, kept 1, listed 1, calls sound targetMarked, indicator 15 on Marked",
+        "2 mark ended: flags 0 0, listed 0, calls indicator 15 off Marked",
         "2 boss stun: crowd control 1, factor after it 0.3333, timer 0",
         "2 boss incapacitate: crowd control 1, factor after it 0.1666, timer 0",
         "2 boss slow: crowd control 1, factor after it 0.1666, timer 0",
