@@ -71,6 +71,10 @@ public:
     virtual void ShowActionFeedback(bool, bool) {}
     virtual void ShowTargetingState(int32_t) {}
     virtual void TryStartScreenTransition(float) {}
+    // --- Marked target: the indicator's marked look and the HUD widgets ---
+    virtual void SetIndicatorMarked(bool, NuvraEngine::GameObject*) {}
+    virtual void ShowMarkedTargetWidgets(NuvraEngine::GameObject*) {}
+    virtual void HideMarkedTargetWidgets() {}
 
     // --- The flow's sequences ------------------------------------------------------
     // Panels made (shown or not, at once or animated) and all destroyed;
@@ -204,5 +208,8 @@ class HudPanel
 {
 public:
     static void SetDrawerShown(bool shown) { GetUiServices().SetDrawerShown(shown); }
+    // The marked-target widgets for the enemy object, and their end.
+    static void ShowMarkedTarget(NuvraEngine::GameObject* enemy) { GetUiServices().ShowMarkedTargetWidgets(enemy); }
+    static void HideMarkedTarget() { GetUiServices().HideMarkedTargetWidgets(); }
 };
 } // namespace Game

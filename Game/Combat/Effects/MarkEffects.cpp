@@ -9,6 +9,7 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/UpgradeCollection.h"
 #include "Game/UI/TargetIndicatorManager.h"
+#include "Game/UI/UiManager.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
