@@ -456,6 +456,8 @@ public:
     // effect holds the enemy.
     void StunSpin();
     Nuvra::Vorpex::ManagedEnumerator StunSpinRoutine();
+    // Off the walkable graph one step ahead, or a wall within a unit.
+    bool IsSpinBlocked();
 
     // --- Status icons, attachments and material swaps ---------------------
     // A clone at the point, identity rotation, uniform scale, under the

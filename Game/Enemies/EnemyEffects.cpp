@@ -8,19 +8,25 @@
 #include "Game/Combat/Effects/EffectNames.h"
 #include "Game/Combat/Effects/MarkEffects.h"
 #include "Game/Combat/Effects/VisualEffects.h"
+#include "Game/Combat/GameUtil.h"
+#include "Game/Combat/LayerBits.h"
 #include "Game/Core/Support/TextEquality.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Character/EnemyGuard.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
+#include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "Platform/Waypath/WaypathCore.h"
+#include "Platform/Waypath/WaypathRecords.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Random.h"
+#include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Platform/Time.h"
 
 #include <algorithm>
@@ -221,6 +227,24 @@ void EnemyCharacter::ShowStaggerIcon(bool onlyWhenBlocking)
                       true, true);
 }
 
+bool EnemyCharacter::IsSpinBlocked()
+{
+    NuvraEngine::Transform* body = NuvraEngine::Object::op_Implicit(bodyTransform) ? bodyTransform : get_transform();
+    const NuvraEngine::Vector3 at = body->get_position();
+    const NuvraEngine::Vector3 forward = body->get_forward();
+    Waypath::WaypathCore* core = Waypath::WaypathCore::active;
+    if (NuvraEngine::Object::op_Implicit(core))
+    {
+        const Waypath::NNInfo nearest = core->GetNearest(at + forward, pathConstraint);
+        if (nearest.node == nullptr || !nearest.node->walkable)
+            return true;
+    }
+    int32_t mask = SumLayerBits({GameUtil::get_Layer9(), GameUtil::get_Layer6()});
+    if (movement->graphIndex == 0)
+        mask |= SumLayerBits({GameUtil::get_Layer5()});
+    return NuvraEngine::Physics::Raycast(at + NuvraEngine::Vector3(0.0f, 1.0f, 0.0f), forward, 1.0f, mask);
+}
+
 void EnemyCharacter::StunSpin()
 {
     // An inactive enemy runs no coroutine; its stun flag still holds it.
@@ -235,15 +259,21 @@ Nuvra::Vorpex::ManagedEnumerator EnemyCharacter::StunSpinRoutine()
     if (NuvraEngine::Object::op_Implicit(animator))
         animator->SetBool(Nuvra::Vorpex::NewString(EffectNames::kStunAnimatorBool), true);
     const float deadline = NuvraEngine::Time::get_time() + 0.2f;
+    const bool blocked = IsSpinBlocked();
     float acceleration = NuvraEngine::Random::Range(-80.0f, 80.0f);
     acceleration += acceleration > 0.0f ? 50.0f : -50.0f;
+    // Facing a wall the push follows the current spin, so the enemy turns
+    // away rather than back into it.
+    if (blocked)
+        acceleration *= (acceleration > 0.0f) == (stunSpinSpeed > 0.0f) ? 2.0f : -2.0f;
+    const float limit = maxSpinSpeed * (blocked ? 2.0f : 1.0f);
     while (NuvraEngine::Time::get_time() < deadline)
     {
         stunSpinSpeed += acceleration * get_TimeStep();
-        // Past the limit the spin bounces back.
-        if (stunSpinSpeed > maxSpinSpeed || stunSpinSpeed < -maxSpinSpeed)
+        // Past the limit a free spin bounces back.
+        if (!blocked && (stunSpinSpeed > maxSpinSpeed || stunSpinSpeed < -maxSpinSpeed))
             stunSpinSpeed = -stunSpinSpeed;
-        stunSpinSpeed = std::clamp(stunSpinSpeed, -maxSpinSpeed, maxSpinSpeed);
+        stunSpinSpeed = std::clamp(stunSpinSpeed, -limit, limit);
         co_yield nullptr;
         if (!NuvraEngine::Object::op_Implicit(this))
             co_return;

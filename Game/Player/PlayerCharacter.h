@@ -672,8 +672,7 @@ public:
     // --- Timed effects on enemies -----------------------------------------
     // The visual a slowed enemy carries.
     NuvraEngine::GameObject* slowVisualPrefab;
-    // Both marked-target flags cleared (only while set) and the HUD's
-    // marked-target widgets hidden.
+    // Both marked-target flags cleared (only while set).
     void ClearMarkedTarget();
 };
 } // namespace Game

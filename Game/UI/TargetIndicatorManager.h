@@ -21,10 +21,15 @@ public:
     static void RemoveTarget(NuvraEngine::GameObject* target, int32_t kind);
     // The level exit's call: every indicator placed again.
     static void RefreshAll() { GetUiServices().RefreshIndicators(); }
-    // The object's indicator shown as the player's marked target, or not.
+    // The player's marked target has an indicator group of its own: the
+    // object joins it while marked and leaves it when the mark ends.
+    static constexpr int32_t kMarkedKind = 15;
     static void SetMarked(bool marked, NuvraEngine::GameObject* target)
     {
-        GetUiServices().SetIndicatorMarked(marked, target);
+        if (marked)
+            AddTarget(target, kMarkedKind);
+        else
+            RemoveTarget(target, kMarkedKind);
     }
 };
 } // namespace Game

@@ -214,7 +214,6 @@ VORPEX_BEGIN_CLASS(Game::BalanceSettings, "Game", "BalanceSettings", NuvraEngine
     VORPEX_METHOD(Start)
     VORPEX_METHOD(OnDestroy)
     VORPEX_FIELD(StunIcon, kFieldPublic)
-    VORPEX_FIELD_ATTRIBUTE(NuvraEngine::InspectorHeaderAttribute, Header("Status Icons"))
     VORPEX_FIELD(SlowIcon, kFieldPublic)
     VORPEX_FIELD(IncapacitateIcon, kFieldPublic)
     VORPEX_FIELD(DamageBonusIcon, kFieldPublic)

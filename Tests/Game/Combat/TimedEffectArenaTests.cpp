@@ -22,7 +22,11 @@
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
+#include "Game/Combat/UpgradeSlotTable.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
+#include "Game/Progression/Upgrades/UpgradeCollection.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -32,6 +36,7 @@
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -308,6 +313,28 @@ void VisualsAndControl(GameArena& arena)
     icons += std::to_string(iconic->attachedObjects->get_Count());
     Trace("two requests for one icon, then each ended: icons %s", icons.c_str());
 
+    // Without a gauge, head icons float 3.5 high above the body in a row
+    // across the view, one apart, centred on it; stacked icons start at the
+    // anchor and close up when the oldest goes.
+    EnemyCharacter* rowed = Live("Rowed", 4.0f, 0.5f);
+    for (const char* name : {"I0", "I1", "I2"})
+        rowed->AddHeadIcon(GameObject::New(NewString(name)));
+    auto at = [](GameObject* icon) { return icon->get_transform()->get_position(); };
+    const Vector3 left = at(rowed->attachedObjects->GetValueAt(0)), middle = at(rowed->attachedObjects->GetValueAt(1)),
+                  right = at(rowed->attachedObjects->GetValueAt(2));
+    Trace("three head icons: middle at %.2f %.2f %.2f, spacing %.2f %.2f, parent the enemy %d", middle.x, middle.y,
+          middle.z, (middle - left).get_magnitude(), (right - middle).get_magnitude(),
+          rowed->attachedObjects->GetValueAt(0)->get_transform()->get_parent() == rowed->get_transform());
+    GameObject* charge = GameObject::New(NewString("Charge"));
+    for (int count = 0; count < 3; ++count)
+        rowed->AddStackIcon(charge);
+    GameObject* second = (*rowed->spawnedObjects)[1];
+    rowed->RemoveStackIcon();
+    const Vector3 front = at((*rowed->spawnedObjects)[0]), next = at((*rowed->spawnedObjects)[1]);
+    Trace("stacked icons after one went: %d, the second now first %d at %.2f %.2f %.2f, spacing %.2f",
+          rowed->spawnedObjects->GetCount(), (*rowed->spawnedObjects)[0] == second, front.x, front.y, front.z,
+          (next - front).get_magnitude());
+
     // A slow never passes 0; its companions end by reference.
     EnemyCharacter* slowed = Live("Slowed", 0.0f, 0.5f);
     std::vector<SlowEffect*> slows;
@@ -341,6 +368,33 @@ void VisualsAndControl(GameArena& arena)
               stunned->slowed, stunned->stunnedByEffect, Listed(stunned), stunned->attachedObjects->get_Count());
     }
 
+    // The player's mark: both flags, the marking sound; a marked enemy keeps
+    // its one mark, and its end clears the flags.
+    PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
+    if (player->upgradeSlots == nullptr)
+        player->upgradeSlots = Nuvra::Vorpex::New<UpgradeSlotTable>();
+    if (player->characterTuning == nullptr)
+        player->characterTuning = Nuvra::Vorpex::New<UpgradeCollection>();
+    EnemyCharacter* marked = Live("Marked", 0.0f, 0.5f);
+    auto calls = [&] {
+        std::string text;
+        for (const std::string& call : fakes.m_Presentation.m_Calls)
+            text += (text.empty() ? "" : ", ") + call;
+        for (const std::string& call : fakes.m_Ui.m_Calls)
+            text += (text.empty() ? "" : ", ") + call;
+        fakes.m_Presentation.m_Calls.clear();
+        fakes.m_Ui.m_Calls.clear();
+        return text;
+    };
+    calls();
+    TimedEffect* mark = marked->MarkAsTarget();
+    const bool kept = marked->MarkAsTarget() == mark;
+    Trace("marked: flags %d %d, kept %d, listed %d, calls %s", player->upgradeSlots->markedTarget,
+          player->characterTuning->markedTarget, kept, Listed(marked), calls().c_str());
+    mark->End(marked);
+    Trace("mark ended: flags %d %d, listed %d, calls %s", player->upgradeSlots->markedTarget,
+          player->characterTuning->markedTarget, Listed(marked), calls().c_str());
+
     // The boss hook: every crowd-control end restarts the resistance timer.
     EnemyCharacter* boss = Live("Boss", 0.0f, 0.5f);
     boss->settings->kind = 3;
@@ -372,6 +426,44 @@ void VisualsAndControl(GameArena& arena)
     }
 }
 
+// A stun spins the enemy with a new random push every 0.2 s, bouncing at its
+// limit in open ground, for as long as the stun holds it.
+void StunSpin(GameArena& arena)
+{
+    FakeServices fakes;
+    Arena(fakes, arena);
+    EnemyCharacter* spinner = Live("Spinner", 0.0f, 0.5f);
+    TimedEffect* stun = spinner->RegisterHitEffect(StunEffect::New(NewString("Spin"), false, 5.0f), false, false);
+    float largest = 0.0f;
+    int32_t turns = 0;
+    float last = 0.0f;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        arena.StepFrames(1);
+        largest = std::max(largest, std::fabs(spinner->stunSpinSpeed));
+        turns += spinner->stunSpinSpeed != last ? 1 : 0;
+        last = spinner->stunSpinSpeed;
+    }
+    Trace("stunned a second: spin changed on most frames %d, within the limit %d", turns > 50,
+          largest > 0.0f && largest <= spinner->maxSpinSpeed);
+    stun->End(spinner);
+    arena.StepFrames(30);
+    const float stopped = spinner->stunSpinSpeed;
+    arena.StepFrames(30);
+    Trace("stun ended: spin left alone %d", spinner->stunSpinSpeed == stopped);
+}
+
+TEST_F(TimedEffectArenaTest, AStunSpinsTheEnemyWithinItsLimitUntilItEnds)
+{
+    const ArenaRun run = RunEffects(&StunSpin);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "62 stunned a second: spin changed on most frames 1, within the limit 1",
+        "122 stun ended: spin left alone 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
 TEST_F(TimedEffectArenaTest, VisualsScaleAndShareIconsWhileControlEffectsSlowStunAndFeedTheBossTimer)
 {
     const ArenaRun run = RunEffects(&VisualsAndControl);
@@ -381,6 +473,8 @@ TEST_F(TimedEffectArenaTest, VisualsScaleAndShareIconsWhileControlEffectsSlowStu
         "2 radius 0.5: scale 1.00, under the root 1",
         "2 no indicator: instance 0, head icons 0",
         "2 two requests for one icon, then each ended: icons 110",
+        "2 three head icons: middle at 4.00 3.50 0.00, spacing 1.00 1.00, parent the enemy 1",
+        "2 stacked icons after one went: 2, the second now first 1 at 4.00 0.45 0.00, spacing 0.66",
         "2 slow 0.0: factor 0.01, clock 0.01, listed 3",
         "2 slow -2.0: factor 0.01, clock 0.01, listed 6",
         "2 slow 0.5: factor 0.50, clock 0.01, listed 9",
@@ -389,6 +483,8 @@ TEST_F(TimedEffectArenaTest, VisualsScaleAndShareIconsWhileControlEffectsSlowStu
         "2 own-body stun ended: slowed 0, stunned 0, listed 0, head icons 0",
         "2 external stun: slowed 1, stunned 0, icon 0, head icons 0",
         "2 external stun ended: slowed 0, stunned 0, listed 0, head icons 0",
+        "2 marked: flags 1 1, kept 1, listed 1, calls sound targetMarked, indicator 15 on Marked",
+        "2 mark ended: flags 0 0, listed 0, calls indicator 15 off Marked",
         "2 boss stun: crowd control 1, factor after it 0.3333, timer 0",
         "2 boss incapacitate: crowd control 1, factor after it 0.1666, timer 0",
         "2 boss slow: crowd control 1, factor after it 0.1666, timer 0",
