@@ -238,8 +238,8 @@ public:
     bool musicFlag;
     bool panelFlag;
     NuvraEngine::GameObject* savedSelection;
-    // Held as references by content once their classes land: the one-line
-    // message display and the sliding curtain.
+    // Scene references: the one-line message display and the sliding curtain
+    // (the HUD drawer the services' drawer calls move).
     MessageBox* messageBox;
     SlidingPanel* slidingPanel;
 

@@ -1,8 +1,9 @@
 // The UI manager's answers to the UI services the game core calls, its
 // mode queries and its class table. The services reach the live instance;
-// before it wakes, or after it is gone, they answer neutrally. What belongs
-// to the HUD, the drawer and the game UI keeps the services' neutral
-// answers until those classes install theirs.
+// before it wakes, or after it is gone, they answer neutrally. The drawer
+// calls move the manager's sliding curtain; what belongs to the HUD's own
+// behaviour and the game UI keeps the services' neutral answers until those
+// classes install theirs.
 
 #include "Game/UI/Manager/UiManager.h"
 

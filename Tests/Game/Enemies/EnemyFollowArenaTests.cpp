@@ -15,6 +15,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Support/Game/GoldenList.h"
+#include "Tests/Support/Game/PlottedRuns.h"
 #include "Tests/Support/Game/TopDownPlot.h"
 
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
@@ -32,11 +33,8 @@
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Time.h"
 
-#include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -173,32 +171,12 @@ void FollowRoundTheWall(GameArena& arena)
     arena.Expect(plot.WritePNG(s_PlotPath), "the plot is written");
 }
 
-std::vector<uint8_t> Bytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 TEST_F(EnemyFollowArenaTests, TwoWalkersFollowThePlayerRoundTheWallTheSameWayOnEveryRun)
 {
     const std::string root = std::string(NUVRA_GAME_TEST_ROOT) + "/EnemyFollow";
-    std::vector<ArenaRun> runs;
-    std::vector<std::vector<uint8_t>> plots;
-    for (int run = 0; run < 2; ++run)
-    {
-        s_PlotPath = root + "-" + std::to_string(getpid()) + "-" + std::to_string(run) + ".png";
-        runs.push_back(Run(&FollowRoundTheWall));
-        ASSERT_EQ(runs.back().m_ExitCode, 0) << ::testing::PrintToString(runs.back().m_Log);
-        EXPECT_TRUE(ScenarioLog(runs.back()).empty()) << ::testing::PrintToString(ScenarioLog(runs.back()));
-        plots.push_back(Bytes(s_PlotPath));
-        if (run == 0)
-            std::rename(s_PlotPath.c_str(), (root + ".png").c_str());
-        else
-            std::remove(s_PlotPath.c_str());
-    }
-    EXPECT_EQ(runs[0].m_Trace, runs[1].m_Trace);
-    ASSERT_FALSE(plots[0].empty());
-    EXPECT_EQ(plots[0], plots[1]);
+    const std::vector<ArenaRun> runs = RunTwiceWithEqualPlots(root, s_PlotPath, [] { return Run(&FollowRoundTheWall); });
+    for (const ArenaRun& run : runs)
+        EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
     ExpectGoldenList(kGoldenPath,
                      "# Two walkers following the player round the path course's walls for 600\n"
                      "# frames: behaviour switches, path requests and completions, positions\n"
