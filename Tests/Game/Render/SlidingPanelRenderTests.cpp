@@ -4,19 +4,12 @@
 // frame is left as a PNG beside the test output and probed on both sides
 // of the curtain's edge.
 
-#include "Tests/Platform/Kite/KiteRenderFixture.h"
+#include "Tests/Game/Render/GameUiRenderTest.h"
 
-#include "Game/GameClasses.h"
 #include "Game/UI/Manager/SlidingPanel.h"
-#include "Game/UI/Manager/UiManager.h"
-#include "Platform/Kite/ToolkitPanel.h"
-#include "Runtime/Assets/Bindings/AssetsBindings.h"
-#include "Runtime/Camera/CameraRenderManager.h"
-#include "Runtime/Objects/DelayedCall.h"
-#include "Runtime/Objects/DelayedCallManager.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace Nuvra::KiteTests
@@ -24,36 +17,19 @@ namespace Nuvra::KiteTests
 namespace
 {
 using ::Kite::ToolkitPanel;
-using ::KiteTests::QuadWidget;
 using NuvraEngine::Color;
 using NuvraEngine::GameObject;
 using NuvraEngine::Vector3;
 
-constexpr int32_t kWidth = 128;
-constexpr int32_t kHeight = 96;
-constexpr uint8_t kBackground = 40;
-
-class SlidingPanelRender : public KiteRenderTest
+class SlidingPanelRender : public GameUiRenderTest
 {
 protected:
-    SlidingPanelRender() : KiteRenderTest(kWidth, kHeight) {}
-
-    static void SetUpTestSuite()
-    {
-        RegisterAssetsBindings();
-        Game::RegisterGameClasses();
-    }
-    void TearDown() override
-    {
-        Game::UiManager::Instance = nullptr;
-        KiteRenderTest::TearDown();
-    }
     GameObject* PanelWithQuad(GameObject* parent, const char* name, int32_t depth, int32_t width, int32_t height,
                               Color colour)
     {
         GameObject* object = MakeObject(name, parent);
         Add<ToolkitPanel>(object)->set_Depth(depth);
-        AddQuad(object, (std::string(name) + " Quad").c_str(), 0, width, height)->set_Color(colour);
+        Quad(object, (std::string(name) + " Quad").c_str(), width, height, colour);
         return object;
     }
     NuvraEngine::Transform* Anchor(GameObject* parent, const char* name, float x)
@@ -62,19 +38,10 @@ protected:
         anchor->set_localPosition(Vector3(x, 0.0f, 0.0f));
         return anchor;
     }
-    void Step(int frames)
-    {
-        for (int frame = 0; frame < frames; ++frame)
-        {
-            Frame(1.0 / 60.0);
-            GetDelayedCallManager().Update(kEndOfFrame);
-        }
-    }
 };
 
 TEST_F(SlidingPanelRender, ACurtainHalfWayOpenUnderTheFadingScreenOverlay)
 {
-    Game::UiManager::Instance = nullptr;
     SetTimeScale(0.0f);
     MakeCamera(kBackground, kBackground, kBackground);
     GameObject* rootObject = MakeObject("Root");
@@ -107,37 +74,21 @@ TEST_F(SlidingPanelRender, ACurtainHalfWayOpenUnderTheFadingScreenOverlay)
     ASSERT_LT(overlay, 0.9f);
     ui->StopScreenFade();
 
-    ToolkitPanel::UpdateAll();
-    GetCameraRenderManager().RenderDisplayCameras(0);
-    const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
-    EXPECT_TRUE(WriteRenderPNG(pixels, kWidth, kHeight));
+    const std::vector<uint8_t> pixels = RenderFrame();
 
     // What a full-strength channel shows through the overlay.
     const auto dim = [overlay](float channel) { return static_cast<int>(std::lround(channel * (1.0f - overlay))); };
     const int board = dim(255.0f);
     const int sheet = dim(255.0f);
     const int background = dim(kBackground);
-    // Probes in pixels from the bottom left; the centre is (64, 48).
-    const struct
-    {
-        const char* m_What;
-        int32_t m_X, m_Y;
-        int m_Red, m_Green, m_Blue;
-    } probes[] = {
+    ExpectProbes(pixels, {
         {"board just left of the curtain's edge", 61, 48, 0, 0, board},
         {"curtain just right of its edge", 66, 48, 0, sheet, 0},
         {"curtain at the right of the screen", 124, 48, 0, sheet, 0},
         {"curtain above the board", 70, 92, 0, sheet, 0},
         {"background left of the board", 4, 48, background, background, background},
         {"board's left half", 30, 60, 0, 0, board},
-    };
-    for (const auto& probe : probes)
-    {
-        const uint8_t* p = &pixels[(static_cast<size_t>(probe.m_Y) * kWidth + probe.m_X) * 4];
-        EXPECT_LE(std::abs(p[0] - probe.m_Red), 3) << probe.m_What;
-        EXPECT_LE(std::abs(p[1] - probe.m_Green), 3) << probe.m_What;
-        EXPECT_LE(std::abs(p[2] - probe.m_Blue), 3) << probe.m_What;
-    }
+    });
 }
 } // namespace
 } // namespace Nuvra::KiteTests

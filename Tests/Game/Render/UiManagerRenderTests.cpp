@@ -4,20 +4,12 @@
 // The frame is left as a PNG beside the test output and probed where the
 // overlay darkens the dialog, the board and the background.
 
-#include "Tests/Platform/Kite/KiteRenderFixture.h"
+#include "Tests/Game/Render/GameUiRenderTest.h"
 
-#include "Game/GameClasses.h"
-#include "Game/Run/LevelDatabase.h"
 #include "Game/UI/Manager/ModalPanel.h"
-#include "Game/UI/Manager/UiManager.h"
-#include "Platform/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
-#include "Runtime/Assets/Bindings/AssetsBindings.h"
-#include "Runtime/Camera/CameraRenderManager.h"
-#include "Runtime/Objects/DelayedCall.h"
-#include "Runtime/Objects/DelayedCallManager.h"
 
-#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace Nuvra::KiteTests
@@ -25,40 +17,13 @@ namespace Nuvra::KiteTests
 namespace
 {
 using ::Kite::ToolkitPanel;
-using ::KiteTests::QuadWidget;
 using NuvraEngine::Color;
 using NuvraEngine::GameObject;
 using NuvraEngine::Vector3;
 
-constexpr int32_t kWidth = 128;
-constexpr int32_t kHeight = 96;
-constexpr uint8_t kBackground = 40;
-
-class UiManagerRender : public KiteRenderTest
+class UiManagerRender : public GameUiRenderTest
 {
 protected:
-    UiManagerRender() : KiteRenderTest(kWidth, kHeight) {}
-
-    static void SetUpTestSuite()
-    {
-        RegisterAssetsBindings();
-        Game::RegisterGameClasses();
-    }
-
-    void TearDown() override
-    {
-        Game::UiManager::Instance = nullptr;
-        Game::LevelDatabase::set_Instance(nullptr);
-        KiteRenderTest::TearDown();
-    }
-
-    QuadWidget* Quad(GameObject* parent, const char* name, int32_t width, int32_t height, Color colour)
-    {
-        QuadWidget* quad = AddQuad(parent, name, 0, width, height);
-        quad->set_Color(colour);
-        return quad;
-    }
-
     // A panel prefab "Panel_<name>" at a depth with one quad filling its middle.
     GameObject* PanelPrefab(GameObject* store, Game::LevelDatabase* data, const char* name, int32_t depth,
                             int32_t width, int32_t height, Color colour)
@@ -69,21 +34,10 @@ protected:
         data->Prefabs->Add(prefab);
         return prefab;
     }
-
-    void Step(int frames)
-    {
-        for (int frame = 0; frame < frames; ++frame)
-        {
-            Frame(1.0 / 60.0);
-            GetDelayedCallManager().Update(kEndOfFrame);
-        }
-    }
 };
 
 TEST_F(UiManagerRender, AModalDialogOverABoardUnderAHalfFadedScreen)
 {
-    Game::UiManager::Instance = nullptr;
-    Game::LevelDatabase::set_Instance(nullptr);
     MakeCamera(kBackground, kBackground, kBackground);
     GameObject* rootObject = MakeObject("Root");
     MakeRoot(rootObject);
@@ -117,32 +71,16 @@ TEST_F(UiManagerRender, AModalDialogOverABoardUnderAHalfFadedScreen)
     ASSERT_NEAR(overlay->get_Alpha(), 0.5f, 1e-4f);
     ui->StopScreenFade();
 
-    ToolkitPanel::UpdateAll();
-    GetCameraRenderManager().RenderDisplayCameras(0);
-    const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
-    EXPECT_TRUE(WriteRenderPNG(pixels, kWidth, kHeight));
+    const std::vector<uint8_t> pixels = RenderFrame();
 
-    // Probes in pixels from the bottom left; the centre is (64, 48).
-    const struct
-    {
-        const char* m_What;
-        int32_t m_X, m_Y;
-        uint8_t m_Red, m_Green, m_Blue;
-    } probes[] = {
+    ExpectProbes(pixels, {
         {"dialog under the overlay", 64, 48, 128, 0, 0},
         {"dialog's right edge inside", 82, 48, 128, 0, 0},
         {"board beside the dialog", 90, 48, 0, 0, 128},
         {"board above the dialog", 64, 80, 0, 0, 128},
         {"background", 4, 4, kBackground / 2, kBackground / 2, kBackground / 2},
         {"background right of the board", 122, 48, kBackground / 2, kBackground / 2, kBackground / 2},
-    };
-    for (const auto& probe : probes)
-    {
-        const uint8_t* p = &pixels[(static_cast<size_t>(probe.m_Y) * kWidth + probe.m_X) * 4];
-        EXPECT_LE(std::abs(p[0] - probe.m_Red), 3) << probe.m_What;
-        EXPECT_LE(std::abs(p[1] - probe.m_Green), 3) << probe.m_What;
-        EXPECT_LE(std::abs(p[2] - probe.m_Blue), 3) << probe.m_What;
-    }
+    });
 }
 } // namespace
 } // namespace Nuvra::KiteTests
