@@ -207,8 +207,13 @@ struct ActorState
     void placeShape(Shape& shape);
     void unplaceShape(Shape& shape);
     void updateWorldMembership();
+    bool hasGhosts() const;
     void updateGhostPoses();
+    // Places the triggers about a pose known to be the actor's current one.
+    void updateGhostPoses(const Transform& actorPose);
     Transform currentPose() const;
+    // The actor's position alone, without turning the body's basis into a quaternion where it can.
+    Vec3 currentPosition() const;
     // True, with an invalid-operation report, while the actor's scene steps.
     bool refuseWhileSimulating(const char* operation) const;
 };
