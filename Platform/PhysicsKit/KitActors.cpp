@@ -491,6 +491,7 @@ void ActorState::placeShape(Shape& shape)
     if (shape.getFlags() & kShapeTrigger)
     {
         shapeState.ghost = new btCollisionObject();
+        ++ghostCount;
         shapeState.ghost->setCollisionShape(shapeState.bulletShape);
         shapeState.ghost->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
         shapeState.ghost->setUserIndex(kObjectTriggerGhost);
@@ -534,12 +535,8 @@ void ActorState::unplaceShape(Shape& shape)
             sceneState->world->removeCollisionObject(shapeState.ghost);
         delete shapeState.ghost;
         shapeState.ghost = nullptr;
+        --ghostCount;
     }
-}
-
-bool ActorState::hasGhosts() const
-{
-    return std::any_of(shapes.begin(), shapes.end(), [](Shape* shape) { return shape->state()->ghost != nullptr; });
 }
 
 void ActorState::updateGhostPoses()

@@ -178,6 +178,8 @@ struct ActorState
     btRigidBody* body = nullptr;
     bool bodyInWorld = false;
     KitVector<Shape*> shapes;
+    // How many of the shapes are triggers with a ghost of their own.
+    uint32_t ghostCount = 0;
     // Actor frame: the body's transform is pose * cmassLocal.
     Transform pose;
     Transform cmassLocal;
@@ -207,7 +209,8 @@ struct ActorState
     void placeShape(Shape& shape);
     void unplaceShape(Shape& shape);
     void updateWorldMembership();
-    bool hasGhosts() const;
+    // Counted rather than looked for: every step asks each actor, and most have no trigger.
+    bool hasGhosts() const { return ghostCount != 0; }
     void updateGhostPoses();
     // Places the triggers about a pose known to be the actor's current one.
     void updateGhostPoses(const Transform& actorPose);
