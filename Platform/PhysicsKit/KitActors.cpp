@@ -394,11 +394,32 @@ void Shape::setRestOffset(float offset)
 }
 
 // ---- actors ----------------------------------------------------------------------
+namespace
+{
+// Most bodies (a shot, a pickup, a crate with its centre of mass at its
+// origin) sit exactly at their actor's frame; their pose then needs no
+// product of transforms, each of which costs two matrix-quaternion turns.
+bool isIdentity(const Transform& t)
+{
+    return t.p.x == 0.0f && t.p.y == 0.0f && t.p.z == 0.0f && t.q.x == 0.0f && t.q.y == 0.0f && t.q.z == 0.0f &&
+           t.q.w == 1.0f;
+}
+} // namespace
+
 Transform ActorState::currentPose() const
 {
     if (!isDynamic())
         return pose;
+    if (isIdentity(cmassLocal))
+        return fromBt(body->getWorldTransform());
     return multiply(fromBt(body->getWorldTransform()), inverse(cmassLocal));
+}
+
+Vec3 ActorState::currentPosition() const
+{
+    if (isDynamic() && isIdentity(cmassLocal))
+        return fromBt(body->getWorldTransform().getOrigin());
+    return currentPose().p;
 }
 
 void ActorState::applyChildPoses()
@@ -470,6 +491,7 @@ void ActorState::placeShape(Shape& shape)
     if (shape.getFlags() & kShapeTrigger)
     {
         shapeState.ghost = new btCollisionObject();
+        ++ghostCount;
         shapeState.ghost->setCollisionShape(shapeState.bulletShape);
         shapeState.ghost->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
         shapeState.ghost->setUserIndex(kObjectTriggerGhost);
@@ -513,19 +535,24 @@ void ActorState::unplaceShape(Shape& shape)
             sceneState->world->removeCollisionObject(shapeState.ghost);
         delete shapeState.ghost;
         shapeState.ghost = nullptr;
+        --ghostCount;
     }
 }
 
 void ActorState::updateGhostPoses()
 {
-    if (std::none_of(shapes.begin(), shapes.end(), [](Shape* shape) { return shape->state()->ghost != nullptr; }))
-        return;
-    const Transform actorPose = currentPose();
+    if (hasGhosts())
+        updateGhostPoses(currentPose());
+}
+
+void ActorState::updateGhostPoses(const Transform& actorPose)
+{
     for (Shape* shape : shapes)
     {
         if (btCollisionObject* ghost = shape->state()->ghost)
         {
-            ghost->setWorldTransform(toBt(multiply(actorPose, shape->getLocalPose())));
+            const Transform& local = shape->getLocalPose();
+            ghost->setWorldTransform(toBt(isIdentity(local) ? actorPose : multiply(actorPose, local)));
             if (scene)
                 scene->state()->world->updateSingleAabb(ghost);
         }
@@ -647,15 +674,20 @@ void RigidActor::setGlobalPose(const Transform& pose, bool autowake)
     }
     ActorState& state = *m_State;
     state.pose = pose;
-    btTransform bodyPose = toBt(multiply(pose, state.cmassLocal));
+    btTransform bodyPose = toBt(isIdentity(state.cmassLocal) ? pose : multiply(pose, state.cmassLocal));
     state.body->setWorldTransform(bodyPose);
     state.body->setInterpolationWorldTransform(bodyPose);
     if (autowake && state.isDynamic() && !state.isKinematic())
         state.body->activate(true);
     if (state.scene && state.bodyInWorld)
         state.scene->state()->world->updateSingleAabb(state.body);
-    state.updateGhostPoses();
+    // The triggers follow the pose just given: reading it back from the
+    // body would only turn its matrix into a quaternion again.
+    if (state.hasGhosts())
+        state.updateGhostPoses(pose);
 }
+
+Vec3 RigidActor::getGlobalPosition() const { return m_State->currentPosition(); }
 
 Shape* RigidActor::createShape(const GeometryHolder& geometry, Material& material, uint8_t flags)
 {

@@ -178,6 +178,8 @@ public:
     Scene* getScene() const;
 
     Transform getGlobalPose() const;
+    // The position of getGlobalPose(), cheaper where the rotation is not wanted.
+    Vec3 getGlobalPosition() const;
     void setGlobalPose(const Transform& pose, bool autowake = true);
 
     // A new shape with this geometry and material, attached to this actor.

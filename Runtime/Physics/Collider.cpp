@@ -374,8 +374,33 @@ void Collider::SetShapeLocalPose(Shape& shape, RigidActor& actor, const Matrix4x
                       pose.q.w == current.q.w;
     if (!same)
         shape.setLocalPose(pose);
+    WakeMovedBody(actor);
+}
+
+void Collider::WakeMovedBody(RigidActor& actor)
+{
     if (IsDynamic(actor) && actor.getScene() != nullptr && !IsKinematic(actor))
         static_cast<RigidDynamic&>(actor).wakeUp();
+}
+
+bool Collider::KeepsPoseInBody(const Rigidbody& body, uint32_t mask) const
+{
+    // A collider on its body's own object keeps its pose in the body when
+    // that object only moves or turns: the pose is the scaled centre (and the
+    // shape's own turn), whatever the object's rotation. Only a father with a
+    // scale that differs by axis skews it as the object turns.
+    constexpr uint32_t kReshaping =
+        kTransformChangeScale | kOwnCentreChanged | kTransformChangeParent | kTransformChangeAnimatedParent;
+    if ((mask & kReshaping) != 0 || body.GetGameObjectPtr() != GetGameObjectPtr())
+        return false;
+    for (const Transform* father = GetGameObject().GetTransform().GetParent(); father != nullptr;
+         father = father->GetParent())
+    {
+        const Vector3f& scale = father->GetLocalScale();
+        if (scale.x != scale.y || scale.y != scale.z)
+            return false;
+    }
+    return true;
 }
 
 bool Collider::MovedSinceMassUpdate() const
@@ -615,7 +640,9 @@ void Collider::ApplyPrimitiveTransformChange(uint32_t mask)
         return;
     }
     Matrix4x4f relative;
-    if (CalculateRelativePose(body->GetGameObject().GetTransform(), relative))
+    if (KeepsPoseInBody(*body, mask))
+        WakeMovedBody(*m_Shape->getActor());
+    else if (CalculateRelativePose(body->GetGameObject().GetTransform(), relative))
         SetShapeLocalPose(*m_Shape, *m_Shape->getActor(), relative);
     // The mass properties follow the shapes alone: a collider below its body
     // that only travels with it (the body's object turned or moved) leaves

@@ -102,6 +102,8 @@ public:
     // false, with an error, when it is not finite.
     bool CalculateRelativePose(const Transform& bodyTransform, Matrix4x4f& matrix) const;
     void SetShapeLocalPose(PhysicsKit::Shape& shape, PhysicsKit::RigidActor& actor, const Matrix4x4f& matrix);
+    static void WakeMovedBody(PhysicsKit::RigidActor& actor);
+    bool KeepsPoseInBody(const Rigidbody& body, uint32_t mask) const;
     void CalculateCenterPoseMatrix(const Transform& transform, const Vector3f& localCentre, Matrix4x4f& matrix) const;
     void UpdateStaticActorPoseAt(const Vector3f& localCentre);
     void UpdateMassDistribution();

@@ -332,13 +332,16 @@ void Rigidbody::TransformChanged(uint32_t mask)
         transform.GetPositionAndRotation(worldPosition, worldRotation);
         pose = ToKit(worldPosition, worldRotation);
     }
+    else if (rotation)
+    {
+        // A turn keeps the body where it is: only its position is read back,
+        // not the whole pose with its rotation about to be replaced.
+        pose = PhysicsKit::Transform(m_Actor->getGlobalPosition(), ToKit(transform.GetRotation()));
+    }
     else
     {
         pose = m_Actor->getGlobalPose();
-        if (position)
-            pose.p = ToKit(transform.GetPosition());
-        else
-            pose.q = ToKit(transform.GetRotation());
+        pose.p = ToKit(transform.GetPosition());
     }
     m_Actor->setGlobalPose(pose, true);
     if (m_IsKinematic)

@@ -178,6 +178,8 @@ struct ActorState
     btRigidBody* body = nullptr;
     bool bodyInWorld = false;
     KitVector<Shape*> shapes;
+    // How many of the shapes are triggers with a ghost of their own.
+    uint32_t ghostCount = 0;
     // Actor frame: the body's transform is pose * cmassLocal.
     Transform pose;
     Transform cmassLocal;
@@ -207,8 +209,14 @@ struct ActorState
     void placeShape(Shape& shape);
     void unplaceShape(Shape& shape);
     void updateWorldMembership();
+    // Counted rather than looked for: every step asks each actor, and most have no trigger.
+    bool hasGhosts() const { return ghostCount != 0; }
     void updateGhostPoses();
+    // Places the triggers about a pose known to be the actor's current one.
+    void updateGhostPoses(const Transform& actorPose);
     Transform currentPose() const;
+    // The actor's position alone, without turning the body's basis into a quaternion where it can.
+    Vec3 currentPosition() const;
     // True, with an invalid-operation report, while the actor's scene steps.
     bool refuseWhileSimulating(const char* operation) const;
 };

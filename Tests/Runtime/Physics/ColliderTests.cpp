@@ -2,9 +2,10 @@
 // filter words, bounds and the single-collider ray test.
 
 #include "Runtime/Objects/DestroyObjects.h"
-#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/RaycastHit.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
@@ -210,6 +211,39 @@ TEST_F(PhysicsTest, ReparentingMovesTheShapeOnlyBetweenBodies)
     child.GetTransform().SetParent(&b.GetTransform());
     EXPECT_EQ(box.GetRigidbody(), &Get<Rigidbody>(b));
     EXPECT_EQ(box.GetShape()->getActor(), Get<Rigidbody>(b).GetActor());
+}
+
+TEST_F(PhysicsTest, TurningTheBodysOwnObjectKeepsItsColliderWhereTheTransformPutsIt)
+{
+    // The shape's pose in the body after the body's object turned, against
+    // the pose worked out afresh; a father scaled differently by axis skews
+    // the collider's centre as the object turns.
+    struct Case
+    {
+        const char* what;
+        Vector3f fatherScale;
+    };
+    const Case cases[] = {{"uniform father", Vector3f(2, 2, 2)}, {"stretched father", Vector3f(1, 3, 1)}};
+    const Quaternionf turn = EulerToQuaternion(Vector3f(0.0f, 0.0f, 0.7f), kRotationOrderZXY);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GameObject& father = Make("Father", {});
+        father.GetTransform().SetLocalScale(c.fatherScale);
+        GameObject& go = Make("Body", {"Rigidbody", "BoxCollider"}, &father.GetTransform());
+        BoxCollider& box = Get<BoxCollider>(go);
+        box.SetCenter(Vector3f(0.0f, 1.0f, 0.0f));
+        go.GetTransform().SetRotation(turn);
+        Matrix4x4f relative;
+        ASSERT_TRUE(box.CalculateRelativePose(go.GetTransform(), relative));
+        const PhysicsKit::Transform expected = KitPoseFromMatrix(relative);
+        const PhysicsKit::Transform actual = box.GetShape()->getLocalPose();
+        ExpectNear(actual.p, Vector3f(expected.p.x, expected.p.y, expected.p.z));
+        EXPECT_NEAR(std::fabs(actual.q.x * expected.q.x + actual.q.y * expected.q.y + actual.q.z * expected.q.z +
+                              actual.q.w * expected.q.w),
+                    1.0f, 1e-5f);
+        DestroyObjectChecked(&father, true);
+    }
 }
 
 TEST_F(PhysicsTest, ANonFiniteRelativePoseIsReportedWithTheHierarchy)

@@ -175,6 +175,23 @@ TEST_F(RigidbodyMotionTest, ATransformChangeMovesOnlyThePartsOfThePoseItNames)
     }
 }
 
+TEST_F(RigidbodyMotionTest, TurningABodyWithAnOffCentreMassKeepsItsPosition)
+{
+    // The centre of mass off the object's origin: the turn must keep the
+    // actor's position, not the point where the mass sits.
+    Rigidbody& body = MakeBody(Vector3f(0, 0, 0));
+    Get<BoxCollider>(*body.GetGameObjectPtr()).SetCenter(Vector3f(1.0f, 0.0f, 0.0f));
+    body.SetPosition(Vector3f(9, 0, 0));
+    body.SetRotation(EulerToQuaternion(Vector3f(0.0f, 0.25f, 0.0f), kRotationOrderZXY));
+    const Quaternionf turned = EulerToQuaternion(Vector3f(0.0f, 0.5f, 0.0f), kRotationOrderZXY);
+    body.GetGameObjectPtr()->GetTransform().SetRotation(turned);
+    const Vector3f position = body.GetPosition();
+    EXPECT_NEAR(position.x, 9.0f, 1e-5f);
+    EXPECT_NEAR(position.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(position.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(Dot(body.GetRotation(), turned)), 1.0f, 1e-5f);
+}
+
 TEST_F(RigidbodyMotionTest, ATeleportedBodyIsNotInterpolatedUntilTheNextStep)
 {
     Rigidbody& body = MakeBody(Vector3f(0, 0, 0));
