@@ -14,6 +14,7 @@
 // and read its diff (and the picture) before committing it.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Enemies/EnemySpawn.h"
 #include "Tests/Support/Game/GoldenList.h"
 #include "Tests/Support/Game/PlottedRuns.h"
 #include "Tests/Support/Game/TopDownPlot.h"
@@ -73,20 +74,7 @@ std::string At(Vector3 position)
     return text;
 }
 
-Vector3 PlayerAt(float seconds)
-{
-    float left = seconds * kPlayerSpeed;
-    for (size_t corner = 1; corner < std::size(kPlayerRoute); ++corner)
-    {
-        const Vector3 from = kPlayerRoute[corner - 1];
-        const Vector3 to = kPlayerRoute[corner];
-        const float length = (to - from).get_magnitude();
-        if (left <= length)
-            return from + (to - from) * (left / length);
-        left -= length;
-    }
-    return kPlayerRoute[std::size(kPlayerRoute) - 1];
-}
+Vector3 PlayerAt(float seconds) { return PointAlongRoute(kPlayerRoute, seconds * kPlayerSpeed); }
 
 GameObject* Instantiate(const char* path, Vector3 position)
 {

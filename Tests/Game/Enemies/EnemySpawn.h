@@ -108,4 +108,22 @@ inline std::string Listed(System::Collections::Generic::List<float>* list)
 }
 
 inline int32_t EnemyCount() { return EntityRegistry::get_Instance()->GetEnemies()->GetCount(); }
+
+// Where a walker starting at a route's first corner stands after that
+// distance along its straight legs (the last corner once past the end).
+template <size_t N>
+NuvraEngine::Vector3 PointAlongRoute(const NuvraEngine::Vector3 (&route)[N], float distance)
+{
+    for (size_t corner = 1; corner < N; ++corner)
+    {
+        const NuvraEngine::Vector3 from = route[corner - 1];
+        const NuvraEngine::Vector3 to = route[corner];
+        const float length = (to - from).get_magnitude();
+        if (distance <= length)
+            return from + (to - from) * (distance / length);
+        distance -= length;
+    }
+    return route[N - 1];
+}
+
 } // namespace Game::Testing

@@ -18,6 +18,7 @@
 // and read its diff (and the picture) before committing it.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Enemies/EnemySpawn.h"
 #include "Tests/Game/Enemies/Movement/MovementFixtures.h"
 #include "Tests/Support/Game/GoldenList.h"
 #include "Tests/Support/Game/PlottedRuns.h"
@@ -69,20 +70,7 @@ const Vector3 kChaserStart(2.0f, 0.0f, -8.0f);
 std::string s_PlotPath;
 EnemyCharacter* s_Chaser;
 
-Vector3 PlayerAt(float seconds)
-{
-    float left = seconds * kPlayerSpeed;
-    for (size_t corner = 1; corner < std::size(kPlayerRoute); ++corner)
-    {
-        const Vector3 from = kPlayerRoute[corner - 1];
-        const Vector3 to = kPlayerRoute[corner];
-        const float length = (to - from).get_magnitude();
-        if (left <= length)
-            return from + (to - from) * (left / length);
-        left -= length;
-    }
-    return kPlayerRoute[std::size(kPlayerRoute) - 1];
-}
+Vector3 PlayerAt(float seconds) { return PointAlongRoute(kPlayerRoute, seconds * kPlayerSpeed); }
 
 // The path course's two walls and a grid over the floor round them that
 // the scene's walls, obstacles and low walls block.
