@@ -1,5 +1,6 @@
 #include "Game/GameClasses.h"
 #include "Game/Run/FloorEventPlanner.h"
+#include "Game/Run/Generation/RunGenerator.h"
 #include "Game/Run/RunResultPanel.h"
 #include "Game/Progression/CounterRecord.h"
 #include "Game/World/WorldTuningClasses.h"
@@ -523,5 +524,7 @@ void RegisterGameClasses()
     RegisterSceneClasses();
     // The controls area's support link, self-destruct, attached effect and records.
     RegisterPlayerSupportClasses();
+    // The floor's game-flow state with its generator.
+    RunGenerator::VorpexClass();
 }
 } // namespace Game
