@@ -1,5 +1,10 @@
 #include "Game/GameClasses.h"
 #include "Game/Run/FloorEventPlanner.h"
+#include "Game/Run/Generation/RunGenerator.h"
+#include "Game/Combat/StartRoomExtra.h"
+#include "Game/UI/Manager/ExtraRoomPlanner.h"
+#include "Game/World/Rooms/SpecialRoomSchedule.h"
+#include "Game/World/Tuning/RunTuning.h"
 #include "Game/Run/RunResultPanel.h"
 #include "Game/Progression/CounterRecord.h"
 #include "Game/World/WorldTuningClasses.h"
@@ -523,5 +528,12 @@ void RegisterGameClasses()
     RegisterSceneClasses();
     // The controls area's support link, self-destruct, attached effect and records.
     RegisterPlayerSupportClasses();
+    // The floor's game-flow state with its generator, and what the
+    // generator asks of the room planners and the run tuning.
+    RunGenerator::VorpexClass();
+    StartRoomExtra::VorpexClass();
+    ExtraRoomPlanner::VorpexClass();
+    SpecialRoomSchedule::VorpexClass();
+    RunTuning::VorpexClass();
 }
 } // namespace Game
