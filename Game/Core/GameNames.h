@@ -338,3 +338,17 @@ inline constexpr const char* kMessageBoxClearedText = "";
 // The one confirm panel every confirmation opens by name.
 inline constexpr const char* kConfirmPanelName = "Confirm";
 } // namespace Game::Names
+
+namespace Game::Names
+{
+// The notice id whose acquisitions are traced, and the log line's text
+// (followed by the notice's second flag).
+inline constexpr const char* kTracedNoticeId = "extra_heart";
+inline constexpr const char* kTracedNoticeLog = "Upgrade notice extra_heart, granted: ";
+// A segment row's items and a heart bar's icons are named by these
+// prefixes followed by their index.
+inline constexpr const char* kSegmentItemPrefix = "Segment";
+inline constexpr const char* kHeartIconPrefix = "Heart";
+// While this panel is open the heart bar applies every change at once.
+inline constexpr const char* kHeartBarBlockingPanel = "UpgradeStation";
+} // namespace Game::Names
