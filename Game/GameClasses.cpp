@@ -185,6 +185,7 @@
 #include "Game/UI/Hud/SegmentedGauge.h"
 #include "Game/UI/Manager/UiNotice.h"
 #include "Game/UI/Panels/HeartBar.h"
+#include "Game/UI/Toolkit/LinkPrompt.h"
 
 namespace Game
 {
@@ -520,6 +521,9 @@ void RegisterGameClasses()
     SegmentedGauge::VorpexClass();
     SegmentItem::VorpexClass();
     HeartBar::VorpexClass();
+    // The prompt panel's link component, which the manager's prompt call reaches.
+    LinkPromptEvent::VorpexClass();
+    LinkPrompt::VorpexClass();
     // The moving and arrival behaviours enemy prefabs hold.
     EnemyChaseBehaviour::VorpexClass();
     EnemyWanderBehaviour::VorpexClass();

@@ -351,4 +351,10 @@ inline constexpr const char* kSegmentItemPrefix = "Segment";
 inline constexpr const char* kHeartIconPrefix = "Heart";
 // While this panel is open the heart bar applies every change at once.
 inline constexpr const char* kHeartBarBlockingPanel = "UpgradeStation";
+// The prompt panel the UI manager opens once for a touch player: its panel
+// name, the save key that says it was answered, and the statistic (category
+// 0, per character) that must stand at 1.
+inline constexpr const char* kPromptPanelName = "LinkPrompt";
+inline constexpr const char* kPromptAnsweredKey = "linkPromptAnswered";
+inline constexpr const char* kPromptStatistic = "runsCompleted";
 } // namespace Game::Names

@@ -58,6 +58,7 @@ class PauseController;
 class SegmentedGauge;
 class UiNotice;
 class UiNoticesResetEvent;
+class LinkPromptEvent;
 
 class UiManager : public NuvraEngine::ScriptBehaviour
 {
@@ -71,6 +72,8 @@ public:
     static constexpr float kTransitionGuard = 0.05f;
     // A HUD fade moves its alpha this much per unscaled second.
     static constexpr float kHudFadeRate = 4.0f;
+    // The prompt panel's toolkit depth, above the HUD and the menus.
+    static constexpr int32_t kPromptPanelDepth = 99;
 
     void ManagedConstructor() override;
     void Awake();
@@ -222,6 +225,11 @@ public:
     // Toggles the pause once the UI is no longer busy; a request made while
     // another one waits is dropped.
     NuvraEngine::Coroutine* RequestPauseWhenIdle(PauseController* pauseController);
+    // Opens the prompt panel for a touch player of a character other than
+    // 0 who has not answered it and whose run statistic stands at 1, and
+    // adds the callback to its link's event; false, with nothing done,
+    // when a condition fails.
+    bool TryShowPromptPanel(LinkPromptEvent* callback);
     // Destroys the gauge's items and lays out one per segment across its
     // total width; no segments (or a count below 0) builds nothing.
     static void BuildSegmentRow(SegmentedGauge* gauge);

@@ -1,29 +1,35 @@
 // The UI manager's small shared services: the two upgrade-notice queues
 // with their reset event, the message box calls with their touch-mode
-// rules, the pause request that waits for an idle UI, and the row layout
-// of segmented gauges and of the heart bar's icons. All run on the main
-// thread; the waits are coroutines on the manager.
+// rules, the pause request that waits for an idle UI, the one-time prompt
+// panel, and the row layout of segmented gauges and of the heart bar's
+// icons. All run on the main thread; the waits are coroutines on the
+// manager.
 
 #include "Game/UI/Manager/UiManager.h"
 
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Core/GameNames.h"
+#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"
+#include "Game/Progression/SaveStore.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/UI/Hud/SegmentedGauge.h"
 #include "Game/UI/Manager/MessageBox.h"
 #include "Game/UI/Manager/UiNames.h"
 #include "Game/UI/Manager/UiNotice.h"
-#include "Game/UI/PauseController.h"
 #include "Game/UI/Panels/HeartBar.h"
+#include "Game/UI/PauseController.h"
+#include "Game/UI/Toolkit/LinkPrompt.h"
 
 #include "Platform/Kite/Sprites/KiteSprite.h"
+#include "Platform/Kite/ToolkitPanel.h"
 #include "Platform/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/EventHandlers.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
-#include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Obj.h"
 
@@ -252,6 +258,32 @@ Nuvra::Vorpex::ManagedEnumerator UiManager::PauseWhenIdleRoutine(PauseController
     }
     pauseController->TogglePause();
     pauseRequestPending = false;
+}
+
+// --- The prompt panel --------------------------------------------------------------------------
+
+bool UiManager::TryShowPromptPanel(LinkPromptEvent* callback)
+{
+    if (!TouchMode())
+        return false;
+    if (SaveStore::GetBool(NewString(Names::kPromptAnsweredKey), false, true))
+        return false;
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    const int32_t character = Alive(registry) ? registry->get_SelectedCharacter() : 0;
+    if (character == 0)
+        return false;
+    if (ProgressTracker::GetStatValue(NewString(Names::kPromptStatistic), 0, character) != 1)
+        return false;
+    Kite::ToolkitPanel* panel = GetOrCreatePanel(NewString(Names::kPromptPanelName));
+    if (!Alive(panel))
+        return false;
+    panel->set_Depth(kPromptPanelDepth);
+    LinkPrompt* link = panel->get_gameObject()->GetComponentInChildren<LinkPrompt>(true);
+    if (Alive(link))
+        link->AddListener(callback);
+    else
+        NuvraEngine::Debug::LogError(NewString("UI manager: the prompt panel has no link prompt"), panel);
+    return true;
 }
 
 // --- Segment rows -----------------------------------------------------------------------------

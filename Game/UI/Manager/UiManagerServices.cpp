@@ -19,6 +19,7 @@
 #include "Game/UI/Hud/SegmentedGauge.h"
 #include "Game/UI/Manager/UiNotice.h"
 #include "Game/UI/Panels/HeartBar.h"
+#include "Game/UI/Toolkit/LinkPrompt.h"
 
 #include "Platform/Kite/ToolkitPanel.h"
 #include "ScriptingAPI/Coroutine.h"
@@ -425,6 +426,7 @@ VORPEX_BEGIN_CLASS(Game::UiManager, "Game", "UiManager", NuvraEngine::kGameScrip
     VORPEX_METHOD(HideMessageAfter)
     VORPEX_METHOD(HideMessage)
     VORPEX_METHOD(HideMessageNow)
+    VORPEX_METHOD(TryShowPromptPanel)
     VORPEX_METHOD(BuildSegmentRow)
     VORPEX_METHOD(BuildHeartIcons)
 VORPEX_END_CLASS()

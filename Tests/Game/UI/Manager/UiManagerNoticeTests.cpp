@@ -1,17 +1,24 @@
 // The UI manager's notice queues, its message box calls under the touch
-// and controller modes, the pause request that waits for an idle UI, and
-// the segment-row layout, on the manual clock at 1/60 s.
+// and controller modes, the pause request that waits for an idle UI, the
+// one-time prompt panel and the segment-row layout, on the manual clock
+// at 1/60 s.
 
 #include "Tests/Game/UI/Manager/UiManagerFixture.h"
 
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Progression/SaveStore.h"
 #include "Game/UI/Hud/SegmentedGauge.h"
 #include "Game/UI/Manager/MessageBox.h"
 #include "Game/UI/Manager/UiNotice.h"
 #include "Game/UI/PauseController.h"
+#include "Game/UI/Toolkit/LinkPrompt.h"
 #include "Game/UI/Toolkit/UILabel.h"
+#include "Platform/Kite/ToolkitPanel.h"
 #include "Platform/Kite/ToolkitWidget.h"
+#include "Platform/Vorpex/Delegate.h"
+#include "Platform/Vorpex/ScriptingServices.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 
@@ -36,6 +43,19 @@ struct CountingPause : Game::UiServices
     int m_Toggles = 0;
 };
 
+// The save store's answered flag and the run statistic the prompt reads.
+struct PromptProgress : Game::ProgressionServices
+{
+    bool GetBool(System::String*, bool, bool) override { return m_Answered; }
+    int32_t GetStatValue(System::String*, int32_t category, int32_t character) override
+    {
+        return category == 0 && character == m_Character ? m_Statistic : 0;
+    }
+    bool m_Answered = false;
+    int32_t m_Character = 2;
+    int32_t m_Statistic = 1;
+};
+
 class UiManagerNoticeTest : public UiManagerTest
 {
 protected:
@@ -53,6 +73,9 @@ protected:
     {
         if (m_Previous != nullptr)
             Game::SetUiServices(m_Previous);
+        if (m_PreviousProgress != nullptr)
+            Game::SetProgressionServices(m_PreviousProgress);
+        Game::EntityRegistry::Instance = nullptr;
         UiManagerTest::TearDown();
     }
     bool BoxShown() { return m_Ui->messageBox->get_gameObject()->get_activeSelf(); }
@@ -61,6 +84,7 @@ protected:
     Game::UILabel* m_Label = nullptr;
     CountingPause m_Pause;
     Game::UiServices* m_Previous = nullptr;
+    Game::ProgressionServices* m_PreviousProgress = nullptr;
 };
 
 TEST_F(UiManagerNoticeTest, NoticesLeaveTheirQueuesOldestFirstAndAnEmptyQueueGivesNull)
@@ -208,6 +232,53 @@ TEST_F(UiManagerNoticeTest, ASegmentRowSharesTheWidthAmongItsItemsAndNoSegmentsB
     Step(1);
     EXPECT_EQ(gauge->get_Items()->GetCount(), 0);
     EXPECT_FALSE(NuvraEngine::Object::op_Implicit(old)) << "the old items are destroyed";
+}
+TEST_F(UiManagerNoticeTest, ThePromptPanelOpensOnlyWhenEveryConditionHoldsAndThenTakesTheCallback)
+{
+    GameObject* prefab = MakePanelPrefab("LinkPrompt");
+    Add<Game::LinkPrompt>(prefab);
+    GameObject* asleep = MakeObject("Run");
+    asleep->SetActive(false);
+    auto* registry = Add<Game::EntityRegistry>(MakeObject("Registry", asleep));
+    Game::EntityRegistry::Instance = registry;
+    PromptProgress progress;
+    m_PreviousProgress = Game::SetProgressionServices(&progress);
+    auto* callback = static_cast<Game::LinkPromptEvent*>(Vorpex::NewDelegate(
+        Game::LinkPromptEvent::VorpexClass(), m_Ui, ScriptingClassFindMethod(Game::UiManager::VorpexClass(), "HideMessageNow", 0)));
+
+    const struct
+    {
+        const char* m_Case;
+        bool m_Touch, m_Answered;
+        int32_t m_Character, m_Statistic;
+    } refused[] = {
+        {"not in touch mode", false, false, 2, 1},
+        {"already answered", true, true, 2, 1},
+        {"character 0", true, false, 0, 1},
+        {"statistic 0", true, false, 2, 0},
+        {"statistic 2", true, false, 2, 2},
+    };
+    for (const auto& c : refused)
+    {
+        SetTouchMode(c.m_Touch);
+        progress.m_Answered = c.m_Answered;
+        progress.m_Character = c.m_Character;
+        progress.m_Statistic = c.m_Statistic;
+        registry->set_SelectedCharacter(c.m_Character);
+        EXPECT_FALSE(m_Ui->TryShowPromptPanel(callback)) << c.m_Case;
+        EXPECT_EQ(m_Ui->FindPanel(Name("LinkPrompt")), nullptr) << c.m_Case << ": no panel made";
+    }
+
+    SetTouchMode(true);
+    progress.m_Answered = false;
+    progress.m_Character = 2;
+    progress.m_Statistic = 1;
+    registry->set_SelectedCharacter(2);
+    EXPECT_TRUE(m_Ui->TryShowPromptPanel(callback));
+    Kite::ToolkitPanel* panel = m_Ui->FindPanel(Name("LinkPrompt"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->get_Depth(), 99);
+    EXPECT_EQ(panel->GetComponent<Game::LinkPrompt>()->onFollowed, callback);
 }
 } // namespace
 } // namespace Nuvra::KiteTests
