@@ -16,6 +16,7 @@ class PauseController
 public:
     static void set_AllowPause(bool allow) { GetUiServices().SetAllowPause(allow); }
     static bool get_IsPaused() { return GetUiServices().IsPaused(); }
+    void TogglePause() { GetUiServices().TogglePause(); }
 };
 
 class CursorController : public NuvraEngine::ScriptBehaviour
