@@ -45,6 +45,7 @@
 #include "Game/World/Random/RandomTextList.h"
 #include "Game/World/Spawning/EnemySpawner.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Enemies/Character/StatusIcon.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"
 #include "Game/Enemies/Character/EnemyGuard.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
@@ -523,5 +524,7 @@ void RegisterGameClasses()
     RegisterSceneClasses();
     // The controls area's support link, self-destruct, attached effect and records.
     RegisterPlayerSupportClasses();
+    // The status icon that faces the view again after each layout above an enemy.
+    StatusIcon::VorpexClass();
 }
 } // namespace Game
