@@ -11,10 +11,13 @@
 #include "Game/Combat/GameUtil.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
+#include "Game/Enemies/Character/EnemyMovement.h"
 
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Waypath/WaypathRecords.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Platform/Time.h"
@@ -144,6 +147,106 @@ TEST_F(EnemyStatusSpinTest, AFreeSpinBouncesWithinItsLimitAndAWalledOneKeepsTurn
         "602 open ground: within -60..60 1, bounced 1, pushes within 50..130 1",
         "603 walled in: blocked 1",
         "723 walled in: one way 1, past 60 1, within -120..120 1, bounced 0, pushes within 100..260 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+GameObject* BoxAt(const char* name, int32_t layer, Vector3 position, Vector3 size)
+{
+    GameObject* box = GameObject::New(NewString(name));
+    box->set_layer(layer);
+    box->get_transform()->set_position(position);
+    box->AddComponent<NuvraEngine::BoxCollider>()->set_size(size);
+    return box;
+}
+
+// Which walls block a spin (a unit ahead at knee height, the low walls only
+// on graph 0), and what the path-finding kit adds once a core runs: the
+// node a step ahead, under the enemy's constraint.
+void BlockedTests(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    arena.StepFrames(1);
+    struct Case
+    {
+        const char* label;
+        int32_t layer;
+        float distance;
+        int32_t graphIndex;
+    };
+    const Case cases[] = {
+        {"open ground", -1, 0.0f, 0},
+        {"wall 0.8 ahead", GameUtil::get_Layer9(), 0.8f, 0},
+        {"wall 1.5 ahead", GameUtil::get_Layer9(), 1.5f, 0},
+        {"obstacle 0.8 ahead", GameUtil::get_Layer6(), 0.8f, 0},
+        {"low wall on graph 0", GameUtil::get_Layer5(), 0.8f, 0},
+        {"low wall on graph 1", GameUtil::get_Layer5(), 0.8f, 1},
+        {"player 0.8 ahead", GameUtil::get_Layer16(), 0.8f, 0},
+    };
+    float x = -30.0f;
+    for (const Case& entry : cases)
+    {
+        EnemyCharacter* enemy = Spinner("Probe", Vector3(x, 0.0f, 20.0f));
+        enemy->movement->graphIndex = entry.graphIndex;
+        GameObject* box = entry.layer >= 0 ? BoxAt("Box", entry.layer, Vector3(x + entry.distance + 0.05f, 1.0f, 20.0f),
+                                                   Vector3(0.1f, 2.0f, 2.0f))
+                                           : nullptr;
+        enemy->get_transform()->set_rotation(NuvraEngine::Quaternion::Euler(0.0f, 90.0f, 0.0f));
+        arena.StepFrames(1);
+        Trace("no core, %s: blocked %d", entry.label, enemy->IsSpinBlocked());
+        if (box != nullptr)
+            NuvraEngine::Object::Destroy(box);
+        x += 5.0f;
+    }
+
+    // A grid whose obstacles lie on a layer no spin ray looks at: only the
+    // node test sees them.
+    Waypath::GridGraph* grid = FloorGrid(Vector3(0.0f, 0.0f, 0.0f));
+    const int32_t hidden = GameUtil::get_Layer11();
+    grid->obstacleMask = 1 << hidden;
+    BoxAt("Hidden", hidden, Vector3(2.5f, 0.5f, 0.5f), Vector3(0.9f, 1.0f, 0.9f));
+    arena.StepFrames(1);
+    InactivePathCore({grid})->get_gameObject()->SetActive(true);
+    arena.StepFrames(1);
+    struct NodeCase
+    {
+        const char* label;
+        Vector3 at;
+        bool anyNode;
+    };
+    const NodeCase nodes[] = {
+        {"open node ahead", Vector3(-1.5f, 0.0f, 0.5f), true},
+        {"blocked node ahead, walkable ones only", Vector3(1.5f, 0.0f, 0.5f), false},
+        {"blocked node ahead, any node", Vector3(1.5f, 0.0f, 0.5f), true},
+    };
+    for (const NodeCase& entry : nodes)
+    {
+        EnemyCharacter* enemy = Spinner("Probe", entry.at);
+        enemy->pathConstraint->constrainWalkability = !entry.anyNode;
+        enemy->get_transform()->set_rotation(NuvraEngine::Quaternion::Euler(0.0f, 90.0f, 0.0f));
+        Trace("core, %s: blocked %d", entry.label, enemy->IsSpinBlocked());
+    }
+}
+
+TEST_F(EnemyStatusSpinTest, WallsOnTheSpinLayersAndUnwalkableNodesAheadBlockASpin)
+{
+    const ArenaRun run = Run(&BlockedTests);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // Under a constraint that admits walkable nodes only, the nearest one
+    // ahead is always walkable: the node test blocks only when it may find
+    // any node.
+    const std::vector<std::string> expected = {
+        "2 no core, open ground: blocked 0",
+        "3 no core, wall 0.8 ahead: blocked 1",
+        "4 no core, wall 1.5 ahead: blocked 0",
+        "5 no core, obstacle 0.8 ahead: blocked 1",
+        "6 no core, low wall on graph 0: blocked 1",
+        "7 no core, low wall on graph 1: blocked 0",
+        "8 no core, player 0.8 ahead: blocked 0",
+        "10 core, open node ahead: blocked 0",
+        "10 core, blocked node ahead, walkable ones only: blocked 0",
+        "10 core, blocked node ahead, any node: blocked 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
