@@ -22,6 +22,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
+#include "ScriptingAPI/Math/Quaternion.h"
 
 #include <cmath>
 #include <cstdio>
@@ -49,7 +50,16 @@ void CoreWithCamera(GameArena& arena)
     MakeCore({.m_FlowController = true});
     GameCamera* camera = GameObject::Find(NewString(Names::kCameraObject))->AddComponent<GameCamera>();
     camera->baseOffset = Vector3(3.0f, 8.0f, -4.0f);
+    camera->get_transform()->set_rotation(NuvraEngine::Quaternion::Euler(50.0f, -35.0f, 0.0f));
     arena.StepFrames(1);
+}
+
+// Whether the icon turned to the camera's rotation.
+bool FacesView(GameObject* icon)
+{
+    GameObject* camera = GameObject::Find(NewString(Names::kCameraObject));
+    return std::fabs(NuvraEngine::Quaternion::Dot(icon->get_transform()->get_rotation(),
+                                                  camera->get_transform()->get_rotation())) > 0.9999f;
 }
 
 // To the hundredth, a rounding error below 0 shown as 0.
@@ -104,12 +114,13 @@ void HeadIcons(GameArena& arena)
         }
         auto at = [&](GameObject* icon) { return Offset(icon->get_transform()->get_position(), anchor); };
         NuvraEngine::Transform* parent = icons[0]->get_transform()->get_parent();
-        Trace("%s three icons: %s | %s | %s, under the %s, realigned %d %d %d", prefab, at(icons[0]).c_str(),
+        Trace("%s three icons: %s | %s | %s, under the %s, realigned %d %d %d, facing the view %d", prefab, at(icons[0]).c_str(),
               at(icons[1]).c_str(), at(icons[2]).c_str(),
               hasGauge && parent == gauge->get_transform() ? "gauge"
               : parent == boss->get_transform()            ? "enemy"
                                                            : "?",
-              Realigns(icons[0]), Realigns(icons[1]), Realigns(icons[2]));
+              Realigns(icons[0]), Realigns(icons[1]), Realigns(icons[2]),
+              FacesView(icons[0]) && FacesView(icons[1]) && FacesView(icons[2]));
         // A second request for a shown prefab adds nothing and lays out nothing.
         boss->AddHeadIcon(Icon("Slow"));
         boss->RemoveHeadIcon(Icon("Slow"));
@@ -131,10 +142,11 @@ TEST_F(EnemyStatusIconsTest, HeadIconsAreCountedPerPrefabAndRowedAcrossTheViewAb
     const std::vector<std::string> expected = {
         "1 two stuns, first ended, second ended: head icons 110",
         "1 WardenGauge three icons: 0.80 0.00 0.60 | 0.00 0.00 0.00 | -0.80 0.00 -0.60, under the gauge, realigned 3 2 "
-        "1",
+        "1, facing the view 1",
         "1 WardenGauge slow asked twice, once removed: icons 3, realigned 3",
         "1 WardenGauge slow removed: 0.40 0.00 0.30 | -0.40 0.00 -0.30, realigned 4 2",
-        "1 Warden three icons: 0.80 3.50 0.60 | 0.00 3.50 0.00 | -0.80 3.50 -0.60, under the enemy, realigned 3 2 1",
+        "1 Warden three icons: 0.80 3.50 0.60 | 0.00 3.50 0.00 | -0.80 3.50 -0.60, under the enemy, realigned 3 2 1, "
+        "facing the view 1",
         "1 Warden slow asked twice, once removed: icons 3, realigned 3",
         "1 Warden slow removed: 0.40 3.50 0.30 | -0.40 3.50 -0.30, realigned 4 2",
     };
