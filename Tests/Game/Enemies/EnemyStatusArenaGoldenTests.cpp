@@ -51,11 +51,6 @@ class EnemyStatusArenaGoldenTests : public CoreArenaTest
 
 constexpr const char* kGoldenPath = NUVRA_GAME_TEST_SOURCE "/Enemies/EnemyStatusArenaGolden.txt";
 
-GameObject* Icon(const char* name)
-{
-    return NuvraEngine::Resources::Load<GameObject>(NewString((std::string("StatusIcons/") + name).c_str()));
-}
-
 // The effect list by name, in list order.
 std::vector<std::string> Listed(EnemyCharacter* enemy)
 {
@@ -100,8 +95,8 @@ void StunnedBoss(GameArena& arena)
     GameCamera* camera = GameObject::Find(NewString(Names::kCameraObject))->AddComponent<GameCamera>();
     camera->baseOffset = Vector3(0.0f, 10.0f, -6.0f);
     auto* balance = GameObject::New(NewString("Balance"))->AddComponent<BalanceSettings>();
-    balance->StunIcon = Icon("Stun");
-    balance->SlowIcon = Icon("Slow");
+    balance->StunIcon = StatusIconPrefab("Stun");
+    balance->SlowIcon = StatusIconPrefab("Slow");
     EnemyClassState::ResetForTests();
     NuvraEngine::Random::set_seed(17);
     arena.StepFrames(1);

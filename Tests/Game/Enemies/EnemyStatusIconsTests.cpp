@@ -38,11 +38,6 @@ using NuvraEngine::GameObject;
 using NuvraEngine::Object;
 using NuvraEngine::Vector3;
 
-GameObject* Icon(const char* name)
-{
-    return NuvraEngine::Resources::Load<GameObject>(NewString((std::string("StatusIcons/") + name).c_str()));
-}
-
 // A core whose game camera looks from (3, 8, -4): the row runs along
 // (-0.8, 0, -0.6), across the view.
 void CoreWithCamera(GameArena& arena)
@@ -84,7 +79,7 @@ void HeadIcons(GameArena& arena)
     FakeServices fakes;
     CoreWithCamera(arena);
     auto* balance = GameObject::New(NewString("Balance"))->AddComponent<BalanceSettings>();
-    balance->StunIcon = Icon("Stun");
+    balance->StunIcon = StatusIconPrefab("Stun");
 
     // Two stuns ask for one icon prefab: one icon, gone with the last stun.
     EnemyCharacter* stunned = SpawnEnemyPrefab("WardenGauge");
@@ -109,7 +104,7 @@ void HeadIcons(GameArena& arena)
         std::vector<GameObject*> icons;
         for (const char* name : {"Stun", "Slow", "Stagger"})
         {
-            boss->AddHeadIcon(Icon(name));
+            boss->AddHeadIcon(StatusIconPrefab(name));
             icons.push_back(boss->attachedObjects->GetValueAt(boss->attachedObjects->get_Count() - 1));
         }
         auto at = [&](GameObject* icon) { return Offset(icon->get_transform()->get_position(), anchor); };
@@ -122,11 +117,11 @@ void HeadIcons(GameArena& arena)
               Realigns(icons[0]), Realigns(icons[1]), Realigns(icons[2]),
               FacesView(icons[0]) && FacesView(icons[1]) && FacesView(icons[2]));
         // A second request for a shown prefab adds nothing and lays out nothing.
-        boss->AddHeadIcon(Icon("Slow"));
-        boss->RemoveHeadIcon(Icon("Slow"));
+        boss->AddHeadIcon(StatusIconPrefab("Slow"));
+        boss->RemoveHeadIcon(StatusIconPrefab("Slow"));
         Trace("%s slow asked twice, once removed: icons %d, realigned %d", prefab, boss->attachedObjects->get_Count(),
               Realigns(icons[0]));
-        boss->RemoveHeadIcon(Icon("Slow"));
+        boss->RemoveHeadIcon(StatusIconPrefab("Slow"));
         Trace("%s slow removed: %s | %s, realigned %d %d", prefab, at(icons[0]).c_str(), at(icons[2]).c_str(),
               Realigns(icons[0]), Realigns(icons[2]));
     }
@@ -159,7 +154,7 @@ void StackedIcons(GameArena& arena)
     CoreWithCamera(arena);
     EnemyCharacter* boss = SpawnEnemyPrefab("WardenGauge");
     boss->get_transform()->set_position(Vector3(-3.0f, 0.0f, 2.0f));
-    GameObject* charge = Icon("Stagger");
+    GameObject* charge = StatusIconPrefab("Stagger");
     for (int count = 0; count < 3; ++count)
         boss->AddStackIcon(charge);
     GameObject* oldest = (*boss->spawnedObjects)[0];

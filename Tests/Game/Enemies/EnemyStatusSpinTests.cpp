@@ -1,8 +1,8 @@
 // The stun spin in the running arena: in open ground it bounces within its
 // limit; shut in by walls it keeps turning one way with a doubled push and
 // a doubled limit; it draws a new push every 0.2 s while the stun flag
-// holds; an enemy moved by a separate body never spins; and the decision
-// update turns the body by the spin.
+// holds; an enemy moved by a separate body never spins. (The decision
+// update's turn by the spin is the enemy update tests'.)
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Enemies/EnemySpawn.h"
@@ -296,38 +296,6 @@ TEST_F(EnemyStatusSpinTest, ASpinDrawsANewPushEveryFifthOfASecondWhileTheFlagHol
         "74 new pushes at 21, 43 hundredths; flag cleared: still turning 1, then still 1",
         "74 after the flag: pushes changed 0 times",
         "104 external body: spin 0.00, slowed 1",
-    };
-    EXPECT_EQ(run.m_Trace, expected);
-}
-
-void DecisionTurn(GameArena& arena)
-{
-    FakeServices fakes;
-    MakeCore({.m_FlowController = true});
-    arena.StepFrames(2);
-    EnemyCharacter* enemy = Spawn("Turner", [](EnemyCharacter* made) {
-        made->settings->root = made->get_gameObject();
-        made->set_BodyTransform(made->get_transform());
-    });
-    arena.StepFrames(1);
-    // Stunned by an effect at a fixed spin, with no spin routine to change it.
-    enemy->stunnedByEffect = true;
-    enemy->stunSpinSpeed = 30.0f;
-    enemy->timeFactor = 0.5f;
-    const float before = enemy->get_transform()->get_eulerAngles().y;
-    arena.StepFrames(60);
-    const float after = enemy->get_transform()->get_eulerAngles().y;
-    Trace("set up %d; 60 frames at 30 degrees per second and time factor 0.5 turn it %.2f degrees", enemy->isSetUp,
-          std::fmod(after - before + 360.0f, 360.0f));
-}
-
-TEST_F(EnemyStatusSpinTest, TheDecisionUpdateTurnsAStunnedBodyBySpinTimesStepTimesTimeFactor)
-{
-    const ArenaRun run = Run(&DecisionTurn);
-    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {
-        // The arena's frames last 0.0165 s: 30 x 0.99 s x 0.5.
-        "63 set up 1; 60 frames at 30 degrees per second and time factor 0.5 turn it 14.85 degrees",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
