@@ -50,6 +50,7 @@
 #include "Game/World/Random/RandomTextList.h"
 #include "Game/World/Spawning/EnemySpawner.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Enemies/Character/StatusIcon.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"
 #include "Game/Enemies/Character/EnemyGuard.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
@@ -550,5 +551,7 @@ void RegisterGameClasses()
     ExtraRoomPlanner::VorpexClass();
     SpecialRoomSchedule::VorpexClass();
     RunTuning::VorpexClass();
+    // The status icon that faces the view again after each layout above an enemy.
+    StatusIcon::VorpexClass();
 }
 } // namespace Game

@@ -357,4 +357,25 @@ inline constexpr const char* kHeartBarBlockingPanel = "UpgradeStation";
 inline constexpr const char* kPromptPanelName = "LinkPrompt";
 inline constexpr const char* kPromptAnsweredKey = "linkPromptAnswered";
 inline constexpr const char* kPromptStatistic = "runsCompleted";
+// The trigger hazard's damage effect: the effect's fixed name, which the
+// enemies' statistics recognise.
+inline constexpr const char* kTriggerHazardEffect = "TriggerHazardDamage";
+// What an enemy's effect registrations count: hazard hits, crowd control
+// and stuns, each with keys per boss (the boss name of the level) or per
+// enemy type, and the effects bosses receive by effect name.
+inline constexpr const char* kStatHazardHits = "hazardHits";
+inline constexpr const char* kStatHazardHitsOnBoss = "hazardHitsOnBoss";
+inline constexpr const char* kStatHazardHitsOnEnemy = "hazardHitsOnEnemy";
+inline constexpr const char* kStatCrowdControls = "crowdControls";
+inline constexpr const char* kStatCrowdControlsOnBoss = "crowdControlsOnBoss";
+inline constexpr const char* kStatCrowdControlsOnEnemy = "crowdControlsOnEnemy";
+inline constexpr const char* kStatBossEffects = "bossEffects";
+inline constexpr const char* kStatStuns = "stuns";
+// A boss's statistic name: this format with the current level.
+inline constexpr const char* kBossStatisticFormat = "Boss%d";
+// An enemy object's type starts 3 characters after this marker.
+inline constexpr const char* kEnemyTypeMarker = "EN_";
+// Every status icon above an enemy hears this after each layout, so it can
+// face the view again.
+inline constexpr const char* kIconRealignMessage = "Realign";
 } // namespace Game::Names

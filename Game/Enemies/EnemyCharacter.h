@@ -449,6 +449,15 @@ public:
     void TickTimedEffects();
     // The player's chosen target; a marked enemy keeps its mark.
     TimedEffect* MarkAsTarget();
+    // The statistics a successful registration feeds: hazard hits, crowd
+    // control, effects on bosses and stuns, with per-enemy keys.
+    void RecordEffectStatistics(TimedEffect* effect);
+    // The object's name trimmed for statistic keys: after the type marker
+    // (or from the third character), without the clone suffix.
+    System::String* GetTypeName();
+    // What per-enemy statistic keys end with: the level's boss name for a
+    // boss, else the type name.
+    System::String* GetStatisticName();
     // The stagger icon (a short head icon, merged and refreshed); with
     // onlyWhenBlocking only while the guard blocks.
     void ShowStaggerIcon(bool onlyWhenBlocking);

@@ -84,6 +84,7 @@ TimedEffect* EnemyCharacter::RegisterHitEffect(TimedEffect* effect, bool merge, 
     }
     effects->list->Add(effect);
     effect->OnStart(this);
+    RecordEffectStatistics(effect);
     return effect;
 }
 

@@ -4,6 +4,7 @@
 // renderer wears for a while. The enemy owns these objects so they follow
 // it and die with it.
 
+#include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Core/Support/ListEdits.h"
@@ -31,8 +32,6 @@ using NuvraEngine::Quaternion;
 using NuvraEngine::Transform;
 using NuvraEngine::Vector3;
 
-// Every icon hears it after a layout, so it can face the view again.
-constexpr const char* kRealignMessage = "Realign";
 // Without a gauge, head icons float at this world height.
 constexpr float kIconHeightWithoutGauge = 3.5f;
 
@@ -74,7 +73,7 @@ Vector3 CameraOffset()
 void Realign(GameObject* icon)
 {
     if (NuvraEngine::Object::op_Implicit(icon))
-        icon->SendMessage(Nuvra::Vorpex::NewString(kRealignMessage), nullptr,
+        icon->SendMessage(Nuvra::Vorpex::NewString(Names::kIconRealignMessage), nullptr,
                           NuvraEngine::SendMessageOptions::DontRequireReceiver);
 }
 

@@ -21,4 +21,10 @@ inline EnemyCharacter* SpawnEnemyPrefab(const char* name)
         return nullptr;
     return NuvraEngine::Object::Instantiate(original)->GetComponent<EnemyCharacter>();
 }
+// A status icon prefab of the test content ("StatusIcons/<name>"), or null.
+inline NuvraEngine::GameObject* StatusIconPrefab(const char* name)
+{
+    return NuvraEngine::Resources::Load<NuvraEngine::GameObject>(
+        Nuvra::Vorpex::NewString((std::string("StatusIcons/") + name).c_str()));
+}
 } // namespace Game::Testing
