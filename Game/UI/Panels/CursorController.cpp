@@ -107,11 +107,14 @@ void CursorController::UpdateSystemCursor()
 {
     InputController* input = LiveInput();
     const Vector2 p = input != nullptr ? input->get_CursorPosition() : Vector2();
-    const float width = static_cast<float>(NuvraEngine::Screen::get_width());
-    const float height = static_cast<float>(NuvraEngine::Screen::get_height());
-    const bool nearEdge =
-        p.x < kEdgeBand || p.y < kEdgeBand || p.x > width - kEdgeBand || p.y > height - kEdgeBand;
-    NuvraEngine::Cursor::set_visible(nearEdge || showSystemCursor);
+    NuvraEngine::Cursor::set_visible(SystemCursorVisible(p, static_cast<float>(NuvraEngine::Screen::get_width()),
+                                                         static_cast<float>(NuvraEngine::Screen::get_height()),
+                                                         showSystemCursor));
+}
+
+bool CursorController::SystemCursorVisible(Vector2 p, float width, float height, bool showSystem)
+{
+    return p.x < kEdgeBand || p.y < kEdgeBand || p.x > width - kEdgeBand || p.y > height - kEdgeBand || showSystem;
 }
 
 void CursorController::UpdateCursor()
