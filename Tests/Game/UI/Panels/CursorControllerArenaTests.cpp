@@ -11,6 +11,7 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Camera.h"
 
 #include <string>
 #include <vector>
@@ -87,6 +88,20 @@ void Modes(GameArena& arena)
         Trace("%s", line.c_str());
         NuvraEngine::Object::Destroy(holder);
     }
+    // Leaving the suspension places the cursor on the pointer the
+    // controller drives, in the UI camera's view.
+    GameObject* holder = GameObject::New(NewString("Placed Cursor"));
+    CursorController* cursor = holder->AddComponent<CursorController>();
+    cursor->set_enabled(false);
+    cursor->cursorDisplay = holder->AddComponent<CursorDisplay>();
+    cursor->cursorMode = CursorController::kSuspended;
+    input->gamepadActive = true;
+    cursor->lastControllerPointer = true;
+    input->cursorPosition = Vector2(300.0f, 200.0f);
+    cursor->SetCursorMode(CursorController::kResume);
+    NuvraEngine::Camera* view = EntityRegistry::get_Instance()->get_UiCameraObject()->GetComponent<NuvraEngine::Camera>();
+    const Vector3 onScreen = view->WorldToScreenPoint(holder->get_transform()->get_position());
+    Trace("placed at (%.1f, %.1f) for the pointer at (300, 200)", onScreen.x, onScreen.y);
     input->gamepadActive = false;
 }
 
@@ -105,6 +120,7 @@ TEST_F(CursorControllerTest, TheStoredModeTheImageAndTheDisplayFollowTheRequestA
         "a controller takes the pointer: stored 1, image image1, display 1",
         "2 0 then 3 (mouse always 1, controller 0): stored 3, image none, display 0, placed 0",
         "2 0 then 2 (mouse always 0, controller 1): stored 2, image image2, display 1, placed 0",
+        "2 placed at (300.0, 200.0) for the pointer at (300, 200)",
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
