@@ -18,7 +18,7 @@
 #include "Game/UI/Manager/UiNames.h"
 #include "Game/UI/Manager/UiNotice.h"
 #include "Game/UI/Panels/HeartBar.h"
-#include "Game/UI/PauseController.h"
+#include "Game/UI/Panels/PauseController.h"
 #include "Game/UI/Toolkit/LinkPrompt.h"
 
 #include "Platform/Kite/Sprites/KiteSprite.h"
@@ -256,7 +256,10 @@ Nuvra::Vorpex::ManagedEnumerator UiManager::PauseWhenIdleRoutine(PauseController
         NuvraEngine::Debug::LogError(NewString("UI manager: a pause request without a pause controller"), this);
         co_return;
     }
-    pauseController->TogglePause();
+    // A toggle after the player paused meanwhile would resume the game:
+    // the request only ever pauses.
+    if (!PauseController::get_IsPaused())
+        pauseController->TogglePause();
     pauseRequestPending = false;
 }
 

@@ -50,12 +50,11 @@ public:
     // The game UI controller's counter of enemies hit by counted shots
     // grows by one.
     virtual void CountShotHit() {}
-    // Pausing allowed or refused, the pause state and the cursor's mode.
+    // Each change of the pause permission (heard only: the flag is the
+    // pause controller's), the pause state and the software cursor's mode
+    // on the game camera rig.
     virtual void SetAllowPause(bool) {}
     virtual bool IsPaused() { return false; }
-    // The pause controller's pause step, which the UI manager's deferred
-    // pause request runs once the UI is idle.
-    virtual void TogglePause() {}
     virtual void SetCursorMode(int) {}
     // The UI manager's screen fader toward an alpha over unscaled seconds.
     virtual void FadeScreen(float, float, int) {}

@@ -12,7 +12,7 @@
 #include "Game/UI/Hud/SegmentedGauge.h"
 #include "Game/UI/Manager/MessageBox.h"
 #include "Game/UI/Manager/UiNotice.h"
-#include "Game/UI/PauseController.h"
+#include "Game/UI/Panels/PauseController.h"
 #include "Game/UI/Toolkit/LinkPrompt.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Platform/Kite/ToolkitPanel.h"
@@ -35,13 +35,6 @@ std::string Text(System::String* text)
 {
     return text == nullptr ? std::string("<null>") : std::string(Vorpex::StringToUtf8(text).c_str());
 }
-
-// Counts the pause steps the manager's request runs.
-struct CountingPause : Game::UiServices
-{
-    void TogglePause() override { ++m_Toggles; }
-    int m_Toggles = 0;
-};
 
 // The save store's answered flag and the run statistic the prompt reads.
 struct PromptProgress : Game::ProgressionServices
@@ -79,10 +72,8 @@ protected:
         UiManagerTest::TearDown();
     }
     bool BoxShown() { return m_Ui->messageBox->get_gameObject()->get_activeSelf(); }
-    void CountPauses() { m_Previous = Game::SetUiServices(&m_Pause); }
 
     Game::UILabel* m_Label = nullptr;
-    CountingPause m_Pause;
     Game::UiServices* m_Previous = nullptr;
     Game::ProgressionServices* m_PreviousProgress = nullptr;
 };
@@ -177,23 +168,30 @@ TEST_F(UiManagerNoticeTest, InTouchModeAMessageStaysUntilHiddenAndCancelsThePend
 
 TEST_F(UiManagerNoticeTest, APauseRequestWaitsForTheIdleUiAndASecondOneWhileItWaitsIsDropped)
 {
-    CountPauses();
+    Game::PauseController::ResetClassState();
     Game::PauseController pause;
     m_Ui->set_IsBusy(true);
     m_Ui->RequestPauseWhenIdle(&pause);
     Step(3);
     m_Ui->RequestPauseWhenIdle(&pause);
     Step(3);
-    EXPECT_EQ(m_Pause.m_Toggles, 0) << "nothing runs while the UI is busy";
+    EXPECT_FALSE(Game::PauseController::get_IsPaused()) << "nothing runs while the UI is busy";
+    EXPECT_TRUE(m_Ui->pauseRequestPending);
 
     m_Ui->set_IsBusy(false);
     Step(3);
-    EXPECT_EQ(m_Pause.m_Toggles, 1) << "the dropped request runs no step of its own";
+    EXPECT_TRUE(Game::PauseController::get_IsPaused()) << "one pause step, not a pause and a resume";
     EXPECT_FALSE(m_Ui->pauseRequestPending);
 
-    // Once the first request ended, the next one is taken again, at once.
+    // Once the first request ended, the next one is taken again, at once;
+    // a game already paused is never resumed by it.
     m_Ui->RequestPauseWhenIdle(&pause);
-    EXPECT_EQ(m_Pause.m_Toggles, 2);
+    EXPECT_TRUE(Game::PauseController::get_IsPaused());
+    EXPECT_FALSE(m_Ui->pauseRequestPending);
+    Game::PauseController::set_Paused(false);
+    m_Ui->RequestPauseWhenIdle(&pause);
+    EXPECT_TRUE(Game::PauseController::get_IsPaused());
+    Game::PauseController::ResetClassState();
 }
 
 TEST_F(UiManagerNoticeTest, ASegmentRowSharesTheWidthAmongItsItemsAndNoSegmentsBuildNothing)
