@@ -15,6 +15,7 @@
 #include "Platform/Vorpex/ManagedList.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Quaternion.h"
@@ -40,6 +41,16 @@ Vector3 Cubic(const System::ArrayOf<Vector3>& p, float t)
 
 void LobbedBomb::Launch(LobbedShotSkill* settings)
 {
+    InputController* input = InputController::get_Instance();
+    System::Collections::Generic::List<Vector3>* aimPoints = input != nullptr ? input->get_TargetPoints() : nullptr;
+    if (settings == nullptr || aimPoints == nullptr || aimPoints->GetCount() == 0)
+    {
+        // Nowhere to fly: the bomb goes without a blast rather than landing
+        // on a point nobody aimed at.
+        NuvraEngine::Debug::LogError(NewString("Lobbed bomb: launched without settings or an aim point"));
+        NuvraEngine::Object::Destroy(get_gameObject());
+        return;
+    }
     flightSpeed = settings->flightSpeed;
     innerRadius = settings->innerRadius;
     outerRadius = settings->outerRadius;
@@ -47,7 +58,7 @@ void LobbedBomb::Launch(LobbedShotSkill* settings)
     fullDamage = settings->FullDamage();
     minDamage = settings->MinDamage();
     const Vector3 p0 = get_transform()->get_position();
-    const Vector3 p3 = (*InputController::get_Instance()->get_TargetPoints())[0];
+    const Vector3 p3 = (*aimPoints)[0];
     controlPoints = Nuvra::Vorpex::NewArray<Vector3>(4);
     (*controlPoints)[0] = p0;
     (*controlPoints)[1] = p0 + Vector3((p3.x - p0.x) / 4.0f, arcHeight, (p3.z - p0.z) / 4.0f);
