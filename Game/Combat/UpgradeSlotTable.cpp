@@ -371,4 +371,5 @@ VORPEX_BEGIN_CLASS(Game::UpgradeSlotTable, "Game", "UpgradeSlotTable", NuvraEngi
     VORPEX_FIELD(markedTarget, kFieldPublic | kFieldNotSerialized)
     VORPEX_FIELD(lobbedShotSkill, kFieldPublic)
     VORPEX_FIELD(cappedPlacementSkill, kFieldPublic)
+    VORPEX_FIELD(castDuration, kFieldPublic)
 VORPEX_END_CLASS()

@@ -124,6 +124,9 @@ public:
     // --- Skill kinds held by the table, each with its per-level tuning ------
     LobbedShotSkill* lobbedShotSkill;
     CappedPlacementSkill* cappedPlacementSkill;
+    // Seconds from the start of a cast until the player leaves its casting
+    // state.
+    float castDuration;
 
 private:
     LeveledUpgrade* PickOverrideEntry();

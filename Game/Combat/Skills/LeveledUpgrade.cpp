@@ -2,6 +2,7 @@
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/Localization.h"
+#include "Game/Combat/MineDropSkill.h"
 #include "Game/Combat/PushbackSettings.h"
 #include "Game/Combat/Skills/LevelValue.h"
 #include "Game/Combat/UpgradeSlotTable.h"
@@ -13,7 +14,9 @@
 #include "Game/UI/Manager/UiServices.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -113,7 +116,20 @@ void LeveledUpgrade::UpdateCast()
         targetPoint = Vector3(0.0f, 0.0f, 0.0f);
     }
     player->StartCast(castAnimation, castSpeed);
+    // The mine-dropping kind ends the casting state itself after its hold.
+    if (MineDropSkill::As(this) == nullptr)
+    {
+        UpgradeSlotTable* slots = player->get_UpgradeSlots();
+        player->StartCoroutine(EndOfCast(player, slots != nullptr ? slots->castDuration : 0.0f));
+    }
     Use();
+}
+
+Nuvra::Vorpex::ManagedEnumerator LeveledUpgrade::EndOfCast(PlayerCharacter* caster, float duration)
+{
+    co_yield NuvraEngine::WaitForSeconds::New(duration);
+    if (NuvraEngine::Obj<PlayerCharacter>(caster))
+        caster->EndCast();
 }
 
 void LeveledUpgrade::Use()

@@ -12,6 +12,7 @@
 //   int32_t id = LeveledUpgrade::EncodeId(skill);   // index × 10 + level
 
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/Math/Vectors.h"
 
 #include <cstdint>
@@ -114,6 +115,10 @@ public:
     // and set while the ability holds the player's weapon back.
     NuvraEngine::Vector3 targetPoint;
     bool blocking;
+
+    // The player leaves its casting state once the table's cast duration
+    // has passed (run on the player, so it ends with it).
+    static Nuvra::Vorpex::ManagedEnumerator EndOfCast(PlayerCharacter* caster, float duration);
 
     // --- Run time, refreshed on every cast ----------------------------------
     PlayerCharacter* player;

@@ -5,6 +5,7 @@
 
 #include "Tests/Game/Player/DashCourse.h"
 
+#include "Game/Combat/MineDropSkill.h"
 #include "Game/Combat/Skills/LeveledUpgrade.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Player/InputController.h"
@@ -112,6 +113,28 @@ void Casts(GameArena& arena)
         Trace("cast with %d charges: charges %d, resource %d", charges, player->abilityCharges,
               fakes.m_Run.m_Resources[2]);
     }
+
+    // The casting state lasts the table's cast duration; the mine-dropping
+    // kind ends it itself. (A frame first, for the earlier casts' own ends.)
+    arena.StepFrames(1);
+    player->get_UpgradeSlots()->castDuration = 0.25f;
+    for (const bool mineDrop : {false, true})
+    {
+        LeveledUpgrade* skill = Prepare(course, 0);
+        if (mineDrop)
+        {
+            skill = New<MineDropSkill>();
+            skill->targetingKind = 0;
+            player->get_UpgradeSlots()->current = skill;
+            skill->BeginCast();
+        }
+        skill->UpdateCast();
+        arena.StepFrames(14);
+        const bool casting = player->isCasting;
+        arena.StepFrames(2);
+        Trace("%s: casting after 14 frames %d, after 16 %d", mineDrop ? "mine drop" : "plain skill", casting,
+              player->isCasting);
+    }
 }
 
 void Records(GameArena& arena)
@@ -189,6 +212,9 @@ TEST_F(CoreArenaTest, EachAimModeFiresAtItsPointAndACastSpendsAChargeOrTheRunsRe
         "5 aim mode 2 after 3 steps: points -1.33 5.22 and 5.33 0.78, target 2.00 3.00, at body height 1, charges 4",
         "5 cast with 1 charges: charges 0, resource 3",
         "5 cast with 0 charges: charges 0, resource 2",
+        // 0.25 s of frames of 0.0165 s.
+        "22 plain skill: casting after 14 frames 1, after 16 0",
+        "38 mine drop: casting after 14 frames 1, after 16 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
