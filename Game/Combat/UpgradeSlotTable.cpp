@@ -1,5 +1,8 @@
 #include "Game/Combat/UpgradeSlotTable.h"
 
+#include "Game/Combat/Skills/CappedPlacementSkill.h"
+#include "Game/Combat/Skills/LobbedShotSkill.h"
+
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Core/Support/TextEquality.h"
 #include "Game/Progression/Save/RunSnapshot.h"
@@ -250,6 +253,37 @@ int32_t UpgradeSlotTable::GetCurrentValue()
     return current != nullptr ? current->GetLevelValue() : 0;
 }
 
+LeveledUpgrade* UpgradeSlotTable::GetBlockingEntry()
+{
+    return entries != nullptr && entries->GetCount() > kBlockingSlot ? (*entries)[kBlockingSlot] : nullptr;
+}
+
+UpgradeSlotTable::EntryList* UpgradeSlotTable::GetAll()
+{
+    EntryList* all = New<EntryList>();
+    for (int32_t index = 0; entries != nullptr && index < entries->GetCount(); ++index)
+        all->Add((*entries)[index]);
+    return all;
+}
+
+void UpgradeSlotTable::BeginCastCurrent()
+{
+    if (current != nullptr)
+        current->BeginCast();
+}
+
+void UpgradeSlotTable::UpdateCastCurrent()
+{
+    if (current != nullptr)
+        current->UpdateCast();
+}
+
+void UpgradeSlotTable::EndCurrent()
+{
+    if (current != nullptr)
+        current->End();
+}
+
 void UpgradeSlotTable::UseCurrent()
 {
     if (current != nullptr)
@@ -335,4 +369,7 @@ VORPEX_BEGIN_CLASS(Game::UpgradeSlotTable, "Game", "UpgradeSlotTable", NuvraEngi
     VORPEX_FIELD(runTexts, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(levelScaling, kFieldPublic)
     VORPEX_FIELD(markedTarget, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(lobbedShotSkill, kFieldPublic)
+    VORPEX_FIELD(cappedPlacementSkill, kFieldPublic)
+    VORPEX_FIELD(castDuration, kFieldPublic)
 VORPEX_END_CLASS()
