@@ -181,6 +181,7 @@
 #include "Game/Core/Scene/SceneClasses.h"
 #include "Game/Player/Support/PlayerSupportClasses.h"
 #include "Game/UI/Manager/UiPanelTween.h"
+#include "Game/Combat/Projectiles/ShotVariantClasses.h"
 
 namespace Game
 {
@@ -523,5 +524,7 @@ void RegisterGameClasses()
     RegisterSceneClasses();
     // The controls area's support link, self-destruct, attached effect and records.
     RegisterPlayerSupportClasses();
+    // The enemies' and the player's projectile variants.
+    RegisterShotVariantClasses();
 }
 } // namespace Game
