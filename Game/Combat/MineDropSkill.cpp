@@ -1,6 +1,7 @@
 #include "Game/Combat/MineDropSkill.h"
 
 #include "Platform/Vorpex/ScriptingClass.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
 
 namespace Game
 {

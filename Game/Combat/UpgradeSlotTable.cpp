@@ -250,6 +250,37 @@ int32_t UpgradeSlotTable::GetCurrentValue()
     return current != nullptr ? current->GetLevelValue() : 0;
 }
 
+LeveledUpgrade* UpgradeSlotTable::GetBlockingEntry()
+{
+    return entries != nullptr && entries->GetCount() > kBlockingSlot ? (*entries)[kBlockingSlot] : nullptr;
+}
+
+UpgradeSlotTable::EntryList* UpgradeSlotTable::GetAll()
+{
+    EntryList* all = New<EntryList>();
+    for (int32_t index = 0; entries != nullptr && index < entries->GetCount(); ++index)
+        all->Add((*entries)[index]);
+    return all;
+}
+
+void UpgradeSlotTable::BeginCastCurrent()
+{
+    if (current != nullptr)
+        current->BeginCast();
+}
+
+void UpgradeSlotTable::UpdateCastCurrent()
+{
+    if (current != nullptr)
+        current->UpdateCast();
+}
+
+void UpgradeSlotTable::EndCurrent()
+{
+    if (current != nullptr)
+        current->End();
+}
+
 void UpgradeSlotTable::UseCurrent()
 {
     if (current != nullptr)

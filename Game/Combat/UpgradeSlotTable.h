@@ -9,6 +9,7 @@
 //   int32_t code = table->GetCode(entry);            // 72: index 7, level 2
 //   table->AcquireByCode(code, true);                // owned, current, level 2
 
+#include "Game/Combat/Skills/LeveledUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeCollection.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedList.h"
@@ -25,45 +26,6 @@ class String;
 namespace Game
 {
 class RunSnapshot;
-
-// One entry of the slot table: its id, its level (1-3), its state and the
-// value of each level; the four hooks do nothing unless an entry's class
-// gives them work.
-class LeveledUpgrade : public System::Object
-{
-    VORPEX_CLASS(LeveledUpgrade, System::Object)
-public:
-    // The value of the entry's level (levels outside 1..3 read the nearest).
-    int32_t GetLevelValue();
-    virtual void Use() {}
-    virtual void UpdateEntry() {}
-    virtual void PassThrough(int32_t) {}
-    virtual void Refresh() {}
-
-    System::String* id;
-    int32_t level;
-    int32_t state;
-    int32_t value1;
-    int32_t value2;
-    int32_t value3;
-    // While cast: the point the ability fires at (zero when it has none),
-    // and set while the ability holds the player's weapon back.
-    NuvraEngine::Vector3 targetPoint;
-    bool blocking;
-    // How the ability is aimed: 0 not at all, 1 one point, 2 a line; the
-    // two settings of its cursor target (aim height, walkable check).
-    int32_t targetingKind;
-    bool targetUsesAimHeight;
-    bool targetChecksWalkable;
-    // Whether an aimed ability may be called off, and whether it is ready.
-    bool cancellable;
-    // Whether the ability is of the cursor-aimed class.
-    bool cursorAimed;
-    // The animator speed of the player's swing while this ability is cast
-    // (the mine-dropping kind uses its own instead); 0.005 or less counts as 1.
-    float castSpeed;
-    virtual bool IsReady() { return true; }
-};
 
 class UpgradeSlotTable : public System::Object
 {
@@ -108,6 +70,14 @@ public:
     // 4 during an override, 0 without a current entry.
     int32_t GetCurrentValue();
 
+    // The skill list's compact ids (GetCode under the skill base's names).
+    int32_t EncodeId(LeveledUpgrade* skill) { return GetCode(skill); }
+    int32_t EncodeIdAtLevel(LeveledUpgrade* skill, int32_t atLevel) { return GetCodeAtLevel(skill, atLevel); }
+    // The player's cast flow reaches the current skill through these; each
+    // does nothing without a current skill.
+    void BeginCastCurrent();
+    void UpdateCastCurrent();
+    void EndCurrent();
     void UseCurrent();
     void UpdateCurrent();
     void ForwardToCurrent(int32_t value);
