@@ -80,7 +80,8 @@ void PlayerBoltProjectile::DamageCollider(NuvraEngine::Collider* other, int32_t 
 void PlayerBoltProjectile::ApplyHit(EnemyCharacterBase* struck, int32_t amount, Vector3 point)
 {
     Projectile::ApplyHit(struck, amount, point);
-    auto* enemy = NuvraEngine::ManagedAs<EnemyCharacter>(struck);
+    // A prop takes hits too; only an enemy is stunned.
+    auto* enemy = dynamic_cast<EnemyCharacter*>(struck);
     if (!stuns || !Alive(enemy) || enemy->get_IsDead())
         return;
     // The stun follows the hit whether or not the enemy took it.

@@ -42,7 +42,8 @@ TetherSkill* SlotSkill()
     UpgradeManager* manager = UpgradeManager::get_Instance();
     if (!Alive(manager) || manager->slotTable == nullptr)
         return nullptr;
-    return NuvraEngine::ManagedAs<TetherSkill>(manager->slotTable->defaultEntry2);
+    // Another kind of skill in that slot leaves the tether a single slot.
+    return dynamic_cast<TetherSkill*>(manager->slotTable->defaultEntry2);
 }
 } // namespace
 
