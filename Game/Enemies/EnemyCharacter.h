@@ -353,8 +353,6 @@ public:
     bool isEnabled;
     int32_t bonusDamage;
     bool awake;
-    // Player tethers put no attached marker on this enemy.
-    bool blocksAttachMarker;
 
     // Not stored: the root transform kept for the registry's scans (see
     // GetRootTransform), which read every enemy's position every frame.

@@ -161,7 +161,7 @@ void TetherProjectile::Latch(EnemyCharacter* enemy)
     enemy->RegisterHitEffect(PeriodicHitEffect::New(NewString(kTickEffectName), tick, tickInterval, remaining), true,
                              true);
     NuvraEngine::Transform* body = enemy->get_BodyTransform();
-    if (!enemy->blocksAttachMarker && Alive(attachMarkerPrefab) && Alive(body))
+    if (Alive(attachMarkerPrefab) && Alive(body))
     {
         attachMarker = static_cast<NuvraEngine::GameObject*>(NuvraEngine::Object::Instantiate(
             attachMarkerPrefab, body->get_position() + body->get_up(), NuvraEngine::Quaternion::get_identity()));

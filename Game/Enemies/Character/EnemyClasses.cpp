@@ -140,7 +140,6 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     ENEMY_STATE(isEnabled)
     ENEMY_STATE(bonusDamage)
     ENEMY_STATE(awake)
-    VORPEX_FIELD(blocksAttachMarker, kFieldPublic)
     ENEMY_STATE(cachedRoot)
     ENEMY_STATE(cachedRootTransform)
     ENEMY_STATE(contactFlashing)
