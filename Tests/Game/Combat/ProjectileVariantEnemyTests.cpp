@@ -110,12 +110,7 @@ TEST_F(ShotVariantTest, BurstShellsBurstOnEveryNthLandingOverAllShellsAndACountO
 {
     const ArenaRun run = Run(&BurstLandings);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> traced = [&] {
-        std::vector<std::string> lines;
-        for (const std::string& line : run.m_Trace)
-            lines.push_back(line.substr(line.find(' ') + 1));
-        return lines;
-    }();
+    const std::vector<std::string> traced = WithoutFrames(run);
     const std::vector<std::string> expected = {
         "every 3: bursts at 3(4) 6(4) 9(4); landings counted 9",
         "every landing: bursts at 1(4) 2(4) 3(4) 4(4) 5(4) 6(4) 7(4) 8(4) 9(4); landings counted 9",
@@ -257,13 +252,12 @@ TEST_F(ShotVariantTest, AShellPeaksAQuarterOfDurationTimesFactorAboveItsLineAndW
 {
     const ArenaRun run = Run(&ShellArc);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    ASSERT_EQ(run.m_Trace.size(), 3u) << ::testing::PrintToString(run.m_Trace);
-    EXPECT_EQ(run.m_Trace[0].substr(run.m_Trace[0].find(' ') + 1),
-              "shell: flight 2.0 s, arc factor 4.0, marker at (80.0, 0.0, 88.0)");
-    EXPECT_EQ(run.m_Trace[1].substr(run.m_Trace[1].find(' ') + 1),
-              "peak 2.00 above the line at t 0.50; marker out after landing 0");
-    EXPECT_EQ(run.m_Trace[2].substr(run.m_Trace[2].find(' ') + 1),
-              "without a target it lands at (3.0, 0.0, 4.0) from the centre, back in the pool 1");
+    const std::vector<std::string> expected = {
+        "shell: flight 2.0 s, arc factor 4.0, marker at (80.0, 0.0, 88.0)",
+        "peak 2.00 above the line at t 0.50; marker out after landing 0",
+        "without a target it lands at (3.0, 0.0, 4.0) from the centre, back in the pool 1",
+    };
+    EXPECT_EQ(WithoutFrames(run), expected);
     // The launcher's mistake is logged once, for the shell without target.
     int logged = 0;
     for (const std::string& line : ErrorsAfterStartUp(run))
@@ -318,9 +312,7 @@ TEST_F(ShotVariantTest, ALandingOnlyShellHurtsOnlyWithinItsSplashRadiusOnLanding
 {
     const ArenaRun run = Run(&ShellSplash);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    std::vector<std::string> traced;
-    for (const std::string& line : run.m_Trace)
-        traced.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> traced = WithoutFrames(run);
     const std::vector<std::string> expected = {
         "landing only, touched in flight, 3 from the landing: lost 0 by touch, 0 on landing",
         "landing only, 1 from the landing: lost 0 by touch, 1 on landing",
@@ -409,9 +401,7 @@ TEST_F(ShotVariantTest, AStopAndTurnShotNearOrFacingItsTargetChecksAgainLaterAnd
 {
     const ArenaRun run = Run(&StopAndTurn);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    std::vector<std::string> traced;
-    for (const std::string& line : run.m_Trace)
-        traced.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> traced = WithoutFrames(run);
     // A check every 0.166 s once the spacing of 2 s is past; a turn slows
     // to a stop at its middle and ends at the saved speed.
     const std::vector<std::string> expected = {
@@ -468,9 +458,7 @@ TEST_F(ShotVariantTest, StatusShotsSlowOrAttachTheirStatusOnlyTheHitOneDamagesAn
 {
     const ArenaRun run = Run(&StatusShots);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    std::vector<std::string> traced;
-    for (const std::string& line : run.m_Trace)
-        traced.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> traced = WithoutFrames(run);
     // The prefabs: a slow to 0.5 for 2 s with damage 1; an attached status of 3 s.
     const std::vector<std::string> expected = {
         "status hit: lost 1, speed factor 0.50, attached status 0, shot ended 1",
@@ -522,9 +510,7 @@ TEST_F(ShotVariantTest, TheGroundMarkShotFliesWhereAimedPassesThePlayerAndLeaves
 {
     const ArenaRun run = Run(&GroundMark);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    std::vector<std::string> traced;
-    for (const std::string& line : run.m_Trace)
-        traced.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> traced = WithoutFrames(run);
     // The prefab's 7 a second.
     const std::vector<std::string> expected = {
         "after 0.5 s at (0.0, 1.0, 3.5); touching the player: lost 0, ended 0",

@@ -34,14 +34,6 @@ using NuvraEngine::Vector3;
 
 const Vector3 kForward(0.0f, 0.0f, 1.0f);
 
-std::vector<std::string> WithoutFrames(const ArenaRun& run)
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : run.m_Trace)
-        lines.push_back(line.substr(line.find(' ') + 1));
-    return lines;
-}
-
 std::string Healths(EnemyCharacter* const* enemies, int count)
 {
     std::string text;

@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Game::Testing
 {
@@ -108,6 +109,15 @@ inline EnemyCharacter* StandInEnemy(const char* name, NuvraEngine::Vector3 at, f
     enemy->health->current = health;
     EntityRegistry::get_Instance()->AddEnemy(enemy);
     return enemy;
+}
+
+// The trace's lines without their frame numbers.
+inline std::vector<std::string> WithoutFrames(const ArenaRun& run)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    return lines;
 }
 
 // Active objects whose name starts with the prefix.
