@@ -13,6 +13,13 @@
 #include "Game/Analytics/Client/AnalyticsComponents.h"
 #include "Game/Combat/MarkerRecord.h"
 #include "Game/Combat/MineDropSkill.h"
+#include "Game/Combat/Area/AreaPulseEmitter.h"
+#include "Game/Combat/Area/LobbedBomb.h"
+#include "Game/Combat/Area/PropHitReceiver.h"
+#include "Game/Combat/Area/ProximityMine.h"
+#include "Game/Combat/Area/SlowZone.h"
+#include "Game/Combat/Skills/CappedPlacementSkill.h"
+#include "Game/Combat/Skills/LobbedShotSkill.h"
 #include "Game/Combat/PushbackSettings.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Combat/Util/ChanceUtil.h"
@@ -325,6 +332,15 @@ void RegisterGameClasses()
     // Progress statistics, goals and the score, with their snapshot blocks.
     LeveledUpgrade::VorpexClass();
     MineDropSkill::VorpexClass();
+    // The area skills' records and their area weapons.
+    LobbedShotSkill::VorpexClass();
+    CappedPlacementSkill::VorpexClass();
+    PropHitReceiver::VorpexClass();
+    LobbedBomb::VorpexClass();
+    ProximityMine::VorpexClass();
+    SlowZone::VorpexClass();
+    AreaPulseMessage::VorpexClass();
+    AreaPulseEmitter::VorpexClass();
     EnemySettings::VorpexClass();
     EnemyHealth::VorpexClass();
     EnemyDeathSettings::VorpexClass();

@@ -1,5 +1,8 @@
 #include "Game/Combat/UpgradeSlotTable.h"
 
+#include "Game/Combat/Skills/CappedPlacementSkill.h"
+#include "Game/Combat/Skills/LobbedShotSkill.h"
+
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Core/Support/TextEquality.h"
 #include "Game/Progression/Save/RunSnapshot.h"
@@ -366,4 +369,6 @@ VORPEX_BEGIN_CLASS(Game::UpgradeSlotTable, "Game", "UpgradeSlotTable", NuvraEngi
     VORPEX_FIELD(runTexts, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(levelScaling, kFieldPublic)
     VORPEX_FIELD(markedTarget, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(lobbedShotSkill, kFieldPublic)
+    VORPEX_FIELD(cappedPlacementSkill, kFieldPublic)
 VORPEX_END_CLASS()

@@ -25,6 +25,8 @@ class String;
 
 namespace Game
 {
+class CappedPlacementSkill;
+class LobbedShotSkill;
 class RunSnapshot;
 
 class UpgradeSlotTable : public System::Object
@@ -118,6 +120,10 @@ public:
     // --- Marked target ------------------------------------------------------
     // Set while an enemy carries the player's mark (run time only).
     bool markedTarget;
+
+    // --- Skill kinds held by the table, each with its per-level tuning ------
+    LobbedShotSkill* lobbedShotSkill;
+    CappedPlacementSkill* cappedPlacementSkill;
 
 private:
     LeveledUpgrade* PickOverrideEntry();
