@@ -3,10 +3,11 @@
 // shell, a bursting shell, a ground-mark shot and a stop-and-turn shot
 // fired past the player), and each player shot variant at stand-in enemies
 // (a stunning bolt, an explosive bolt, an exploding thrown weapon and a
-// tether on a boss). Frame by frame the trace lists each hit on the player
+// tether on a boss), then the area weapons among them (a lobbed bomb, a
+// proximity mine, a slow zone and a pulse emitter). Frame by frame the trace lists each hit on the player
 // and on an enemy, each status and timed effect that starts or ends, each
-// shot that ends (where and after how long), each burst and each ground
-// mark; the run is made twice and both traces must be the same, and equal
+// shot that ends (where and after how long), each burst, each ground
+// mark, each area weapon gone and each pulse; the run is made twice and both traces must be the same, and equal
 // to the golden list in ProjectileVariantArenaGolden.txt beside this file.
 //
 // To write the list anew after a deliberate change of the variants, run
@@ -18,6 +19,10 @@
 #include "Tests/Game/Combat/ShotVariantFixtures.h"
 #include "Tests/Support/Game/GoldenList.h"
 
+#include "Game/Combat/Area/AreaPulseEmitter.h"
+#include "Game/Combat/Area/LobbedBomb.h"
+#include "Game/Combat/Area/ProximityMine.h"
+#include "Game/Combat/Area/SlowZone.h"
 #include "Game/Combat/Effects/TimedEffect.h"
 #include "Game/Combat/Projectiles/ArcingShellProjectile.h"
 #include "Game/Combat/Projectiles/BurstShellProjectile.h"
@@ -27,7 +32,10 @@
 #include "Game/Combat/Projectiles/StopAndTurnProjectile.h"
 #include "Game/Combat/Projectiles/TetherProjectile.h"
 #include "Game/Combat/Projectiles/ThrownWeaponProjectile.h"
+#include "Game/Combat/Skills/CappedPlacementSkill.h"
+#include "Game/Combat/Skills/LobbedShotSkill.h"
 #include "Game/Combat/Skills/TetherSkill.h"
+#include "Game/Player/InputController.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
@@ -68,6 +76,8 @@ struct EnemyState
     EnemyCharacter* m_Enemy = nullptr;
     float m_Health = 0.0f;
     std::map<std::string, TimedEffect*> m_Effects;
+    // Each effect's clock as last seen: one that went back was restarted.
+    std::map<std::string, float> m_Elapsed;
 };
 
 PlayerCharacter* s_Player;
@@ -75,6 +85,11 @@ int32_t s_PlayerHealth;
 float s_PlayerSpeed;
 bool s_PlayerAttached;
 EnemyState s_Enemies[kEnemies];
+// The area weapons out, as last seen.
+GameObject* s_Bomb;
+GameObject* s_Mine;
+AreaPulseEmitter* s_Emitter;
+float s_EmitterTimer;
 std::vector<Watched> s_Shots;
 int s_Shards;
 int s_Marks;
@@ -120,6 +135,12 @@ void Collect()
             if (state.m_Effects.find(name) == state.m_Effects.end() || state.m_Effects[name] != effect)
                 Trace("%s effect %s starts: %.2f s", Utf8(state.m_Enemy->get_gameObject()->get_name()).c_str(),
                       name.c_str(), static_cast<double>(effect->get_RemainingTime()));
+            else if (effect->elapsed < state.m_Elapsed[name])
+                Trace("%s effect %s restarts: %.2f s", Utf8(state.m_Enemy->get_gameObject()->get_name()).c_str(),
+                      name.c_str(), static_cast<double>(effect->get_RemainingTime()));
+        state.m_Elapsed.clear();
+        for (const auto& [name, effect] : effects)
+            state.m_Elapsed[name] = effect->elapsed;
         for (const auto& [name, effect] : state.m_Effects)
             if (effects.find(name) == effects.end() || effects.at(name) != effect)
                 Trace("%s effect %s ends", Utf8(state.m_Enemy->get_gameObject()->get_name()).c_str(), name.c_str());
@@ -150,6 +171,20 @@ void Collect()
         Trace("%s ends at %s after %.2f s", watched.m_Name.c_str(), Where(watched.m_Last).c_str(),
               static_cast<double>(watched.m_Age));
     }
+    if (s_Bomb != nullptr && !Alive(s_Bomb))
+    {
+        Trace("lobbed bomb gone");
+        s_Bomb = nullptr;
+    }
+    if (s_Mine != nullptr && !Alive(s_Mine))
+    {
+        Trace("proximity mine gone");
+        s_Mine = nullptr;
+    }
+    if (s_Emitter != nullptr && s_Emitter->timer < s_EmitterTimer)
+        Trace("pulse emitter pulses");
+    if (s_Emitter != nullptr)
+        s_EmitterTimer = s_Emitter->timer;
     const int shards = ActiveNamed(BurstShellProjectile::kBurstNamePrefix);
     if (shards != s_Shards)
         Trace("burst shards out: %d", shards);
@@ -189,6 +224,10 @@ void VariantFire(GameArena& arena)
     NuvraEngine::Random::set_seed(20261220);
     BurstShellProjectile::set_LandingCount(0);
     s_Shots.clear();
+    s_Bomb = nullptr;
+    s_Mine = nullptr;
+    s_Emitter = nullptr;
+    s_EmitterTimer = 0.0f;
     s_Shards = 0;
     s_Marks = 0;
     s_Player = ArenaPlayer(kArenaCentre);
@@ -208,7 +247,7 @@ void VariantFire(GameArena& arena)
     {
         EnemyCharacter* enemy = StandInEnemy(enemies[index].m_Name, kArenaCentre + enemies[index].m_At, 60.0f,
                                              enemies[index].m_Kind);
-        s_Enemies[index] = {enemy, enemy->health->current, {}};
+        s_Enemies[index] = {enemy, enemy->health->current, {}, {}};
         Trace("%s at %s, health %.0f", enemies[index].m_Name, Where(kArenaCentre + enemies[index].m_At).c_str(),
               static_cast<double>(enemy->health->current));
     }
@@ -291,6 +330,46 @@ void VariantFire(GameArena& arena)
     Fire<TetherProjectile>("Tether", "tether", Vector3(-2.0f, 1.0f, 0.0f), Vector3(-1, 0, 0), nullptr,
                            [&](TetherProjectile* tether) { tether->set_Anchor(anchor->get_transform()); });
     Step(arena, 660);
+
+    // The area weapons among the stand-ins, tuned by the content's own
+    // skill records: a bomb lobbed between them, a mine beside them, a slow
+    // zone one of them enters twice and a pulse emitter in their midst.
+    UpgradeManager* records = NuvraEngine::Resources::Load<GameObject>(NewString("Upgrades/UpgradeManager"))
+                                  ->GetComponent<UpgradeManager>();
+    LobbedShotSkill* bombSkill = records->slotTable->lobbedShotSkill;
+    bombSkill->level = 1;
+    auto* aim = New<System::Collections::Generic::List<Vector3>>();
+    aim->Add(kArenaCentre + Vector3(12.5f, 0.0f, 2.0f));
+    InputController::get_Instance()->set_TargetPoints(aim);
+    s_Bomb = static_cast<GameObject*>(NuvraEngine::Object::Instantiate(
+        bombSkill->bombPrefab, kArenaCentre + Vector3(2.0f, 0.0f, 2.0f), NuvraEngine::Quaternion::get_identity()));
+    s_Bomb->GetComponent<LobbedBomb>()->Launch(bombSkill);
+    Trace("lobbed bomb launched at (12.5, 0.0, 2.0)");
+    Step(arena, 150);
+    CappedPlacementSkill* mineSkill = records->slotTable->cappedPlacementSkill;
+    mineSkill->level = 1;
+    s_Mine = static_cast<GameObject*>(NuvraEngine::Object::Instantiate(
+        mineSkill->minePrefabLevel1, kArenaCentre + Vector3(13.0f, 0.0f, 1.0f), NuvraEngine::Quaternion::get_identity()));
+    s_Mine->GetComponent<ProximityMine>()->Setup(mineSkill);
+    Trace("proximity mine placed at (13.0, 0.0, 1.0)");
+    // The mine's trigger and the stand-ins' never meet: its fuse runs out.
+    Step(arena, 60);
+    auto* zone = static_cast<GameObject*>(NuvraEngine::Object::Instantiate(
+                     NuvraEngine::Resources::Load<GameObject>(NewString("Area/SlowZone")),
+                     kArenaCentre + Vector3(12.0f, 0.0f, 4.0f), NuvraEngine::Quaternion::get_identity()))
+                     ->GetComponent<SlowZone>();
+    Trace("slow zone placed at (12.0, 0.0, 4.0)");
+    NuvraEngine::Collider* entering = s_Enemies[1].m_Enemy->GetComponent<NuvraEngine::SphereCollider>();
+    zone->OnTriggerEnter(entering);
+    Step(arena, 30);
+    zone->OnTriggerEnter(entering);
+    Step(arena, 30);
+    s_Emitter = static_cast<GameObject*>(NuvraEngine::Object::Instantiate(
+                    NuvraEngine::Resources::Load<GameObject>(NewString("Area/AreaPulseEmitter")),
+                    kArenaCentre + Vector3(13.0f, 0.0f, 2.0f), NuvraEngine::Quaternion::get_identity()))
+                    ->GetComponent<AreaPulseEmitter>();
+    Trace("pulse emitter placed at (13.0, 0.0, 2.0)");
+    Step(arena, 600);
 }
 
 std::vector<std::string> Lines(const ArenaRun& run)
