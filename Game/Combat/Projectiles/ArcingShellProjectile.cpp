@@ -36,7 +36,12 @@ void ArcingShellProjectile::ManagedConstructor()
 
 void ArcingShellProjectile::Begin()
 {
+    // A shot that is not pooled passes activation and Start: the flight is
+    // set up once.
+    const bool again = begun;
     Projectile::Begin();
+    if (again)
+        return;
     if (Alive(body))
         body->set_isKinematic(true);
     if (!Alive(target))

@@ -30,8 +30,10 @@ void BurstShellProjectile::ManagedConstructor()
 
 void BurstShellProjectile::Begin()
 {
+    const bool again = begun;
     ArcingShellProjectile::Begin();
-    burstDone = false;
+    if (!again)
+        burstDone = false;
 }
 
 void BurstShellProjectile::Finish()

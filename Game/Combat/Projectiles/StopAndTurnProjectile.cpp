@@ -44,7 +44,10 @@ void StopAndTurnProjectile::ManagedConstructor()
 
 void StopAndTurnProjectile::Begin()
 {
+    const bool again = begun;
     Projectile::Begin();
+    if (again)
+        return;
     turnCount = 0;
     nextCheck = 0.0f;
     if (CurrentDifficulty() == 2)

@@ -207,8 +207,10 @@ void ShellArc(GameArena& arena)
     s_Shell = Launch<ArcingShellProjectile>("ArcingShell", kArenaCentre + Vector3(0, 1, 0), kForward, spot);
     if (s_Shell == nullptr)
         return;
-    Trace("shell: flight %.1f s, arc factor %.1f, marker at (%.1f, %.1f, %.1f)", s_Shell->flightDuration,
-          s_Shell->arcHeightFactor, Alive(s_Shell->marker) ? s_Shell->marker->get_transform()->get_position().x : -1.0f,
+    arena.StepFrames(1);
+    Trace("shell: flight %.1f s, arc factor %.1f, %d marker at (%.1f, %.1f, %.1f)", s_Shell->flightDuration,
+          s_Shell->arcHeightFactor, ActiveNamed("Shell Marker"),
+          Alive(s_Shell->marker) ? s_Shell->marker->get_transform()->get_position().x : -1.0f,
           Alive(s_Shell->marker) ? s_Shell->marker->get_transform()->get_position().y : -1.0f,
           Alive(s_Shell->marker) ? s_Shell->marker->get_transform()->get_position().z : -1.0f);
     GameObject* marker = s_Shell->marker;
@@ -253,7 +255,7 @@ TEST_F(ShotVariantTest, AShellPeaksAQuarterOfDurationTimesFactorAboveItsLineAndW
     const ArenaRun run = Run(&ShellArc);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "shell: flight 2.0 s, arc factor 4.0, marker at (80.0, 0.0, 88.0)",
+        "shell: flight 2.0 s, arc factor 4.0, 1 marker at (80.0, 0.0, 88.0)",
         "peak 2.00 above the line at t 0.50; marker out after landing 0",
         "without a target it lands at (3.0, 0.0, 4.0) from the centre, back in the pool 1",
     };
