@@ -206,6 +206,7 @@
 #include "Game/UI/Manager/UiNotice.h"
 #include "Game/UI/Panels/HeartBar.h"
 #include "Game/UI/Toolkit/LinkPrompt.h"
+#include "Game/Combat/Projectiles/ShotVariantClasses.h"
 
 namespace Game
 {
@@ -591,5 +592,7 @@ void RegisterGameClasses()
     RunTuning::VorpexClass();
     // The status icon that faces the view again after each layout above an enemy.
     StatusIcon::VorpexClass();
+    // The enemies' and the player's projectile variants.
+    RegisterShotVariantClasses();
 }
 } // namespace Game

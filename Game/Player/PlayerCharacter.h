@@ -23,6 +23,7 @@ class Texture;
 class Transform;
 class CharacterController;
 class Component;
+class Coroutine;
 class GameObject;
 }
 #include "Platform/Vorpex/ManagedArray.h"
@@ -46,6 +47,7 @@ class UpgradeEffect;
 class SecondChanceUpgrade;
 class DeflectorUpgrade;
 class UpgradeSlotTable;
+class SoundEvent;
 
 // The character's weapon tuning; the playable characters add their own.
 class AutoAimSettings;
@@ -283,6 +285,14 @@ public:
     float GetSpeedModifier();
     void PushAway(int32_t steps, NuvraEngine::Vector3 from, float speed);
     void StartLastChanceCountdown(float seconds);
+    // Statuses enemy shots put on the player; a dead player takes none. A
+    // timed status slows the player by `factor` for `seconds`; the attached
+    // status shows its visual on the body for `seconds` (0 ends it at once),
+    // a new one replacing the running one.
+    void StartTimedStatus(float factor, float seconds);
+    void StartAttachedStatus(float seconds);
+    void EndAttachedStatus();
+    bool get_HasAttachedStatus() { return attachedStatusActive; }
 
     // The run's counters: set at a run's start, kept in the run snapshot
     // and, for the health, in the save store.
@@ -510,6 +520,13 @@ public:
     // Timed effects and the run's counters.
     NuvraEngine::Material* lastChanceMaterial;
     NuvraEngine::GameObject* speedEffectPrefab;
+    // The attached status's visual and sound (either may be unset), and
+    // its run-time state.
+    NuvraEngine::GameObject* attachedStatusPrefab;
+    SoundEvent* attachedStatusSound;
+    NuvraEngine::GameObject* attachedStatusVisual;
+    NuvraEngine::Coroutine* attachedStatusRoutine;
+    bool attachedStatusActive;
     // Where the speed effect sits on the body.
     NuvraEngine::Vector3 reversalEffectOffset;
     int32_t resource0;
@@ -593,6 +610,7 @@ private:
     Nuvra::Vorpex::ManagedEnumerator RunTimedSpeedModifier(float factor, float seconds);
     Nuvra::Vorpex::ManagedEnumerator RunPushAway(int32_t steps, NuvraEngine::Vector3 from, float speed);
     Nuvra::Vorpex::ManagedEnumerator RunLastChanceCountdown(float seconds);
+    Nuvra::Vorpex::ManagedEnumerator RunAttachedStatus(float seconds);
     void RecordHit(int32_t damage, System::String* source);
     void RecordKill(System::String* source);
     bool GetDashTarget(NuvraEngine::Vector3& target);

@@ -25,6 +25,8 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
+#include "Game/Presentation/SoundEvent.h"
+#include "ScriptingAPI/Coroutine.h"
 
 namespace Game
 {
@@ -115,6 +117,11 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_FIELD(countdownIds, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(lastChanceMaterial, kFieldPublic)
     VORPEX_FIELD(speedEffectPrefab, kFieldPublic)
+    VORPEX_FIELD(attachedStatusPrefab, kFieldPublic)
+    VORPEX_FIELD(attachedStatusSound, kFieldPublic)
+    VORPEX_FIELD(attachedStatusVisual, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(attachedStatusRoutine, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(attachedStatusActive, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(reversalEffectOffset, kFieldPublic)
     VORPEX_FIELD(resource0, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(resource2, kFieldPrivate | kFieldNotSerialized)
@@ -178,6 +185,9 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_METHOD(GetAttackMultiplier)
     VORPEX_METHOD(ScaleOutgoingDamage)
     VORPEX_METHOD(AddTimedSpeedModifier)
+    VORPEX_METHOD(StartTimedStatus)
+    VORPEX_METHOD(StartAttachedStatus)
+    VORPEX_METHOD(EndAttachedStatus)
     VORPEX_METHOD(GetSpeedModifier)
     VORPEX_METHOD(ResetRunCounters)
     VORPEX_METHOD(AddMaxHealthPoint)
