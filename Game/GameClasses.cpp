@@ -1,6 +1,7 @@
 #include "Game/GameClasses.h"
 #include "Game/Run/FloorEventPlanner.h"
 #include "Game/Run/RunResultPanel.h"
+#include "Game/Run/World/RunWorldClasses.h"
 #include "Game/Progression/CounterRecord.h"
 #include "Game/World/WorldTuningClasses.h"
 #include "Game/UI/Input/ActionKeyBinding.h"
@@ -523,5 +524,7 @@ void RegisterGameClasses()
     RegisterSceneClasses();
     // The controls area's support link, self-destruct, attached effect and records.
     RegisterPlayerSupportClasses();
+    // The run's rotator, enemy attack relay and death-blast zone.
+    RegisterRunWorldClasses();
 }
 } // namespace Game
