@@ -1,5 +1,6 @@
 #include "Game/GameClasses.h"
 #include "Game/Run/FloorEventPlanner.h"
+#include "Game/Run/Generation/RunGenerator.h"
 #include "Game/Run/RunResultPanel.h"
 #include "Game/Run/World/RunWorldClasses.h"
 #include "Game/Progression/CounterRecord.h"
@@ -526,5 +527,7 @@ void RegisterGameClasses()
     RegisterPlayerSupportClasses();
     // The run's rotator, enemy attack relay and death-blast zone.
     RegisterRunWorldClasses();
+    // The floor's game-flow state with its generator.
+    RunGenerator::VorpexClass();
 }
 } // namespace Game
