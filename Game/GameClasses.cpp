@@ -3,6 +3,8 @@
 #include "Game/Run/Generation/RunGenerator.h"
 #include "Game/Run/RunResultPanel.h"
 #include "Game/Run/World/RunWorldClasses.h"
+#include "Game/Run/LevelBuilder.h"
+#include "Game/Run/RoomCardMap.h"
 #include "Game/Progression/CounterRecord.h"
 #include "Game/World/WorldTuningClasses.h"
 #include "Game/UI/Input/ActionKeyBinding.h"
@@ -529,5 +531,8 @@ void RegisterGameClasses()
     RegisterRunWorldClasses();
     // The floor's game-flow state with its generator.
     RunGenerator::VorpexClass();
+    // The floor's level builder and room-card map, recording until their own work fills them.
+    LevelBuilder::VorpexClass();
+    RoomCardMap::VorpexClass();
 }
 } // namespace Game
