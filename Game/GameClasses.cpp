@@ -1,6 +1,10 @@
 #include "Game/GameClasses.h"
 #include "Game/Run/FloorEventPlanner.h"
 #include "Game/Run/Generation/RunGenerator.h"
+#include "Game/Combat/StartRoomExtra.h"
+#include "Game/UI/Manager/ExtraRoomPlanner.h"
+#include "Game/World/Rooms/SpecialRoomSchedule.h"
+#include "Game/World/Tuning/RunTuning.h"
 #include "Game/Run/RunResultPanel.h"
 #include "Game/Run/World/RunWorldClasses.h"
 #include "Game/Run/LevelBuilder.h"
@@ -529,8 +533,13 @@ void RegisterGameClasses()
     RegisterPlayerSupportClasses();
     // The run's rotator, enemy attack relay and death-blast zone.
     RegisterRunWorldClasses();
-    // The floor's game-flow state with its generator.
+    // The floor's game-flow state with its generator, and what the
+    // generator asks of the room planners and the run tuning.
     RunGenerator::VorpexClass();
+    StartRoomExtra::VorpexClass();
+    ExtraRoomPlanner::VorpexClass();
+    SpecialRoomSchedule::VorpexClass();
+    RunTuning::VorpexClass();
     // The floor's level builder and room-card map, recording until their own work fills them.
     LevelBuilder::VorpexClass();
     RoomCardMap::VorpexClass();
