@@ -128,27 +128,8 @@ bool RunGenerator::Generate()
         for (int32_t i = 0; i < Rooms->GetCount(); ++i)
             (*Rooms)[i]->SetFloorLevel(Level);
 
-    // The exit: a reachable combat room of the lowest rows, unmarked by the planner.
-    const std::vector<int32_t> exitPositions =
-        ExitPositions(combatRooms, std::max(tables->GetLastRowValue(Level), 3));
-    std::vector<RoomData*> candidates;
-    for (int32_t i = 0; i < Rooms->GetCount(); ++i)
-    {
-        RoomData* room = (*Rooms)[i];
-        if (Contains(exitPositions, room->Index) && !room->CardFlag && IsReachable(room))
-            candidates.push_back(room);
-    }
-    if (candidates.empty())
+    if (PlaceExitRoom(combatRooms) == nullptr)
         return false;
-    const int32_t exitTier = Level == 6 ? 0 : 1;
-    std::vector<RoomData*> preferred;
-    for (RoomData* room : candidates)
-        if (room->Tier == exitTier)
-            preferred.push_back(room);
-    const std::vector<RoomData*>& exits = preferred.empty() ? candidates : preferred;
-    RoomData* exit = exits[static_cast<size_t>(Random::Range(0, static_cast<int32_t>(exits.size())))];
-    exit->Tier = exitTier;
-    exit->SetMarked(true);
 
     // One combat room with extra content: preferably one of a raised variant.
     if (difficulty != 0)
@@ -181,5 +162,30 @@ bool RunGenerator::Generate()
         return true;
     }
     return PlaceModifiers(modifierCount, combatRooms);
+}
+
+RoomData* RunGenerator::PlaceExitRoom(List<RoomData*>* combatRooms)
+{
+    const std::vector<int32_t> exitPositions =
+        ExitPositions(combatRooms, std::max(Tables()->GetLastRowValue(Level), 3));
+    std::vector<RoomData*> candidates;
+    for (int32_t i = 0; i < Rooms->GetCount(); ++i)
+    {
+        RoomData* room = (*Rooms)[i];
+        if (Contains(exitPositions, room->Index) && !room->CardFlag && IsReachable(room))
+            candidates.push_back(room);
+    }
+    if (candidates.empty())
+        return nullptr;
+    const int32_t exitTier = Level == 6 ? 0 : 1;
+    std::vector<RoomData*> preferred;
+    for (RoomData* room : candidates)
+        if (room->Tier == exitTier)
+            preferred.push_back(room);
+    const std::vector<RoomData*>& exits = preferred.empty() ? candidates : preferred;
+    RoomData* exit = exits[static_cast<size_t>(Random::Range(0, static_cast<int32_t>(exits.size())))];
+    exit->Tier = exitTier;
+    exit->SetMarked(true);
+    return exit;
 }
 } // namespace Game

@@ -14,6 +14,7 @@
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/Manager/ExtraRoomPlanner.h"
+#include "Game/World/Stats/StatKey.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Obj.h"
@@ -28,8 +29,8 @@ using NuvraEngine::Obj;
 
 // Statistic ids of the progress values the pending kind depends on.
 constexpr const char* kPendingStatIds[] = {"", "pendingRoomsSeen", "pendingRoomsWon", "pendingRoomsLost"};
-// Followed by the decimal level.
-constexpr const char* kFloorsCompletedPrefix = "floorsCompleted";
+// Joined to the decimal level, per character.
+constexpr const char* kFloorsCompletedStat = "floorsCompleted";
 } // namespace
 
 LevelDatabase* Tables()
@@ -55,8 +56,8 @@ bool PlayerAtFullHealth()
 
 int32_t FloorsCompleted(int32_t level)
 {
-    const std::string id = kFloorsCompletedPrefix + std::to_string(level);
-    return ProgressTracker::GetStatValue(Nuvra::Vorpex::NewString(id.c_str()), 0, SelectedCharacter());
+    System::String* id = JoinStatKey(Nuvra::Vorpex::NewString(kFloorsCompletedStat), std::to_string(level).c_str());
+    return ProgressTracker::GetStatValue(id, 0, SelectedCharacter());
 }
 
 int32_t PendingStat(int32_t statistic, int32_t mode)

@@ -63,6 +63,9 @@ public:
     bool PlacePendingRoom(int32_t count);
     bool PlaceCombatRooms(int32_t count, List<RoomData*>* combatRooms);
     bool PlaceEventRoom();
+    // The exit: a reachable combat room of the deepest rows that hold one,
+    // not marked by the planner; null when there is none.
+    RoomData* PlaceExitRoom(List<RoomData*>* combatRooms);
     bool PlaceExtraRooms();
     bool PlaceModifiers(int32_t count, List<RoomData*>* combatRooms);
     void PlaceSpecialModifierRoom(List<RoomData*>* combatRooms);
