@@ -89,9 +89,6 @@ public:
     bool LevelWalkthrough;
     bool ForceLevel;
     int32_t ForcedLevel;
-    // The next floor is the fixed test layout (set by the forced level -42;
-    // a switch of the running session, never stored).
-    bool UseTestLayout;
     bool ForceRoom;
     bool ForceLaterRooms;
     System::String* ForcedRoomName;

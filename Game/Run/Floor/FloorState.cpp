@@ -72,7 +72,7 @@ RunGenerator* RunGenerator::New(int32_t requestedLevel)
             }
             else if (v == kTestLayoutLevel)
             {
-                console->UseTestLayout = true;
+                console->set_AlternateGeneration(true);
                 console->ForcedLevel = 1;
             }
         }
