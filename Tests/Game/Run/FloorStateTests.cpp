@@ -77,6 +77,9 @@ struct RecordedFloorServices : FloorServices
     void ClearPlayerFloorState() override { RecordFlowCall("player floor clear"); }
     void ShowContinuePrompt() override { RecordFlowCall("continue prompt"); }
     void CloseLoadingScreen() override { RecordFlowCall("loading screen closed"); }
+    void PlayLevelMusic(int32_t parameter) override { RecordFlowCall("level music " + std::to_string(parameter)); }
+    void NotifyHudLeaving() override { RecordFlowCall("hud told of the leave"); }
+    void StartLeaveRun() override { RecordFlowCall("leave run started"); }
     FloorServices* m_Previous;
 };
 
@@ -111,7 +114,7 @@ void ConsoleLevels(GameArena& arena)
         Trace("%s %d: level %d, test floors %d, scripted %d, test layout %d, console now %d, flow %d/%d",
               c.forced ? "forced" : "unforced", c.value, floor->Level, floor->TestFloors, floor->ScriptedFloor,
               console->get_AlternateGeneration(), console->ForcedLevel, GameFlowController::get_CurrentLevel(),
-              GameFlowController::get_LayoutLevel());
+              GameFlowController::get_DisplayLevel());
     }
     console->ForceLevel = false;
     // Past the first floor the toggle flips with every floor.
@@ -461,6 +464,41 @@ TEST_F(FloorStateTest, TheSetUpGeneratesTheFloorWaitsForTheTapAndOpensTheMapWith
     EXPECT_EQ(run.m_Trace[3].substr(run.m_Trace[3].find(' ') + 1), "loading screen closed");
     EXPECT_EQ(run.m_Trace[4], "56 continue sound 1, loading panel closed 1");
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+}
+
+// --- Leaving the run ----------------------------------------------------------------------------
+
+void Leave(GameArena& arena)
+{
+    FakeServices fakes;
+    RecordedFloorServices floorServices;
+    arena.StepFrames(1);
+    RunGenerator* floor = RunGenerator::New(1);
+    floor->CardMap = GameObject::New(NewString("Room Card Map"))->AddComponent<RoomCardMap>();
+    floor->CardMap->CardCount = 3;
+    FlowCalls().clear();
+    GameFlowController::get_Instance()->StartCoroutine(floor->LeaveRunRoutine());
+    Trace("leaving %d, cards released %d, cursor %s", floor->IsLeaving, floor->CardMap->Releases,
+          fakes.m_Ui.m_Calls.empty() ? "-" : fakes.m_Ui.m_Calls.back().c_str());
+    arena.StepFrames(2);
+    for (const std::string& call : TakeFlowCalls())
+        Trace("%s", call.substr(call.find(' ') + 1).c_str());
+    const auto& ui = fakes.m_Ui.m_Calls;
+    Trace("pause allowed %d", static_cast<int>(std::count(ui.begin(), ui.end(), "pause allowed")));
+}
+
+TEST_F(FloorStateTest, LeavingTheRunLetsTheCardsGoThenHandsOverToTheFlowsLeaveRun)
+{
+    const ArenaRun run = Run(&Leave);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 leaving 1, cards released 1, cursor cursor mode 4",
+        "3 level music 0",
+        "3 hud told of the leave",
+        "3 leave run started",
+        "3 pause allowed 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace
 } // namespace Game::Testing
