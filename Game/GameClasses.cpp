@@ -6,6 +6,9 @@
 #include "Game/World/Rooms/SpecialRoomSchedule.h"
 #include "Game/World/Tuning/RunTuning.h"
 #include "Game/Run/RunResultPanel.h"
+#include "Game/Run/World/RunWorldClasses.h"
+#include "Game/Run/LevelBuilder.h"
+#include "Game/Run/RoomCardMap.h"
 #include "Game/Progression/CounterRecord.h"
 #include "Game/World/WorldTuningClasses.h"
 #include "Game/UI/Input/ActionKeyBinding.h"
@@ -583,6 +586,8 @@ void RegisterGameClasses()
     RegisterSceneClasses();
     // The controls area's support link, self-destruct, attached effect and records.
     RegisterPlayerSupportClasses();
+    // The run's rotator, enemy attack relay and death-blast zone.
+    RegisterRunWorldClasses();
     // The floor's game-flow state with its generator, and what the
     // generator asks of the room planners and the run tuning.
     RunGenerator::VorpexClass();
@@ -594,5 +599,8 @@ void RegisterGameClasses()
     StatusIcon::VorpexClass();
     // The enemies' and the player's projectile variants.
     RegisterShotVariantClasses();
+    // The floor's level builder and room-card map, recording until their own work fills them.
+    LevelBuilder::VorpexClass();
+    RoomCardMap::VorpexClass();
 }
 } // namespace Game

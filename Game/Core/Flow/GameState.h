@@ -40,6 +40,9 @@ public:
     int32_t kind;
     // Set while enemies may not search paths (they keep their last path).
     bool enemyAIOff;
+    // Where the player is on a floor: 1 the map, 2 inside a room, 7 a room
+    // played in a panel; 0 until a level runs.
+    int32_t locationMode;
 };
 
 // The state the new-game menu enters: no panel, hooks that do nothing.

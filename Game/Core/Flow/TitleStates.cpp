@@ -11,6 +11,8 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/Upgrades/RunReads.h"
+#include "Game/Run/Floor/RunSeed.h"
+#include "Game/Run/Generation/RunGenerator.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Game/World/ReloadState.h"
@@ -42,6 +44,7 @@ void TitleState::StartRun(int32_t runType)
     GetUiServices().DestroyAllPanels(true, false);
     GameFlowController* flow = GameFlowController::get_Instance();
     flow->ResetRunProgress();
+    ApplyRunSeed();
     flow->SetState(SceneLoadState::New(runType));
 }
 
@@ -103,6 +106,9 @@ Nuvra::Vorpex::ManagedEnumerator SceneLoadState::ArrivalRoutine()
         if (Obj<GameCamera>(camera))
             camera->ResetWithLevelPreset();
     }
+    // The run's floor of its current stage (the first, for a new run).
+    if (GameFlowController* flow = GameFlowController::get_Instance(); Obj<GameFlowController>(flow))
+        flow->SetState(RunGenerator::New(GameFlowController::get_StageIndex() + 1));
 }
 } // namespace Game
 

@@ -31,6 +31,7 @@ namespace Game
 template <class K, class V>
 class OrderedMap;
 class RunSnapshot;
+class RoomData;
 
 // One upgrade's state in a suspended run.
 class UpgradeSaveRecord : public System::Object
@@ -110,6 +111,7 @@ public:
     static bool CanCapture();
     static bool Exists(RunSnapshot* snapshot) { return snapshot != nullptr; }
 
+    void SetRooms(System::Collections::Generic::List<RoomData*>* records) { rooms = records; }
     // The card list as text (the encoded holder in Base64).
     void SetCardList(IntList* cards);
     // A new empty list for missing or damaged text.
@@ -128,6 +130,10 @@ public:
     int32_t level;
     int32_t stage;
     bool roomRebuilt;
+    // The floor's room records the floor state restores from (none: a new
+    // floor is generated), and the mark of a run to drop rather than resume.
+    System::Collections::Generic::List<RoomData*>* rooms;
+    bool discard;
     bool betweenFloors;
     float elapsed;
     // Player.

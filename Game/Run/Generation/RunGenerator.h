@@ -125,6 +125,11 @@ public:
     int32_t get_Level() { return Level; }
     void set_Level(int32_t value) { Level = value; }
     int32_t get_MarkedGroup() { return MarkedGroup; }
+    // Generate until it gives a floor, within a bound: past it, the managed
+    // InvalidOperationException names the level and the difficulty.
+    void GenerateFloor();
+    // The suspended floor restored, or a new one generated; then logged.
+    void PrepareRooms();
 
     int32_t RequestedLevel;
     float TimerStart;
