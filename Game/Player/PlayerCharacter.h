@@ -674,5 +674,14 @@ public:
     NuvraEngine::GameObject* slowVisualPrefab;
     // Both marked-target flags cleared (only while set).
     void ClearMarkedTarget();
+
+    // --- The HUD's ability feedback --------------------------------------------
+    // Set while the first or the second ability is held down.
+    bool get_FirstAbilityHold() { return firstAbilityHold; }
+    void set_FirstAbilityHold(bool value) { firstAbilityHold = value; }
+    bool get_SecondAbilityHold() { return secondAbilityHold; }
+    void set_SecondAbilityHold(bool value) { secondAbilityHold = value; }
+    bool firstAbilityHold;
+    bool secondAbilityHold;
 };
 } // namespace Game

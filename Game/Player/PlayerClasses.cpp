@@ -200,6 +200,12 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_METHOD(EndRunExit)
     VORPEX_FIELD(slowVisualPrefab, kFieldPublic)
     VORPEX_METHOD(ClearMarkedTarget)
+    VORPEX_FIELD(firstAbilityHold, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(secondAbilityHold, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(get_FirstAbilityHold)
+    VORPEX_METHOD(set_FirstAbilityHold)
+    VORPEX_METHOD(get_SecondAbilityHold)
+    VORPEX_METHOD(set_SecondAbilityHold)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::WeaponSet, "Game", "WeaponSet", NuvraEngine::kGameScriptImageName, kTypeAttributePublic | kTypeAttributeSerializable)
