@@ -63,7 +63,14 @@
 #include "Game/Player/GameCamera.h"
 #include "Game/World/Camera/CamShake.h"
 #include "Game/Core/Support/MaterialFade.h"
-#include "Game/UI/PauseController.h"
+#include "Game/UI/Panels/CursorController.h"
+#include "Game/UI/Panels/CursorDisplay.h"
+#include "Game/UI/Panels/LaterPanels.h"
+#include "Game/UI/Panels/PauseController.h"
+#include "Game/UI/Panels/Popups/BlockerToggle.h"
+#include "Game/UI/Panels/Popups/OverlayToggle.h"
+#include "Game/UI/Panels/Popups/PanelVisibilityMirror.h"
+#include "Game/UI/Panels/Popups/PausingPopup.h"
 #include "Game/Presentation/ImageEffect.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/Input/TouchControlPlacement.h"
@@ -530,6 +537,21 @@ void RegisterGameClasses()
     HudPanel::VorpexClass();
     UiManager::VorpexClass();
     UiManager::InstallServices();
+    // The pause controller, the software cursor's display, and the later
+    // panels' classes the pause and its popups call.
+    PauseController::VorpexClass();
+    CursorDisplay::VorpexClass();
+    OptionsPanel::VorpexClass();
+    ChallengePanel::VorpexClass();
+    AnchoredHintPanel::VorpexClass();
+    TutorialController::VorpexClass();
+    GameUiController::VorpexClass();
+    // The small overlay toggles, the visibility mirror and the pausing popups.
+    OverlayToggle::VorpexClass();
+    PanelVisibilityMirror::VorpexClass();
+    HudAlignedPopup::VorpexClass();
+    SlotHidingPopup::VorpexClass();
+    BlockerToggle::VorpexClass();
     // The moving and arrival behaviours enemy prefabs hold.
     EnemyChaseBehaviour::VorpexClass();
     EnemyWanderBehaviour::VorpexClass();

@@ -332,6 +332,9 @@ public:
     // The zone vectors a reset touch layout starts from (authored).
     NuvraEngine::Vector2 defaultZoneVectorA;
     NuvraEngine::Vector2 defaultZoneVectorB;
+    // The console's mouse-always switch, read at start: the software
+    // cursor is drawn for the mouse too.
+    bool mouseAlways;
 
 private:
     void LogChange(const char* what, bool value, bool quiet);

@@ -167,6 +167,9 @@ public:
     bool PromotionOverride;
     // The value the unlock entry's accumulator must reach (a scene setting).
     int32_t UnlockCode;
+    // The software cursor is drawn for the mouse too, not only while a
+    // game controller drives the pointer (the input layer reads it at start).
+    bool MouseAlways;
 
     static inline DevConsole* Instance = nullptr;
 };

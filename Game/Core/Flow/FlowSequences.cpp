@@ -30,7 +30,7 @@
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
-#include "Game/UI/PauseController.h"
+#include "Game/UI/Panels/PauseController.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/World/TrackLevelManager.h"
 #include "Game/World/Util/CoroutineHost.h"

@@ -461,6 +461,8 @@ void GameFlowController::add_FocusChanged(FocusEvent* handler) { FocusChanged = 
 void GameFlowController::remove_FocusChanged(FocusEvent* handler) { FocusChanged = Removed(FocusChanged, handler); }
 void GameFlowController::add_AudioFocusChanged(FocusEvent* handler) { AudioFocusChanged = Combined(AudioFocusChanged, handler); }
 void GameFlowController::remove_AudioFocusChanged(FocusEvent* handler) { AudioFocusChanged = Removed(AudioFocusChanged, handler); }
+void GameFlowController::add_PauseStateChanged(FocusEvent* handler) { PauseStateChanged = Combined(PauseStateChanged, handler); }
+void GameFlowController::remove_PauseStateChanged(FocusEvent* handler) { PauseStateChanged = Removed(PauseStateChanged, handler); }
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::FlowEvent, "Game", "FlowEvent", NuvraEngine::kGameScriptImageName,
@@ -520,6 +522,9 @@ VORPEX_BEGIN_CLASS(Game::GameFlowController, "Game", "GameFlowController", Nuvra
     VORPEX_FIELD(pauseBlocked, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(inputBlocked, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(interludeDone, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(PauseStateChanged, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(inScriptedSequence, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(deathPauseOverride, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(attributionDeveloperKey, kFieldPublic)
     VORPEX_FIELD(attributionAppId, kFieldPublic)
     VORPEX_FIELD(endingFinishedHandler, kFieldPrivate | kFieldNotSerialized)

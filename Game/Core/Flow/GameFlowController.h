@@ -114,6 +114,9 @@ public:
     void remove_FocusChanged(FocusEvent* handler);
     void add_AudioFocusChanged(FocusEvent* handler);
     void remove_AudioFocusChanged(FocusEvent* handler);
+    // The pause controller's subscription to the flow's pause flag.
+    void add_PauseStateChanged(FocusEvent* handler);
+    void remove_PauseStateChanged(FocusEvent* handler);
 
     // --- Run statics --------------------------------------------------------------------
     static int32_t get_CurrentLevel() { return CurrentLevel; }
@@ -134,6 +137,11 @@ public:
     void set_InputBlocked(bool value) { inputBlocked = value; }
     bool get_InterludeDone() { return interludeDone; }
     void set_InterludeDone(bool value) { interludeDone = value; }
+    // A scripted sequence runs (the focus-loss pause then skips its room
+    // test), and whether a dead player may still pause (the override).
+    bool get_InScriptedSequence() { return inScriptedSequence; }
+    void set_InScriptedSequence(bool value) { inScriptedSequence = value; }
+    bool get_DeathPauseAllowed() { return deathPauseOverride; }
 
     // The cached empty handlers the events start with.
     static void NoSubscriber() {}
@@ -173,6 +181,9 @@ public:
     bool pauseBlocked;
     bool inputBlocked;
     bool interludeDone;
+    FocusEvent* PauseStateChanged;
+    bool inScriptedSequence;
+    bool deathPauseOverride;
     // The attribution client's settings, handed over on handheld platforms.
     System::String* attributionDeveloperKey;
     System::String* attributionAppId;

@@ -11,7 +11,9 @@
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/SaveStore.h"
-#include "Game/UI/PauseController.h"
+#include "Game/UI/Panels/CursorController.h"
+#include "Game/UI/Manager/UiServices.h"
+#include "Game/UI/Panels/PauseController.h"
 
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"

@@ -11,12 +11,12 @@
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Core/Support/MaterialFade.h"
 #include "Game/Presentation/ImageEffect.h"
-#include "Game/UI/PauseController.h"
 #include "ScriptingAPI/Math/AnimationCurve.h"
 #include "Game/Player/Camera/LagOffsetStep.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/World/Camera/CamShake.h"
+#include "Game/UI/Panels/CursorController.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -491,8 +491,5 @@ VORPEX_BEGIN_CLASS(Game::PostEffectPreset, "Game", "PostEffectPreset", NuvraEngi
     VORPEX_FIELD(noise5, kFieldPublic)
     VORPEX_FIELD(noiseColor, kFieldPublic)
     VORPEX_FIELD(noise6, kFieldPublic)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::CursorController, "Game", "CursorController", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
 VORPEX_END_CLASS()
 

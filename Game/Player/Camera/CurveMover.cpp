@@ -10,7 +10,7 @@
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Run/DataTableLoader.h"
-#include "Game/UI/PauseController.h"
+#include "Game/UI/Panels/CursorController.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/World/Util/BezierMath.h"
 

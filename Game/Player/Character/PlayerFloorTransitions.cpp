@@ -21,7 +21,7 @@
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/Room.h"
-#include "Game/UI/PauseController.h"
+#include "Game/UI/Panels/PauseController.h"
 #include "Game/UI/Manager/UiServices.h"
 
 #include "Platform/Vorpex/ManagedString.h"

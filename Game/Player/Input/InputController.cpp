@@ -17,6 +17,7 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/UI/KeyBindingTable.h"
+#include "Game/Core/Debug/DevConsole.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
 #include "Game/World/TouchControls/TouchControlsConfig.h"
@@ -165,6 +166,8 @@ void InputController::Start()
     // from the touch mode by its own activity.
     BindTouchControls();
     pointerMode = false;
+    DevConsole* console = DevConsole::get_Instance();
+    mouseAlways = NuvraEngine::Object::op_Implicit(console) && console->MouseAlways;
     touchBandBottom = defaultTouchBandBottom;
     touchBandTop = defaultTouchBandTop;
     RestoreControlPlacement();

@@ -7,7 +7,7 @@
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Player/PlayerEvents.h"
-#include "Game/UI/PauseController.h"
+#include "Game/UI/Panels/CursorController.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/Delegate.h"
@@ -82,6 +82,13 @@ void DeveloperViewControls::ManagedConstructor()
     pipResizeRate = 0.15f;
 }
 
+// The software cursor is out of the way while it is suspended; any other
+// stored mode comes back on its own when the pointer is in use.
+bool DeveloperViewControls::CursorShown(CursorController* cursor)
+{
+    return cursor->get_CursorMode() != kCursorHidden;
+}
+
 CursorController* DeveloperViewControls::Cursor()
 {
     EntityRegistry* registry = EntityRegistry::get_Instance();
@@ -97,7 +104,7 @@ void DeveloperViewControls::HideAllUi()
         indicators->SetActive(false);
     if (Visible(GetUiServices().FindPanelObject(OverlayName())))
         GetUiServices().HidePanel(OverlayName());
-    if (CursorController* cursor = Cursor(); cursor != nullptr && cursor->get_enabled())
+    if (CursorController* cursor = Cursor(); cursor != nullptr && CursorShown(cursor))
         cursor->SetCursorMode(kCursorHidden);
     GameObject* hud = GetUiServices().GetHudPanelObject();
     if (Visible(hud))
@@ -110,7 +117,7 @@ void DeveloperViewControls::RestoreAllUi()
     GameObject* overlay = GetUiServices().FindPanelObject(OverlayName());
     if (Alive(overlay) && !overlay->get_activeSelf())
         GetUiServices().ShowPanel(OverlayName());
-    if (CursorController* cursor = Cursor(); cursor != nullptr && !cursor->get_enabled())
+    if (CursorController* cursor = Cursor(); cursor != nullptr && !CursorShown(cursor))
         cursor->SetCursorMode(kCursorRestore);
     GameObject* hud = GetUiServices().GetHudPanelObject();
     if (Alive(hud) && !hud->get_activeSelf())
@@ -140,12 +147,12 @@ void DeveloperViewControls::KeepInspectorLayers()
 
     if (CursorController* cursor = Cursor())
     {
-        if (hideCursor && cursor->get_enabled())
+        if (hideCursor && CursorShown(cursor))
         {
             cursor->SetCursorMode(kCursorHidden);
             cursorHiddenByView = true;
         }
-        else if (!hideCursor && cursorHiddenByView && !cursor->get_enabled())
+        else if (!hideCursor && cursorHiddenByView && !CursorShown(cursor))
         {
             cursor->SetCursorMode(kCursorRestore);
             cursorHiddenByView = false;

@@ -54,6 +54,7 @@ private:
     void ApplyCornerView();
     void SetRootsActive(bool active);
     void SubscribeFloorArrival(bool subscribe);
+    static bool CursorShown(CursorController* cursor);
     static CursorController* Cursor();
 };
 } // namespace Game

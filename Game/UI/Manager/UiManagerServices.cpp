@@ -10,7 +10,11 @@
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Player/InputController.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Player/GameCamera.h"
 #include "Game/UI/Hud/HudPanel.h"
+#include "Game/UI/Panels/CursorController.h"
+#include "Game/UI/Panels/PauseController.h"
 #include "Game/UI/Manager/AspectFrame.h"
 #include "Game/UI/Manager/MessageBox.h"
 #include "Game/UI/Manager/ModalPanel.h"
@@ -225,6 +229,19 @@ public:
         UiManager* ui = Live();
         return ui != nullptr ? ObjectOfPanel(ui->hudPanel) : nullptr;
     }
+    // The pause state and the cursor are the pause controller's and the
+    // camera rig's cursor controller's.
+    bool IsPaused() override { return PauseController::get_IsPaused(); }
+    void SetCursorMode(int mode) override
+    {
+        if (CursorController* cursor = RigCursor())
+            cursor->SetCursorMode(mode);
+    }
+    void SetShowSystemCursor(bool show) override
+    {
+        if (CursorController* cursor = RigCursor())
+            cursor->set_ShowSystemCursor(show);
+    }
     void RefreshHudPanel(bool playView) override
     {
         UiManager* ui = Live();
@@ -233,6 +250,14 @@ public:
     }
 
 private:
+    static CursorController* RigCursor()
+    {
+        EntityRegistry* registry = EntityRegistry::get_Instance();
+        GameCamera* rig = NuvraEngine::Object::op_Implicit(registry) ? registry->get_GameCamera() : nullptr;
+        return NuvraEngine::Object::op_Implicit(rig) && NuvraEngine::Object::op_Implicit(rig->cursorController)
+                   ? rig->cursorController
+                   : nullptr;
+    }
     static NuvraEngine::GameObject* ObjectOfPanel(Kite::ToolkitPanel* panel)
     {
         return NuvraEngine::Object::op_Implicit(panel) ? panel->get_gameObject() : nullptr;

@@ -50,7 +50,9 @@ public:
     // The game UI controller's counter of enemies hit by counted shots
     // grows by one.
     virtual void CountShotHit() {}
-    // Pausing allowed or refused, the pause state and the cursor's mode.
+    // Each change of the pause permission (heard only: the flag is the
+    // pause controller's), the pause state and the software cursor's mode
+    // on the game camera rig.
     virtual void SetAllowPause(bool) {}
     virtual bool IsPaused() { return false; }
     virtual void SetCursorMode(int) {}

@@ -10,7 +10,8 @@
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
-#include "Game/UI/PauseController.h"
+#include "Game/UI/Panels/CursorController.h"
+#include "Game/UI/Panels/PauseController.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -90,15 +91,16 @@ void Pans(GameArena& arena)
     std::string calls;
     for (const std::string& call : fakes.m_Ui.m_Calls)
         calls += " [" + call + "]";
-    Trace("calls:%s, marker fading out %d", calls.c_str(), rig->panMarker->fadingOut);
+    Trace("calls:%s, cursor mode %d, marker fading out %d", calls.c_str(), rig->cursorController->get_CursorMode(),
+          rig->panMarker->fadingOut);
     rig->StartPan(p, q);
     RunPan(arena, rig, p, q, 200);
     // Paused on the return's last frame: the time scale ends at 0.
     rig->StartPan(p, Vector3());
     arena.StepFrames(55);
-    fakes.m_Ui.m_Paused = true;
+    PauseController::set_Paused(true);
     RunPan(arena, rig, p, Vector3(), 200);
-    fakes.m_Ui.m_Paused = false;
+    PauseController::set_Paused(false);
     // The console's time scale 0 holds the pan where it is.
     NuvraEngine::Time::set_timeScale(1.0f);
     rig->StartPan(q, Vector3());
@@ -119,8 +121,8 @@ TEST_F(CoreArenaTest, APanRunsOneOrTwoLegsThenReturnsWithItsTimeScaleCappedAndAP
     // return's curve climbs to 1.5 but the time scale stops at 1.
     const std::vector<std::string> expected = {
         "62 reached at 30, back after 60 frames, highest time scale during it 1.00, now 1.00",
-        "62 calls: [pause refused] [fade to 0.66 over 1.00 ease 6] [fade to 1.00 over 0.50 ease 6] [pause allowed] "
-        "[cursor mode 5], marker fading out 1",
+        "62 calls: [pause refused] [fade to 0.66 over 1.00 ease 6] [fade to 1.00 over 0.50 ease 6] [pause allowed], "
+        "cursor mode 0, marker fading out 1",
         "124 reached at 15, 31, back after 62 frames, highest time scale during it 1.00, now 1.00",
         "184 reached at back after 5 frames, highest time scale during it 1.00, now 0.00",
         "254 held 1, follows 0",

@@ -9,7 +9,7 @@
 #include "Game/Core/GameNames.h"
 #include "Game/Player/Camera/CurveMover.h"
 #include "Game/Player/GameCamera.h"
-#include "Game/UI/PauseController.h"
+#include "Game/UI/Panels/CursorController.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -145,7 +145,8 @@ void Flights(GameArena& arena)
     Reset(flight);
     calls = fakes.m_Ui.m_Calls.size();
     quadratic->BeginSequence();
-    Trace("begun: %s, rig mode %d", CallsSince(fakes, calls).c_str(), flight.m_Rig->get_CameraMode());
+    Trace("begun: %s, cursor mode %d, rig mode %d", CallsSince(fakes, calls).c_str(),
+          flight.m_Rig->cursorController->get_CursorMode(), flight.m_Rig->get_CameraMode());
     arena.StepFrames(42);
     const Vector3 half = kCameraStart * 0.25f + kNodeA * 0.5f + kNodeB * 0.25f;
     Trace("quadratic at half time %s, expected %s", At(flight.m_Camera->get_position()).c_str(), At(half).c_str());
@@ -156,9 +157,10 @@ void Flights(GameArena& arena)
     quadratic->BeginSequence();
     calls = fakes.m_Ui.m_Calls.size();
     const int frames = RunUntilIdle(arena, quadratic, 200);
-    Trace("ended on frame %d at %.4f s, at %s; %s, rig mode %d", frames,
+    Trace("ended on frame %d at %.4f s, at %s; %s, cursor mode %d, rig mode %d", frames,
           NuvraEngine::Time::get_time() - quadratic->startTime, At(flight.m_Camera->get_position()).c_str(),
-          CallsSince(fakes, calls).c_str(), flight.m_Rig->get_CameraMode());
+          CallsSince(fakes, calls).c_str(), flight.m_Rig->cursorController->get_CursorMode(),
+          flight.m_Rig->get_CameraMode());
     NuvraEngine::Time::set_timeScale(1.0f);
 
     // Eased out, one control point: c = 0.75 at half the time; held at the
@@ -227,7 +229,8 @@ void Flights(GameArena& arena)
     finishing->BeginSequence();
     const int finished = RunUntilIdle(arena, finishing, 200);
     arena.StepFrames(1);
-    Trace("finished after %d frames: %s, rig mode %d, mover gone %d", finished, CallsSince(fakes, calls).c_str(),
+    Trace("finished after %d frames: %s, cursor mode %d, rig mode %d, mover gone %d", finished,
+          CallsSince(fakes, calls).c_str(), flight.m_Rig->cursorController->get_CursorMode(),
           flight.m_Rig->get_CameraMode(), finishingObject == nullptr);
 
     // No waypoints: each frame at the path's end raises the index error,
@@ -254,14 +257,14 @@ TEST_F(CoreArenaTest, ACurveMoverFliesTheCameraAlongItsCurveAndEndsWhenTheParame
         "1 idle end: camera sequence 0, rig mode 2",
         "1 begun: camera sequence 1, camera sequence seen 1, cursor mode 4, rig mode 3",
         "43 quadratic at half time (7.500, 7.500, 0.000), expected (7.500, 7.500, 0.000)",
-        "127 ended on frame 84 at 1.3993 s, at (10.000, 0.000, 10.000); camera sequence 0, cursor mode 5, rig mode 3",
+        "127 ended on frame 84 at 1.3993 s, at (10.000, 0.000, 10.000); camera sequence 0, cursor mode 0, rig mode 3",
         "170 eased at half time (7.500, 10.000, -2.500), expected (7.500, 10.000, -2.500)",
         "290 held: running 1 at (10.000, 10.000, 0.000)",
         "290 held end: running 0",
         "333 look half blended 1",
         "376 zero duration at its start (10.000, 10.000, 0.000)",
         "376 zero look time fully turned 1",
-        "462 finished after 84 frames: camera sequence 1, camera sequence seen 1, hide hud 0, cursor mode 4, fade timed 1 5.00, camera sequence 0, camera sequence 0, cursor mode 5, advance stage, rig mode 0, mover gone 1",
+        "462 finished after 84 frames: camera sequence 1, camera sequence seen 1, hide hud 0, fade timed 1 5.00, camera sequence 0, camera sequence 0, advance stage, cursor mode 0, rig mode 0, mover gone 1",
         "466 empty path: running 0",
     };
     EXPECT_EQ(run.m_Trace, expected);

@@ -11,7 +11,7 @@
 #include "Game/Player/View/DeveloperViewControls.h"
 #include "Game/Player/View/TextureTilingFromScale.h"
 #include "Game/Player/View/UiTextureScroller.h"
-#include "Game/UI/PauseController.h"
+#include "Game/UI/Panels/CursorController.h"
 #include "Platform/Kite/Sprites/KiteTexture.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -51,12 +51,6 @@ struct ViewUi : UiServices
     void HidePanel(System::String*) override { m_Overlay->SetActive(false); }
     NuvraEngine::GameObject* GetHudPanelObject() override { return m_Hud; }
     NuvraEngine::GameObject* GetIndicatorsObject() override { return m_Indicators; }
-    void SetCursorMode(int mode) override
-    {
-        m_Calls.push_back("cursor mode " + std::to_string(mode));
-        m_Cursor->set_enabled(mode != DeveloperViewControls::kCursorHidden);
-    }
-    void SetShowSystemCursor(bool show) override { m_Calls.push_back(std::string("system cursor ") + (show ? "on" : "off")); }
 };
 
 ViewUi* s_Ui = nullptr;
@@ -134,7 +128,19 @@ void TraceLayers(const char* when)
           Flag(s_View->hudHidden), Flag(s_View->cleanView), Flag(s_Roots[0]->get_activeSelf()),
           Flag(s_Roots[1]->get_activeSelf()), Flag(s_Roots[2]->get_activeSelf()),
           Flag(s_Ui->m_Overlay->get_activeSelf()), Flag(s_Ui->m_Hud->get_activeSelf()),
-          Flag(s_Ui->m_Indicators->get_activeSelf()), Flag(s_Ui->m_Cursor->get_enabled()));
+          Flag(s_Ui->m_Indicators->get_activeSelf()), Flag(s_Ui->m_Cursor->get_CursorMode() != DeveloperViewControls::kCursorHidden));
+}
+
+// The cursor's start suspends it while no pointer is in use; the cases
+// start from a shown cursor.
+void ResumeCursor()
+{
+    s_Ui->m_Cursor->SetCursorMode(DeveloperViewControls::kCursorRestore);
+}
+
+void TraceSystemCursor(const char* when)
+{
+    Trace("%s: system cursor %s", when, Flag(s_Ui->m_Cursor->get_ShowSystemCursor()));
 }
 
 void HudThenCleanView(GameArena& arena)
@@ -142,12 +148,16 @@ void HudThenCleanView(GameArena& arena)
     FakeServices fakes;
     MakeView(true);
     arena.StepFrames(2);
+    ResumeCursor();
     Tap(arena, kF1);
     TraceLayers("F1");
+    TraceSystemCursor("F1");
     Tap(arena, kF2);
     TraceLayers("F2");
+    TraceSystemCursor("F2");
     Tap(arena, kF2);
     TraceLayers("F2 again");
+    TraceSystemCursor("F2 again");
     for (const std::string& call : s_Ui->m_Calls)
         Trace("%s", call.c_str());
 }
@@ -205,6 +215,7 @@ void CheatsOff(GameArena& arena)
     MakeView(false);
     GameFlowController::get_Instance()->SetState(RunState::NewRun());
     arena.StepFrames(2);
+    ResumeCursor();
     for (int32_t key : {kF1, kF2, kF3})
         Tap(arena, key);
     Key(kKeypad7, true);
@@ -220,6 +231,7 @@ void InspectorSwitches(GameArena& arena)
     FakeServices fakes;
     MakeView(true);
     arena.StepFrames(1);
+    ResumeCursor();
     // Each switch on, then off again: the layers it hid come back, the
     // indicators stay hidden.
     s_View->hideIndicators = s_View->hideUiPanel = s_View->hideCursor = s_View->hideHudPanel = true;
@@ -242,6 +254,7 @@ void FloorView(GameArena& arena)
     floor->kind = 1;
     GameFlowController::get_Instance()->SetState(floor);
     arena.StepFrames(1);
+    ResumeCursor();
     Tap(arena, kF1);
     TraceLayers("F1 on a floor");
     Trace("floor view %s", Flag(s_View->floorViewActive));
@@ -306,14 +319,12 @@ TEST_F(ViewControlsArenaTest, F1ThenF2ClearsTheHudFlagBringsTheRootsBackAndHides
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
         "4 F1: hudHidden 1 cleanView 0 roots 000 overlay 1 hud 1 indicators 1 cursor 1",
+        "4 F1: system cursor 1",
         "6 F2: hudHidden 0 cleanView 1 roots 111 overlay 0 hud 0 indicators 0 cursor 0",
+        "6 F2: system cursor 1",
         // The indicators stay hidden: only the UI places them again.
         "8 F2 again: hudHidden 0 cleanView 0 roots 111 overlay 1 hud 1 indicators 0 cursor 1",
-        "8 system cursor on",
-        "8 system cursor on",
-        "8 cursor mode 4",
-        "8 system cursor off",
-        "8 cursor mode 5",
+        "8 F2 again: system cursor 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));

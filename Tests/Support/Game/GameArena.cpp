@@ -1,5 +1,7 @@
 #include "Tests/Support/Game/GameArena.h"
 
+#include "Game/UI/Panels/PauseController.h"
+
 #include "Classes/GameProgramClasses.h"
 #include "Classes/Headless/HeadlessPlatform.h"
 #include "Classes/NuvraAppController.h"
@@ -97,6 +99,8 @@ int RunArenaApplication(int, char**)
         controller.callbackFramerateChange(kArenaFramesPerSecond);
         GameArena arena(platform);
         s_Trace.SetFrame(0);
+        // The pause flags are class-wide: every scenario starts running.
+        Game::PauseController::ResetClassState();
         if (platform.GetDisplayLink() == nullptr)
             arena.Expect(false, "the engine started and made its display link");
         else
