@@ -195,6 +195,11 @@
 #include "Game/Core/Scene/SceneClasses.h"
 #include "Game/Player/Support/PlayerSupportClasses.h"
 #include "Game/UI/Manager/UiPanelTween.h"
+// The UI manager's notices, segment rows and the HUD's heart bar.
+#include "Game/UI/Hud/SegmentedGauge.h"
+#include "Game/UI/Manager/UiNotice.h"
+#include "Game/UI/Panels/HeartBar.h"
+#include "Game/UI/Toolkit/LinkPrompt.h"
 
 namespace Game
 {
@@ -552,6 +557,16 @@ void RegisterGameClasses()
     HudAlignedPopup::VorpexClass();
     SlotHidingPopup::VorpexClass();
     BlockerToggle::VorpexClass();
+    // The manager's notice record and reset event, the segmented gauge with
+    // its items, and the heart bar.
+    UiNotice::VorpexClass();
+    UiNoticesResetEvent::VorpexClass();
+    SegmentedGauge::VorpexClass();
+    SegmentItem::VorpexClass();
+    HeartBar::VorpexClass();
+    // The prompt panel's link component, which the manager's prompt call reaches.
+    LinkPromptEvent::VorpexClass();
+    LinkPrompt::VorpexClass();
     // The moving and arrival behaviours enemy prefabs hold.
     EnemyChaseBehaviour::VorpexClass();
     EnemyWanderBehaviour::VorpexClass();

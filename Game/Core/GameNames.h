@@ -338,3 +338,23 @@ inline constexpr const char* kMessageBoxClearedText = "";
 // The one confirm panel every confirmation opens by name.
 inline constexpr const char* kConfirmPanelName = "Confirm";
 } // namespace Game::Names
+
+namespace Game::Names
+{
+// The notice id whose acquisitions are traced, and the log line's text
+// (followed by the notice's second flag).
+inline constexpr const char* kTracedNoticeId = "extra_heart";
+inline constexpr const char* kTracedNoticeLog = "Upgrade notice extra_heart, granted: ";
+// A segment row's items and a heart bar's icons are named by these
+// prefixes followed by their index.
+inline constexpr const char* kSegmentItemPrefix = "Segment";
+inline constexpr const char* kHeartIconPrefix = "Heart";
+// While this panel is open the heart bar applies every change at once.
+inline constexpr const char* kHeartBarBlockingPanel = "UpgradeStation";
+// The prompt panel the UI manager opens once for a touch player: its panel
+// name, the save key that says it was answered, and the statistic (category
+// 0, per character) that must stand at 1.
+inline constexpr const char* kPromptPanelName = "LinkPrompt";
+inline constexpr const char* kPromptAnsweredKey = "linkPromptAnswered";
+inline constexpr const char* kPromptStatistic = "runsCompleted";
+} // namespace Game::Names

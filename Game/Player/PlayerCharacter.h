@@ -683,5 +683,16 @@ public:
     void set_SecondAbilityHold(bool value) { secondAbilityHold = value; }
     bool firstAbilityHold;
     bool secondAbilityHold;
+    // --- The heart bar's inputs ----------------------------------------------
+    // Hearts are the health points: the bar shows one icon per point of the
+    // maximum. The alternate look draws every icon alike; a set skip flag
+    // lets the bar's next change apply without its animation.
+    int32_t get_MaxHearts() { return maxHealth; }
+    bool get_AltHeartDisplay() { return altHeartDisplay; }
+    void set_AltHeartDisplay(bool value) { altHeartDisplay = value; }
+    bool get_SkipHeartAnimation() { return skipHeartAnimation; }
+    void set_SkipHeartAnimation(bool value) { skipHeartAnimation = value; }
+    bool altHeartDisplay;
+    bool skipHeartAnimation;
 };
 } // namespace Game

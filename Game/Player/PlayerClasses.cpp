@@ -206,6 +206,13 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_METHOD(set_FirstAbilityHold)
     VORPEX_METHOD(get_SecondAbilityHold)
     VORPEX_METHOD(set_SecondAbilityHold)
+    VORPEX_METHOD(get_MaxHearts)
+    VORPEX_METHOD(get_AltHeartDisplay)
+    VORPEX_METHOD(set_AltHeartDisplay)
+    VORPEX_METHOD(get_SkipHeartAnimation)
+    VORPEX_METHOD(set_SkipHeartAnimation)
+    VORPEX_FIELD(altHeartDisplay, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(skipHeartAnimation, kFieldPrivate | kFieldNotSerialized)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::WeaponSet, "Game", "WeaponSet", NuvraEngine::kGameScriptImageName, kTypeAttributePublic | kTypeAttributeSerializable)

@@ -8,4 +8,5 @@ VORPEX_BEGIN_CLASS(Game::GameUiController, "Game", "GameUiController", NuvraEngi
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(OnDestroy)
     VORPEX_METHOD(get_UnlockedSlotCount)
+    VORPEX_METHOD_EX("UpdateSlotVisibility", &Self::UpdateSlotVisibility, kMethodPublic)
 VORPEX_END_CLASS()

@@ -204,6 +204,10 @@ public:
     // The UI camera's game object, set in the scene; UI elements placed over
     // world objects convert through its camera.
     NuvraEngine::GameObject* uiCameraObject;
+    // The HUD's heart bar object, registered by the bar when it starts.
+    NuvraEngine::GameObject* heartBar;
+    NuvraEngine::GameObject* get_HeartBar() { return heartBar; }
+    void set_HeartBar(NuvraEngine::GameObject* value) { heartBar = value; }
 
     static inline EntityRegistry* Instance = nullptr;
 };

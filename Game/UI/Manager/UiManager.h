@@ -52,6 +52,13 @@ class HudPanel;
 class MessageBox;
 class ModalPanel;
 class SlidingPanel;
+// The notices, message box, pause request and segment rows.
+class HeartBar;
+class PauseController;
+class SegmentedGauge;
+class UiNotice;
+class UiNoticesResetEvent;
+class LinkPromptEvent;
 
 class UiManager : public NuvraEngine::ScriptBehaviour
 {
@@ -65,6 +72,8 @@ public:
     static constexpr float kTransitionGuard = 0.05f;
     // A HUD fade moves its alpha this much per unscaled second.
     static constexpr float kHudFadeRate = 4.0f;
+    // The prompt panel's toolkit depth, above the HUD and the menus.
+    static constexpr int32_t kPromptPanelDepth = 99;
 
     void ManagedConstructor() override;
     void Awake();
@@ -186,6 +195,47 @@ public:
     bool get_LaunchHintShown() { return panelFlag; }
     void SetLaunchHintShown() { panelFlag = true; }
 
+    // --- Notices, the message box, the pause request and segment rows ---------------
+    // Two queues of upgrade notices, oldest first: the acquisition code fills
+    // them, the notice display takes them one at a time.
+    using NoticeList = System::Collections::Generic::List<UiNotice*>;
+    void ShowUpgradeNotice(int32_t kind, System::String* id, System::String* text, bool flagA, bool flagB);
+    void ShowUpgradeRemovedNotice(int32_t kind, System::String* id, System::String* text);
+    bool HasAcquiredNotice();
+    bool HasRemovedNotice();
+    // The oldest notice, taken off its queue; null when the queue is empty.
+    UiNotice* TakeAcquiredNotice();
+    UiNotice* TakeRemovedNotice();
+    // Empties the acquired queue only; the removed one keeps its notices.
+    void ClearAcquiredNotices();
+    void add_noticesReset(UiNoticesResetEvent* handler);
+    void remove_noticesReset(UiNoticesResetEvent* handler);
+    // Raised by the code that resets the notices, after it cleared them.
+    void RaiseNoticesReset();
+    // In touch mode the box stays until hidden (duration 0) and a pending
+    // timed hide is cancelled; raw shows the text itself, else the text of
+    // that localisation key.
+    void ShowMessage(System::String* text, bool raw, bool freeSize, float x, float y, float z, float duration);
+    // Hides after delay console seconds (unscaled time × the console's
+    // speed), at once for 0 or less; replaces a pending timed hide.
+    NuvraEngine::Coroutine* HideMessageAfter(float delay);
+    // Nothing in touch mode without a controller, else HideMessageNow.
+    void HideMessage();
+    void HideMessageNow();
+    // Toggles the pause once the UI is no longer busy; a request made while
+    // another one waits is dropped.
+    NuvraEngine::Coroutine* RequestPauseWhenIdle(PauseController* pauseController);
+    // Opens the prompt panel for a touch player of a character other than
+    // 0 who has not answered it and whose run statistic stands at 1, and
+    // adds the callback to its link's event; false, with nothing done,
+    // when a condition fails.
+    bool TryShowPromptPanel(LinkPromptEvent* callback);
+    // Destroys the gauge's items and lays out one per segment across its
+    // total width; no segments (or a count below 0) builds nothing.
+    static void BuildSegmentRow(SegmentedGauge* gauge);
+    // The same layout for the heart bar: one icon per heart of its maximum.
+    static void BuildHeartIcons(HeartBar* bar);
+
     // Serialized, in this order (run-time fields after them).
     bool logFades;
     NuvraEngine::GameObject* modeObject;
@@ -242,6 +292,13 @@ public:
     // (the HUD drawer the services' drawer calls move).
     MessageBox* messageBox;
     SlidingPanel* slidingPanel;
+    // Run time: the notice queues and their reset event, the pending timed
+    // hide of the message box and the pause request that waits.
+    NoticeList* acquiredNotices;
+    NoticeList* removedNotices;
+    UiNoticesResetEvent* noticesReset;
+    NuvraEngine::Coroutine* messageHide;
+    bool pauseRequestPending;
 
     // The coroutine bodies (public so the class table can name them).
     Nuvra::Vorpex::ManagedEnumerator ShowPanelRoutine(System::String* name);
@@ -263,6 +320,8 @@ public:
     Nuvra::Vorpex::ManagedEnumerator DestroySpecialCompanionRoutine();
     Nuvra::Vorpex::ManagedEnumerator ShowModeOverlayRoutine();
     Nuvra::Vorpex::ManagedEnumerator HideModeOverlayRoutine();
+    Nuvra::Vorpex::ManagedEnumerator HideMessageRoutine(float delay);
+    Nuvra::Vorpex::ManagedEnumerator PauseWhenIdleRoutine(PauseController* pauseController);
 
     static inline UiManager* Instance = nullptr;
 

@@ -13,6 +13,7 @@
 #include "Game/Run/LevelDatabase.h"
 #include "Game/UI/Hud/HudPanel.h"
 #include "Game/UI/Manager/ModalPanel.h"
+#include "Game/UI/Manager/UiNotice.h"
 #include "Game/UI/Manager/UiNames.h"
 #include "Game/UI/Toolkit/UICameraRecords.h"
 
@@ -131,6 +132,8 @@ void UiManager::ManagedConstructor()
     focusRecords = Nuvra::Vorpex::New<FocusRecords>();
     hiddenPanels = Nuvra::Vorpex::New<PanelList>();
     transitionGuard = kTransitionGuard;
+    acquiredNotices = Nuvra::Vorpex::New<NoticeList>();
+    removedNotices = Nuvra::Vorpex::New<NoticeList>();
 }
 
 void UiManager::Awake()

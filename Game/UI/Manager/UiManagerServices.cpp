@@ -19,6 +19,11 @@
 #include "Game/UI/Manager/MessageBox.h"
 #include "Game/UI/Manager/ModalPanel.h"
 #include "Game/UI/Manager/SlidingPanel.h"
+// The notices' and rows' types, for the class table.
+#include "Game/UI/Hud/SegmentedGauge.h"
+#include "Game/UI/Manager/UiNotice.h"
+#include "Game/UI/Panels/HeartBar.h"
+#include "Game/UI/Toolkit/LinkPrompt.h"
 
 #include "Platform/Kite/ToolkitPanel.h"
 #include "ScriptingAPI/Coroutine.h"
@@ -339,6 +344,11 @@ VORPEX_BEGIN_CLASS(Game::UiManager, "Game", "UiManager", NuvraEngine::kGameScrip
     VORPEX_FIELD(savedSelection, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(messageBox, kFieldPublic)
     VORPEX_FIELD(slidingPanel, kFieldPublic)
+    VORPEX_FIELD(acquiredNotices, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(removedNotices, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(noticesReset, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(messageHide, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(pauseRequestPending, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(OnDestroy)
@@ -427,4 +437,21 @@ VORPEX_BEGIN_CLASS(Game::UiManager, "Game", "UiManager", NuvraEngine::kGameScrip
     VORPEX_METHOD(set_PanelFlag)
     VORPEX_METHOD(get_LaunchHintShown)
     VORPEX_METHOD(SetLaunchHintShown)
+    VORPEX_METHOD(ShowUpgradeNotice)
+    VORPEX_METHOD(ShowUpgradeRemovedNotice)
+    VORPEX_METHOD(HasAcquiredNotice)
+    VORPEX_METHOD(HasRemovedNotice)
+    VORPEX_METHOD(TakeAcquiredNotice)
+    VORPEX_METHOD(TakeRemovedNotice)
+    VORPEX_METHOD(ClearAcquiredNotices)
+    VORPEX_METHOD(add_noticesReset)
+    VORPEX_METHOD(remove_noticesReset)
+    VORPEX_METHOD(RaiseNoticesReset)
+    VORPEX_METHOD(ShowMessage)
+    VORPEX_METHOD(HideMessageAfter)
+    VORPEX_METHOD(HideMessage)
+    VORPEX_METHOD(HideMessageNow)
+    VORPEX_METHOD(TryShowPromptPanel)
+    VORPEX_METHOD(BuildSegmentRow)
+    VORPEX_METHOD(BuildHeartIcons)
 VORPEX_END_CLASS()

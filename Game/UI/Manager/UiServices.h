@@ -55,6 +55,9 @@ public:
     // on the game camera rig.
     virtual void SetAllowPause(bool) {}
     virtual bool IsPaused() { return false; }
+    // The pause controller's pause step, which the UI manager's deferred
+    // pause request runs once the UI is idle.
+    virtual void TogglePause() {}
     virtual void SetCursorMode(int) {}
     // The UI manager's screen fader toward an alpha over unscaled seconds.
     virtual void FadeScreen(float, float, int) {}
