@@ -1,14 +1,12 @@
 #pragma once
-// The HUD's fixed texts: its sprite names, the panel its quit button
-// closes, its music and its named sounds. They only have to agree with
+// The HUD's fixed texts: its sprite names, its quit music and its named
+// sounds. They only have to agree with
 // the HUD prefab, the atlas and the sound table.
 
 namespace Game::HudNames
 {
 // The portrait sprite of character n is this prefix followed by n.
 inline constexpr const char* kPortraitPrefix = "Portrait";
-// The panel the HUD's quit button closes.
-inline constexpr const char* kQuitPanel = "Pause";
 // The track the quit button starts and the parameter it sets to 4.
 inline constexpr int kQuitMusicTrack = 0;
 inline constexpr const char* kQuitMusicParameter = "Stage";

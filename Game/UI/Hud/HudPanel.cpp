@@ -21,6 +21,7 @@
 #include "Game/UI/Hud/HudRecords.h"
 #include "Game/UI/Manager/AspectFrame.h"
 #include "Game/UI/Manager/UiManager.h"
+#include "Game/UI/Panels/PauseNames.h"
 #include "Platform/Kite/Sprites/KiteSprite.h"
 #include "Platform/Kite/ToolkitPanel.h"
 #include "Platform/Kite/ToolkitWidget.h"
@@ -409,7 +410,8 @@ void HudPanel::OnQuitPressed()
     UiManager* ui = UiManager::get_Instance();
     if (!Alive(ui) || !ui->TryStartScreenTransition(-1.0f))
         return;
-    ui->DestroyPanel(NewString(HudNames::kQuitPanel), 1);
+    // The quit button sits on the pause's panel.
+    ui->DestroyPanel(NewString(PauseNames::kPausePanel), 1);
     ui->HideHud(false);
     GameAudioManager::PlaySound(NewString(HudNames::kQuitSound));
     GameAudioManager::PlayMusicWithParameter(HudNames::kQuitMusicTrack, NewString(HudNames::kQuitMusicParameter),
