@@ -1,7 +1,7 @@
 #pragma once
 // The HUD's fixed texts: its sprite names, its quit music and its named
-// sounds. They only have to agree with
-// the HUD prefab, the atlas and the sound table.
+// sounds. They only have to agree with the HUD prefab, the atlas and the
+// sound table.
 
 namespace Game::HudNames
 {
