@@ -182,6 +182,7 @@
 #include "Game/UI/GameUiController.h"
 #include "Game/UI/Hud/AbilitySlotWidget.h"
 #include "Game/UI/Hud/HudLeveledUpgradeDisplay.h"
+#include "Game/UI/Hud/HudAchievementBadge.h"
 #include "Game/UI/Hud/HudPromptSet.h"
 #include "Game/UI/Hud/HudRecords.h"
 #include "Game/World/Gauges/TimedGauge.h"
@@ -536,6 +537,7 @@ void RegisterGameClasses()
     SlotUpgradeIcon::VorpexClass();
     AbilitySlotWidget::VorpexClass();
     HudLeveledUpgradeDisplay::VorpexClass();
+    HudAchievementBadge::VorpexClass();
     GameUiController::VorpexClass();
     TimedGauge::VorpexClass();
     ChargedBonusUpgrade::VorpexClass();

@@ -5,7 +5,10 @@
 #include "Tests/Game/UI/Hud/HudPanelFixture.h"
 
 #include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Progression/AchievementManager.h"
 #include "Game/UI/GameUiController.h"
+#include "Game/UI/Hud/HudAchievementBadge.h"
 #include "Runtime/Player/InputManager.h"
 #include "Tests/Platform/Kite/KiteTestClasses.h"
 
@@ -184,6 +187,39 @@ TEST_F(HudLayoutTest, ElementAndGroupNumbersCountTheRecordsReferencesInDeclarati
     EXPECT_EQ(elements->GetGroup(22), elements->reducedViewObjects);
     for (int32_t number : {11, 19, 23})
         EXPECT_EQ(elements->GetGroup(number), nullptr) << number;
+}
+} // namespace
+} // namespace Nuvra::KiteTests
+
+namespace Nuvra::KiteTests
+{
+namespace
+{
+TEST_F(HudLayoutTest, TheAchievementBadgeFollowsTheFlagInGameModeZeroOnly)
+{
+    auto* manager = Add<Game::AchievementManager>(MakeObject("Achievements", m_Prefabs));
+    manager->set_BadgeFlag(true);
+    Game::EntityRegistry::Instance->achievementManager = manager;
+    GameObject* badgeObject = Part("Badge");
+    GameObject* partA = MakeObject("Badge A", badgeObject);
+    GameObject* partB = MakeObject("Badge B", badgeObject);
+    Add<Game::HudAchievementBadge>(badgeObject);
+    Begin();
+    EXPECT_TRUE(Shown(partA));
+    EXPECT_TRUE(Shown(partB));
+
+    manager->set_BadgeFlag(false);
+    Step(1);
+    EXPECT_FALSE(Shown(partA));
+    EXPECT_FALSE(Shown(partB));
+    manager->set_BadgeFlag(true);
+    Step(1);
+    EXPECT_TRUE(Shown(partA));
+    // Outside game mode 0 the badge goes, whatever the flag says.
+    SetGameMode(1);
+    Step(1);
+    EXPECT_FALSE(Shown(partA));
+    EXPECT_FALSE(Shown(partB));
 }
 } // namespace
 } // namespace Nuvra::KiteTests
