@@ -542,6 +542,7 @@ void RegisterGameClasses()
     TimedGauge::VorpexClass();
     ChargedBonusUpgrade::VorpexClass();
     HudPanel::VorpexClass();
+    HudPanel::InstallServices();
     UiManager::VorpexClass();
     UiManager::InstallServices();
     // The pause controller, the software cursor's display, and the later

@@ -53,6 +53,10 @@ public:
     static constexpr int32_t kRelayoutKey = 53;
 
     void ManagedConstructor() override;
+    // The slot table's calls on the HUD (a selected leveled upgrade, an
+    // ended override) reach this panel from now on (called at class
+    // registration).
+    static void InstallServices();
     void Start();
     void Update();
     void OnDestroy();

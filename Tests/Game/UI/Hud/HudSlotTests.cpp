@@ -115,3 +115,28 @@ TEST_F(HudSlotTest, TheLeveledUpgradeDisplayShowsTheCurrentEntryOrEmptiesTheSlot
 }
 } // namespace
 } // namespace Nuvra::KiteTests
+
+namespace Nuvra::KiteTests
+{
+namespace
+{
+TEST_F(HudSlotTest, AnEndedOverrideShowsTheSavedCurrentEntryOnTheHudsSlot)
+{
+    auto* display = Add<Game::HudLeveledUpgradeDisplay>(Part("Leveled Display"));
+    display->slot = m_SlotOne;
+    m_Ui->hudScript = m_Hud;
+    Game::UpgradeSlotTable* table = m_Manager->slotTable;
+    auto* saved = Vorpex::New<Game::LeveledUpgrade>();
+    saved->id = Vorpex::NewString("blink");
+    saved->level = 1;
+    table->savedCurrent = saved;
+    table->overrideActive = true;
+    m_Hud->ShowLeveledUpgrade(Vorpex::NewString("burst"), 2);
+    ASSERT_EQ(ShownIcon(), "burst icon(Clone)");
+
+    // Through the slot table's own call, as the override's end makes it.
+    table->EndOverride();
+    EXPECT_EQ(ShownIcon(), "blink icon(Clone)");
+}
+} // namespace
+} // namespace Nuvra::KiteTests
