@@ -1,6 +1,5 @@
 #include "Game/UI/Panels/CursorController.h"
 
-#include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/InputController.h"
 #include "Game/UI/Panels/CursorDisplay.h"
@@ -23,10 +22,6 @@ using NuvraEngine::Vector3;
 // The engine's lock state that keeps the system cursor inside the window.
 constexpr int32_t kConfinedLock = 2;
 constexpr float kDefaultDepth = 2.0f;
-// The cursor is placed on a grid four times finer than the reference
-// resolution, then brought back to its scale.
-constexpr float kPlacementGrid = 4.0f;
-constexpr float kLocalScale = 0.25f;
 // Within this many pixels of the screen's edge the system cursor shows.
 constexpr float kEdgeBand = 1.0f;
 
@@ -107,11 +102,14 @@ void CursorController::UpdateSystemCursor()
 {
     InputController* input = LiveInput();
     const Vector2 p = input != nullptr ? input->get_CursorPosition() : Vector2();
-    const float width = static_cast<float>(NuvraEngine::Screen::get_width());
-    const float height = static_cast<float>(NuvraEngine::Screen::get_height());
-    const bool nearEdge =
-        p.x < kEdgeBand || p.y < kEdgeBand || p.x > width - kEdgeBand || p.y > height - kEdgeBand;
-    NuvraEngine::Cursor::set_visible(nearEdge || showSystemCursor);
+    NuvraEngine::Cursor::set_visible(SystemCursorVisible(p, static_cast<float>(NuvraEngine::Screen::get_width()),
+                                                         static_cast<float>(NuvraEngine::Screen::get_height()),
+                                                         showSystemCursor));
+}
+
+bool CursorController::SystemCursorVisible(Vector2 p, float width, float height, bool showSystem)
+{
+    return p.x < kEdgeBand || p.y < kEdgeBand || p.x > width - kEdgeBand || p.y > height - kEdgeBand || showSystem;
 }
 
 void CursorController::UpdateCursor()
@@ -140,12 +138,10 @@ void CursorController::UpdateCursor()
         const Vector3 mouse = NuvraEngine::Input::get_mousePosition();
         source = Vector2(mouse.x, mouse.y);
     }
-    const Vector2 screen = ScreenTimeUtil::ReferenceToScreen(source.x, source.y);
-    const Vector2 p = ScreenTimeUtil::ScreenToReference(screen.x * kPlacementGrid, screen.y * kPlacementGrid);
-    NuvraEngine::Transform* transform = get_transform();
-    transform->set_position(cursorCamera->ScreenToWorldPoint(Vector3(p.x, p.y, cursorDepth)));
-    const Vector3 local = transform->get_localPosition();
-    transform->set_localPosition(Vector3(local.x * kLocalScale, local.y * kLocalScale, local.z));
+    // The pointer is in screen pixels already: a round trip through the
+    // centred reference space on a finer grid would carry it off the
+    // screen, so it is placed where it is.
+    get_transform()->set_position(cursorCamera->ScreenToWorldPoint(Vector3(source.x, source.y, cursorDepth)));
 }
 } // namespace Game
 

@@ -13,6 +13,7 @@
 // off, until a controller takes the pointer.
 
 #include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Math/Vectors.h"
 
 #include <cstdint>
 
@@ -46,6 +47,9 @@ public:
     // Visible within one pixel of the screen's edge, or always while the
     // developer switch is on.
     void UpdateSystemCursor();
+    // The rule: a pointer within one pixel of the edge of a screen of that
+    // size, or beyond it, or the switch on.
+    static bool SystemCursorVisible(NuvraEngine::Vector2 pointer, float width, float height, bool showSystem);
     // Re-applies the mode when the controller's hold on the pointer
     // changed, then places the cursor at the pointer.
     void UpdateCursor();

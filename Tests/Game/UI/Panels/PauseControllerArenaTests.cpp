@@ -6,6 +6,7 @@
 #include "Tests/Game/UI/Panels/PauseArena.h"
 
 #include "Game/Core/Debug/DevConsole.h"
+#include "Game/Core/Flow/FlowEvents.h"
 #include "Game/Core/Flow/GameState.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/PlayerCharacter.h"
@@ -14,6 +15,9 @@
 #include "Game/UI/Panels/PauseController.h"
 #include "Tests/Support/Game/GoldenList.h"
 
+#include "Platform/Kite/ToolkitPanel.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Platform/Time.h"
 
 #include <string>
@@ -183,6 +187,39 @@ void DoublePress(GameArena& arena)
     Step(arena, "two presses a frame apart", 30);
 }
 
+bool PanelOpen(const char* name)
+{
+    Kite::ToolkitPanel* panel = UiManager::get_Instance()->FindPanel(Nuvra::Vorpex::NewString(name));
+    return NuvraEngine::Object::op_Implicit(panel) && panel->get_gameObject()->get_activeInHierarchy();
+}
+
+// In the tutorial the options panel stands for the pause menu.
+void TutorialPause(GameArena& arena)
+{
+    EnterPlay(arena, kRoomKind);
+    GameFlowController::get_Instance()->set_GameMode(1);
+    PauseController* pause = ScenePause();
+    pause->OnPauseButton();
+    arena.StepFrames(30);
+    Trace("tutorial pause: options %d pause menu %d paused %d", PanelOpen("PauseOptions"), PanelOpen("PauseMenu"),
+          PauseController::get_IsPaused());
+    pause->OnPauseButton();
+    arena.StepFrames(30);
+    Trace("resumed: options %d paused %d", PanelOpen("PauseOptions"), PauseController::get_IsPaused());
+}
+
+// The flow's pause event writes the flag alone, through the subscription
+// the scene component made when it was enabled.
+void FlowPauseEvent(GameArena& arena)
+{
+    EnterPlay(arena, kRoomKind);
+    GameFlowController* flow = GameFlowController::get_Instance();
+    Raise(flow->PauseStateChanged, true);
+    Step(arena, "the flow says paused", 1);
+    Raise(flow->PauseStateChanged, false);
+    Step(arena, "the flow says running", 1);
+}
+
 struct PauseCase
 {
     const char* m_Name;
@@ -225,6 +262,11 @@ TEST_F(PauseControllerTest, ARequestTogglesOnlyWhenThePermissionTheFocusTheUiThe
           "[sound ui_resume] [refresh music] [resume all sounds]",
           "94 paused on the map, free before: paused 1 time 0.00 panel 1 hud 0.00 locked 0 indicators 0 backdrop 1.00 cursor 0; "
           "[sound ui_pause] [pause all sounds]"}},
+        {"tutorial mode", &TutorialPause,
+         {"34 tutorial pause: options 1 pause menu 0 paused 1", "64 resumed: options 0 paused 0"}},
+        {"flow event", &FlowPauseEvent,
+         {"5 the flow says paused: paused 1 time 1.00 panel 0 hud 1.00 locked 0 indicators 1 backdrop 0.00 cursor 0;",
+          "6 the flow says running: paused 0 time 1.00 panel 0 hud 1.00 locked 0 indicators 1 backdrop 0.00 cursor 0;"}},
         {"double press", &DoublePress,
          {"35 two presses a frame apart: paused 1 time 0.00 panel 1 hud 0.00 locked 1 indicators 0 backdrop 1.00 cursor 0; "
           "[sound ui_pause] [pause all sounds]"}},
