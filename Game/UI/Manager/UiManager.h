@@ -5,7 +5,10 @@
 // may have a companion under the companion root. Beside the registry it
 // keeps the modal stack (newest first), the controller-mode focus records,
 // three fade overlays on unscaled time, the screen-transition guard, the
-// HUD's fades and the wide or narrow layout frame.
+// HUD's fades and the wide or narrow layout frame. It is also where game
+// classes meet for the upgrade-notice queues, the one-line message box, a
+// pause request that waits until the UI is idle, and the layout of
+// segmented rows (gauge segments, heart icons).
 //
 //   UiManager* ui = UiManager::get_Instance();
 //   ui->GetOrCreatePanel(NewString("Options"));

@@ -264,5 +264,34 @@ TEST_F(HeartBarTest, ARaisedMaximumShowsThePortraitRebuildsAfterTheFirstDelayAnd
     EXPECT_FALSE(healed) << "the hearts that come with the maximum do not flash";
     EXPECT_EQ(Sprites(bar), "heart_full heart_full heart_full heart_full heart_full heart_full");
 }
+// Regression: deactivating the bar mid-step or mid-sequence ended the
+// coroutines that clear its busy and maximum flags, so it ignored every
+// later change.
+TEST_F(HeartBarTest, ABarDeactivatedWhileAChangeRunsTakesTheNextChangesOnceActiveAgain)
+{
+    HeartBar* bar = MakeBar(5.0f);
+    bar->busyTime = 5.0f;
+    Step(1);
+    SetHearts(4, 5);
+    Step(1);
+    ASSERT_EQ(bar->get_Shown(), 4);
+    bar->get_gameObject()->SetActive(false);
+    bar->get_gameObject()->SetActive(true);
+    SetHearts(3, 5);
+    Step(1);
+    EXPECT_EQ(bar->get_Shown(), 3) << "a step that the deactivation ended no longer holds the bar";
+
+    // The same for a maximum sequence: its update is finished on the way out.
+    SetHearts(6, 6);
+    Step(1);
+    ASSERT_TRUE(bar->maximumRunning);
+    bar->get_gameObject()->SetActive(false);
+    EXPECT_EQ(bar->get_Maximum(), 6);
+    EXPECT_FALSE(bar->maximumRunning);
+    bar->get_gameObject()->SetActive(true);
+    Step(1);
+    ASSERT_EQ(bar->get_Icons()->GetCount(), 6);
+    EXPECT_EQ(bar->get_Shown(), 4) << "the first step from three hearts toward six";
+}
 } // namespace
 } // namespace Nuvra::KiteTests
