@@ -19,6 +19,7 @@
 #include "Game/UI/Hud/HudNames.h"
 #include "Game/UI/Hud/HudPromptSet.h"
 #include "Game/UI/Hud/HudRecords.h"
+#include "Game/UI/Hud/HudVisibility.h"
 #include "Game/UI/Manager/AspectFrame.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/PauseNames.h"
@@ -43,6 +44,8 @@ namespace Game
 {
 namespace
 {
+using HudVisibility::Alive;
+using HudVisibility::Show;
 using Kite::ToolkitWidget;
 using Nuvra::Vorpex::NewString;
 using NuvraEngine::GameObject;
@@ -50,23 +53,6 @@ using NuvraEngine::Object;
 
 // Smoothstep, the reveal's ease.
 constexpr int32_t kRevealEase = 6;
-
-bool Alive(Object* object)
-{
-    return Object::op_Implicit(object);
-}
-
-void Show(GameObject* object, bool shown)
-{
-    if (Alive(object))
-        object->SetActive(shown);
-}
-
-void Show(NuvraEngine::Component* component, bool shown)
-{
-    if (Alive(component))
-        component->get_gameObject()->SetActive(shown);
-}
 
 bool ActiveSelf(NuvraEngine::Component* component)
 {

@@ -12,6 +12,7 @@
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/UI/GameUiController.h"
 #include "Game/UI/Hud/HudRecords.h"
+#include "Game/UI/Hud/HudVisibility.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/World/TouchControls/TouchControlsConfig.h"
 #include "Game/World/TouchControls/TouchLayout.h"
@@ -25,25 +26,10 @@ namespace Game
 {
 namespace
 {
+using HudVisibility::Alive;
+using HudVisibility::Show;
 using NuvraEngine::GameObject;
 using NuvraEngine::Object;
-
-bool Alive(Object* object)
-{
-    return Object::op_Implicit(object);
-}
-
-void Show(GameObject* object, bool shown)
-{
-    if (Alive(object))
-        object->SetActive(shown);
-}
-
-void Show(NuvraEngine::Component* component, bool shown)
-{
-    if (Alive(component))
-        component->get_gameObject()->SetActive(shown);
-}
 
 void ShowAll(HudPanel::ObjectList* objects, bool shown)
 {

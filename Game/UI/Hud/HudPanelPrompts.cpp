@@ -13,6 +13,7 @@
 #include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/UI/Hud/HudNames.h"
 #include "Game/UI/Hud/HudPromptSet.h"
+#include "Game/UI/Hud/HudVisibility.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/World/Gauges/TimedGauge.h"
 #include "Platform/Kite/ToolkitPanel.h"
@@ -26,6 +27,8 @@ namespace Game
 {
 namespace
 {
+using HudVisibility::Alive;
+using HudVisibility::Show;
 using Nuvra::Vorpex::NewString;
 using NuvraEngine::GameObject;
 using NuvraEngine::Object;
@@ -33,17 +36,6 @@ using NuvraEngine::Object;
 // Playback states of a named sound that count as sounding.
 constexpr int32_t kPlaying = 0;
 constexpr int32_t kStarting = 3;
-
-bool Alive(Object* object)
-{
-    return Object::op_Implicit(object);
-}
-
-void Show(GameObject* object, bool shown)
-{
-    if (Alive(object))
-        object->SetActive(shown);
-}
 
 int32_t SoundState(const char* name)
 {
