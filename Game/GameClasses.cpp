@@ -195,6 +195,14 @@
 #include "Game/Player/Camera/CurveMover.h"
 #include "Game/Core/Sequences/SequenceClasses.h"
 #include "Game/UI/Hud/HudPanel.h"
+#include "Game/UI/GameUiController.h"
+#include "Game/UI/Hud/AbilitySlotWidget.h"
+#include "Game/UI/Hud/HudLeveledUpgradeDisplay.h"
+#include "Game/UI/Hud/HudAchievementBadge.h"
+#include "Game/UI/Hud/HudPromptSet.h"
+#include "Game/UI/Hud/HudRecords.h"
+#include "Game/World/Gauges/TimedGauge.h"
+#include "Game/Progression/Upgrades/ChargedBonusUpgrade.h"
 #include "Game/UI/Manager/AspectFrame.h"
 #include "Game/UI/Manager/ConfirmDialog.h"
 #include "Game/UI/Manager/MessageBox.h"
@@ -544,7 +552,23 @@ void RegisterGameClasses()
     MessageBox::VorpexClass();
     ConfirmDialog::VorpexClass();
     UiPanelTween::VorpexClass();
+    // The HUD's records, slots, prompt set and what it reads of later work.
+    HudElements::VorpexClass();
+    HudControlLayout::VorpexClass();
+    HudLevelTints::VorpexClass();
+    HudUpgradePanel::VorpexClass();
+    HudCharacterIcons::VorpexClass();
+    HudGaugeState::VorpexClass();
+    HudPromptSet::VorpexClass();
+    SlotUpgradeIcon::VorpexClass();
+    AbilitySlotWidget::VorpexClass();
+    HudLeveledUpgradeDisplay::VorpexClass();
+    HudAchievementBadge::VorpexClass();
+    GameUiController::VorpexClass();
+    TimedGauge::VorpexClass();
+    ChargedBonusUpgrade::VorpexClass();
     HudPanel::VorpexClass();
+    HudPanel::InstallServices();
     UiManager::VorpexClass();
     UiManager::InstallServices();
     // The manager's notice record and reset event, the segmented gauge with

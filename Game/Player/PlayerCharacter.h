@@ -693,6 +693,14 @@ public:
     // Both marked-target flags cleared (only while set).
     void ClearMarkedTarget();
 
+    // --- The HUD's ability feedback --------------------------------------------
+    // Set while the first or the second ability is held down.
+    bool get_FirstAbilityHold() { return firstAbilityHold; }
+    void set_FirstAbilityHold(bool value) { firstAbilityHold = value; }
+    bool get_SecondAbilityHold() { return secondAbilityHold; }
+    void set_SecondAbilityHold(bool value) { secondAbilityHold = value; }
+    bool firstAbilityHold;
+    bool secondAbilityHold;
     // --- The heart bar's inputs ----------------------------------------------
     // Hearts are the health points: the bar shows one icon per point of the
     // maximum. The alternate look draws every icon alike; a set skip flag

@@ -81,6 +81,12 @@ public:
     virtual bool IsSoundInstanceValid(System::Object*) { return false; }
     virtual bool GetSoundParameter(System::Object*, System::String*, float&) { return false; }
     virtual void SetSoundParameter(System::Object*, System::String*, float) {}
+
+    // --- The HUD's named sounds and its quit music ---------------------------------
+    // The playback state of a named sound: 0 playing, 1 sustaining, 2
+    // stopped, 3 starting, 4 stopping (stopped while nothing plays it).
+    virtual int32_t GetSoundPlaybackState(System::String*) { return 2; }
+    virtual void PlayMusicWithParameter(int32_t, System::String*, float) {}
 };
 PresentationServices& GetPresentationServices();
 PresentationServices* SetPresentationServices(PresentationServices* services);
@@ -116,5 +122,14 @@ public:
         GetPresentationServices().PlayNumberedSound(id, unused, volume);
     }
     static void PlayReflectionSound() { GetPresentationServices().PlayReflectionSound(); }
+    // --- The HUD's named sounds and its quit music ---------------------------------
+    static int32_t GetSoundPlaybackState(System::String* name)
+    {
+        return GetPresentationServices().GetSoundPlaybackState(name);
+    }
+    static void PlayMusicWithParameter(int32_t track, System::String* parameter, float value)
+    {
+        GetPresentationServices().PlayMusicWithParameter(track, parameter, value);
+    }
 };
 } // namespace Game

@@ -64,5 +64,13 @@ public:
     // shows it).
     CounterRecord* get_GoalCounter();
     CounterRecord* goalCounter;
+
+    // --- The HUD badge's flag ---------------------------------------------------
+    // Set once the wallet has earned currency; re-reading it from the save
+    // arrives with the ranks, so a refresh keeps the flag as it is.
+    bool get_BadgeFlag() { return badgeFlag; }
+    void set_BadgeFlag(bool value) { badgeFlag = value; }
+    void RefreshBadgeFlag() {}
+    bool badgeFlag;
 };
 } // namespace Game

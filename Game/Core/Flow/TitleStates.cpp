@@ -5,6 +5,7 @@
 #include "Game/Core/Flow/GameState.h"
 
 #include "Game/Core/Flow/FlowNames.h"
+#include "Game/Core/GameNames.h"
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/GameCamera.h"
@@ -73,6 +74,8 @@ void SceneLoadState::OnEnter()
     // On the controller, which outlives the scene change.
     GameFlowController::get_Instance()->StartCoroutine(ArrivalRoutine());
     GetUiServices().GetOrCreatePanel(panelName);
+    // The run's HUD: made once, then kept in the UI manager's HUD slot.
+    GetUiServices().GetOrCreatePanel(NewString(Names::kHudPanelName));
     GetUiServices().ShowHud(false);
     if (EffectSpawner* spawner = EffectSpawner::get_Instance(); Obj<EffectSpawner>(spawner))
         spawner->Prewarm(kFirstLevel);

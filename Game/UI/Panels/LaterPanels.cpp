@@ -19,6 +19,3 @@ VORPEX_BEGIN_CLASS(Game::TutorialController, "Game", "TutorialController", Nuvra
     VORPEX_METHOD_EX("ShowStagePanel", &Self::ShowStagePanel, kMethodPublic)
 VORPEX_END_CLASS()
 
-VORPEX_BEGIN_CLASS(Game::GameUiController, "Game", "GameUiController", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_METHOD_EX("UpdateSlotVisibility", &Self::UpdateSlotVisibility, kMethodPublic)
-VORPEX_END_CLASS()

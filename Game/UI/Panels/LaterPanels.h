@@ -3,6 +3,7 @@
 // with only the members they call. Their bodies are neutral (nothing to lay
 // out, clear or show) until their own classes fill them in place.
 
+#include "Game/UI/GameUiController.h"
 #include "ScriptingAPI/Component.h"
 
 namespace Game
@@ -43,12 +44,4 @@ public:
     static void ShowStagePanel() {}
 };
 
-// The game UI's controller as the popups reach it: the extra HUD slots
-// hidden (true) or shown again (false).
-class GameUiController : public System::Object
-{
-    VORPEX_CLASS(GameUiController, System::Object)
-public:
-    static void UpdateSlotVisibility(bool hideExtraSlots) { (void)hideExtraSlots; }
-};
 } // namespace Game

@@ -169,11 +169,11 @@ TEST_F(UiManagerNoticeTest, InTouchModeAMessageStaysUntilHiddenAndCancelsThePend
 TEST_F(UiManagerNoticeTest, APauseRequestWaitsForTheIdleUiAndASecondOneWhileItWaitsIsDropped)
 {
     Game::PauseController::ResetClassState();
-    Game::PauseController pause;
+    auto* pause = Add<Game::PauseController>(MakeObject("Pause", m_Prefabs));
     m_Ui->set_IsBusy(true);
-    m_Ui->RequestPauseWhenIdle(&pause);
+    m_Ui->RequestPauseWhenIdle(pause);
     Step(3);
-    m_Ui->RequestPauseWhenIdle(&pause);
+    m_Ui->RequestPauseWhenIdle(pause);
     Step(3);
     EXPECT_FALSE(Game::PauseController::get_IsPaused()) << "nothing runs while the UI is busy";
     EXPECT_TRUE(m_Ui->pauseRequestPending);
@@ -185,11 +185,11 @@ TEST_F(UiManagerNoticeTest, APauseRequestWaitsForTheIdleUiAndASecondOneWhileItWa
 
     // Once the first request ended, the next one is taken again, at once;
     // a game already paused is never resumed by it.
-    m_Ui->RequestPauseWhenIdle(&pause);
+    m_Ui->RequestPauseWhenIdle(pause);
     EXPECT_TRUE(Game::PauseController::get_IsPaused());
     EXPECT_FALSE(m_Ui->pauseRequestPending);
     Game::PauseController::set_Paused(false);
-    m_Ui->RequestPauseWhenIdle(&pause);
+    m_Ui->RequestPauseWhenIdle(pause);
     EXPECT_TRUE(Game::PauseController::get_IsPaused());
     Game::PauseController::ResetClassState();
 }

@@ -1,0 +1,97 @@
+#pragma once
+// HudPromptSet: the HUD's room prompts: a prompt button, six icon parents
+// that receive the played character's icons, the timed gauge with its
+// panel and marker, and the gauge's shown state. The HUD panel spawns the
+// icons, hides and shows the parents and keeps the gauge in step; the
+// set's own per-frame following of the room arrives with the world
+// behaviours, so its Tick does nothing yet.
+//
+//   set->SetSuppressed(true);
+//   set->SetSpawnedIcon(1, icon);     // parents 1..6
+
+#include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedList.h"
+
+#include <cstdint>
+
+namespace NuvraEngine
+{
+class Component;
+class GameObject;
+} // namespace NuvraEngine
+
+namespace Kite
+{
+class ToolkitPanel;
+}
+
+namespace Game
+{
+class TimedGauge;
+
+// The icons of one character: three prefabs, each spawned under two parents.
+class HudCharacterIcons : public System::Object
+{
+    VORPEX_CLASS(HudCharacterIcons, System::Object)
+public:
+    int32_t characterIndex;
+    NuvraEngine::GameObject* firstPrefab;
+    NuvraEngine::GameObject* secondPrefab;
+    NuvraEngine::GameObject* thirdPrefab;
+};
+
+// Whether the timed gauge is on screen.
+class HudGaugeState : public System::Object
+{
+    VORPEX_CLASS(HudGaugeState, System::Object)
+public:
+    bool shown;
+};
+
+class HudPromptSet : public System::Object
+{
+    VORPEX_CLASS(HudPromptSet, System::Object)
+public:
+    using IconList = System::Collections::Generic::List<HudCharacterIcons*>;
+    static constexpr int32_t kIconParents = 6;
+
+    void ManagedConstructor() override;
+
+    void SetSuppressed(bool value) { suppressed = value; }
+    bool get_Suppressed() { return suppressed; }
+    // One frame of following the current room.
+    void Tick() {}
+
+    // Parent n (1..6); null outside.
+    NuvraEngine::GameObject* GetIconParent(int32_t number);
+    // The icon spawned under parent n (1..6); null outside or when none.
+    NuvraEngine::GameObject* GetSpawnedIcon(int32_t number);
+    void SetSpawnedIcon(int32_t number, NuvraEngine::GameObject* icon);
+
+    TimedGauge* timedGauge;
+    NuvraEngine::Component* promptBehaviourA;
+    NuvraEngine::Component* promptBehaviourB;
+    NuvraEngine::Component* promptBehaviourC;
+    Kite::ToolkitPanel* gaugePanel;
+    NuvraEngine::GameObject* gaugeMarker;
+    NuvraEngine::GameObject* promptButton;
+    NuvraEngine::GameObject* icon1Parent;
+    NuvraEngine::GameObject* icon2Parent;
+    NuvraEngine::GameObject* icon3Parent;
+    NuvraEngine::GameObject* icon4Parent;
+    NuvraEngine::GameObject* icon5Parent;
+    NuvraEngine::GameObject* icon6Parent;
+    IconList* characterIcons;
+    HudGaugeState* gaugeState;
+    bool suppressed;
+    NuvraEngine::GameObject* spawnedIcon1;
+    NuvraEngine::GameObject* spawnedIcon2;
+    NuvraEngine::GameObject* spawnedIcon3;
+    NuvraEngine::GameObject* spawnedIcon4;
+    NuvraEngine::GameObject* spawnedIcon5;
+    NuvraEngine::GameObject* spawnedIcon6;
+
+private:
+    NuvraEngine::GameObject** SpawnedSlot(int32_t number);
+};
+} // namespace Game
