@@ -1,0 +1,153 @@
+// The class descriptions of the room card, its flip controller and its icon
+// set. The field lines are the stored layout of the card prefab.
+
+#include "Game/Run/CardMap/RoomCard.h"
+#include "Game/Run/CardMap/RoomCardFlipper.h"
+#include "Game/Run/CardMap/RoomCardIcons.h"
+#include "Game/Run/CardMap/RoomCardRegistration.h"
+#include "Game/Run/Generation/RunGenerator.h"
+#include "Game/Run/RoomCardMap.h"
+#include "Game/Run/Rooms/RoomData.h"
+#include "Game/UI/Toolkit/UILabel.h"
+#include "ScriptingAPI/Animation/Animator.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Graphics.h"
+#include "ScriptingAPI/Graphics/Texture.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+
+VORPEX_BEGIN_CLASS(Game::CardIconSet, "Game", "CardIconSet", NuvraEngine::kGameScriptImageName, kTypeAttributePublic | kTypeAttributeSerializable)
+    VORPEX_FIELD(IconParent, kFieldPublic)
+    VORPEX_FIELD(Prefab1, kFieldPublic)
+    VORPEX_FIELD(Prefab2, kFieldPublic)
+    VORPEX_FIELD(Prefab3, kFieldPublic)
+    VORPEX_FIELD(Prefab4, kFieldPublic)
+    VORPEX_FIELD(Prefab5, kFieldPublic)
+    VORPEX_FIELD(Prefab6, kFieldPublic)
+    VORPEX_FIELD(Prefab7, kFieldPublic)
+    VORPEX_FIELD(Prefab8, kFieldPublic)
+    VORPEX_FIELD(Prefab9, kFieldPublic)
+    VORPEX_FIELD(Prefab10, kFieldPublic)
+    VORPEX_FIELD(Prefab11, kFieldPublic)
+    VORPEX_FIELD(Prefab12, kFieldPublic)
+    VORPEX_FIELD(Prefab13, kFieldPublic)
+    VORPEX_FIELD(Prefab14, kFieldPublic)
+    VORPEX_FIELD(Prefab15, kFieldPublic)
+    VORPEX_FIELD(Prefab16, kFieldPublic)
+    VORPEX_FIELD(Prefab17, kFieldPublic)
+    VORPEX_FIELD(Prefab18, kFieldPublic)
+    VORPEX_FIELD(Prefab19, kFieldPublic)
+    VORPEX_FIELD(Prefab20, kFieldPublic)
+    VORPEX_FIELD(IconPositions, kFieldPublic)
+    VORPEX_FIELD(IconScale, kFieldPublic)
+    VORPEX_FIELD(MarkedIconPosition, kFieldPublic)
+    VORPEX_FIELD(MarkedIconScale, kFieldPublic)
+    VORPEX_FIELD(Instance1, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Instance2, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Instance3, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Instance4, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Instance5, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Instance6, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Instance7, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Instance8, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Instance9, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Instance10, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Instance11, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Instance12, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Instance13, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Instance14, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Instance15, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Instance16, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Instance17, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Instance18, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Instance19, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Instance20, kFieldPrivate | kFieldNotSerialized)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::CardFlipper, "Game", "CardFlipper", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(Animator, kFieldPublic)
+    VORPEX_FIELD(IsFlipping, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(IsFaceUp, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(StartFlip)
+    VORPEX_METHOD(FinishFlip)
+    VORPEX_METHOD(OnFlipEvent)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::RoomCard, "Game", "RoomCard", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(IsHighlighted, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(IsPreviewCopy, kFieldPublic)
+    VORPEX_FIELD(IsBonusCard, kFieldPublic)
+    VORPEX_FIELD(MarkedAtSetup, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(FloorTextures, kFieldPublic)
+    VORPEX_FIELD(KindTextures, kFieldPublic)
+    VORPEX_FIELD(DetailTextures, kFieldPublic)
+    VORPEX_FIELD(BlankTexture, kFieldPublic)
+    VORPEX_FIELD(CardBody, kFieldPublic)
+    VORPEX_FIELD(CardBack, kFieldPublic)
+    VORPEX_FIELD(CardOverlay, kFieldPublic)
+    VORPEX_FIELD(MaxTilt, kFieldPublic)
+    VORPEX_FIELD(MaxJitter, kFieldPublic)
+    VORPEX_FIELD(MinLift, kFieldPublic)
+    VORPEX_FIELD(EnterDelay, kFieldPublic)
+    VORPEX_FIELD(TrackedStepTime, kFieldPublic)
+    VORPEX_FIELD(TrackedEndTime, kFieldPublic)
+    VORPEX_FIELD(ContentRoot, kFieldPublic)
+    VORPEX_FIELD(Flipper, kFieldPublic)
+    VORPEX_FIELD(OpenEffectPrefab, kFieldPublic)
+    VORPEX_FIELD(OpenEffect, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(UnlockEffectPrefab, kFieldPublic)
+    VORPEX_FIELD(EffectBackdropA, kFieldPublic)
+    VORPEX_FIELD(EffectBackdropB, kFieldPublic)
+    VORPEX_FIELD(VisitedMarker, kFieldPublic)
+    VORPEX_FIELD(HintHideTime, kFieldPublic)
+    VORPEX_FIELD(ContentHint, kFieldPublic)
+    VORPEX_FIELD(SecondHint, kFieldPublic)
+    VORPEX_FIELD(TrackedStepObject, kFieldPublic)
+    VORPEX_FIELD(FlashOn, kFieldPublic)
+    VORPEX_FIELD(FlashOff, kFieldPublic)
+    VORPEX_FIELD(PulseObject, kFieldPublic)
+    VORPEX_FIELD(TrackedMarker, kFieldPublic)
+    VORPEX_FIELD(ChosenObject, kFieldPublic)
+    VORPEX_FIELD(StateObjectA, kFieldPublic)
+    VORPEX_FIELD(StateObjectB, kFieldPublic)
+    VORPEX_FIELD(StateObjectC, kFieldPublic)
+    VORPEX_FIELD(ModifierEffectObject, kFieldPublic)
+    VORPEX_FIELD(StateObjectD, kFieldPublic)
+    VORPEX_FIELD(HighlightObject, kFieldPublic)
+    VORPEX_FIELD(MarkerVariantA, kFieldPublic)
+    VORPEX_FIELD(MarkerVariantB, kFieldPublic)
+    VORPEX_FIELD(EnteredShader, kFieldPublic)
+    VORPEX_FIELD(DefaultShader, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Icons, kFieldPublic)
+    VORPEX_FIELD(KindLabel, kFieldPublic)
+    VORPEX_FIELD(PickFlash, kFieldPublic)
+    VORPEX_FIELD(DenyFlash, kFieldPublic)
+    VORPEX_FIELD(Map, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Floor, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(ShowContents, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(IsUsed, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(ConcealedShown, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(SecondHintShown, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(ContentHintShown, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Depth, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(UnlockEffectPending, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(IsCurrentRevealed, kFieldPublic)
+    VORPEX_FIELD(SpecialCardPrefab, kFieldPublic)
+    VORPEX_FIELD(SpecialCardView, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Data, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(Row, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(IsOnPath, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(IconCount, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(CachedTransform, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(AnimateDrop, kFieldPrivate | kFieldNotSerialized)
+VORPEX_END_CLASS()
+
+namespace Game
+{
+void RegisterRoomCardClasses()
+{
+    CardIconSet::VorpexClass();
+    CardFlipper::VorpexClass();
+    RoomCard::VorpexClass();
+}
+} // namespace Game
