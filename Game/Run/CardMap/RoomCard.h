@@ -24,6 +24,7 @@
 
 namespace NuvraEngine
 {
+class Coroutine;
 class GameObject;
 class Shader;
 class Texture;
@@ -85,6 +86,12 @@ public:
     static constexpr const char* kLabelPrefix = "card_";
     static constexpr const char* kPendingLabel = "card_Pending";
     static constexpr const char* kMarkedLabel = "card_Marked";
+    // The room-reveal popup of the info panel.
+    static constexpr const char* kInfoPanelName = "RoomRevealPopup";
+    // Entries of the game's sound set.
+    static constexpr const char* kFlipSound = "CardFlipSound";
+    static constexpr const char* kFlySound = "CardFlySound";
+    static constexpr const char* kModifierSound = "ModifierRevealSound";
 
     // The picture names a record asks for (null: no texture; the blank
     // name: BlankTexture), for the game mode and level shown.
@@ -225,6 +232,10 @@ public:
     int32_t IconCount;
     NuvraEngine::Transform* CachedTransform;
     bool AnimateDrop;
+    // Where Setup laid the card out (its slot with the jitter), and the
+    // running lift, stopped when the highlight goes.
+    NuvraEngine::Vector3 slotPosition;
+    NuvraEngine::Coroutine* liftRoutine;
 
 private:
     Nuvra::Vorpex::ManagedEnumerator FlyInBody(RoomCard* card, NuvraEngine::Vector3 from, float speed);

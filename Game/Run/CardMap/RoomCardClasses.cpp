@@ -12,6 +12,7 @@
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -140,6 +141,36 @@ VORPEX_BEGIN_CLASS(Game::RoomCard, "Game", "RoomCard", NuvraEngine::kGameScriptI
     VORPEX_FIELD(IconCount, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(CachedTransform, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(AnimateDrop, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(slotPosition, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(liftRoutine, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(Awake)
+    VORPEX_METHOD(Start)
+    VORPEX_METHOD(OnEnable)
+    VORPEX_METHOD(Setup)
+    VORPEX_METHOD(RefreshState)
+    VORPEX_METHOD(ApplyDataChange)
+    VORPEX_METHOD(Flip)
+    VORPEX_METHOD(FlipIfHidden)
+    VORPEX_METHOD(ApplyConcealment)
+    VORPEX_METHOD(RefreshContentIcons)
+    VORPEX_METHOD(ApplyTextures)
+    VORPEX_METHOD(MarkVisited)
+    VORPEX_METHOD(SetHighlighted)
+    VORPEX_METHOD(ResetPlacement)
+    VORPEX_METHOD(FlyIn)
+    VORPEX_METHOD(DropBack)
+    VORPEX_METHOD(ShowEffectFor)
+    VORPEX_METHOD(FlashFor)
+    VORPEX_METHOD(FlashObject)
+    VORPEX_METHOD(PlayModifierReveal)
+    VORPEX_METHOD(SetRevealFlagA)
+    VORPEX_METHOD(ForceReveal)
+    VORPEX_METHOD(QueueChildren)
+    VORPEX_METHOD(IsOverlayShown)
+    VORPEX_METHOD(ShowMarkerVariant)
+    VORPEX_METHOD(ApplyEnteredLook)
+    VORPEX_METHOD(HideContentHint)
+    VORPEX_METHOD(ShowInfoPanel)
 VORPEX_END_CLASS()
 
 namespace Game
