@@ -85,7 +85,10 @@ std::string SlotNames(RoomCard* card, GameObject* mesh)
 
 RoomCardMap* MakeCardFloor()
 {
-    LevelDatabase* data = GameObject::New(NewString("Level Data"))->AddComponent<LevelDatabase>();
+    // The game's main scene has its own database; a bare arena gets one.
+    LevelDatabase* data = LevelDatabase::get_Instance();
+    if (!NuvraEngine::Object::op_Implicit(data))
+        data = GameObject::New(NewString("Level Data"))->AddComponent<LevelDatabase>();
     RunGenerator* floor = Nuvra::Vorpex::New<RunGenerator>();
     floor->CardMap = GameObject::New(NewString("Card Map"))->AddComponent<RoomCardMap>();
     data->set_CurrentFloor(floor);
