@@ -1,6 +1,7 @@
 // The game's room-card prefab in the game's main scene: it wakes on the
 // current floor, lays a dealt record out with the content's pictures,
-// shows a cleared room's icons and turns face-up, all without a log error.
+// shows a cleared room's icons and turns face-up through its flip clip, all
+// without a log error.
 
 #include "Tests/Game/Run/CardMap/RoomCardFixture.h"
 
@@ -55,9 +56,18 @@ void DealsThePrefab(GameArena& arena)
         Trace("row %d: faces %s, back %s; icons %d, scale %g", card->get_Row(), FaceNames(card).c_str(),
               BackNames(card).c_str(), card->get_IconCount(),
               static_cast<double>(card->get_transform()->get_localScale().x));
+    // The prefab's flip clip tells the flipper when the card has turned.
     cards[1]->Flip(false);
     arena.StepFrames(1);
-    Trace("flipped: hidden %d, flipping %d", cards[1]->get_Data()->IsHiddenCard, cards[1]->Flipper->get_IsFlipping());
+    Trace("flipping: hidden %d, flipping %d", cards[1]->get_Data()->IsHiddenCard, cards[1]->Flipper->get_IsFlipping());
+    int frames = 1;
+    while (!cards[1]->Flipper->get_IsFaceUp() && frames < 120)
+    {
+        arena.StepFrames(1);
+        ++frames;
+    }
+    Trace("face-up %d within 0.5 s %d, flipping %d", cards[1]->Flipper->get_IsFaceUp(), frames <= 30,
+          cards[1]->Flipper->get_IsFlipping());
 }
 
 TEST_F(RoomCardContentTest, TheGamesCardPrefabShowsADealtRoomWithItsPictures)
@@ -67,7 +77,8 @@ TEST_F(RoomCardContentTest, TheGamesCardPrefabShowsADealtRoomWithItsPictures)
     const std::vector<std::string> expected = {
         "2 row 1: faces CardFloor1 CardCombat0 CardTier0 blank blank, back CardBack1 blank; icons 2, scale 80",
         "2 row 3: faces CardFloor1 CardCombat0 CardTier0 blank blank, back CardBack1 blank; icons 0, scale 80",
-        "3 flipped: hidden 0, flipping 1",
+        "3 flipping: hidden 0, flipping 1",
+        "21 face-up 1 within 0.5 s 1, flipping 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
