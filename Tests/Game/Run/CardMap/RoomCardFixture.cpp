@@ -6,7 +6,9 @@
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/RoomCardMap.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -83,14 +85,44 @@ std::string SlotNames(RoomCard* card, GameObject* mesh)
 }
 } // namespace
 
-RoomCardMap* MakeCardFloor()
+void RecordingCardMap::QueueCard(int32_t index)
+{
+    Calls().push_back("queue " + std::to_string(index));
+}
+
+void RecordingCardMap::RevealQueued(float delay)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "reveal %g", static_cast<double>(delay));
+    Calls().push_back(text);
+}
+
+void RecordingCardMap::OpenCard(int32_t index)
+{
+    Calls().push_back("open " + std::to_string(index));
+}
+
+std::vector<std::string>& RecordingCardMap::Calls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+void RegisterRoomCardTestClasses()
+{
+    RegisterArenaScripts();
+    RecordingCardMap::VorpexClass();
+}
+
+RoomCardMap* MakeCardFloor(bool recording)
 {
     // The game's main scene has its own database; a bare arena gets one.
     LevelDatabase* data = LevelDatabase::get_Instance();
     if (!NuvraEngine::Object::op_Implicit(data))
         data = GameObject::New(NewString("Level Data"))->AddComponent<LevelDatabase>();
     RunGenerator* floor = Nuvra::Vorpex::New<RunGenerator>();
-    floor->CardMap = GameObject::New(NewString("Card Map"))->AddComponent<RoomCardMap>();
+    GameObject* mapObject = GameObject::New(NewString("Card Map"));
+    floor->CardMap = recording ? mapObject->AddComponent<RecordingCardMap>() : mapObject->AddComponent<RoomCardMap>();
     data->set_CurrentFloor(floor);
     return floor->CardMap;
 }
@@ -192,3 +224,7 @@ std::string Placement(RoomCard* card)
     return text;
 }
 } // namespace Game::Testing
+
+VORPEX_BEGIN_CLASS(Game::Testing::RecordingCardMap, "Game", "ArenaRecordingCardMap", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+VORPEX_END_CLASS()
