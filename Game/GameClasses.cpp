@@ -9,6 +9,7 @@
 #include "Game/Run/World/RunWorldClasses.h"
 #include "Game/Run/LevelBuilder.h"
 #include "Game/Run/RoomCardMap.h"
+#include "Game/Run/CardMap/RoomCardRegistration.h"
 #include "Game/Progression/CounterRecord.h"
 #include "Game/World/WorldTuningClasses.h"
 #include "Game/UI/Input/ActionKeyBinding.h"
@@ -626,5 +627,7 @@ void RegisterGameClasses()
     // The floor's level builder and room-card map, recording until their own work fills them.
     LevelBuilder::VorpexClass();
     RoomCardMap::VorpexClass();
+    // The room card of the card map, with its flip controller and icon set.
+    RegisterRoomCardClasses();
 }
 } // namespace Game

@@ -32,5 +32,14 @@ public:
     int32_t Openings;
     int32_t CardCount;
     int32_t Releases;
+
+    // --- What the room cards ask of the map (the map's own work fills these) ---
+    // Queues the card of that index for a later reveal; reveals the queue
+    // after `delay` seconds; opens the card of that index (unlocks it).
+    virtual void QueueCard(int32_t /*index*/) {}
+    virtual void RevealQueued(float /*delay*/) {}
+    virtual void OpenCard(int32_t /*index*/) {}
+    // Flips still running; each card's finished flip takes one off.
+    int32_t RevealCount;
 };
 } // namespace Game
