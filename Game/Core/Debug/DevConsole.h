@@ -35,6 +35,10 @@ public:
     // God mode of the console, when there is one.
     static bool IsGodModeOn() { return Instance != nullptr && Instance->GodMode; }
     void set_GodMode(bool value) { GodMode = value; }
+    // The enemies' hit switches of the console, when there is one: hits
+    // ignored, and the hit log (the combat log switch).
+    static bool EnemiesIgnoreHitsOn() { return Instance != nullptr && Instance->EnemiesIgnoreHits; }
+    static bool HitLogOn() { return Instance != nullptr && Instance->LogCombat; }
     bool get_NoHealthChanges() { return NoHealthChanges; }
     void set_NoHealthChanges(bool value) { NoHealthChanges = value; }
     int32_t get_InvulnerabilityCycle() { return InvulnerabilityCycle; }
@@ -167,6 +171,8 @@ public:
     bool PromotionOverride;
     // The value the unlock entry's accumulator must reach (a scene setting).
     int32_t UnlockCode;
+    // Enemies ignore every hit while it is on.
+    bool EnemiesIgnoreHits;
 
     static inline DevConsole* Instance = nullptr;
 };
