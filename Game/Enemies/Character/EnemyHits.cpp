@@ -237,11 +237,14 @@ bool EnemyCharacter::ApplyHit(HitData hit, bool fromLink)
     if (health->current > 0.0f)
         return true;
     health->current = 0.0f;
+    // A death handler may destroy the object: the one-shot key is read first.
+    const bool oneShot = before == maxHealth && settings->kind != kInertKind && !death->noStatistics;
+    System::String* oneShotKey = oneShot ? JoinStatKey(NewString(Names::kStatOneShotKillsOf), GetEnemyId()) : nullptr;
     Die(hit.bigShake != 0, hit);
-    if (before == maxHealth && settings->kind != kInertKind && !death->noStatistics)
+    if (oneShot)
     {
         ProgressTracker::AddToStat(NewString(Names::kStatOneShotKills), 1);
-        ProgressTracker::AddToStat(JoinStatKey(NewString(Names::kStatOneShotKillsOf), GetEnemyId()), 1);
+        ProgressTracker::AddToStat(oneShotKey, 1);
     }
     return true;
 }
