@@ -295,3 +295,60 @@ TEST_F(EnemyDeathTest, TheBodyBecomesARagdollAnAnimatedBodyOrOnlyATargetPoint)
 }
 } // namespace
 } // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+int Count(const std::vector<std::string>& calls, const std::string& call)
+{
+    int count = 0;
+    for (const std::string& entry : calls)
+        count += entry == call ? 1 : 0;
+    return count;
+}
+
+void Harvest(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    EnemyClassState::ResetForTests();
+    arena.StepFrames(1);
+    EnemyCharacter* enemy = Target("Harvested");
+    struct Row
+    {
+        const char* name;
+        void (*drop)(EnemyCharacter* enemy);
+    };
+    const Row rows[] = {
+        {"coins 0", [](EnemyCharacter* enemy) { enemy->DropCoins(0); }},
+        {"gems 0", [](EnemyCharacter* enemy) { enemy->DropGems(0); }},
+        {"coins 2", [](EnemyCharacter* enemy) { enemy->DropCoins(2); }},
+        {"coins 5", [](EnemyCharacter* enemy) { enemy->DropCoins(5); }},
+        {"gems 2", [](EnemyCharacter* enemy) { enemy->DropGems(2); }},
+    };
+    for (const Row& row : rows)
+    {
+        fakes.m_Combat.m_Spawns.clear();
+        fakes.m_Presentation.m_Calls.clear();
+        row.drop(enemy);
+        Trace("%s: drops %zu, sounds %d", row.name, fakes.m_Combat.m_Spawns.size(),
+              Count(fakes.m_Presentation.m_Calls, "sound enemyDrop"));
+    }
+}
+
+TEST_F(EnemyDeathTest, HarvestDropsNothingForZeroAndPlaysTheDropSoundOncePerCall)
+{
+    const ArenaRun run = RunDeath(&Harvest);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 coins 0: drops 0, sounds 0",
+        "1 gems 0: drops 0, sounds 0",
+        "1 coins 2: drops 2, sounds 0",
+        "1 coins 5: drops 5, sounds 1",
+        "1 gems 2: drops 2, sounds 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
