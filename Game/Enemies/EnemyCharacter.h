@@ -57,6 +57,7 @@ class EnemyMovement;
 class EnemySounds;
 class EnemySpawner;
 class EnemyTriggerEvent;
+class PushbackSettings;
 class RandomSlotTable;
 class TargetPoint;
 class TargetSelector;
@@ -513,6 +514,9 @@ public:
     // The health bar's fill, 0 for a maximum of 0 or less.
     void RefreshHealthBar();
     void StartPushback(HitData hit);
+    // The hit's own push-back settings, else the balance default for heavy
+    // or normal hits; none without either.
+    static PushbackSettings* PushbackFor(const HitData& hit, bool heavy);
     void StartHitFlash();
     Nuvra::Vorpex::ManagedEnumerator HitFlashRoutine();
     Nuvra::Vorpex::ManagedEnumerator StaggerRoutine();

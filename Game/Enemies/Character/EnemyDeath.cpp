@@ -134,15 +134,6 @@ void RaiseDeathEvent(EnemyCharacter* enemy, bool heavy)
     enemy->onDeath->DynamicInvoke(arguments);
 }
 
-PushbackSettings* LaunchSettingsFor(const HitData& hit, bool heavy)
-{
-    if (auto* own = dynamic_cast<PushbackSettings*>(hit.pushback))
-        return own;
-    BalanceSettings* balance = BalanceSettings::get_Instance();
-    if (!Object::op_Implicit(balance))
-        return nullptr;
-    return dynamic_cast<PushbackSettings*>(heavy ? balance->PushbackHeavy : balance->PushbackNormal);
-}
 } // namespace
 
 void EnemyCharacter::Die(bool bigShake, HitData hit)
@@ -314,7 +305,7 @@ Nuvra::Vorpex::ManagedEnumerator EnemyCharacter::CorpseLaunchRoutine(GameObject*
     EnemyRemains* remains = launched->GetComponent<EnemyRemains>();
     if (!Object::op_Implicit(remains) && !externalBody)
         co_return;
-    PushbackSettings* settingsUsed = LaunchSettingsFor(hit, heavy);
+    PushbackSettings* settingsUsed = PushbackFor(hit, heavy);
     float speed = static_cast<float>(death->launchSpeed);
     if (hit.knockback != 0 && settingsUsed != nullptr)
         speed = std::max(NuvraEngine::Random::Range(settingsUsed->launchSpeedRange.x, settingsUsed->launchSpeedRange.y),

@@ -141,8 +141,9 @@ bool EndsWith(System::String* text, const char* suffix)
     const std::string tail = suffix;
     return value.size() >= tail.size() && value.compare(value.size() - tail.size(), tail.size(), tail) == 0;
 }
+} // namespace
 
-PushbackSettings* PushbackFor(const HitData& hit, bool heavy)
+PushbackSettings* EnemyCharacter::PushbackFor(const HitData& hit, bool heavy)
 {
     if (auto* own = dynamic_cast<PushbackSettings*>(hit.pushback))
         return own;
@@ -151,7 +152,6 @@ PushbackSettings* PushbackFor(const HitData& hit, bool heavy)
         return nullptr;
     return dynamic_cast<PushbackSettings*>(heavy ? balance->PushbackHeavy : balance->PushbackNormal);
 }
-} // namespace
 
 bool EnemyCharacter::IsBreakingHit(const HitData& hit)
 {
