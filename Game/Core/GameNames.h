@@ -378,4 +378,54 @@ inline constexpr const char* kEnemyTypeMarker = "EN_";
 // Every status icon above an enemy hears this after each layout, so it can
 // face the view again.
 inline constexpr const char* kIconRealignMessage = "Realign";
+// --- An enemy's hits and death -------------------------------------------
+// The two sources whose hits break a shield or a guard like a guard-break
+// hit: the dash's strike and the charged shot.
+inline constexpr const char* kShieldBreakSourceA = "DashStrike";
+inline constexpr const char* kShieldBreakSourceB = "ChargedShot";
+// Sources that count as the player's own attacks (the basic attack and the
+// contact hit among them); the summoned ally's hit never does.
+inline constexpr const char* kPlayerBasicAttackSource = "PlayerAttack";
+inline constexpr const char* kPlayerContactSource = "PlayerContact";
+inline constexpr const char* kPlayerLeapSource = "PlayerLeap";
+inline constexpr const char* kPlayerDashSource = kShieldBreakSourceA;
+inline constexpr const char* kNotPlayerAttackSource = "SummonedAlly";
+// The guard-break icon's effect name.
+inline constexpr const char* kGuardBreakIcon = "GuardBreakIcon";
+// A stagger is skipped for guards checking sources that end with this.
+inline constexpr const char* kStaggerImmuneSourceSuffix = "_NoStagger";
+// The animator's stagger bool, the dead bool of an animated death, and the
+// tag a ragdoll carries.
+inline constexpr const char* kStaggerBool = "Stagger";
+inline constexpr const char* kDeadBool = "Dead";
+inline constexpr const char* kCorpseTag = "Corpse";
+// Kill statistics: totals, per enemy identifier (key + identifier), heavy
+// and plain kills, the kinds' counters, area kills, per-source kills, the
+// one-hit kills and the multi-kill window.
+inline constexpr const char* kStatKillsInRun = "killsInRun";
+inline constexpr const char* kStatKillsTotal = "killsTotal";
+inline constexpr const char* kStatKillsOf = "killsOf";
+inline constexpr const char* kStatRoomKillsOf = "roomKillsOf";
+inline constexpr const char* kStatHeavyKills = "heavyKills";
+inline constexpr const char* kStatHeavyKillsInRun = "heavyKillsInRun";
+inline constexpr const char* kStatHeavyKillsOf = "heavyKillsOf";
+inline constexpr const char* kStatHeavyBossKillsOf = "heavyBossKillsOf";
+inline constexpr const char* kStatMiniBossHeavyKills = "miniBossHeavyKills";
+inline constexpr const char* kStatPlainKills = "plainKills";
+inline constexpr const char* kStatMode2KillsOf = "mode2KillsOf";
+inline constexpr const char* kStatMode2Kills = "mode2Kills";
+inline constexpr const char* kStatAreaKills = "areaKills";
+inline constexpr const char* kStatAreaKillsOf = "areaKillsOf";
+inline constexpr const char* kStatMiniBossKills = "miniBossKills";
+inline constexpr const char* kStatMiniBossKillsOf = "miniBossKillsOf";
+inline constexpr const char* kStatBossKills = "bossKills";
+inline constexpr const char* kStatBossKillsOf = "bossKillsOf";
+inline constexpr const char* kStatBossKillsBy = "bossKillsBy";
+inline constexpr const char* kStatFrozenBossKills = "frozenBossKills";
+inline constexpr const char* kStatOneShotKills = "oneShotKills";
+inline constexpr const char* kStatOneShotKillsOf = "oneShotKillsOf";
+inline constexpr const char* kStatMultiKill = "multiKill";
+// Push-backs, in total and per source.
+inline constexpr const char* kStatPushes = "pushes";
+inline constexpr const char* kStatPushesBy = "pushesBy";
 } // namespace Game::Names

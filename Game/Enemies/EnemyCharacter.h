@@ -57,6 +57,7 @@ class EnemyMovement;
 class EnemySounds;
 class EnemySpawner;
 class EnemyTriggerEvent;
+class PushbackSettings;
 class RandomSlotTable;
 class TargetPoint;
 class TargetSelector;
@@ -121,8 +122,7 @@ public:
     // Restarts the first effect of that name, keeping its duration; whether
     // there was one.
     bool RestartTimedEffect(System::String* name);
-    // Applies one hit: its damage comes off the health; false when the
-    // enemy is dead already.
+    // The hit entry of every attacker: ApplyHit, not from a link.
     bool TakeHit(HitData hit) override;
     // Decides anew whether the enemy goes for the dash decoy: always in the
     // registry's decoy mode, else when a roll beats the balance threshold.
@@ -487,6 +487,54 @@ public:
     void SetRendererMaterial(NuvraEngine::Material* material);
     // Stops at the shorter of the renderers and the array.
     void RestoreRendererMaterials(System::ArrayOf<NuvraEngine::Material*>* materials);
+    // ----------------------------------------------------------------------
+
+    // --- Hits, guard, shield, health and death ----------------------------
+    // The hit itself: filters, guard, shield, push-back, flash, health, and
+    // death at 0; true when the hit reached the shield or the health. A hit
+    // from the linked enemy is not sent back to it.
+    bool ApplyHit(HitData hit, bool fromLink);
+    // Whether the guard absorbed the hit (blocked, staggered or broken).
+    bool GuardReaction(HitData hit);
+    void BreakGuard();
+    // Takes the hit's damage off the shield; false with the overflow left
+    // in the hit's damage when the shield is gone.
+    bool AbsorbWithShield(HitData& hit);
+    // Health within 0 and the maximum; 0.001 or less kills.
+    void ChangeHealth(float delta);
+    // The hardest difficulty's healing after a quiet stretch, per tick.
+    void Regenerate();
+    bool get_GuardUp();
+    // The name per-enemy statistic keys end with.
+    System::String* GetEnemyId() { return GetStatisticName(); }
+    static bool IsPlayerAttackSource(System::String* source);
+    // A hit breaks guards and shields when it says so, is an area hit, or
+    // comes from one of the two breaking sources.
+    static bool IsBreakingHit(const HitData& hit);
+    // The health bar's fill, 0 for a maximum of 0 or less.
+    void RefreshHealthBar();
+    void StartPushback(HitData hit);
+    // The hit's own push-back settings, else the balance default for heavy
+    // or normal hits; none without either.
+    static PushbackSettings* PushbackFor(const HitData& hit, bool heavy);
+    void StartHitFlash();
+    Nuvra::Vorpex::ManagedEnumerator HitFlashRoutine();
+    Nuvra::Vorpex::ManagedEnumerator StaggerRoutine();
+    // A hit that found the enemy disabled, tried once more at the end of
+    // the frame on the flow controller (a disabled enemy runs no coroutine).
+    static Nuvra::Vorpex::ManagedEnumerator DeferredHitRoutine(EnemyCharacter* enemy, HitData hit);
+    // Everything after the bookkeeping of Die, from the kill statistics on.
+    void RunDeathSequence(bool bigShake, HitData hit);
+    // The kill counters of this death (none for kind 4).
+    void RecordKillStatistics(HitData hit, bool heavy);
+    // The drops of a death, at the body position taken before its event.
+    void DropOnDeath(bool heavy, NuvraEngine::Vector3 at);
+    // Colliders off now, the object 0.05 s later (a corpse takes its place).
+    void RemoveBodySoon();
+    // An animated body: capsules off, the enemy component gone 2.5 s later.
+    Nuvra::Vorpex::ManagedEnumerator RetireAnimatedBody();
+    // Throws the launch object at the end of the frame.
+    Nuvra::Vorpex::ManagedEnumerator CorpseLaunchRoutine(NuvraEngine::GameObject* launched, HitData hit, bool heavy);
     // ----------------------------------------------------------------------
 };
 } // namespace Game

@@ -5,6 +5,7 @@
 #include "Game/Enemies/EnemyCharacter.h"
 
 #include "Game/Combat/Localization.h"
+#include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Presentation/GameAudioManager.h"
 
@@ -21,6 +22,8 @@ constexpr int32_t kSecondDropKind = 24;
 // More pickups of the first kind than this at once are heard.
 constexpr int32_t kDropSoundThreshold = 2;
 constexpr const char* kDropSound = "enemyDrop";
+// Gems rest on the walkable graph, lifted so they float above the floor.
+constexpr float kGemLift = 0.5f;
 
 NuvraEngine::Vector3 BodyPosition(EnemyCharacter* enemy)
 {
@@ -57,7 +60,8 @@ void EnemyCharacter::DropGems(int32_t count)
     if (count <= 0)
         return;
     GameAudioManager::PlaySound(Nuvra::Vorpex::NewString(kDropSound));
-    Spawn(kSecondDropKind, count, BodyPosition(this));
+    const NuvraEngine::Vector3 at = ScreenTimeUtil::SnapToNavGraph(BodyPosition(this)) + NuvraEngine::Vector3(0.0f, kGemLift, 0.0f);
+    Spawn(kSecondDropKind, count, at);
 }
 
 void EnemyCharacter::DropKindLoot(float factor)

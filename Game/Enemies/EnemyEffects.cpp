@@ -190,18 +190,6 @@ void EnemyCharacter::TickTimedEffects()
         items[at]->Tick(this);
 }
 
-bool EnemyCharacter::TakeHit(HitData hit)
-{
-    if (isDead)
-        return false;
-    health->current -= hit.damage;
-    // A killing hit leaves the fight through the death's bookkeeping, so the
-    // registry never holds a dead enemy.
-    if (health->current <= 0.0f)
-        Die(hit.bigShake != 0, hit);
-    return true;
-}
-
 void EnemyCharacter::UpdateTimedEffects()
 {
     if (isEnabled && !isDead)

@@ -22,6 +22,10 @@ public:
     {
         GetProgressionServices().SpawnDrop(kind, a, b, c, d, at.x, at.y, at.z);
     }
+    static void SpawnEnemyDrops(int32_t kind, bool heavy, int32_t effectiveKind, int32_t tier, NuvraEngine::Vector3 at)
+    {
+        GetProgressionServices().SpawnEnemyDrops(kind, heavy, effectiveKind, tier, at.x, at.y, at.z);
+    }
     static void SpawnItemPickup(int32_t kind, bool a, bool b, NuvraEngine::Vector3 at)
     {
         GetProgressionServices().SpawnItemPickup(kind, a, b, at.x, at.y, at.z);

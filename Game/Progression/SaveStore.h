@@ -137,6 +137,12 @@ public:
     // pickup by kind with its two flags, and an upgrade's pickup with its two.
     virtual void SpawnDrop(int32_t /*kind*/, int32_t, int32_t, int32_t, int32_t, float /*x*/, float /*y*/, float /*z*/) {}
     virtual void SpawnItemPickup(int32_t /*kind*/, bool, bool, float /*x*/, float /*y*/, float /*z*/) {}
+    // A dead enemy's drops: its kind, a heavy death, the effective kind and
+    // the drop tier, at the body.
+    virtual void SpawnEnemyDrops(int32_t /*kind*/, bool /*heavy*/, int32_t /*effectiveKind*/, int32_t /*tier*/,
+                                 float /*x*/, float /*y*/, float /*z*/)
+    {
+    }
     virtual void SpawnUpgradePickup(class LeveledUpgrade*, int32_t, int32_t, float /*x*/, float /*y*/, float /*z*/) {}
     // An upgrade's factor - 1 while it is active (and its extra condition
     // holds), else 0; with a player, also only while the player meets the

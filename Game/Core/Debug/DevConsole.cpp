@@ -124,6 +124,7 @@ VORPEX_BEGIN_CLASS(Game::DevConsole, "Game", "DevConsole", NuvraEngine::kGameScr
     VORPEX_FIELD(PromotionOverride, kFieldPublic)
     VORPEX_FIELD(UnlockCode, kFieldPublic)
     VORPEX_FIELD(MouseAlways, kFieldPublic)
+    VORPEX_FIELD(EnemiesIgnoreHits, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)

@@ -35,6 +35,10 @@ public:
     // God mode of the console, when there is one.
     static bool IsGodModeOn() { return Instance != nullptr && Instance->GodMode; }
     void set_GodMode(bool value) { GodMode = value; }
+    // The enemies' hit switches of the console, when there is one: hits
+    // ignored, and the hit log (the combat log switch).
+    static bool EnemiesIgnoreHitsOn() { return Instance != nullptr && Instance->EnemiesIgnoreHits; }
+    static bool HitLogOn() { return Instance != nullptr && Instance->LogCombat; }
     bool get_NoHealthChanges() { return NoHealthChanges; }
     void set_NoHealthChanges(bool value) { NoHealthChanges = value; }
     int32_t get_InvulnerabilityCycle() { return InvulnerabilityCycle; }
@@ -170,6 +174,8 @@ public:
     // The software cursor is drawn for the mouse too, not only while a
     // game controller drives the pointer (the input layer reads it at start).
     bool MouseAlways;
+    // Enemies ignore every hit while it is on.
+    bool EnemiesIgnoreHits;
 
     static inline DevConsole* Instance = nullptr;
 };

@@ -3,13 +3,17 @@
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/Combat/Targets/TargetPoint.h"
+#include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Progression/Balance/BalanceSettings.h"
+#include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Physics/Physics.h"
 
@@ -22,16 +26,25 @@ using NuvraEngine::Transform;
 
 namespace
 {
-// A corpse takes the body's place; the enemy's own object goes this soon
-// after its colliders are off.
-constexpr float kBodyRemovalDelay = 0.05f;
-
 void SetCollidersEnabled(EnemyCharacter* enemy, bool on)
 {
     for (int32_t at = 0; enemy->colliders != nullptr && at < enemy->colliders->GetLength(); ++at)
     {
         if (Obj<NuvraEngine::CapsuleCollider> collider = (*enemy->colliders)[at])
             collider->set_enabled(on);
+    }
+}
+
+void SwapRagdollMaterials(EnemyDeathSettings* death)
+{
+    auto* renderers = death->ragdollRenderers;
+    auto* materials = death->ragdollMaterials;
+    for (int32_t at = 0; renderers != nullptr && materials != nullptr && at < renderers->GetCount() &&
+                         at < materials->GetCount();
+         ++at)
+    {
+        if (Obj<NuvraEngine::Renderer> renderer = (*renderers)[at])
+            renderer->set_material((*materials)[at]);
     }
 }
 
@@ -56,34 +69,69 @@ void StartRagdoll(EnemyCharacter* enemy)
         remains->set_enabled(true);
         remains->SetPhysics(true);
     }
-    enemy->get_gameObject()->set_layer(GameUtil::get_Layer11());
+    GameObject* object = enemy->get_gameObject();
+    object->set_layer(GameUtil::get_Layer11());
+    object->set_tag(Nuvra::Vorpex::NewString(Names::kCorpseTag));
+    SwapRagdollMaterials(enemy->death);
 }
 
-void SpawnCorpse(EnemyCharacter* enemy, Transform* body)
+void AddTargetPoint(EnemyCharacter* enemy)
 {
-    Object* copy = Object::Instantiate(enemy->death->corpsePrefab, body->get_position(), body->get_rotation());
-    NuvraEngine::CheckedCastTo<GameObject>(copy)->get_transform()->set_parent(enemy->get_transform()->get_parent());
-    SetCollidersEnabled(enemy, false);
-    Object::Destroy(enemy->get_gameObject(), kBodyRemovalDelay);
+    if (Obj<EntityRegistry> registry = EntityRegistry::get_Instance())
+        registry->targetPoints->Add(TargetPoint::New(static_cast<NuvraEngine::Component*>(enemy)));
+}
+
+bool KeepsBodies()
+{
+    BalanceSettings* balance = BalanceSettings::get_Instance();
+    return !Object::op_Implicit(balance) || balance->BodyDetail != 0;
 }
 } // namespace
 
-void LeaveBodyAtDeath(EnemyCharacter* enemy)
+void ReleaseHeldTargetPoint(EnemyCharacter* enemy)
 {
-    Obj<EntityRegistry> registry = EntityRegistry::get_Instance();
-    if (TargetPoint* held = enemy->targetPoint)
+    TargetPoint* held = enemy->targetPoint;
+    if (held == nullptr)
+        return;
+    held->Release();
+    if (Obj<EntityRegistry> registry = EntityRegistry::get_Instance())
+        registry->targetPoints->Add(held);
+    enemy->targetPoint = nullptr;
+}
+
+GameObject* LeaveBodyAtDeath(EnemyCharacter* enemy)
+{
+    EnemyDeathSettings* death = enemy->death;
+    if (!KeepsBodies() && (death->ragdoll || death->spawnCorpse))
     {
-        held->Release();
-        if (registry)
-            registry->targetPoints->Add(held);
-        enemy->targetPoint = nullptr;
+        AddTargetPoint(enemy);
+        enemy->RemoveBodySoon();
+        return nullptr;
+    }
+    if (death->ragdoll)
+    {
+        StartRagdoll(enemy);
+        return enemy->get_gameObject();
     }
     Obj<Transform> body = enemy->bodyTransform;
-    if (enemy->death->ragdoll)
-        StartRagdoll(enemy);
-    else if (enemy->death->spawnCorpse && Obj<GameObject>(enemy->death->corpsePrefab) && body)
-        SpawnCorpse(enemy, body.Get());
-    else if (registry)
-        registry->targetPoints->Add(TargetPoint::New(static_cast<NuvraEngine::Component*>(enemy)));
+    if (death->spawnCorpse && Obj<GameObject>(death->corpsePrefab) && body)
+    {
+        Object* made = Object::Instantiate(death->corpsePrefab, body->get_position(), body->get_rotation());
+        GameObject* corpse = NuvraEngine::CheckedCastTo<GameObject>(made);
+        corpse->get_transform()->set_parent(enemy->get_transform()->get_parent());
+        enemy->RemoveBodySoon();
+        return death->corpseNotLaunched ? nullptr : corpse;
+    }
+    AddTargetPoint(enemy);
+    if (enemy->externalBody)
+        return enemy->get_gameObject();
+    if (Obj<NuvraEngine::Animator> animator = enemy->animator)
+    {
+        animator->SetBool(Nuvra::Vorpex::NewString(Names::kDeadBool), true);
+        if (death->destroyDelay > 0.01f || death->destroyDelay < -0.01f)
+            Object::Destroy(enemy->get_gameObject(), death->destroyDelay);
+        enemy->StartCoroutine(enemy->RetireAnimatedBody());
+    }
+    return nullptr;
 }
 } // namespace Game

@@ -1,12 +1,11 @@
-// The enemy's small state operations: its registration, the bookkeeping
-// that opens its death, the push-back switch, the guard's animation events,
-// message relays and the body switch, and its events' empty handlers.
+// The enemy's small state operations: its registration, the push-back
+// switch, the guard's animation events, message relays and the body
+// switch, and its events' empty handlers.
 
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/TextEquality.h"
 #include "Game/Enemies/Behaviours/CompositeBehaviours.h"
-#include "Game/Enemies/Character/EnemyBodyAtDeath.h"
 #include "Game/Enemies/Character/EnemyGuard.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
@@ -113,27 +112,6 @@ void EnemyCharacter::CollectAnimatorBoolNames()
             AddNamesOf((*entries)[entry], animatorBoolNames);
     }
     animatorBoolNames->Add(Nuvra::Vorpex::NewString(Names::kIncapacitatedBool));
-}
-
-void EnemyCharacter::Die(bool bigShake, HitData hit)
-{
-    // What the hit and its shake do to the body and the statistics comes
-    // with the rest of the death; here the enemy leaves the fight and its
-    // body leaves its remains or a target point.
-    (void)bigShake;
-    (void)hit;
-    if (isDead)
-        return;
-    SetRegistered(false);
-    LeaveDecisionGroup();
-    // Only an enemy that showed an indicator (set up, not kept off it) has
-    // one to remove.
-    if (!settings->noIndicator && NuvraEngine::Object::op_Implicit(bodyTransform))
-        TargetIndicatorManager::RemoveTarget(settings->root, IndicatorKind());
-    for (int32_t kind = 0; kind < EnemySounds::kLivingKindCount; ++kind)
-        StopSound(kind);
-    LeaveBodyAtDeath(this);
-    isDead = true;
 }
 
 void EnemyCharacter::SetPush(bool active, float duration)

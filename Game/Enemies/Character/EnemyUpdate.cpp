@@ -85,6 +85,7 @@ void EnemyCharacter::Update()
         desiredVelocity = Vector3::get_zero();
     if (movement->contactDamage)
         CheckContact();
+    Regenerate();
 
     if (settings->randomStartDelay && settings->startElapsed < settings->startDelay)
     {

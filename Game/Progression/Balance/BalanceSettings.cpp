@@ -39,6 +39,7 @@ void BalanceSettings::ManagedConstructor()
     ClearedLightByLevel = Nuvra::Vorpex::New<System::Collections::Generic::List<float>>();
     DefaultUserScale = 1.0f;
     RemainsCap = 10;
+    BodyDetail = 1;
 }
 
 void BalanceSettings::Awake()
@@ -217,4 +218,8 @@ VORPEX_BEGIN_CLASS(Game::BalanceSettings, "Game", "BalanceSettings", NuvraEngine
     VORPEX_FIELD(SlowIcon, kFieldPublic)
     VORPEX_FIELD(IncapacitateIcon, kFieldPublic)
     VORPEX_FIELD(DamageBonusIcon, kFieldPublic)
+    VORPEX_FIELD(PushbackNormal, kFieldPublic)
+    VORPEX_FIELD(PushbackHeavy, kFieldPublic)
+    VORPEX_FIELD(GuardBreakIcon, kFieldPublic)
+    VORPEX_FIELD(BodyDetail, kFieldPublic)
 VORPEX_END_CLASS()

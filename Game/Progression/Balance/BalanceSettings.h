@@ -122,6 +122,15 @@ public:
     NuvraEngine::GameObject* IncapacitateIcon;
     NuvraEngine::GameObject* DamageBonusIcon;
 
+    // --- Enemy hits and deaths ----------------------------------------------
+    // The push-back of hits that bring none of their own (PushbackSettings).
+    System::Object* PushbackNormal;
+    System::Object* PushbackHeavy;
+    // The head icon shown when a fragile guard breaks.
+    NuvraEngine::GameObject* GuardBreakIcon;
+    // 0 keeps no bodies: ragdoll and corpse enemies leave only a target point.
+    int32_t BodyDetail;
+
     static inline BalanceSettings* Instance = nullptr;
 };
 } // namespace Game

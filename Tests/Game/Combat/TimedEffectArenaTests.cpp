@@ -90,6 +90,9 @@ EnemyCharacter* Target(const char* name, float x = 0.0f, float radius = 0.5f)
 {
     EnemyCharacter* enemy = PlaceInactive(name, Vector3(x, 0.0f, 0.0f), radius);
     enemy->health->current = 100.0f;
+    // Hits land on enabled enemies only; the object stays inactive, so no
+    // frame of its own runs.
+    enemy->isEnabled = true;
     return enemy;
 }
 
@@ -617,10 +620,13 @@ void LinkAndDetonation(GameArena& arena)
         source->detonateDead = entry.detonateDead;
         EnemyCharacter* fused = PlaceInRegistry("Fused", Vector3(x, 0.0f, 0.0f), 0.5f);
         fused->health->current = 100.0f;
+        fused->isEnabled = true;
         EnemyCharacter* near = PlaceInRegistry("Near", Vector3(x + 1.5f, 0.0f, 0.0f), 0.5f);
         near->health->current = 100.0f;
+        near->isEnabled = true;
         EnemyCharacter* boss = PlaceInRegistry("Boss", Vector3(x, 0.0f, 1.0f), 0.5f);
         boss->health->current = 100.0f;
+        boss->isEnabled = true;
         boss->settings->kind = 3;
         boss->effectDurationFactor = 0.5f;
         auto* fuse = static_cast<DetonationEffect*>(

@@ -216,8 +216,8 @@ TEST_F(CoreArenaTest, EnemiesWhoseSeparateBodyStraysAreKilledAndEveryCheckThatCa
     const ArenaRun run = Run(&OutOfBounds);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "3 OwnRoot dead -10000; LostRoot dead -10000; FarBody dead -10000; BodyFromPlayer dead -10000; "
-        "RootFromPlayer dead -10000; NoBody dead -10000; Inside alive 0; ",
+        "3 OwnRoot dead 0; LostRoot dead 0; FarBody dead 0; BodyFromPlayer dead 0; "
+        "RootFromPlayer dead 0; NoBody dead 0; Inside alive 0; ",
     };
     EXPECT_EQ(run.m_Trace, expected);
     // The root's loss does not stop the body's check against the player.

@@ -452,8 +452,10 @@ TEST_F(CoreArenaTest, DeathTakesTheEnemyOutOfRegistryGroupIndicatorAndSoundsOnce
         "0 alive: registered 1, groups 100",
         "0 died 1: registered 0, groups 000, indicator 0 off Doomed",
         // Kinds 3 and 4 play to their end; kind 12 is not among those stopped.
+        // The death sound (kind 3) plays between the two stops.
         "0 stopped: end kind0, end kind1, end kind2, end kind5, end kind6, end kind7, end kind8, end kind9, "
-        "end kind10, end kind11",
+        "end kind10, end kind11, event kind3, end kind0, end kind1, end kind2, end kind5, end kind6, end kind7, "
+        "end kind8, end kind9, end kind10, end kind11",
         "0 again: registered 1, calls 0",
         "0 quiet died 1: ui calls 0",
     };

@@ -380,7 +380,7 @@ TEST_F(CoreArenaTest, TheDashEndFansItsMissilesTheLeapSlamsAndTheDecoyDropsBound
         "missile yaw 20.0 free",
         "41 three enemies: missile yaw -10.0 targeted, missile yaw 0.0 targeted, missile yaw 10.0 targeted",
         // (10 + 4) x 2 + 4 off the two enemies within the radius.
-        "59 leap: at 0.00 1.00, health -32 -32 0, slam kills 2",
+        "59 leap: at 0.00 1.00, health 0 0 0, slam kills 2",
         "85 cancelled leap: at 0.00 -1.00, health 50 50 50",
         "96 decoy: Dash Decoy, 0.33 from the start",
         "96 three hits: 6 drops",

@@ -219,12 +219,12 @@ TEST_F(CoreArenaTest,
         "1 level 3: damage 20, speed 9.0, bonus chance 100",
         "1 dead enemy: taken 0, dealt 0, health 30; nothing; effect none; kills 0",
         "1 survived: taken 1, dealt 10, health 20; drop 3 x2, drop 24; effect Hit Spark(Clone); kills 0",
-        "1 kill at 1: taken 1, dealt 10, health -5; drop 3 x4, drop 24 x3, reward 1.50; effect Kill "
+        "1 kill at 1: taken 1, dealt 10, health 0; drop 3 x4, drop 24 x3, reward 1.50; effect Kill "
         "Burst(Clone); "
         "kills 1",
-        "1 kill at 2: taken 1, dealt 10, health -5; drop 3 x4, drop 24 x3, reward 1.50, bonus; effect Kill "
+        "1 kill at 2: taken 1, dealt 10, health 0; drop 3 x4, drop 24 x3, reward 1.50, bonus; effect Kill "
         "Burst(Clone); kills 2",
-        "1 kill at 3: taken 1, dealt 10, health -5; drop 3 x4, drop 24 x3, reward 1.50, bonus; effect Big "
+        "1 kill at 3: taken 1, dealt 10, health 0; drop 3 x4, drop 24 x3, reward 1.50, bonus; effect Big "
         "Burst(Clone); kills 3",
         "1 chance 0: 0 bonuses in 40 kills",
         "1 chance 100: 40 bonuses in 40 kills",

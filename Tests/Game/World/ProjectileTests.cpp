@@ -536,7 +536,7 @@ TEST_F(ProjectileTests, EachHitKindOfTheTagTableDoesWhatItsKindAsks)
         "2 pierce, two touches: health 20, dealt 10, finished 0, side 0, reflected 0, sounds numbered 7 at 2.0, numbered 7 at 2.0, kills 0, trigger kept 1",
         "3 enemy shot with hitsEnemies: health 26, dealt 4, finished 1, side 1, reflected 0, sounds numbered 7 at 2.0, kills 0, trigger kept 1",
         "4 enemy shot without hitsEnemies: health 30, dealt 0, finished 0, side 1, reflected 0, sounds none, kills 0, trigger kept 1",
-        "5 kill counted once: health -10, dealt 40, finished 0, side 0, reflected 0, sounds numbered 7 at 2.0, numbered 7 at 2.0, kills 1, trigger kept 1",
+        "5 kill counted once: health 0, dealt 40, finished 0, side 0, reflected 0, sounds numbered 7 at 2.0, numbered 7 at 2.0, kills 1, trigger kept 1",
         "6 player shot on the player tag: health -, dealt 0, finished 0, side 0, reflected 0, sounds none, kills 1, trigger kept 1",
         "7 enemy shot on the player tag without receiver: health -, dealt 0, finished 1, side 1, reflected 0, sounds numbered 7 at 2.0, kills 1, trigger kept 1",
         "8 enemy shot on a reflector: health -, dealt 0, finished 0, side 0, reflected 1, sounds reflection, kills 1, trigger kept 1",

@@ -206,7 +206,7 @@ TEST_F(CoreArenaTest, TheAllysPaceFollowsTheTimeFactorAndItsStrikeTheMultiplierO
         "5 factor 1.0: speed 4.0, clock 1.00",
         "5 idle attack: foe health 20, sounds 0, counter 0",
         // 14 × 1.5 = 21 at the strike's multiplier: the foe dies.
-        "5 strike at multiplier 1.5: foe health -1, sound allyAttack, counter 3, kills 1",
+        "5 strike at multiplier 1.5: foe health 0, sound allyAttack, counter 3, kills 1",
         "5 second strike: foe dead 1, kills 1",
     };
     EXPECT_EQ(run.m_Trace, expected);

@@ -637,6 +637,13 @@ void FakeProgression::SpawnDrop(int32_t kind, int32_t a, int32_t b, int32_t c, i
                         std::to_string(c) + " " + std::to_string(d) + At(x, y, z));
 }
 
+void FakeProgression::SpawnEnemyDrops(int32_t kind, bool heavy, int32_t effectiveKind, int32_t tier, float x, float y,
+                                      float z)
+{
+    m_Pickups.push_back("enemy drops " + std::to_string(kind) + " " + std::to_string(heavy ? 1 : 0) + " " +
+                        std::to_string(effectiveKind) + " " + std::to_string(tier) + At(x, y, z));
+}
+
 void FakeProgression::SpawnItemPickup(int32_t kind, bool a, bool b, float x, float y, float z)
 {
     m_Pickups.push_back("item " + std::to_string(kind) + " " + std::to_string(a) + " " + std::to_string(b) + At(x, y, z));

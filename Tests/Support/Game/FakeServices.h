@@ -372,6 +372,9 @@ struct FakeProgression : ProgressionServices
     // in m_Pickups, each followed by " at <x> <y> <z>".
     void SpawnDrop(int32_t kind, int32_t a, int32_t b, int32_t c, int32_t d, float x, float y, float z) override;
     void SpawnItemPickup(int32_t kind, bool a, bool b, float x, float y, float z) override;
+    // A dead enemy's drops: "enemy drops <kind> <heavy> <effective kind> <tier>".
+    void SpawnEnemyDrops(int32_t kind, bool heavy, int32_t effectiveKind, int32_t tier, float x, float y,
+                         float z) override;
     void SpawnUpgradePickup(LeveledUpgrade* upgrade, int32_t a, int32_t b, float x, float y, float z) override;
     std::vector<std::string> m_Pickups;
 };

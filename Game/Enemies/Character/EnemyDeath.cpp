@@ -1,0 +1,338 @@
+// The death of an enemy after its bookkeeping: the kill statistics, the
+// effects and icons it carried, the death event, the sounds, the camera's
+// shake, the body and its launch, and the drops. A handler of the death
+// event may destroy the enemy's object, so every step after it checks what
+// is still alive, and the drops fall where the body was before the event.
+
+#include "Game/Combat/Effects/MarkEffects.h"
+#include "Game/Combat/Effects/TimedEffect.h"
+#include "Game/Combat/PushbackSettings.h"
+#include "Game/Combat/Remains/EnemyRemains.h"
+#include "Game/Core/Singletons/OrderedMap.h"
+#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Core/GameNames.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Enemies/Character/EnemyBodyAtDeath.h"
+#include "Game/Enemies/Character/EnemyClassState.h"
+#include "Platform/Vorpex/GCVector.h"
+#include "Game/Enemies/Character/EnemyDeathSettings.h"
+#include "Game/Enemies/Character/EnemyEvents.h"
+#include "Game/Enemies/Character/EnemyGuard.h"
+#include "Game/Enemies/Character/TimedEffectHolder.h"
+#include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Enemies/Sound/EnemySounds.h"
+#include "Game/Player/GameCamera.h"
+#include "Game/Progression/Balance/BalanceSettings.h"
+#include "Game/Progression/PickupSpawner.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Progression/Upgrades/RunReads.h"
+#include "Game/UI/GaugeBar.h"
+#include "Game/UI/TargetIndicatorManager.h"
+#include "Game/World/Pool/EffectSpawner.h"
+#include "Game/World/Stats/StatKey.h"
+
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Math/Random.h"
+#include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Platform/Time.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Game
+{
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::GameObject;
+using NuvraEngine::Obj;
+using NuvraEngine::Object;
+using NuvraEngine::Vector3;
+
+namespace
+{
+constexpr int32_t kMiniBossKind = 2;
+constexpr int32_t kBossKind = 3;
+constexpr int32_t kInertKind = 4;
+constexpr int32_t kKillMarkKind = 9;
+constexpr int32_t kDeathSound = 3;
+constexpr int32_t kHeavyDeathSound = 4;
+// Drops of a death always use this effective kind.
+constexpr int32_t kDeathDropKind = 3;
+// The window of the multi-kill statistic, in seconds of game time.
+constexpr float kMultiKillWindow = 1.0f;
+constexpr float kBodyRemovalDelay = 0.05f;
+constexpr float kComponentRetireDelay = 2.5f;
+// A launch without an origin starts this far in front of and above the corpse.
+constexpr float kLaunchOriginOffset = 0.5f;
+constexpr float kExternalLaunchFactor = 0.5f;
+constexpr float kExternalLaunchLift = 0.25f;
+
+void Add(System::String* key) { ProgressTracker::AddToStat(key, 1); }
+void Add(const char* key) { Add(NewString(key)); }
+void AddFor(const char* key, System::String* suffix) { Add(JoinStatKey(NewString(key), suffix)); }
+
+Vector3 BodyPosition(EnemyCharacter* enemy)
+{
+    return Object::op_Implicit(enemy->bodyTransform) ? enemy->bodyTransform->get_position()
+                                                     : enemy->get_transform()->get_position();
+}
+
+void StopLivingSounds(EnemyCharacter* enemy)
+{
+    for (int32_t kind = 0; kind < EnemySounds::kLivingKindCount; ++kind)
+        enemy->StopSound(kind);
+}
+
+// Ends every effect present now, over a copy because ending removes an
+// effect from the list; whether one of them was a kill mark.
+bool EndEffects(EnemyCharacter* enemy)
+{
+    auto* list = enemy->effects->list;
+    Nuvra::Vorpex::GCVector<TimedEffect*> kept;
+    for (int32_t at = 0; list != nullptr && at < list->GetCount(); ++at)
+        kept.push_back((*list)[at]);
+    bool marked = false;
+    for (TimedEffect* effect : kept)
+    {
+        marked = marked || effect->kind == kKillMarkKind || dynamic_cast<KillMarkEffect*>(effect) != nullptr;
+        effect->End(enemy);
+    }
+    return marked;
+}
+
+void DestroyCarried(EnemyCharacter* enemy)
+{
+    if (enemy->attachedObjects != nullptr)
+    {
+        for (int32_t at = 0; at < enemy->attachedObjects->get_Count(); ++at)
+        {
+            if (Obj<GameObject> icon = enemy->attachedObjects->GetValueAt(at))
+                Object::Destroy(icon.Get());
+        }
+        enemy->attachedObjects->Clear();
+        if (enemy->attachments != nullptr)
+            enemy->attachments->Clear();
+    }
+    for (int32_t at = 0; enemy->spawnedObjects != nullptr && at < enemy->spawnedObjects->GetCount(); ++at)
+    {
+        if (Obj<GameObject> spawned = (*enemy->spawnedObjects)[at])
+            Object::Destroy(spawned.Get());
+    }
+}
+
+void RaiseDeathEvent(EnemyCharacter* enemy, bool heavy)
+{
+    if (enemy->onDeath == nullptr)
+        return;
+    void* arguments[] = {&enemy, &heavy};
+    enemy->onDeath->DynamicInvoke(arguments);
+}
+
+} // namespace
+
+void EnemyCharacter::Die(bool bigShake, HitData hit)
+{
+    if (isDead)
+        return;
+    SetRegistered(false);
+    LeaveDecisionGroup();
+    // Only an enemy that showed an indicator (set up, not kept off it) has
+    // one to remove.
+    if (!settings->noIndicator && Object::op_Implicit(bodyTransform))
+        TargetIndicatorManager::RemoveTarget(settings->root, IndicatorKind());
+    StopLivingSounds(this);
+    isDead = true;
+    RunDeathSequence(bigShake, hit);
+}
+
+void EnemyCharacter::RunDeathSequence(bool bigShake, HitData hit)
+{
+    RecordKillStatistics(hit, hit.heavy != 0);
+    if (Object::op_Implicit(health->bar))
+        health->bar->get_gameObject()->SetActive(false);
+    ReleaseHeldTargetPoint(this);
+    const bool heavy = EndEffects(this) || hit.heavy != 0;
+    DestroyCarried(this);
+
+    // The drops fall where the body was now, whatever the event's handlers do.
+    const Vector3 dropAt = BodyPosition(this);
+    RaiseDeathEvent(this, heavy);
+    if (!Object::op_Implicit(this) || !Object::op_Implicit(get_gameObject()))
+    {
+        DropOnDeath(heavy, dropAt);
+        return;
+    }
+
+    if (destroyListOnDeath)
+    {
+        for (int32_t at = 0; destroyOnDeath != nullptr && at < destroyOnDeath->GetCount(); ++at)
+        {
+            if (Obj<GameObject> gone = (*destroyOnDeath)[at])
+                Object::Destroy(gone.Get());
+        }
+    }
+    if (Obj<GameObject> destroyed = death->destroyedObject)
+        Object::Destroy(destroyed.Get());
+    if (Obj<GameObject> hiddenObject = death->hiddenObject)
+        hiddenObject->SetActive(false);
+    if (guard->up)
+        BreakGuard();
+
+    const bool heavySound = heavy && sounds->ForKind(kHeavyDeathSound) != nullptr;
+    PlaySound(heavySound ? kHeavyDeathSound : kDeathSound);
+    StopLivingSounds(this);
+    if (death->deathEffect && Obj<GameObject>(death->deathEffectPrefab) && Object::op_Implicit(bodyTransform))
+    {
+        if (Obj<EffectSpawner> spawner = EffectSpawner::get_Instance())
+            spawner->Spawn(death->deathEffectPrefab, bodyTransform->get_parent(),
+                           bodyTransform->get_position() + Vector3(0.0f, death->deathEffectHeight, 0.0f),
+                           bodyTransform->get_rotation(), death->deathEffectLifetime);
+    }
+    if (Obj<EntityRegistry> registry = EntityRegistry::get_Instance())
+    {
+        if (Obj<GameCamera> camera = registry->get_GameCamera())
+            camera->AddDefaultShake(bigShake);
+    }
+    GameObject* launched = LeaveBodyAtDeath(this);
+    if ((hit.knockback != 0 || death->launchSpeed > 0) && get_isActiveAndEnabled())
+        StartCoroutine(CorpseLaunchRoutine(launched, hit, heavy));
+    DropOnDeath(heavy, dropAt);
+}
+
+void EnemyCharacter::DropOnDeath(bool heavy, Vector3 at)
+{
+    if (death->noDrops || CurrentGameMode() == 1)
+        return;
+    PickupSpawner::SpawnEnemyDrops(settings->kind, heavy, kDeathDropKind, settings->dropTier, at);
+}
+
+void EnemyCharacter::RecordKillStatistics(HitData hit, bool heavy)
+{
+    const int32_t kind = settings->kind;
+    if (kind == kInertKind)
+        return;
+    System::String* id = GetEnemyId();
+    const bool boss = kind == kBossKind;
+    const bool miniBoss = kind == kMiniBossKind;
+    if (spawnedByRoom)
+        AddFor(Names::kStatRoomKillsOf, id);
+    if (!death->noStatistics)
+    {
+        Add(Names::kStatKills);
+        Add(Names::kStatKillsInRun);
+        Add(Names::kStatKillsTotal);
+        AddFor(Names::kStatKillsOf, id);
+        if (heavy)
+        {
+            Add(Names::kStatHeavyKills);
+            Add(Names::kStatHeavyKillsInRun);
+            if (miniBoss)
+                Add(Names::kStatMiniBossHeavyKills);
+            AddFor(boss ? Names::kStatHeavyBossKillsOf : Names::kStatHeavyKillsOf, id);
+        }
+        else
+            Add(Names::kStatPlainKills);
+        if (CurrentGameMode() == 2)
+        {
+            AddFor(Names::kStatMode2KillsOf, id);
+            Add(Names::kStatMode2Kills);
+        }
+        const bool hasSource = hit.source != nullptr && hit.source->GetLength() > 0;
+        if (hasSource)
+            AddFor(Names::kStatKillsBy, hit.source);
+        if (hit.areaHit != 0)
+        {
+            Add(Names::kStatAreaKills);
+            AddFor(Names::kStatAreaKillsOf, id);
+        }
+        if (!boss)
+        {
+            if (miniBoss)
+            {
+                Add(Names::kStatMiniBossKills);
+                AddFor(Names::kStatMiniBossKillsOf, id);
+            }
+        }
+        else
+        {
+            Add(Names::kStatBossKills);
+            AddFor(Names::kStatBossKillsOf, id);
+            if (hasSource)
+                AddFor(Names::kStatBossKillsBy, hit.source);
+            if (frozen)
+                Add(Names::kStatFrozenBossKills);
+        }
+    }
+    // The window is class-wide: kills of every enemy within the last second.
+    std::vector<float>& times = EnemyClassState::Get().killTimes;
+    const float now = NuvraEngine::Time::get_time();
+    times.erase(std::remove_if(times.begin(), times.end(), [now](float t) { return now - t > kMultiKillWindow; }),
+                times.end());
+    times.push_back(now);
+    ProgressTracker::SetStat(NewString(Names::kStatMultiKill), static_cast<int32_t>(times.size()), 0);
+}
+
+void EnemyCharacter::RemoveBodySoon()
+{
+    for (int32_t at = 0; colliders != nullptr && at < colliders->GetLength(); ++at)
+    {
+        if (Obj<NuvraEngine::CapsuleCollider> collider = (*colliders)[at])
+            collider->set_enabled(false);
+    }
+    Object::Destroy(get_gameObject(), kBodyRemovalDelay);
+}
+
+Nuvra::Vorpex::ManagedEnumerator EnemyCharacter::RetireAnimatedBody()
+{
+    auto* capsules = get_gameObject()->GetComponentsInChildren<NuvraEngine::CapsuleCollider>();
+    for (int32_t at = 0; capsules != nullptr && at < capsules->GetLength(); ++at)
+        (*capsules)[at]->set_enabled(false);
+    co_yield NuvraEngine::WaitForSeconds::New(kComponentRetireDelay);
+    Object::Destroy(this);
+}
+
+Nuvra::Vorpex::ManagedEnumerator EnemyCharacter::CorpseLaunchRoutine(GameObject* launched, HitData hit, bool heavy)
+{
+    co_yield Nuvra::Vorpex::New<NuvraEngine::WaitForEndOfFrame>();
+    if (!Object::op_Implicit(launched))
+        co_return;
+    EnemyRemains* remains = launched->GetComponent<EnemyRemains>();
+    if (!Object::op_Implicit(remains) && !externalBody)
+        co_return;
+    PushbackSettings* settingsUsed = PushbackFor(hit, heavy);
+    float speed = static_cast<float>(death->launchSpeed);
+    if (hit.knockback != 0 && settingsUsed != nullptr)
+        speed = std::max(NuvraEngine::Random::Range(settingsUsed->launchSpeedRange.x, settingsUsed->launchSpeedRange.y),
+                         speed);
+    if (DevConsole::HitLogOn())
+        NuvraEngine::Debug::Log(NewString((std::string(Nuvra::Vorpex::StringToUtf8(get_gameObject()->get_name()).c_str()) +
+                                           " corpse launched at " + std::to_string(speed))
+                                              .c_str()));
+    if (onCorpseLaunch != nullptr)
+    {
+        void* arguments[] = {&hit, &speed};
+        onCorpseLaunch->DynamicInvoke(arguments);
+    }
+    NuvraEngine::Transform* body = Object::op_Implicit(bodyTransform) ? bodyTransform : launched->get_transform();
+    Vector3 origin = hit.origin;
+    if (origin.x == 0.0f && origin.y == 0.0f && origin.z == 0.0f)
+        origin = body->get_position() + body->get_forward() * kLaunchOriginOffset + body->get_up() * kLaunchOriginOffset;
+    origin.y += death->launchHeight;
+    if (externalBody)
+    {
+        speed *= kExternalLaunchFactor;
+        auto* bodies = get_gameObject()->GetComponentsInChildren<NuvraEngine::Rigidbody>();
+        for (int32_t at = 0; bodies != nullptr && at < bodies->GetLength(); ++at)
+            (*bodies)[at]->AddExplosionForce(speed, origin, 0.0f, kExternalLaunchLift,
+                                             NuvraEngine::ForceMode::VelocityChange);
+        co_return;
+    }
+    remains->Explode(origin, speed);
+}
+} // namespace Game
