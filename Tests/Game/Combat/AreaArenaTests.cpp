@@ -315,7 +315,7 @@ TEST_F(CoreArenaTest, TheBombFallsOffOnTheGroundPlaneFliesOnThePlayersClockAndHi
         // peak three quarters of its height; the object goes two frames
         // after its blast.
         "62 prop Crate hit: damage 1, guard break 1",
-        "64 bomb landed after 62 frames, peak 1.50; near health 70, far health -5 dead 1, kills 1",
+        "64 bomb landed after 62 frames, peak 1.50; near health 70, far health 0 dead 1, kills 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
