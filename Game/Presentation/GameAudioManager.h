@@ -18,9 +18,15 @@ namespace System
 class String;
 }
 
+namespace NuvraEngine
+{
+class GameObject;
+}
+
 namespace Game
 {
 class SoundEvent;
+class TweenArgs;
 
 class PresentationServices
 {
@@ -81,6 +87,10 @@ public:
     virtual bool IsSoundInstanceValid(System::Object*) { return false; }
     virtual bool GetSoundParameter(System::Object*, System::String*, float&) { return false; }
     virtual void SetSoundParameter(System::Object*, System::String*, float) {}
+    // The tween library: an object moved to a position by an argument
+    // table, and every tween on an object stopped.
+    virtual void TweenMoveTo(NuvraEngine::GameObject*, TweenArgs*) {}
+    virtual void TweenStopAll(NuvraEngine::GameObject*) {}
 };
 PresentationServices& GetPresentationServices();
 PresentationServices* SetPresentationServices(PresentationServices* services);
