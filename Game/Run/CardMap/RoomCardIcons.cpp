@@ -2,13 +2,13 @@
 
 namespace Game
 {
-NuvraEngine::GameObject* CardIconSet::GetPrefab(int32_t icon)
+NuvraEngine::GameObject*& CardIconSet::PrefabSlot(int32_t icon)
 {
-    NuvraEngine::GameObject* const prefabs[kIconCount] = {Prefab1,  Prefab2,  Prefab3,  Prefab4,  Prefab5,
-                                                          Prefab6,  Prefab7,  Prefab8,  Prefab9,  Prefab10,
-                                                          Prefab11, Prefab12, Prefab13, Prefab14, Prefab15,
-                                                          Prefab16, Prefab17, Prefab18, Prefab19, Prefab20};
-    return icon >= 0 && icon < kIconCount ? prefabs[icon] : nullptr;
+    NuvraEngine::GameObject** const slots[kIconCount] = {
+        &Prefab1,  &Prefab2,  &Prefab3,  &Prefab4,  &Prefab5,  &Prefab6,  &Prefab7,
+        &Prefab8,  &Prefab9,  &Prefab10, &Prefab11, &Prefab12, &Prefab13, &Prefab14,
+        &Prefab15, &Prefab16, &Prefab17, &Prefab18, &Prefab19, &Prefab20};
+    return *slots[icon];
 }
 
 NuvraEngine::GameObject*& CardIconSet::InstanceSlot(int32_t icon)

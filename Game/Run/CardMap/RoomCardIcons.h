@@ -24,7 +24,8 @@ public:
     // The icon placed at MarkedIconPosition with MarkedIconScale (12th).
     static constexpr int32_t kMarkedIcon = 11;
 
-    NuvraEngine::GameObject* GetPrefab(int32_t icon);
+    NuvraEngine::GameObject* GetPrefab(int32_t icon) { return PrefabSlot(icon); }
+    NuvraEngine::GameObject*& PrefabSlot(int32_t icon);
     NuvraEngine::GameObject*& InstanceSlot(int32_t icon);
 
     NuvraEngine::GameObject* IconParent;
