@@ -132,7 +132,7 @@ void RoomCardMap::Awake()
     RevealQueue = Nuvra::Vorpex::New<List<RoomCard*>>();
     ExtraCards = Nuvra::Vorpex::New<List<RoomCard*>>();
     NuvraEngine::Texture* texture = GameFlowController::get_SceneVariant() == 1 ? BoardTextureAlt : BoardTexture;
-    Checked(BoardRenderer)->get_material()->set_mainTexture(texture);
+    Checked(Checked(BoardRenderer)->get_material())->set_mainTexture(texture);
     IsOpening = true;
 }
 
@@ -211,7 +211,7 @@ Nuvra::Vorpex::ManagedEnumerator RoomCardMap::DealRoutine()
         {
             dealtExtra = true;
             RoomCard* card = Instantiate(record, ExtraRowRoot);
-            ExtraCards->Add(card);
+            Checked(ExtraCards)->Add(card);
             card->get_transform()->set_position(Checked(ExtraRowAnchor)->get_transform()->get_position());
             continue;
         }

@@ -62,7 +62,7 @@ void RoomCardMap::AddExtraCard(int32_t kind, bool flagA, bool pulse, bool waitFo
         StartCoroutine(DelayedExtraCard(kind, flagA, pulse, waitForRow, delay));
         return;
     }
-    if (waitForRow && ExtraCards->GetCount() < kFullExtraRow)
+    if (waitForRow && Checked(ExtraCards)->GetCount() < kFullExtraRow)
     {
         StartCoroutine(DelayedExtraCard(kind, flagA, pulse, true, kRowRetrySeconds));
         return;
@@ -81,14 +81,14 @@ void RoomCardMap::AddExtraCard(int32_t kind, bool flagA, bool pulse, bool waitFo
         if (pulse)
             ExtraRowButton->Pulse();
     }
-    const int32_t before = ExtraCards->GetCount();
+    const int32_t before = Checked(ExtraCards)->GetCount();
     RoomData* record = RoomData::New(BoardGeometry::kFirstExtraIndex + before);
     record->FloorLevel = kAddedRoomLevel;
     record->BaseFloorLevel = kAddedRoomLevel;
     SetupExtraRecord(record, kind, flagA);
     PlaceRoom(record, Vector3(0.0f, 0.0f, kExtraRoomSpacing * float(before) + kExtraRoomSpacing));
     RoomCard* card = SpawnCard(record, Checked(ExtraRowRoot)->get_transform());
-    ExtraCards->Add(card);
+    Checked(ExtraCards)->Add(card);
     card->get_transform()->set_position(Checked(ExtraRowAnchor)->get_transform()->get_position());
 }
 

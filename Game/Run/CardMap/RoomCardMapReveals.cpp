@@ -71,6 +71,8 @@ bool RoomCardMap::IsPassable(RoomCard* card)
 
 void RoomCardMap::UpdatePath()
 {
+    if (Cards == nullptr)
+        return;
     for (int32_t at = 0; at < Cards->GetCount(); ++at)
         if (RoomCard* card = (*Cards)[at]; Alive(card))
             card->set_IsOnPath(false);
@@ -130,6 +132,8 @@ void RoomCardMap::OpenCard(int32_t index)
 
 void RoomCardMap::OpenAllCards()
 {
+    if (Cards == nullptr)
+        return;
     for (int32_t at = 0; at < Cards->GetCount(); ++at)
         CardSelectionSteps::OpenAllStep((*Cards)[at]);
 }
@@ -138,7 +142,7 @@ void RoomCardMap::RefreshCardByIndex(int32_t index)
 {
     RoomCard* card = FindCardByIndex(index);
     if (card == nullptr && ExtraCards != nullptr && BoardGeometry::SlotOf(index) == BoardSlot::Extra)
-        for (int32_t at = 0; at < ExtraCards->GetCount() && card == nullptr; ++at)
+        for (int32_t at = 0; at < Checked(ExtraCards)->GetCount() && card == nullptr; ++at)
             if (RoomCard* extra = (*ExtraCards)[at]; Alive(extra) && extra->Data->Index == index)
                 card = extra;
     if (card == nullptr)
@@ -153,6 +157,8 @@ void RoomCardMap::RefreshCardByIndex(int32_t index)
 
 void RoomCardMap::RevealEligible(float step)
 {
+    if (Cards == nullptr)
+        return;
     int32_t chosen = 0;
     for (int32_t at = 0; at < Cards->GetCount(); ++at)
     {
@@ -174,13 +180,13 @@ Nuvra::Vorpex::ManagedEnumerator RoomCardMap::EligibleRevealRoutine(RoomCard* ca
 
 void RoomCardMap::QueueCard(int32_t index)
 {
-    for (int32_t at = 0; at < Cards->GetCount(); ++at)
+    for (int32_t at = 0; Cards != nullptr && at < Cards->GetCount(); ++at)
     {
         RoomCard* card = (*Cards)[at];
         if (!Alive(card) || card->Data->Index != index)
             continue;
         if (card->Data->IsHiddenCard)
-            RevealQueue->Add(card);
+            Checked(RevealQueue)->Add(card);
         break;
     }
     if (Alive(BonusCard) && BonusCard->Data->Index == index)
@@ -189,6 +195,8 @@ void RoomCardMap::QueueCard(int32_t index)
 
 void RoomCardMap::QueueFlaggedCards()
 {
+    if (Cards == nullptr)
+        return;
     for (int32_t at = Cards->GetCount() - 1; at >= 0; --at)
         if (RoomCard* card = (*Cards)[at]; Alive(card) && card->Data->CardStateB)
             RevealQueue->Add(card);
@@ -196,7 +204,7 @@ void RoomCardMap::QueueFlaggedCards()
 
 void RoomCardMap::RevealQueued(int32_t value)
 {
-    for (int32_t k = 0; k < RevealQueue->GetCount(); ++k)
+    for (int32_t k = 0; k < Checked(RevealQueue)->GetCount(); ++k)
         StartCoroutine(RevealRoutine((*RevealQueue)[k], value, float(k) * RevealInterval));
     RevealQueue->Clear();
 }
@@ -238,7 +246,7 @@ bool RoomCardMap::BeginSelection()
         return false;
     IsSelecting = true;
     bool any = false;
-    for (int32_t at = 0; at < Cards->GetCount(); ++at)
+    for (int32_t at = 0; Cards != nullptr && at < Cards->GetCount(); ++at)
     {
         RoomCard* card = (*Cards)[at];
         if (Alive(card) && ActiveAction->CanTarget(card))
@@ -282,6 +290,8 @@ bool RoomCardMap::OnCardClicked(RoomCard* card)
 
 void RoomCardMap::ClearHighlights()
 {
+    if (Cards == nullptr)
+        return;
     for (int32_t at = 0; at < Cards->GetCount(); ++at)
         if (RoomCard* card = (*Cards)[at]; Alive(card))
             card->SetHighlighted(false);
@@ -292,14 +302,14 @@ void RoomCardMap::ClearHighlights()
 void RoomCardMap::SaveToSnapshot(RunSnapshot* snapshot)
 {
     auto* records = Nuvra::Vorpex::New<List<RoomData*>>();
-    for (int32_t at = Cards->GetCount() - 1; at >= 0; --at)
+    for (int32_t at = Cards != nullptr ? Cards->GetCount() - 1 : -1; at >= 0; --at)
     {
         RoomData* record = (*Cards)[at]->Data;
         if (record->Index == 0)
             record->IsHiddenCard = false;
         records->Add(record);
     }
-    for (int32_t at = 0; at < ExtraCards->GetCount(); ++at)
+    for (int32_t at = 0; at < Checked(ExtraCards)->GetCount(); ++at)
         records->Add((*ExtraCards)[at]->Data);
     Checked(snapshot)->SetRooms(records);
 }

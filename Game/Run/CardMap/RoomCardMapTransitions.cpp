@@ -179,7 +179,7 @@ Nuvra::Vorpex::ManagedEnumerator RoomCardMap::ZoomOutRoutine()
 
 bool RoomCardMap::ClampedRange(int32_t& from, int32_t& to, int32_t& step)
 {
-    const int32_t last = ExtraCards->GetCount() - 1;
+    const int32_t last = Checked(ExtraCards)->GetCount() - 1;
     if (last < 0)
         return false;
     to = std::max(std::min(last, to), 0);
@@ -241,7 +241,7 @@ Nuvra::Vorpex::ManagedEnumerator RoomCardMap::SlideRoutine(NuvraEngine::GameObje
 bool RoomCardMap::ToggleExtraRow(bool show)
 {
     class ExtraRowPanel* panel = Checked(ExtraRowPanel);
-    if (IsBusy || ExtraSlideCooldown > 0.0f || (show && ExtraCards->GetCount() == 0) || IsSelecting || panel->IsBusy)
+    if (IsBusy || ExtraSlideCooldown > 0.0f || (show && Checked(ExtraCards)->GetCount() == 0) || IsSelecting || panel->IsBusy)
         return false;
     ExtraRowShown = show;
     if (show)
@@ -253,7 +253,7 @@ bool RoomCardMap::ToggleExtraRow(bool show)
 
 void RoomCardMap::ResetExtraCards()
 {
-    for (int32_t at = 0; at < ExtraCards->GetCount(); ++at)
+    for (int32_t at = 0; at < Checked(ExtraCards)->GetCount(); ++at)
         if (RoomCard* card = (*ExtraCards)[at]; Alive(card))
             card->ResetPlacement();
 }

@@ -87,7 +87,13 @@ RoomCardMap* MakeCardFloor()
 {
     LevelDatabase* data = GameObject::New(NewString("Level Data"))->AddComponent<LevelDatabase>();
     RunGenerator* floor = Nuvra::Vorpex::New<RunGenerator>();
-    floor->CardMap = GameObject::New(NewString("Card Map"))->AddComponent<RoomCardMap>();
+    // The map wakes up with the board renderer it shows its texture on.
+    GameObject* mapObject = GameObject::New(NewString("Card Map"));
+    mapObject->SetActive(false);
+    floor->CardMap = mapObject->AddComponent<RoomCardMap>();
+    floor->CardMap->BoardRenderer = mapObject->AddComponent<NuvraEngine::MeshRenderer>();
+    floor->CardMap->BoardRenderer->set_material(Material::New(NuvraEngine::Shader::Find(NewString("Unlit/Texture"))));
+    mapObject->SetActive(true);
     data->set_CurrentFloor(floor);
     return floor->CardMap;
 }
