@@ -4,6 +4,7 @@
 
 #include "Tests/Game/Run/CardMapFixture.h"
 
+#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Run/CardMap/ExtraRowControls.h"
 #include "Game/Run/CardMap/RoomCard.h"
 #include "Game/Run/Rooms/RoomData.h"
@@ -50,24 +51,26 @@ void PausedZoom(GameArena& arena)
     NuvraEngine::Transform* map = s_Map->get_transform();
     RoomCard* card = s_Map->FindCardByIndex(0);
     const Vector3 before = map->get_position();
-    Time::set_timeScale(0.0f);
+    // The console holds the game's time scale.
+    DevConsole::get_Instance()->TimeScale = 0.0f;
+    arena.StepFrames(1);
     s_Map->ZoomIntoCard(card);
     arena.StepFrames(30);
     Trace("paused: moved %.3f", double(Distance(map->get_position(), before)));
     // Moved while it waits: the curve still starts where the card was read.
     const Vector3 moved = before + Vector3(50.0f, 0.0f, 0.0f);
     map->set_position(moved);
-    Time::set_timeScale(1.0f);
+    DevConsole::get_Instance()->TimeScale = 1.0f;
     arena.StepFrames(1);
     const Vector3 first = map->get_position();
     Trace("first step: %.2f from the start, %.2f from the moved map", double(Distance(first, before)),
           double(Distance(first, moved)));
     arena.StepFrames(90);
     // The card ends just in front of the camera.
-    const Vector3 eye(0.0f, 0.0f, -1000.0f);
-    Trace("end: card %.3f from the camera's end point, busy %d", double(Distance(card->get_transform()->get_position(),
-                                                                                   eye + Vector3(0.0f, 0.0f, 0.05f))),
-          s_Map->IsBusy);
+    NuvraEngine::Transform* camera = EntityRegistry::get_Instance()->FindCameraObject()->get_transform();
+    const Vector3 end = camera->get_position() + camera->get_forward() * 0.05f;
+    Trace("end: card %.3f from the camera's end point, busy %d",
+          double(Distance(card->get_transform()->get_position(), end)), s_Map->IsBusy);
 }
 
 TEST_F(CoreArenaTest, CardMapZoomStartedWhilePausedWaitsInPlaceThenStartsFromTheCardReadBefore)
@@ -76,7 +79,7 @@ TEST_F(CoreArenaTest, CardMapZoomStartedWhilePausedWaitsInPlaceThenStartsFromThe
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
     ASSERT_EQ(run.m_Trace.size(), 3u) << ::testing::PrintToString(run.m_Trace);
-    EXPECT_NE(run.m_Trace[0].find("paused: moved 0.000"), std::string::npos) << run.m_Trace[0];
+    EXPECT_NE(run.m_Trace[0].find("paused: moved 0.000"), std::string::npos) << ::testing::PrintToString(run.m_Trace);
     const std::string& first = run.m_Trace[1];
     const double fromStart = std::stod(first.substr(first.find(": ") + 2));
     const double fromMoved = std::stod(first.substr(first.find(", ") + 2));
