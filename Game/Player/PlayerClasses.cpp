@@ -10,7 +10,6 @@
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
-#include "Game/Core/EngineSeams/MaterialPort.h"
 #include "Game/Progression/AchievementManager.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Texture.h"
@@ -32,19 +31,7 @@ namespace
 {
 CameraRigHooks s_NoRigHooks;
 constinit Nuvra::ServiceSlot<CameraRigHooks> s_RigHooks(s_NoRigHooks);
-MaterialPort s_NoMaterials;
-constinit Nuvra::ServiceSlot<MaterialPort> s_Materials(s_NoMaterials);
 } // namespace
-
-MaterialPort& GetMaterialPort()
-{
-    return s_Materials.Get();
-}
-
-MaterialPort* SetMaterialPort(MaterialPort* port)
-{
-    return s_Materials.Install(port);
-}
 
 CameraRigHooks& GetCameraRigHooks()
 {

@@ -7,7 +7,6 @@
 #include "Game/Combat/GameUtil.h"
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/EngineSeams/MaterialPort.h"
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
@@ -20,6 +19,7 @@
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Time.h"
 
@@ -44,12 +44,14 @@ void SetActive(GameObject* object, bool active)
     Obj<GameObject>(object)->SetActive(active);
 }
 
-// The renderer's first material; a missing renderer or material raises a
-// null reference when used.
+// The renderer's own copy of its first material, so the flash tints this
+// object only; a missing renderer or material raises a null reference when
+// used.
 NuvraEngine::Material* FlashMaterial(NuvraEngine::Component* renderer)
 {
     System::ArrayOf<NuvraEngine::Material*>* materials =
-        GetMaterialPort().GetMaterials(Obj<NuvraEngine::Component>(renderer).operator->());
+        Obj<NuvraEngine::Renderer>(dynamic_cast<NuvraEngine::Renderer*>(Obj<NuvraEngine::Component>(renderer).operator->()))
+            ->get_materials();
     return materials != nullptr && materials->GetLength() > 0 ? (*materials)[0] : nullptr;
 }
 

@@ -5,7 +5,6 @@
 
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "ScriptingAPI/Coroutine.h"
-#include "Game/Core/EngineSeams/MaterialPort.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Progression/AchievementManager.h"
@@ -16,6 +15,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Graphics/Texture.h"
 
 #include <cstdio>
@@ -119,11 +119,15 @@ void PlayerCharacter::ApplyMaterial(Material* material, bool fromPriorityStack)
 {
     if (bodyRenderers == nullptr || bodyRenderers->GetCount() == 0)
         NuvraEngine::Debug::LogError(NewString("The player has no body renderers to show its material on."));
-    MaterialPort& port = GetMaterialPort();
     for (int32_t index = 0; bodyRenderers != nullptr && index < bodyRenderers->GetCount(); ++index)
     {
-        NuvraEngine::Component* renderer = (*bodyRenderers)[index];
-        System::ArrayOf<Material*>* slots = port.GetMaterials(renderer);
+        // A part's renderer can go before the player when its scene unloads.
+        auto* renderer = dynamic_cast<NuvraEngine::Renderer*>((*bodyRenderers)[index]);
+        if (!NuvraEngine::Object::op_Implicit(renderer))
+            continue;
+        // The installed materials themselves: the body shows the stack's
+        // material, not a per-renderer copy of it.
+        System::ArrayOf<Material*>* slots = renderer->get_sharedMaterials();
         // One slot takes the material; two keep their second; any other
         // count is a renderer this code does not dress.
         if (slots == nullptr || (slots->GetLength() != 1 && slots->GetLength() != 2))
@@ -132,7 +136,7 @@ void PlayerCharacter::ApplyMaterial(Material* material, bool fromPriorityStack)
         (*dressed)[0] = material;
         if (slots->GetLength() == 2)
             (*dressed)[1] = (*slots)[1];
-        port.SetMaterials(renderer, dressed);
+        renderer->set_materials(dressed);
     }
     OnMaterialChanged(material, fromPriorityStack);
 }
@@ -142,8 +146,11 @@ void PlayerCharacter::FindBodyRenderers()
     Ensure(bodyRenderers)->Clear();
     for (int32_t index = 0; bodyParts != nullptr && index < bodyParts->GetCount(); ++index)
     {
-        NuvraEngine::Component* renderer = GetMaterialPort().GetRenderer((*bodyParts)[index]);
-        if (renderer != nullptr)
+        NuvraEngine::GameObject* part = (*bodyParts)[index];
+        if (!NuvraEngine::Object::op_Implicit(part))
+            continue;
+        NuvraEngine::Renderer* renderer = part->GetComponent<NuvraEngine::Renderer>();
+        if (NuvraEngine::Object::op_Implicit(renderer))
             bodyRenderers->Add(renderer);
     }
 }

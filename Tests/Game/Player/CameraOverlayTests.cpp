@@ -19,6 +19,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Lighting/RenderSettings.h"
 
@@ -274,14 +275,16 @@ void Flashes(GameArena& arena)
     flash->SetActive(false);
     NuvraEngine::Material* material = NuvraEngine::Material::New(NuvraEngine::Shader::Find(NewString("Unlit/Texture")));
     rig->flashObject = flash;
-    rig->flashRenderer = fakes.m_Materials.GetRenderer(flash);
-    fakes.m_Materials.m_Slots[rig->flashRenderer] = {material};
+    auto* flashRenderer = flash->AddComponent<NuvraEngine::MeshRenderer>();
+    flashRenderer->set_material(material);
+    rig->flashRenderer = flashRenderer;
     rig->flashColorProperty = NuvraEngine::Shader::PropertyToID(NewString("_Color"));
     rig->flashColor = Color(1.0f, 1.0f, 1.0f, 0.8f);
     rig->flashDuration = 0.5f;
     rig->flashEase = 2;
     arena.StepFrames(1);
-    const auto alpha = [&] { return material->GetColor(rig->flashColorProperty).a; };
+    // The flash tints the renderer's own copy of its material.
+    const auto alpha = [&] { return flashRenderer->get_material()->GetColor(rig->flashColorProperty).a; };
     rig->Flash(true);
     arena.StepFrames(10);
     Trace("held: shown %d, alpha %.2f", flash->get_activeSelf(), alpha());

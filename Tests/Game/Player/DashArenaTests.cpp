@@ -30,6 +30,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Physics/Physics.h"
 
 #include <algorithm>
@@ -627,7 +628,7 @@ void HooksAndFirstMover(GameArena& arena)
     GameObject* part = GameObject::New(NewString("Body Part"));
     player->bodyParts = Nuvra::Vorpex::New<System::Collections::Generic::List<GameObject*>>();
     player->bodyParts->Add(part);
-    fakes.m_Materials.m_Slots[part->get_transform()] = std::vector<Material*>(1, base);
+    part->AddComponent<NuvraEngine::MeshRenderer>()->set_material(base);
     player->FindBodyRenderers();
     dash->leap = Owned<LeapUpgrade>();
     dash->leap->wasHidden = true;

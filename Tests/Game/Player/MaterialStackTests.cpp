@@ -13,6 +13,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Core/Transform.h"
 
@@ -59,49 +60,69 @@ void Stacks(GameArena& arena)
     {
         GameObject* part = GameObject::New(NewString("Part"));
         player->bodyParts->Add(part);
-        fakes.m_Materials.m_Slots[part->get_transform()] = std::vector<Material*>(slots, slots == 1 ? body : trim);
+        System::ArrayOf<Material*>* installed = Nuvra::Vorpex::NewArray<Material*>(slots);
+        for (int slot = 0; slot < slots; ++slot)
+            (*installed)[slot] = slots == 1 ? body : trim;
+        part->AddComponent<NuvraEngine::MeshRenderer>()->set_sharedMaterials(installed);
     }
     player->FindBodyRenderers();
     player->defaultMaterial = body;
     Material* dash = MakeMaterial(base, "Dash");
     Material* flash = MakeMaterial(base, "Flash");
-    std::vector<std::string>& writes = fakes.m_Materials.m_Writes;
+    // What the one- and two-slot renderers show after each change, read
+    // back from the renderers themselves.
+    const auto slotNames = [&](int32_t part) {
+        System::ArrayOf<Material*>* slots =
+            static_cast<NuvraEngine::Renderer*>((*player->bodyRenderers)[part])->get_sharedMaterials();
+        std::string names;
+        for (int32_t slot = 0; slot < slots->GetLength(); ++slot)
+            names += (slot == 0 ? "" : " ") + Utf8((*slots)[slot]->get_name());
+        return names;
+    };
+    std::string observed;
+    const auto observe = [&] { observed += " [" + slotNames(0) + "] [" + slotNames(1) + "]"; };
     const auto shown = [&](const char* what) {
-        std::string text;
-        for (const std::string& write : writes)
-            text += " [" + write + "]";
-        const std::vector<Material*>& three = fakes.m_Materials.m_Slots[(*player->bodyRenderers)[2]];
-        Trace("%s:%s, three slots kept %d", what, text.empty() ? " nothing" : text.c_str(),
-              three[0] == trim && three[1] == trim && three[2] == trim);
-        writes.clear();
+        System::ArrayOf<Material*>* three =
+            static_cast<NuvraEngine::Renderer*>((*player->bodyRenderers)[2])->get_sharedMaterials();
+        Trace("%s:%s, three slots kept %d", what, observed.empty() ? " nothing" : observed.c_str(),
+              (*three)[0] == trim && (*three)[1] == trim && (*three)[2] == trim);
+        observed.clear();
     };
     player->RefreshMaterial();
+    observe();
     shown("default");
     player->PushMaterial(dash, 0.0f);
+    observe();
     player->PushMaterial(dash, 0.0f);
+    observe();
     player->RemoveMaterial(dash);
+    observe();
     shown("dash twice, removed once");
     player->PushPriorityMaterial(flash, 0.0f);
+    observe();
     player->PushMaterial(body, 0.0f);
+    observe();
     shown("flash over the stack");
     player->RemovePriorityMaterial(flash);
+    observe();
     player->RemoveMaterial(body);
+    observe();
     player->RemoveMaterial(dash);
+    observe();
     shown("back to the default");
     Trace("stack %d", player->materialStack->GetCount());
     // A timed removal finds the material removed by hand already: nothing
     // else goes.
     player->PushMaterial(flash, 0.1f);
     player->RemoveMaterial(flash);
-    writes.clear();
     arena.StepFrames(12);
     Trace("after the timed removal: stack %d, top %s", player->materialStack->GetCount(),
           Utf8((*player->materialStack)[player->materialStack->GetCount() - 1]->get_name()).c_str());
     // A destroyed material on top is dropped when met.
     player->PushMaterial(dash, 0.0f);
     NuvraEngine::Object::DestroyImmediate(dash);
-    writes.clear();
     player->RefreshMaterial();
+    observe();
     shown("destroyed top");
 
     // Skins: three textures; -1 wraps to 2, next wraps to 0, previous back.

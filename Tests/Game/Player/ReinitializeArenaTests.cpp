@@ -13,6 +13,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
 
 #include <string>
@@ -56,7 +57,7 @@ void CleanStarts(GameArena& arena)
     NuvraEngine::GameObject* part = NuvraEngine::GameObject::New(NewString("Body Part"));
     player->bodyParts = Nuvra::Vorpex::New<System::Collections::Generic::List<NuvraEngine::GameObject*>>();
     player->bodyParts->Add(part);
-    fakes.m_Materials.m_Slots[part->get_transform()] = std::vector<Material*>(1, base);
+    part->AddComponent<NuvraEngine::MeshRenderer>()->set_material(base);
     player->FindBodyRenderers();
 
     // A clean start while idle: nothing of the cancel, so a material the

@@ -545,35 +545,6 @@ void FakeSnapshotContributors::WriteFloorCards(RunSnapshot* snapshot)
     snapshot->SetCardList(cards);
 }
 
-NuvraEngine::Component* FakeMaterials::GetRenderer(NuvraEngine::GameObject* object)
-{
-    return object->get_transform();
-}
-
-System::ArrayOf<NuvraEngine::Material*>* FakeMaterials::GetMaterials(NuvraEngine::Component* renderer)
-{
-    const auto found = m_Slots.find(renderer);
-    if (found == m_Slots.end())
-        return nullptr;
-    auto* slots = Nuvra::Vorpex::NewArray<NuvraEngine::Material*>(static_cast<int32_t>(found->second.size()));
-    for (size_t index = 0; index < found->second.size(); ++index)
-        (*slots)[static_cast<int32_t>(index)] = found->second[index];
-    return slots;
-}
-
-void FakeMaterials::SetMaterials(NuvraEngine::Component* renderer, System::ArrayOf<NuvraEngine::Material*>* materials)
-{
-    std::vector<NuvraEngine::Material*>& slots = m_Slots[renderer];
-    slots.assign(materials->GetLength(), nullptr);
-    std::string names;
-    for (int32_t index = 0; index < materials->GetLength(); ++index)
-    {
-        slots[index] = (*materials)[index];
-        names += (names.empty() ? "" : " ") + Utf8(slots[index] != nullptr ? slots[index]->get_name() : nullptr);
-    }
-    m_Writes.push_back(names);
-}
-
 void FakeUi::FadeScreen(float alpha, float seconds, int ease)
 {
     char line[64];
@@ -605,7 +576,6 @@ FakeServices::FakeServices()
     SetWorldServices(&m_World);
     SetAttributionPort(&m_Attribution);
     SetGameCenterPort(&m_GameCenter);
-    SetMaterialPort(&m_Materials);
 }
 
 FakeServices::~FakeServices()
@@ -623,7 +593,6 @@ FakeServices::~FakeServices()
     SetWorldServices(nullptr);
     SetAttributionPort(nullptr);
     SetGameCenterPort(nullptr);
-    SetMaterialPort(nullptr);
 }
 
 // --- The level exit's calls ----------------------------------------------------------

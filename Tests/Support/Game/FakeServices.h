@@ -12,7 +12,6 @@
 #include "Game/Core/EngineSeams/AttributionPort.h"
 #include "Game/Core/EngineSeams/GameCenterPort.h"
 #include "Game/Core/EngineSeams/NotificationPort.h"
-#include "Game/Core/EngineSeams/MaterialPort.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/AchievementManager.h"
@@ -281,17 +280,6 @@ struct FakeCameraRig : CameraRigHooks
     int m_Reapplied = 0;
 };
 
-// Renderers as the objects' transforms, each with the material slots a
-// test gives it; every write is kept as the names of its materials.
-struct FakeMaterials : MaterialPort
-{
-    NuvraEngine::Component* GetRenderer(NuvraEngine::GameObject* object) override;
-    System::ArrayOf<NuvraEngine::Material*>* GetMaterials(NuvraEngine::Component* renderer) override;
-    void SetMaterials(NuvraEngine::Component* renderer, System::ArrayOf<NuvraEngine::Material*>* materials) override;
-    std::map<NuvraEngine::Component*, std::vector<NuvraEngine::Material*>> m_Slots;
-    std::vector<std::string> m_Writes;
-};
-
 // An in-memory store: ints by key (bools as 0 and 1), and a spawn that
 // makes one player object per character index, counted.
 struct FakeProgression : ProgressionServices
@@ -549,6 +537,5 @@ public:
     FakeAttribution m_Attribution;
     FakeGameCenter m_GameCenter;
     FakeSnapshotContributors m_Snapshot;
-    FakeMaterials m_Materials;
 };
 } // namespace Game::Testing

@@ -85,7 +85,10 @@ std::string SlotNames(RoomCard* card, GameObject* mesh)
 
 RoomCardMap* MakeCardFloor()
 {
-    LevelDatabase* data = GameObject::New(NewString("Level Data"))->AddComponent<LevelDatabase>();
+    // The game's main scene has its own database; a bare arena gets one.
+    LevelDatabase* data = LevelDatabase::get_Instance();
+    if (!NuvraEngine::Object::op_Implicit(data))
+        data = GameObject::New(NewString("Level Data"))->AddComponent<LevelDatabase>();
     RunGenerator* floor = Nuvra::Vorpex::New<RunGenerator>();
     // The map wakes up with the board renderer it shows its texture on.
     GameObject* mapObject = GameObject::New(NewString("Card Map"));

@@ -24,7 +24,8 @@ class RoomData;
 
 namespace Game::Testing
 {
-// The level database with a current floor whose card map is answered.
+// The level database (the scene's own when there is one) with a current
+// floor and its card map.
 RoomCardMap* MakeCardFloor();
 // A card as the prefab has it, awake under a board object at the origin.
 RoomCard* MakeCard();

@@ -1,0 +1,87 @@
+// The game's room-card prefab in the game's main scene: it wakes on the
+// current floor, lays a dealt record out with the content's pictures,
+// shows a cleared room's icons and turns face-up through its flip clip, all
+// without a log error.
+
+#include "Tests/Game/Run/CardMap/RoomCardFixture.h"
+
+#include "Game/Run/CardMap/RoomCardFlipper.h"
+#include "Game/Run/CardMap/RoomCardIcons.h"
+#include "Game/Run/RoomCardMap.h"
+#include "Game/Run/Rooms/RoomData.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
+#include "ScriptingAPI/Core/Transform.h"
+
+#include <string>
+#include <vector>
+
+namespace Game::Testing
+{
+namespace
+{
+using NuvraEngine::GameObject;
+
+class RoomCardContentTest : public GameContentArenaTest<RoomCardContentTest>
+{
+public:
+    static constexpr const char* kBundleName = "room-card-main";
+};
+
+void DealsThePrefab(GameArena& arena)
+{
+    FakeServices fakes;
+    arena.StepFrames(1);
+    MakeCardFloor();
+    auto* prefab = NuvraEngine::Resources::Load<GameObject>(Nuvra::Vorpex::NewString("Prefabs/RoomCard"));
+    if (prefab == nullptr)
+    {
+        Trace("no prefab");
+        return;
+    }
+    RoomCard* cards[2] = {};
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        cards[i] = static_cast<GameObject*>(NuvraEngine::Object::Instantiate(prefab))->GetComponent<RoomCard>();
+        RoomData* data = RoomRecord(i == 0 ? 0 : 4);
+        data->IsHiddenCard = i == 1;
+        data->IsCleared = i == 0;
+        data->ContentFlag1 = true;
+        data->ContentFlag5 = true;
+        cards[i]->Setup(data);
+    }
+    arena.StepFrames(1);
+    for (RoomCard* card : cards)
+        Trace("row %d: faces %s, back %s; icons %d, scale %g", card->get_Row(), FaceNames(card).c_str(),
+              BackNames(card).c_str(), card->get_IconCount(),
+              static_cast<double>(card->get_transform()->get_localScale().x));
+    // The prefab's flip clip tells the flipper when the card has turned.
+    cards[1]->Flip(false);
+    arena.StepFrames(1);
+    Trace("flipping: hidden %d, flipping %d", cards[1]->get_Data()->IsHiddenCard, cards[1]->Flipper->get_IsFlipping());
+    int frames = 1;
+    while (!cards[1]->Flipper->get_IsFaceUp() && frames < 120)
+    {
+        arena.StepFrames(1);
+        ++frames;
+    }
+    Trace("face-up %d within 0.5 s %d, flipping %d", cards[1]->Flipper->get_IsFaceUp(), frames <= 30,
+          cards[1]->Flipper->get_IsFlipping());
+}
+
+TEST_F(RoomCardContentTest, TheGamesCardPrefabShowsADealtRoomWithItsPictures)
+{
+    const ArenaRun run = Run(&DealsThePrefab);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "2 row 1: faces CardFloor1 CardCombat0 CardTier0 blank blank, back CardBack1 blank; icons 2, scale 80",
+        "2 row 3: faces CardFloor1 CardCombat0 CardTier0 blank blank, back CardBack1 blank; icons 0, scale 80",
+        "3 flipping: hidden 0, flipping 1",
+        "21 face-up 1 within 0.5 s 1, flipping 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+}
+} // namespace
+} // namespace Game::Testing
