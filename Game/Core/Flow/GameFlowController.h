@@ -122,10 +122,6 @@ public:
     static void set_SceneVariant(int32_t value) { SceneVariant = value; }
     static int32_t get_StageIndex() { return StageIndex; }
     static void set_StageIndex(int32_t value) { StageIndex = value; }
-    // The level the floor's art and room layouts follow, set with the
-    // current level by every floor state.
-    static int32_t get_LayoutLevel() { return LayoutLevel; }
-    static void set_LayoutLevel(int32_t value) { LayoutLevel = value; }
     static int32_t get_DisplayLevel() { return DisplayLevel; }
     static void set_DisplayLevel(int32_t value) { DisplayLevel = value; }
     static bool get_RoomRebuilt() { return RoomRebuilt; }
@@ -187,7 +183,6 @@ public:
     static inline int32_t SceneVariant = 0;
     static inline int32_t StageIndex = 0;
     static inline int32_t DisplayLevel = 0;
-    static inline int32_t LayoutLevel = 0;
     static inline bool RoomRebuilt = false;
     static inline bool RoomLabelFlag = false;
 

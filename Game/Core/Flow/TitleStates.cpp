@@ -106,9 +106,9 @@ Nuvra::Vorpex::ManagedEnumerator SceneLoadState::ArrivalRoutine()
         if (Obj<GameCamera>(camera))
             camera->ResetWithLevelPreset();
     }
-    // The run's first floor.
+    // The run's floor of its current stage (the first, for a new run).
     if (GameFlowController* flow = GameFlowController::get_Instance(); Obj<GameFlowController>(flow))
-        flow->SetState(RunGenerator::New(kFirstLevel));
+        flow->SetState(RunGenerator::New(GameFlowController::get_StageIndex() + 1));
 }
 } // namespace Game
 

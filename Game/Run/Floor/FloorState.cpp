@@ -80,7 +80,7 @@ RunGenerator* RunGenerator::New(int32_t requestedLevel)
     }
     floor->Level = level;
     GameFlowController::set_CurrentLevel(level);
-    GameFlowController::set_LayoutLevel(level);
+    GameFlowController::set_DisplayLevel(level);
 
     FloorServices& services = GetFloorServices();
     services.ClearScoreBonus();
@@ -103,7 +103,8 @@ void RunGenerator::OnEnter()
     if (EffectSpawner* spawner = Live(EffectSpawner::get_Instance()))
         spawner->Prewarm(Level);
     services.RefreshAmbientLight();
-    NuvraEngine::Time::set_fixedDeltaTime(DebugOverlay::IsVisible() ? 0.03333f : 0.01666f);
+    if (DebugOverlay* overlay = Live(DebugOverlay::get_Instance()))
+        overlay->ApplyFixedStep();
     TimerStart = NuvraEngine::Time::get_unscaledTime();
     HoursPlayed = SaveStore::GetInt(NewString(FloorNames::kHoursPlayedKey), 0, false);
 }

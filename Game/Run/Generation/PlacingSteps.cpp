@@ -34,11 +34,15 @@ constexpr int32_t kChargeCharacter = 3;
 constexpr int32_t kFixedPendingKind = 4;
 
 // Takes `count` rooms, sets each as it is taken, and hands the one at the
-// marked index to the planner right after its fields are set.
+// marked index to the planner right after its fields are set. The marked
+// index is drawn first, then whatever the step draws before taking rooms.
 bool PlaceFamily(RunGenerator* floor, int32_t count, int32_t family,
-                 const std::function<void(RoomData*, int32_t)>& setUp)
+                 const std::function<void(RoomData*, int32_t)>& setUp,
+                 const std::function<void()>& beforeTaking = nullptr)
 {
     const int32_t markedAt = floor->MarkedGroup == family ? Random::Range(0, count) : -1;
+    if (beforeTaking)
+        beforeTaking();
     for (int32_t i = 0; i < count; ++i)
     {
         RoomData* room = floor->TakeRandomRoom();
@@ -107,24 +111,20 @@ bool RunGenerator::PlaceStartRoom()
 
 bool RunGenerator::PlaceSideRoomsA(int32_t count)
 {
-    const int32_t markedAt = MarkedGroup == kSideAFamily ? Random::Range(0, count) : -1;
-    // The first room's value is drawn before any room is taken.
-    int32_t param = RoomData::PickSpecialParam(-1);
-    for (int32_t i = 0; i < count; ++i)
-    {
-        RoomData* room = TakeRandomRoom();
-        if (room == nullptr)
-            return false;
-        if (i > 0 && !ScriptedFloor && !TestFloors)
-            param = RoomData::PickSpecialParam(-1);
-        room->Category = 1;
-        room->Kind = 0;
-        room->HasKindParam = true;
-        room->KindParam = ScriptedFloor ? 1 : TestFloors ? i : param;
-        if (i == markedAt)
-            MarkRoom(kSideAFamily, room);
-    }
-    return true;
+    // The first room's value is drawn before any room is taken, each later
+    // room's when it is taken.
+    int32_t param = 0;
+    return PlaceFamily(
+        this, count, kSideAFamily,
+        [this, &param](RoomData* room, int32_t i) {
+            if (i > 0 && !ScriptedFloor && !TestFloors)
+                param = RoomData::PickSpecialParam(-1);
+            room->Category = 1;
+            room->Kind = 0;
+            room->HasKindParam = true;
+            room->KindParam = ScriptedFloor ? 1 : TestFloors ? i : param;
+        },
+        [&param] { param = RoomData::PickSpecialParam(-1); });
 }
 
 bool RunGenerator::PlaceSideRoomsB(int32_t count)

@@ -262,6 +262,8 @@ TEST_F(FlowTitleLoadingTests, AWholeRunFromTheTitleToTheMenuSwitchesTheFlowState
         "1 state Title kind 4",
         "4 state Loading kind 3",
         "4 loadout: relic04=-1 relic10=-1 relic11=1 relic22=-1",
+        // The arrival enters the run's first floor.
+        "35 state Floor kind 1",
         "43 arrived: player at -3.00 0.10 2.00",
         "44 state Run kind 0",
         // The floor exit moved the run on a stage.

@@ -305,7 +305,7 @@ TEST_F(GameSmokeRender, TheNewRunReplayStartsARunFromTheTitleAndArrivesOnTheMark
         if (line.rfind("Flow state: ", 0) == 0)
             states.push_back(line);
     const std::vector<std::string> expected = {"Flow state: Menu (kind 4)", "Flow state: Title (kind 4)",
-                                               "Flow state: Loading (kind 3)"};
+                                               "Flow state: Loading (kind 3)", "Flow state: Floor (kind 1)"};
     EXPECT_EQ(states, expected);
 
     Nuvra::Testing::DecodedPNG title;
@@ -572,6 +572,38 @@ TEST_F(GameSmokeRender, TheConsoleReplayUnlocksTheKeysAndOpensTheResourcePanel)
     // 1334 x 750 screen.
     EXPECT_EQ(DarkPixels(closed, 32, 371, 391, 493), 0);
     EXPECT_GT(DarkPixels(open, 32, 371, 391, 493), 200);
+}
+
+// A seeded run: after the scene load the run enters its first floor, which
+// logs its map one row to a line. One seed gives one map; another seed
+// another.
+std::vector<std::string> FloorMapOfSeededRun(const std::string& bundle, const char* seed)
+{
+    const ProgramRun run = RunGame(bundle, std::string("-strict -frames 120 -seed ") + seed + " -replay '" +
+                                               NUVRA_GAME_CONTENT + "/Replays/NewRun.replay'");
+    EXPECT_EQ(run.m_ExitCode, 0);
+    EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
+    EXPECT_TRUE(run.Printed("Flow state: Floor (kind 1)"));
+    std::vector<std::string> map;
+    for (const std::string& line : run.m_Lines)
+        if (line.rfind("Floor map level 1 ", 0) == 0)
+            map.push_back(line);
+    return map;
+}
+
+TEST_F(GameSmokeRender, ASeededRunEntersItsFirstFloorAndLogsTheSameMapForTheSameSeed)
+{
+    const std::string bundle = Folder("game-seeded-floor");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const std::vector<std::string> first = FloorMapOfSeededRun(bundle, "1234");
+    const std::vector<std::string> second = FloorMapOfSeededRun(bundle, "1234");
+    const std::vector<std::string> other = FloorMapOfSeededRun(bundle, "99");
+    // The rows from the top: row 1 is the start room alone, at position 0.
+    ASSERT_GE(first.size(), 3u);
+    EXPECT_EQ(first[0].rfind("Floor map level 1 row 1: 0 C", 0), 0u) << first[0];
+    EXPECT_EQ(first[1].rfind("Floor map level 1 row 2: 1 ", 0), 0u) << first[1];
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, other);
 }
 } // namespace
 } // namespace Game::Testing
