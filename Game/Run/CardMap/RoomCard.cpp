@@ -109,7 +109,7 @@ void RoomCard::Awake()
 
 void RoomCard::Setup(RoomData* data)
 {
-    Data = data;
+    Data = Required(data);
     MarkedAtSetup = data->get_IsMarked();
     SetLabel(true);
     NuvraEngine::Transform* own = get_transform();
@@ -168,11 +168,16 @@ void RoomCard::Setup(RoomData* data)
     RefreshState();
 }
 
+RoomData* RoomCard::Record()
+{
+    return Required(Data);
+}
+
 // --- Depth, lift and drop-back ----------------------------------------------------
 
 void RoomCard::ApplyRestingDepth()
 {
-    Depth = RestingDepth(Row, Data->IsHiddenCard, Data->FloorLevel);
+    Depth = RestingDepth(Row, Record()->IsHiddenCard, Record()->FloorLevel);
     NuvraEngine::Transform* own = get_transform();
     Vector3 place = own->get_localPosition();
     place.z = Depth;
@@ -337,7 +342,7 @@ Nuvra::Vorpex::ManagedEnumerator RoomCard::FlashObjectBody(GameObject* target)
 
 void RoomCard::PlayModifierReveal()
 {
-    if (!Data->HasModifier || Data->ModifierKind != 11)
+    if (!Record()->HasModifier || Record()->ModifierKind != 11)
         return;
     StartCoroutine(ShowEffectFor(ModifierEffectObject, 1.0f));
     StartCoroutine(FlashFor(false, 1.0f));

@@ -247,6 +247,8 @@ private:
     Nuvra::Vorpex::ManagedEnumerator FlipWaitBody();
     Nuvra::Vorpex::ManagedEnumerator ContentBlinkBody();
     Nuvra::Vorpex::ManagedEnumerator SecondBlinkBody();
+    // The bound record; before Setup the null-reference exception.
+    RoomData* Record();
     void StartFlipAnimation();
     void ApplyRestingDepth();
     void SetLabel(bool atSetup);

@@ -101,7 +101,7 @@ void RoomCard::StartContentBlink()
 void RoomCard::RefreshVisitedMarker()
 {
     if (IsUsed)
-        SetActiveIfThere(VisitedMarker, Data->IsEnabled);
+        SetActiveIfThere(VisitedMarker, Record()->IsEnabled);
 }
 
 // --- State ---------------------------------------------------------------------------------
@@ -112,7 +112,7 @@ void RoomCard::RefreshState()
         return;
     if (Obj<GameObject>(OpenEffect))
         NuvraEngine::Object::Destroy(OpenEffect);
-    SetActiveIfThere(TrackedMarker, Data->CardFlag && !Data->IsCleared);
+    SetActiveIfThere(TrackedMarker, Record()->CardFlag && !Record()->IsCleared);
     for (GameObject* effect : {PickFlash, StateObjectA, DenyFlash, TrackedStepObject, StateObjectB, HighlightObject,
                                FlashOff, FlashOn, ChosenObject, StateObjectC, PulseObject, ModifierEffectObject,
                                StateObjectD, MarkerVariantA, MarkerVariantB})
@@ -133,35 +133,35 @@ void RoomCard::RefreshState()
 void RoomCard::ApplyDataChange()
 {
     IsUsed = false;
-    if (Data->FloorLevel == 0)
-        Data->FloorLevel = Data->BaseFloorLevel;
+    if (Record()->FloorLevel == 0)
+        Record()->FloorLevel = Record()->BaseFloorLevel;
     if (!IsPreviewCopy)
         ApplyRestingDepth();
     ApplyTextures();
     SetActiveIfThere(VisitedMarker, false);
     SetLabel(false);
-    Data->ClearContents();
+    Record()->ClearContents();
 }
 
 void RoomCard::MarkVisited()
 {
     QueueChildren();
-    Data->FloorLevel = 0;
+    Record()->FloorLevel = 0;
     ApplyRestingDepth();
     ApplyTextures();
-    SetActiveIfThere(VisitedMarker, Data->IsEnabled);
+    SetActiveIfThere(VisitedMarker, Record()->IsEnabled);
 }
 
 void RoomCard::ApplyConcealment()
 {
-    if (Data->CardStateC == ConcealedShown)
+    if (Record()->CardStateC == ConcealedShown)
         return;
-    ConcealedShown = Data->CardStateC;
+    ConcealedShown = Record()->CardStateC;
     SetActiveIfThere(ContentRoot, !ConcealedShown);
     NuvraEngine::Collider* collider = GetComponent<NuvraEngine::Collider>();
     if (Obj<NuvraEngine::Collider>(collider))
         collider->set_enabled(!ConcealedShown);
-    if (!ConcealedShown && !Data->IsHiddenCard)
+    if (!ConcealedShown && !Record()->IsHiddenCard)
         StartFlipAnimation();
 }
 
@@ -177,25 +177,25 @@ Nuvra::Vorpex::ManagedEnumerator RoomCard::FlipWaitBody()
 {
     while (!Obj<CardFlipper>(Flipper)->get_IsFaceUp())
         co_yield nullptr;
-    if (Data->Category != 5 && Obj<UILabel>(KindLabel))
+    if (Record()->Category != 5 && Obj<UILabel>(KindLabel))
         KindLabel->get_gameObject()->SetActive(true);
     if (ContentHintShown)
         SetActiveIfThere(ContentHint, true);
     RefreshState();
-    if (Data->IsCleared)
+    if (Record()->IsCleared)
         MarkVisited();
     --Obj<RoomCardMap>(Map)->RevealCount;
 }
 
 void RoomCard::Flip(bool force)
 {
-    if (!force && !Data->IsHiddenCard)
+    if (!force && !Record()->IsHiddenCard)
         return;
     SetActiveIfThere(ContentHint, false);
     if (!ConcealedShown)
         StartFlipAnimation();
-    const bool extraCard = Data->Index >= kExtraRowStart || Data->Index < 0;
-    if (Data->Category == 5 || (force && extraCard && Data->CardStateB))
+    const bool extraCard = Record()->Index >= kExtraRowStart || Record()->Index < 0;
+    if (Record()->Category == 5 || (force && extraCard && Record()->CardStateB))
     {
         // These cards turn at once: their animation runs a hundred times over.
         NuvraEngine::Animator* animator =
@@ -203,16 +203,16 @@ void RoomCard::Flip(bool force)
         if (Obj<NuvraEngine::Animator>(animator))
             animator->set_speed(100.0f);
     }
-    Data->IsHiddenCard = false;
+    Record()->IsHiddenCard = false;
     ApplyRestingDepth();
     ApplyTextures();
     SetRevealFlagA(false);
     RoomCardMap* map = Obj<RoomCardMap>(Map).operator->();
-    map->OpenCard(Row + Data->Index);
-    map->OpenCard(Row + Data->Index + 1);
-    if (Data->CardStateD && SecondHintShown && CanSeeSecond())
+    map->OpenCard(Row + Record()->Index);
+    map->OpenCard(Row + Record()->Index + 1);
+    if (Record()->CardStateD && SecondHintShown && CanSeeSecond())
         QueueChildren();
-    if (Data->CardStateE)
+    if (Record()->CardStateE)
         QueueChildren();
     GameAudioManager::PlaySound(Nuvra::Vorpex::NewString(kFlipSound));
 }
@@ -221,7 +221,7 @@ void RoomCard::Flip(bool force)
 
 void RoomCard::RefreshContentIcons(bool show)
 {
-    if (!Data->IsCleared)
+    if (!Record()->IsCleared)
         return;
     IconCount = 0;
     RoomData* d = Data;
@@ -279,20 +279,20 @@ void RoomCard::RefreshContentIcons(bool show)
 
 bool RoomCard::IsOverlayShown()
 {
-    if (Data->IsHiddenCard && !Data->CardStateB && Data->RevealFlagB)
+    if (Record()->IsHiddenCard && !Record()->CardStateB && Record()->RevealFlagB)
         return true;
-    return RevealUpgrade() && Data->RevealFlagA;
+    return RevealUpgrade() && Record()->RevealFlagA;
 }
 
 bool RoomCard::CanSeeSecond()
 {
-    return Data->RevealFlagB || (RevealUpgrade() && Data->RevealFlagA) ||
+    return Record()->RevealFlagB || (RevealUpgrade() && Record()->RevealFlagA) ||
            GetRoomCardNeighbours().IsSecondSightActive();
 }
 
 void RoomCard::SetRevealFlagA(bool value)
 {
-    Data->RevealFlagA = value;
+    Record()->RevealFlagA = value;
     SetActiveIfThere(CardOverlay, IsOverlayShown());
     if (value)
     {
@@ -303,22 +303,22 @@ void RoomCard::SetRevealFlagA(bool value)
 
 void RoomCard::ForceReveal()
 {
-    Data->RevealFlagB = true;
+    Record()->RevealFlagB = true;
     SetRevealFlagA(true);
     ShowContentHint(true);
 }
 
 void RoomCard::ShowContentHint(bool force)
 {
-    if (!Data->ExtraContent)
+    if (!Record()->ExtraContent)
         return;
     if (!force)
     {
         const bool allowed =
-            !Data->IsCleared && (Data->RevealFlagB || (RevealUpgrade() && (Data->RevealFlagA || ShowContents)));
+            !Record()->IsCleared && (Record()->RevealFlagB || (RevealUpgrade() && (Record()->RevealFlagA || ShowContents)));
         if (!allowed)
             return;
-        Data->RevealFlagB = true;
+        Record()->RevealFlagB = true;
     }
     ContentHintShown = true;
     SetActiveIfThere(ContentHint, true);
@@ -326,9 +326,9 @@ void RoomCard::ShowContentHint(bool force)
 
 void RoomCard::ShowSecondHint()
 {
-    if (!Data->CardStateD || !CanSeeSecond())
+    if (!Record()->CardStateD || !CanSeeSecond())
         return;
-    Data->RevealFlagB = true;
+    Record()->RevealFlagB = true;
     SecondHintShown = true;
     SetActiveIfThere(SecondHint, true);
     if (ShowContents)
@@ -340,8 +340,8 @@ void RoomCard::QueueChildren()
     if (CurrentGameMode() == 2)
         return;
     RoomCardMap* map = Obj<RoomCardMap>(Map).operator->();
-    map->QueueCard(Row + Data->Index);
-    map->QueueCard(Row + Data->Index + 1);
+    map->QueueCard(Row + Record()->Index);
+    map->QueueCard(Row + Record()->Index + 1);
     if (MarkedAtSetup)
         map->QueueCard(kBonusIndex);
     map->RevealQueued(0.0f);
@@ -359,7 +359,7 @@ System::Collections::IEnumerator* RoomCard::SecondHintBlink()
 
 Nuvra::Vorpex::ManagedEnumerator RoomCard::ContentBlinkBody()
 {
-    if (!ContentHintShown || Data == nullptr || Data->IsCleared)
+    if (!ContentHintShown || Data == nullptr || Record()->IsCleared)
         co_return;
     SetActiveIfThere(ContentHint, false);
     co_yield NuvraEngine::WaitForSeconds::New(HintHideTime);
@@ -370,7 +370,7 @@ Nuvra::Vorpex::ManagedEnumerator RoomCard::ContentBlinkBody()
 
 Nuvra::Vorpex::ManagedEnumerator RoomCard::SecondBlinkBody()
 {
-    if (!SecondHintShown || Data == nullptr || Data->IsCleared)
+    if (!SecondHintShown || Data == nullptr || Record()->IsCleared)
         co_return;
     SetActiveIfThere(SecondHint, false);
     const float end = NuvraEngine::Time::get_unscaledTime() + HintHideTime;
@@ -387,22 +387,22 @@ void RoomCard::SetLabel(bool atSetup)
 {
     if (!Obj<UILabel>(KindLabel))
         return;
-    if (Data->Category == 5)
+    if (Record()->Category == 5)
     {
         KindLabel->get_gameObject()->SetActive(false);
         return;
     }
     const std::string categoryName =
-        Data->Category >= 0 && Data->Category < kCategoryCount ? kCategoryNames[Data->Category] : "Unknown";
+        Record()->Category >= 0 && Record()->Category < kCategoryCount ? kCategoryNames[Record()->Category] : "Unknown";
     std::string key = std::string(kLabelPrefix) + categoryName;
-    if (atSetup && Data->Category == 0)
+    if (atSetup && Record()->Category == 0)
     {
-        const std::string path = Data->PrefabPath != nullptr ? Nuvra::Vorpex::StringToUtf8(Data->PrefabPath).c_str() : "";
+        const std::string path = Record()->PrefabPath != nullptr ? Nuvra::Vorpex::StringToUtf8(Record()->PrefabPath).c_str() : "";
         if (CurrentGameMode() == 2 && (path == kTutorialPathA || path == kTutorialPathB))
             key = kPendingLabel;
-        else if (Data->IsPending)
+        else if (Record()->IsPending)
             key = kPendingLabel;
-        else if (Data->IsOrWasMarked())
+        else if (Record()->IsOrWasMarked())
             key = kMarkedLabel;
     }
     KindLabel->SetText(Localization::Get(Nuvra::Vorpex::NewString(key.c_str())));
@@ -410,7 +410,7 @@ void RoomCard::SetLabel(bool atSetup)
 
 void RoomCard::ShowInfoPanel()
 {
-    if (Data == nullptr || Data->IsCleared)
+    if (Data == nullptr || Record()->IsCleared)
         return;
     // The room-reveal popup places itself over the card it is handed.
     GameObject* popup = GetUiServices().GetOrCreatePanelObject(Nuvra::Vorpex::NewString(kInfoPanelName));

@@ -168,16 +168,16 @@ void RoomCard::ApplyFaceTextures()
     const int32_t level = GameFlowController::get_DisplayLevel();
     char buffer[64];
     Texture* face[kFaceSlots] = {};
-    face[kFloorSlot] = FindTexture(FloorTextures, Data->CardFlag ? kTrackedFloor
+    face[kFloorSlot] = FindTexture(FloorTextures, Record()->CardFlag ? kTrackedFloor
                                                                  : Numbered(buffer, sizeof buffer, kFloorPrefix,
-                                                                            Data->FloorLevel));
+                                                                            Record()->FloorLevel));
     for (int32_t slot = kKindSlot; slot < kFaceSlots; ++slot)
         face[slot] = BlankTexture;
-    if (Data->IsEnabled)
+    if (Record()->IsEnabled)
     {
         face[kKindSlot] = FindTexture(KindTextures, KindTextureName(Data, gameMode, level, buffer, sizeof buffer));
         face[kTierSlot] = FindTexture(DetailTextures, TierTextureName(Data, gameMode));
-        face[kLockSlot] = Data->SpecialFlag && Data->Category != 5 ? FindTexture(DetailTextures, kLock) : BlankTexture;
+        face[kLockSlot] = Record()->SpecialFlag && Record()->Category != 5 ? FindTexture(DetailTextures, kLock) : BlankTexture;
     }
     System::ArrayOf<Material*>* body = MaterialsOf(CardBody);
     // A card entered earlier had its kind picture on another shader.
@@ -199,10 +199,10 @@ void RoomCard::ApplyTextures()
     char buffer[64];
     System::ArrayOf<Material*>* back = MaterialsOf(CardBack);
     SetSlot(back, kBackSlot,
-            FindTexture(FloorTextures, Numbered(buffer, sizeof buffer, Data->CardFlag ? kTrackedBackPrefix : kBackPrefix,
-                                                Data->BaseFloorLevel)));
+            FindTexture(FloorTextures, Numbered(buffer, sizeof buffer, Record()->CardFlag ? kTrackedBackPrefix : kBackPrefix,
+                                                Record()->BaseFloorLevel)));
     Texture* marker = BlankTexture;
-    if (Data->IsMarked || IsCurrentRevealed || GameFlowController::get_RoomLabelFlag() || gameMode == 2)
+    if (Record()->IsMarked || IsCurrentRevealed || GameFlowController::get_RoomLabelFlag() || gameMode == 2)
     {
         const std::string name = gameMode == 2 ? std::string(kMarkerPrefix) + kScriptedMarker
                                                : Numbered(buffer, sizeof buffer, kMarkerPrefix,
@@ -210,7 +210,7 @@ void RoomCard::ApplyTextures()
         marker = FindTexture(DetailTextures, name.c_str());
     }
     SetSlot(back, kMarkerSlot, marker);
-    ShowContents = !Data->IsHiddenCard;
+    ShowContents = !Record()->IsHiddenCard;
 }
 
 void RoomCard::ApplyEnteredLook()

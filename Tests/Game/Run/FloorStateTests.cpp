@@ -12,7 +12,7 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/Floor/FloorServices.h"
 #include "Game/Run/LevelDatabase.h"
-#include "Game/Run/RoomCardMap.h"
+#include "Game/Run/CardMap/RoomCardMap.h"
 #include "Game/Run/Rooms/RoomContents.h"
 #include "Game/Run/Rooms/RoomData.h"
 

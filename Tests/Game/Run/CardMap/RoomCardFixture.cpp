@@ -144,9 +144,7 @@ RoomCard* MakeCard()
     prefabs->SetActive(false);
     for (int32_t icon = 0; icon < CardIconSet::kIconCount; ++icon)
     {
-        char name[16];
-        std::snprintf(name, sizeof name, "Icon %d", icon + 1);
-        icons->PrefabSlot(icon) = Child(prefabs, name);
+        icons->PrefabSlot(icon) = Child(prefabs, ("Icon " + std::to_string(icon + 1)).c_str());
     }
     icons->IconPositions = Nuvra::Vorpex::NewArray<Vector3>(CardIconSet::kIconCount);
     for (int32_t i = 0; i < CardIconSet::kIconCount; ++i)

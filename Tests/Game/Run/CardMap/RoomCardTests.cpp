@@ -10,6 +10,7 @@
 #include "Game/Run/CardMap/RoomCardFlipper.h"
 #include "Game/Run/CardMap/RoomCardIcons.h"
 #include "Game/Run/CardMap/RoomCardMap.h"
+#include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -455,6 +456,52 @@ TEST_F(CoreArenaTest, RoomCardPicturesFollowCategoryKindTierVariantAndLevel)
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+// A missing record, floor or icon position is the managed exception the
+// caller sees, never a read through a null pointer or past a list; an index
+// outside the board has no row.
+void RefusesMissingParts(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    MakeCardFloor();
+    arena.StepFrames(1);
+    RoomCard* card = MakeCard();
+    Trace("flip before set-up: %s", Raised([&] { card->Flip(false); }).c_str());
+    Trace("set-up without a record: %s", Raised([&] { card->Setup(nullptr); }).c_str());
+    card->Icons->IconPositions = Nuvra::Vorpex::NewArray<Vector3>(2);
+    RoomData* data = RoomRecord(0);
+    data->IsCleared = true;
+    data->ContentFlag1 = true;
+    data->ContentFlag3 = true;
+    data->ContentFlag5 = true;
+    const std::string overflow = Raised([&] { card->Setup(data); });
+    Trace("three icons on two positions: %s, %d placed", overflow.c_str(), card->get_IconCount());
+    LevelDatabase::get_Instance()->set_CurrentFloor(nullptr);
+    Trace("waking without a floor: %s", Raised([&] { card->Awake(); }).c_str());
+    Trace("rows of -1, 0, 999, 1000: %d %d %d %d", RoomCard::BoardRow(-1), RoomCard::BoardRow(0),
+          RoomCard::BoardRow(999), RoomCard::BoardRow(1000));
+}
+
+TEST_F(CoreArenaTest, RoomCardRaisesTheManagedErrorsForMissingPartsAndGivesNoRowOffTheBoard)
+{
+    const ArenaRun run = Run(&RefusesMissingParts);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 flip before set-up: System.NullReferenceException",
+        "1 set-up without a record: System.NullReferenceException",
+        "1 three icons on two positions: System.IndexOutOfRangeException, 2 placed",
+        "1 waking without a floor: System.NullReferenceException",
+        "1 rows of -1, 0, 999, 1000: 0 1 45 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace
 } // namespace Game::Testing
