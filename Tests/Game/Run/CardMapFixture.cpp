@@ -61,12 +61,23 @@ RoomCardMap* MakeBoard(RoomList* rooms)
     RunGenerator* floor = Nuvra::Vorpex::New<RunGenerator>();
     floor->Rooms = rooms;
     data->set_CurrentFloor(floor);
+    RoomCardMap* map = MakeMapObject("Room Card Map");
+    floor->CardMap = map;
 
+    // The card prefab: the card tests' card, kept out of the board's way.
+    RoomCard* prefab = MakeCard();
+    prefab->get_gameObject()->set_name(NewString("Card"));
+    prefab->get_transform()->set_position(Vector3(0.0f, -10000.0f, 0.0f));
+    map->CardPrefab = prefab->get_gameObject();
+    return map;
+}
+
+RoomCardMap* MakeMapObject(const char* name)
+{
     // Wakes up once its references are in place.
-    GameObject* object = GameObject::New(NewString("Room Card Map"));
+    GameObject* object = GameObject::New(NewString(name));
     object->SetActive(false);
     RoomCardMap* map = object->AddComponent<RoomCardMap>();
-    floor->CardMap = map;
     map->BoardRoot = Child(object, "Board", Vector3(0.0f, 300.0f, 0.0f));
     map->ExtraRowRoot = Child(object, "Extra Row", Vector3(600.0f, 0.0f, 0.0f));
     map->BonusCardRoot = Child(object, "Bonus", Vector3(-600.0f, 0.0f, 0.0f));
@@ -96,12 +107,6 @@ RoomCardMap* MakeBoard(RoomList* rooms)
     // The fixture's board is hundreds of units across: a quick flight.
     map->DealFlySpeed = 4000.0f;
     object->SetActive(true);
-
-    // The card prefab: the card tests' card, kept out of the board's way.
-    RoomCard* prefab = MakeCard();
-    prefab->get_gameObject()->set_name(NewString("Card"));
-    prefab->get_transform()->set_position(Vector3(0.0f, -10000.0f, 0.0f));
-    map->CardPrefab = prefab->get_gameObject();
     return map;
 }
 

@@ -29,7 +29,10 @@ using RoomList = System::Collections::Generic::List<RoomData*>;
 
 // Face-down combat records of floor level 1 at the indices, in that order.
 RoomList* Records(const std::vector<int32_t>& indices);
-// The floor holding the records becomes current and gets a fresh map.
+// A map object of that name with every reference but the card prefab.
+RoomCardMap* MakeMapObject(const char* name);
+// The floor holding the records becomes current and gets a fresh map
+// dealing the card tests' card.
 RoomCardMap* MakeBoard(RoomList* rooms);
 // The game camera object, at the position looking along +z.
 void MakeCamera(NuvraEngine::Vector3 position);
