@@ -14,6 +14,7 @@
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/CardMap/RoomCard.h"
 #include "Game/Run/CardMap/RoomCardMap.h"
+#include "Tests/Game/Run/CardMap/RoomCardFixture.h"
 #include "Tests/Game/Run/CardMapFixture.h"
 #include "Game/Run/Rooms/RoomContents.h"
 #include "Game/Run/Rooms/RoomData.h"
@@ -25,6 +26,7 @@
 #include "Platform/Vorpex/SystemExceptions.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -424,9 +426,13 @@ void SetUpFloor(GameArena& arena)
     RecordedFloorServices floorServices;
     arena.StepFrames(1);
     UseDifficulty(1);
-    // The map's deal waits past the case's end: only its opening is read.
+    // The map deals the card tests' card once it opens (the card wakes on
+    // a floor of its own); only the opening is read.
+    MakeCardFloor();
+    RoomCard* prefab = MakeCard();
+    prefab->get_transform()->set_position(NuvraEngine::Vector3(0.0f, -10000.0f, 0.0f));
     s_Map = MakeMapObject("Room Card Map");
-    s_Map->DealStartDelay = 1000.0f;
+    s_Map->CardPrefab = prefab->get_gameObject();
     fakes.m_Ui.m_Companion = s_Map->get_gameObject();
     DevConsole::get_Instance()->InstantUi = false;
     DevConsole::get_Instance()->SkipTransitions = false;
