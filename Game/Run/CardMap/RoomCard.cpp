@@ -153,15 +153,20 @@ void RoomCard::Setup(RoomData* data)
     }
     ApplyRestingDepth();
     ApplyTextures();
-    if (data->Category == 5 && data->SpecialFlag && Obj<GameObject>(SpecialCardPrefab))
+    if (data->Category == 5 && data->SpecialFlag)
     {
-        GameObject* special = static_cast<GameObject*>(
-            NuvraEngine::Object::Instantiate(SpecialCardPrefab, own->get_position(), own->get_rotation()));
-        special->get_transform()->set_parent(own);
-        special->get_transform()->set_localScale(Vector3(1.0f, 1.0f, 1.0f));
-        SpecialCardView = special->GetComponent<NuvraEngine::Animator>();
-        if (Obj<NuvraEngine::Component>(SpecialCardView))
-            static_cast<NuvraEngine::Animator*>(SpecialCardView)->set_speed(0.0f);
+        // The model waits still until the pick's unlock plays it; its view
+        // component comes with the pick's own content.
+        if (Obj<GameObject>(SpecialCardPrefab))
+        {
+            GameObject* special = static_cast<GameObject*>(
+                NuvraEngine::Object::Instantiate(SpecialCardPrefab, own->get_position(), own->get_rotation()));
+            special->get_transform()->set_parent(own);
+            special->get_transform()->set_localScale(Vector3(1.0f, 1.0f, 1.0f));
+            NuvraEngine::Animator* animator = special->GetComponent<NuvraEngine::Animator>();
+            if (Obj<NuvraEngine::Animator>(animator))
+                animator->set_speed(0.0f);
+        }
         Flip(true);
     }
     ApplyConcealment();

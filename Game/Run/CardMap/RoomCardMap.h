@@ -110,14 +110,15 @@ public:
 
     // --- Reveals ------------------------------------------------------------------------
     void RevealCurrentCard();
-    void OpenCard(int32_t index);
+    // Virtual: the cards call these three, and tests record them.
+    virtual void OpenCard(int32_t index);
     void OpenAllCards();
     // Logs an error and changes nothing when no card has the index.
     void RefreshCardByIndex(int32_t index);
     void RevealEligible(float step);
-    void QueueCard(int32_t index);
+    virtual void QueueCard(int32_t index);
     void QueueFlaggedCards();
-    void RevealQueued(int32_t value);
+    virtual void RevealQueued(int32_t value);
     static System::Collections::IEnumerator* PlayLockEffects(List<RoomCard*>* cards);
 
     // --- Snapshot and resume ----------------------------------------------------------

@@ -6,7 +6,9 @@
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/CardMap/RoomCardMap.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -83,7 +85,36 @@ std::string SlotNames(RoomCard* card, GameObject* mesh)
 }
 } // namespace
 
-RoomCardMap* MakeCardFloor()
+void RecordingCardMap::QueueCard(int32_t index)
+{
+    Calls().push_back("queue " + std::to_string(index));
+}
+
+void RecordingCardMap::RevealQueued(int32_t value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "reveal %d", value);
+    Calls().push_back(text);
+}
+
+void RecordingCardMap::OpenCard(int32_t index)
+{
+    Calls().push_back("open " + std::to_string(index));
+}
+
+std::vector<std::string>& RecordingCardMap::Calls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+void RegisterRoomCardTestClasses()
+{
+    RegisterArenaScripts();
+    RecordingCardMap::VorpexClass();
+}
+
+RoomCardMap* MakeCardFloor(bool recording)
 {
     // The game's main scene has its own database; a bare arena gets one.
     LevelDatabase* data = LevelDatabase::get_Instance();
@@ -93,7 +124,7 @@ RoomCardMap* MakeCardFloor()
     // The map wakes up with the board renderer it shows its texture on.
     GameObject* mapObject = GameObject::New(NewString("Card Map"));
     mapObject->SetActive(false);
-    floor->CardMap = mapObject->AddComponent<RoomCardMap>();
+    floor->CardMap = recording ? mapObject->AddComponent<RecordingCardMap>() : mapObject->AddComponent<RoomCardMap>();
     floor->CardMap->BoardRenderer = mapObject->AddComponent<NuvraEngine::MeshRenderer>();
     floor->CardMap->BoardRenderer->set_material(Material::New(NuvraEngine::Shader::Find(NewString("Unlit/Texture"))));
     mapObject->SetActive(true);
@@ -198,3 +229,7 @@ std::string Placement(RoomCard* card)
     return text;
 }
 } // namespace Game::Testing
+
+VORPEX_BEGIN_CLASS(Game::Testing::RecordingCardMap, "Game", "ArenaRecordingCardMap", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+VORPEX_END_CLASS()

@@ -11,22 +11,38 @@
 //   FaceNames(card);                        // "CardFloor1 CardCombat0 CardTier0 blank blank"
 
 #include "Game/Run/CardMap/RoomCard.h"
+#include "Game/Run/CardMap/RoomCardMap.h"
 #include "Tests/Game/Core/CoreArena.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Game
 {
-class RoomCardMap;
 class RoomData;
 } // namespace Game
 
 namespace Game::Testing
 {
+// A card map that writes the cards' calls down: "open <index>", "queue
+// <index>", "reveal <value>".
+class RecordingCardMap : public RoomCardMap
+{
+    VORPEX_CLASS(RecordingCardMap, RoomCardMap)
+public:
+    void QueueCard(int32_t index) override;
+    void RevealQueued(int32_t value) override;
+    void OpenCard(int32_t index) override;
+    static std::vector<std::string>& Calls();
+};
+// The arena's scripts and the recording map.
+void RegisterRoomCardTestClasses();
+
 // The level database (the scene's own when there is one) with a current
-// floor and its card map.
-RoomCardMap* MakeCardFloor();
+// floor and its card map (the recording one, when asked, needs
+// RegisterRoomCardTestClasses).
+RoomCardMap* MakeCardFloor(bool recording = false);
 // A card as the prefab has it, awake under a board object at the origin.
 RoomCard* MakeCard();
 // A shown combat record of tier 0 at the index, floor level 1.

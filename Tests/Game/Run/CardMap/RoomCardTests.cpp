@@ -505,3 +505,57 @@ TEST_F(CoreArenaTest, RoomCardRaisesTheManagedErrorsForMissingPartsAndGivesNoRow
 }
 } // namespace
 } // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+struct OpenCase
+{
+    int32_t m_Mode;
+    bool m_StateE;
+    bool m_Marked;
+};
+
+// A flip opens the two cards below (row + index and one more); a record
+// with CardStateE queues them for reveal too, with the bonus card when the
+// record was marked at set-up, and game mode 2 queues nothing.
+void OpensBelow(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    MakeCardFloor(true);
+    arena.StepFrames(1);
+    const OpenCase cases[] = {{1, false, false}, {1, true, false}, {0, true, true}, {2, true, true}};
+    for (const OpenCase& open : cases)
+    {
+        UseGameMode(open.m_Mode);
+        RoomCard* card = MakeCard();
+        RoomData* data = RoomRecord(4);
+        data->IsHiddenCard = true;
+        data->CardStateE = open.m_StateE;
+        data->SetMarked(open.m_Marked);
+        card->Setup(data);
+        RecordingCardMap::Calls().clear();
+        card->Flip(false);
+        Trace("mode %d%s%s: %s", open.m_Mode, open.m_StateE ? " state E" : "", open.m_Marked ? " marked" : "",
+              Calls(RecordingCardMap::Calls()).c_str());
+        NuvraEngine::Object::Destroy(card->get_gameObject());
+    }
+}
+
+TEST_F(CoreArenaTest, RoomCardFlipOpensTheTwoCardsBelowAndQueuesThemOnlyWhenAsked)
+{
+    const ArenaRun run = Run(&OpensBelow, &RegisterRoomCardTestClasses);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 mode 1: open 7, open 8",
+        "1 mode 1 state E: open 7, open 8, queue 7, queue 8, reveal 0",
+        "1 mode 0 state E marked: open 7, open 8, queue 7, queue 8, queue -1, reveal 0",
+        "1 mode 2 state E marked: open 7, open 8",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+}
+} // namespace
+} // namespace Game::Testing
