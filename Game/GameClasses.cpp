@@ -8,7 +8,7 @@
 #include "Game/Run/RunResultPanel.h"
 #include "Game/Run/World/RunWorldClasses.h"
 #include "Game/Run/LevelBuilder.h"
-#include "Game/Run/RoomCardMap.h"
+#include "Game/Run/CardMap/CardMapClasses.h"
 #include "Game/Run/CardMap/RoomCardRegistration.h"
 #include "Game/Progression/CounterRecord.h"
 #include "Game/World/WorldTuningClasses.h"
@@ -624,9 +624,10 @@ void RegisterGameClasses()
     StatusIcon::VorpexClass();
     // The enemies' and the player's projectile variants.
     RegisterShotVariantClasses();
-    // The floor's level builder and room-card map, recording until their own work fills them.
+    // The floor's level builder, recording until its own work fills it.
     LevelBuilder::VorpexClass();
-    RoomCardMap::VorpexClass();
+    // The room-card map with the neighbours it declares.
+    RegisterCardMapClasses();
     // The room card of the card map, with its flip controller and icon set.
     RegisterRoomCardClasses();
 }

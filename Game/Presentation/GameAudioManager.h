@@ -18,9 +18,15 @@ namespace System
 class String;
 }
 
+namespace NuvraEngine
+{
+class GameObject;
+}
+
 namespace Game
 {
 class SoundEvent;
+class TweenArgs;
 
 class PresentationServices
 {
@@ -87,6 +93,10 @@ public:
     // stopped, 3 starting, 4 stopping (stopped while nothing plays it).
     virtual int32_t GetSoundPlaybackState(System::String*) { return 2; }
     virtual void PlayMusicWithParameter(int32_t, System::String*, float) {}
+    // The tween library: an object moved to a position by an argument
+    // table, and every tween on an object stopped.
+    virtual void TweenMoveTo(NuvraEngine::GameObject*, TweenArgs*) {}
+    virtual void TweenStopAll(NuvraEngine::GameObject*) {}
 };
 PresentationServices& GetPresentationServices();
 PresentationServices* SetPresentationServices(PresentationServices* services);

@@ -185,6 +185,15 @@ void FloorEventPlanner::MarkRoomEvent7(RoomData* room)
     if (BeginMarking(room))
         LogMarking("Floor events: room marked for event 7");
 }
+
+void FloorEventPlanner::MarkAddedRoom(RoomData* room)
+{
+    if (!BeginMarking(room))
+        return;
+    room->CardFlag = true;
+    if (room->Kind == 9 || room->Kind == 10 || room->Kind == 12)
+        LogMarking("Floor events: added room marked");
+}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::FloorEventPlanner, "Game", "FloorEventPlanner", NuvraEngine::kGameScriptImageName,
@@ -219,5 +228,6 @@ VORPEX_BEGIN_CLASS(Game::FloorEventPlanner, "Game", "FloorEventPlanner", NuvraEn
     VORPEX_METHOD(MarkRoomEvent3)
     VORPEX_METHOD(MarkRoomEvent5)
     VORPEX_METHOD(MarkRoomEvent7)
+    VORPEX_METHOD(MarkAddedRoom)
     VORPEX_METHOD(get_Instance)
 VORPEX_END_CLASS()

@@ -53,6 +53,9 @@ public:
     void MarkRoomEvent3(RoomData* room);
     void MarkRoomEvent5(RoomData* room);
     void MarkRoomEvent7(RoomData* room);
+    // A card the map adds beside the board: its record carries CardFlag
+    // while planning is on.
+    void MarkAddedRoom(RoomData* room);
 
     // Serialized, in this order.
     bool planningEnabled;

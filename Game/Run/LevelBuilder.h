@@ -9,6 +9,7 @@
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedList.h"
+#include "ScriptingAPI/Math/Vectors.h"
 
 #include <cstdint>
 
@@ -26,8 +27,19 @@ public:
         ++FloorsBuilt;
     }
 
+    // One room at a position (the card map's added and rebuilt rooms).
+    void BuildRoom(RoomData* record, NuvraEngine::Vector3 position)
+    {
+        LastRoom = record;
+        LastRoomPosition = position;
+        ++RoomsBuilt;
+    }
+
     // The records of the last floor asked for, and how many floors were.
     System::Collections::Generic::List<RoomData*>* BuiltRooms;
     int32_t FloorsBuilt;
+    RoomData* LastRoom;
+    NuvraEngine::Vector3 LastRoomPosition;
+    int32_t RoomsBuilt;
 };
 } // namespace Game

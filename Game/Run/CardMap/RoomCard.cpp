@@ -9,7 +9,7 @@
 #include "Game/Run/CardMap/RoomCardFlipper.h"
 #include "Game/Run/Generation/RunGenerator.h"
 #include "Game/Run/LevelDatabase.h"
-#include "Game/Run/RoomCardMap.h"
+#include "Game/Run/CardMap/RoomCardMap.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Game/Run/CardMap/RoomCardRequired.h"

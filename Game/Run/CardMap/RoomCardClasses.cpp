@@ -6,7 +6,7 @@
 #include "Game/Run/CardMap/RoomCardIcons.h"
 #include "Game/Run/CardMap/RoomCardRegistration.h"
 #include "Game/Run/Generation/RunGenerator.h"
-#include "Game/Run/RoomCardMap.h"
+#include "Game/Run/CardMap/RoomCardMap.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "ScriptingAPI/Animation/Animator.h"

@@ -11,7 +11,7 @@
 #include "Game/Run/CardMap/RoomCardRequired.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/LevelDatabase/TableAccess.h"
-#include "Game/Run/RoomCardMap.h"
+#include "Game/Run/CardMap/RoomCardMap.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/UI/Toolkit/Localization.h"

@@ -1,8 +1,7 @@
-// The class descriptions of the floor's neighbours that the floor state
-// declares for later work: the level builder and the room-card map.
+// The class description of the floor's neighbour that the floor state
+// declares for later work: the level builder.
 
 #include "Game/Run/LevelBuilder.h"
-#include "Game/Run/RoomCardMap.h"
 #include "Game/Run/Rooms/RoomData.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
@@ -10,8 +9,5 @@
 
 VORPEX_BEGIN_CLASS(Game::LevelBuilder, "Game", "LevelBuilder", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_METHOD(BuildFloor)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::RoomCardMap, "Game", "RoomCardMap", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_METHOD(Open)
+    VORPEX_METHOD(BuildRoom)
 VORPEX_END_CLASS()

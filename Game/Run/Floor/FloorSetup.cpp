@@ -17,7 +17,7 @@
 #include "Game/Run/Floor/FloorServices.h"
 #include "Game/Run/LevelBuilder.h"
 #include "Game/Run/LevelDatabase.h"
-#include "Game/Run/RoomCardMap.h"
+#include "Game/Run/CardMap/RoomCardMap.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Manager/UiServices.h"
@@ -147,7 +147,8 @@ bool RunGenerator::RestoreFromSnapshot()
             record->CardStateB = true;
         }
     }
-    RowCount = RowOfPosition(highest);
+    // A snapshot of extra cards alone still opens a board of one row.
+    RowCount = highest >= 0 ? RowOfPosition(highest) : 1;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "Game/Run/Generation/RunGenerator.h"
 
 #include "Game/Core/Support/ListEdits.h"
+#include "Game/Run/CardMap/BoardGeometry.h"
 #include "Game/Run/Rooms/RoomData.h"
 
 #include "Platform/Vorpex/ManagedString.h"
@@ -48,13 +49,7 @@ void RunGenerator::ManagedConstructor()
     MarkedGroup = -1;
 }
 
-int32_t RunGenerator::RowOfPosition(int32_t position)
-{
-    int32_t row = 1;
-    while (position >= row * (row + 1) / 2)
-        ++row;
-    return row;
-}
+int32_t RunGenerator::RowOfPosition(int32_t position) { return BoardGeometry::RowOf(position); }
 
 RoomData* RunGenerator::FindRoomAt(int32_t position)
 {

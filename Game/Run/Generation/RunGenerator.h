@@ -48,7 +48,8 @@ public:
     RoomData* TakeRandomRoom();
     // The first room of Rooms whose Index is the position, or null.
     RoomData* FindRoomAt(int32_t position);
-    // The smallest n >= 1 with position < n(n+1)/2.
+    // The board row of a position (the smallest n >= 1 with position <
+    // n(n+1)/2), or 0 for an index that no board row holds.
     static int32_t RowOfPosition(int32_t position);
     // Whether a path of plain rooms leads from the top to the room.
     bool IsReachable(RoomData* room);

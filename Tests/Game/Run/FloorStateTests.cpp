@@ -12,7 +12,10 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/Floor/FloorServices.h"
 #include "Game/Run/LevelDatabase.h"
-#include "Game/Run/RoomCardMap.h"
+#include "Game/Run/CardMap/RoomCard.h"
+#include "Game/Run/CardMap/RoomCardMap.h"
+#include "Tests/Game/Run/CardMap/RoomCardFixture.h"
+#include "Tests/Game/Run/CardMapFixture.h"
 #include "Game/Run/Rooms/RoomContents.h"
 #include "Game/Run/Rooms/RoomData.h"
 
@@ -23,6 +26,7 @@
 #include "Platform/Vorpex/SystemExceptions.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -422,9 +426,14 @@ void SetUpFloor(GameArena& arena)
     RecordedFloorServices floorServices;
     arena.StepFrames(1);
     UseDifficulty(1);
-    GameObject* companion = GameObject::New(NewString("Room Card Map"));
-    s_Map = companion->AddComponent<RoomCardMap>();
-    fakes.m_Ui.m_Companion = companion;
+    // The map deals the card tests' card once it opens (the card wakes on
+    // a floor of its own); only the opening is read.
+    MakeCardFloor();
+    RoomCard* prefab = MakeCard();
+    prefab->get_transform()->set_position(NuvraEngine::Vector3(0.0f, -10000.0f, 0.0f));
+    s_Map = MakeMapObject("Room Card Map");
+    s_Map->CardPrefab = prefab->get_gameObject();
+    fakes.m_Ui.m_Companion = s_Map->get_gameObject();
     DevConsole::get_Instance()->InstantUi = false;
     DevConsole::get_Instance()->SkipTransitions = false;
     FlowCalls().clear();
@@ -432,12 +441,16 @@ void SetUpFloor(GameArena& arena)
     GameFlowController::get_Instance()->SetState(s_Floor);
     // The loading panel waits for the player's tap.
     arena.StepFrames(40);
+    // An opened map has its board scaled for the rows.
     Trace("waiting: card map found %d, opened %d, location %d, current floor %d", s_Floor->CardMap == s_Map,
-          s_Map->Openings, s_Floor->locationMode, LevelDatabase::get_Instance()->get_CurrentFloor() == s_Floor);
+          s_Map->BoardScale != 0.0f, s_Floor->locationMode,
+          LevelDatabase::get_Instance()->get_CurrentFloor() == s_Floor);
     DevConsole::get_Instance()->InstantUi = true;
     arena.StepFrames(15);
-    Trace("tapped: opened %d with rows %d of %d, rooms %d", s_Map->Openings, s_Map->OpenedRows, s_Floor->RowCount,
-          s_Floor->Rooms->GetCount());
+    const float opened = s_Map->BoardScale;
+    s_Map->SetBoardScale(s_Floor->RowCount);
+    Trace("tapped: opened %d with scale %g of %g, rooms %d", opened != 0.0f, double(opened),
+          double(s_Map->BoardScale), s_Floor->Rooms->GetCount());
     for (const std::string& call : TakeFlowCalls())
         if (call.find("continue prompt") != std::string::npos || call.find("loading screen") != std::string::npos)
             Trace("%s", call.substr(call.find(' ') + 1).c_str());
@@ -455,9 +468,10 @@ TEST_F(FloorStateTest, TheSetUpGeneratesTheFloorWaitsForTheTapAndOpensTheMapWith
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     ASSERT_EQ(run.m_Trace.size(), 5u) << ::testing::PrintToString(run.m_Trace);
     EXPECT_EQ(run.m_Trace[0], "41 waiting: card map found 1, opened 0, location 1, current floor 1");
-    // The rows the card map was opened with are the floor's own.
-    EXPECT_EQ(run.m_Trace[1].rfind("56 tapped: opened 1 with rows ", 0), 0u) << run.m_Trace[1];
-    const std::string tail = run.m_Trace[1].substr(std::string("56 tapped: opened 1 with rows ").size());
+    // The rows the card map was opened with are the floor's own: its
+    // board has the scale of the floor's rows.
+    EXPECT_EQ(run.m_Trace[1].rfind("56 tapped: opened 1 with scale ", 0), 0u) << run.m_Trace[1];
+    const std::string tail = run.m_Trace[1].substr(std::string("56 tapped: opened 1 with scale ").size());
     const std::string rows = tail.substr(0, tail.find(' '));
     EXPECT_EQ(tail.rfind(rows + " of " + rows + ", rooms ", 0), 0u) << tail;
     EXPECT_EQ(run.m_Trace[2].substr(run.m_Trace[2].find(' ') + 1), "continue prompt");
@@ -468,19 +482,40 @@ TEST_F(FloorStateTest, TheSetUpGeneratesTheFloorWaitsForTheTapAndOpensTheMapWith
 
 // --- Leaving the run ----------------------------------------------------------------------------
 
+int32_t s_Ticks;
+
+Nuvra::Vorpex::ManagedEnumerator CountFrames()
+{
+    for (;;)
+    {
+        ++s_Ticks;
+        co_yield nullptr;
+    }
+}
+
 void Leave(GameArena& arena)
 {
     FakeServices fakes;
     RecordedFloorServices floorServices;
     arena.StepFrames(1);
+    // A dealt board whose first card runs a routine of its own.
+    RoomCardMap* map = MakeBoard(Records({0, 1, 2}));
+    map->Open(2);
+    arena.Expect(StepUntil(arena, 600, [map] { return !map->get_IsOpening(); }), "the board is dealt");
+    s_Ticks = 0;
+    RoomCard* card = (*map->get_Cards())[0];
+    card->StartCoroutine(CountFrames());
+    arena.StepFrames(1);
+    const int32_t before = s_Ticks;
     RunGenerator* floor = RunGenerator::New(1);
-    floor->CardMap = GameObject::New(NewString("Room Card Map"))->AddComponent<RoomCardMap>();
-    floor->CardMap->CardCount = 3;
+    floor->CardMap = map;
+    fakes.m_Ui.m_Calls.clear();
     FlowCalls().clear();
     GameFlowController::get_Instance()->StartCoroutine(floor->LeaveRunRoutine());
-    Trace("leaving %d, cards released %d, cursor %s", floor->IsLeaving, floor->CardMap->Releases,
-          fakes.m_Ui.m_Calls.empty() ? "-" : fakes.m_Ui.m_Calls.back().c_str());
+    const std::string cursor = fakes.m_Ui.m_Calls.empty() ? "-" : fakes.m_Ui.m_Calls.back();
     arena.StepFrames(2);
+    // Released cards run no routines: the count stands still.
+    Trace("leaving %d, cards released %d, cursor %s", floor->IsLeaving, s_Ticks == before, cursor.c_str());
     for (const std::string& call : TakeFlowCalls())
         Trace("%s", call.substr(call.find(' ') + 1).c_str());
     const auto& ui = fakes.m_Ui.m_Calls;
@@ -492,13 +527,17 @@ TEST_F(FloorStateTest, LeavingTheRunLetsTheCardsGoThenHandsOverToTheFlowsLeaveRu
     const ArenaRun run = Run(&Leave);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "1 leaving 1, cards released 1, cursor cursor mode 4",
-        "3 level music 0",
-        "3 hud told of the leave",
-        "3 leave run started",
-        "3 pause allowed 1",
+        "leaving 1, cards released 1, cursor cursor mode 4",
+        "level music 0",
+        "hud told of the leave",
+        "leave run started",
+        "pause allowed 1",
     };
-    EXPECT_EQ(run.m_Trace, expected);
+    // The lines all come in one frame, after the board's deal.
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(lines, expected);
 }
 } // namespace
 } // namespace Game::Testing

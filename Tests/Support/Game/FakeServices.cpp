@@ -10,6 +10,8 @@
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/SoundEvent.h"
+#include "Game/Presentation/Tween.h"
+#include "ScriptingAPI/Platform/Time.h"
 #include "Game/Progression/Items/PlayerShot.h"
 #include "Game/Progression/Items/StageWeapon.h"
 #include "Game/World/AchievementGoal.h"
@@ -182,6 +184,20 @@ void FakeUi::DestroyPanel(System::String* name, int32_t mode)
     if (NuvraEngine::Object::op_Implicit(m_Label))
         NuvraEngine::Object::DestroyImmediate(m_Label->get_gameObject());
     m_Label = nullptr;
+}
+
+void FakePresentation::TweenMoveTo(NuvraEngine::GameObject* target, TweenArgs* args)
+{
+    const NuvraEngine::Vector3 to = args->position;
+    char text[160];
+    std::snprintf(text, sizeof text, " to %g %g %g over %g at %.4f", double(to.x), double(to.y), double(to.z),
+                  double(args->time), double(NuvraEngine::Time::get_time()));
+    m_Calls.push_back("tween " + Utf8(target->get_name()) + text);
+}
+
+void FakePresentation::TweenStopAll(NuvraEngine::GameObject* target)
+{
+    m_Calls.push_back("stop tweens " + Utf8(target->get_name()));
 }
 
 void FakePresentation::PlaySound(System::String* name)

@@ -432,6 +432,10 @@ struct FakePresentation : PresentationServices
     void SetMusicMuted(bool value) override { m_MusicMuted = value; }
     void SetEffectsMuted(bool value) override { m_EffectsMuted = value; }
     // "sound <name>" in m_Calls.
+    // "tween <object> to <x> <y> <z> over <seconds> at <game time>" and
+    // "stop tweens <object>".
+    void TweenMoveTo(NuvraEngine::GameObject* target, TweenArgs* args) override;
+    void TweenStopAll(NuvraEngine::GameObject* target) override;
     void PlaySound(System::String* name) override;
     // "stop <name>" in m_Calls.
     void StopSound(System::String* name) override;

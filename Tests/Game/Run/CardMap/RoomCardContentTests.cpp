@@ -7,7 +7,7 @@
 
 #include "Game/Run/CardMap/RoomCardFlipper.h"
 #include "Game/Run/CardMap/RoomCardIcons.h"
-#include "Game/Run/RoomCardMap.h"
+#include "Game/Run/CardMap/RoomCardMap.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"

@@ -4,7 +4,7 @@
 #include "Game/Run/CardMap/RoomCardIcons.h"
 #include "Game/Run/Generation/RunGenerator.h"
 #include "Game/Run/LevelDatabase.h"
-#include "Game/Run/RoomCardMap.h"
+#include "Game/Run/CardMap/RoomCardMap.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -90,10 +90,10 @@ void RecordingCardMap::QueueCard(int32_t index)
     Calls().push_back("queue " + std::to_string(index));
 }
 
-void RecordingCardMap::RevealQueued(float delay)
+void RecordingCardMap::RevealQueued(int32_t value)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "reveal %g", static_cast<double>(delay));
+    std::snprintf(text, sizeof text, "reveal %d", value);
     Calls().push_back(text);
 }
 
@@ -121,8 +121,13 @@ RoomCardMap* MakeCardFloor(bool recording)
     if (!NuvraEngine::Object::op_Implicit(data))
         data = GameObject::New(NewString("Level Data"))->AddComponent<LevelDatabase>();
     RunGenerator* floor = Nuvra::Vorpex::New<RunGenerator>();
+    // The map wakes up with the board renderer it shows its texture on.
     GameObject* mapObject = GameObject::New(NewString("Card Map"));
+    mapObject->SetActive(false);
     floor->CardMap = recording ? mapObject->AddComponent<RecordingCardMap>() : mapObject->AddComponent<RoomCardMap>();
+    floor->CardMap->BoardRenderer = mapObject->AddComponent<NuvraEngine::MeshRenderer>();
+    floor->CardMap->BoardRenderer->set_material(Material::New(NuvraEngine::Shader::Find(NewString("Unlit/Texture"))));
+    mapObject->SetActive(true);
     data->set_CurrentFloor(floor);
     return floor->CardMap;
 }

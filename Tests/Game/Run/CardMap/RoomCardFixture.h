@@ -11,7 +11,7 @@
 //   FaceNames(card);                        // "CardFloor1 CardCombat0 CardTier0 blank blank"
 
 #include "Game/Run/CardMap/RoomCard.h"
-#include "Game/Run/RoomCardMap.h"
+#include "Game/Run/CardMap/RoomCardMap.h"
 #include "Tests/Game/Core/CoreArena.h"
 
 #include <cstdint>
@@ -26,13 +26,13 @@ class RoomData;
 namespace Game::Testing
 {
 // A card map that writes the cards' calls down: "open <index>", "queue
-// <index>", "reveal <delay>".
+// <index>", "reveal <value>".
 class RecordingCardMap : public RoomCardMap
 {
     VORPEX_CLASS(RecordingCardMap, RoomCardMap)
 public:
     void QueueCard(int32_t index) override;
-    void RevealQueued(float delay) override;
+    void RevealQueued(int32_t value) override;
     void OpenCard(int32_t index) override;
     static std::vector<std::string>& Calls();
 };
