@@ -23,7 +23,7 @@
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Manager/UiServices.h"
-#include "Game/UI/PauseController.h"
+#include "Game/UI/Panels/PauseController.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
