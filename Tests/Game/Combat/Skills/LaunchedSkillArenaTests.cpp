@@ -60,9 +60,9 @@ Skill* SkillOf(PlayerCharacter* player)
 std::vector<SplittingProjectile*> FlyingSplitShots()
 {
     std::vector<SplittingProjectile*> shots;
-    auto* all = NuvraEngine::Object::FindObjectsOfType(NuvraEngine::TypeOf<SplittingProjectile>());
+    auto* all = NuvraEngine::Object::FindObjectsOfType<SplittingProjectile>();
     for (int32_t at = 0; all != nullptr && at < all->GetLength(); ++at)
-        if (auto* shot = NuvraEngine::ManagedAs<SplittingProjectile>((*all)[at]); Alive(shot) && !shot->finished)
+        if (SplittingProjectile* shot = (*all)[at]; Alive(shot) && !shot->finished)
             shots.push_back(shot);
     return shots;
 }
@@ -257,9 +257,9 @@ TEST_F(ShotVariantTest, APiercingShotPiercesFromItsLevelAndTheSkillHoldsItsShots
 std::vector<TetherProjectile*> LiveTethers()
 {
     std::vector<TetherProjectile*> tethers;
-    auto* all = NuvraEngine::Object::FindObjectsOfType(NuvraEngine::TypeOf<TetherProjectile>());
+    auto* all = NuvraEngine::Object::FindObjectsOfType<TetherProjectile>();
     for (int32_t at = 0; all != nullptr && at < all->GetLength(); ++at)
-        if (auto* tether = NuvraEngine::ManagedAs<TetherProjectile>((*all)[at]); Alive(tether) && !tether->finished)
+        if (TetherProjectile* tether = (*all)[at]; Alive(tether) && !tether->finished)
             tethers.push_back(tether);
     return tethers;
 }
