@@ -29,6 +29,9 @@
 #include "Game/Combat/Area/SlowZone.h"
 #include "Game/Combat/Skills/CappedPlacementSkill.h"
 #include "Game/Combat/Skills/LobbedShotSkill.h"
+#include "Game/Combat/Skills/Launched/PiercingShotSkill.h"
+#include "Game/Combat/Skills/Launched/SplittingProjectile.h"
+#include "Game/Combat/Skills/Launched/SplittingShotSkill.h"
 #include "Game/Combat/PushbackSettings.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Combat/Util/ChanceUtil.h"
@@ -365,6 +368,10 @@ void RegisterGameClasses()
     // The area skills' records and their area weapons.
     LobbedShotSkill::VorpexClass();
     CappedPlacementSkill::VorpexClass();
+    // The launched skills and the splitting shot.
+    PiercingShotSkill::VorpexClass();
+    SplittingShotSkill::VorpexClass();
+    SplittingProjectile::VorpexClass();
     PropHitReceiver::VorpexClass();
     LobbedBomb::VorpexClass();
     ProximityMine::VorpexClass();

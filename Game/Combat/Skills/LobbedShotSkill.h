@@ -17,7 +17,12 @@ class LobbedShotSkill : public LeveledUpgrade
 {
     VORPEX_CLASS(LobbedShotSkill, LeveledUpgrade)
 public:
+    // Every cast adds one here.
+    static constexpr const char* kCastStatistic = "lobbedShots";
+
     void ManagedConstructor() override;
+    // Lobs a bomb from the cast point to the aim point.
+    void Use() override;
 
     // The level's damage × the player's attack multiplier, truncated; the
     // minimum equals the full damage from uniformDamageLevel on.
