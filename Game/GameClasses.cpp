@@ -210,6 +210,8 @@
 #include "Game/UI/Panels/HeartBar.h"
 #include "Game/UI/Toolkit/LinkPrompt.h"
 #include "Game/Combat/Projectiles/ShotVariantClasses.h"
+#include "Game/Combat/Skills/Area/AreaStrike.h"
+#include "Game/Combat/Skills/Area/StrikeBarrageSkill.h"
 
 namespace Game
 {
@@ -602,5 +604,8 @@ void RegisterGameClasses()
     // The floor's level builder and room-card map, recording until their own work fills them.
     LevelBuilder::VorpexClass();
     RoomCardMap::VorpexClass();
+    // The area skills and the strike object a barrage hands its values to.
+    StrikeBarrageSkill::VorpexClass();
+    AreaStrike::VorpexClass();
 }
 } // namespace Game
