@@ -212,6 +212,7 @@
 #include "Game/Combat/Projectiles/ShotVariantClasses.h"
 #include "Game/Combat/Skills/Area/AreaStrike.h"
 #include "Game/Combat/Skills/Area/StrikeBarrageSkill.h"
+#include "Game/Combat/Skills/Area/PulseFieldSkill.h"
 
 namespace Game
 {
@@ -607,5 +608,6 @@ void RegisterGameClasses()
     // The area skills and the strike object a barrage hands its values to.
     StrikeBarrageSkill::VorpexClass();
     AreaStrike::VorpexClass();
+    PulseFieldSkill::VorpexClass();
 }
 } // namespace Game

@@ -217,4 +217,7 @@ VORPEX_BEGIN_CLASS(Game::BalanceSettings, "Game", "BalanceSettings", NuvraEngine
     VORPEX_FIELD(SlowIcon, kFieldPublic)
     VORPEX_FIELD(IncapacitateIcon, kFieldPublic)
     VORPEX_FIELD(DamageBonusIcon, kFieldPublic)
+    VORPEX_FIELD(BossSlowResistFirst, kFieldPublic)
+    VORPEX_FIELD(BossSlowResistSecond, kFieldPublic)
+    VORPEX_FIELD(BossSlowResistLast, kFieldPublic)
 VORPEX_END_CLASS()

@@ -122,6 +122,12 @@ public:
     NuvraEngine::GameObject* IncapacitateIcon;
     NuvraEngine::GameObject* DamageBonusIcon;
 
+    // How much of a pulse field's slow a boss resists in the first, second
+    // and last third of the field's life (1 all of it, 0 none).
+    float BossSlowResistFirst;
+    float BossSlowResistSecond;
+    float BossSlowResistLast;
+
     static inline BalanceSettings* Instance = nullptr;
 };
 } // namespace Game
