@@ -213,6 +213,8 @@
 #include "Game/Combat/Skills/Area/AreaStrike.h"
 #include "Game/Combat/Skills/Area/StrikeBarrageSkill.h"
 #include "Game/Combat/Skills/Area/PulseFieldSkill.h"
+#include "Game/Combat/Skills/Area/FireLine.h"
+#include "Game/Combat/Skills/Area/FireLineSkill.h"
 
 namespace Game
 {
@@ -609,5 +611,7 @@ void RegisterGameClasses()
     StrikeBarrageSkill::VorpexClass();
     AreaStrike::VorpexClass();
     PulseFieldSkill::VorpexClass();
+    FireLineSkill::VorpexClass();
+    FireLine::VorpexClass();
 }
 } // namespace Game
