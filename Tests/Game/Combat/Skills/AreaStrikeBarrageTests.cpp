@@ -71,9 +71,9 @@ Barrage MakeBarrage(int32_t count)
 std::vector<AreaStrike*> Strikes(const Barrage&)
 {
     std::vector<AreaStrike*> found;
-    auto* all = NuvraEngine::Object::FindObjectsOfType(NuvraEngine::TypeOf<AreaStrike>());
+    System::ArrayOf<AreaStrike*>* all = NuvraEngine::Object::FindObjectsOfType<AreaStrike>();
     for (int32_t at = 0; all != nullptr && at < all->GetLength(); ++at)
-        if (auto* strike = static_cast<AreaStrike*>((*all)[at]); strike->radius > 0.0f)
+        if (AreaStrike* strike = (*all)[at]; strike->radius > 0.0f)
             found.push_back(strike);
     return found;
 }
