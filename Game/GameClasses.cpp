@@ -222,6 +222,11 @@
 #include "Game/UI/Panels/HeartBar.h"
 #include "Game/UI/Toolkit/LinkPrompt.h"
 #include "Game/Combat/Projectiles/ShotVariantClasses.h"
+#include "Game/Combat/Skills/Area/AreaStrike.h"
+#include "Game/Combat/Skills/Area/StrikeBarrageSkill.h"
+#include "Game/Combat/Skills/Area/PulseFieldSkill.h"
+#include "Game/Combat/Skills/Area/FireLine.h"
+#include "Game/Combat/Skills/Area/FireLineSkill.h"
 
 namespace Game
 {
@@ -637,5 +642,11 @@ void RegisterGameClasses()
     RegisterCardMapClasses();
     // The room card of the card map, with its flip controller and icon set.
     RegisterRoomCardClasses();
+    // The area skills and the strike object a barrage hands its values to.
+    StrikeBarrageSkill::VorpexClass();
+    AreaStrike::VorpexClass();
+    PulseFieldSkill::VorpexClass();
+    FireLineSkill::VorpexClass();
+    FireLine::VorpexClass();
 }
 } // namespace Game

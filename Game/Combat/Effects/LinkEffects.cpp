@@ -88,7 +88,7 @@ DetonationEffect* DetonationEffect::New(System::String* name, DetonationSource* 
     auto* effect = Nuvra::Vorpex::New<DetonationEffect>();
     effect->Init(name, kLink, duration != 0.0f ? 1 : 0, true, duration);
     effect->source = source;
-    if (NuvraEngine::Object::op_Implicit(source))
+    if (source != nullptr)
         effect->detonationHit = source->GetDetonationHit();
     return effect;
 }
@@ -97,7 +97,7 @@ void DetonationEffect::OnEnd(EnemyCharacter* target)
 {
     TimedEffect::OnEnd(target);
     // A fuse whose skill is gone has nothing to read its explosion from.
-    if (!NuvraEngine::Object::op_Implicit(source))
+    if (source == nullptr)
         return;
     if (target->get_IsDead() && !source->detonateDead)
         return;
@@ -124,12 +124,6 @@ void DetonationEffect::OnEnd(EnemyCharacter* target)
     }
 }
 
-float DetonationSource::GetExplosionRadius()
-{
-    if (level >= 3)
-        return explosionRadiusLevel3;
-    return level == 2 ? explosionRadiusLevel2 : explosionRadiusLevel1;
-}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::DamageLinkEffect, "Game", "DamageLinkEffect", NuvraEngine::kGameScriptImageName,
@@ -144,21 +138,3 @@ VORPEX_BEGIN_CLASS(Game::DetonationEffect, "Game", "DetonationEffect", NuvraEngi
     VORPEX_FIELD(position, kFieldPublic)
 VORPEX_END_CLASS()
 
-VORPEX_BEGIN_CLASS(Game::DetonationSource, "Game", "DetonationSource", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic)
-    VORPEX_FIELD(level, kFieldPublic)
-    VORPEX_FIELD(explosionPrefab, kFieldPublic)
-    VORPEX_FIELD(explosionPrefabLevel3, kFieldPublic)
-    VORPEX_FIELD(burnPrefab, kFieldPublic)
-    VORPEX_FIELD(explosionRadiusLevel1, kFieldPublic)
-    VORPEX_FIELD(explosionRadiusLevel2, kFieldPublic)
-    VORPEX_FIELD(explosionRadiusLevel3, kFieldPublic)
-    VORPEX_FIELD(detonationHit, kFieldPublic)
-    VORPEX_FIELD(burnHit, kFieldPublic)
-    VORPEX_FIELD(burnLevel, kFieldPublic)
-    VORPEX_FIELD(burnInterval, kFieldPublic)
-    VORPEX_FIELD(burnDuration, kFieldPublic)
-    VORPEX_FIELD(stunLevel, kFieldPublic)
-    VORPEX_FIELD(stunDuration, kFieldPublic)
-    VORPEX_FIELD(detonateDead, kFieldPublic)
-VORPEX_END_CLASS()

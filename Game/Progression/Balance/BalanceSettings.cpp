@@ -222,4 +222,7 @@ VORPEX_BEGIN_CLASS(Game::BalanceSettings, "Game", "BalanceSettings", NuvraEngine
     VORPEX_FIELD(PushbackHeavy, kFieldPublic)
     VORPEX_FIELD(GuardBreakIcon, kFieldPublic)
     VORPEX_FIELD(BodyDetail, kFieldPublic)
+    VORPEX_FIELD(BossSlowResistFirst, kFieldPublic)
+    VORPEX_FIELD(BossSlowResistSecond, kFieldPublic)
+    VORPEX_FIELD(BossSlowResistLast, kFieldPublic)
 VORPEX_END_CLASS()

@@ -130,6 +130,11 @@ public:
     NuvraEngine::GameObject* GuardBreakIcon;
     // 0 keeps no bodies: ragdoll and corpse enemies leave only a target point.
     int32_t BodyDetail;
+    // How much of a pulse field's slow a boss resists in the first, second
+    // and last third of the field's life (1 all of it, 0 none).
+    float BossSlowResistFirst;
+    float BossSlowResistSecond;
+    float BossSlowResistLast;
 
     static inline BalanceSettings* Instance = nullptr;
 };

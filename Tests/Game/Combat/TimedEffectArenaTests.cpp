@@ -588,13 +588,17 @@ void LinkAndDetonation(GameArena& arena)
     Frame(arena, {first}, 0.25);
     Trace("partner destroyed: linked %d, listed %d", first->linkedEnemy != nullptr, Listed(first));
 
-    auto* source = GameObject::New(NewString("Fuse"))->AddComponent<DetonationSource>();
+    auto* source = Nuvra::Vorpex::New<DetonationSource>();
+    source->knockback = false;
+    source->heavy = false;
+    source->bigShake = false;
     source->level = 2;
     source->explosionRadiusLevel1 = 1.0f;
     source->explosionRadiusLevel2 = 2.0f;
     source->explosionRadiusLevel3 = 2.0f;
-    source->detonationHit = Damage(10.0f);
-    source->burnHit = Damage(1.0f);
+    source->detonationDamageLevel2 = 10;
+    source->detonationDamageLevel3 = 10;
+    source->burnDamage = 1.0f;
     source->burnLevel = 2;
     source->burnInterval = 0.5f;
     source->burnDuration = 1.0f;

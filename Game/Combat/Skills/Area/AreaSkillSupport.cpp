@@ -1,0 +1,61 @@
+#include "Game/Combat/Skills/Area/AreaSkillSupport.h"
+
+#include "Game/Combat/PushbackSettings.h"
+#include "Game/Combat/Skills/LeveledUpgrade.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Player/PlayerCharacter.h"
+
+#include "Platform/Vorpex/ManagedException.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+
+#include <string>
+
+namespace Game::AreaSkills
+{
+float AttackMultiplier(LeveledUpgrade* skill)
+{
+    PlayerCharacter* player = skill != nullptr ? skill->player : nullptr;
+    if (!NuvraEngine::Obj<PlayerCharacter>(player))
+    {
+        EntityRegistry* registry = EntityRegistry::get_Instance();
+        player = registry != nullptr ? registry->GetPlayer() : nullptr;
+    }
+    return NuvraEngine::Obj<PlayerCharacter>(player) ? player->GetAttackMultiplier() : 1.0f;
+}
+
+HitData SkillHit(LeveledUpgrade* skill, float damage, System::String* source)
+{
+    return HitData::Make(skill->bigShake, skill->knockback, skill->heavy, true, skill->pushback, source, false, damage,
+                         NuvraEngine::Vector3(0.0f, 0.0f, 0.0f));
+}
+
+NuvraEngine::GameObject* RequirePrefab(NuvraEngine::GameObject* prefab, const char* field)
+{
+    if (!NuvraEngine::Object::op_Implicit(prefab))
+    {
+        const std::string message = std::string("Object reference not set to an instance of an object: ") + field +
+                                    " is not set";
+        Nuvra::Vorpex::RaiseException(System::NullReferenceException::VorpexClass(), message.c_str());
+    }
+    return prefab;
+}
+
+NuvraEngine::GameObject* Place(NuvraEngine::GameObject* prefab, NuvraEngine::Vector3 position,
+                               NuvraEngine::Quaternion rotation)
+{
+    NuvraEngine::Object* clone = NuvraEngine::Object::Instantiate(prefab, position, rotation);
+    auto* object = clone != nullptr && clone->GetScriptingClass()->IsSubclassOf(NuvraEngine::GameObject::VorpexClass())
+                       ? static_cast<NuvraEngine::GameObject*>(clone)
+                       : nullptr;
+    if (object == nullptr)
+    {
+        if (clone != nullptr)
+            NuvraEngine::Object::Destroy(clone);
+        Nuvra::Vorpex::RaiseException(System::NullReferenceException::VorpexClass(),
+                                      "Object reference not set to an instance of an object: the clone is not a game object");
+    }
+    return object;
+}
+} // namespace Game::AreaSkills
