@@ -210,6 +210,9 @@
 #include "Game/UI/Panels/HeartBar.h"
 #include "Game/UI/Toolkit/LinkPrompt.h"
 #include "Game/Combat/Projectiles/ShotVariantClasses.h"
+// The placing skills and the objects they place.
+#include "Game/Combat/Skills/Placed/TimedZone.h"
+#include "Game/Combat/Skills/Placed/TimedZoneSkill.h"
 
 namespace Game
 {
@@ -362,6 +365,9 @@ void RegisterGameClasses()
     SlowZone::VorpexClass();
     AreaPulseMessage::VorpexClass();
     AreaPulseEmitter::VorpexClass();
+    // The placing skills and the objects they place.
+    TimedZone::VorpexClass();
+    TimedZoneSkill::VorpexClass();
     EnemySettings::VorpexClass();
     EnemyHealth::VorpexClass();
     EnemyDeathSettings::VorpexClass();

@@ -7,11 +7,10 @@
 
 #include "Game/Combat/Area/ProximityMine.h"
 #include "Game/Combat/Skills/LevelValue.h"
+#include "Game/Combat/Skills/Placed/PlacedPlacement.h"
 #include "Game/Combat/Skills/Placed/PlacedSkillSounds.h"
-#include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
-#include "Platform/Vorpex/ManagedList.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -39,7 +38,7 @@ void CappedPlacementSkill::Use()
     Vector3 at = body->get_position();
     if (maxPlaceDistance > 0.0f)
     {
-        const Vector3 aim = (*Obj<InputController>(input)->get_TargetPoints())[0];
+        const Vector3 aim = AimPoint(this);
         Vector3 offset(aim.x - at.x, 0.0f, aim.z - at.z);
         const float length = std::sqrt(offset.x * offset.x + offset.z * offset.z);
         if (length > maxPlaceDistance)
@@ -48,15 +47,7 @@ void CappedPlacementSkill::Use()
     }
 
     GameObject* prefab = LevelValue(std::min(level, 3), minePrefabLevel1, minePrefabLevel2, minePrefabLevel3);
-    auto* placed = NuvraEngine::CheckedCast<GameObject>(NuvraEngine::Object::Instantiate(prefab, at, body->get_rotation()));
-    ProximityMine* mine = placed->GetComponent<ProximityMine>();
-    if (!NuvraEngine::Object::op_Implicit(mine))
-    {
-        // A clone without its mine would be an unconfigured object in the
-        // room: it goes again before the cast fails.
-        NuvraEngine::Object::Destroy(placed);
-        NuvraEngine::RaiseNullObjReference();
-    }
+    ProximityMine* mine = RequireComponent<ProximityMine>(Place(prefab, at, body->get_rotation()));
     mine->Setup(this);
 
     if (activeMines == nullptr)
