@@ -227,6 +227,9 @@
 #include "Game/Combat/Skills/Area/PulseFieldSkill.h"
 #include "Game/Combat/Skills/Area/FireLine.h"
 #include "Game/Combat/Skills/Area/FireLineSkill.h"
+// The placing skills and the objects they place.
+#include "Game/Combat/Skills/Placed/TimedZone.h"
+#include "Game/Combat/Skills/Placed/TimedZoneSkill.h"
 
 namespace Game
 {
@@ -383,6 +386,9 @@ void RegisterGameClasses()
     SlowZone::VorpexClass();
     AreaPulseMessage::VorpexClass();
     AreaPulseEmitter::VorpexClass();
+    // The placing skills and the objects they place.
+    TimedZone::VorpexClass();
+    TimedZoneSkill::VorpexClass();
     EnemySettings::VorpexClass();
     EnemyHealth::VorpexClass();
     EnemyDeathSettings::VorpexClass();

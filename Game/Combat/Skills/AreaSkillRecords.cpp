@@ -1,4 +1,5 @@
 #include "Game/Combat/Skills/CappedPlacementSkill.h"
+#include "Game/Combat/Area/ProximityMine.h"
 #include "Game/Combat/Skills/LevelValue.h"
 #include "Game/Combat/Skills/LobbedShotSkill.h"
 #include "Game/Core/Registry/EntityRegistry.h"
@@ -95,4 +96,5 @@ VORPEX_BEGIN_CLASS(Game::CappedPlacementSkill, "Game", "CappedPlacementSkill", N
     VORPEX_FIELD(fuseTime, kFieldPublic)
     VORPEX_FIELD(detonateOnExpiry, kFieldPublic)
     VORPEX_FIELD(triggerRadius, kFieldPublic)
+    VORPEX_FIELD(activeMines, kFieldPrivate | kFieldStatic)
 VORPEX_END_CLASS()

@@ -5,6 +5,7 @@
 // whose fuse ends explodes, the trigger radius and the lure's values.
 
 #include "Game/Combat/Skills/LeveledUpgrade.h"
+#include "Platform/Vorpex/ManagedQueue.h"
 
 namespace NuvraEngine
 {
@@ -14,6 +15,7 @@ class GameObject;
 namespace Game
 {
 class AttractionFieldUpgrade;
+class ProximityMine;
 
 class CappedPlacementSkill : public LeveledUpgrade
 {
@@ -24,6 +26,14 @@ public:
     // 0, 1 or 2: the index of the per-level values the mine of this level
     // reads (levels 3 and above read the third, anything below 2 the first).
     int32_t MineLevelIndex();
+
+    // Places the level's mine toward the aim point, at most maxPlaceDistance
+    // out on the ground plane, and removes the oldest counted mines while
+    // maxActive or more stand (a cap below 1 counts as 1).
+    void Use() override;
+
+    // The mines still counted, shared by every instance of the skill.
+    static System::Collections::Generic::Queue<ProximityMine*>* activeMines;
 
     NuvraEngine::GameObject* minePrefabLevel1;
     NuvraEngine::GameObject* minePrefabLevel2;

@@ -1,0 +1,46 @@
+#include "Game/Combat/Skills/Placed/PlacedPlacement.h"
+
+#include "Game/Combat/Skills/LeveledUpgrade.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Player/InputController.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Platform/Vorpex/ManagedList.h"
+#include "Platform/Vorpex/NumberConversion.h"
+
+namespace Game
+{
+using NuvraEngine::GameObject;
+using NuvraEngine::Object;
+
+NuvraEngine::Vector3 AimPoint(LeveledUpgrade* skill)
+{
+    return (*NuvraEngine::Obj<InputController>(skill->input)->get_TargetPoints())[0];
+}
+
+GameObject* Place(GameObject* prefab, NuvraEngine::Vector3 at, NuvraEngine::Quaternion rotation)
+{
+    Object* clone = Object::Instantiate(prefab, at, rotation);
+    if (clone != nullptr && !clone->GetScriptingClass()->IsSubclassOf(GameObject::VorpexClass()))
+        Object::Destroy(clone);
+    return NuvraEngine::CheckedCast<GameObject>(clone);
+}
+
+GameObject* PlaceAtAim(LeveledUpgrade* skill, GameObject* prefab, NuvraEngine::Quaternion rotation)
+{
+    return Place(prefab, AimPoint(skill), rotation);
+}
+
+int32_t ScaledSkillDamage(int32_t damage)
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    PlayerCharacter* player = registry != nullptr ? registry->GetPlayer() : nullptr;
+    const float factor = NuvraEngine::Obj<PlayerCharacter>(player) ? player->GetAttackMultiplier() : 1.0f;
+    return Nuvra::Vorpex::TruncateToInt32(static_cast<float>(damage) * factor);
+}
+
+void RejectPlaced(GameObject* placed)
+{
+    Object::Destroy(placed);
+    NuvraEngine::RaiseNullObjReference();
+}
+} // namespace Game
