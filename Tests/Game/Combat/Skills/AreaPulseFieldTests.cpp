@@ -70,7 +70,11 @@ void Pulses(GameArena& arena)
     boss->settings->kind = 3;
     EnemyCharacter* outside = PlaceInRegistry("Outside", body + Vector3(6.0f, 0.0f, 0.0f), 0.5f);
     for (EnemyCharacter* enemy : {normal, boss, outside})
+    {
         enemy->health->current = 1000.0f;
+        // Placed enemies stay switched off; a hit on one would wait for it.
+        enemy->isEnabled = true;
+    }
 
     // Steady frames of exactly 0.125 s of player time.
     course.m_Player->targetTimeScale = 1.0f;
