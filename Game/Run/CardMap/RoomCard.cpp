@@ -12,7 +12,7 @@
 #include "Game/Run/CardMap/RoomCardMap.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Platform/Vorpex/ManagedString.h"
-#include "Game/Run/CardMap/RoomCardRequired.h"
+#include "Game/Core/Support/Checked.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -99,7 +99,7 @@ void RoomCard::Awake()
     // A card only exists on a dealt floor: without one the checked reads
     // raise the null-reference exception.
     Floor = dynamic_cast<RunGenerator*>(Obj<LevelDatabase>(LevelDatabase::get_Instance())->get_CurrentFloor());
-    Map = Required(Floor)->CardMap;
+    Map = Checked(Floor)->CardMap;
     CachedTransform = get_transform();
     System::ArrayOf<NuvraEngine::Material*>* materials =
         Obj<NuvraEngine::Renderer>(Obj<GameObject>(CardBody)->GetComponent<NuvraEngine::Renderer>())->get_materials();
@@ -109,7 +109,7 @@ void RoomCard::Awake()
 
 void RoomCard::Setup(RoomData* data)
 {
-    Data = Required(data);
+    Data = Checked(data);
     MarkedAtSetup = data->get_IsMarked();
     SetLabel(true);
     NuvraEngine::Transform* own = get_transform();
@@ -175,7 +175,7 @@ void RoomCard::Setup(RoomData* data)
 
 RoomData* RoomCard::Record()
 {
-    return Required(Data);
+    return Checked(Data);
 }
 
 // --- Depth, lift and drop-back ----------------------------------------------------

@@ -11,7 +11,7 @@
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/CardMap/BoardGeometry.h"
-#include "Game/Run/CardMap/CardMapChecks.h"
+#include "Game/Core/Support/Checked.h"
 #include "Game/Run/CardMap/CardSelectionSteps.h"
 #include "Game/Run/CardMap/CardMapNames.h"
 #include "Game/Run/CardMap/ExtraRowControls.h"

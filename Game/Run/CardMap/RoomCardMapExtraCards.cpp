@@ -6,7 +6,7 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Run/CardMap/BoardGeometry.h"
-#include "Game/Run/CardMap/CardMapChecks.h"
+#include "Game/Core/Support/Checked.h"
 #include "Game/Run/CardMap/CardMapNames.h"
 #include "Game/Run/CardMap/ExtraRowControls.h"
 #include "Game/Run/CardMap/RoomCard.h"

@@ -8,7 +8,7 @@
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Run/CardMap/BoardGeometry.h"
-#include "Game/Run/CardMap/CardMapChecks.h"
+#include "Game/Core/Support/Checked.h"
 #include "Game/Run/CardMap/CardAction.h"
 #include "Game/Run/CardMap/CardMapNames.h"
 #include "Game/Run/CardMap/CardSelectionSteps.h"

@@ -9,7 +9,7 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Presentation/Tween.h"
-#include "Game/Run/CardMap/CardMapChecks.h"
+#include "Game/Core/Support/Checked.h"
 #include "Game/Run/CardMap/CardMapNames.h"
 #include "Game/Run/CardMap/CardSelectionSteps.h"
 #include "Game/Run/CardMap/ExtraRowControls.h"

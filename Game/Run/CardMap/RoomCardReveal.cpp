@@ -8,7 +8,7 @@
 #include "Game/Run/CardMap/RoomCardFlipper.h"
 #include "Game/Run/CardMap/RoomCardIcons.h"
 #include "Game/Run/CardMap/RoomCardNeighbours.h"
-#include "Game/Run/CardMap/RoomCardRequired.h"
+#include "Game/Core/Support/Checked.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/LevelDatabase/TableAccess.h"
 #include "Game/Run/CardMap/RoomCardMap.h"
@@ -249,7 +249,7 @@ void RoomCard::RefreshContentIcons(bool show)
         show && d->ContentFlag10,
         show && d->ContentFlag11,
     };
-    CardIconSet* icons = Required(Icons);
+    CardIconSet* icons = Checked(Icons);
     for (int32_t icon = 0; icon < CardIconSet::kIconCount; ++icon)
     {
         GameObject*& instance = icons->InstanceSlot(icon);

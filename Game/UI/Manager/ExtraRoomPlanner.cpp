@@ -1,5 +1,6 @@
 #include "Game/UI/Manager/ExtraRoomPlanner.h"
 
+#include "Game/Core/Support/Checked.h"
 #include "Game/Run/Rooms/RoomData.h"
 
 #include "Platform/Vorpex/ManagedString.h"
@@ -21,13 +22,6 @@ bool Planned(bool enabled, bool everyLevel, System::ArrayOf<bool>* levels, int32
     if (levels == nullptr || level < 1 || level > levels->GetLength())
         return false;
     return (*levels)[level - 1];
-}
-
-RoomData* Required(RoomData* room)
-{
-    if (room == nullptr)
-        NuvraEngine::RaiseNullObjReference();
-    return room;
 }
 } // namespace
 
@@ -69,7 +63,7 @@ void ExtraRoomPlanner::MakeExtraRoomA(RoomData* room)
 {
     if (!plannerEnabled)
         return;
-    Required(room);
+    Checked(room);
     room->CardStateE = true;
     room->Category = 8;
     room->Kind = 15;
@@ -81,7 +75,7 @@ void ExtraRoomPlanner::MakeExtraRoomB(RoomData* room)
 {
     if (!plannerEnabled)
         return;
-    Required(room);
+    Checked(room);
     room->KindFlag = true;
     room->Category = 6;
     room->Kind = 6;

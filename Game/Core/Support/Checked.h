@@ -1,11 +1,12 @@
 #pragma once
-// Checked: the map's checked accessor for the references its fields and
-// neighbours must hold. A missing one (null, or an engine object that was
-// destroyed) is a programming error and raises the managed
-// NullReferenceException, which the engine logs before it goes on; the
-// map never reaches through it.
+// Checked: the accessor for references a component's fields and neighbours
+// must hold. A missing one (null, or an engine object that was destroyed)
+// is a programming error and raises the managed NullReferenceException,
+// which the engine logs before it goes on; the caller never reaches
+// through it.
 //
 //   Checked(DealTarget)->get_transform();
+//   Checked(record)->category;
 
 #include "ScriptingAPI/Obj.h"
 
