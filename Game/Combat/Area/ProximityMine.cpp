@@ -1,5 +1,8 @@
 #include "Game/Combat/Area/ProximityMine.h"
 
+#include "Game/Combat/Skills/LevelValue.h"
+#include "Game/Combat/Skills/SkillDamage.h"
+
 #include "Game/Combat/Area/AreaFalloff.h"
 #include "Game/Combat/Area/AreaHits.h"
 #include "Game/Combat/Area/PropHitReceiver.h"
@@ -32,19 +35,6 @@ using NuvraEngine::Object;
 using NuvraEngine::Quaternion;
 using NuvraEngine::Vector3;
 using Nuvra::Vorpex::NewString;
-
-template <class T>
-T AtIndex(int32_t index, T a, T b, T c)
-{
-    return index == 2 ? c : index == 1 ? b : a;
-}
-
-float AttackMultiplier()
-{
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    PlayerCharacter* player = registry != nullptr ? registry->GetPlayer() : nullptr;
-    return NuvraEngine::Obj<PlayerCharacter>(player) ? player->GetAttackMultiplier() : 1.0f;
-}
 } // namespace
 
 void ProximityMine::ManagedConstructor()
@@ -58,10 +48,10 @@ void ProximityMine::Setup(CappedPlacementSkill* from)
 {
     settings = from;
     const int32_t index = from->MineLevelIndex();
-    innerRadius = AtIndex(index, from->innerRadiusLevel1, from->innerRadiusLevel2, from->innerRadiusLevel3);
-    outerRadius = AtIndex(index, from->outerRadiusLevel1, from->outerRadiusLevel2, from->outerRadiusLevel3);
-    fullDamage = AtIndex(index, from->fullDamageLevel1, from->fullDamageLevel2, from->fullDamageLevel3);
-    minDamage = AtIndex(index, from->minDamageLevel1, from->minDamageLevel2, from->minDamageLevel3);
+    innerRadius = LevelValue(index + 1, from->innerRadiusLevel1, from->innerRadiusLevel2, from->innerRadiusLevel3);
+    outerRadius = LevelValue(index + 1, from->outerRadiusLevel1, from->outerRadiusLevel2, from->outerRadiusLevel3);
+    fullDamage = LevelValue(index + 1, from->fullDamageLevel1, from->fullDamageLevel2, from->fullDamageLevel3);
+    minDamage = LevelValue(index + 1, from->minDamageLevel1, from->minDamageLevel2, from->minDamageLevel3);
     detonationDelay = from->detonationDelay;
     const float r = from->triggerRadius;
     if (Object::op_Implicit(triggerCollider))
@@ -182,7 +172,7 @@ float ProximityMine::DamageFor(NuvraEngine::Transform* target)
 {
     const float d = Vector3::Distance(get_transform()->get_position(), target->get_position());
     return AreaFalloff(d, innerRadius, outerRadius, static_cast<float>(fullDamage), static_cast<float>(minDamage)) *
-           AttackMultiplier();
+           AttackFactorOf(RunPlayer());
 }
 } // namespace Game
 

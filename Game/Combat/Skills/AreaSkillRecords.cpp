@@ -2,6 +2,7 @@
 #include "Game/Combat/Area/ProximityMine.h"
 #include "Game/Combat/Skills/LevelValue.h"
 #include "Game/Combat/Skills/LobbedShotSkill.h"
+#include "Game/Combat/Skills/SkillDamage.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Upgrades/AttractionFieldUpgrade.h"
@@ -10,18 +11,6 @@
 
 namespace Game
 {
-namespace
-{
-float AttackMultiplier()
-{
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    PlayerCharacter* player = registry != nullptr ? registry->GetPlayer() : nullptr;
-    return player != nullptr ? player->GetAttackMultiplier() : 1.0f;
-}
-
-int32_t Scaled(int32_t damage) { return static_cast<int32_t>(static_cast<float>(damage) * AttackMultiplier()); }
-} // namespace
-
 void LobbedShotSkill::ManagedConstructor()
 {
     LeveledUpgrade::ManagedConstructor();
@@ -30,14 +19,14 @@ void LobbedShotSkill::ManagedConstructor()
 
 int32_t LobbedShotSkill::FullDamage()
 {
-    return Scaled(LevelValue(level, fullDamageLevel1, fullDamageLevel2, fullDamageLevel3));
+    return ScaledDamage(RunPlayer(), LevelValue(level, fullDamageLevel1, fullDamageLevel2, fullDamageLevel3));
 }
 
 int32_t LobbedShotSkill::MinDamage()
 {
     if (level >= uniformDamageLevel)
         return FullDamage();
-    return Scaled(LevelValue(level, minDamageLevel1, minDamageLevel2, minDamageLevel3));
+    return ScaledDamage(RunPlayer(), LevelValue(level, minDamageLevel1, minDamageLevel2, minDamageLevel3));
 }
 
 void CappedPlacementSkill::ManagedConstructor()

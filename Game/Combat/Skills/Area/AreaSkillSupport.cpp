@@ -2,6 +2,7 @@
 
 #include "Game/Combat/PushbackSettings.h"
 #include "Game/Combat/Skills/LeveledUpgrade.h"
+#include "Game/Combat/Skills/SkillDamage.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
 
@@ -17,12 +18,7 @@ namespace Game::AreaSkills
 float AttackMultiplier(LeveledUpgrade* skill)
 {
     PlayerCharacter* player = skill != nullptr ? skill->player : nullptr;
-    if (!NuvraEngine::Obj<PlayerCharacter>(player))
-    {
-        EntityRegistry* registry = EntityRegistry::get_Instance();
-        player = registry != nullptr ? registry->GetPlayer() : nullptr;
-    }
-    return NuvraEngine::Obj<PlayerCharacter>(player) ? player->GetAttackMultiplier() : 1.0f;
+    return AttackFactorOf(NuvraEngine::Obj<PlayerCharacter>(player) ? player : RunPlayer());
 }
 
 HitData SkillHit(LeveledUpgrade* skill, float damage, System::String* source)

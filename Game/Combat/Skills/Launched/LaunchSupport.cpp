@@ -29,21 +29,6 @@ NuvraEngine::Transform* CastPointOf(PlayerCharacter* player)
     return checked->get_BodyTransform();
 }
 
-float AttackFactorOf(PlayerCharacter* player)
-{
-    return NuvraEngine::Object::op_Implicit(player) ? player->GetAttackMultiplier() : 1.0f;
-}
-
-int32_t ScaledDamage(PlayerCharacter* player, int32_t damage)
-{
-    return Nuvra::Vorpex::TruncateToInt32(static_cast<float>(damage) * AttackFactorOf(player));
-}
-
-int32_t RoundedScaledDamage(PlayerCharacter* player, int32_t damage)
-{
-    return NuvraEngine::Mathf::RoundToInt(static_cast<float>(damage) * AttackFactorOf(player));
-}
-
 ProjectileBasicData ShotData(LeveledUpgrade* skill, int32_t damage, float speed, float lifetime)
 {
     return ProjectileBasicData(damage, skill->heavy, skill->bigShake, skill->knockback, true, false, speed, lifetime);

@@ -9,6 +9,7 @@
 //   shot->GetComponent<Projectile>()->SetData(ShotData(this, ScaledDamage(player, damage), speed, lifetime));
 
 #include "Game/Combat/ProjectileBasicData.h"
+#include "Game/Combat/Skills/SkillDamage.h"
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Math/Vectors.h"
 
@@ -28,12 +29,6 @@ class PlayerCharacter;
 
 // The player's cast anchor, or its body where the rig has none.
 NuvraEngine::Transform* CastPointOf(PlayerCharacter* player);
-// The first component of the player's attack multiplier (1 without a player).
-float AttackFactorOf(PlayerCharacter* player);
-// damage × the attack factor, truncated.
-int32_t ScaledDamage(PlayerCharacter* player, int32_t damage);
-// damage × the attack factor, rounded to the nearest int.
-int32_t RoundedScaledDamage(PlayerCharacter* player, int32_t damage);
 // The skill's heavy, big-shake and knock-back flags, guard break on, area
 // hit off.
 ProjectileBasicData ShotData(LeveledUpgrade* skill, int32_t damage, float speed, float lifetime);

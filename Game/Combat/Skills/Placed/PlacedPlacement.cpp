@@ -30,14 +30,6 @@ GameObject* PlaceAtAim(LeveledUpgrade* skill, GameObject* prefab, NuvraEngine::Q
     return Place(prefab, AimPoint(skill), rotation);
 }
 
-int32_t ScaledSkillDamage(int32_t damage)
-{
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    PlayerCharacter* player = registry != nullptr ? registry->GetPlayer() : nullptr;
-    const float factor = NuvraEngine::Obj<PlayerCharacter>(player) ? player->GetAttackMultiplier() : 1.0f;
-    return Nuvra::Vorpex::TruncateToInt32(static_cast<float>(damage) * factor);
-}
-
 void RejectPlaced(GameObject* placed)
 {
     Object::Destroy(placed);

@@ -2,7 +2,7 @@
 // What every placing skill does to put its object into the room: the
 // clone of a prefab at the cast's aim point (aim point 0 of the input's
 // list), checked to be a game object; the component the skill hands itself
-// to, required on it; and the skill's scaled damage.
+// to, required on it.
 //
 //   GameObject* placed = PlaceAtAim(skill, prefab, Quaternion::get_identity());
 //   TimedZone* zone = RequireComponent<TimedZone>(placed);
@@ -29,9 +29,6 @@ NuvraEngine::GameObject* Place(NuvraEngine::GameObject* prefab, NuvraEngine::Vec
                                NuvraEngine::Quaternion rotation);
 NuvraEngine::GameObject* PlaceAtAim(LeveledUpgrade* skill, NuvraEngine::GameObject* prefab,
                                     NuvraEngine::Quaternion rotation);
-
-// The per-level damage times the player's attack multiplier, cut to an int.
-int32_t ScaledSkillDamage(int32_t damage);
 
 // Destroys the placed object and raises NullReferenceException: a clone
 // without the component its skill configures is never left in the room.

@@ -3,6 +3,8 @@
 
 #include "Game/Combat/Skills/Placed/TimedZoneSkill.h"
 
+#include "Game/Combat/Skills/SkillDamage.h"
+
 #include "Game/Combat/Skills/LevelValue.h"
 #include "Game/Combat/Skills/Placed/PlacedPlacement.h"
 #include "Game/Combat/Skills/Placed/TimedZone.h"
@@ -21,7 +23,7 @@ using Nuvra::Vorpex::NewString;
 
 int32_t TimedZoneSkill::Damage()
 {
-    return ScaledSkillDamage(LevelValue(level, damageLevel1, damageLevel2, damageLevel3));
+    return ScaledDamage(RunPlayer(), LevelValue(level, damageLevel1, damageLevel2, damageLevel3));
 }
 
 void TimedZoneSkill::Use()
