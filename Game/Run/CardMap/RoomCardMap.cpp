@@ -262,6 +262,10 @@ Nuvra::Vorpex::ManagedEnumerator RoomCardMap::DealRoutine()
         GeneratorNeighbours::PlayerAtFullHealth())
         for (int32_t at = 0; at < Cards->GetCount(); ++at)
             (*Cards)[at]->PlayModifierReveal();
+    char dealt[96];
+    std::snprintf(dealt, sizeof dealt, "%s%d cards dealt, %d in the extra row", CardMapNames::kDealtLogPrefix,
+                  Cards->GetCount(), Checked(ExtraCards)->GetCount());
+    NuvraEngine::Debug::Log(NewString(dealt));
     while (!CanInteract())
         co_yield nullptr;
     IsOpening = false;
