@@ -283,9 +283,10 @@ inline constexpr const char* kCompanionSuffix = "_Companion";
 // The two panels with a slot of their own.
 inline constexpr const char* kHudPanelName = "Hud";
 inline constexpr const char* kGameScreenPanelName = "GameScreen";
-// Panels that always come with their companion.
+// Panels that always come with their companion: the mode panel, and the
+// floor state's map panel, whose companion holds the room-card map.
 inline constexpr const char* kCompanionNameA = "ModeA";
-inline constexpr const char* kCompanionNameB = "ModeB";
+inline constexpr const char* kCompanionNameB = "Floor";
 // The name ShowPanel and HidePanel answer with the toggled element.
 inline constexpr const char* kToggledElementName = "ToggledElement";
 // DestroyAllPanels keeps these panel objects when asked to.
