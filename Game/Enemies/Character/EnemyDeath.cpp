@@ -65,16 +65,11 @@ using NuvraEngine::Vector3;
 
 namespace
 {
-constexpr int32_t kMiniBossKind = 2;
-constexpr int32_t kBossKind = 3;
-constexpr int32_t kInertKind = 4;
 constexpr int32_t kKillMarkKind = 9;
 constexpr int32_t kDeathSound = 3;
 constexpr int32_t kHeavyDeathSound = 4;
 // Drops of a death always use this effective kind.
 constexpr int32_t kDeathDropKind = 3;
-// The window of the multi-kill statistic, in seconds of game time.
-constexpr float kMultiKillWindow = 1.0f;
 constexpr float kBodyRemovalDelay = 0.05f;
 constexpr float kComponentRetireDelay = 2.5f;
 // A launch without an origin starts this far in front of and above the corpse.
@@ -82,9 +77,6 @@ constexpr float kLaunchOriginOffset = 0.5f;
 constexpr float kExternalLaunchFactor = 0.5f;
 constexpr float kExternalLaunchLift = 0.25f;
 
-void Add(System::String* key) { ProgressTracker::AddToStat(key, 1); }
-void Add(const char* key) { Add(NewString(key)); }
-void AddFor(const char* key, System::String* suffix) { Add(JoinStatKey(NewString(key), suffix)); }
 
 Vector3 BodyPosition(EnemyCharacter* enemy)
 {
@@ -137,8 +129,7 @@ void DestroyCarried(EnemyCharacter* enemy)
 
 PlayerCharacter* LivePlayer()
 {
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    PlayerCharacter* player = Object::op_Implicit(registry) ? registry->GetPlayer() : nullptr;
+    PlayerCharacter* player = CurrentPlayerOrNone();
     return Object::op_Implicit(player) ? player : nullptr;
 }
 

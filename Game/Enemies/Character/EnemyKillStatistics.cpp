@@ -81,9 +81,9 @@ Carried ReadCarried(EnemyCharacter* enemy)
     return carried;
 }
 
-PlayerCharacter* LivePlayer(EntityRegistry* registry)
+PlayerCharacter* LivePlayer()
 {
-    PlayerCharacter* player = Object::op_Implicit(registry) ? registry->GetPlayer() : nullptr;
+    PlayerCharacter* player = CurrentPlayerOrNone();
     return Object::op_Implicit(player) ? player : nullptr;
 }
 } // namespace
@@ -115,7 +115,7 @@ void EnemyCharacter::RecordCountedKill(HitData hit, bool heavy, System::String* 
     const bool miniBoss = kind == kMiniBossKind;
     const bool modeTwo = CurrentGameMode() == 2;
     EntityRegistry* registry = EntityRegistry::get_Instance();
-    PlayerCharacter* player = LivePlayer(registry);
+    PlayerCharacter* player = LivePlayer();
     const Carried carried = ReadCarried(this);
 
     Add(Names::kStatKills);
