@@ -1,9 +1,10 @@
 // The death of an enemy after its bookkeeping: the kill statistics, the
 // effects and icons it carried, the hooks of the player, the upgrades, the
 // HUD and the score, the death event, its spawner, the sounds, the
-// camera's shake, the body and its launch, and the drops. A handler of the death
-// event may destroy the enemy's object, so every step after it checks what
-// is still alive, and the drops fall where the body was before the event.
+// camera's shake, the body and its launch, and the drops. A handler of the
+// death event may destroy the enemy's object, so every step after it
+// checks what is still alive, and the drops fall where the body was before
+// the event.
 
 #include "Game/Combat/Effects/MarkEffects.h"
 #include "Game/Combat/Effects/TimedEffect.h"
@@ -13,6 +14,7 @@
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Core/Support/TextEquality.h"
 #include "Game/Enemies/Character/EnemyBodyAtDeath.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Platform/Vorpex/GCVector.h"
@@ -22,7 +24,6 @@
 #include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
-#include "Game/Core/Support/TextEquality.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Score/ScoreKeeper.h"
@@ -76,7 +77,6 @@ constexpr float kComponentRetireDelay = 2.5f;
 constexpr float kLaunchOriginOffset = 0.5f;
 constexpr float kExternalLaunchFactor = 0.5f;
 constexpr float kExternalLaunchLift = 0.25f;
-
 
 Vector3 BodyPosition(EnemyCharacter* enemy)
 {

@@ -14,6 +14,7 @@
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"
+#include "Game/Enemies/Character/EnemyEvents.h"
 #include "Game/Enemies/Character/EnemyGuard.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/EnemySettings.h"
@@ -33,9 +34,11 @@
 #include "Game/World/Spawning/EnemySpawner.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "Platform/Vorpex/ScriptingClass.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"
@@ -66,10 +69,26 @@ public:
     void OnSpawnGroupCleared() { ++s_Cleared; }
     static inline int s_Cleared = 0;
 };
+
+// A death handler that destroys the dying enemy's object on the spot.
+class ObjectTaker : public System::Object
+{
+    VORPEX_CLASS(ObjectTaker, System::Object)
+public:
+    static void TakeOnDeath(EnemyCharacter* enemy, bool)
+    {
+        NuvraEngine::Object::DestroyImmediate(enemy->get_gameObject(), false);
+    }
+};
 } // namespace Game::Testing
 
 VORPEX_BEGIN_CLASS(Game::Testing::HeavyKillPlayer, "Game", "ArenaHeavyKillPlayer", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::Testing::ObjectTaker, "Game", "ArenaObjectTaker", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_METHOD_EX("TakeOnDeath", &Self::TakeOnDeath, kMethodPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::Testing::ClearedRoom, "Game", "ArenaClearedRoom", NuvraEngine::kGameScriptImageName,
@@ -92,6 +111,7 @@ void RegisterKillScripts()
     RegisterArenaScripts();
     HeavyKillPlayer::VorpexClass();
     ClearedRoom::VorpexClass();
+    ObjectTaker::VorpexClass();
 }
 
 class EnemyKillStatisticsTest : public CoreArenaTest
@@ -482,15 +502,21 @@ void Neighbours(GameArena& arena)
     arena.StepFrames(1);
     Trace("both gone, one entry pending: live %d, cleared %d, spawner %s", spawner->spawnedObjects->GetCount(),
           ClearedRoom::s_Cleared, spawner ? "kept" : "gone");
+    // The last one's death handler takes its object: the group still hears.
     spawner->pendingCount = 0;
     EnemyCharacter* last = Target("EN_Grunt(Clone)");
+    GameObject* lastObject = last->get_gameObject();
     last->set_Spawner(spawner.Get());
-    spawner->AddSpawned(last->get_gameObject());
+    spawner->AddSpawned(lastObject);
+    last->onDeath = static_cast<EnemyDeathEvent*>(Nuvra::Vorpex::NewDelegate(
+        EnemyDeathEvent::VorpexClass(), nullptr,
+        ObjectTaker::VorpexClass()->FindMethod("TakeOnDeath", 2, Nuvra::Vorpex::kFindMethodStaticOnly)));
     last->TakeHit(Hit(100.0f, ""));
     // A second report in the same frame finds the group cleared already.
-    spawner->OnEnemyGone(last->get_gameObject());
+    spawner->OnEnemyGone(lastObject);
     arena.StepFrames(1);
-    Trace("the last gone, none pending: cleared %d, spawner %s", ClearedRoom::s_Cleared, spawner ? "kept" : "gone");
+    Trace("the last gone with its object taken by its handler, none pending: cleared %d, spawner %s",
+          ClearedRoom::s_Cleared, spawner ? "kept" : "gone");
 
     // A guard broken in the guided run: the guided enemy's pieces are
     // tracked, another enemy's are not.
@@ -520,7 +546,7 @@ TEST_F(EnemyKillStatisticsTest, TheOnKillUpgradeTheSpawnerAndTheGuidedRunHearOfT
         "1 kill by 'PlayerContact', upgrade state 1: zones +0 at -",
         "2 one of two gone: live 1, cleared 0, spawner kept",
         "3 both gone, one entry pending: live 0, cleared 0, spawner kept",
-        "4 the last gone, none pending: cleared 1, spawner gone",
+        "4 the last gone with its object taken by its handler, none pending: cleared 1, spawner gone",
         "4 EN_GuidedKnight breaks its guard: tracked 2",
         "4 EN_Knight breaks its guard: tracked 2",
     };
