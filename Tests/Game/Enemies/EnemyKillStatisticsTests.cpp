@@ -512,11 +512,11 @@ void Neighbours(GameArena& arena)
         EnemyDeathEvent::VorpexClass(), nullptr,
         ObjectTaker::VorpexClass()->FindMethod("TakeOnDeath", 2, Nuvra::Vorpex::kFindMethodStaticOnly)));
     last->TakeHit(Hit(100.0f, ""));
+    Trace("the last gone with its object taken by its handler, none pending: cleared %d", ClearedRoom::s_Cleared);
     // A second report in the same frame finds the group cleared already.
     spawner->OnEnemyGone(lastObject);
     arena.StepFrames(1);
-    Trace("the last gone with its object taken by its handler, none pending: cleared %d, spawner %s",
-          ClearedRoom::s_Cleared, spawner ? "kept" : "gone");
+    Trace("reported twice: cleared %d, spawner %s", ClearedRoom::s_Cleared, spawner ? "kept" : "gone");
 
     // A guard broken in the guided run: the guided enemy's pieces are
     // tracked, another enemy's are not.
@@ -546,7 +546,8 @@ TEST_F(EnemyKillStatisticsTest, TheOnKillUpgradeTheSpawnerAndTheGuidedRunHearOfT
         "1 kill by 'PlayerContact', upgrade state 1: zones +0 at -",
         "2 one of two gone: live 1, cleared 0, spawner kept",
         "3 both gone, one entry pending: live 0, cleared 0, spawner kept",
-        "4 the last gone with its object taken by its handler, none pending: cleared 1, spawner gone",
+        "3 the last gone with its object taken by its handler, none pending: cleared 1",
+        "4 reported twice: cleared 1, spawner gone",
         "4 EN_GuidedKnight breaks its guard: tracked 2",
         "4 EN_Knight breaks its guard: tracked 2",
     };
