@@ -199,6 +199,7 @@
 #include "Game/Player/Camera/CurveMover.h"
 #include "Game/Core/Sequences/SequenceClasses.h"
 #include "Game/UI/Hud/HudPanel.h"
+#include "Game/UI/Hud/HudPresenter.h"
 #include "Game/UI/GameUiController.h"
 #include "Game/UI/Hud/AbilitySlotWidget.h"
 #include "Game/UI/Hud/HudLeveledUpgradeDisplay.h"
@@ -587,6 +588,7 @@ void RegisterGameClasses()
     TimedGauge::VorpexClass();
     ChargedBonusUpgrade::VorpexClass();
     HudPanel::VorpexClass();
+    HudPresenter::VorpexClass();
     HudPanel::InstallServices();
     UiManager::VorpexClass();
     UiManager::InstallServices();
