@@ -4,6 +4,7 @@
 #include "Game/Player/PlayerCharacter.h"
 
 #include "Game/Progression/SaveStore.h"
+#include "Game/Progression/Upgrades/UpgradeCollection.h"
 
 namespace Game
 {
@@ -24,6 +25,8 @@ void PlayerCharacter::Reinitialize()
     EndDashFrenzy();
     RestartTimeScaleNow();
     GetProgressionServices().ResetRoomUpgradeState(this);
+    if (characterTuning != nullptr)
+        ++characterTuning->stateCounter;
 }
 
 void PlayerCharacter::CancelAction()
