@@ -292,7 +292,7 @@ void LookupsAndLists(GameArena&)
     Trace("kind 3 order: %s", Ids(kind3->GetAllUpgrades()).c_str());
 
     // GetAt keeps the list of its first use.
-    UpgradeEffect* replaced = kind2->upgrade01;
+    CharacterAttachmentUpgrade* replaced = kind2->upgrade01;
     Trace("GetAt 0 %s, 23 %s, 99 %s", Utf8(kind2->GetAt(0)->id).c_str(), Utf8(kind2->GetAt(23)->id).c_str(),
           Utf8(kind2->GetAt(99)->id).c_str());
     kind2->upgrade01 = Nuvra::Vorpex::New<CharacterAttachmentUpgrade>();
