@@ -120,8 +120,8 @@ void PulseFields(GameArena& arena)
 
         arena.StepFramesOf(1, kFrame);
         field->Activate(player, 2.0f);
-        GameObject* first = field->fieldInstance;
-        GameObject* second = nullptr;
+        GameObject* fields[2] = {field->fieldInstance, nullptr};
+        std::string gone[2] = {"never", "never"};
         std::string losses;
         float health = enemy->health->current;
         for (int32_t frame = 1; frame <= 14; ++frame)
@@ -130,22 +130,34 @@ void PulseFields(GameArena& arena)
             if (at == entry.secondActivation)
             {
                 field->Activate(player, 2.0f);
-                second = field->fieldInstance;
+                fields[1] = field->fieldInstance;
             }
             if (at == entry.stateReset)
                 player->Reinitialize();
             arena.StepFramesOf(1, kFrame);
+            char text[32];
             if (enemy->health->current != health)
             {
-                char text[32];
                 std::snprintf(text, sizeof text, "%s%.2f:%.0f", losses.empty() ? "" : " ", at,
                               health - enemy->health->current);
                 losses += text;
                 health = enemy->health->current;
             }
+            for (int32_t which = 0; which < 2; ++which)
+                if (fields[which] != nullptr && gone[which] == "never" && !Alive(fields[which]))
+                {
+                    std::snprintf(text, sizeof text, "%.2f", at);
+                    gone[which] = text;
+                }
         }
-        Trace("%s: losses %s; first field %d, second field %d; sounds %s", entry.label,
-              losses.empty() ? "none" : losses.c_str(), Alive(first), Alive(second), Sounds(fakes, seen).c_str());
+        Trace("%s: losses %s; first field gone %s, second field gone %s; sounds %s", entry.label,
+              losses.empty() ? "none" : losses.c_str(), gone[0].c_str(), fields[1] != nullptr ? gone[1].c_str() : "-",
+              Sounds(fakes, seen).c_str());
+        if (!entry.enemyInRange)
+        {
+            const int32_t total = field->Pulse(player);
+            Trace("one more pulse with nobody in range: %d, sounds %s", total, Sounds(fakes, seen).c_str());
+        }
         Object::Destroy(enemy->get_gameObject());
         arena.StepFrames(1);
     }
@@ -207,6 +219,7 @@ void AuraCycles(GameArena& arena)
         std::string changes;
         bool auraShown = false;
         bool companionShown = false;
+        bool linked = false;
         for (int32_t frame = 1; frame <= 32; ++frame)
         {
             arena.StepFramesOf(1, kFrame);
@@ -216,6 +229,8 @@ void AuraCycles(GameArena& arena)
                 companion->OnUpdate(player);
             const bool auraNow = Alive(aura->auraInstance);
             const bool companionNow = Alive(companion->companionInstance);
+            if (companionNow && !companionShown)
+                linked = companion->companionInstance->GetComponent<AuraCompanion>()->get_Upgrade() == companion;
             if (auraNow != auraShown || companionNow != companionShown)
             {
                 char text[64];
@@ -226,8 +241,6 @@ void AuraCycles(GameArena& arena)
                 companionShown = companionNow;
             }
         }
-        const bool linked = Alive(companion->companionInstance) &&
-                            companion->companionInstance->GetComponent<AuraCompanion>()->get_Upgrade() == companion;
         Trace("%s: %s; companion linked %d; sounds %s", entry.label, changes.c_str(), linked,
               Sounds(fakes, seen).c_str());
         if (entry.aura)
@@ -361,7 +374,7 @@ void PlacedObjects(GameArena& arena)
         int32_t alive = 0;
         for (PlacedObjectScript* script : placed)
             alive += Alive(script) ? 1 : 0;
-        Trace("removed: listed %d, alive %d, state %d", upgrade->placed->GetCount(), alive, upgrade->state);
+        Trace("removed: listed %d, alive %d", upgrade->placed->GetCount(), alive);
     }
 }
 

@@ -52,9 +52,8 @@ void PlacedObjectUpgrade::OnUpdate(PlayerCharacter*)
         oldest->DestroySelf();
 }
 
-void PlacedObjectUpgrade::OnRemoved(PlayerCharacter* owner)
+void PlacedObjectUpgrade::OnRemoved(PlayerCharacter*)
 {
-    UpgradeEffect::OnRemoved(owner);
     if (placed == nullptr)
         return;
     // Each destruction forgets its entry, so the walk goes from the newest.
