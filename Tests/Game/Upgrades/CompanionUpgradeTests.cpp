@@ -167,7 +167,22 @@ TEST_F(CoreArenaTest, PulseFieldRoutinesPulseToTheirEndsReplaceTheFieldAndStopAt
 {
     const ArenaRun run = Run(&PulseFields, &RegisterUpgradeTestClasses);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {};
+    const std::vector<std::string> expected = {
+        // Each routine pulses at +0.5 .. +2.0 s after its start and sends its tally at its end, which
+        // also takes the field object of the newer activation; a reset sends nothing and leaves the field.
+        "11 usage pulseField level 0 value 8 kind 1",
+        "17 one activation: losses 0.50:2 1.00:2 1.50:2 2.00:2; first field gone 2.50, second field gone "
+        "-; sounds pulseFieldPulse pulseFieldPulse pulseFieldPulse pulseFieldPulse",
+        "27 usage pulseField level 0 value 8 kind 1",
+        "30 usage pulseField level 0 value 8 kind 1",
+        "33 activated again after 1 s: losses 0.50:2 1.00:2 1.25:2 1.50:2 1.75:2 2.00:2 2.25:2 2.75:2; "
+        "first field gone 1.00, second field gone 2.50; sounds pulseFieldPulse pulseFieldPulse "
+        "pulseFieldPulse pulseFieldPulse pulseFieldPulse pulseFieldPulse pulseFieldPulse pulseFieldPulse",
+        "49 nobody in range: losses none; first field gone 2.50, second field gone -; sounds none",
+        "49 one more pulse with nobody in range: 0, sounds none",
+        "65 state reset after 0.75 s: losses 0.50:2; first field gone never, second field gone -; sounds "
+        "pulseFieldPulse",
+    };
     EXPECT_EQ(run.m_Trace, expected);
 }
 
@@ -248,8 +263,8 @@ void AuraCycles(GameArena& arena)
         if (entry.companion)
             kind3->upgrade07->OnRemoved(player);
         arena.StepFrames(1);
-        Trace("%s removed: aura %d companion %d", entry.label, Alive(aura->auraInstance),
-              Alive(companion->companionInstance));
+        Trace("%s removed: aura %d companion %d; sounds %s", entry.label, Alive(aura->auraInstance),
+              Alive(companion->companionInstance), Sounds(fakes, seen).c_str());
     }
 }
 
@@ -257,7 +272,20 @@ TEST_F(CoreArenaTest, CyclingAuraComesAfterItsOffTimeAndGoesAfterItsOnTimeAndDri
 {
     const ArenaRun run = Run(&AuraCycles);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {};
+    const std::vector<std::string> expected = {
+        // Off 3 s, on 2 s, in player time; a companion owned alone keeps the same rhythm.
+        "34 aura: 3.00 aura 1 companion 0, 5.00 aura 0 companion 0, 8.00 aura 1 companion 0; companion "
+        "linked 0; sounds auraOff",
+        "35 aura removed: aura 0 companion 0; sounds auraEnd",
+        "67 aura at half time: 6.00 aura 1 companion 0; companion linked 0; sounds none",
+        "68 aura at half time removed: aura 0 companion 0; sounds auraEnd",
+        "100 companion alone: 3.00 aura 0 companion 1, 5.00 aura 0 companion 0, 8.00 aura 0 companion 1; "
+        "companion linked 1; sounds auraOff",
+        "101 companion alone removed: aura 0 companion 0; sounds none",
+        "133 aura and companion: 3.00 aura 1 companion 1, 5.00 aura 0 companion 0, 8.00 aura 1 companion "
+        "1; companion linked 1; sounds auraOff",
+        "134 aura and companion removed: aura 0 companion 0; sounds auraEnd",
+    };
     EXPECT_EQ(run.m_Trace, expected);
 }
 
@@ -291,7 +319,11 @@ TEST_F(CoreArenaTest, ABoostDuringABoostRestartsTheHalfSecondAndRestoresTheScale
 {
     const ArenaRun run = Run(&Boosts);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {};
+    const std::vector<std::string> expected = {
+        // The second boost at 0.3 s holds the scale until 0.5 s after it.
+        "13 scale by time: 0.1:1.5b 0.2:1.5b 0.3:1.5b 0.4:1.5b 0.5:1.5b 0.6:1.5b 0.7:1.5b 0.8:1.5b "
+        "0.9:1.0 1.0:1.0",
+    };
     EXPECT_EQ(run.m_Trace, expected);
 }
 
@@ -332,7 +364,14 @@ TEST_F(CoreArenaTest, ToggleCompanionSpawnsOneRiderHoweverOftenItIsSwitchedOn)
 {
     const ArenaRun run = Run(&ToggleCompanion);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {};
+    const std::vector<std::string> expected = {
+        "3 SetOn(1): on 1, riders 1, duration bonus 1.5",
+        "4 SetOn(1): on 1, riders 1, duration bonus 1.5",
+        "5 SetOn(0): on 0, riders 0, duration bonus 0.0",
+        "6 SetOn(0): on 0, riders 0, duration bonus 0.0",
+        "7 SetOn(1): on 1, riders 1, duration bonus 1.5",
+        "8 removed: on 0, riders 0, duration bonus 0.0",
+    };
     EXPECT_EQ(run.m_Trace, expected);
 }
 
@@ -382,7 +421,13 @@ TEST_F(CoreArenaTest, TheFifthPlacedObjectTakesTheOldestOnlyPastTheMinimumAgeAnd
 {
     const ArenaRun run = Run(&PlacedObjects);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {};
+    const std::vector<std::string> expected = {
+        // Ages of 0.25 s a frame: the fifth waits until the oldest passes 4 s.
+        "23 five placed: 4.25: 4 listed; first alive 0, second alive 1",
+        "24 removed: listed 0, alive 0",
+        "45 oldest destroyed: 0.25: 4 listed; first alive 0, second alive 1",
+        "46 removed: listed 0, alive 0",
+    };
     EXPECT_EQ(run.m_Trace, expected);
 }
 
@@ -418,6 +463,7 @@ void Followers(GameArena& arena)
         state->runTag = entry.stateTag;
         follower->OnUpdate(player);
         GameObject* first = follower->followerInstance;
+        const bool spawned = Alive(first);
         const float offset = Alive(first) ? first->get_transform()->get_position().x -
                                                 player->get_BodyTransform()->get_position().x
                                           : 0.0f;
@@ -430,7 +476,7 @@ void Followers(GameArena& arena)
         const bool respawned = Alive(follower->followerInstance) && follower->followerInstance != first;
         follower->OnRemoved(player);
         arena.StepFrames(1);
-        Trace("%s: spawned %d at +%.1f, kept %d, respawned %d, gone after removal %d", entry.label, Alive(first), offset,
+        Trace("%s: spawned %d at +%.1f, kept %d, respawned %d, gone after removal %d", entry.label, spawned, offset,
               kept, respawned, !Alive(follower->followerInstance));
     }
     GameFlowController::SetStaticFlag(false);
@@ -440,7 +486,12 @@ TEST_F(CoreArenaTest, AFollowerComesBackAtTheNextUpdateAfterItWasDestroyed)
 {
     const ArenaRun run = Run(&Followers);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {};
+    const std::vector<std::string> expected = {
+        "4 side: spawned 1 at +1.5, kept 1, respawned 1, gone after removal 1",
+        "6 guarded: spawned 1 at +1.5, kept 1, respawned 1, gone after removal 1",
+        "8 guarded while held: spawned 0 at +0.0, kept 1, respawned 0, gone after removal 1",
+        "10 side between levels: spawned 0 at +0.0, kept 1, respawned 0, gone after removal 1",
+    };
     EXPECT_EQ(run.m_Trace, expected);
 }
 
@@ -506,7 +557,19 @@ TEST_F(CoreArenaTest, TheFormSwitchesTheLayersAndItsObjectAndKindTablesFallBackT
 {
     const ArenaRun run = Run(&FormAndKinds);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {};
+    const std::vector<std::string> expected = {
+        // Two refreshes keep one form; the removal's own refresh comes before the form is undone.
+        "2 attachments shown 1",
+        "2 attachments shown 1",
+        "3 in form: layers ignored 1, forms on the body 1, height 0.2",
+        "3 attachments shown 1",
+        "3 attachments shown 0",
+        "4 out of form: layers ignored 0, forms on the body 0, state 1",
+        "4 ready 0 removed: ready now 0",
+        "4 ready released 0",
+        "4 ready 1 removed: ready now 0",
+        "4 attachments by kind -1:A0 0:A0 1:A1 2:A2 3:A3 4:A0; extra of kind 1 set 0",
+    };
     EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace
