@@ -481,6 +481,20 @@ void Followers(GameArena& arena)
               kept, respawned, !Alive(follower->followerInstance));
     }
     GameFlowController::SetStaticFlag(false);
+
+    // The player's reset takes the side follower of the kind-3 collection away.
+    state->runTag = 1;
+    auto* side = Owned<SideFollowerUpgrade>();
+    side->followerPrefab = GameObject::New(NewString("Follower"));
+    UpgradeManager::get_Instance()->kind3Upgrades->upgrade10 = side;
+    side->OnUpdate(player);
+    GameObject* before = side->followerInstance;
+    player->Reinitialize();
+    arena.StepFrames(1);
+    const bool gone = !Alive(before);
+    side->OnUpdate(player);
+    Trace("after the player's reset: follower gone %d, back at the next update %d", gone,
+          Alive(side->followerInstance) && side->followerInstance != before);
 }
 
 TEST_F(CoreArenaTest, AFollowerComesBackAtTheNextUpdateAfterItWasDestroyed)
@@ -492,6 +506,7 @@ TEST_F(CoreArenaTest, AFollowerComesBackAtTheNextUpdateAfterItWasDestroyed)
         "6 guarded: spawned 1 at +1.5, kept 1, respawned 1, gone after removal 1",
         "8 guarded while held: spawned 0 at +0.0, kept 1, respawned 0, gone after removal 1",
         "10 side between levels: spawned 0 at +0.0, kept 1, respawned 0, gone after removal 1",
+        "11 after the player's reset: follower gone 1, back at the next update 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
