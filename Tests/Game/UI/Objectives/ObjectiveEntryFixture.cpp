@@ -57,7 +57,7 @@ void RecordingPanelLink::OnEntryCompleted(NuvraEngine::ScriptBehaviour*, Game::O
 
 RecordingPanelLink::EntryList* RecordingPanelLink::GetEntries(GameObject* panel)
 {
-    return panel == m_Panel ? m_Entries : nullptr;
+    return panel == m_Panel ? s_Entries : nullptr;
 }
 
 void RecordingSounds::PlaySound(System::String* name)
@@ -100,6 +100,7 @@ void ObjectiveEntryTest::SetUp()
 void ObjectiveEntryTest::TearDown()
 {
     Game::SetObjectivePanelLink(nullptr);
+    RecordingPanelLink::s_Entries = nullptr;
     Game::SetPresentationServices(m_PreviousSounds);
     Game::SetAchievementServices(m_PreviousRanks);
     Game::Localization::Reset();

@@ -39,7 +39,8 @@ struct RecordingPanelLink : Game::ObjectivePanelLink
     EntryList* GetEntries(NuvraEngine::GameObject* panel) override;
     std::vector<std::string> m_Calls;
     NuvraEngine::GameObject* m_Panel = nullptr;
-    EntryList* m_Entries = nullptr;
+    // In static data, where the collector sees it.
+    static inline EntryList* s_Entries = nullptr;
 };
 
 // The sounds played by name, in order.

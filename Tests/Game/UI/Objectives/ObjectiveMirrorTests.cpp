@@ -34,19 +34,19 @@ protected:
         m_Panel = m_Ui->CreatePanel(Name("Objectives"));
         ASSERT_NE(m_Panel, nullptr);
         m_Link.m_Panel = m_Panel->get_gameObject();
-        m_Link.m_Entries = Vorpex::New<EntryList>();
+        RecordingPanelLink::s_Entries = Vorpex::New<EntryList>();
     }
     // The objectives panel's entries, bound to the objectives (none: an
     // entry without objective).
     void SetPanelObjectives(std::initializer_list<ProgressGoal*> goals)
     {
-        m_Link.m_Entries->Clear();
+        RecordingPanelLink::s_Entries->Clear();
         for (ProgressGoal* goal : goals)
         {
             ObjectiveEntry* entry = MakeEntry("Panel Entry", m_Panel->get_gameObject());
             if (goal != nullptr)
                 entry->Bind(goal, m_Owner);
-            m_Link.m_Entries->Add(entry);
+            RecordingPanelLink::s_Entries->Add(entry);
         }
     }
     // A mirror with three entries, activated.
