@@ -78,7 +78,8 @@ int ObjectiveEntryTest::Count(const std::string& sound) const
 void ObjectiveEntryTest::SetUp()
 {
     UiManagerTest::SetUp();
-    Game::SetObjectivePanelLink(&m_Link);
+    // The objectives panel's own link comes back after the test.
+    m_PreviousLink = Game::SetObjectivePanelLink(&m_Link);
     m_PreviousSounds = Game::SetPresentationServices(&m_Sounds);
     m_PreviousRanks = Game::SetAchievementServices(&m_Rank);
     Game::Localization::Reset();
@@ -99,7 +100,7 @@ void ObjectiveEntryTest::SetUp()
 
 void ObjectiveEntryTest::TearDown()
 {
-    Game::SetObjectivePanelLink(nullptr);
+    Game::SetObjectivePanelLink(m_PreviousLink);
     RecordingPanelLink::s_Entries = nullptr;
     Game::SetPresentationServices(m_PreviousSounds);
     Game::SetAchievementServices(m_PreviousRanks);

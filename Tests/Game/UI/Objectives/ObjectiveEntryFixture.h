@@ -89,6 +89,7 @@ protected:
     SetRank m_Rank;
 
 private:
+    Game::ObjectivePanelLink* m_PreviousLink = nullptr;
     Game::PresentationServices* m_PreviousSounds = nullptr;
     Game::AchievementServices* m_PreviousRanks = nullptr;
 };
