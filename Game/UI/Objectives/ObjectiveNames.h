@@ -15,7 +15,7 @@ inline constexpr const char* kObjectiveLevelKeyPrefix = "objective_level_";
 // Between a counter's value and its unit.
 inline constexpr const char* kObjectiveCounterSeparator = " ";
 // Subtitles in this language take the balance settings' font factor.
-inline constexpr const char* kScaledSubtitleLanguage = "Japanese";
+inline constexpr const char* kScaledSubtitleLanguage = "ja";
 
 // Sounds of the objectives sound set and the objective-failed sound.
 inline constexpr const char* kObjectiveCompletedSound = "ObjectiveCompleted";

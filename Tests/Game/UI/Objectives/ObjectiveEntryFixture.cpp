@@ -25,7 +25,7 @@ using NuvraEngine::GameObject;
 
 // Titles by objective id: a subtitle after a spaced bar, several spaces
 // before the bar, no bar, a bar first.
-const char kTitles[] = "KEY,English,Japanese\n"
+const char kTitles[] = "KEY,en,ja\n"
                        "goal_name_1,Alpha |Beta,Alpha |Beta\n"
                        "goal_name_2,Gamma   |Delta Epsilon,Gamma   |Delta Epsilon\n"
                        "goal_name_3,Zeta,Zeta\n"
@@ -84,7 +84,7 @@ void ObjectiveEntryTest::SetUp()
     m_PreviousRanks = Game::SetAchievementServices(&m_Rank);
     Game::Localization::Reset();
     ASSERT_TRUE(Game::Localization::LoadTable(Bytes(kTitles)));
-    Game::Localization::SetLanguage(Name("English"));
+    Game::Localization::SetLanguage(Name("en"));
     Game::Localization::loaded = true;
 
     // The run's singletons hold their fields without waking.

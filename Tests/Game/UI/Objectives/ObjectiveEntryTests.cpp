@@ -173,7 +173,7 @@ TEST_F(ObjectiveEntryTest, SubtitlesInTheScaledLanguageTakeTheFontFactor)
     {
         const char* m_Language;
         int32_t m_Size;
-    } cases[] = {{"English", 20}, {"Japanese", 27}};
+    } cases[] = {{"en", 20}, {"ja", 27}};
     for (const auto& c : cases)
     {
         Game::Localization::SetLanguage(Name(c.m_Language));
