@@ -422,5 +422,50 @@ TEST_F(TargetIndicatorTest, AKindListedTwiceFailsTheWakeUpAndAMissingPrefabMakes
     EXPECT_EQ(ErrorsAfterStartUp(run),
               std::vector<std::string>{"0 error Target indicators: the indicator prefab is missing or has no TargetIndicator."});
 }
+class TargetIndicatorContentTest : public GameContentArenaTest<TargetIndicatorContentTest>
+{
+public:
+    static constexpr const char* kBundleName = "indicators-main";
+};
+
+// The game's main scene: the manager under the UI root has woken with its
+// groups and pool and switched itself off; the callers' entry points reach
+// it through the UI services, for every kind the game's objects use.
+void MainScene(GameArena& arena)
+{
+    arena.StepFrames(3);
+    TargetIndicatorManager* manager = TargetIndicatorManager::get_Instance();
+    arena.Expect(NuvraEngine::Object::op_Implicit(manager), "the main scene's indicator manager");
+    if (!NuvraEngine::Object::op_Implicit(manager))
+        return;
+    TargetIndicator* first = (*manager->get_Pool())[0];
+    Trace("pooled %d, first %s under %s, scale %.2f, active %d", manager->get_Pool()->GetCount(),
+          Utf8(first->get_gameObject()->get_name()).c_str(),
+          Utf8(first->get_transform()->get_parent()->get_gameObject()->get_name()).c_str(),
+          first->get_transform()->get_localScale().x, manager->get_gameObject()->get_activeSelf());
+    GameObject* target = Target("tracked", Vector3(0.0f, 0.0f, 0.0f));
+    std::string line;
+    for (int32_t i = 0; i < manager->get_Groups()->GetCount(); ++i)
+    {
+        TargetIndicatorGroup* group = (*manager->get_Groups())[i];
+        TargetIndicatorManager::AddTarget(target, group->kind);
+        line += " " + std::to_string(group->kind) + ":" + std::to_string(group->targets->GetCount());
+        TargetIndicatorManager::RemoveTarget(target, group->kind);
+        line += "/" + std::to_string(group->targets->GetCount());
+    }
+    Trace("groups added/removed:%s", line.c_str());
+}
+
+TEST_F(TargetIndicatorContentTest, TheMainSceneWakesTheManagerAndTheGameReachesEveryGroupItUses)
+{
+    const ArenaRun run = Run(&MainScene);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "3 pooled 8, first TargetIndicator #0 under Indicator Root, scale 0.75, active 0",
+        "3 groups added/removed: 0:1/0 10:1/0 13:1/0 14:1/0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+}
 } // namespace
 } // namespace Game::Testing
