@@ -5,7 +5,7 @@
 // C++ arrays that projects the same points with the camera's matrix, places
 // them on the same ring and partially sorts each group by distance every
 // 15th frame, both timed over whole 15-frame cycles in one arena child
-// process.
+// process; beside them the camera's own projection of the shown points.
 //
 //   build/default/bench/game/bench_game_indicators [repeats]
 
@@ -206,7 +206,7 @@ void Indicators(GameArena& arena)
     const NuvraEngine::Matrix4x4 view = camera->get_worldToCameraMatrix();
     const NuvraEngine::Matrix4x4 viewProjection = camera->get_projectionMatrix() * view;
 
-    std::vector<double> manager_ns, plain_ns;
+    std::vector<double> manager_ns, plain_ns, projection_ns;
     int shownWidgets = 0;
     for (int repeat = 0; repeat < s_Repeats; ++repeat)
     {
@@ -236,12 +236,26 @@ void Indicators(GameArena& arena)
         asm volatile("" : : "g"(plainWidgets.data()) : "memory");
         plain_ns.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
                            kCycleFrames);
+        // The engine's projection of the 40 shown points alone: the share
+        // of the update that no change to the indicators can shorten.
+        start = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < kCycleFrames; ++frame)
+        {
+            for (int i = 0; i < kGroups * kShownPerGroup; ++i)
+            {
+                const Vector3 screen = camera->WorldToScreenPoint(plainTargets[i].position);
+                asm volatile("" : : "g"(&screen) : "memory");
+            }
+        }
+        projection_ns.push_back(
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kCycleFrames);
     }
     for (int group = 0; group < kGroups; ++group)
         shownWidgets += manager->GetGroup(group)->indicators->GetCount();
     arena.Expect(shownWidgets == kGroups * kShownPerGroup, "every group shows its 10 nearest");
     char line[128];
-    std::snprintf(line, sizeof line, "manager %.1f plain %.1f", LowerQuartile(manager_ns), LowerQuartile(plain_ns));
+    std::snprintf(line, sizeof line, "manager %.1f plain %.1f projection %.1f", LowerQuartile(manager_ns),
+                  LowerQuartile(plain_ns), LowerQuartile(projection_ns));
     Game::Testing::GetGameTrace().Record(line);
 }
 } // namespace
@@ -260,15 +274,16 @@ int main(int argc, char** argv)
         GameArena::Run(bundle.GetPath(), &Indicators, &Game::Testing::RegisterArenaScripts);
     for (const std::string& line : run.m_Trace)
     {
-        double manager = 0.0, plain = 0.0;
+        double manager = 0.0, plain = 0.0, projection = 0.0;
         const size_t at = line.find("manager ");
         if (run.m_ExitCode == 0 && at != std::string::npos &&
-            std::sscanf(line.c_str() + at, "manager %lf plain %lf", &manager, &plain) == 2)
+            std::sscanf(line.c_str() + at, "manager %lf plain %lf projection %lf", &manager, &plain, &projection) == 3)
         {
             std::printf("target indicators, %d groups of %d targets (%d shown each): %.0f ns per frame; "
-                        "plain projection and partial sort: %.0f ns; ratio %.2f\n",
+                        "plain projection and partial sort: %.0f ns; ratio %.2f (the camera's projection of the "
+                        "shown points alone: %.0f ns)\n",
                         kGroups, kTargetsPerGroup, kShownPerGroup, manager, plain,
-                        plain > 0.0 ? manager / plain : 0.0);
+                        plain > 0.0 ? manager / plain : 0.0, projection);
             return 0;
         }
     }

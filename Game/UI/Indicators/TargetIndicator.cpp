@@ -9,6 +9,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Screen.h"
@@ -21,13 +22,13 @@ using NuvraEngine::Vector3;
 
 namespace
 {
-constexpr float kRadiansToDegrees = 57.29578f;
-
 bool Live(NuvraEngine::Object* object) { return NuvraEngine::Object::op_Implicit(object); }
 
+// Placement switches the parts every frame; an object already in the
+// state is left alone rather than walked through activation again.
 void SetActive(GameObject* object, bool active)
 {
-    if (Live(object))
+    if (Live(object) && object->get_activeSelf() != active)
         object->SetActive(active);
 }
 
@@ -179,10 +180,15 @@ void TargetIndicator::UpdatePlacement()
     SetPartsActive(true);
     NuvraEngine::Transform* transform = get_transform();
     transform->set_localPosition(placement.m_LocalPosition);
-    const float degrees = placement.m_Angle * kRadiansToDegrees;
-    transform->set_localRotation(NuvraEngine::Quaternion::Euler(0.0f, 0.0f, degrees));
+    // Turned about z by the angle; the icons by its opposite, so they stay
+    // upright. Built from the half angle directly: a pure z turn needs no
+    // general Euler conversion.
+    const float half = placement.m_Angle * 0.5f;
+    const float sine = NuvraEngine::Mathf::Sin(half);
+    const float cosine = NuvraEngine::Mathf::Cos(half);
+    transform->set_localRotation(NuvraEngine::Quaternion(0.0f, 0.0f, sine, cosine));
     if (Live(iconHolder))
-        iconHolder->get_transform()->set_localRotation(NuvraEngine::Quaternion::Euler(0.0f, 0.0f, -degrees));
+        iconHolder->get_transform()->set_localRotation(NuvraEngine::Quaternion(0.0f, 0.0f, -sine, cosine));
 }
 } // namespace Game
 
