@@ -24,11 +24,9 @@ namespace
 {
 bool Live(NuvraEngine::Object* object) { return NuvraEngine::Object::op_Implicit(object); }
 
-// Placement switches the parts every frame; an object already in the
-// state is left alone rather than walked through activation again.
 void SetActive(GameObject* object, bool active)
 {
-    if (Live(object) && object->get_activeSelf() != active)
+    if (Live(object))
         object->SetActive(active);
 }
 
