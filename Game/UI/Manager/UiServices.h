@@ -35,7 +35,8 @@ public:
     virtual NuvraEngine::GameObject* GetOrCreatePanelObject(System::String*) { return nullptr; }
     virtual void ShowPanel(System::String*) {}
     virtual void HidePanel(System::String*) {}
-    // The target indicators re-placed after the screen size changed.
+    // The target indicators' pixel distances recomputed after the screen
+    // size changed.
     virtual void RefreshIndicators() {}
     // An on-screen indicator of a kind pointing at the target, and its end.
     virtual void AddIndicatorTarget(NuvraEngine::GameObject*, int32_t) {}
