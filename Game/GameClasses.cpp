@@ -629,7 +629,6 @@ void RegisterGameClasses()
     ChallengePanel::VorpexClass();
     AnchoredHintPanel::VorpexClass();
     TutorialController::VorpexClass();
-    GameUiController::VorpexClass();
     // The small overlay toggles, the visibility mirror and the pausing popups.
     OverlayToggle::VorpexClass();
     PanelVisibilityMirror::VorpexClass();
