@@ -15,8 +15,8 @@ class ObjectivePanelNeighbours
 {
 public:
     virtual ~ObjectivePanelNeighbours() = default;
-    // False when the board object carries no room-card component; else
-    // true, with the component's choice-done flag in `done`.
+    // False when there is no board (null) or it carries no room-card
+    // component; else true, with the component's choice-done flag in `done`.
     virtual bool FindCardChoice(NuvraEngine::GameObject*, bool&) { return false; }
 };
 ObjectivePanelNeighbours& GetObjectivePanelNeighbours();

@@ -41,6 +41,7 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Core/Utilities/ServiceSlot.h"
 #include "ScriptingAPI/Animation/Animator.h"
+#include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Math/Color.h"
@@ -324,7 +325,7 @@ bool ObjectivePanel::ShouldHideTab()
     {
         bool done = false;
         NuvraEngine::GameObject* board = ui->FindPanelCompanion(NewString(kCardBoardName));
-        if (Obj<NuvraEngine::GameObject>(board) && GetObjectivePanelNeighbours().FindCardChoice(board, done))
+        if (GetObjectivePanelNeighbours().FindCardChoice(board, done))
             fallbackHide = !done;
     }
     if (StateKind() != kLevelKind)

@@ -1,5 +1,6 @@
 #include "Game/UI/Objectives/ObjectiveSummary.h"
 
+#include "Platform/Vorpex/ManagedString.h"
 #include "Game/UI/Objectives/RewardText.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Platform/Vorpex/ObjectAllocation.h"

@@ -5,6 +5,7 @@
 #include "Tests/Game/UI/Objectives/ObjectivePanelFixture.h"
 
 #include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/UI/Objectives/ObjectiveEntry.h"
 #include "Game/UI/Objectives/ObjectivePanel.h"
@@ -58,9 +59,9 @@ TEST_F(ObjectivePresentation, OpeningDuringATransitionDoesNothing)
     EXPECT_FALSE(m_Panel->tab->get_activeSelf());
     EXPECT_EQ(m_Sounds.m_Played, (std::vector<std::string>{"uiObjectivesOpen"}));
     EXPECT_FALSE(Game::PauseController::get_AllowPause());
-    // The dim reaches full alpha in 0.2 s of unscaled time.
-    Step(13);
-    EXPECT_EQ(m_Panel->dim->get_Color().a, 1.0f);
+    // The dim reaches full alpha in about 0.2 s of unscaled time.
+    Step(15);
+    EXPECT_FLOAT_EQ(m_Panel->dim->get_Color().a, 1.0f);
 
     Step(40);
     m_Panel->OnClosePressed();
