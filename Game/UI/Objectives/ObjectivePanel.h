@@ -17,6 +17,7 @@
 // Deal and replacement: ObjectivePanelDeal.cpp; drawing, summary and the
 // developer keys: ObjectivePanelPresentation.cpp.
 
+#include "Game/UI/Objectives/ObjectiveNames.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
@@ -101,7 +102,7 @@ public:
     using WeightArray = System::ArrayOf<int32_t>;
 
     // The panel's name in the UI manager's registry.
-    static constexpr const char* kPanelName = "Objectives";
+    static constexpr const char* kPanelName = Names::kObjectivesPanelName;
     // Ranks above this one play without objectives.
     static constexpr int32_t kLastObjectiveRank = 12;
     // The group of the final objective, and the special group that takes

@@ -64,7 +64,6 @@ using NuvraEngine::Obj;
 constexpr const char* kCountSeparator = "/";
 constexpr const char* kOpenSound = "uiObjectivesOpen";
 constexpr const char* kCloseSound = "uiObjectivesClose";
-constexpr const char* kSwapSound = "objectiveSwap";
 constexpr const char* kSwapState = "ObjectiveSwap";
 constexpr const char* kCardBoardName = "RoomCardPanel";
 // Besides the floor's own panel, the tab stays away while this one is open.
@@ -595,7 +594,7 @@ Nuvra::Vorpex::ManagedEnumerator ObjectivePanel::SwapOutRoutine(IndexList* indic
                 entry->swapAnimator->set_speed(1.0f);
                 entry->swapAnimator->PlayByName(NewString(kSwapState), 0, 0.0f);
             }
-            GameAudioManager::PlaySound(NewString(kSwapSound));
+            GameAudioManager::PlaySound(NewString(Names::kObjectiveSwapSound));
         }
         else if (!ListContains(running, entry->get_Objective()))
         {
