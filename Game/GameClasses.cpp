@@ -145,7 +145,9 @@
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomContents.h"
 #include "Game/Run/DataTableLoader.h"
-#include "Game/UI/TargetIndicatorManager.h"
+#include "Game/UI/Indicators/TargetIndicator.h"
+#include "Game/UI/Indicators/TargetIndicatorGroup.h"
+#include "Game/UI/Indicators/TargetIndicatorManager.h"
 #include "Game/UI/Toolkit/UICamera.h"
 #include "Game/World/ReloadState.h"
 #include "Game/World/Util/CoroutineHost.h"
@@ -343,6 +345,8 @@ void RegisterGameClasses()
     CoroutineHost::VorpexClass();
     GameAudioManager::VorpexClass();
     TargetIndicatorManager::VorpexClass();
+    TargetIndicatorGroup::VorpexClass();
+    TargetIndicator::VorpexClass();
     // The UI event camera and its records.
     UIKeyQuery::VorpexClass();
     UIAxisQuery::VorpexClass();

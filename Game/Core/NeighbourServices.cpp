@@ -13,7 +13,6 @@
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/Room.h"
-#include "Game/UI/TargetIndicatorManager.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/World/TrackLevelManager.h"
 
@@ -72,18 +71,6 @@ AttributionPort* SetAttributionPort(AttributionPort* port) { return s_Attributio
 GameCenterPort& GetGameCenterPort() { return s_GameCenter.Get(); }
 GameCenterPort* SetGameCenterPort(GameCenterPort* port) { return s_GameCenter.Install(port); }
 
-void TargetIndicatorManager::AddTarget(NuvraEngine::GameObject* target, int32_t kind)
-{
-    if (NuvraEngine::Object::op_Implicit(target))
-        GetUiServices().AddIndicatorTarget(target, kind);
-}
-
-void TargetIndicatorManager::RemoveTarget(NuvraEngine::GameObject* target, int32_t kind)
-{
-    if (NuvraEngine::Object::op_Implicit(target))
-        GetUiServices().RemoveIndicatorTarget(target, kind);
-}
-
 bool Room::HasWeather(float chance)
 {
     if (!weatherDrawn)
@@ -123,9 +110,4 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(Game::GameAudioManager, "Game", "GameAudioManager", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
     VORPEX_METHOD_EX("HandleAudioFocus", &Self::HandleAudioFocus, kMethodPublic)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::TargetIndicatorManager, "Game", "TargetIndicatorManager", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic)
-    VORPEX_METHOD_EX("HandleScreenSizeChanged", &Self::HandleScreenSizeChanged, kMethodPublic)
 VORPEX_END_CLASS()

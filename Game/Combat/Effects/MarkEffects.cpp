@@ -8,7 +8,7 @@
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/UpgradeCollection.h"
-#include "Game/UI/TargetIndicatorManager.h"
+#include "Game/UI/Indicators/TargetIndicatorManager.h"
 #include "Game/UI/Manager/UiServices.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"

@@ -22,7 +22,7 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/AmbientLightSettings.h"
 #include "Game/Run/DataTableLoader.h"
-#include "Game/UI/TargetIndicatorManager.h"
+#include "Game/UI/Indicators/TargetIndicatorManager.h"
 #include "Game/World/ReloadState.h"
 #include "Game/World/TrackLevelManager.h"
 #include "Game/Progression/Upgrades/RunReads.h"

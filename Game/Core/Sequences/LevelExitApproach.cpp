@@ -11,7 +11,7 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/SoundEvent.h"
 #include "Game/Presentation/SoundFacade.h"
-#include "Game/UI/TargetIndicatorManager.h"
+#include "Game/UI/Indicators/TargetIndicatorManager.h"
 #include "Game/UI/Manager/UiServices.h"
 
 #include "Platform/Joyline/JoylineKit.h"

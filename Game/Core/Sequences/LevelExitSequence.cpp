@@ -10,7 +10,8 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Run/Room.h"
-#include "Game/UI/TargetIndicatorManager.h"
+#include "Game/UI/Indicators/TargetIndicatorManager.h"
+#include "Game/UI/Manager/UiServices.h"
 
 #include "Platform/Joyline/JoylineKit.h"
 #include "Platform/Vorpex/ManagedString.h"

@@ -10,7 +10,7 @@
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
 #include "Game/UI/GaugeBar.h"
-#include "Game/UI/TargetIndicatorManager.h"
+#include "Game/UI/Indicators/TargetIndicatorManager.h"
 #include "Game/World/Random/RandomTextList.h"
 
 #include "Platform/Vorpex/ManagedString.h"

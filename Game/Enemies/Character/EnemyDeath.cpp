@@ -27,7 +27,7 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/UI/GaugeBar.h"
-#include "Game/UI/TargetIndicatorManager.h"
+#include "Game/UI/Indicators/TargetIndicatorManager.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Game/World/Stats/StatKey.h"
 

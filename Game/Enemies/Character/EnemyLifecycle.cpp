@@ -16,7 +16,7 @@
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/UI/GaugeBar.h"
-#include "Game/UI/TargetIndicatorManager.h"
+#include "Game/UI/Indicators/TargetIndicatorManager.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"

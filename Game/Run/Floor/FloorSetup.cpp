@@ -21,7 +21,7 @@
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Manager/UiServices.h"
-#include "Game/UI/TargetIndicatorManager.h"
+#include "Game/UI/Indicators/TargetIndicatorManager.h"
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"

@@ -13,6 +13,7 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/UI/Hud/HudPanel.h"
+#include "Game/UI/Indicators/TargetIndicatorManager.h"
 #include "Game/UI/Panels/CursorController.h"
 #include "Game/UI/Panels/PauseController.h"
 #include "Game/UI/Manager/AspectFrame.h"
@@ -38,6 +39,12 @@ UiManager* Live()
 {
     UiManager* manager = UiManager::get_Instance();
     return NuvraEngine::Object::op_Implicit(manager) ? manager : nullptr;
+}
+
+TargetIndicatorManager* LiveIndicators()
+{
+    TargetIndicatorManager* indicators = TargetIndicatorManager::get_Instance();
+    return NuvraEngine::Object::op_Implicit(indicators) ? indicators : nullptr;
 }
 
 SlidingPanel* LiveCurtain()
@@ -233,6 +240,34 @@ public:
     {
         UiManager* ui = Live();
         return ui != nullptr ? ObjectOfPanel(ui->hudPanel) : nullptr;
+    }
+    // The target indicators are the live indicator manager's; before it
+    // wakes (or after it is gone) the calls are dropped.
+    void RefreshIndicators() override
+    {
+        if (TargetIndicatorManager* indicators = LiveIndicators())
+            indicators->RecomputeScreenScale();
+    }
+    void AddIndicatorTarget(NuvraEngine::GameObject* target, int32_t kind) override
+    {
+        if (TargetIndicatorManager* indicators = LiveIndicators())
+            indicators->AddTarget(kind, target);
+    }
+    void RemoveIndicatorTarget(NuvraEngine::GameObject* target, int32_t kind) override
+    {
+        if (TargetIndicatorManager* indicators = LiveIndicators())
+            indicators->RemoveTarget(kind, target);
+    }
+    void SetIndicatorMarked(bool marked, NuvraEngine::GameObject* target) override
+    {
+        if (TargetIndicatorManager* indicators = LiveIndicators())
+            indicators->SetEffectMark(marked, target);
+    }
+    // Switching the indicator manager's object off hides every indicator.
+    NuvraEngine::GameObject* GetIndicatorsObject() override
+    {
+        TargetIndicatorManager* indicators = LiveIndicators();
+        return indicators != nullptr ? indicators->get_gameObject() : nullptr;
     }
     // The pause state and the cursor are the pause controller's and the
     // camera rig's cursor controller's.

@@ -241,6 +241,12 @@ void FakeUi::RemoveIndicatorTarget(NuvraEngine::GameObject* target, int32_t kind
     m_Calls.push_back("indicator " + std::to_string(kind) + " off " + std::string(Nuvra::Vorpex::StringToUtf8(target->get_name()).c_str()));
 }
 
+void FakeUi::SetIndicatorMarked(bool marked, NuvraEngine::GameObject* target)
+{
+    m_Calls.push_back(std::string("indicator marked ") + (marked ? "on " : "off ") +
+                      std::string(Nuvra::Vorpex::StringToUtf8(target->get_name()).c_str()));
+}
+
 void FakePresentation::StopSoundEvent(SoundEvent* sound) { m_Calls.push_back("end " + SoundPath(sound)); }
 
 void FakePresentation::SetSoundEventPaused(SoundEvent* sound, bool paused)

@@ -166,6 +166,8 @@ struct FakeUi : UiServices
     void StartLayoutRefresh() override { ++m_LayoutRefreshes; }
     void AddIndicatorTarget(NuvraEngine::GameObject* target, int32_t kind) override;
     void RemoveIndicatorTarget(NuvraEngine::GameObject* target, int32_t kind) override;
+    // Recorded as "indicator marked on <name>" / "indicator marked off <name>".
+    void SetIndicatorMarked(bool marked, NuvraEngine::GameObject* target) override;
     float GetLayoutAspect() override { return m_LayoutAspect; }
     int GetGameUiState() override { return m_GameUiState; }
     void RaisePointerClick(float holdTime) override { m_Clicks.push_back(holdTime); }
