@@ -258,6 +258,7 @@ private:
     ObjectiveEntry* EntryAt(int32_t index);
     ProgressGoal* ObjectiveAt(int32_t index);
     void DebugLine(const char* text);
+    NuvraEngine::ScriptBehaviour* RoutineHost();
 };
 
 // The objectives panel's component on the registered panel, or null.

@@ -253,6 +253,16 @@ ProgressGoal* ObjectivePanel::ObjectiveAt(int32_t index)
     return entry != nullptr ? entry->get_Objective() : nullptr;
 }
 
+NuvraEngine::ScriptBehaviour* ObjectivePanel::RoutineHost()
+{
+    // The UI manager outlives the panel's deactivation; without a running
+    // one the panel keeps the routine itself.
+    UiManager* ui = UiManager::get_Instance();
+    if (Obj<UiManager>(ui) && ui->get_isActiveAndEnabled())
+        return ui;
+    return this;
+}
+
 void ObjectivePanel::DebugLine(const char* text)
 {
     if (debugVerbose)
@@ -752,8 +762,7 @@ void ObjectivePanel::OnEntryCompleted()
 void ObjectivePanel::ReplaceFinished(bool immediate)
 {
     DebugLine("Objectives: replace finished");
-    UiManager* ui = UiManager::get_Instance();
-    NuvraEngine::ScriptBehaviour* host = Obj<UiManager>(ui) ? static_cast<NuvraEngine::ScriptBehaviour*>(ui) : this;
+    NuvraEngine::ScriptBehaviour* host = RoutineHost();
     if (replacement != nullptr)
     {
         host->StopCoroutine(replacement);
@@ -801,7 +810,9 @@ Nuvra::Vorpex::ManagedEnumerator ObjectivePanel::ReplaceRoutine(GoalList* finish
     IndexList* refresh = SlotsToRefresh(running);
     if (!immediate)
     {
-        co_yield StartCoroutine(SwapOutRoutine(refresh, running));
+        // Beside this routine, so the swap waits for the panel to be active
+        // again rather than failing to start on an inactive panel.
+        co_yield RoutineHost()->StartCoroutine(SwapOutRoutine(refresh, running));
         if (!Obj<ObjectivePanel>(this))
             co_return;
     }

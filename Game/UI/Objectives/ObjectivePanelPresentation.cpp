@@ -581,6 +581,7 @@ Nuvra::Vorpex::ManagedEnumerator ObjectivePanel::SwapOutRoutine(IndexList* indic
     while (!get_gameObject()->get_activeInHierarchy())
         co_yield nullptr;
     DebugLine("Objectives: swap out");
+    bool animated = false;
     for (int32_t i = 0; i < entries->GetCount(); ++i)
     {
         ObjectiveEntry* entry = EntryAt(i);
@@ -588,22 +589,24 @@ Nuvra::Vorpex::ManagedEnumerator ObjectivePanel::SwapOutRoutine(IndexList* indic
             continue;
         if (ListContains(indices, i))
         {
-            swapRunning = true;
             if (Obj<NuvraEngine::Animator>(entry->swapAnimator))
             {
                 entry->swapAnimator->set_speed(1.0f);
                 entry->swapAnimator->PlayByName(NewString(kSwapState), 0, 0.0f);
+                animated = true;
             }
             GameAudioManager::PlaySound(NewString(Names::kObjectiveSwapSound));
         }
         else if (!ListContains(running, entry->get_Objective()))
         {
             DebugLine("Objectives: entry leaves");
-            swapRunning = true;
             if (Obj<Kite::KiteTweener>(entry->leaveTween))
                 entry->leaveTween->PlayForward();
         }
     }
+    // Only a swap animation's end event clears the wait: without one
+    // playing, nothing would, and the replacement would never finish.
+    swapRunning = animated;
     while (swapRunning)
         co_yield nullptr;
 }
