@@ -203,6 +203,8 @@
 #include "Game/Core/Sequences/SequenceClasses.h"
 #include "Game/UI/Hud/HudPanel.h"
 #include "Game/UI/Hud/HudPresenter.h"
+#include "Game/UI/Objectives/ObjectivePanel.h"
+#include "Game/UI/Objectives/ObjectiveSummary.h"
 #include "Game/UI/GameUiController.h"
 #include "Game/UI/Hud/AbilitySlotWidget.h"
 #include "Game/UI/Hud/HudLeveledUpgradeDisplay.h"
@@ -609,6 +611,14 @@ void RegisterGameClasses()
     HudPanel::VorpexClass();
     HudPresenter::VorpexClass();
     HudPanel::InstallServices();
+    // The objectives panel with its records; the entries reach it through
+    // the panel link it installs.
+    ObjectiveSlotRow::VorpexClass();
+    ObjectiveSlotTable::VorpexClass();
+    ObjectiveTuning::VorpexClass();
+    ObjectiveSummary::VorpexClass();
+    ObjectivePanel::VorpexClass();
+    ObjectivePanel::InstallServices();
     UiManager::VorpexClass();
     UiManager::InstallServices();
     // The manager's notice record and reset event, the segmented gauge with

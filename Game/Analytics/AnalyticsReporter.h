@@ -25,6 +25,9 @@ public:
     virtual void ReportGoal(int32_t, int32_t, int32_t, bool) {}
     virtual void ReportGoalCompleted(int32_t, int32_t, int32_t, bool) {}
     virtual void ReportObjectiveOffered(int32_t, int32_t, int32_t, bool, int32_t) {}
+    // An objective still assigned when its panel went: (character, id,
+    // group, hard only, completed).
+    virtual void ReportObjectiveOutcome(int32_t, int32_t, int32_t, bool, bool) {}
     // The damage an upgrade-placed object dealt in its lifetime (item, damage).
     virtual void ReportPlacedDamage(System::String*, int32_t) {}
     // --- The flow's sequences: a run's end and a rebuilt combat room.
@@ -50,6 +53,10 @@ public:
     static void ReportObjectiveOffered(int32_t character, int32_t id, int32_t group, bool hardOnly, int32_t value)
     {
         GetAnalyticsServices().ReportObjectiveOffered(character, id, group, hardOnly, value);
+    }
+    static void ReportObjectiveOutcome(int32_t character, int32_t id, int32_t group, bool hardOnly, bool completed)
+    {
+        GetAnalyticsServices().ReportObjectiveOutcome(character, id, group, hardOnly, completed);
     }
     // --- The flow's sequences.
     static void ReportRunEnd() { GetAnalyticsServices().ReportRunEnd(); }

@@ -6,6 +6,11 @@
 
 #include <cstdint>
 
+namespace System
+{
+class String;
+}
+
 namespace Game
 {
 class WorldServices
@@ -34,6 +39,11 @@ public:
     // destroyed.
     virtual void HitRoomWorldObjects(class Room*, const struct HitData&) {}
     virtual void DestroyRoomWorldObjects(class Room*) {}
+
+    // --- A character's level-track reward entry by number: its kind (0..4),
+    // its payload's text (an upgrade id, or the name of a named reward
+    // object, which sets `named`) and its value; false without one.
+    virtual bool GetTrackEntry(int32_t, int32_t, int32_t&, System::String*&, bool&, int32_t&) { return false; }
 };
 WorldServices& GetWorldServices();
 WorldServices* SetWorldServices(WorldServices* services);
@@ -42,6 +52,11 @@ class TrackLevelManager
 {
 public:
     static void RefreshLevels() { GetWorldServices().RefreshTrackLevels(); }
+    static bool GetTrackEntry(int32_t character, int32_t index, int32_t& kind, System::String*& payload, bool& named,
+                              int32_t& value)
+    {
+        return GetWorldServices().GetTrackEntry(character, index, kind, payload, named, value);
+    }
 };
 
 class ItemPool

@@ -176,6 +176,12 @@ public:
     bool MouseAlways;
     // Enemies ignore every hit while it is on.
     bool EnemiesIgnoreHits;
+    // The objectives panel: closes with an error at its rank gate while
+    // ObjectivesClosed is set, and deals the two forced ids (0: none) in
+    // place of a drawn deal.
+    bool ObjectivesClosed;
+    int32_t ForcedObjectiveA;
+    int32_t ForcedObjectiveB;
 
     static inline DevConsole* Instance = nullptr;
 };

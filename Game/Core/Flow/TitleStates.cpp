@@ -15,6 +15,7 @@
 #include "Game/Run/Floor/RunSeed.h"
 #include "Game/Run/Generation/RunGenerator.h"
 #include "Game/UI/Manager/UiServices.h"
+#include "Game/UI/Objectives/ObjectiveNames.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Game/World/ReloadState.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -77,6 +78,9 @@ void SceneLoadState::OnEnter()
     // The run's HUD: made once, then kept in the UI manager's HUD slot.
     GetUiServices().GetOrCreatePanel(NewString(Names::kHudPanelName));
     GetUiServices().ShowHud(false);
+    // The run's objectives beside the play area; the panel closes itself
+    // when the run has none to offer.
+    GetUiServices().GetOrCreatePanel(NewString(Names::kObjectivesPanelName));
     if (EffectSpawner* spawner = EffectSpawner::get_Instance(); Obj<EffectSpawner>(spawner))
         spawner->Prewarm(kFirstLevel);
 }

@@ -5,6 +5,7 @@
 #include "Game/Progression/Score/ScoreKeeper.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/UI/Objectives/ObjectivePanel.h"
 #include "ScriptingAPI/Obj.h"
 
 namespace Game
@@ -38,6 +39,12 @@ public:
         ProgressTracker* tracker = ProgressTracker::get_Instance();
         if (NuvraEngine::Obj<ProgressTracker>(tracker))
             tracker->CaptureToSnapshot(snapshot);
+    }
+    // The objectives panel's slots, offered flags and level seed.
+    void WriteRunScreen(RunSnapshot* snapshot) override
+    {
+        if (ObjectivePanel* panel = FindObjectivePanel())
+            panel->CaptureSnapshot(snapshot);
     }
 };
 ProgressSnapshotBlocks s_Blocks;
