@@ -16,6 +16,8 @@ namespace
 {
 std::string s_RunSeedText;
 bool s_HasRunSeed = false;
+// Set when a run starts, cleared by the first floor that applies the seed.
+bool s_Armed = false;
 } // namespace
 
 void SetRunSeedText(const char* text)
@@ -24,10 +26,16 @@ void SetRunSeedText(const char* text)
     s_HasRunSeed = true;
 }
 
+void ArmRunSeed()
+{
+    s_Armed = s_HasRunSeed;
+}
+
 void ApplyRunSeed()
 {
-    if (!s_HasRunSeed)
+    if (!s_Armed)
         return;
+    s_Armed = false;
     char* end = nullptr;
     errno = 0;
     const long long seed = std::strtoll(s_RunSeedText.c_str(), &end, 10);
