@@ -23,12 +23,14 @@
 #include "Game/Enemies/Character/EnemySettings.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
+#include "Game/UI/GaugeBar.h"
 #include "Game/World/Camera/CamShake.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ScriptingClass.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Animation/AnimatorStringHash.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -125,6 +127,7 @@ void LoadedFromData(GameArena& arena)
     EnemyClassState::ResetForTests();
     Object::Instantiate(NuvraEngine::Resources::Load<GameObject>(NewString("Enemies/Balance")));
     BalanceSettings* balance = BalanceSettings::get_Instance();
+    // The arena plays on difficulty 1: the records' second entries.
     Trace("balance normal: %s", Pushback(balance->PushbackNormal).c_str());
     Trace("balance heavy: %s", Pushback(balance->PushbackHeavy).c_str());
     Trace("balance icons: stagger %s, guard break %s", Utf8(balance->DebuffIconC->get_name()).c_str(),
@@ -189,17 +192,17 @@ TEST_F(EnemyHitContentTest, TheHitPrefabsComeFromTheDataWithTheirGuardsShieldBod
     const ArenaRun run = RunWith(&LoadedFromData);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "-1 balance normal: light 2.0-3.0, heavy 1.0-1.5, launch 5.0-7.0, steps 6",
-        "-1 balance heavy: light 4.0-5.0, heavy 2.0-2.5, launch 9.0-11.0, steps 10",
-        "-1 balance icons: stagger Stagger Icon, guard break Guard Break Icon",
-        "-1 Ragdoller: ragdoll yes, remains on its object yes, renderers 1 to materials 1, companion yes",
-        "-1 Captain: kind 2, guard up yes, fragile yes, armour 1, broken 1 hidden yes, corpse Captain Corpse with "
+        "0 balance normal: light 2.0-3.0, heavy 1.0-1.5, launch 5.0-7.0, steps 6",
+        "0 balance heavy: light 4.0-5.0, heavy 2.0-2.5, launch 9.0-11.0, steps 10",
+        "0 balance icons: stagger Stagger Icon, guard break Guard Break Icon",
+        "0 Ragdoller: ragdoll yes, remains on its object yes, renderers 1 to materials 1, companion yes",
+        "0 Captain: kind 2, guard up yes, fragile yes, armour 1, broken 1 hidden yes, corpse Captain Corpse with "
         "remains yes, launch speed 4",
-        "-1 Blocker: guard up yes, blocks yes, animator yes",
-        "-1 Bulwark: kind 3, shield 50 with bar yes, health bar yes, death effect Death Burst, destroy delay 3.0",
-        "-1 Drifter: external body yes on Hull, launch speed 6",
-        "-1 LinkedPair: enemies 2",
-        "-1 LinkedPair: EN_PairLeft 20, EN_PairRight 20",
+        "0 Blocker: guard up yes, blocks yes, animator yes",
+        "0 Bulwark: kind 3, shield 75 with bar yes, health bar yes, death effect Death Burst, destroy delay 3.0",
+        "0 Drifter: external body yes on Hull, launch speed 6",
+        "0 LinkedPair: enemies 2",
+        "0 LinkedPair: EN_PairLeft 30, EN_PairRight 30",
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
@@ -219,9 +222,18 @@ EnemyCharacter* Target(const char* name, Vector3 at = Vector3(0, 0, 0))
     return enemy;
 }
 
+// The hit log's reason lines, as the console writes them.
+void TraceReasonLine(const char* message, const char*, Nuvra::LogType, bool)
+{
+    const std::string text = message != nullptr ? message : "";
+    if (text.find(" hit reason: ") != std::string::npos)
+        Trace("%s", text.substr(0, text.find('\n')).c_str());
+}
+
 void HitLogReasons(GameArena& arena)
 {
     FakeServices fakes;
+    Nuvra::GetGlobalCallbacks().m_LogMessage.Register(&TraceReasonLine);
     MakeCore({.m_FlowController = true});
     EnemyClassState::ResetForTests();
     DevConsole* console = DevConsole::get_Instance();
@@ -269,29 +281,23 @@ TEST_F(EnemyHitContentTest, TheHitLogNamesTheFirstReasonThatAppliesToEachHit)
 {
     const ArenaRun run = RunWith(&HitLogReasons);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    std::vector<std::string> reasons;
-    for (const std::string& line : ScenarioLog(run))
-    {
-        if (line.find(" hit reason: ") != std::string::npos)
-            reasons.push_back(line);
-    }
     const std::vector<std::string> expected = {
-        "1 log Raised hit reason: guard up",
-        "1 log Blocking hit reason: blocking",
-        "1 log Dead hit reason: dead",
-        "1 log Ignored hit reason: hits off",
-        "1 log Disabled hit reason: not enabled",
-        "1 log Invulnerable hit reason: invulnerable",
-        "1 log Hidden hit reason: hidden",
-        "1 log Shielded hit reason: shield above 0",
-        "1 log Immune hit reason: hit-immune",
-        "1 log Inert hit reason: inert",
-        "1 log Picky hit reason: source not accepted: test",
-        "1 log Grazed hit reason: no damage",
-        "1 log Struck hit reason: damage dealt",
-        "1 log Raised and dead hit reason: guard up",
+        "1 Raised hit reason: guard up",
+        "1 Blocking hit reason: blocking",
+        "1 Dead hit reason: dead",
+        "1 Ignored hit reason: hits off",
+        "1 Disabled hit reason: not enabled",
+        "1 Invulnerable hit reason: invulnerable",
+        "1 Hidden hit reason: hidden",
+        "1 Shielded hit reason: shield above 0",
+        "1 Immune hit reason: hit-immune",
+        "1 Inert hit reason: inert",
+        "1 Picky hit reason: source not accepted: test",
+        "1 Grazed hit reason: no damage",
+        "1 Struck hit reason: damage dealt",
+        "1 Raised and dead hit reason: guard up",
     };
-    EXPECT_EQ(reasons, expected);
+    EXPECT_EQ(run.m_Trace, expected);
 }
 
 ShakeProfile* Profile()
@@ -314,6 +320,13 @@ void ListenForLaunches(EnemyCharacter* enemy)
     enemy->onCorpseLaunch = static_cast<EnemyCorpseLaunchEvent*>(Nuvra::Vorpex::NewDelegate(
         EnemyCorpseLaunchEvent::VorpexClass(), nullptr,
         LaunchCounter::VorpexClass()->FindMethod("OnCorpseLaunch", 2, Nuvra::Vorpex::kFindMethodStaticOnly)));
+}
+
+// The enemy component of a test prefab as stored, never instantiated.
+EnemyCharacter* PrefabEnemy(const char* name)
+{
+    auto* prefab = NuvraEngine::Resources::Load<GameObject>(NewString((std::string("Enemies/") + name).c_str()));
+    return prefab->GetComponent<EnemyCharacter>();
 }
 
 EnemyRemains* RemainsOn(EnemyCharacter* enemy)
@@ -345,7 +358,7 @@ void DeathsAndLaunches(GameArena& arena)
     EnemyCharacter* burst = Target("Burst", Vector3(2, 0, 1));
     burst->death->deathEffect = true;
     burst->death->deathEffectHeight = 1.5f;
-    burst->death->deathEffectPrefab = NuvraEngine::Resources::Load<GameObject>(NewString("Enemies/DeathBurst"));
+    burst->death->deathEffectPrefab = PrefabEnemy("Bulwark")->death->deathEffectPrefab;
     burst->TakeHit(Hit(100.0f));
     GameObject* effect = GameObject::Find(NewString("Death Burst(Clone)"));
     const Vector3 at = Obj<GameObject>(effect) ? effect->get_transform()->get_position() : Vector3(-9, -9, -9);
@@ -366,7 +379,6 @@ void DeathsAndLaunches(GameArena& arena)
         {"immovable ragdoll, knock-back, launch speed 5",
          [](EnemyCharacter* enemy) {
              enemy->settings->weightClass = 2;
-             enemy->rigidbody = enemy->get_gameObject()->AddComponent<NuvraEngine::Rigidbody>();
              enemy->death->ragdoll = true;
              enemy->death->ragdollControl = RemainsOn(enemy);
              enemy->death->launchSpeed = 5;
@@ -380,20 +392,22 @@ void DeathsAndLaunches(GameArena& arena)
         {"corpse prefab, knock-back",
          [](EnemyCharacter* enemy) {
              enemy->death->spawnCorpse = true;
-             enemy->death->corpsePrefab = NuvraEngine::Resources::Load<GameObject>(NewString("Enemies/CaptainCorpse"));
+             enemy->death->corpsePrefab = PrefabEnemy("Captain")->death->corpsePrefab;
          },
          true},
         {"corpse prefab not launched, knock-back",
          [](EnemyCharacter* enemy) {
              enemy->death->spawnCorpse = true;
              enemy->death->corpseNotLaunched = true;
-             enemy->death->corpsePrefab = NuvraEngine::Resources::Load<GameObject>(NewString("Enemies/CaptainCorpse"));
+             enemy->death->corpsePrefab = PrefabEnemy("Captain")->death->corpsePrefab;
          },
          true},
     };
     for (const Row& row : rows)
     {
         EnemyCharacter* enemy = Target(row.name, Vector3(0, 0, 3));
+        enemy->rigidbody = enemy->get_gameObject()->AddComponent<NuvraEngine::Rigidbody>();
+        enemy->rigidbody->set_useGravity(false);
         row.tune(enemy);
         ListenForLaunches(enemy);
         const int before = LaunchCounter::s_Count;
@@ -403,8 +417,11 @@ void DeathsAndLaunches(GameArena& arena)
         enemy->TakeHit(hit);
         const bool pushed = enemy->pushActive;
         arena.StepFrames(1);
-        Trace("%s: pushed %s, launches %d, speed %.2f", row.name, YesNo(pushed), LaunchCounter::s_Count - before,
-              LaunchCounter::s_Speed);
+        // Knock-back draws from the normal default's range (5 to 7), never
+        // below the enemy's own launch speed.
+        const float speed = LaunchCounter::s_Speed;
+        Trace("%s: pushed %s, launches %d, speed in 5..7 %s", row.name, YesNo(pushed), LaunchCounter::s_Count - before,
+              YesNo(LaunchCounter::s_Count > before && speed >= 5.0f && speed <= 7.0f));
     }
 
     // An external body without knock-back: half the launch speed on its
@@ -426,10 +443,10 @@ TEST_F(EnemyHitContentTest, ADeathShakesLeavesItsBurstAndLaunchesTheCorpseByItsB
     const std::vector<std::string> expected = {
         "1 plain death: shake normal, burst at 2.0 1.5 1.0",
         "1 big-shake death: shake strong",
-        "2 immovable ragdoll, knock-back, launch speed 5: pushed no, launches 1, speed 6.00",
-        "3 ragdoll without knock-back or launch speed: pushed no, launches 0, speed 6.00",
-        "4 corpse prefab, knock-back: pushed no, launches 1, speed 6.00",
-        "5 corpse prefab not launched, knock-back: pushed no, launches 0, speed 6.00",
+        "2 immovable ragdoll, knock-back, launch speed 5: pushed no, launches 1, speed in 5..7 yes",
+        "3 ragdoll without knock-back or launch speed: pushed no, launches 0, speed in 5..7 no",
+        "4 corpse prefab, knock-back: pushed yes, launches 1, speed in 5..7 yes",
+        "5 corpse prefab not launched, knock-back: pushed yes, launches 0, speed in 5..7 no",
         "6 external body: launch speed 6.00, hull speed 3.00, thrown backward yes and down no",
     };
     EXPECT_EQ(run.m_Trace, expected);
@@ -506,6 +523,8 @@ void GuardStatesCompanionAndRest(GameArena& arena)
     NuvraEngine::Rigidbody* body = resting->get_gameObject()->AddComponent<NuvraEngine::Rigidbody>();
     body->set_useGravity(false);
     resting->rigidbody = body;
+    // A dead enemy no longer drives its body, so the body can settle.
+    resting->isDead = true;
     bodiless = Target("Bodiless", Vector3(-5, 2, 5));
     for (EnemyCharacter* enemy : {resting.Get(), bodiless.Get()})
         enemy->StartCoroutine(NewString("DisableWhenAtRest"));
@@ -521,9 +540,10 @@ TEST_F(EnemyHitContentTest, TheGuardFlinchesAndRestaggersTheRagdollSwitchesItsCo
     const ArenaRun run = RunWith(&GuardStatesCompanionAndRest);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "1 EN_Bastion(Clone) plain hit on the guard: health 90, played guard hit -1 0",
+        // Played as it stands (no start time), then from the start.
+        "1 EN_Bastion(Clone) plain hit on the guard: health 90, played guard hit -1 -inf 0 0",
         "1 EN_Other(Clone) plain hit on the guard: health 90, played nothing",
-        "1 stagger: first played nothing; knock-back played stagger -1 0; health 100, stunned yes",
+        "1 stagger: first played nothing; knock-back played stagger -1 0 0 0; health 100, stunned yes",
         "1 companion: off at the ragdoll yes, on after the revival yes",
         "331 at rest: on after 0.5 s yes, sleeping yes, on after 5.5 s no; without a body on yes",
     };

@@ -46,6 +46,7 @@
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
