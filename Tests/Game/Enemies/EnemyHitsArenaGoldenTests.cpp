@@ -39,6 +39,7 @@
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ScriptingClass.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -221,14 +222,24 @@ std::string Bodies(EnemyCharacter* ragdolled, GameObject* ragdollObject, GameObj
     return text;
 }
 
+// The hit log's reason for each hit, in the trace beside the hit.
+void TraceHitReason(const char* message, const char*, Nuvra::LogType, bool)
+{
+    const std::string text = message != nullptr ? message : "";
+    if (text.find(" hit reason: ") != std::string::npos)
+        Trace("  %s", text.substr(0, text.find('\n')).c_str());
+}
+
 void ThreeKills(GameArena& arena)
 {
     FakeServices fakes;
+    Nuvra::GetGlobalCallbacks().m_LogMessage.Register(&TraceHitReason);
     MakeCore({.m_FlowController = true});
     GameCamera* camera = GameObject::Find(NewString(Names::kCameraObject))->AddComponent<GameCamera>();
     camera->baseOffset = Vector3(0.0f, 10.0f, -6.0f);
-    camera->normalShakePreset = Profile(0.2f);
-    camera->strongShakePreset = Profile(0.6f);
+    // Shakes that outlast the scenario, so each one stays in the camera's list.
+    camera->normalShakePreset = Profile(60.0f);
+    camera->strongShakePreset = Profile(60.0f);
     NuvraEngine::Object::Instantiate(NuvraEngine::Resources::Load<GameObject>(NewString("Enemies/Balance")));
     ProgressTracker* tracker = GameObject::New(NewString("Progress"))->AddComponent<ProgressTracker>();
     for (const char* key : kTrackedStats)
@@ -259,7 +270,8 @@ void ThreeKills(GameArena& arena)
           captain->health->current, captain->get_GuardUp(), captain->guard->fragile, boss->health->current,
           boss->health->shield);
 
-    // The attacker stands at the centre; every hit comes from there.
+    // The arena plays on difficulty 1: grunt 60, captain 160, boss 200 with
+    // shield 75. The attacker stands at the centre; every hit comes from there.
     GameObject* attacker = GameObject::New(NewString("Attacker"));
     const Vector3 from = attacker->get_transform()->get_position();
     struct Blow
@@ -275,17 +287,17 @@ void ThreeKills(GameArena& arena)
         bool guardBreak;
     };
     const Blow blows[] = {
-        {5, grunt, "grunt", 15.0f, Names::kPlayerBasicAttackSource, false, false, true, false},
-        {10, grunt, "grunt", 30.0f, Names::kPlayerBasicAttackSource, false, false, true, false},
+        {5, grunt, "grunt", 20.0f, Names::kPlayerBasicAttackSource, false, false, true, false},
+        {10, grunt, "grunt", 40.0f, Names::kPlayerBasicAttackSource, false, false, true, false},
         {12, grunt, "grunt", 10.0f, Names::kPlayerBasicAttackSource, false, false, false, false},
         {15, captain, "captain", 20.0f, Names::kPlayerBasicAttackSource, false, false, false, false},
         {20, captain, "captain", 10.0f, Names::kShieldBreakSourceA, false, false, false, true},
         {25, captain, "captain", 60.0f, Names::kShieldBreakSourceB, true, false, false, false},
-        {30, captain, "captain", 50.0f, Names::kPlayerBasicAttackSource, true, false, true, false},
+        {30, captain, "captain", 80.0f, Names::kPlayerBasicAttackSource, true, false, true, false},
         {40, boss, "boss", 30.0f, Names::kPlayerBasicAttackSource, false, false, false, false},
-        {45, boss, "boss", 35.0f, Names::kPlayerBasicAttackSource, false, false, true, false},
+        {45, boss, "boss", 55.0f, Names::kPlayerBasicAttackSource, false, false, true, false},
         {50, boss, "boss", 0.0f, Names::kPlayerBasicAttackSource, false, false, false, false},
-        {55, boss, "boss", 200.0f, Names::kPlayerBasicAttackSource, true, true, false, false},
+        {55, boss, "boss", 190.0f, Names::kPlayerBasicAttackSource, true, true, false, false},
     };
     Watched watched;
     watched.m_Stats.assign(std::size(kTrackedStats), 0);
