@@ -135,11 +135,11 @@ void LoadedFromData(GameArena& arena)
 
     EnemyCharacter* ragdoller = SpawnEnemyPrefab("Ragdoller");
     EnemyCharacter* captain = SpawnEnemyPrefab("Captain");
-    EnemyCharacter* blocker = SpawnEnemyPrefab("Blocker");
+    EnemyCharacter* bastion = SpawnEnemyPrefab("Bastion");
     EnemyCharacter* bulwark = SpawnEnemyPrefab("Bulwark");
     EnemyCharacter* drifter = SpawnRootedEnemy("Drifter");
-    arena.Expect(ragdoller && captain && blocker && bulwark && drifter, "every hit prefab loads with its enemy");
-    if (!(ragdoller && captain && blocker && bulwark && drifter))
+    arena.Expect(ragdoller && captain && bastion && bulwark && drifter, "every hit prefab loads with its enemy");
+    if (!(ragdoller && captain && bastion && bulwark && drifter))
         return;
     EnemyDeathSettings* ragdoll = ragdoller->death;
     Trace("Ragdoller: ragdoll %s, remains on its object %s, renderers %d to materials %d, companion %s",
@@ -157,8 +157,12 @@ void LoadedFromData(GameArena& arena)
           YesNo(!(*guard->brokenPieces)[0]->get_activeSelf()), Obj<GameObject>(corpse) ? Utf8(corpse->get_name()).c_str() : "none",
           YesNo(Obj<GameObject>(corpse) && Object::op_Implicit(corpse->GetComponent<EnemyRemains>())),
           captain->death->launchSpeed);
-    Trace("Blocker: guard up %s, blocks %s, animator %s", YesNo(blocker->get_GuardUp()), YesNo(blocker->guard->blocks),
-          YesNo(Object::op_Implicit(blocker->animator)));
+    const float whole = bastion->health->current;
+    const bool blockedReached = bastion->TakeHit(
+        HitData::Make(false, false, false, false, nullptr, NewString("test"), false, 10.0f, Vector3()));
+    Trace("Bastion: guard up %s, blocks %s, animator %s; a plain hit reached %s, health kept %s",
+          YesNo(bastion->get_GuardUp()), YesNo(bastion->guard->blocks), YesNo(Object::op_Implicit(bastion->animator)),
+          YesNo(blockedReached), YesNo(bastion->health->current == whole));
     Trace("Bulwark: kind %d, shield %.0f with bar %s, health bar %s, death effect %s, destroy delay %.1f",
           bulwark->settings->kind, bulwark->health->shield, YesNo(Object::op_Implicit(bulwark->health->shieldBar)),
           YesNo(Object::op_Implicit(bulwark->health->bar)),
@@ -198,7 +202,7 @@ TEST_F(EnemyHitContentTest, TheHitPrefabsComeFromTheDataWithTheirGuardsShieldBod
         "0 Ragdoller: ragdoll yes, remains on its object yes, renderers 1 to materials 1, companion yes",
         "0 Captain: kind 2, guard up yes, fragile yes, armour 1, broken 1 hidden yes, corpse Captain Corpse with "
         "remains yes, launch speed 4",
-        "0 Blocker: guard up yes, blocks yes, animator yes",
+        "0 Bastion: guard up yes, blocks yes, animator yes; a plain hit reached no, health kept yes",
         "0 Bulwark: kind 3, shield 75 with bar yes, health bar yes, death effect Death Burst, destroy delay 3.0",
         "0 Drifter: external body yes on Hull, launch speed 6",
         "0 LinkedPair: enemies 2",
