@@ -190,6 +190,19 @@ EnemyCharacter* Bring(GameArena& arena, const char* prefab, Vector3 at)
     return enemy;
 }
 
+// The named child of the object, or null.
+GameObject* Child(GameObject* parent, const char* name)
+{
+    NuvraEngine::Transform* transform = parent->get_transform();
+    for (int32_t at = 0; at < transform->get_childCount(); ++at)
+    {
+        GameObject* child = transform->GetChild(at)->get_gameObject();
+        if (Utf8(child->get_name()) == name)
+            return child;
+    }
+    return nullptr;
+}
+
 std::string Bodies(EnemyCharacter* ragdolled, GameObject* ragdollObject, GameObject* captainObject,
                    GameObject* bossObject, EnemyCharacter* boss)
 {
@@ -206,9 +219,16 @@ std::string Bodies(EnemyCharacter* ragdolled, GameObject* ragdollObject, GameObj
     }
     else
         text += "gone";
+    // The broken plate falls off under the captain's parent and outlives it.
     GameObject* corpse = GameObject::Find(NewString("Captain Corpse(Clone)"));
-    text += std::string("; captain ") + (Obj<GameObject>(captainObject) ? "kept" : "gone") + ", corpse " +
-            (Obj<GameObject>(corpse) ? "placed" : "none");
+    GameObject* plate = GameObject::Find(NewString("Broken Plate"));
+    GameObject* armour = Obj<GameObject>(captainObject) ? Child(captainObject, "Armour") : nullptr;
+    text += std::string("; captain ") + (Obj<GameObject>(captainObject) ? "kept" : "gone") + ", armour " +
+            (armour != nullptr && armour->get_activeSelf() ? "on" : "off") + ", plate " +
+            (Obj<GameObject>(plate) ? std::string("out on layer 11 ") +
+                                          (plate->get_layer() == GameUtil::get_Layer11() ? "yes" : "no")
+                                    : std::string("hidden")) +
+            ", corpse " + (Obj<GameObject>(corpse) ? "placed" : "none");
     GameObject* burst = GameObject::Find(NewString("Death Burst(Clone)"));
     text += std::string("; boss object ") + (Obj<GameObject>(bossObject) ? "kept" : "gone") + ", enemy component " +
             (Obj<EnemyCharacter>(boss) ? "kept" : "gone") + ", burst " + (Obj<GameObject>(burst) ? "shown" : "none");
@@ -302,7 +322,7 @@ void ThreeKills(GameArena& arena)
     Watched watched;
     watched.m_Stats.assign(std::size(kTrackedStats), 0);
     TraceChanges(watched, fakes, camera);
-    const int32_t checkpoints[] = {31, 35, 60, 150, 215, 240};
+    const int32_t checkpoints[] = {16, 21, 31, 35, 60, 150, 215, 240};
     for (int32_t frame = 2; frame <= 240; ++frame)
     {
         for (const Blow& blow : blows)
