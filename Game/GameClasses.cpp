@@ -189,6 +189,7 @@
 #include "Game/Enemies/Behaviours/Movement/EnemyRoamBehaviour.h"
 #include "Game/Core/World/SummonedAlly.h"
 #include "Game/Progression/Upgrades/SummonedAllyUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/CompanionUpgradeClasses.h"
 #include "Game/Combat/ProjectileBasicData.h"
 #include "Game/Combat/Projectiles/FloatPairSettings.h"
 #include "Game/Core/World/HarvestProjectile.h"
@@ -200,10 +201,17 @@
 #include "Game/Player/Camera/CurveMover.h"
 #include "Game/Core/Sequences/SequenceClasses.h"
 #include "Game/UI/Hud/HudPanel.h"
+#include "Game/UI/Hud/HudPresenter.h"
 #include "Game/UI/GameUiController.h"
 #include "Game/UI/Hud/AbilitySlotWidget.h"
 #include "Game/UI/Hud/HudLeveledUpgradeDisplay.h"
 #include "Game/UI/Hud/HudAchievementBadge.h"
+#include "Game/UI/Objectives/ModeTwoObjectivePopup.h"
+#include "Game/UI/Objectives/ObjectiveEntry.h"
+#include "Game/UI/Objectives/ObjectiveMirrorPanel.h"
+#include "Game/UI/Objectives/ObjectiveProgressView.h"
+#include "Game/UI/Objectives/RewardText.h"
+#include "Game/Run/Widgets/ResourceCounter.h"
 #include "Game/UI/Hud/HudPromptSet.h"
 #include "Game/UI/Hud/HudRecords.h"
 #include "Game/World/Gauges/TimedGauge.h"
@@ -500,6 +508,8 @@ void RegisterGameClasses()
     EnemyBehaviour::VorpexClass();
     SummonedAlly::VorpexClass();
     SummonedAllyUpgrade::VorpexClass();
+    // The spawning and companion upgrades with their objects' scripts.
+    RegisterCompanionUpgradeClasses();
     // The harvest projectile, its upgrade and the tuning it flies with.
     HarvestProjectile::VorpexClass();
     HarvestUpgrade::VorpexClass();
@@ -585,10 +595,17 @@ void RegisterGameClasses()
     AbilitySlotWidget::VorpexClass();
     HudLeveledUpgradeDisplay::VorpexClass();
     HudAchievementBadge::VorpexClass();
+    ObjectiveProgressView::VorpexClass();
+    ObjectiveEntry::VorpexClass();
+    ObjectiveMirrorPanel::VorpexClass();
+    ModeTwoObjectivePopup::VorpexClass();
+    RewardText::VorpexClass();
+    ResourceCounter::VorpexClass();
     GameUiController::VorpexClass();
     TimedGauge::VorpexClass();
     ChargedBonusUpgrade::VorpexClass();
     HudPanel::VorpexClass();
+    HudPresenter::VorpexClass();
     HudPanel::InstallServices();
     UiManager::VorpexClass();
     UiManager::InstallServices();

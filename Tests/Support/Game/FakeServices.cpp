@@ -134,6 +134,11 @@ void FakeUi::GetOrCreatePanel(System::String* name)
     m_Panels.push_back(Utf8(name));
 }
 
+void FakeUi::SendHudMessage(System::String* message, bool toDrawer)
+{
+    RecordFlowCall((toDrawer ? "hud drawer message " : "hud message ") + Utf8(message));
+}
+
 void FakeUi::ShowPanel(System::String* name)
 {
     m_Calls.push_back("show " + Utf8(name));
