@@ -3,6 +3,6 @@
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
-VORPEX_BEGIN_CLASS(Game::RagdollKinematicSwitch, "Game", "RagdollKinematicSwitch", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic)
+VORPEX_BEGIN_CLASS(Game::RagdollKinematicSwitch, "Game", "RagdollKinematicSwitch",
+                   NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
 VORPEX_END_CLASS()

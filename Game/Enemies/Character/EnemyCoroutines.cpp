@@ -1,8 +1,9 @@
 // The enemy's timed reactions that undo themselves: one animator bool
 // raised alone, the end of a hidden stretch, the end of a behaviour pause,
-// and the switch-off once the enemy's body has come to rest. Each runs as a coroutine on the component that started it, so it
-// stops with that component, and re-checks after its wait that what it
-// touches still exists.
+// and the switch-off once the enemy's body has come to rest. Each runs as
+// a coroutine on the component that started it, so it stops with that
+// component, and re-checks after its wait that what it touches still
+// exists.
 
 #include "Game/Enemies/EnemyCharacter.h"
 

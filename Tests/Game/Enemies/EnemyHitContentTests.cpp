@@ -30,14 +30,14 @@
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ScriptingClass.h"
-#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Animation/AnimatorStringHash.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
-#include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Math/Random.h"
+#include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 #include "Tests/Support/FakeAnimatorScripting.h"
@@ -64,8 +64,8 @@ public:
 };
 } // namespace Game::Testing
 
-VORPEX_BEGIN_CLASS(Game::Testing::LaunchCounter, "Game", "ArenaLaunchCounter", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic)
+VORPEX_BEGIN_CLASS(Game::Testing::LaunchCounter, "Game", "ArenaLaunchCounter",
+                   NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_METHOD_EX("OnCorpseLaunch", &Self::OnCorpseLaunch, kMethodPublic)
 VORPEX_END_CLASS()
 
@@ -94,12 +94,16 @@ protected:
     }
 };
 
-const char* YesNo(bool value) { return value ? "yes" : "no"; }
+const char* YesNo(bool value)
+{
+    return value ? "yes" : "no";
+}
 
 // An enemy that stands under a root of its own in its prefab.
 EnemyCharacter* SpawnRootedEnemy(const char* name)
 {
-    auto* original = NuvraEngine::Resources::Load<GameObject>(NewString((std::string("Enemies/") + name).c_str()));
+    auto* original =
+        NuvraEngine::Resources::Load<GameObject>(NewString((std::string("Enemies/") + name).c_str()));
     if (!Object::op_Implicit(original))
         return nullptr;
     return Object::Instantiate(original)->GetComponentInChildren<EnemyCharacter>();
@@ -127,18 +131,19 @@ void LoadedFromData(GameArena& arena)
     EnemyClassState::ResetForTests();
     Object::Instantiate(NuvraEngine::Resources::Load<GameObject>(NewString("Enemies/Balance")));
     BalanceSettings* balance = BalanceSettings::get_Instance();
-    // The arena plays on difficulty 1: the records' second entries.
     Trace("balance normal: %s", Pushback(balance->PushbackNormal).c_str());
     Trace("balance heavy: %s", Pushback(balance->PushbackHeavy).c_str());
     Trace("balance icons: stagger %s, guard break %s", Utf8(balance->DebuffIconC->get_name()).c_str(),
           Utf8(balance->GuardBreakIcon->get_name()).c_str());
 
+    // The arena plays on difficulty 1: health and shield are the lists' second entries.
     EnemyCharacter* ragdoller = SpawnEnemyPrefab("Ragdoller");
     EnemyCharacter* captain = SpawnEnemyPrefab("Captain");
     EnemyCharacter* bastion = SpawnEnemyPrefab("Bastion");
     EnemyCharacter* bulwark = SpawnEnemyPrefab("Bulwark");
     EnemyCharacter* drifter = SpawnRootedEnemy("Drifter");
-    arena.Expect(ragdoller && captain && bastion && bulwark && drifter, "every hit prefab loads with its enemy");
+    arena.Expect(ragdoller && captain && bastion && bulwark && drifter,
+                 "every hit prefab loads with its enemy");
     if (!(ragdoller && captain && bastion && bulwark && drifter))
         return;
     EnemyDeathSettings* ragdoll = ragdoller->death;
@@ -150,24 +155,28 @@ void LoadedFromData(GameArena& arena)
           YesNo(Object::op_Implicit(ragdoller->GetComponent<RagdollKinematicSwitch>())));
     EnemyGuard* guard = captain->guard;
     GameObject* corpse = captain->death->corpsePrefab;
-    Trace("Captain: kind %d, guard up %s, fragile %s, armour %d, broken %d hidden %s, corpse %s with remains %s, "
-          "launch speed %d",
+    Trace("Captain: kind %d, guard up %s, fragile %s, armour %d, broken %d hidden %s, "
+          "corpse %s with remains %s, launch speed %d",
           captain->settings->kind, YesNo(captain->get_GuardUp()), YesNo(guard->fragile),
           guard->armourPieces->GetLength(), guard->brokenPieces->GetLength(),
-          YesNo(!(*guard->brokenPieces)[0]->get_activeSelf()), Obj<GameObject>(corpse) ? Utf8(corpse->get_name()).c_str() : "none",
+          YesNo(!(*guard->brokenPieces)[0]->get_activeSelf()),
+          Obj<GameObject>(corpse) ? Utf8(corpse->get_name()).c_str() : "none",
           YesNo(Obj<GameObject>(corpse) && Object::op_Implicit(corpse->GetComponent<EnemyRemains>())),
           captain->death->launchSpeed);
     const float whole = bastion->health->current;
     const bool blockedReached = bastion->TakeHit(
         HitData::Make(false, false, false, false, nullptr, NewString("test"), false, 10.0f, Vector3()));
     Trace("Bastion: guard up %s, blocks %s, animator %s; a plain hit reached %s, health kept %s",
-          YesNo(bastion->get_GuardUp()), YesNo(bastion->guard->blocks), YesNo(Object::op_Implicit(bastion->animator)),
-          YesNo(blockedReached), YesNo(bastion->health->current == whole));
+          YesNo(bastion->get_GuardUp()), YesNo(bastion->guard->blocks),
+          YesNo(Object::op_Implicit(bastion->animator)), YesNo(blockedReached),
+          YesNo(bastion->health->current == whole));
     Trace("Bulwark: kind %d, shield %.0f with bar %s, health bar %s, death effect %s, destroy delay %.1f",
-          bulwark->settings->kind, bulwark->health->shield, YesNo(Object::op_Implicit(bulwark->health->shieldBar)),
+          bulwark->settings->kind, bulwark->health->shield,
+          YesNo(Object::op_Implicit(bulwark->health->shieldBar)),
           YesNo(Object::op_Implicit(bulwark->health->bar)),
-          Obj<GameObject>(bulwark->death->deathEffectPrefab) ? Utf8(bulwark->death->deathEffectPrefab->get_name()).c_str()
-                                                              : "none",
+          Obj<GameObject>(bulwark->death->deathEffectPrefab)
+              ? Utf8(bulwark->death->deathEffectPrefab->get_name()).c_str()
+              : "none",
           bulwark->death->destroyDelay);
     Trace("Drifter: external body %s on %s, launch speed %d", YesNo(drifter->externalBody),
           Obj<NuvraEngine::Rigidbody>(drifter->movement->externalRigidbody)
@@ -186,9 +195,10 @@ void LoadedFromData(GameArena& arena)
     EnemyCharacter* right = (*members)[1];
     left->set_LinkedEnemy(right);
     right->set_LinkedEnemy(left);
-    left->TakeHit(HitData::Make(false, false, false, false, nullptr, NewString("test"), false, 10.0f, Vector3()));
-    Trace("LinkedPair: %s %.0f, %s %.0f", Utf8(left->get_gameObject()->get_name()).c_str(), left->health->current,
-          Utf8(right->get_gameObject()->get_name()).c_str(), right->health->current);
+    left->TakeHit(
+        HitData::Make(false, false, false, false, nullptr, NewString("test"), false, 10.0f, Vector3()));
+    Trace("LinkedPair: %s %.0f, %s %.0f", Utf8(left->get_gameObject()->get_name()).c_str(),
+          left->health->current, Utf8(right->get_gameObject()->get_name()).c_str(), right->health->current);
 }
 
 TEST_F(EnemyHitContentTest, TheHitPrefabsComeFromTheDataWithTheirGuardsShieldBodiesAndPushBackRecords)
@@ -200,10 +210,12 @@ TEST_F(EnemyHitContentTest, TheHitPrefabsComeFromTheDataWithTheirGuardsShieldBod
         "0 balance heavy: light 4.0-5.0, heavy 2.0-2.5, launch 9.0-11.0, steps 10",
         "0 balance icons: stagger Stagger Icon, guard break Guard Break Icon",
         "0 Ragdoller: ragdoll yes, remains on its object yes, renderers 1 to materials 1, companion yes",
-        "0 Captain: kind 2, guard up yes, fragile yes, armour 1, broken 1 hidden yes, corpse Captain Corpse with "
+        "0 Captain: kind 2, guard up yes, fragile yes, armour 1, broken 1 hidden yes, corpse Captain Corpse "
+        "with "
         "remains yes, launch speed 4",
         "0 Bastion: guard up yes, blocks yes, animator yes; a plain hit reached no, health kept yes",
-        "0 Bulwark: kind 3, shield 75 with bar yes, health bar yes, death effect Death Burst, destroy delay 3.0",
+        "0 Bulwark: kind 3, shield 75 with bar yes, health bar yes, death effect Death Burst, destroy delay "
+        "3.0",
         "0 Drifter: external body yes on Hull, launch speed 6",
         "0 LinkedPair: enemies 2",
         "0 LinkedPair: EN_PairLeft 30, EN_PairRight 30",
@@ -214,13 +226,15 @@ TEST_F(EnemyHitContentTest, TheHitPrefabsComeFromTheDataWithTheirGuardsShieldBod
 
 HitData Hit(float damage, const char* source = "test")
 {
-    return HitData::Make(false, false, false, false, nullptr, NewString(source), false, damage, Vector3(0, 0, 0));
+    return HitData::Make(false, false, false, false, nullptr, NewString(source), false, damage,
+                         Vector3(0, 0, 0));
 }
 
 // A live enemy of 100 health.
 EnemyCharacter* Target(const char* name, Vector3 at = Vector3(0, 0, 0))
 {
-    EnemyCharacter* enemy = Spawn(name, [&](EnemyCharacter* made) { made->get_transform()->set_position(at); });
+    EnemyCharacter* enemy =
+        Spawn(name, [&](EnemyCharacter* made) { made->get_transform()->set_position(at); });
     enemy->maxHealth = 100.0f;
     enemy->health->current = 100.0f;
     return enemy;
@@ -261,12 +275,14 @@ void HitLogReasons(GameArena& arena)
         {"Shielded", [](EnemyCharacter* enemy, DevConsole*) { enemy->health->shield = 5.0f; }, 10.0f},
         {"Immune", [](EnemyCharacter* enemy, DevConsole*) { enemy->hitImmune = true; }, 10.0f},
         {"Inert", [](EnemyCharacter* enemy, DevConsole*) { enemy->settings->kind = 4; }, 10.0f},
-        {"Picky", [](EnemyCharacter* enemy, DevConsole*) { enemy->acceptedSources->Add(NewString("Blade")); }, 10.0f},
+        {"Picky", [](EnemyCharacter* enemy, DevConsole*) { enemy->acceptedSources->Add(NewString("Blade")); },
+         10.0f},
         {"Grazed", [](EnemyCharacter*, DevConsole*) {}, 0.0f},
         {"Struck", [](EnemyCharacter*, DevConsole*) {}, 10.0f},
         // Two reasons: the guard's state is named before death.
         {"Raised and dead",
-         [](EnemyCharacter* enemy, DevConsole*) {
+         [](EnemyCharacter* enemy, DevConsole*)
+         {
              enemy->guard->up = true;
              enemy->isDead = true;
          },
@@ -329,14 +345,16 @@ void ListenForLaunches(EnemyCharacter* enemy)
 // The enemy component of a test prefab as stored, never instantiated.
 EnemyCharacter* PrefabEnemy(const char* name)
 {
-    auto* prefab = NuvraEngine::Resources::Load<GameObject>(NewString((std::string("Enemies/") + name).c_str()));
+    auto* prefab =
+        NuvraEngine::Resources::Load<GameObject>(NewString((std::string("Enemies/") + name).c_str()));
     return prefab->GetComponent<EnemyCharacter>();
 }
 
 EnemyRemains* RemainsOn(EnemyCharacter* enemy)
 {
     EnemyRemains* remains = enemy->get_gameObject()->AddComponent<EnemyRemains>();
-    NuvraEngine::Rigidbody* limb = Child(enemy->get_gameObject(), "Limb")->AddComponent<NuvraEngine::Rigidbody>();
+    NuvraEngine::Rigidbody* limb =
+        Child(enemy->get_gameObject(), "Limb")->AddComponent<NuvraEngine::Rigidbody>();
     limb->set_useGravity(false);
     remains->bodies = Nuvra::Vorpex::NewArray<NuvraEngine::Rigidbody*>(1);
     (*remains->bodies)[0] = limb;
@@ -365,7 +383,8 @@ void DeathsAndLaunches(GameArena& arena)
     burst->death->deathEffectPrefab = PrefabEnemy("Bulwark")->death->deathEffectPrefab;
     burst->TakeHit(Hit(100.0f));
     GameObject* effect = GameObject::Find(NewString("Death Burst(Clone)"));
-    const Vector3 at = Obj<GameObject>(effect) ? effect->get_transform()->get_position() : Vector3(-9, -9, -9);
+    const Vector3 at =
+        Obj<GameObject>(effect) ? effect->get_transform()->get_position() : Vector3(-9, -9, -9);
     Trace("plain death: shake %s, burst at %.1f %.1f %.1f", Shakes(camera, seen).c_str(), at.x, at.y, at.z);
     HitData big = Hit(100.0f);
     big.bigShake = 1;
@@ -381,26 +400,31 @@ void DeathsAndLaunches(GameArena& arena)
     };
     const Row rows[] = {
         {"immovable ragdoll, knock-back, launch speed 5",
-         [](EnemyCharacter* enemy) {
+         [](EnemyCharacter* enemy)
+         {
              enemy->settings->weightClass = 2;
              enemy->death->ragdoll = true;
              enemy->death->ragdollControl = RemainsOn(enemy);
              enemy->death->launchSpeed = 5;
          },
          true},
-        {"ragdoll without knock-back or launch speed", [](EnemyCharacter* enemy) {
+        {"ragdoll without knock-back or launch speed",
+         [](EnemyCharacter* enemy)
+         {
              enemy->death->ragdoll = true;
              enemy->death->ragdollControl = RemainsOn(enemy);
          },
          false},
         {"corpse prefab, knock-back",
-         [](EnemyCharacter* enemy) {
+         [](EnemyCharacter* enemy)
+         {
              enemy->death->spawnCorpse = true;
              enemy->death->corpsePrefab = PrefabEnemy("Captain")->death->corpsePrefab;
          },
          true},
         {"corpse prefab not launched, knock-back",
-         [](EnemyCharacter* enemy) {
+         [](EnemyCharacter* enemy)
+         {
              enemy->death->spawnCorpse = true;
              enemy->death->corpseNotLaunched = true;
              enemy->death->corpsePrefab = PrefabEnemy("Captain")->death->corpsePrefab;
@@ -424,7 +448,8 @@ void DeathsAndLaunches(GameArena& arena)
         // Knock-back draws from the normal default's range (5 to 7), never
         // below the enemy's own launch speed.
         const float speed = LaunchCounter::s_Speed;
-        Trace("%s: pushed %s, launches %d, speed in 5..7 %s", row.name, YesNo(pushed), LaunchCounter::s_Count - before,
+        Trace("%s: pushed %s, launches %d, speed in 5..7 %s", row.name, YesNo(pushed),
+              LaunchCounter::s_Count - before,
               YesNo(LaunchCounter::s_Count > before && speed >= 5.0f && speed <= 7.0f));
     }
 
@@ -436,8 +461,9 @@ void DeathsAndLaunches(GameArena& arena)
     drifter->TakeHit(Hit(100.0f));
     arena.StepFrames(1);
     const Vector3 velocity = hull->get_velocity();
-    Trace("external body: launch speed %.2f, hull speed %.2f, thrown backward %s and down %s", LaunchCounter::s_Speed,
-          velocity.get_magnitude(), YesNo(velocity.z < 0.0f), YesNo(velocity.y < 0.0f));
+    Trace("external body: launch speed %.2f, hull speed %.2f, thrown backward %s and down %s",
+          LaunchCounter::s_Speed, velocity.get_magnitude(), YesNo(velocity.z < 0.0f),
+          YesNo(velocity.y < 0.0f));
 }
 
 TEST_F(EnemyHitContentTest, ADeathShakesLeavesItsBurstAndLaunchesTheCorpseByItsBody)
@@ -458,8 +484,9 @@ TEST_F(EnemyHitContentTest, ADeathShakesLeavesItsBurstAndLaunchesTheCorpseByItsB
 
 std::string Played(const Nuvra::Testing::FakeAnimatorScripting& animator, size_t& seen)
 {
-    const std::pair<int32_t, const char*> states[] = {{Nuvra::AnimatorStringToHash(Names::kGuardHitState), "guard hit"},
-                                                      {Nuvra::AnimatorStringToHash(Names::kStaggerState), "stagger"}};
+    const std::pair<int32_t, const char*> states[] = {
+        {Nuvra::AnimatorStringToHash(Names::kGuardHitState), "guard hit"},
+        {Nuvra::AnimatorStringToHash(Names::kStaggerState), "stagger"}};
     std::string played;
     for (; seen < animator.m_Calls.size(); ++seen)
     {
@@ -518,7 +545,8 @@ void GuardStatesCompanionAndRest(GameArena& arena)
     fallen->TakeHit(Hit(100.0f));
     const bool offAtDeath = !companion->get_enabled();
     fallen->Revive();
-    Trace("companion: off at the ragdoll %s, on after the revival %s", YesNo(offAtDeath), YesNo(companion->get_enabled()));
+    Trace("companion: off at the ragdoll %s, on after the revival %s", YesNo(offAtDeath),
+          YesNo(companion->get_enabled()));
 
     // Switched off once its body sleeps; without a body it stays on.
     static Obj<EnemyCharacter> resting;
@@ -535,11 +563,13 @@ void GuardStatesCompanionAndRest(GameArena& arena)
     arena.StepFrames(30);
     const bool onAtHalfSecond = resting->get_enabled();
     arena.StepFrames(300);
-    Trace("at rest: on after 0.5 s %s, sleeping %s, on after 5.5 s %s; without a body on %s", YesNo(onAtHalfSecond),
-          YesNo(body->IsSleeping()), YesNo(resting->get_enabled()), YesNo(bodiless->get_enabled()));
+    Trace("at rest: on after 0.5 s %s, sleeping %s, on after 5.5 s %s; without a body on %s",
+          YesNo(onAtHalfSecond), YesNo(body->IsSleeping()), YesNo(resting->get_enabled()),
+          YesNo(bodiless->get_enabled()));
 }
 
-TEST_F(EnemyHitContentTest, TheGuardFlinchesAndRestaggersTheRagdollSwitchesItsCompanionAndARestingBodySwitchesOff)
+TEST_F(EnemyHitContentTest,
+       TheGuardFlinchesAndRestaggersTheRagdollSwitchesItsCompanionAndARestingBodySwitchesOff)
 {
     const ArenaRun run = RunWith(&GuardStatesCompanionAndRest);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);

@@ -103,11 +103,24 @@ protected:
 
 // The statistics the trace follows (others the deaths touch stay out).
 const char* const kTrackedStats[] = {
-    "kills",         "killsOf_Ragdoller",      "killsOf_Captain",        "heavyKills",
-    "plainKills",    "miniBossKills",          "miniBossKillsOf_Captain", "miniBossHeavyKills",
-    "bossKills",     "bossKillsOf_Boss2",      "heavyBossKillsOf_Boss2", "killsBy_PlayerAttack",
-    "killsBy_ChargedShot", "bossKillsBy_PlayerAttack", "oneShotKills", "multiKill",
-    "pushes",        "pushesBy_PlayerAttack",
+    "kills",
+    "killsOf_Ragdoller",
+    "killsOf_Captain",
+    "heavyKills",
+    "plainKills",
+    "miniBossKills",
+    "miniBossKillsOf_Captain",
+    "miniBossHeavyKills",
+    "bossKills",
+    "bossKillsOf_Boss2",
+    "heavyBossKillsOf_Boss2",
+    "killsBy_PlayerAttack",
+    "killsBy_ChargedShot",
+    "bossKillsBy_PlayerAttack",
+    "oneShotKills",
+    "multiKill",
+    "pushes",
+    "pushesBy_PlayerAttack",
 };
 
 struct Watched
@@ -170,7 +183,8 @@ ShakeProfile* Profile(float duration)
     return profile;
 }
 
-System::MulticastDelegate* Witness(Nuvra::Vorpex::ScriptingClass* eventClass, const char* method, int32_t arguments)
+System::MulticastDelegate* Witness(Nuvra::Vorpex::ScriptingClass* eventClass, const char* method,
+                                   int32_t arguments)
 {
     return Nuvra::Vorpex::NewDelegate(
         eventClass, nullptr,
@@ -185,8 +199,8 @@ EnemyCharacter* Bring(GameArena& arena, const char* prefab, Vector3 at)
         return nullptr;
     enemy->get_transform()->set_position(at);
     enemy->onDeath = static_cast<EnemyDeathEvent*>(Witness(EnemyDeathEvent::VorpexClass(), "OnDeath", 2));
-    enemy->onCorpseLaunch =
-        static_cast<EnemyCorpseLaunchEvent*>(Witness(EnemyCorpseLaunchEvent::VorpexClass(), "OnCorpseLaunch", 2));
+    enemy->onCorpseLaunch = static_cast<EnemyCorpseLaunchEvent*>(
+        Witness(EnemyCorpseLaunchEvent::VorpexClass(), "OnCorpseLaunch", 2));
     return enemy;
 }
 
@@ -211,8 +225,9 @@ std::string Bodies(EnemyCharacter* ragdolled, GameObject* ragdollObject, GameObj
     {
         EnemyRemains* remains = ragdollObject->GetComponent<EnemyRemains>();
         RagdollKinematicSwitch* companion = ragdollObject->GetComponent<RagdollKinematicSwitch>();
-        text += std::string("layer 11 ") + (ragdollObject->get_layer() == GameUtil::get_Layer11() ? "yes" : "no") +
-                " tag " + Utf8(ragdollObject->get_tag()) + " remains " +
+        text += std::string("layer 11 ") +
+                (ragdollObject->get_layer() == GameUtil::get_Layer11() ? "yes" : "no") + " tag " +
+                Utf8(ragdollObject->get_tag()) + " remains " +
                 (remains != nullptr && remains->get_enabled() ? "on" : "off") + " companion " +
                 (companion != nullptr && companion->get_enabled() ? "on" : "off") + " stunned " +
                 (Obj<EnemyCharacter>(ragdolled) && ragdolled->get_Stunned() ? "yes" : "no");
@@ -230,8 +245,9 @@ std::string Bodies(EnemyCharacter* ragdolled, GameObject* ragdollObject, GameObj
                                     : std::string("hidden")) +
             ", corpse " + (Obj<GameObject>(corpse) ? "placed" : "none");
     GameObject* burst = GameObject::Find(NewString("Death Burst(Clone)"));
-    text += std::string("; boss object ") + (Obj<GameObject>(bossObject) ? "kept" : "gone") + ", enemy component " +
-            (Obj<EnemyCharacter>(boss) ? "kept" : "gone") + ", burst " + (Obj<GameObject>(burst) ? "shown" : "none");
+    text += std::string("; boss object ") + (Obj<GameObject>(bossObject) ? "kept" : "gone") +
+            ", enemy component " + (Obj<EnemyCharacter>(boss) ? "kept" : "gone") + ", burst " +
+            (Obj<GameObject>(burst) ? "shown" : "none");
     if (Obj<GameObject>(burst))
     {
         const Vector3 at = burst->get_transform()->get_position();
@@ -286,9 +302,9 @@ void ThreeKills(GameArena& arena)
     ragdollObject = grunt->get_gameObject();
     captainObject = captain->get_gameObject();
     bossObject = boss->get_gameObject();
-    Trace("set up: grunt %.0f; captain %.0f, guard up %d, fragile %d; boss %.0f, shield %.0f", grunt->health->current,
-          captain->health->current, captain->get_GuardUp(), captain->guard->fragile, boss->health->current,
-          boss->health->shield);
+    Trace("set up: grunt %.0f; captain %.0f, guard up %d, fragile %d; boss %.0f, shield %.0f",
+          grunt->health->current, captain->health->current, captain->get_GuardUp(), captain->guard->fragile,
+          boss->health->current, boss->health->shield);
 
     // The arena plays on difficulty 1: grunt 60, captain 160, boss 200 with
     // shield 75. The attacker stands at the centre; every hit comes from there.
@@ -329,12 +345,12 @@ void ThreeKills(GameArena& arena)
         {
             if (blow.frame != frame)
                 continue;
-            const HitData hit = HitData::Make(blow.bigShake, blow.knockback, blow.heavy, blow.guardBreak, nullptr,
-                                              NewString(blow.source), false, blow.damage, from);
+            const HitData hit = HitData::Make(blow.bigShake, blow.knockback, blow.heavy, blow.guardBreak,
+                                              nullptr, NewString(blow.source), false, blow.damage, from);
             const bool reached = blow.target->TakeHit(hit);
-            Trace("hit %s, %s: reached %s, health %.0f, shield %.0f, guard up %d", blow.name, HitText(hit).c_str(),
-                  reached ? "yes" : "no", blow.target->health->current, blow.target->health->shield,
-                  blow.target->get_GuardUp());
+            Trace("hit %s, %s: reached %s, health %.0f, shield %.0f, guard up %d", blow.name,
+                  HitText(hit).c_str(), reached ? "yes" : "no", blow.target->health->current,
+                  blow.target->health->shield, blow.target->get_GuardUp());
             TraceChanges(watched, fakes, camera);
         }
         arena.StepFrames(1);
@@ -364,11 +380,12 @@ TEST_F(EnemyHitsArenaGoldenTests, ThreeEnemiesTakeAScriptedSeriesOfHitsAndDieThe
     const ArenaRun second = RunHits(&ThreeKills);
     ASSERT_EQ(second.m_ExitCode, 0) << ::testing::PrintToString(second.m_Log);
     EXPECT_EQ(Lines(first), Lines(second));
-    ExpectGoldenList(kGoldenPath,
-                     "# The three kills scenario's golden trace (\"<frame> <line>\") and its log (\"log <frame> <kind> "
-                     "<message>\").\n"
-                     "# Written by NUVRA_UPDATE_GOLDEN=1; see EnemyHitsArenaGoldenTests.cpp.\n",
-                     Lines(first));
+    ExpectGoldenList(
+        kGoldenPath,
+        "# The three kills scenario's golden trace (\"<frame> <line>\") and its log (\"log <frame> <kind> "
+        "<message>\").\n"
+        "# Written by NUVRA_UPDATE_GOLDEN=1; see EnemyHitsArenaGoldenTests.cpp.\n",
+        Lines(first));
 }
 } // namespace
 } // namespace Game::Testing
