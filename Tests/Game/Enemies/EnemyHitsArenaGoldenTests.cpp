@@ -42,6 +42,8 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -231,6 +233,9 @@ std::string Bodies(EnemyCharacter* ragdolled, GameObject* ragdollObject, GameObj
                 (remains != nullptr && remains->get_enabled() ? "on" : "off") + " companion " +
                 (companion != nullptr && companion->get_enabled() ? "on" : "off") + " stunned " +
                 (Obj<EnemyCharacter>(ragdolled) && ragdolled->get_Stunned() ? "yes" : "no");
+        GameObject* model = Child(ragdollObject, "Model");
+        NuvraEngine::Renderer* skin = model != nullptr ? model->GetComponent<NuvraEngine::Renderer>() : nullptr;
+        text += " skin " + (skin != nullptr ? Utf8(skin->get_sharedMaterial()->get_name()) : std::string("none"));
     }
     else
         text += "gone";
@@ -338,7 +343,7 @@ void ThreeKills(GameArena& arena)
     Watched watched;
     watched.m_Stats.assign(std::size(kTrackedStats), 0);
     TraceChanges(watched, fakes, camera);
-    const int32_t checkpoints[] = {16, 21, 31, 35, 60, 150, 215, 240};
+    const int32_t checkpoints[] = {3, 16, 21, 31, 35, 60, 150, 215, 240};
     for (int32_t frame = 2; frame <= 240; ++frame)
     {
         for (const Blow& blow : blows)
