@@ -76,6 +76,7 @@
 #include "Game/Enemies/Sound/SoundTriggers.h"
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Combat/Remains/EnemyRemains.h"
+#include "Game/Enemies/Body/RagdollKinematicSwitch.h"
 #include "Game/UI/GaugeBar.h"
 #include "Game/UI/Panels/Gauge/OverchargeGaugePanel.h"
 #include "Game/Player/Character/CountdownStep.h"
@@ -421,6 +422,7 @@ void RegisterGameClasses()
     RemainsSinkSettings::VorpexClass();
     RemainsSpawnSettings::VorpexClass();
     EnemyRemains::VorpexClass();
+    RagdollKinematicSwitch::VorpexClass();
     StatReference::VorpexClass();
     AchievementGoal::VorpexClass();
     ProgressStatDefinition::VorpexClass();

@@ -400,6 +400,12 @@ inline constexpr const char* kStaggerImmuneSourceSuffix = "_NoStagger";
 inline constexpr const char* kStaggerBool = "Stagger";
 inline constexpr const char* kDeadBool = "Dead";
 inline constexpr const char* kCorpseTag = "Corpse";
+// Enemies whose object name starts with this flinch behind a raised guard:
+// a plain hit plays the guard-hit state. A knock-back hit during a stagger
+// plays the stagger state again from its start.
+inline constexpr const char* kGuardFlinchNamePrefix = "EN_Bastion";
+inline constexpr const char* kGuardHitState = "GuardHit";
+inline constexpr const char* kStaggerState = "Stagger";
 // Kill statistics: totals, per enemy identifier (key + identifier), heavy
 // and plain kills, the kinds' counters, area kills, per-source kills, the
 // one-hit kills and the multi-kill window.

@@ -250,6 +250,12 @@ public:
     Nuvra::Vorpex::ManagedEnumerator RaiseAnimatorBoolRoutine(System::String* name);
     Nuvra::Vorpex::ManagedEnumerator EndHiddenTimeRoutine(float seconds);
     Nuvra::Vorpex::ManagedEnumerator EndBehaviourPauseRoutine(float seconds);
+    // Switches the enemy component off once its rigid body sleeps (an enemy
+    // without one is left as it is).
+    System::Collections::IEnumerator* DisableWhenAtRest() { return DisableWhenAtRestRoutine(); }
+    Nuvra::Vorpex::ManagedEnumerator DisableWhenAtRestRoutine();
+    // The body removal of a corpse death, started from outside the death.
+    void StartBodyRemoval() { RemoveBodySoon(); }
 
     // The events' empty handlers: cached once for the process.
     static void NoDeathSubscriber(EnemyCharacter* enemy, bool heavy);

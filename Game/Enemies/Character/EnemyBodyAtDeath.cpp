@@ -5,6 +5,7 @@
 #include "Game/Combat/Targets/TargetPoint.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Enemies/Body/RagdollKinematicSwitch.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -59,6 +60,8 @@ void StartRagdoll(EnemyCharacter* enemy)
         body->set_velocity(NuvraEngine::Vector3(0.0f, 0.0f, 0.0f));
         body->set_isKinematic(true);
     }
+    if (Obj<RagdollKinematicSwitch> companion = enemy->GetComponent<RagdollKinematicSwitch>())
+        companion->set_enabled(false);
     for (int32_t at = 0; enemy->behaviours != nullptr && at < enemy->behaviours->GetCount(); ++at)
     {
         if (Obj<EnemyBehaviour> behaviour = (*enemy->behaviours)[at])

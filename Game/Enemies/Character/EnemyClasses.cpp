@@ -255,6 +255,8 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     VORPEX_METHOD(RaiseAnimatorBool)
     VORPEX_METHOD(EndHiddenTime)
     VORPEX_METHOD(EndBehaviourPause)
+    VORPEX_METHOD(DisableWhenAtRest)
+    VORPEX_METHOD(StartBodyRemoval)
     // The clock, decision loop, motion, targets, contact and small services.
     VORPEX_METHOD_EX("get_TimeStep", &Self::get_TimeStep, kMethodPublic)
     VORPEX_METHOD_EX("IsTickDue", &Self::IsTickDue, kMethodPublic)

@@ -1,8 +1,9 @@
 // The enemy's timed reactions that undo themselves: one animator bool
-// raised alone, the end of a hidden stretch and the end of a behaviour
-// pause. Each runs as a coroutine on the component that started it, so it
-// stops with that component, and re-checks after its wait that what it
-// touches still exists.
+// raised alone, the end of a hidden stretch, the end of a behaviour pause,
+// and the switch-off once the enemy's body has come to rest. Each runs as
+// a coroutine on the component that started it, so it stops with that
+// component, and re-checks after its wait that what it touches still
+// exists.
 
 #include "Game/Enemies/EnemyCharacter.h"
 
@@ -11,6 +12,7 @@
 #include "Platform/Vorpex/TypeMapping.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Physics/Physics.h"
 
 namespace Game
 {
@@ -60,5 +62,14 @@ Nuvra::Vorpex::ManagedEnumerator EnemyCharacter::EndBehaviourPauseRoutine(float 
 {
     co_yield NuvraEngine::WaitForSeconds::New(seconds);
     behavioursPaused = false;
+}
+
+Nuvra::Vorpex::ManagedEnumerator EnemyCharacter::DisableWhenAtRestRoutine()
+{
+    // A body that is gone never comes to rest: the enemy stays on.
+    while (Object::op_Implicit(rigidbody) && !rigidbody->IsSleeping())
+        co_yield nullptr;
+    if (Object::op_Implicit(this) && Object::op_Implicit(rigidbody))
+        set_enabled(false);
 }
 } // namespace Game

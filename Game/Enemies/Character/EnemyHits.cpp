@@ -136,6 +136,11 @@ void ShowHeadIcon(EnemyCharacter* enemy, const char* name, GameObject* prefab, f
     enemy->RegisterHitEffect(HeadIconEffect::New(NewString(name), prefab, duration), merge, merge);
 }
 
+bool StartsWith(System::String* text, const char* prefix)
+{
+    return Utf8Of(text).rfind(prefix, 0) == 0;
+}
+
 bool EndsWith(System::String* text, const char* suffix)
 {
     const std::string value = Utf8Of(text);
@@ -153,7 +158,7 @@ PushbackSettings* EnemyCharacter::PushbackFor(const HitData& hit, bool heavy)
     BalanceSettings* balance = BalanceSettings::get_Instance();
     if (!Object::op_Implicit(balance))
         return nullptr;
-    return dynamic_cast<PushbackSettings*>(heavy ? balance->PushbackHeavy : balance->PushbackNormal);
+    return heavy ? balance->PushbackHeavy : balance->PushbackNormal;
 }
 
 bool EnemyCharacter::IsBreakingHit(const HitData& hit)
@@ -257,6 +262,12 @@ bool EnemyCharacter::GuardReaction(HitData hit)
     const bool breaking = IsBreakingHit(hit);
     if (!guard->up || !breaking)
     {
+        if (guard->up && Object::op_Implicit(animator) &&
+            StartsWith(get_gameObject()->get_name(), Names::kGuardFlinchNamePrefix))
+        {
+            ShowStaggerIcon(false);
+            animator->PlayByName(NewString(Names::kGuardHitState));
+        }
         if (!guard->blocks)
             return false;
         ShowStaggerIcon(false);
@@ -285,7 +296,12 @@ bool EnemyCharacter::GuardReaction(HitData hit)
             bodyTransform->set_forward(forward);
     }
     if (staggerRoutine != nullptr)
+    {
         StopCoroutine(staggerRoutine);
+        // A knock-back mid-stagger starts the stagger's motion over.
+        if (hit.knockback != 0)
+            animator->PlayByName(NewString(Names::kStaggerState), -1, 0.0f);
+    }
     staggerRoutine = StartCoroutine(StaggerRoutine());
     return true;
 }

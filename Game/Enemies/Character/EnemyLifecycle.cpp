@@ -6,6 +6,7 @@
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Enemies/Body/RagdollKinematicSwitch.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"
 #include "Game/Enemies/Character/EnemyGuard.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
@@ -219,6 +220,9 @@ void EnemyCharacter::Revive()
         (*colliders)[at]->set_enabled(true);
     if (Object::op_Implicit(rigidbody))
         rigidbody->set_isKinematic(false);
+    RagdollKinematicSwitch* companion = GetComponent<RagdollKinematicSwitch>();
+    if (Object::op_Implicit(companion))
+        companion->set_enabled(true);
     for (int32_t at = 0; behaviours != nullptr && at < behaviours->GetCount(); ++at)
     {
         if (Object::op_Implicit((*behaviours)[at]))

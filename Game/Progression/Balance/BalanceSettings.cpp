@@ -1,5 +1,6 @@
 #include "Game/Progression/Balance/BalanceSettings.h"
 
+#include "Game/Combat/PushbackSettings.h"
 #include "Game/Core/Singletons/PersistentManager.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Upgrades/RunReads.h"

@@ -24,6 +24,8 @@ class Object;
 
 namespace Game
 {
+class PushbackSettings;
+
 class BalanceSettings : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(BalanceSettings, NuvraEngine::ScriptBehaviour)
@@ -123,9 +125,10 @@ public:
     NuvraEngine::GameObject* DamageBonusIcon;
 
     // --- Enemy hits and deaths ----------------------------------------------
-    // The push-back of hits that bring none of their own (PushbackSettings).
-    System::Object* PushbackNormal;
-    System::Object* PushbackHeavy;
+    // The push-back of hits that bring none of their own, stored with the
+    // settings so content can tune them.
+    PushbackSettings* PushbackNormal;
+    PushbackSettings* PushbackHeavy;
     // The head icon shown when a fragile guard breaks.
     NuvraEngine::GameObject* GuardBreakIcon;
     // 0 keeps no bodies: ragdoll and corpse enemies leave only a target point.
