@@ -3,7 +3,8 @@
 // the area charge's blast (enemies and hittable obstacles in range, the
 // camera shake and the sound, also with nothing in range), its collision
 // message without an event of its own, and a charge from its prefab whose
-// particles strike the arena's north wall and explode there.
+// particles strike the arena's north wall and explode there; the game's
+// own charge prefab, which goes off on walls only.
 
 #include "Tests/Game/Player/DashCourse.h"
 
@@ -25,6 +26,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Geometry.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/ScriptableObject.h"
@@ -360,6 +362,61 @@ TEST_F(RunComponentsTests, AChargesParticlesExplodeWhereTheyStrikeTheArenasWallA
     EXPECT_EQ(run.m_Trace[2].substr(run.m_Trace[2].find(' ') + 1),
               "near-wall health 975, origin enemy health 100, 1 shakes, sounds areaChargeRelease, areaChargeExplosion");
     EXPECT_EQ(run.m_Trace[3].substr(run.m_Trace[3].find(' ') + 1), "the charge is gone: 1");
+}
+
+// The game's own charge prefab in the game's main scene: its particles pass
+// through a floor-layer block and go off on the wall behind it.
+class RunComponentsContentTests : public GameContentArenaTest<RunComponentsContentTests>
+{
+public:
+    static constexpr const char* kBundleName = "run-components-main";
+};
+
+GameObject* Block(const char* name, Vector3 at, const char* layer)
+{
+    GameObject* block = GameObject::New(NewString(name));
+    block->get_transform()->set_position(at);
+    block->AddComponent<NuvraEngine::BoxCollider>()->set_size(Vector3(6.0f, 3.0f, 1.0f));
+    block->set_layer(NuvraEngine::LayerMask::NameToLayer(NewString(layer)));
+    return block;
+}
+
+void GameChargeOnAWall(GameArena& arena)
+{
+    arena.StepFrames(1);
+    PersistentPrefabRoot* root = PersistentPrefabRoot::get_Instance();
+    Trace("the main scene's root on %s", root != nullptr ? Utf8(root->get_gameObject()->get_name()).c_str() : "none");
+    GameObject* prefab = NuvraEngine::Resources::Load<GameObject>(NewString("Run/AreaCharge"));
+    arena.Expect(prefab != nullptr, "the game's area charge prefab loads");
+    if (prefab == nullptr)
+        return;
+    // Far from the scene's own objects; the near faces at z 46.5 and 49.5.
+    Block("Floor block", Vector3(60.0f, 1.0f, 47.0f), Names::kFloorLayer);
+    Block("Wall", Vector3(60.0f, 1.0f, 50.0f), Names::kWallsLayer);
+    s_Charge = NuvraEngine::CheckedCastTo<GameObject>(
+        Object::Instantiate(prefab, Vector3(60.0f, 1.0f, 40.0f), NuvraEngine::Quaternion::get_identity()));
+    AreaCharge* charge = s_Charge->GetComponent<AreaCharge>();
+    GameObject* blast = charge->BlastObject;
+    Trace("charge: delay %g, radius %g, blast hidden %d", charge->DestroyDelay, charge->BlastRadius,
+          blast != nullptr && !blast->get_activeSelf());
+    int32_t frames = 0;
+    while (!(blast != nullptr && blast->get_activeSelf()) && frames < 120)
+    {
+        arena.StepFrames(1);
+        ++frames;
+    }
+    Trace("went off within 60 frames %d, at z %.2f", frames < 60, charge->Hit.origin.z);
+}
+
+TEST_F(RunComponentsContentTests, TheGamesChargeGoesOffOnWallsAndPassesOtherLayers)
+{
+    const ArenaRun run = Run(&GameChargeOnAWall);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    ASSERT_EQ(run.m_Trace.size(), 3u) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_EQ(run.m_Trace[0], "1 the main scene's root on Game Manager");
+    EXPECT_EQ(run.m_Trace[1], "1 charge: delay 3, radius 2.5, blast hidden 1");
+    EXPECT_EQ(run.m_Trace[2].substr(run.m_Trace[2].find(' ') + 1), "went off within 60 frames 1, at z 49.50");
 }
 } // namespace
 } // namespace Game::Testing
