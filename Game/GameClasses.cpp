@@ -122,6 +122,9 @@
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
+#include "Game/Progression/Run/AreaCharge.h"
+#include "Game/Progression/Run/MarkerBehaviour.h"
+#include "Game/Progression/Run/PersistentPrefabRoot.h"
 #include "Game/Progression/Upgrades/AnalyticsEventRecord.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
@@ -449,6 +452,9 @@ void RegisterGameClasses()
     ShieldRelicUpgrade::VorpexClass();
     UpgradeManager::VorpexClass();
     BalanceSettings::VorpexClass();
+    PersistentPrefabRoot::VorpexClass();
+    MarkerBehaviour::VorpexClass();
+    AreaCharge::VorpexClass();
     // Localisation and its text reader and formatter.
     TextReader::VorpexClass();
     CompositeFormat::VorpexClass();

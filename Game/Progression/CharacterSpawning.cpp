@@ -1,12 +1,12 @@
 // The player characters made from the achievement manager's prefabs: each
 // instance at the origin, named as its prefab, kept under the persistent
-// root so it outlives scene loads.
+// prefab root so it outlives scene loads.
 
 #include "Game/Progression/AchievementManager.h"
 
 #include "Game/Core/Singletons/OrderedMap.h"
-#include "Game/Core/Singletons/PersistentRoot.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Progression/Run/PersistentPrefabRoot.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"
@@ -18,7 +18,7 @@ using NuvraEngine::Obj;
 
 void AchievementManager::SpawnPlayers(PlayerMap* players)
 {
-    PersistentRoot* root = NuvraEngine::Object::FindObjectOfType<PersistentRoot>();
+    PersistentPrefabRoot* root = PersistentPrefabRoot::get_Instance();
     for (int32_t index = 0; characterPrefabs != nullptr && index < characterPrefabs->GetLength(); ++index)
     {
         GameObject* prefab = (*characterPrefabs)[index];
@@ -27,7 +27,7 @@ void AchievementManager::SpawnPlayers(PlayerMap* players)
             prefab, NuvraEngine::Vector3(0.0f, 0.0f, 0.0f), NuvraEngine::Quaternion::get_identity()));
         body->set_name(Obj<GameObject>(prefab)->get_name());
         if (root != nullptr)
-            body->get_transform()->set_parent(Obj<PersistentRoot>(root)->get_transform());
+            body->get_transform()->set_parent(Obj<PersistentPrefabRoot>(root)->get_transform());
         players->Add(index, body->GetComponent<PlayerCharacter>());
     }
     GetProgressionServices().SpawnPlayers(this, players);

@@ -53,22 +53,6 @@ void LogFound(const char* typeName, NuvraEngine::Object* found)
 }
 } // namespace SingletonSupport
 
-void PersistentRoot::InstantiatePrefabs()
-{
-    using NuvraEngine::GameObject;
-    using NuvraEngine::Obj;
-    for (int32_t index = 0; Prefabs != nullptr && index < Prefabs->GetLength(); ++index)
-    {
-        GameObject* prefab = (*Prefabs)[index];
-        NuvraEngine::Object::RequireInstantiateSource(Obj<GameObject>(prefab) ? prefab : nullptr);
-        Obj<GameObject> instance = NuvraEngine::CheckedCastTo<GameObject>(NuvraEngine::Object::Instantiate(
-            prefab, NuvraEngine::Vector3(0.0f, 0.0f, 0.0f), NuvraEngine::Quaternion::get_identity()));
-        instance->set_name(Obj<GameObject>(prefab)->get_name());
-        if (Obj<GameObject>(Holder))
-            instance->get_transform()->set_parent(Obj<GameObject>(Holder)->get_transform());
-    }
-}
-
 void PersistentRoot::Awake()
 {
     if (exists)
@@ -78,7 +62,6 @@ void PersistentRoot::Awake()
     }
     NuvraEngine::Object::DontDestroyOnLoad(get_gameObject());
     exists = true;
-    InstantiatePrefabs();
     NuvraEngine::Obj<NuvraEngine::GameObject> registryObject =
         NuvraEngine::GameObject::Find(Nuvra::Vorpex::NewString(Names::kRegistryObject));
     NuvraEngine::Obj<EntityRegistry>(registryObject->GetComponent<EntityRegistry>())->SpawnPlayers();
@@ -86,7 +69,5 @@ void PersistentRoot::Awake()
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::PersistentRoot, "Game", "PersistentRoot", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_FIELD(Holder, kFieldPublic)
-    VORPEX_FIELD(Prefabs, kFieldPublic)
     VORPEX_METHOD(Awake)
 VORPEX_END_CLASS()

@@ -3,6 +3,7 @@
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Singletons/PersistentRoot.h"
 #include "Game/Progression/AchievementManager.h"
+#include "Game/Progression/Run/PersistentPrefabRoot.h"
 #include "Platform/Joyline/JoylineDeviceSource.h"
 #include "Platform/Joyline/JoylineKit.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -36,7 +37,12 @@ NuvraEngine::GameObject* MakeCore(const CoreParts& parts)
     EntityRegistry* registry = core->AddComponent<EntityRegistry>();
     registry->playerSpawnerObject = core;
     if (parts.m_PersistentRoot)
+    {
+        // As in the main scene: the prefab root wakes first, so the players
+        // go under the core and outlive scene loads.
+        core->AddComponent<PersistentPrefabRoot>();
         core->AddComponent<PersistentRoot>();
+    }
     if (parts.m_FlowController)
         core->AddComponent<GameFlowController>();
     // The registry collects its named objects from this root at start.

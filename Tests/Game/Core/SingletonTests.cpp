@@ -13,6 +13,7 @@
 #include "Game/Core/Singletons/PersistentRoot.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/AchievementManager.h"
+#include "Game/Progression/Run/PersistentPrefabRoot.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/Application.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -142,6 +143,7 @@ void PlayersFromPrefabs(GameArena& arena)
         (*prefabs)[index] = prefab;
     }
     core->GetComponent<AchievementManager>()->characterPrefabs = prefabs;
+    core->AddComponent<PersistentPrefabRoot>();
     core->AddComponent<PersistentRoot>();
     arena.StepFrames(1);
     PlayerMap* players = EntityRegistry::get_Instance()->get_Players();
