@@ -202,6 +202,7 @@
 #include "Game/Enemies/Behaviours/Movement/EnemyRoamBehaviour.h"
 #include "Game/Core/World/SummonedAlly.h"
 #include "Game/Progression/Upgrades/SummonedAllyUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/CompanionUpgradeClasses.h"
 #include "Game/Combat/ProjectileBasicData.h"
 #include "Game/Combat/Projectiles/FloatPairSettings.h"
 #include "Game/Core/World/HarvestProjectile.h"
@@ -512,6 +513,8 @@ void RegisterGameClasses()
     EnemyBehaviour::VorpexClass();
     SummonedAlly::VorpexClass();
     SummonedAllyUpgrade::VorpexClass();
+    // The spawning and companion upgrades with their objects' scripts.
+    RegisterCompanionUpgradeClasses();
     // The harvest projectile, its upgrade and the tuning it flies with.
     HarvestProjectile::VorpexClass();
     HarvestUpgrade::VorpexClass();

@@ -372,4 +372,5 @@ VORPEX_BEGIN_CLASS(Game::UpgradeSlotTable, "Game", "UpgradeSlotTable", NuvraEngi
     VORPEX_FIELD(lobbedShotSkill, kFieldPublic)
     VORPEX_FIELD(cappedPlacementSkill, kFieldPublic)
     VORPEX_FIELD(castDuration, kFieldPublic)
+    VORPEX_FIELD(deployableEntry, kFieldPublic)
 VORPEX_END_CLASS()

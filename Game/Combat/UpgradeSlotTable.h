@@ -127,6 +127,8 @@ public:
     // Seconds from the start of a cast until the player leaves its casting
     // state.
     float castDuration;
+    // The entry whose damage, timing and flags a deployed object copies.
+    LeveledUpgrade* deployableEntry;
 
 private:
     LeveledUpgrade* PickOverrideEntry();

@@ -131,6 +131,9 @@ public:
     static void set_RoomRebuilt(bool value) { RoomRebuilt = value; }
     static bool get_RoomLabelFlag() { return RoomLabelFlag; }
     static void set_RoomLabelFlag(bool value) { RoomLabelFlag = value; }
+    // While set, the guarded follower upgrade spawns no follower.
+    static bool get_StaticFlag() { return StaticFlag; }
+    static void SetStaticFlag(bool value) { StaticFlag = value; }
     bool get_PauseBlocked() { return pauseBlocked; }
     void set_PauseBlocked(bool value) { pauseBlocked = value; }
     bool get_InputBlocked() { return inputBlocked; }
@@ -196,6 +199,7 @@ public:
     static inline int32_t DisplayLevel = 0;
     static inline bool RoomRebuilt = false;
     static inline bool RoomLabelFlag = false;
+    static inline bool StaticFlag = false;
 
     // --- Flow sequences: start-up, snapshots, the run's way to its end ---------------
     // Two end-of-frame waits, the stored progress and settings, the boot

@@ -25,8 +25,11 @@ class EnemyHealth : public System::Object
 public:
     void ManagedConstructor() override;
 
+    // The heaven-or-hell mark: set before the bars are set up, every health
+    // value and table entry becomes 1.
     bool get_OneHit() { return oneHit; }
     void set_OneHit(bool value) { oneHit = value; }
+    // The hide-health-bar mark: the bars stay hidden whenever they would show.
     bool get_BarsHidden() { return barsHidden; }
     void set_BarsHidden(bool value) { barsHidden = value; }
     bool get_Marked() { return marked; }

@@ -171,6 +171,7 @@ VORPEX_BEGIN_CLASS(Game::EnemySettings, "Game", "EnemySettings", NuvraEngine::kG
     VORPEX_FIELD(dropTier, kFieldPublic)
     VORPEX_FIELD(startDelay, kFieldPublic)
     VORPEX_FIELD(startElapsed, kFieldPublic)
+    VORPEX_FIELD(golden, kFieldPublic)
     VORPEX_METHOD(get_Damage)
     VORPEX_METHOD(set_Damage)
 VORPEX_END_CLASS()

@@ -40,6 +40,9 @@ public:
     void set_StartDelay(float value) { startDelay = value; }
     float get_StartElapsed() { return startElapsed; }
     void set_StartElapsed(float value) { startElapsed = value; }
+    // A golden enemy's death drop is enlarged and doubled by the drop code.
+    bool get_Golden() { return golden; }
+    void set_Golden(bool value) { golden = value; }
 
     // Copied from `kind` at set-up; 3 selects boss drops and the boss bar.
     int32_t effectiveKind;
@@ -67,5 +70,6 @@ public:
     uint8_t dropTier;
     float startDelay;
     float startElapsed;
+    bool golden;
 };
 } // namespace Game

@@ -4,6 +4,10 @@
 #include "Game/Player/PlayerCharacter.h"
 
 #include "Game/Progression/SaveStore.h"
+#include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kinds/FollowerUpgrades.h"
+#include "Game/Progression/Upgrades/UpgradeCollection.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
 
 namespace Game
 {
@@ -24,6 +28,13 @@ void PlayerCharacter::Reinitialize()
     EndDashFrenzy();
     RestartTimeScaleNow();
     GetProgressionServices().ResetRoomUpgradeState(this);
+    if (characterTuning != nullptr)
+        ++characterTuning->stateCounter;
+    // The follower comes back at its upgrade's next update.
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    if (NuvraEngine::Object::op_Implicit(upgrades) && upgrades->kind3Upgrades != nullptr &&
+        upgrades->kind3Upgrades->upgrade10 != nullptr)
+        upgrades->kind3Upgrades->upgrade10->DestroyFollower();
 }
 
 void PlayerCharacter::CancelAction()

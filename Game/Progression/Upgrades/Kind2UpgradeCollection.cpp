@@ -4,6 +4,11 @@
 #include "Game/Player/Dash/DashUpgrades.h"
 
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
+#include "Game/Progression/Upgrades/Kinds/CharacterKindUpgrades.h"
+#include "Game/Progression/Upgrades/Kinds/DeployableUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/PlacedObjectUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/PulseFieldUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/ToggleCompanionUpgrade.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Math/Random.h"

@@ -19,6 +19,11 @@ class DashWakeUpgrade;
 class WakeTrailUpgrade;
 class DashLauncherUpgrade;
 class PlacedEffectUpgrade;
+class CharacterAttachmentUpgrade;
+class PlacedObjectUpgrade;
+class ToggleCompanionUpgrade;
+class PulseFieldUpgrade;
+class DeployableUpgrade;
 
 class Kind2UpgradeCollection : public UpgradeCollection
 {
@@ -36,14 +41,14 @@ public:
     void set_RunFlagB(bool value) { runFlagB = value; }
 
     float scale;
-    UpgradeEffect* upgrade01;
+    CharacterAttachmentUpgrade* upgrade01;
     UpgradeEffect* upgrade02;
     UpgradeEffect* upgrade03;
     UpgradeEffect* upgrade04;
     UpgradeEffect* upgrade05;
     UpgradeEffect* upgrade06;
     UpgradeEffect* upgrade07;
-    UpgradeEffect* upgrade08;
+    PlacedObjectUpgrade* upgrade08;
     UpgradeEffect* upgrade09;
     UpgradeEffect* upgrade10;
     UpgradeEffect* unlistedUpgrade;
@@ -56,11 +61,11 @@ public:
     UpgradeEffect* upgrade17;
     UpgradeEffect* upgrade18;
     UpgradeEffect* upgrade19;
-    UpgradeEffect* upgrade20;
+    ToggleCompanionUpgrade* upgrade20;
     UpgradeEffect* upgrade21;
-    UpgradeEffect* upgrade22;
+    PulseFieldUpgrade* upgrade22;
     UpgradeEffect* upgrade23;
-    UpgradeEffect* upgrade24;
+    DeployableUpgrade* upgrade24;
     bool runFlagA;
     bool runFlagB;
     // What the player's dash damage is multiplied by on the hard difficulty.

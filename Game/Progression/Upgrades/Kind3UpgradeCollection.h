@@ -12,6 +12,10 @@ class DiscountRelic;
 class SecondChanceUpgrade;
 class PlacedEffectUpgrade;
 class SecondWindUpgrade;
+class CyclingAuraUpgrade;
+class AuraCompanionUpgrade;
+class ReadyEffectUpgrade;
+class SideFollowerUpgrade;
 
 class Kind3UpgradeCollection : public UpgradeCollection
 {
@@ -31,11 +35,11 @@ public:
     UpgradeEffect* upgrade03;
     UpgradeEffect* upgrade04;
     UpgradeEffect* upgrade05;
-    UpgradeEffect* upgrade06;
-    UpgradeEffect* upgrade07;
+    CyclingAuraUpgrade* upgrade06;
+    AuraCompanionUpgrade* upgrade07;
     UpgradeEffect* upgrade08;
-    UpgradeEffect* upgrade09;
-    UpgradeEffect* upgrade10;
+    ReadyEffectUpgrade* upgrade09;
+    SideFollowerUpgrade* upgrade10;
     UpgradeEffect* upgrade11;
     UpgradeEffect* upgrade12;
     UpgradeEffect* upgrade13;

@@ -422,4 +422,5 @@ VORPEX_BEGIN_CLASS(Game::UpgradeCollection, "Game", "UpgradeCollection", NuvraEn
     VORPEX_FIELD(owned, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(stripped, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(markedTarget, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(stateCounter, kFieldPrivate | kFieldNotSerialized)
 VORPEX_END_CLASS()

@@ -101,5 +101,8 @@ public:
     // --- Marked target ------------------------------------------------------
     // Set while an enemy carries the player's mark (run time only).
     bool markedTarget;
+    // Counts the resets of the player's state while this is the player's
+    // tuning record, so work that spans frames can tell it was reset.
+    int32_t stateCounter;
 };
 } // namespace Game

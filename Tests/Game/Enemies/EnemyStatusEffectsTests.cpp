@@ -269,6 +269,36 @@ TEST_F(EnemyStatusEffectsTest, ABossResistsRepeatedCrowdControlAndRecoversAfterF
     EXPECT_EQ(run.m_Trace, expected);
 }
 
+// Effects that are not crowd control pass a boss by: the first stun after
+// them still counts as the first.
+void BossPassiveEffects(GameArena& arena)
+{
+    FakeServices fakes;
+    GameObject::New(NewString("Balance"))->AddComponent<BalanceSettings>();
+    arena.StepFrames(1);
+    EnemyCharacter* boss = Target("Boss", 3);
+    boss->effectDurationFactor = 0.5f;
+    boss->controlTimer = 2.0f;
+    boss->RegisterHitEffect(MarkerEffect::New(NewString("Mark"), 1.0f), false, false);
+    boss->RegisterHitEffect(PeriodicHitEffect::New(NewString("Burn"), NoDamage(), 0.5f, 1.0f), false, false);
+    Trace("after a marker and a burn: factor %.4f, count %.0f, timer %.2f, listed %d", boss->get_EffectDurationFactor(),
+          boss->controlAccumulated, boss->controlTimer, Listed(boss));
+    boss->RegisterHitEffect(StunEffect::New(NewString("BoltStun"), false, 1.0f), false, false);
+    Trace("then a stun: factor %.4f, count %.0f, timer %.2f", boss->get_EffectDurationFactor(), boss->controlAccumulated,
+          boss->controlTimer);
+}
+
+TEST_F(EnemyStatusEffectsTest, EffectsThatAreNotCrowdControlLeaveABossCountAndFactorAlone)
+{
+    const ArenaRun run = RunStatus(&BossPassiveEffects);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 after a marker and a burn: factor 0.5000, count 0, timer 2.00, listed 2",
+        "1 then a stun: factor 0.3333, count 1, timer 0.00",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
 void NamesAndTicks(GameArena& arena)
 {
     FakeServices fakes;

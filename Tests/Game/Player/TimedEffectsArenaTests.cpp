@@ -355,7 +355,7 @@ void Deflection(GameArena& arena)
     deflector->set_State(3);
     deflector->cooldown = 0.5f;
     deflector->effectPrefab = GameObject::New(S("Spark"));
-    kind3->upgrade07 = deflector;
+    kind3->upgrade11 = deflector;
     GameObject* shooter = GameObject::New(S("Shooter"));
     NuvraEngine::Transform* body = player->get_BodyTransform();
     const int32_t children = body->get_childCount();

@@ -2,6 +2,13 @@
 
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kinds/CharacterKindUpgrades.h"
+#include "Game/Progression/Upgrades/Kinds/CyclingAuraUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/DeployableUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/FollowerUpgrades.h"
+#include "Game/Progression/Upgrades/Kinds/PlacedObjectUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/PulseFieldUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/ToggleCompanionUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -94,49 +101,80 @@ std::string Numbered(const char* prefix, int32_t position)
 }
 } // namespace
 
+namespace
+{
+// A field's own class: fields typed with an upgrade's class take one of it.
+template <class T>
+void Fill(T*& field, const char* prefix, int32_t position)
+{
+    T* upgrade = New<T>();
+    upgrade->id = S(Numbered(prefix, position).c_str());
+    upgrade->rarity = 1;
+    upgrade->state = 1;
+    field = upgrade;
+}
+} // namespace
+
 Kind2UpgradeCollection* MakeKind2(const char* prefix)
 {
-    Kind2UpgradeCollection* collection = New<Kind2UpgradeCollection>();
-    UpgradeEffect** fields[] = {&collection->upgrade01, &collection->upgrade02, &collection->upgrade03,
-                                &collection->upgrade04, &collection->upgrade05, &collection->upgrade06,
-                                &collection->upgrade07, &collection->upgrade08, &collection->upgrade09,
-                                &collection->upgrade10, &collection->upgrade11, &collection->upgrade12,
-                                &collection->upgrade13, &collection->upgrade14, &collection->upgrade15,
-                                &collection->upgrade16, &collection->upgrade17, &collection->upgrade18,
-                                &collection->upgrade19, &collection->upgrade20, &collection->upgrade21,
-                                &collection->upgrade22, &collection->upgrade23, &collection->upgrade24};
-    for (int32_t position = 1; position <= 24; ++position)
-        *fields[position - 1] = MakeUpgrade(Numbered(prefix, position).c_str());
-    collection->unlistedUpgrade = MakeUpgrade((std::string(prefix) + "X").c_str());
-    return collection;
+    Kind2UpgradeCollection* c = New<Kind2UpgradeCollection>();
+    Fill(c->upgrade01, prefix, 1);
+    Fill(c->upgrade02, prefix, 2);
+    Fill(c->upgrade03, prefix, 3);
+    Fill(c->upgrade04, prefix, 4);
+    Fill(c->upgrade05, prefix, 5);
+    Fill(c->upgrade06, prefix, 6);
+    Fill(c->upgrade07, prefix, 7);
+    Fill(c->upgrade08, prefix, 8);
+    Fill(c->upgrade09, prefix, 9);
+    Fill(c->upgrade10, prefix, 10);
+    Fill(c->upgrade11, prefix, 11);
+    Fill(c->upgrade12, prefix, 12);
+    Fill(c->upgrade13, prefix, 13);
+    Fill(c->upgrade14, prefix, 14);
+    Fill(c->upgrade15, prefix, 15);
+    Fill(c->upgrade16, prefix, 16);
+    Fill(c->upgrade17, prefix, 17);
+    Fill(c->upgrade18, prefix, 18);
+    Fill(c->upgrade19, prefix, 19);
+    Fill(c->upgrade20, prefix, 20);
+    Fill(c->upgrade21, prefix, 21);
+    Fill(c->upgrade22, prefix, 22);
+    Fill(c->upgrade23, prefix, 23);
+    Fill(c->upgrade24, prefix, 24);
+    c->unlistedUpgrade = MakeUpgrade((std::string(prefix) + "X").c_str());
+    return c;
 }
 
 Kind3UpgradeCollection* MakeKind3(const char* prefix)
 {
-    Kind3UpgradeCollection* collection = New<Kind3UpgradeCollection>();
-    UpgradeEffect** fields[] = {&collection->upgrade01, &collection->upgrade02, &collection->upgrade03,
-                                &collection->upgrade04, &collection->upgrade05, &collection->upgrade06,
-                                &collection->upgrade07, &collection->upgrade08, &collection->upgrade09,
-                                &collection->upgrade10, &collection->upgrade11, &collection->upgrade12,
-                                &collection->upgrade13, nullptr,                &collection->upgrade15,
-                                &collection->upgrade16, &collection->upgrade17, &collection->upgrade18,
-                                &collection->upgrade19, &collection->upgrade20, &collection->upgrade21,
-                                &collection->upgrade22, &collection->upgrade23, &collection->upgrade24};
-    for (int32_t position = 1; position <= 24; ++position)
-    {
-        if (position == 14)
-        {
-            DiscountRelic* relic = New<DiscountRelic>();
-            relic->id = S(Numbered(prefix, 14).c_str());
-            relic->state = 1;
-            relic->rarity = 1;
-            collection->discountRelic = relic;
-            continue;
-        }
-        *fields[position - 1] = MakeUpgrade(Numbered(prefix, position).c_str());
-    }
-    collection->chargedBonusUpgrade = MakeRecording((std::string(prefix) + "C").c_str());
-    return collection;
+    Kind3UpgradeCollection* c = New<Kind3UpgradeCollection>();
+    Fill(c->upgrade01, prefix, 1);
+    Fill(c->upgrade02, prefix, 2);
+    Fill(c->upgrade03, prefix, 3);
+    Fill(c->upgrade04, prefix, 4);
+    Fill(c->upgrade05, prefix, 5);
+    Fill(c->upgrade06, prefix, 6);
+    Fill(c->upgrade07, prefix, 7);
+    Fill(c->upgrade08, prefix, 8);
+    Fill(c->upgrade09, prefix, 9);
+    Fill(c->upgrade10, prefix, 10);
+    Fill(c->upgrade11, prefix, 11);
+    Fill(c->upgrade12, prefix, 12);
+    Fill(c->upgrade13, prefix, 13);
+    Fill(c->discountRelic, prefix, 14);
+    Fill(c->upgrade15, prefix, 15);
+    Fill(c->upgrade16, prefix, 16);
+    Fill(c->upgrade17, prefix, 17);
+    Fill(c->upgrade18, prefix, 18);
+    Fill(c->upgrade19, prefix, 19);
+    Fill(c->upgrade20, prefix, 20);
+    Fill(c->upgrade21, prefix, 21);
+    Fill(c->upgrade22, prefix, 22);
+    Fill(c->upgrade23, prefix, 23);
+    Fill(c->upgrade24, prefix, 24);
+    c->chargedBonusUpgrade = MakeRecording((std::string(prefix) + "C").c_str());
+    return c;
 }
 
 UpgradeManager* MakeManager(Kind3UpgradeCollection* kind3, Kind2UpgradeCollection* kind2)

@@ -12,6 +12,7 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kinds/CharacterKindUpgrades.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/Application.h"
@@ -291,10 +292,11 @@ void LookupsAndLists(GameArena&)
     Trace("kind 3 order: %s", Ids(kind3->GetAllUpgrades()).c_str());
 
     // GetAt keeps the list of its first use.
-    UpgradeEffect* replaced = kind2->upgrade01;
+    CharacterAttachmentUpgrade* replaced = kind2->upgrade01;
     Trace("GetAt 0 %s, 23 %s, 99 %s", Utf8(kind2->GetAt(0)->id).c_str(), Utf8(kind2->GetAt(23)->id).c_str(),
           Utf8(kind2->GetAt(99)->id).c_str());
-    kind2->upgrade01 = MakeUpgrade("newcomer");
+    kind2->upgrade01 = Nuvra::Vorpex::New<CharacterAttachmentUpgrade>();
+    kind2->upgrade01->id = S("newcomer");
     Trace("GetAt 0 after a field changed: %s", Utf8(kind2->GetAt(0)->id).c_str());
     kind2->upgrade01 = replaced;
     UpgradeCollection* empty = New<UpgradeCollection>();
