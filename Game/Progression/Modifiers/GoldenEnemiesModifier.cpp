@@ -2,6 +2,7 @@
 
 #include "Game/Combat/Effects/VisualEffects.h"
 #include "Game/Core/Support/Checked.h"
+#include "Game/Enemies/Character/EnemySettings.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/World/Tuning/RunTuning.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -16,7 +17,7 @@ void GoldenEnemiesModifier::OnActivate() { SubscribeToSpawnGroups("OnEnemySpawne
 
 void GoldenEnemiesModifier::OnEnemySpawned(EnemyCharacter* enemy)
 {
-    Checked(enemy);
+    Checked(Checked(enemy)->settings)->set_Golden(true);
     NuvraEngine::Material* golden = Checked(RequireSettings()->goldenMaterial);
     // Untimed: the enemy wears the material until it dies.
     enemy->RegisterHitEffect(

@@ -4,6 +4,7 @@
 #include "Game/Combat/Skills/LeveledUpgrade.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
+#include "Game/Enemies/Character/EnemySettings.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/GameCamera.h"
@@ -16,6 +17,7 @@
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/Hud/HudPanel.h"
+#include "Game/UI/Hud/HudRecords.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/CursorController.h"
 #include "Game/World/Pool/EffectSpawner.h"
@@ -173,8 +175,14 @@ ModifierWorld::ModifierWorld(int32_t level)
     GameObject* uiObject = GameObject::New(S("UI Manager"));
     uiObject->SetActive(false);
     UiManager* ui = uiObject->AddComponent<UiManager>();
-    ui->hudScript = uiObject->AddComponent<HudPanel>();
+    HudPanel* hud = uiObject->AddComponent<HudPanel>();
+    ui->hudScript = hud;
     UiManager::Instance = ui;
+    // The HUD's modifier effect: a named copy of an empty prefab at the anchor.
+    GameObject* effect = GameObject::New(S("Modifier Effect"));
+    effect->get_transform()->set_position(Vector3(0.0f, -40.0f, 0.0f));
+    hud->upgradePanel->modifierEffectPrefab = effect;
+    hud->upgradePanel->modifierEffectAnchor = GameObject::New(S("Modifier Effect Anchor"))->get_transform();
 
     // The camera rig: its vortex effect at full strength 1 and its cursor.
     GameObject* cameraObject = GameObject::New(S("Modifier Camera"));
@@ -185,6 +193,9 @@ ModifierWorld::ModifierWorld(int32_t level)
     GameCamera* camera = cameraObject->AddComponent<GameCamera>();
     camera->fadeEffect = vortex;
     camera->cursorController = cameraObject->AddComponent<CursorController>();
+    // The cursor keeps the mode it is given: its own frame (which follows the
+    // pointer and the mouse) stays off.
+    camera->cursorController->set_enabled(false);
     cameraObject->SetActive(true);
     EntityRegistry::get_Instance()->gameCameraCache = camera;
 
@@ -238,7 +249,8 @@ EnemyCharacter* SpawnThroughGroup(Room* room, int32_t group, const char* name)
 std::string Marks(EnemyCharacter* enemy)
 {
     char line[160];
-    std::snprintf(line, sizeof line, "golden effect %d, sliding %d, one hit %d, bars hidden %d",
+    std::snprintf(line, sizeof line, "golden %d, golden effect %d, sliding %d, one hit %d, bars hidden %d",
+                  enemy->settings->get_Golden() ? 1 : 0,
                   enemy->FindTimedEffect(NewString("GoldenMaterial")) != nullptr ? 1 : 0,
                   enemy->movement->sliding ? 1 : 0, enemy->health->get_OneHit() ? 1 : 0,
                   enemy->health->get_BarsHidden() ? 1 : 0);

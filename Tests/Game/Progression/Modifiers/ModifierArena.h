@@ -73,8 +73,8 @@ struct ModifierWorld
 // An inactive enemy announced on the room's spawn group `group`, as a
 // group announces the enemies it creates before they set up.
 EnemyCharacter* SpawnThroughGroup(Room* room, int32_t group, const char* name);
-// The marks a modifier can leave on an enemy: "golden effect 0|1, sliding
-// 0|1, one hit 0|1, bars hidden 0|1".
+// The marks a modifier can leave on an enemy: "golden 0|1, golden effect
+// 0|1, sliding 0|1, one hit 0|1, bars hidden 0|1".
 std::string Marks(EnemyCharacter* enemy);
 // The modifier statistics of the kind's name: "activated a, totals t1 t2, ended e".
 std::string Statistics(const char* name);

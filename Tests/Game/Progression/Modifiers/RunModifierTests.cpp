@@ -292,12 +292,12 @@ TEST_F(RunModifierTests, EnemiesSpawnedBeforeActivationGetNoMarkAndEveryLaterOne
 {
     const ArenaRun run = RunModifiers(&MarksBeforeAndAfterActivation);
     ExpectClean(run);
-    const char* none = "golden effect 0, sliding 0, one hit 0, bars hidden 0";
+    const char* none = "golden 0, golden effect 0, sliding 0, one hit 0, bars hidden 0";
     const std::vector<std::pair<int, const char*>> marked = {
-        {2, "golden effect 1, sliding 0, one hit 0, bars hidden 0"},
-        {3, "golden effect 0, sliding 1, one hit 0, bars hidden 0"},
-        {4, "golden effect 0, sliding 0, one hit 1, bars hidden 0"},
-        {10, "golden effect 0, sliding 0, one hit 0, bars hidden 1"},
+        {2, "golden 1, golden effect 1, sliding 0, one hit 0, bars hidden 0"},
+        {3, "golden 0, golden effect 0, sliding 1, one hit 0, bars hidden 0"},
+        {4, "golden 0, golden effect 0, sliding 0, one hit 1, bars hidden 0"},
+        {10, "golden 0, golden effect 0, sliding 0, one hit 0, bars hidden 1"},
     };
     std::vector<std::string> expected;
     int frame = 2;
