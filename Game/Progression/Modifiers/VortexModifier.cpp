@@ -5,6 +5,7 @@
 #include "Game/Presentation/ImageEffect.h"
 #include "Game/World/Tuning/RunTuning.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 namespace Game
@@ -15,7 +16,18 @@ void VortexModifier::OnActivate() { RequireCamera()->FadeEffect(true, RequireSet
 
 void VortexModifier::OnRoomCleared() { RequireCamera()->FadeEffect(false, RequireSettings()->vortexTransitionTime); }
 
-void VortexModifier::OnEnd() { Checked(RequireCamera()->fadeEffect)->set_enabled(false); }
+void VortexModifier::OnEnd()
+{
+    GameCamera* camera = RequireCamera();
+    // A fade still running would switch the effect back on when it ends
+    // (a room that goes before its fade-in is over), so it stops here too.
+    if (camera->fadeRoutine != nullptr)
+    {
+        camera->StopCoroutine(camera->fadeRoutine);
+        camera->fadeRoutine = nullptr;
+    }
+    Checked(camera->fadeEffect)->set_enabled(false);
+}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::VortexModifier, "Game", "VortexModifier", NuvraEngine::kGameScriptImageName,

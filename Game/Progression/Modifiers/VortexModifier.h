@@ -1,6 +1,7 @@
 #pragma once
 // Vortex: the game camera's vortex image effect fades in on activation and
-// out when the room is cleared; the end switches it off at once.
+// out when the room is cleared; the end switches it off at once, a fade
+// still running included.
 
 #include "Game/Progression/Modifiers/RunModifier.h"
 

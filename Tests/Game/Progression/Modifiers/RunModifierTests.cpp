@@ -8,7 +8,9 @@
 
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Player/GameCamera.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Presentation/ImageEffect.h"
 #include "Game/Progression/Modifiers/ResourceStealModifier.h"
 #include "Game/Progression/Modifiers/WindModifier.h"
 #include "Game/Progression/SaveStore.h"
@@ -356,6 +358,30 @@ TEST_F(RunModifierTests, TheIcyFloorGivesTheFirstRendererWearingTheLevelsFloorIt
         "8 level 3: player sliding 1",
         "8 level 3: after the end sliding 0",
     };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void VortexEndedDuringItsFadeIn(GameArena& arena)
+{
+    ModifierWorld world(1);
+    ImageEffect* vortex = EntityRegistry::get_Instance()->get_GameCamera()->fadeEffect;
+    ModifierRoomDriver* room = world.PlaceRoom(6);
+    room->StartRoom();
+    room->Arrive();
+    arena.StepFrames(30);
+    Trace("fading in: on %d", vortex->get_enabled() ? 1 : 0);
+    // The room goes half way through the 1.5 s fade-in, before any clear.
+    room->Destroyed();
+    arena.StepFrames(120);
+    Trace("two seconds after the end: on %d", vortex->get_enabled() ? 1 : 0);
+}
+
+// Regression: the running fade-in switched the effect on again after the end.
+TEST_F(RunModifierTests, AVortexEndedDuringItsFadeInStaysOff)
+{
+    const ArenaRun run = RunModifiers(&VortexEndedDuringItsFadeIn);
+    ExpectClean(run);
+    const std::vector<std::string> expected = {"30 fading in: on 1", "150 two seconds after the end: on 0"};
     EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace
