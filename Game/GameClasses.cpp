@@ -214,10 +214,17 @@
 #include "Game/Player/Camera/CurveMover.h"
 #include "Game/Core/Sequences/SequenceClasses.h"
 #include "Game/UI/Hud/HudPanel.h"
+#include "Game/UI/Hud/HudPresenter.h"
 #include "Game/UI/GameUiController.h"
 #include "Game/UI/Hud/AbilitySlotWidget.h"
 #include "Game/UI/Hud/HudLeveledUpgradeDisplay.h"
 #include "Game/UI/Hud/HudAchievementBadge.h"
+#include "Game/UI/Objectives/ModeTwoObjectivePopup.h"
+#include "Game/UI/Objectives/ObjectiveEntry.h"
+#include "Game/UI/Objectives/ObjectiveMirrorPanel.h"
+#include "Game/UI/Objectives/ObjectiveProgressView.h"
+#include "Game/UI/Objectives/RewardText.h"
+#include "Game/Run/Widgets/ResourceCounter.h"
 #include "Game/UI/Hud/HudPromptSet.h"
 #include "Game/UI/Hud/HudRecords.h"
 #include "Game/World/Gauges/TimedGauge.h"
@@ -600,10 +607,17 @@ void RegisterGameClasses()
     AbilitySlotWidget::VorpexClass();
     HudLeveledUpgradeDisplay::VorpexClass();
     HudAchievementBadge::VorpexClass();
+    ObjectiveProgressView::VorpexClass();
+    ObjectiveEntry::VorpexClass();
+    ObjectiveMirrorPanel::VorpexClass();
+    ModeTwoObjectivePopup::VorpexClass();
+    RewardText::VorpexClass();
+    ResourceCounter::VorpexClass();
     GameUiController::VorpexClass();
     TimedGauge::VorpexClass();
     ChargedBonusUpgrade::VorpexClass();
     HudPanel::VorpexClass();
+    HudPresenter::VorpexClass();
     HudPanel::InstallServices();
     UiManager::VorpexClass();
     UiManager::InstallServices();

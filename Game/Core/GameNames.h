@@ -283,9 +283,10 @@ inline constexpr const char* kCompanionSuffix = "_Companion";
 // The two panels with a slot of their own.
 inline constexpr const char* kHudPanelName = "Hud";
 inline constexpr const char* kGameScreenPanelName = "GameScreen";
-// Panels that always come with their companion.
+// Panels that always come with their companion: the mode panel, and the
+// floor state's map panel, whose companion holds the room-card map.
 inline constexpr const char* kCompanionNameA = "ModeA";
-inline constexpr const char* kCompanionNameB = "ModeB";
+inline constexpr const char* kCompanionNameB = "Floor";
 // The name ShowPanel and HidePanel answer with the toggled element.
 inline constexpr const char* kToggledElementName = "ToggledElement";
 // DestroyAllPanels keeps these panel objects when asked to.
@@ -425,6 +426,72 @@ inline constexpr const char* kStatFrozenBossKills = "frozenBossKills";
 inline constexpr const char* kStatOneShotKills = "oneShotKills";
 inline constexpr const char* kStatOneShotKillsOf = "oneShotKillsOf";
 inline constexpr const char* kStatMultiKill = "multiKill";
+// Kills by a source in game mode 2 and of mini-bosses, per source.
+inline constexpr const char* kStatMode2KillsBy = "mode2KillsBy";
+inline constexpr const char* kStatMiniBossKillsBy = "miniBossKillsBy";
+// The third heavy counter runs only while its goal's statistic is kept.
+inline constexpr const char* kStatHeavyKillsForGoal = "heavyKillsForGoal";
+inline constexpr const char* kStatHeavyKillGoal = "heavyKillGoal";
+// Kills by the player's own attacks: the basic attack (boss kills apart),
+// the contact hit (per enemy identifier and for mini-bosses) and the leap,
+// which counts only while its upgrade is active.
+inline constexpr const char* kStatBasicAttackKills = "basicAttackKills";
+inline constexpr const char* kStatBasicAttackBossKills = "basicAttackBossKills";
+inline constexpr const char* kStatContactKills = "contactKills";
+inline constexpr const char* kStatContactKillsOf = "contactKillsOf";
+inline constexpr const char* kStatContactMiniBossKills = "contactMiniBossKills";
+inline constexpr const char* kStatLeapKills = "leapKills";
+inline constexpr const char* kLeapKillUpgrade = "LeapImpact";
+// Kills while the player has a target marked, in total and per identifier.
+inline constexpr const char* kStatMarkingKills = "markingKills";
+inline constexpr const char* kStatMarkingKillsOf = "markingKillsOf";
+// Kills of enemies that are not bosses, per source, and the streak of
+// kills of one enemy kind in a row (any other kill ends it).
+inline constexpr const char* kStatEnemyKillsBy = "enemyKillsBy";
+inline constexpr const char* kStatStreak = "meleeChaserStreak";
+inline constexpr const char* kStreakEnemyId = "MeleeChaser";
+// Boss kills with the boss upgrade active, carrying the burn, carrying
+// crowd control and while the player's slow motion runs; the last boss
+// has its own per-source, frozen and carrying-effects counters.
+inline constexpr const char* kBossKillUpgrade = "BossHunter";
+inline constexpr const char* kStatBossKillsWithUpgrade = "bossKillsWithUpgrade";
+inline constexpr const char* kBossKillEffect = "DetonationBurn";
+inline constexpr const char* kStatBossKillsBurning = "bossKillsBurning";
+inline constexpr const char* kStatBossKillsControlled = "bossKillsControlled";
+inline constexpr const char* kStatBossKillsInSlowMotion = "bossKillsInSlowMotion";
+inline constexpr const char* kFinalBossId = "Boss6";
+inline constexpr const char* kStatFinalBossKillsBy = "finalBossKillsBy";
+inline constexpr const char* kStatFinalBossFrozenKills = "finalBossFrozenKills";
+inline constexpr const char* kStatFinalBossKillsCarrying = "finalBossKillsCarrying";
+// Kills while the decoy draws the enemies: by the player's state (aiming,
+// slow motion, last chance), of enemies carrying the burn or the
+// detonation stun (mini-bosses apart) or crowd control, and one more while
+// the decoy goal's statistic is kept.
+inline constexpr const char* kStatDecoyKillsAiming = "decoyKillsAiming";
+inline constexpr const char* kStatDecoyKillsInSlowMotion = "decoyKillsInSlowMotion";
+inline constexpr const char* kStatDecoyKillsLastChance = "decoyKillsLastChance";
+inline constexpr const char* kDecoyKillEffectA = "DetonationBurn";
+inline constexpr const char* kDecoyKillEffectB = "DetonationStun";
+inline constexpr const char* kStatDecoyKillsMarked = "decoyKillsMarked";
+inline constexpr const char* kStatDecoyMiniBossKillsMarked = "decoyMiniBossKillsMarked";
+inline constexpr const char* kStatDecoyKillsControlled = "decoyKillsControlled";
+inline constexpr const char* kStatDecoyKillsForGoal = "decoyKillsForGoal";
+inline constexpr const char* kStatDecoyKillGoal = "decoyKillGoal";
+// Enemies whose kills count toward one shared counter.
+struct KillGroup
+{
+    const char* enemyId;
+    const char* statistic;
+};
+inline constexpr KillGroup kKillGroups[] = {
+    {"MeleeChaser", "meleeKills"},  {"DashChaser", "meleeKills"},  {"JumpSlammer", "meleeKills"},
+    {"RangedShooter", "rangedKills"}, {"HookThrower", "rangedKills"}, {"FlyingMinion", "flyerKills"},
+};
+// The last of the enemies with this name releases the player's mark.
+inline constexpr const char* kMarkGroupEnemyName = "EN_MarkBearer";
+// In the guided run the broken guard pieces of enemies whose name holds
+// this text are tracked by the game UI.
+inline constexpr const char* kGuidedGuardEnemyText = "Guided";
 // Push-backs, in total and per source.
 inline constexpr const char* kStatPushes = "pushes";
 inline constexpr const char* kStatPushesBy = "pushesBy";

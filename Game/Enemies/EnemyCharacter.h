@@ -527,6 +527,11 @@ public:
     void RunDeathSequence(bool bigShake, HitData hit);
     // The kill counters of this death (none for kind 4).
     void RecordKillStatistics(HitData hit, bool heavy);
+    // The counters a kill with statistics adds (all but the room, one-shot
+    // and multi-kill ones).
+    void RecordCountedKill(HitData hit, bool heavy, System::String* id);
+    // The spawner told that this enemy's object is gone (none: nothing).
+    void TellSpawner(NuvraEngine::GameObject* gone);
     // The drops of a death, at the body position taken before its event.
     void DropOnDeath(bool heavy, NuvraEngine::Vector3 at);
     // Colliders off now, the object 0.05 s later (a corpse takes its place).

@@ -692,6 +692,10 @@ public:
     NuvraEngine::GameObject* slowVisualPrefab;
     // Both marked-target flags cleared (only while set).
     void ClearMarkedTarget();
+    // The last enemy of the mark's group died: the mark goes with it.
+    void OnLastGroupEnemyKilled() { ClearMarkedTarget(); }
+    // Every heavy kill of an enemy; a character reacts in its own way.
+    virtual void OnHeavyKill() {}
 
     // --- The HUD's ability feedback --------------------------------------------
     // Set while the first or the second ability is held down.

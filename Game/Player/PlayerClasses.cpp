@@ -197,6 +197,8 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_METHOD(EndRunExit)
     VORPEX_FIELD(slowVisualPrefab, kFieldPublic)
     VORPEX_METHOD(ClearMarkedTarget)
+    VORPEX_METHOD(OnLastGroupEnemyKilled)
+    VORPEX_METHOD(OnHeavyKill)
     VORPEX_FIELD(firstAbilityHold, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(secondAbilityHold, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(get_FirstAbilityHold)

@@ -3,14 +3,22 @@
 // HUD's sections. The HUD asks it how many ability slots are unlocked in
 // game mode 1 and the popups ask it to hide the extra slots; the presets
 // themselves arrive with the in-run screens, so until then the controller
-// only keeps that count.
+// only keeps that count. In game mode 1 it also counts the kills and keeps
+// the objects the guided run points at (the broken guard pieces of the
+// guided enemy among them).
 //
 //   GameUiController* ui = GameUiController::get_Instance();   // null without one
 //   int32_t slots = ui != nullptr ? ui->get_UnlockedSlotCount() : 0;
 
+#include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
 
 #include <cstdint>
+
+namespace NuvraEngine
+{
+class GameObject;
+}
 
 namespace Game
 {
@@ -18,6 +26,9 @@ class GameUiController : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(GameUiController, NuvraEngine::ScriptBehaviour)
 public:
+    using ObjectList = System::Collections::Generic::List<NuvraEngine::GameObject*>;
+
+    void ManagedConstructor() override;
     static GameUiController* get_Instance() { return Instance; }
     void Awake() { Instance = this; }
     void OnDestroy()
@@ -31,6 +42,10 @@ public:
     static void UpdateSlotVisibility(bool hideExtraSlots) { (void)hideExtraSlots; }
 
     int32_t unlockedSlotCount;
+    // Kills in game mode 1 (the enemies add one at each death there).
+    int32_t killCounter;
+    // Objects the guided run tracks; appended to, never cleared here.
+    ObjectList* trackedObjects;
 
     static inline GameUiController* Instance = nullptr;
 };

@@ -140,12 +140,17 @@ LivenessWalk* LivenessBegin(ScriptingClass* filter, int maxObjectCount, Liveness
     return walk;
 }
 
+// Each walk reports what it found before it returns: the unused-asset
+// collection walks on from every reported object (a prefab's components,
+// what they hold) and has finished its own walk by the time the last batch
+// would otherwise arrive at the end.
 void LivenessFromRoot(LivenessWalk* walk, System::Object* root)
 {
     if (walk == nullptr || root == nullptr)
         return;
     walk->Reach(root);
     walk->Drain();
+    walk->Flush();
 }
 
 void LivenessFromStatics(LivenessWalk* walk)
@@ -155,6 +160,7 @@ void LivenessFromStatics(LivenessWalk* walk)
     for (const auto& [address, size] : walk->m_StaticRanges)
         walk->ScanRange(address, size);
     walk->Drain();
+    walk->Flush();
 }
 
 void LivenessEnd(LivenessWalk* walk)

@@ -12,7 +12,9 @@
 // collected heap (conservatively, like the collector), skips blocks without
 // references (strings, arrays of primitives) and does not treat GC handles as
 // roots: every bound wrapper is held by one, so they would keep everything.
-// Each object is reported once, in batches of at most the maximum count.
+// Each object is reported once, in batches of at most the maximum count;
+// every report of a root's (or the statics') walk is made before that call
+// returns.
 // Collection is held off for the walk's duration, which is what makes
 // keeping the found objects in the walk's own plain memory safe.
 
@@ -35,6 +37,6 @@ LivenessWalk* LivenessBegin(ScriptingClass* filter, int maxObjectCount, Liveness
                             LivenessWorldCallback stopWorld, LivenessWorldCallback startWorld);
 void LivenessFromRoot(LivenessWalk* walk, System::Object* root);
 void LivenessFromStatics(LivenessWalk* walk);
-// Reports the last batch, ends the walk and frees it.
+// Ends the walk and frees it.
 void LivenessEnd(LivenessWalk* walk);
 } // namespace Nuvra::Vorpex

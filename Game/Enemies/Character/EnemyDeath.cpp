@@ -1,8 +1,10 @@
 // The death of an enemy after its bookkeeping: the kill statistics, the
-// effects and icons it carried, the death event, the sounds, the camera's
-// shake, the body and its launch, and the drops. A handler of the death
-// event may destroy the enemy's object, so every step after it checks what
-// is still alive, and the drops fall where the body was before the event.
+// effects and icons it carried, the hooks of the player, the upgrades, the
+// HUD and the score, the death event, its spawner, the sounds, the
+// camera's shake, the body and its launch, and the drops. A handler of the
+// death event may destroy the enemy's object, so every step after it
+// checks what is still alive, and the drops fall where the body was before
+// the event.
 
 #include "Game/Combat/Effects/MarkEffects.h"
 #include "Game/Combat/Effects/TimedEffect.h"
@@ -12,6 +14,7 @@
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Core/Support/TextEquality.h"
 #include "Game/Enemies/Character/EnemyBodyAtDeath.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Platform/Vorpex/GCVector.h"
@@ -22,6 +25,13 @@
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
 #include "Game/Player/GameCamera.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/Progression/Score/ScoreKeeper.h"
+#include "Game/Progression/Upgrades/UpgradeEffect.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/UI/GameUiController.h"
+#include "Game/UI/Hud/HudPresenter.h"
+#include "Game/World/Spawning/EnemySpawner.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
 #include "Game/Progression/PickupSpawner.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
@@ -56,26 +66,17 @@ using NuvraEngine::Vector3;
 
 namespace
 {
-constexpr int32_t kMiniBossKind = 2;
-constexpr int32_t kBossKind = 3;
-constexpr int32_t kInertKind = 4;
 constexpr int32_t kKillMarkKind = 9;
 constexpr int32_t kDeathSound = 3;
 constexpr int32_t kHeavyDeathSound = 4;
 // Drops of a death always use this effective kind.
 constexpr int32_t kDeathDropKind = 3;
-// The window of the multi-kill statistic, in seconds of game time.
-constexpr float kMultiKillWindow = 1.0f;
 constexpr float kBodyRemovalDelay = 0.05f;
 constexpr float kComponentRetireDelay = 2.5f;
 // A launch without an origin starts this far in front of and above the corpse.
 constexpr float kLaunchOriginOffset = 0.5f;
 constexpr float kExternalLaunchFactor = 0.5f;
 constexpr float kExternalLaunchLift = 0.25f;
-
-void Add(System::String* key) { ProgressTracker::AddToStat(key, 1); }
-void Add(const char* key) { Add(NewString(key)); }
-void AddFor(const char* key, System::String* suffix) { Add(JoinStatKey(NewString(key), suffix)); }
 
 Vector3 BodyPosition(EnemyCharacter* enemy)
 {
@@ -126,6 +127,57 @@ void DestroyCarried(EnemyCharacter* enemy)
     }
 }
 
+PlayerCharacter* LivePlayer()
+{
+    PlayerCharacter* player = CurrentPlayerOrNone();
+    return Object::op_Implicit(player) ? player : nullptr;
+}
+
+// Outside normal runs a plain kill refreshes the HUD's kill display; the
+// guided run counts every kill.
+void CountKillForMode(bool heavyHit)
+{
+    const int32_t mode = CurrentGameMode();
+    if (mode != 0 && !heavyHit)
+    {
+        if (HudPresenter* hud = HudPresenter::get_Instance(); Object::op_Implicit(hud))
+            hud->RefreshKillDisplay();
+    }
+    if (mode == 1)
+    {
+        if (GameUiController* ui = GameUiController::get_Instance(); Object::op_Implicit(ui))
+            ++ui->killCounter;
+    }
+}
+
+// The last living enemy of the mark's group takes the player's mark with
+// it. The dying enemy has left the registry already.
+void ReleaseGroupMark(EnemyCharacter* enemy)
+{
+    System::String* name = enemy->get_gameObject()->get_name();
+    if (!TextIs(name, Names::kMarkGroupEnemyName))
+        return;
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    auto* enemies = Object::op_Implicit(registry) ? registry->GetEnemies() : nullptr;
+    for (int32_t at = 0; enemies != nullptr && at < enemies->GetCount(); ++at)
+    {
+        EnemyCharacter* other = (*enemies)[at];
+        if (other != enemy && Object::op_Implicit(other) && !other->isDead &&
+            TextEquals(other->get_gameObject()->get_name(), name))
+            return;
+    }
+    if (PlayerCharacter* player = LivePlayer())
+        player->OnLastGroupEnemyKilled();
+}
+
+void RunOnKillUpgrade(EnemyCharacter* enemy, System::String* source)
+{
+    UpgradeManager* manager = UpgradeManager::get_Instance();
+    UpgradeEffect* upgrade = Object::op_Implicit(manager) ? manager->onKillUpgrade : nullptr;
+    if (upgrade != nullptr && upgrade->IsActive() && EnemyCharacter::IsPlayerAttackSource(source))
+        upgrade->OnEnemyKilled(enemy);
+}
+
 void RaiseDeathEvent(EnemyCharacter* enemy, bool heavy)
 {
     if (enemy->onDeath == nullptr)
@@ -154,17 +206,30 @@ void EnemyCharacter::Die(bool bigShake, HitData hit)
 void EnemyCharacter::RunDeathSequence(bool bigShake, HitData hit)
 {
     RecordKillStatistics(hit, hit.heavy != 0);
+    CountKillForMode(hit.heavy != 0);
     if (Object::op_Implicit(health->bar))
         health->bar->get_gameObject()->SetActive(false);
     ReleaseHeldTargetPoint(this);
     const bool heavy = EndEffects(this) || hit.heavy != 0;
     DestroyCarried(this);
+    ReleaseGroupMark(this);
+    RunOnKillUpgrade(this, hit.source);
+    if (heavy)
+    {
+        if (PlayerCharacter* player = LivePlayer())
+            player->OnHeavyKill();
+    }
 
-    // The drops fall where the body was now, whatever the event's handlers do.
+    // The drops fall where the body was now, whatever the event's handlers
+    // do, and the spawner hears of the object even when a handler took it.
     const Vector3 dropAt = BodyPosition(this);
+    GameObject* own = get_gameObject();
     RaiseDeathEvent(this, heavy);
+    if (ScoreKeeper* score = ScoreKeeper::get_Instance(); Object::op_Implicit(score))
+        score->OnEnemyKilled(this, heavy);
     if (!Object::op_Implicit(this) || !Object::op_Implicit(get_gameObject()))
     {
+        TellSpawner(own);
         DropOnDeath(heavy, dropAt);
         return;
     }
@@ -183,6 +248,7 @@ void EnemyCharacter::RunDeathSequence(bool bigShake, HitData hit)
         hiddenObject->SetActive(false);
     if (guard->up)
         BreakGuard();
+    TellSpawner(own);
 
     const bool heavySound = heavy && sounds->ForKind(kHeavyDeathSound) != nullptr;
     PlaySound(heavySound ? kHeavyDeathSound : kDeathSound);
@@ -205,77 +271,17 @@ void EnemyCharacter::RunDeathSequence(bool bigShake, HitData hit)
     DropOnDeath(heavy, dropAt);
 }
 
+void EnemyCharacter::TellSpawner(GameObject* gone)
+{
+    if (Obj<EnemySpawner> group = spawner)
+        group->OnEnemyGone(gone);
+}
+
 void EnemyCharacter::DropOnDeath(bool heavy, Vector3 at)
 {
     if (death->noDrops || CurrentGameMode() == 1)
         return;
     PickupSpawner::SpawnEnemyDrops(settings->kind, heavy, kDeathDropKind, settings->dropTier, at);
-}
-
-void EnemyCharacter::RecordKillStatistics(HitData hit, bool heavy)
-{
-    const int32_t kind = settings->kind;
-    if (kind == kInertKind)
-        return;
-    System::String* id = GetEnemyId();
-    const bool boss = kind == kBossKind;
-    const bool miniBoss = kind == kMiniBossKind;
-    if (spawnedByRoom)
-        AddFor(Names::kStatRoomKillsOf, id);
-    if (!death->noStatistics)
-    {
-        Add(Names::kStatKills);
-        Add(Names::kStatKillsInRun);
-        Add(Names::kStatKillsTotal);
-        AddFor(Names::kStatKillsOf, id);
-        if (heavy)
-        {
-            Add(Names::kStatHeavyKills);
-            Add(Names::kStatHeavyKillsInRun);
-            if (miniBoss)
-                Add(Names::kStatMiniBossHeavyKills);
-            AddFor(boss ? Names::kStatHeavyBossKillsOf : Names::kStatHeavyKillsOf, id);
-        }
-        else
-            Add(Names::kStatPlainKills);
-        if (CurrentGameMode() == 2)
-        {
-            AddFor(Names::kStatMode2KillsOf, id);
-            Add(Names::kStatMode2Kills);
-        }
-        const bool hasSource = hit.source != nullptr && hit.source->GetLength() > 0;
-        if (hasSource)
-            AddFor(Names::kStatKillsBy, hit.source);
-        if (hit.areaHit != 0)
-        {
-            Add(Names::kStatAreaKills);
-            AddFor(Names::kStatAreaKillsOf, id);
-        }
-        if (!boss)
-        {
-            if (miniBoss)
-            {
-                Add(Names::kStatMiniBossKills);
-                AddFor(Names::kStatMiniBossKillsOf, id);
-            }
-        }
-        else
-        {
-            Add(Names::kStatBossKills);
-            AddFor(Names::kStatBossKillsOf, id);
-            if (hasSource)
-                AddFor(Names::kStatBossKillsBy, hit.source);
-            if (frozen)
-                Add(Names::kStatFrozenBossKills);
-        }
-    }
-    // The window is class-wide: kills of every enemy within the last second.
-    std::vector<float>& times = EnemyClassState::Get().killTimes;
-    const float now = NuvraEngine::Time::get_time();
-    times.erase(std::remove_if(times.begin(), times.end(), [now](float t) { return now - t > kMultiKillWindow; }),
-                times.end());
-    times.push_back(now);
-    ProgressTracker::SetStat(NewString(Names::kStatMultiKill), static_cast<int32_t>(times.size()), 0);
 }
 
 void EnemyCharacter::RemoveBodySoon()

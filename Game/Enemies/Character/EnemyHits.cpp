@@ -17,6 +17,7 @@
 #include "Game/Progression/Balance/BalanceSettings.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/RunReads.h"
+#include "Game/UI/GameUiController.h"
 #include "Game/UI/GaugeBar.h"
 #include "Game/World/Stats/StatKey.h"
 
@@ -141,6 +142,8 @@ bool EndsWith(System::String* text, const char* suffix)
     const std::string tail = suffix;
     return value.size() >= tail.size() && value.compare(value.size() - tail.size(), tail.size(), tail) == 0;
 }
+
+bool NameContains(System::String* text, const char* part) { return Utf8Of(text).find(part) != std::string::npos; }
 } // namespace
 
 PushbackSettings* EnemyCharacter::PushbackFor(const HitData& hit, bool heavy)
@@ -311,6 +314,10 @@ void EnemyCharacter::BreakGuard()
     const Vector3 from = Object::op_Implicit(bodyTransform) ? bodyTransform->get_position() : get_transform()->get_position();
     NuvraEngine::Transform* parent =
         Object::op_Implicit(bodyTransform) ? bodyTransform->get_parent() : get_transform()->get_parent();
+    // The guided run points at the pieces of its guided enemy.
+    GameUiController* ui = GameUiController::get_Instance();
+    const bool tracked = CurrentGameMode() == 1 && Object::op_Implicit(ui) &&
+                         NameContains(get_gameObject()->get_name(), Names::kGuidedGuardEnemyText);
     for (int32_t at = 0; guard->brokenPieces != nullptr && at < guard->brokenPieces->GetLength(); ++at)
     {
         Obj<GameObject> piece = (*guard->brokenPieces)[at];
@@ -330,6 +337,8 @@ void EnemyCharacter::BreakGuard()
             }
         }
         piece->set_layer(GameUtil::get_Layer11());
+        if (tracked)
+            ui->trackedObjects->Add(piece.Get());
     }
     PlaySound(kGuardBreakSound);
     guard->up = false;

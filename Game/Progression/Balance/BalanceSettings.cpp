@@ -40,6 +40,7 @@ void BalanceSettings::ManagedConstructor()
     DefaultUserScale = 1.0f;
     RemainsCap = 10;
     BodyDetail = 1;
+    SubtitleFontFactor = 1.0f;
 }
 
 void BalanceSettings::Awake()
@@ -225,4 +226,5 @@ VORPEX_BEGIN_CLASS(Game::BalanceSettings, "Game", "BalanceSettings", NuvraEngine
     VORPEX_FIELD(BossSlowResistFirst, kFieldPublic)
     VORPEX_FIELD(BossSlowResistSecond, kFieldPublic)
     VORPEX_FIELD(BossSlowResistLast, kFieldPublic)
+    VORPEX_FIELD(SubtitleFontFactor, kFieldPublic)
 VORPEX_END_CLASS()

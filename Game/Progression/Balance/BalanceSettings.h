@@ -135,6 +135,9 @@ public:
     float BossSlowResistFirst;
     float BossSlowResistSecond;
     float BossSlowResistLast;
+    // Objective subtitles in the one language that needs it are drawn this
+    // much larger (or smaller).
+    float SubtitleFontFactor;
 
     static inline BalanceSettings* Instance = nullptr;
 };

@@ -209,6 +209,18 @@ void ProgressTracker::WriteCharacterStat(System::String* statistic, int32_t char
     SetCharacterStat(statistic, value, character, 0);
 }
 
+bool ProgressTracker::HasStat(System::String* statistic)
+{
+    ProgressTracker* tracker = Live();
+    for (int32_t position = 0; tracker != nullptr && position < tracker->categories->get_Count(); ++position)
+    {
+        ProgressStat* stat = nullptr;
+        if (tracker->categories->GetValueAt(position)->TryGetValue(statistic, stat))
+            return true;
+    }
+    return false;
+}
+
 int32_t ProgressTracker::ReadStatValue(System::String* statistic, int32_t category, int32_t character)
 {
     ProgressTracker* tracker = Live();

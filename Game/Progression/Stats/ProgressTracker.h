@@ -75,6 +75,9 @@ public:
     static void SetCharacterStat(System::String* statistic, int32_t value, int32_t character, int32_t mode);
     // Appended to the completed objectives once.
     static void AddCompletedObjective(ProgressGoal* objective);
+    // Whether any category keeps the statistic; asks without the error a
+    // read of a missing one logs.
+    static bool HasStat(System::String* statistic);
 
     // The progression services' answers (the save store installs them).
     static int32_t ReadStatValue(System::String* statistic, int32_t category, int32_t character);

@@ -1,11 +1,16 @@
 #pragma once
 // DeathBlastUpgrade: the upgrade that leaves a short-lived damage zone
-// where an enemy it killed died. Only the tuning the zone copies is here;
-// the kill hook that places the zone comes with the upgrade's own work.
+// where an enemy it killed died: as the upgrade manager's on-kill upgrade
+// it places the zone at the body of each enemy the player's attacks kill.
 
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 
 #include <cstdint>
+
+namespace NuvraEngine
+{
+class GameObject;
+}
 
 namespace Game
 {
@@ -13,11 +18,15 @@ class DeathBlastUpgrade : public UpgradeEffect
 {
     VORPEX_CLASS(DeathBlastUpgrade, UpgradeEffect)
 public:
+    // Without a zone prefab, or a zone component on it, nothing is placed.
+    void OnEnemyKilled(EnemyCharacter* enemy) override;
     // The zone's hit flags (big shake, knock-back, heavy) and its payload.
     uint8_t HitFlagA;
     uint8_t HitFlagB;
     uint8_t HitFlagC;
     System::Object* HitPayload;
+    // The zone left at the body; it carries the zone component.
+    NuvraEngine::GameObject* ZonePrefab;
     int32_t Damage;
     // Seconds between two hits of the zone on one enemy.
     float TickInterval;

@@ -20,6 +20,7 @@ class String;
 
 namespace Game
 {
+class EnemyCharacter;
 class PlayerCharacter;
 
 class UpgradeEffect : public System::Object
@@ -81,6 +82,9 @@ public:
     // When the player stands on a new floor; each upgrade tests its own
     // activity.
     virtual void OnFloorStart(PlayerCharacter*) {}
+    // The kill action of the upgrade manager's on-kill upgrade, heard at
+    // kills by the player's own attacks while the upgrade is active.
+    virtual void OnEnemyKilled(EnemyCharacter*) {}
 
     int32_t debugState;
     System::String* id;

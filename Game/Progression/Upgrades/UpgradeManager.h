@@ -59,6 +59,9 @@ public:
     UpgradeSlotTable* slotTable;
     Kind2UpgradeCollection* kind2Upgrades;
     Kind4UpgradeCollection* kind4Upgrades;
+    // The upgrade whose kill action runs at the player's kills (none: no
+    // action).
+    UpgradeEffect* onKillUpgrade;
 
     static inline UpgradeManager* Instance = nullptr;
 };

@@ -7,6 +7,11 @@
 namespace Game::CardMapNames
 {
 inline constexpr const char* kIntroMessage = "OnMapOpened";
+// To the HUD's drawer as the map opens, and to the HUD once it is dealt.
+inline constexpr const char* kHudDrawerOpeningMessage = "OnMapOpening";
+inline constexpr const char* kHudDealtMessage = "OnMapDealt";
+// The deal's log line: "<prefix>12 cards dealt, 3 in the extra row".
+inline constexpr const char* kDealtLogPrefix = "Room-card map: ";
 // "<before><index><after>".
 inline constexpr const char* kNoCardBefore = "Room-card map: no card has index ";
 inline constexpr const char* kNoCardRefreshed = "; nothing refreshed";

@@ -153,6 +153,7 @@ void RoomCardMap::Open(int32_t rowCount)
         Checked(IntroAnimator)->BroadcastMessage(NewString(CardMapNames::kIntroMessage));
     SetBoardScale(rowCount);
     PauseController::set_AllowPause(false);
+    GetUiServices().SendHudMessage(NewString(CardMapNames::kHudDrawerOpeningMessage), true);
     StartCoroutine(OpeningRoutine());
 }
 
@@ -249,14 +250,22 @@ Nuvra::Vorpex::ManagedEnumerator RoomCardMap::DealRoutine()
         }
     }
     PauseController::set_AllowPause(true);
-    GetUiServices().SetCameraSequenceFlag(false);
+    UiServices& ui = GetUiServices();
+    ui.SendHudMessage(NewString(CardMapNames::kHudDealtMessage), false);
+    ui.SetCameraSequenceFlag(false);
     IsDealt = true;
-    GetUiServices().SetDrawerShown(true);
+    ui.SetDrawerShown(true);
     GameFlowController* flow = Checked(GameFlowController::get_Instance());
+    if (flow->get_Difficulty() == kHardDifficulty)
+        ui.SetBadgeDrawerShown(true);
     if (GameFlowController::get_CurrentLevel() == kModifierLevel && flow->difficulty == kHardDifficulty &&
         GeneratorNeighbours::PlayerAtFullHealth())
         for (int32_t at = 0; at < Cards->GetCount(); ++at)
             (*Cards)[at]->PlayModifierReveal();
+    char dealt[96];
+    std::snprintf(dealt, sizeof dealt, "%s%d cards dealt, %d in the extra row", CardMapNames::kDealtLogPrefix,
+                  Cards->GetCount(), Checked(ExtraCards)->GetCount());
+    NuvraEngine::Debug::Log(NewString(dealt));
     while (!CanInteract())
         co_yield nullptr;
     IsOpening = false;

@@ -1,13 +1,15 @@
 #pragma once
 // The floor state's texts by role: its state name (also the name of the
-// room-card map's panel), the loading panel, the map's companion object,
-// the statistic of floors started by level, the save keys and the sounds.
+// room-card map's panel, which the UI manager gives a companion holding the
+// map), the loading panel, the statistic of floors started by level, the save
+// keys and the sounds.
+
+#include "Game/Core/GameNames.h"
 
 namespace Game::FloorNames
 {
-inline constexpr const char* kFloorState = "Floor";
+inline constexpr const char* kFloorState = Names::kCompanionNameB;
 inline constexpr const char* kLoadingPanel = "Floor Loading Panel";
-inline constexpr const char* kMapCompanion = "Room Card Map";
 // Followed by the decimal level: "floorsStarted3".
 inline constexpr const char* kFloorsStartedStat = "floorsStarted";
 inline constexpr const char* kHoursPlayedKey = "hoursPlayed";

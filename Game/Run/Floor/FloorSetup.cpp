@@ -80,7 +80,7 @@ void RunGenerator::AttachCardMap()
 {
     UiServices& ui = GetUiServices();
     ui.DestroySpecialCompanion();
-    NuvraEngine::GameObject* companion = ui.FindPanelCompanion(NewString(FloorNames::kMapCompanion));
+    NuvraEngine::GameObject* companion = ui.FindPanelCompanion(NewString(FloorNames::kFloorState));
     CardMap = Live(companion) != nullptr ? companion->GetComponent<RoomCardMap>() : nullptr;
     if (CardMap == nullptr)
         NuvraEngine::Debug::LogWarning(NewString("Floor state: the map panel holds no room-card map; the floor shows no cards"));
@@ -190,8 +190,11 @@ Nuvra::Vorpex::ManagedEnumerator RunGenerator::SetupRoutine()
     System::String* loadingPanel = NewString(FloorNames::kLoadingPanel);
 
     HideCursor();
-    BeginFloorView(this);
+    // The map panel opens before the view attaches to its card map: the UI
+    // manager makes the panel's companion, which holds the map, only with
+    // the panel, so the first floor of a run would find no map otherwise.
     ui.GetOrCreatePanel(mapPanel);
+    BeginFloorView(this);
     services.SetPanelAlpha(mapPanel, kHiddenPanelAlpha);
     co_yield nullptr;
 

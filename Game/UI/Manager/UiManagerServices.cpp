@@ -249,12 +249,37 @@ public:
     }
     void RefreshHudPanel(bool playView) override
     {
-        UiManager* ui = Live();
-        if (ui != nullptr && NuvraEngine::Object::op_Implicit(ui->get_HudPanel()))
-            ui->get_HudPanel()->RefreshSections(playView);
+        if (HudPanel* hud = LiveHud())
+            hud->RefreshSections(playView);
+    }
+    void SetDrawerShown(bool shown) override
+    {
+        if (HudPanel* hud = LiveHud())
+            hud->SetDrawerShown(shown);
+    }
+    void SetBadgeDrawerShown(bool shown) override
+    {
+        if (HudPanel* hud = LiveHud())
+            hud->SetBadgeDrawerShown(shown);
+    }
+    void SendHudMessage(System::String* message, bool toDrawer) override
+    {
+        HudPanel* hud = LiveHud();
+        NuvraEngine::Component* target = hud == nullptr ? nullptr : toDrawer ? hud->drawer : hud;
+        if (!NuvraEngine::Object::op_Implicit(target))
+            return;
+        NuvraEngine::GameObject* object = target->get_gameObject();
+        if (object->get_activeInHierarchy())
+            object->SendMessage(message, NuvraEngine::SendMessageOptions::DontRequireReceiver);
     }
 
 private:
+    static HudPanel* LiveHud()
+    {
+        UiManager* ui = Live();
+        HudPanel* hud = ui != nullptr ? ui->get_HudPanel() : nullptr;
+        return NuvraEngine::Object::op_Implicit(hud) ? hud : nullptr;
+    }
     static CursorController* RigCursor()
     {
         EntityRegistry* registry = EntityRegistry::get_Instance();

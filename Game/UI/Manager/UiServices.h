@@ -109,6 +109,11 @@ public:
     virtual void HideDrawer(bool) {}
     virtual void ShowDrawer(bool) {}
     virtual void SetDrawerShown(bool) {}
+    // The HUD panel's second drawer, the difficulty badge's.
+    virtual void SetBadgeDrawerShown(bool) {}
+    // A message sent to the HUD panel's object (or to its drawer's) when
+    // that object is active; nothing without a HUD.
+    virtual void SendHudMessage(System::String*, bool /*toDrawer*/) {}
 
     // --- Floor transitions and scripted camera moves ---------------------------
     // The HUD shown (at once or faded in) and hidden, its counters redrawn

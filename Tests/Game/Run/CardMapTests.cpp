@@ -386,6 +386,47 @@ TEST_F(CoreArenaTest, CardMapRevealsEligibleCardsAStepApartAndAnswersScaleSnapsh
         EXPECT_NE(errors[at].find(std::string("index ") + unknown[at]), std::string::npos) << errors[at];
 }
 
+// --- The HUD around the deal -------------------------------------------------------------
+
+int32_t s_Difficulty;
+
+// A board dealt in game mode 0 at the difficulty; the HUD calls in order.
+void DealWithHud(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    UseGameMode(0);
+    GameFlowController::get_Instance()->difficulty = s_Difficulty;
+    arena.StepFrames(1);
+    FlowCalls().clear();
+    DealtBoard(arena, Range(3), 2);
+    for (const std::string& call : FlowCalls())
+        if (call.find("hud") != std::string::npos || call.find("drawer") != std::string::npos)
+            Trace("%s", call.c_str());
+}
+
+TEST_F(CoreArenaTest, CardMapTellsTheHudDrawerAsItOpensAndTheHudOnceDealtShowingTheBadgeOnlyWhenHard)
+{
+    const struct
+    {
+        int32_t difficulty;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {1, {"hud drawer message OnMapOpening", "hud message OnMapDealt", "drawer shown"}},
+        {2, {"hud drawer message OnMapOpening", "hud message OnMapDealt", "drawer shown", "badge drawer shown"}},
+    };
+    for (const auto& c : cases)
+    {
+        s_Difficulty = c.difficulty;
+        const ArenaRun run = Run(&DealWithHud);
+        ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
+        ASSERT_EQ(run.m_Trace.size(), c.calls.size()) << ::testing::PrintToString(run.m_Trace);
+        for (size_t at = 0; at < c.calls.size(); ++at)
+            EXPECT_TRUE(run.m_Trace[at].ends_with(" " + c.calls[at])) << "difficulty " << c.difficulty << ": "
+                                                                      << run.m_Trace[at];
+    }
+}
+
 void Bonus(GameArena& arena)
 {
     FakeServices fakes;

@@ -88,6 +88,47 @@ TEST_F(CoreArenaTest, CardMapZoomStartedWhilePausedWaitsInPlaceThenStartsFromThe
         << run.m_Trace[2];
 }
 
+// Zoomed into a card and out again: the map carries the card back to where
+// it lay on the board in the straight and curved phases of the zoom-out's
+// 0.625 s, busy until it lands.
+void ZoomOut(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCamera(Vector3(0.0f, 0.0f, -1000.0f));
+    DealtBoard(arena);
+    RoomCard* card = s_Map->FindCardByIndex(0);
+    const Vector3 onBoard = card->get_transform()->get_position();
+    s_Map->ZoomIntoCard(card);
+    // The zoom-in's 1.25 s.
+    arena.StepFrames(90);
+    Trace("zoomed: card %.1f from the board", double(Distance(card->get_transform()->get_position(), onBoard)));
+    const float began = Time::get_time();
+    s_Map->StartCoroutine(s_Map->ZoomOutOfCard());
+    arena.StepFrames(1);
+    Trace("started: busy %d", s_Map->IsBusy);
+    arena.Expect(StepUntil(arena, 300, [] { return !s_Map->IsBusy; }), "the zoom-out ends");
+    Trace("landed after %.3f: card %.3f from the board, map at %.3f from its place",
+          double(Time::get_time() - began), double(Distance(card->get_transform()->get_position(), onBoard)),
+          double(Distance(s_Map->get_transform()->get_localPosition(), Vector3(0.0f, 0.0f, 0.0f))));
+}
+
+TEST_F(CoreArenaTest, CardMapZoomOutCarriesTheCardBackToItsBoardPlaceInTheZoomOutsTime)
+{
+    const ArenaRun run = Run(&ZoomOut);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    ASSERT_EQ(run.m_Trace.size(), 3u) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_GT(std::stod(run.m_Trace[0].substr(run.m_Trace[0].find("card ") + 5)), 100.0) << run.m_Trace[0];
+    EXPECT_NE(run.m_Trace[1].find("started: busy 1"), std::string::npos) << run.m_Trace[1];
+    const std::string& landed = run.m_Trace[2];
+    // Both phases take 0.625 s together; the last step lands within a frame of it.
+    const double after = std::stod(landed.substr(landed.find("after ") + 6));
+    EXPECT_GE(after, 0.625) << landed;
+    EXPECT_LE(after, 0.625 + 2.5 / 60.0) << landed;
+    // The card drops back without animation: it lies its row's lift (17) above its board place.
+    EXPECT_NE(landed.find("card 17.000 from the board, map at 0.000 from its place"), std::string::npos) << landed;
+}
+
 // --- Dim overlay ----------------------------------------------------------------------------------
 
 void Dimming(GameArena& arena)

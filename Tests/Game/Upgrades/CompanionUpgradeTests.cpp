@@ -21,6 +21,7 @@
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kinds/CharacterKindUpgrades.h"
 #include "Game/Progression/Upgrades/Kinds/CyclingAuraUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/DeployableUpgrade.h"
 #include "Game/Progression/Upgrades/Kinds/FollowerUpgrades.h"
 #include "Game/Progression/Upgrades/Kinds/PlacedObjectUpgrade.h"
 #include "Game/Progression/Upgrades/Kinds/PulseFieldUpgrade.h"
@@ -480,6 +481,20 @@ void Followers(GameArena& arena)
               kept, respawned, !Alive(follower->followerInstance));
     }
     GameFlowController::SetStaticFlag(false);
+
+    // The player's reset takes the side follower of the kind-3 collection away.
+    state->runTag = 1;
+    auto* side = Owned<SideFollowerUpgrade>();
+    side->followerPrefab = GameObject::New(NewString("Follower"));
+    UpgradeManager::get_Instance()->kind3Upgrades->upgrade10 = side;
+    side->OnUpdate(player);
+    GameObject* before = side->followerInstance;
+    player->Reinitialize();
+    arena.StepFrames(1);
+    const bool gone = !Alive(before);
+    side->OnUpdate(player);
+    Trace("after the player's reset: follower gone %d, back at the next update %d", gone,
+          Alive(side->followerInstance) && side->followerInstance != before);
 }
 
 TEST_F(CoreArenaTest, AFollowerComesBackAtTheNextUpdateAfterItWasDestroyed)
@@ -491,6 +506,7 @@ TEST_F(CoreArenaTest, AFollowerComesBackAtTheNextUpdateAfterItWasDestroyed)
         "6 guarded: spawned 1 at +1.5, kept 1, respawned 1, gone after removal 1",
         "8 guarded while held: spawned 0 at +0.0, kept 1, respawned 0, gone after removal 1",
         "10 side between levels: spawned 0 at +0.0, kept 1, respawned 0, gone after removal 1",
+        "11 after the player's reset: follower gone 1, back at the next update 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
@@ -569,6 +585,60 @@ TEST_F(CoreArenaTest, TheFormSwitchesTheLayersAndItsObjectAndKindTablesFallBackT
         "4 ready released 0",
         "4 ready 1 removed: ready now 0",
         "4 attachments by kind -1:A0 0:A0 1:A1 2:A2 3:A3 4:A0; extra of kind 1 set 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+// --- The game's own upgrade manager ---------------------------------------------
+
+class CompanionContentTest : public GameContentArenaTest<CompanionContentTest>
+{
+public:
+    static constexpr const char* kBundleName = "companion-main";
+};
+
+std::string NameOf(GameObject* object) { return Alive(object) ? Utf8(object->get_name()) : "none"; }
+
+void ContentRecords(GameArena& arena)
+{
+    arena.StepFrames(1);
+    UpgradeManager* manager = UpgradeManager::get_Instance();
+    Kind2UpgradeCollection* kind2 = manager->kind2Upgrades;
+    Kind3UpgradeCollection* kind3 = manager->kind3Upgrades;
+    PulseFieldUpgrade* field = kind2->upgrade22;
+    Trace("pulse field %s: radius %.1f, interval %.1f, damage %d, field %s", Utf8(field->id).c_str(), field->radius,
+          field->pulseInterval, field->damage, NameOf(field->fieldPrefab).c_str());
+    CyclingAuraUpgrade* aura = kind3->upgrade06;
+    Trace("aura %s: off %.1f, on %.1f, auras %s %s; companion %s", Utf8(aura->id).c_str(), aura->offTime, aura->onTime,
+          NameOf(aura->auraPrefab0).c_str(), NameOf(aura->auraPrefab3).c_str(),
+          NameOf(kind3->upgrade07->companionPrefab).c_str());
+    PlacedObjectUpgrade* placed = kind2->upgrade08;
+    PlacedObjectScript* script = placed->Place(Vector3(0.0f, 0.0f, 0.0f));
+    Trace("placed %s: damage %d, at most %d, minimum age %.1f, settings %.1f %.1f, placed script %d",
+          Utf8(placed->id).c_str(), placed->damage, placed->maximumAlive, placed->minimumAge, placed->placedSettingA,
+          placed->placedSettingB, script != nullptr && script->get_Upgrade() == placed);
+    DeployableUpgrade* deployable = kind2->upgrade24;
+    const bool deployed = deployable->Deploy(Vector3(1.0f, 0.0f, 0.0f)) != nullptr;
+    const bool outWhileDeployed = deployable->get_Out();
+    deployable->Recall();
+    arena.StepFrames(1);
+    Trace("deployable %s: deployed %d, out %d, out after the recall %d", Utf8(deployable->id).c_str(), deployed,
+          outWhileDeployed, deployable->get_Out());
+    Trace("rider %s, follower %s at %.1f, ready effects %s, attachment %s", NameOf(kind2->upgrade20->companionPrefab).c_str(),
+          NameOf(kind3->upgrade10->followerPrefab).c_str(), kind3->upgrade10->sideOffset,
+          NameOf(kind3->upgrade09->GetForKind(2)).c_str(), NameOf(kind2->upgrade01->GetAttachmentForKind(1)).c_str());
+}
+
+TEST_F(CompanionContentTest, TheUpgradeManagerHoldsTheSpawningUpgradesWithTheirTuningAndObjects)
+{
+    const ArenaRun run = Run(&ContentRecords);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 pulse field ability22: radius 3.0, interval 0.5, damage 2, field Pulse Field",
+        "1 aura relic06: off 3.0, on 2.0, auras Cycling Aura Cycling Aura; companion Aura Companion",
+        "1 placed ability08: damage 5, at most 4, minimum age 4.0, settings 0.2 30.0, placed script 1",
+        "2 deployable ability24: deployed 1, out 1, out after the recall 0",
+        "2 rider Toggle Companion, follower Side Follower at 1.5, ready effects Ready Effect, attachment "
+        "Character Attachment",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

@@ -1,9 +1,12 @@
 // Unused-asset collection with the runtime's liveness walk: an asset that
 // only a script component's field or a running coroutine's local holds is
-// kept, and unloaded once the script lets go of it.
+// kept (a prefab with its components), and unloaded once the script lets go
+// of it.
 
 #include "Platform/Vorpex/ManagedEnumerator.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/LiveObjectTable.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/UnusedAssetCollection.h"
 #include "Runtime/Scripting/ScriptAsset.h"
 #include "ScriptingAPI/ScriptableObject.h"
@@ -92,6 +95,29 @@ TEST_F(ScriptLivenessTest, AScriptFieldKeepsItsAssetUntilTheScriptDropsIt)
     holder->m_Held = nullptr;
     Collect();
     EXPECT_FALSE(AssetIsLoaded());
+}
+
+// Regression: the walk's reports once came only at its end, after the
+// collection had stopped walking, so a held prefab kept its game object but
+// lost its components (a later clone of it crashed).
+TEST_F(ScriptLivenessTest, AHeldPrefabKeepsItsComponentsWithItsGameObject)
+{
+    auto* prefab = static_cast<GameObject*>(ProduceObject(ClassIDs::GameObject, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* transform = static_cast<Transform*>(ProduceObject(ClassIDs::Transform, 0, kMemBaseObject, kCreateObjectDefault));
+    prefab->AddComponentInternal(transform);
+    prefab->SetIsPersistent(true);
+    transform->SetIsPersistent(true);
+    const int32_t prefabID = prefab->GetInstanceID();
+    const int32_t transformID = transform->GetInstanceID();
+    auto* holder = InstanceOf<AssetHolder>(m_Holder);
+    holder->m_Held = static_cast<NuvraEngine::Object*>(GetOrCreateScriptingWrapper(prefab));
+    Collect();
+    EXPECT_NE(FindInObjectIDMap(prefabID), nullptr);
+    EXPECT_NE(FindInObjectIDMap(transformID), nullptr);
+    holder->m_Held = nullptr;
+    Collect();
+    EXPECT_EQ(FindInObjectIDMap(prefabID), nullptr);
+    EXPECT_EQ(FindInObjectIDMap(transformID), nullptr);
 }
 
 TEST_F(ScriptLivenessTest, ARunningCoroutinesLocalKeepsItsAssetUntilTheCoroutineEnds)

@@ -139,6 +139,11 @@ void FakeUi::ShowRoomCard(NuvraEngine::GameObject* panel)
     m_Calls.push_back("room card " + (NuvraEngine::Object::op_Implicit(panel) ? Utf8(panel->get_name()) : std::string("none")));
 }
 
+void FakeUi::SendHudMessage(System::String* message, bool toDrawer)
+{
+    RecordFlowCall((toDrawer ? "hud drawer message " : "hud message ") + Utf8(message));
+}
+
 void FakeUi::ShowPanel(System::String* name)
 {
     m_Calls.push_back("show " + Utf8(name));

@@ -153,6 +153,9 @@ struct FakeUi : UiServices
     void HideDrawer(bool instant) override { RecordFlowCall(instant ? "drawer hide instant" : "drawer hide"); }
     void ShowDrawer(bool instant) override { RecordFlowCall(instant ? "drawer show instant" : "drawer show"); }
     void SetDrawerShown(bool shown) override { RecordFlowCall(shown ? "drawer shown" : "drawer not shown"); }
+    void SetBadgeDrawerShown(bool shown) override { RecordFlowCall(shown ? "badge drawer shown" : "badge drawer not shown"); }
+    // "hud message <name>" or "hud drawer message <name>".
+    void SendHudMessage(System::String* message, bool toDrawer) override;
     int m_WaitFrames = 0;
 
     void GetOrCreatePanel(System::String* name) override;

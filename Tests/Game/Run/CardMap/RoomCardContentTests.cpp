@@ -1,18 +1,29 @@
 // The game's room-card prefab in the game's main scene: it wakes on the
 // current floor, lays a dealt record out with the content's pictures,
 // shows a cleared room's icons and turns face-up through its flip clip, all
-// without a log error.
+// without a log error. The floor's map panel comes with its companion, the
+// content's card map, which deals a floor from that prefab.
 
 #include "Tests/Game/Run/CardMap/RoomCardFixture.h"
 
+#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Run/CardMap/ExtraRowControls.h"
 #include "Game/Run/CardMap/RoomCardFlipper.h"
 #include "Game/Run/CardMap/RoomCardIcons.h"
 #include "Game/Run/CardMap/RoomCardMap.h"
+#include "Game/Run/Floor/FloorNames.h"
+#include "Game/Run/Generation/RunGenerator.h"
+#include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Game/UI/Manager/InputRelease.h"
+#include "Game/UI/Manager/UiManager.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 
 #include <string>
 #include <vector>
@@ -81,6 +92,62 @@ TEST_F(RoomCardContentTest, TheGamesCardPrefabShowsADealtRoomWithItsPictures)
         "21 face-up 1 within 0.5 s 1, flipping 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+}
+void MapPanelDeals(GameArena& arena)
+{
+    arena.StepFrames(1);
+    UiManager* ui = UiManager::get_Instance();
+    if (!NuvraEngine::Object::op_Implicit(ui))
+    {
+        Trace("no UI manager");
+        return;
+    }
+    System::String* panel = Nuvra::Vorpex::NewString(FloorNames::kFloorState);
+    ui->GetOrCreatePanel(panel);
+    GameObject* companion = ui->FindPanelCompanion(panel);
+    RoomCardMap* map = NuvraEngine::Object::op_Implicit(companion) ? companion->GetComponent<RoomCardMap>() : nullptr;
+    if (map == nullptr)
+    {
+        Trace("no card map with the panel");
+        return;
+    }
+    Trace("companion %s: card prefab %d, extra row panel %d, button %d, release %d, board texture %d",
+          Nuvra::Vorpex::StringToUtf8(companion->get_name()).c_str(),
+          NuvraEngine::Object::op_Implicit(map->CardPrefab) && map->CardPrefab->GetComponent<RoomCard>() != nullptr,
+          NuvraEngine::Object::op_Implicit(map->ExtraRowPanel), NuvraEngine::Object::op_Implicit(map->ExtraRowButton),
+          NuvraEngine::Object::op_Implicit(map->ZoomInputRelease),
+          map->BoardRenderer->get_material()->get_mainTexture() == map->BoardTexture);
+    // Three rooms of a two-row floor, dealt from the game's card; on
+    // difficulty 0 no challenge cards join them.
+    GameFlowController::get_Instance()->difficulty = 0;
+    RunGenerator* floor = Nuvra::Vorpex::New<RunGenerator>();
+    floor->Rooms = Nuvra::Vorpex::New<System::Collections::Generic::List<RoomData*>>();
+    for (int32_t index = 0; index < 3; ++index)
+        floor->Rooms->Add(RoomRecord(index));
+    floor->CardMap = map;
+    LevelDatabase::get_Instance()->set_CurrentFloor(floor);
+    map->Open(2);
+    int frames = 0;
+    while (map->get_IsOpening() && frames < 1200)
+    {
+        arena.StepFrames(1);
+        ++frames;
+    }
+    Trace("dealt %d cards, opening %d", map->get_Cards() != nullptr ? map->get_Cards()->GetCount() : -1,
+          map->get_IsOpening());
+}
+
+TEST_F(RoomCardContentTest, TheFloorsMapPanelBringsTheContentsCardMapWhichDealsTheGamesCards)
+{
+    const ArenaRun run = Run(&MapPanelDeals);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    ASSERT_EQ(run.m_Trace.size(), 2u) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_NE(run.m_Trace[0].find("companion Floor_Companion: card prefab 1, extra row panel 1, button 1, release 1, "
+                                  "board texture 1"),
+              std::string::npos)
+        << run.m_Trace[0];
+    EXPECT_NE(run.m_Trace[1].find("dealt 3 cards, opening 0"), std::string::npos) << run.m_Trace[1];
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
 }
 } // namespace

@@ -68,8 +68,9 @@ void HudPrefabScenario(GameArena& arena)
     System::String* sprite = elements->portraitSprite->get_SpriteName();
     arena.Expect(sprite != nullptr && std::string(Nuvra::Vorpex::StringToUtf8(sprite).c_str()) == "Portrait0",
                  "the portrait of character 0");
-    // The drawer opens and closes on its tween.
-    hud->SetDrawerShown(true);
+    // The drawer opens through the UI services (the card map's path) and
+    // closes on its tween.
+    GetUiServices().SetDrawerShown(true);
     arena.StepFrames(30);
     arena.Expect(hud->drawer->get_gameObject()->get_activeSelf(), "an opened drawer stays");
     hud->SetDrawerShown(false);
