@@ -5,6 +5,20 @@
 #include "Game/UI/Manager/ExtraRoomPlanner.h"
 #include "Game/World/Rooms/SpecialRoomSchedule.h"
 #include "Game/World/Tuning/RunTuning.h"
+#include "Game/World/Rooms/SpawnGroup.h"
+#include "Game/Progression/Modifiers/RunModifier.h"
+#include "Game/Progression/Modifiers/InfiniteChargesModifier.h"
+#include "Game/Progression/Modifiers/NoChargesModifier.h"
+#include "Game/Progression/Modifiers/GoldenEnemiesModifier.h"
+#include "Game/Progression/Modifiers/IcyFloorModifier.h"
+#include "Game/Progression/Modifiers/HeavenOrHellModifier.h"
+#include "Game/Progression/Modifiers/GlitchedRelicModifier.h"
+#include "Game/Progression/Modifiers/VortexModifier.h"
+#include "Game/Progression/Modifiers/ResourceStealModifier.h"
+#include "Game/Progression/Modifiers/HellOrHellModifier.h"
+#include "Game/Progression/Modifiers/WindModifier.h"
+#include "Game/Progression/Modifiers/NoUiModifier.h"
+#include "Game/Progression/Modifiers/ChtulhuModifier.h"
 #include "Game/Run/RunResultPanel.h"
 #include "Game/Run/World/RunWorldClasses.h"
 #include "Game/Run/LevelBuilder.h"
@@ -676,6 +690,22 @@ void RegisterGameClasses()
     ExtraRoomPlanner::VorpexClass();
     SpecialRoomSchedule::VorpexClass();
     RunTuning::VorpexClass();
+    // The run modifiers a room carries, and the spawn group's event they hear enemies on.
+    RunModifier::VorpexClass();
+    InfiniteChargesModifier::VorpexClass();
+    NoChargesModifier::VorpexClass();
+    GoldenEnemiesModifier::VorpexClass();
+    IcyFloorModifier::VorpexClass();
+    HeavenOrHellModifier::VorpexClass();
+    GlitchedRelicModifier::VorpexClass();
+    VortexModifier::VorpexClass();
+    ResourceStealModifier::VorpexClass();
+    HellOrHellModifier::VorpexClass();
+    WindModifier::VorpexClass();
+    NoUiModifier::VorpexClass();
+    ChtulhuModifier::VorpexClass();
+    EnemySpawnedEvent::VorpexClass();
+    SpawnGroup::VorpexClass();
     // The status icon that faces the view again after each layout above an enemy.
     StatusIcon::VorpexClass();
     // The enemies' and the player's projectile variants.

@@ -7,6 +7,7 @@
 #include "Game/Combat/Localization.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/CounterRecord.h"
+#include "Game/Progression/Modifiers/RunModifier.h"
 #include "Game/Core/EngineSeams/AttributionPort.h"
 #include "Game/Core/EngineSeams/GameCenterPort.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -15,6 +16,7 @@
 #include "Game/Run/Room.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/World/TrackLevelManager.h"
+#include "Game/World/Rooms/SpawnGroup.h"
 
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Platform/Vorpex/ClassRegistration.h"
@@ -94,6 +96,14 @@ VORPEX_BEGIN_CLASS(Game::Room, "Game", "Room", NuvraEngine::kGameScriptImageName
     VORPEX_FIELD(sequenceActive, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(ReleaseHold)
     VORPEX_METHOD(Complete)
+    // The run modifiers' members.
+    VORPEX_FIELD(spawnGroups, kFieldPublic)
+    VORPEX_FIELD(rootObject, kFieldPublic)
+    VORPEX_FIELD(modifier, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(GetSpawnGroups)
+    VORPEX_METHOD(get_RootObject)
+    VORPEX_METHOD(get_Modifier)
+    VORPEX_METHOD(set_Modifier)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::AchievementManager, "Game", "AchievementManager", NuvraEngine::kGameScriptImageName,

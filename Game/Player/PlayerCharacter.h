@@ -716,5 +716,21 @@ public:
     void set_SkipHeartAnimation(bool value) { skipHeartAnimation = value; }
     bool altHeartDisplay;
     bool skipHeartAnimation;
+
+    // --- The rules run modifiers put on the player --------------------------------
+    // Infinite charges: while set, the special actions cost no charge.
+    void SetModifierFlag(bool value) { modifierFlag = value; }
+    bool get_ModifierFlag() { return modifierFlag; }
+    // The charges the player holds now, in both action pools.
+    void SetChargeCount(int32_t count);
+    // Heaven or hell: while set, any damage kills.
+    void SetHeavenOrHell(bool value) { oneHitDeath = value; }
+    // Icy floor: sliding on, unless the anti-slide upgrade (the kind-3
+    // collection's third declared upgrade) is active; off stops it.
+    void SetIcySliding(bool on);
+    bool get_IcySliding() { return onIcyFloor; }
+    // Hell or hell: while set, every hit deals the modifier settings' extra
+    // damage more.
+    void SetExtraDamage(bool value) { takesExtraDamage = value; }
 };
 } // namespace Game

@@ -212,6 +212,14 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_METHOD(set_SkipHeartAnimation)
     VORPEX_FIELD(altHeartDisplay, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(skipHeartAnimation, kFieldPrivate | kFieldNotSerialized)
+    // The rules run modifiers put on the player.
+    VORPEX_METHOD(SetModifierFlag)
+    VORPEX_METHOD(get_ModifierFlag)
+    VORPEX_METHOD(SetChargeCount)
+    VORPEX_METHOD(SetHeavenOrHell)
+    VORPEX_METHOD(SetIcySliding)
+    VORPEX_METHOD(get_IcySliding)
+    VORPEX_METHOD(SetExtraDamage)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::WeaponSet, "Game", "WeaponSet", NuvraEngine::kGameScriptImageName, kTypeAttributePublic | kTypeAttributeSerializable)

@@ -7,6 +7,7 @@
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Core/GameObject.h"
 
 namespace Game
 {
@@ -21,5 +22,10 @@ void Room::TrackEnemy(EnemyCharacter* enemy, bool add)
         ListRemove(enemies, enemy);
     else if (!ListContains(enemies, enemy))
         enemies->Add(enemy);
+}
+
+NuvraEngine::GameObject* Room::get_RootObject()
+{
+    return NuvraEngine::Object::op_Implicit(rootObject) ? rootObject : get_gameObject();
 }
 } // namespace Game

@@ -17,6 +17,8 @@ class Light;
 namespace Game
 {
 class EnemyCharacter;
+class RunModifier;
+class SpawnGroup;
 
 class Room : public NuvraEngine::ScriptBehaviour
 {
@@ -54,5 +56,18 @@ public:
     // The lights the exit dims while it opens.
     System::Collections::Generic::List<NuvraEngine::Light*>* lights;
     bool sequenceActive;
+
+    // --- What the run modifiers reach ----------------------------------------------
+    using SpawnGroupList = System::Collections::Generic::List<SpawnGroup*>;
+    // The room's spawn groups (none before the room's encounter places them).
+    SpawnGroupList* GetSpawnGroups() { return spawnGroups; }
+    // The root of the room's geometry: the given root, else the room's own object.
+    NuvraEngine::GameObject* get_RootObject();
+    // The modifier the room carries (null when none).
+    RunModifier* get_Modifier() { return modifier; }
+    void set_Modifier(RunModifier* value) { modifier = value; }
+    SpawnGroupList* spawnGroups;
+    NuvraEngine::GameObject* rootObject;
+    RunModifier* modifier;
 };
 } // namespace Game

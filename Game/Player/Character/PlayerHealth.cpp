@@ -37,6 +37,8 @@
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedString.h"
 
+#include "Game/World/Tuning/RunTuning.h"
+
 #include <cstdio>
 #include <string>
 
@@ -44,7 +46,8 @@ namespace Game
 {
 namespace
 {
-// What a hit on a player that takes extra damage adds.
+// What a hit on a player that takes extra damage adds without the
+// modifier settings in the scene.
 constexpr int32_t kExtraDamage = 1;
 // The death pose.
 constexpr int32_t kDeathAnimState = 7;
@@ -174,7 +177,10 @@ void PlayerCharacter::ShowDeflection(DeflectorUpgrade* deflector, NuvraEngine::G
 bool PlayerCharacter::TakeHit(int32_t damage, System::String* source, NuvraEngine::GameObject* attacker)
 {
     if (takesExtraDamage)
-        damage += kExtraDamage;
+    {
+        RunTuning* tuning = RunTuning::get_Instance();
+        damage += NuvraEngine::Object::op_Implicit(tuning) ? tuning->extraDamage : kExtraDamage;
+    }
     if (FilterIncomingHit(damage, source, attacker))
         return false;
     if (!AbsorbHit(damage, source, attacker))

@@ -172,6 +172,10 @@ public:
     // name, the flag first running the manager's panel pass.
     virtual NuvraEngine::GameObject* FindPanelCompanion(System::String*) { return nullptr; }
     virtual void ShowOrCreatePanel(System::String*, int32_t) {}
+    // --- The run modifiers' card ------------------------------------------------------
+    // The room card panel's script (on the given panel object, which may be
+    // missing) shows the current room's challenge or modifier card.
+    virtual void ShowRoomCard(NuvraEngine::GameObject*) {}
 };
 UiServices& GetUiServices();
 UiServices* SetUiServices(UiServices* services);

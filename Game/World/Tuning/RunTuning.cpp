@@ -1,6 +1,9 @@
 #include "Game/World/Tuning/RunTuning.h"
 
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Math/AnimationCurve.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -26,6 +29,21 @@ void RunTuning::ManagedConstructor()
     tierRewards3 = Nuvra::Vorpex::New<RewardList>();
     tierCountLow = 1;
     tierCountHigh = 2;
+    goldenDropFactor = 3.0f;
+    goldenDropFactorKind3 = 2.0f;
+    goldenExtraDropChance = 15.0f;
+    floorMaterials = Nuvra::Vorpex::New<MaterialList>();
+    icyFloorMaterials = Nuvra::Vorpex::New<MaterialList>();
+    enemySlideFactor = 0.975f;
+    playerSlideFactorLow = 0.99f;
+    playerSlideFactorHigh = 0.99f;
+    stealHalf = true;
+    extraDamage = 1;
+    vortexTransitionTime = 1.5f;
+    gustStrength = 5.0f;
+    gustDuration = 2.0f;
+    gustSpread = 2.0f;
+    firstGustDelay = 2.0f;
 }
 
 void RunTuning::Awake()
@@ -82,6 +100,24 @@ VORPEX_BEGIN_CLASS(Game::RunTuning, "Game", "RunTuning", NuvraEngine::kGameScrip
     VORPEX_FIELD(tierCountLow, kFieldPublic)
     VORPEX_FIELD(tierCountHigh, kFieldPublic)
     VORPEX_FIELD(allowOnMarkedRoom, kFieldPublic)
+    VORPEX_FIELD(goldenDropFactor, kFieldPublic)
+    VORPEX_FIELD(goldenDropFactorKind3, kFieldPublic)
+    VORPEX_FIELD(goldenExtraDropChance, kFieldPublic)
+    VORPEX_FIELD(goldenMaterial, kFieldPublic)
+    VORPEX_FIELD(floorMaterials, kFieldPublic)
+    VORPEX_FIELD(icyFloorMaterials, kFieldPublic)
+    VORPEX_FIELD(enemySlideFactor, kFieldPublic)
+    VORPEX_FIELD(playerSlideFactorLow, kFieldPublic)
+    VORPEX_FIELD(playerSlideFactorHigh, kFieldPublic)
+    VORPEX_FIELD(stealHalf, kFieldPublic)
+    VORPEX_FIELD(extraDamage, kFieldPublic)
+    VORPEX_FIELD(vortexTransitionTime, kFieldPublic)
+    VORPEX_FIELD(gustEffect, kFieldPublic)
+    VORPEX_FIELD(gustCurve, kFieldPublic)
+    VORPEX_FIELD(gustStrength, kFieldPublic)
+    VORPEX_FIELD(gustDuration, kFieldPublic)
+    VORPEX_FIELD(gustSpread, kFieldPublic)
+    VORPEX_FIELD(firstGustDelay, kFieldPublic)
     VORPEX_FIELD(Instance, kFieldPrivate | kFieldStatic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(OnDestroy)

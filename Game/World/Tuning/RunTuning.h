@@ -1,9 +1,10 @@
 #pragma once
-// RunTuning: the scene component holding the run's tuning values. Only the
-// run-modifier members the floor generator reads are here so far: the
+// RunTuning: the scene component holding the run's tuning values: the
 // tier of each of the twelve modifier kinds, the tier group a kind's
-// modifier goes to, and the reward pools a modifier room draws its data
-// from. One live instance, set when it wakes.
+// modifier goes to, the reward pools a modifier room draws its data from,
+// and the values the run modifiers themselves read (golden enemies, icy
+// floor, resource steal, extra damage, vortex, wind). One live instance,
+// set when it wakes.
 //
 //   RunTuning* tuning = RunTuning::get_Instance();
 //   int32_t group = tuning->GetTierCount(kind);          // 1 for tiers 1 and 2, else 2
@@ -14,6 +15,13 @@
 #include "ScriptingAPI/Component.h"
 
 #include <cstdint>
+
+namespace NuvraEngine
+{
+class AnimationCurve;
+class GameObject;
+class Material;
+}
 
 namespace Game
 {
@@ -57,6 +65,37 @@ public:
     int32_t tierCountHigh;
     // Whether a run modifier may land on the floor's exit room.
     bool allowOnMarkedRoom;
+
+    // --- What the run modifiers read -------------------------------------------------
+    using MaterialList = System::Collections::Generic::List<NuvraEngine::Material*>;
+    // Golden enemies: their death drop's factor (the second while the
+    // player's character kind is 3), extra drop chance in percentage
+    // points, and the material they wear.
+    float goldenDropFactor;
+    float goldenDropFactorKind3;
+    float goldenExtraDropChance;
+    NuvraEngine::Material* goldenMaterial;
+    // Icy floor: the floor material of each level 1..6 and its icy
+    // counterpart; the enemies' and the player's slide factors.
+    MaterialList* floorMaterials;
+    MaterialList* icyFloorMaterials;
+    float enemySlideFactor;
+    float playerSlideFactorLow;
+    float playerSlideFactorHigh;
+    // Resource steal takes half (rounded up) when set, everything otherwise.
+    bool stealHalf;
+    // What every hit on the player adds while the extra-damage rule holds.
+    int32_t extraDamage;
+    // Seconds the vortex image effect takes to fade in or out.
+    float vortexTransitionTime;
+    // Wind: the gust's effect, its strength over its life (0..1), strength,
+    // duration, the random spread added to each wait, and the first wait.
+    NuvraEngine::GameObject* gustEffect;
+    NuvraEngine::AnimationCurve* gustCurve;
+    float gustStrength;
+    float gustDuration;
+    float gustSpread;
+    float firstGustDelay;
 
     static inline RunTuning* Instance = nullptr;
 };

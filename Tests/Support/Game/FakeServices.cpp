@@ -134,6 +134,11 @@ void FakeUi::GetOrCreatePanel(System::String* name)
     m_Panels.push_back(Utf8(name));
 }
 
+void FakeUi::ShowRoomCard(NuvraEngine::GameObject* panel)
+{
+    m_Calls.push_back("room card " + (NuvraEngine::Object::op_Implicit(panel) ? Utf8(panel->get_name()) : std::string("none")));
+}
+
 void FakeUi::SendHudMessage(System::String* message, bool toDrawer)
 {
     RecordFlowCall((toDrawer ? "hud drawer message " : "hud message ") + Utf8(message));

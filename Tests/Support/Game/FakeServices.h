@@ -165,6 +165,8 @@ struct FakeUi : UiServices
     void ShowPanel(System::String* name) override;
     void HidePanel(System::String* name) override;
     NuvraEngine::GameObject* m_PanelObject = nullptr;
+    // "room card <panel object's name, or none>" in m_Calls.
+    void ShowRoomCard(NuvraEngine::GameObject* panel) override;
     void RefreshIndicators() override { ++m_IndicatorRefreshes; }
     void StartLayoutRefresh() override { ++m_LayoutRefreshes; }
     void AddIndicatorTarget(NuvraEngine::GameObject* target, int32_t kind) override;
