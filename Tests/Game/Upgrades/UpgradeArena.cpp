@@ -2,6 +2,17 @@
 
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kinds/DiscountRelic.h"
+#include "Game/Progression/Upgrades/Kinds/DropChanceRelic.h"
+#include "Game/Progression/Upgrades/Kinds/FloorBonusUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/HealthUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/HitBurstUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/HitShieldUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/LowHealthHealUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/PlayerDataUpgrades.h"
+#include "Game/Progression/Upgrades/Kinds/PlayerStatUpgrades.h"
+#include "Game/Progression/Upgrades/Kinds/TimeWarpUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/TimedBonusUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -22,12 +33,15 @@ void RecordingUpgrade::OnRemoved(PlayerCharacter* owner)
     UpgradeEffect::OnRemoved(owner);
 }
 
+void RecordingChargedBonus::OnUpdate(PlayerCharacter*) { Trace("%s update", Utf8(id).c_str()); }
+
 void RecordingEntry::Refresh() { Trace("entry %s refresh", Utf8(id).c_str()); }
 
 void RegisterUpgradeTestClasses()
 {
     RegisterArenaScripts();
     RecordingUpgrade::VorpexClass();
+    RecordingChargedBonus::VorpexClass();
     RecordingEntry::VorpexClass();
 }
 
@@ -94,49 +108,52 @@ std::string Numbered(const char* prefix, int32_t position)
 }
 } // namespace
 
+namespace
+{
+// A field filled with its own class, so a typed field holds what content
+// would put there.
+template <class T>
+void Fill(T*& field, const std::string& id)
+{
+    T* upgrade = New<T>();
+    upgrade->id = S(id.c_str());
+    upgrade->rarity = 1;
+    upgrade->state = 1;
+    field = upgrade;
+}
+
+template <class... Fields>
+void FillNumbered(const char* prefix, Fields&... fields)
+{
+    int32_t position = 0;
+    (Fill(fields, Numbered(prefix, ++position)), ...);
+}
+} // namespace
+
 Kind2UpgradeCollection* MakeKind2(const char* prefix)
 {
-    Kind2UpgradeCollection* collection = New<Kind2UpgradeCollection>();
-    UpgradeEffect** fields[] = {&collection->upgrade01, &collection->upgrade02, &collection->upgrade03,
-                                &collection->upgrade04, &collection->upgrade05, &collection->upgrade06,
-                                &collection->upgrade07, &collection->upgrade08, &collection->upgrade09,
-                                &collection->upgrade10, &collection->upgrade11, &collection->upgrade12,
-                                &collection->upgrade13, &collection->upgrade14, &collection->upgrade15,
-                                &collection->upgrade16, &collection->upgrade17, &collection->upgrade18,
-                                &collection->upgrade19, &collection->upgrade20, &collection->upgrade21,
-                                &collection->upgrade22, &collection->upgrade23, &collection->upgrade24};
-    for (int32_t position = 1; position <= 24; ++position)
-        *fields[position - 1] = MakeUpgrade(Numbered(prefix, position).c_str());
-    collection->unlistedUpgrade = MakeUpgrade((std::string(prefix) + "X").c_str());
-    return collection;
+    Kind2UpgradeCollection* c = New<Kind2UpgradeCollection>();
+    FillNumbered(prefix, c->upgrade01, c->upgrade02, c->upgrade03, c->upgrade04, c->upgrade05, c->upgrade06,
+                 c->upgrade07, c->upgrade08, c->upgrade09, c->upgrade10, c->upgrade11, c->upgrade12, c->upgrade13,
+                 c->upgrade14, c->upgrade15, c->upgrade16, c->upgrade17, c->upgrade18, c->upgrade19, c->upgrade20,
+                 c->upgrade21, c->upgrade22, c->upgrade23, c->upgrade24);
+    c->unlistedUpgrade = MakeUpgrade((std::string(prefix) + "X").c_str());
+    return c;
 }
 
 Kind3UpgradeCollection* MakeKind3(const char* prefix)
 {
-    Kind3UpgradeCollection* collection = New<Kind3UpgradeCollection>();
-    UpgradeEffect** fields[] = {&collection->upgrade01, &collection->upgrade02, &collection->upgrade03,
-                                &collection->upgrade04, &collection->upgrade05, &collection->upgrade06,
-                                &collection->upgrade07, &collection->upgrade08, &collection->upgrade09,
-                                &collection->upgrade10, &collection->upgrade11, &collection->upgrade12,
-                                &collection->upgrade13, nullptr,                &collection->upgrade15,
-                                &collection->upgrade16, &collection->upgrade17, &collection->upgrade18,
-                                &collection->upgrade19, &collection->upgrade20, &collection->upgrade21,
-                                &collection->upgrade22, &collection->upgrade23, &collection->upgrade24};
-    for (int32_t position = 1; position <= 24; ++position)
-    {
-        if (position == 14)
-        {
-            DiscountRelic* relic = New<DiscountRelic>();
-            relic->id = S(Numbered(prefix, 14).c_str());
-            relic->state = 1;
-            relic->rarity = 1;
-            collection->discountRelic = relic;
-            continue;
-        }
-        *fields[position - 1] = MakeUpgrade(Numbered(prefix, position).c_str());
-    }
-    collection->chargedBonusUpgrade = MakeRecording((std::string(prefix) + "C").c_str());
-    return collection;
+    Kind3UpgradeCollection* c = New<Kind3UpgradeCollection>();
+    FillNumbered(prefix, c->upgrade01, c->upgrade02, c->upgrade03, c->upgrade04, c->upgrade05, c->upgrade06,
+                 c->upgrade07, c->upgrade08, c->upgrade09, c->upgrade10, c->upgrade11, c->upgrade12, c->upgrade13,
+                 c->discountRelic, c->upgrade15, c->upgrade16, c->upgrade17, c->upgrade18, c->upgrade19, c->upgrade20,
+                 c->upgrade21, c->upgrade22, c->upgrade23, c->upgrade24);
+    RecordingChargedBonus* charged = New<RecordingChargedBonus>();
+    charged->id = S((std::string(prefix) + "C").c_str());
+    charged->state = 1;
+    charged->rarity = 1;
+    c->chargedBonusUpgrade = charged;
+    return c;
 }
 
 UpgradeManager* MakeManager(Kind3UpgradeCollection* kind3, Kind2UpgradeCollection* kind2)
@@ -175,6 +192,10 @@ std::string Ids(System::Collections::Generic::List<UpgradeEffect*>* list)
 
 VORPEX_BEGIN_CLASS(Game::Testing::RecordingUpgrade, "Game", "ArenaRecordingUpgrade", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSerializable)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::Testing::RecordingChargedBonus, "Game", "ArenaRecordingChargedBonus",
+                   NuvraEngine::kGameScriptImageName, kTypeAttributePublic | kTypeAttributeSerializable)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::Testing::RecordingEntry, "Game", "ArenaRecordingEntry", NuvraEngine::kGameScriptImageName,
