@@ -237,6 +237,10 @@ public:
     void EndLastChance();
     SecondChanceUpgrade* ActiveRevive();
     HitShieldUpgrade* ActiveDeflector();
+    // An applied hit tells the burst and the drop upgrades.
+    void TellHitUpgrades(System::String* source);
+    // Every frame of a run: the owned upgrades of kinds 3, 4 and 2 update.
+    void TickUpgrades();
     void PushActionRequest(int32_t reason);
     void RemoveRequest(int32_t reason);
     // The reason holds for that many console seconds.

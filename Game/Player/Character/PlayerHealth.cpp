@@ -14,6 +14,8 @@
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/Progression/Upgrades/Kinds/HitShieldUpgrade.h"
 #include "Game/Progression/Upgrades/Kinds/HealthUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/HitBurstUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/HitDropUpgrade.h"
 #include "Game/Progression/Upgrades/Kinds/LowHealthHealUpgrade.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
@@ -152,6 +154,25 @@ HitShieldUpgrade* PlayerCharacter::ActiveDeflector()
     return nullptr;
 }
 
+void PlayerCharacter::TellHitUpgrades(System::String* source)
+{
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    if (!NuvraEngine::Object::op_Implicit(upgrades) || upgrades->kind3Upgrades == nullptr ||
+        !NuvraEngine::Object::op_Implicit(bodyTransform))
+        return;
+    Kind3UpgradeCollection* primary = upgrades->kind3Upgrades;
+    if (primary->upgrade21 != nullptr)
+        primary->upgrade21->OnPlayerHit(this, source);
+    // Content decides which owned upgrade scatters drops; each tests its own activity.
+    UpgradeCollection::UpgradeList* owned = primary->get_Owned();
+    const NuvraEngine::Vector3 at = bodyTransform->get_position();
+    for (int32_t i = 0; owned != nullptr && i < owned->GetCount(); ++i)
+    {
+        if (auto* drop = dynamic_cast<HitDropUpgrade*>((*owned)[i]))
+            drop->OnPlayerHit(at.x, at.y, at.z);
+    }
+}
+
 void PlayerCharacter::ShowDeflection(HitShieldUpgrade* deflector, NuvraEngine::GameObject* attacker)
 {
     if (!NuvraEngine::Object::op_Implicit(deflector->shieldEffect) || !NuvraEngine::Object::op_Implicit(bodyTransform))
@@ -182,6 +203,7 @@ bool PlayerCharacter::TakeHit(int32_t damage, System::String* source, NuvraEngin
     {
         if (onDamaged != nullptr)
             onDamaged->DynamicInvoke(nullptr);
+        TellHitUpgrades(source);
         if (ScoreKeeper* score = ScoreKeeper::get_Instance())
             score->OnPlayerDamaged();
         ChangeHealth(-damage);
