@@ -126,6 +126,7 @@
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
 #include "Game/Progression/Upgrades/ChargeUpgrades.h"
+#include "Game/Progression/Upgrades/Kinds/CardStateUpgrades.h"
 #include "Game/Progression/Upgrades/Kinds/DiscountRelic.h"
 #include "Game/Progression/Upgrades/Kinds/DropChanceRelic.h"
 #include "Game/Progression/Upgrades/Kinds/FloorBonusUpgrade.h"
@@ -137,6 +138,7 @@
 #include "Game/Progression/Upgrades/Kinds/PlayerStatUpgrades.h"
 #include "Game/Progression/Upgrades/Kinds/TimeWarpUpgrade.h"
 #include "Game/Progression/Upgrades/Kinds/TimedBonusUpgrade.h"
+#include "Game/Run/CardMap/RunCardState.h"
 #include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
@@ -451,6 +453,9 @@ void RegisterGameClasses()
     HeldObjectUpgrade::VorpexClass();
     UiOffsetUpgrade::VorpexClass();
     CharacterPrefabUpgrade::VorpexClass();
+    CardStateValueUpgrade::VorpexClass();
+    CardStateLimitUpgrade::VorpexClass();
+    RunCardState::VorpexClass();
     AnalyticsEventRecord::VorpexClass();
     Kind2UpgradeCollection::VorpexClass();
     Kind3UpgradeCollection::VorpexClass();

@@ -15,6 +15,7 @@
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kinds/CardStateUpgrades.h"
 #include "Game/Progression/Upgrades/Kinds/DiscountRelic.h"
 #include "Game/Progression/Upgrades/Kinds/DropChanceRelic.h"
 #include "Game/Progression/Upgrades/Kinds/FloorBonusUpgrade.h"
@@ -25,6 +26,7 @@
 #include "Game/Progression/Upgrades/Kinds/TimedBonusUpgrade.h"
 #include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/Run/CardMap/RunCardState.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -506,6 +508,84 @@ TEST_F(PassiveUpgradeTests, HealthUpgradesMoveTheMaximumNeverBelowTwoAndHealByTh
         "1 +2 removed: 3 of 3",
         "1 notice kind 3 p05 0 0",
         "1 +2 with full heal acquired: 5 of 5",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void TimeWarps(GameArena&)
+{
+    ProgressWorld world;
+    FakeUpgradeNeighbours fake;
+    Kind2UpgradeCollection* kind2 = MakeKind2("k");
+    MakeManager(MakeKind3("p"), kind2);
+    TimeWarpUpgrade* warp = kind2->upgrade21;
+    warp->timeFactor = 0.3f;
+    warp->duration = 3.0f;
+    TimeWarpBoostUpgrade* boost = kind2->upgrade23;
+    struct Case
+    {
+        const char* name;
+        int32_t warpState;
+        int32_t boostState;
+        bool specialOn;
+    };
+    const Case cases[] = {
+        {"not owned, special on", 1, 3, true},
+        {"owned, special off", 3, 1, false},
+        {"owned, special on", 3, 1, true},
+        {"owned and boosted, special on", 3, 3, true},
+    };
+    for (const Case& c : cases)
+    {
+        warp->state = c.warpState;
+        boost->state = c.boostState;
+        kind2->set_RunFlagB(c.specialOn);
+        Trace("%s: time scale %g, factor %g, duration %g", c.name, static_cast<double>(warp->GetTimeScaleFactor()),
+              static_cast<double>(warp->GetFactor()), static_cast<double>(warp->GetDuration()));
+    }
+}
+
+TEST_F(PassiveUpgradeTests, TheTimeWarpSlowsOnlyWhileOwnedInTheSpecialStateAndItsBoostTakesOver)
+{
+    const ArenaRun run = Run(&TimeWarps, &RegisterUpgradeTestClasses);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "0 not owned, special on: time scale 1, factor 0.2, duration 3.066",
+        "0 owned, special off: time scale 1, factor 0.3, duration 3",
+        "0 owned, special on: time scale 0.3, factor 0.3, duration 3",
+        "0 owned and boosted, special on: time scale 0.2, factor 0.2, duration 3.066",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void CardStates(GameArena&)
+{
+    ProgressWorld world;
+    CardStateValueUpgrade* extra = New<CardStateValueUpgrade>();
+    extra->value = 2;
+    CardStateLimitUpgrade* limit = New<CardStateLimitUpgrade>();
+    limit->value = 3;
+    RunCardState* state = RunCardState::get_Instance();
+    state->firstValue = 0;
+    state->secondValue = 1;
+    extra->Refresh(nullptr);
+    limit->Refresh(nullptr);
+    Trace("refreshed: %d %d, one card state %d", state->firstValue, state->secondValue,
+          state == RunCardState::get_Instance());
+    extra->OnRemoved(nullptr);
+    Trace("value removed: %d %d", state->firstValue, state->secondValue);
+    limit->OnRemoved(nullptr);
+    Trace("limit removed: %d %d, states %d %d", state->firstValue, state->secondValue, extra->state, limit->state);
+}
+
+TEST_F(PassiveUpgradeTests, TheCardStateUpgradesWriteTheirValueAndPutItBackWhenRemoved)
+{
+    const ArenaRun run = Run(&CardStates, &RegisterUpgradeTestClasses);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "0 refreshed: 2 3, one card state 1",
+        "0 value removed: 0 3",
+        "0 limit removed: 0 1, states 1 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
