@@ -22,6 +22,7 @@
 #include "Game/Progression/Upgrades/Kinds/HealthUpgrade.h"
 #include "Game/Progression/Upgrades/Kinds/HitBurstUpgrade.h"
 #include "Game/Progression/Upgrades/Kinds/HitDropUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/LowHealthHealUpgrade.h"
 #include "Game/Progression/Upgrades/Kinds/TimeWarpUpgrade.h"
 #include "Game/Progression/Upgrades/Kinds/TimedBonusUpgrade.h"
 #include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
@@ -586,6 +587,55 @@ TEST_F(PassiveUpgradeTests, TheCardStateUpgradesWriteTheirValueAndPutItBackWhenR
         "0 refreshed: 2 3, one card state 1",
         "0 value removed: 0 3",
         "0 limit removed: 0 1, states 1 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void LowHealthHeals(GameArena& arena)
+{
+    FakeServices fakes;
+    FakeUpgradeNeighbours neighbours;
+    Kind3UpgradeCollection* kind3 = MakeKind3("p");
+    PlayerCharacter* player = MakePlayerWithUpgrades(arena, kind3);
+    LowHealthHealUpgrade* heal = kind3->upgrade24;
+    heal->threshold = 1;
+    heal->heal = 2;
+    player->RecomputeMaxHealth();
+    player->RestoreFullHealth();
+
+    player->ChangeHealth(-2);
+    player->CheckLowHealthTrigger();
+    Trace("not owned at %d: armed %d", player->get_Health(), heal->armed);
+    player->ChangeHealth(1);
+    kind3->Acquire(heal, false, false);
+    player->CheckLowHealthTrigger();
+    heal->TryHeal();
+    Trace("owned at 2, above the threshold: armed %d, health after a try %d", heal->armed, player->get_Health());
+    player->ChangeHealth(-1);
+    player->CheckLowHealthTrigger();
+    const bool armed = heal->armed;
+    heal->TryHeal();
+    const int32_t healed = player->get_Health();
+    player->ChangeHealth(-1);
+    heal->TryHeal();
+    Trace("at 1: armed %d, healed to %d, a second try leaves %d", armed, healed, player->get_Health());
+    player->ChangeHealth(-1);
+    player->CheckLowHealthTrigger();
+    kind3->Remove(heal);
+    Trace("removed while armed: armed %d", heal->armed);
+}
+
+TEST_F(PassiveUpgradeTests, TheLowHealthHealArmsAtItsThresholdAndHealsOnce)
+{
+    const ArenaRun run = Run(&LowHealthHeals, &RegisterUpgradeTestClasses);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 not owned at 1: armed 0",
+        "1 notice kind 3 p24 0 0",
+        "1 owned at 2, above the threshold: armed 0, health after a try 2",
+        "1 at 1: armed 1, healed to 3, a second try leaves 2",
+        "1 removed notice kind 3 p24",
+        "1 removed while armed: armed 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
