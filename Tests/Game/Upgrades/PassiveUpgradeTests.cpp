@@ -11,6 +11,7 @@
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Progression/Score/ScoreKeeper.h"
 #include "Game/Progression/Upgrades/ChargedBonusUpgrade.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
@@ -28,6 +29,7 @@
 #include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/CardMap/RunCardState.h"
+#include "Game/Run/LevelDatabase.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -238,6 +240,16 @@ void Bonuses(GameArena&)
     floor->ClearUsed();
     charged->Charge();
     Trace("charged on the next floor: consume %d", charged->ConsumeBonus());
+    // Character 3's charge pickups charge it; a loss does not (resources
+    // change only while a score keeper exists).
+    GameObject::New(S("Score"))->AddComponent<ScoreKeeper>();
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    registry->set_SelectedCharacter(LevelDatabase::kChargeCharacter);
+    LevelDatabase::ApplyResourceChange(LevelDatabase::kCharacterCharge, -1, false, 0.0f, 0.0f);
+    const bool afterLoss = charged->get_Charged();
+    LevelDatabase::ApplyResourceChange(LevelDatabase::kCharacterCharge, 1, false, 0.0f, 0.0f);
+    Trace("character charge lost: charged %d; gained: charged %d", afterLoss, charged->get_Charged());
+    registry->set_SelectedCharacter(0);
 
     // The floor bonus alone: with and without once per floor, over two floors.
     for (bool oncePerFloor : {true, false})
@@ -269,6 +281,7 @@ TEST_F(PassiveUpgradeTests, TheChargedBonusIsSpentOnceWithTheFloorBonusWhichCome
         "0 charged: consume 5, at once again 0",
         "0 charged on the same floor: consume 3",
         "0 charged on the next floor: consume 5",
+        "0 character charge lost: charged 0; gained: charged 1",
         "0 once per floor 1: takes 100 | 100",
         "0 once per floor 0: takes 111 | 111",
         "0 floor bonus not owned: 0",
