@@ -7,6 +7,7 @@
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Flow/GameState.h"
+#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/InputController.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
@@ -199,6 +200,11 @@ void PlayerCharacter::SetControlsLocked(bool locked, bool force)
 
 void PlayerCharacter::TickUpgrades()
 {
+    // Every character of the registry runs its frame, but the collections
+    // are shared: only the selected character ticks them, once a frame.
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    if (!NuvraEngine::Object::op_Implicit(registry) || registry->GetPlayer() != this)
+        return;
     UpgradeManager* upgrades = UpgradeManager::get_Instance();
     if (!NuvraEngine::Object::op_Implicit(upgrades))
         return;

@@ -652,5 +652,35 @@ TEST_F(PassiveUpgradeTests, TheLowHealthHealArmsAtItsThresholdAndHealsOnce)
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
+
+void PlayerTicks(GameArena& arena)
+{
+    FakeServices fakes;
+    FakeUpgradeNeighbours neighbours;
+    Kind3UpgradeCollection* kind3 = MakeKind3("p");
+    MakePlayerWithUpgrades(arena, kind3);
+    TimedBonusUpgrade* window = kind3->upgrade22;
+    window->window = 1.0f;
+    kind3->Acquire(window, false, false);
+    window->Open();
+    // Nobody but the player's own frame ticks the collection here; all four
+    // characters run their frames, and only the selected one may tick.
+    arena.StepFrames(54);
+    Trace("0.9 s of the player's frames: open %d, elapsed %.2f", window->open, static_cast<double>(window->elapsed));
+    arena.StepFrames(12);
+    Trace("1.1 s: open %d", window->open);
+}
+
+TEST_F(PassiveUpgradeTests, ThePlayerTicksItsUpgradesEveryFrame)
+{
+    const ArenaRun run = Run(&PlayerTicks, &RegisterUpgradeTestClasses);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 notice kind 3 p22 0 0",
+        "55 0.9 s of the player's frames: open 1, elapsed 0.90",
+        "67 1.1 s: open 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
 } // namespace
 } // namespace Game::Testing
