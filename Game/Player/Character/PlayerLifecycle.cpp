@@ -7,11 +7,11 @@
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Flow/GameState.h"
-#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/InputController.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
+#include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/UI/Manager/UiServices.h"
 
@@ -202,8 +202,7 @@ void PlayerCharacter::TickUpgrades()
 {
     // Every character of the registry runs its frame, but the collections
     // are shared: only the selected character ticks them, once a frame.
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    if (!NuvraEngine::Object::op_Implicit(registry) || registry->GetPlayer() != this)
+    if (CurrentPlayerOrNone() != this)
         return;
     UpgradeManager* upgrades = UpgradeManager::get_Instance();
     if (!NuvraEngine::Object::op_Implicit(upgrades))
