@@ -144,7 +144,19 @@
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
 #include "Game/Progression/Upgrades/ChargeUpgrades.h"
-#include "Game/Progression/Upgrades/DeflectorUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/CardStateUpgrades.h"
+#include "Game/Progression/Upgrades/Kinds/DiscountRelic.h"
+#include "Game/Progression/Upgrades/Kinds/DropChanceRelic.h"
+#include "Game/Progression/Upgrades/Kinds/FloorBonusUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/HitBurstUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/HitDropUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/HitShieldUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/PlainUpgrades.h"
+#include "Game/Progression/Upgrades/Kinds/PlayerDataUpgrades.h"
+#include "Game/Progression/Upgrades/Kinds/PlayerStatUpgrades.h"
+#include "Game/Progression/Upgrades/Kinds/TimeWarpUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/TimedBonusUpgrade.h"
+#include "Game/Run/CardMap/RunCardState.h"
 #include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
@@ -213,7 +225,8 @@
 #include "Game/Combat/Projectiles/FloatPairSettings.h"
 #include "Game/Core/World/HarvestProjectile.h"
 #include "Game/Progression/Upgrades/HarvestUpgrade.h"
-#include "Game/Progression/Upgrades/HealthUpgrades.h"
+#include "Game/Progression/Upgrades/Kinds/HealthUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/LowHealthHealUpgrade.h"
 #include "Game/World/SpeedEffectOffset.h"
 #include "Game/Player/Remap/ControlRemapWindow.h"
 #include "Game/Player/Input/Maps/InputMapClasses.h"
@@ -455,7 +468,27 @@ void RegisterGameClasses()
     PassiveUpgradeEffect::VorpexClass();
     DiscountRelic::VorpexClass();
     SecondChanceUpgrade::VorpexClass();
-    DeflectorUpgrade::VorpexClass();
+    HitShieldUpgrade::VorpexClass();
+    // The passive, economy and defensive upgrades the collections hold.
+    PlainUpgrade::VorpexClass();
+    BasicUpgrade::VorpexClass();
+    HudMarkerUpgrade::VorpexClass();
+    DropChanceRelic::VorpexClass();
+    TimedBonusUpgrade::VorpexClass();
+    FloorBonusUpgrade::VorpexClass();
+    HitBurstUpgrade::VorpexClass();
+    HitDropUpgrade::VorpexClass();
+    SpeedUpgrade::VorpexClass();
+    ChargeCapacityUpgrade::VorpexClass();
+    TimeWarpBoostUpgrade::VorpexClass();
+    TimeWarpUpgrade::VorpexClass();
+    SpecialAttackUpgrade::VorpexClass();
+    HeldObjectUpgrade::VorpexClass();
+    UiOffsetUpgrade::VorpexClass();
+    CharacterPrefabUpgrade::VorpexClass();
+    CardStateValueUpgrade::VorpexClass();
+    CardStateLimitUpgrade::VorpexClass();
+    RunCardState::VorpexClass();
     AnalyticsEventRecord::VorpexClass();
     Kind2UpgradeCollection::VorpexClass();
     Kind3UpgradeCollection::VorpexClass();
@@ -539,8 +572,8 @@ void RegisterGameClasses()
     // The harvest projectile, its upgrade and the tuning it flies with.
     HarvestProjectile::VorpexClass();
     HarvestUpgrade::VorpexClass();
-    HealthBoosterUpgrade::VorpexClass();
-    LowHealthGuardUpgrade::VorpexClass();
+    HealthUpgrade::VorpexClass();
+    LowHealthHealUpgrade::VorpexClass();
     SpeedEffectOffset::VorpexClass();
     // Tuning tables, turn tables, curves, the state machine and the summoner fight.
     RegisterWorldTuningClasses();

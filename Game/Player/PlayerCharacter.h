@@ -45,7 +45,7 @@ class RunSnapshot;
 class UpgradeCollection;
 class UpgradeEffect;
 class SecondChanceUpgrade;
-class DeflectorUpgrade;
+class HitShieldUpgrade;
 class UpgradeSlotTable;
 class SoundEvent;
 
@@ -236,7 +236,11 @@ public:
     void BeginLastChance(float seconds);
     void EndLastChance();
     SecondChanceUpgrade* ActiveRevive();
-    DeflectorUpgrade* ActiveDeflector();
+    HitShieldUpgrade* ActiveDeflector();
+    // An applied hit tells the burst and the drop upgrades.
+    void TellHitUpgrades(System::String* source);
+    // Every frame of a run: the owned upgrades of kinds 3, 4 and 2 update.
+    void TickUpgrades();
     void PushActionRequest(int32_t reason);
     void RemoveRequest(int32_t reason);
     // The reason holds for that many console seconds.
@@ -417,7 +421,7 @@ public:
     void RemoveFacingAttachment(int32_t mode);
     void WriteCountdownText(int32_t value);
     void CloseCountdownPanel(int32_t mode);
-    void ShowDeflection(DeflectorUpgrade* deflector, NuvraEngine::GameObject* attacker);
+    void ShowDeflection(HitShieldUpgrade* deflector, NuvraEngine::GameObject* attacker);
 
     // The end of the run after the player's death: every enabled enemy
     // holds one handler here, so the fight stops with the player.

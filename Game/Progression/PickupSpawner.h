@@ -30,6 +30,10 @@ public:
     {
         GetProgressionServices().SpawnItemPickup(kind, a, b, at.x, at.y, at.z);
     }
+    static void ScatterPickups(int32_t count, NuvraEngine::Vector3 at)
+    {
+        GetProgressionServices().ScatterPickups(count, at.x, at.y, at.z);
+    }
     static void SpawnUpgradePickup(LeveledUpgrade* upgrade, int32_t a, int32_t b, NuvraEngine::Vector3 at)
     {
         GetProgressionServices().SpawnUpgradePickup(upgrade, a, b, at.x, at.y, at.z);

@@ -144,6 +144,8 @@ public:
     {
     }
     virtual void SpawnUpgradePickup(class LeveledUpgrade*, int32_t, int32_t, float /*x*/, float /*y*/, float /*z*/) {}
+    // A count of pickups scattered around a point (the hit-drop upgrade's).
+    virtual void ScatterPickups(int32_t /*count*/, float /*x*/, float /*y*/, float /*z*/) {}
     // An upgrade's factor - 1 while it is active (and its extra condition
     // holds), else 0; with a player, also only while the player meets the
     // upgrade's room condition (the console's Pause report).

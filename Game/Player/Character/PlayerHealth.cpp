@@ -12,8 +12,11 @@
 #include "Game/Player/Camera/CameraLens.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/UI/Manager/UiServices.h"
-#include "Game/Progression/Upgrades/DeflectorUpgrade.h"
-#include "Game/Progression/Upgrades/HealthUpgrades.h"
+#include "Game/Progression/Upgrades/Kinds/HitShieldUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/HealthUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/HitBurstUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/HitDropUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/LowHealthHealUpgrade.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
@@ -119,12 +122,12 @@ bool PlayerCharacter::FilterIncomingHit(int32_t damage, System::String* source, 
     input.m_Damage = damage;
     input.m_GodMode = ConsoleFlag(&DevConsole::get_GodMode);
     input.m_ActiveInHierarchy = get_gameObject()->get_activeInHierarchy();
-    DeflectorUpgrade* deflector = ActiveDeflector();
+    HitShieldUpgrade* deflector = ActiveDeflector();
     Deflector timing;
     if (deflector != nullptr)
     {
         timing.m_Cooldown = deflector->cooldown;
-        timing.m_LastUse = deflector->lastUse;
+        timing.m_LastUse = deflector->lastShield;
         input.m_Deflector = &timing;
         const std::string name = source != nullptr ? Nuvra::Vorpex::StringToUtf8(source).c_str() : "";
         input.m_DeflectedSource = name == kDeflectedSources[0] || name == kDeflectedSources[1];
@@ -132,13 +135,13 @@ bool PlayerCharacter::FilterIncomingHit(int32_t damage, System::String* source, 
     }
     const HitFilterResult result = Game::FilterIncomingHit(ReadHealth(), input);
     if (deflector != nullptr)
-        deflector->lastUse = timing.m_LastUse;
+        deflector->lastShield = timing.m_LastUse;
     if (result.m_SpawnDeflectEffect)
         ShowDeflection(deflector, attacker);
     return result.m_Ignore;
 }
 
-DeflectorUpgrade* PlayerCharacter::ActiveDeflector()
+HitShieldUpgrade* PlayerCharacter::ActiveDeflector()
 {
     UpgradeManager* upgrades = UpgradeManager::get_Instance();
     if (!NuvraEngine::Object::op_Implicit(upgrades) || upgrades->kind3Upgrades == nullptr)
@@ -147,19 +150,38 @@ DeflectorUpgrade* PlayerCharacter::ActiveDeflector()
     UpgradeCollection::UpgradeList* all = upgrades->kind3Upgrades->GetAllUpgrades();
     for (int32_t i = 0; i < all->GetCount(); ++i)
     {
-        auto* deflector = dynamic_cast<DeflectorUpgrade*>((*all)[i]);
+        auto* deflector = dynamic_cast<HitShieldUpgrade*>((*all)[i]);
         if (deflector != nullptr && deflector->IsActive())
             return deflector;
     }
     return nullptr;
 }
 
-void PlayerCharacter::ShowDeflection(DeflectorUpgrade* deflector, NuvraEngine::GameObject* attacker)
+void PlayerCharacter::TellHitUpgrades(System::String* source)
 {
-    if (!NuvraEngine::Object::op_Implicit(deflector->effectPrefab) || !NuvraEngine::Object::op_Implicit(bodyTransform))
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    if (!NuvraEngine::Object::op_Implicit(upgrades) || upgrades->kind3Upgrades == nullptr ||
+        !NuvraEngine::Object::op_Implicit(bodyTransform))
+        return;
+    Kind3UpgradeCollection* primary = upgrades->kind3Upgrades;
+    if (primary->upgrade21 != nullptr)
+        primary->upgrade21->OnPlayerHit(this, source);
+    // Content decides which owned upgrade scatters drops; each tests its own activity.
+    UpgradeCollection::UpgradeList* owned = primary->get_Owned();
+    const NuvraEngine::Vector3 at = bodyTransform->get_position();
+    for (int32_t i = 0; owned != nullptr && i < owned->GetCount(); ++i)
+    {
+        if (auto* drop = dynamic_cast<HitDropUpgrade*>((*owned)[i]))
+            drop->OnPlayerHit(at.x, at.y, at.z);
+    }
+}
+
+void PlayerCharacter::ShowDeflection(HitShieldUpgrade* deflector, NuvraEngine::GameObject* attacker)
+{
+    if (!NuvraEngine::Object::op_Implicit(deflector->shieldEffect) || !NuvraEngine::Object::op_Implicit(bodyTransform))
         return;
     auto* effect = static_cast<NuvraEngine::GameObject*>(NuvraEngine::Object::Instantiate(
-        deflector->effectPrefab, bodyTransform->get_position(), NuvraEngine::Quaternion::get_identity()));
+        deflector->shieldEffect, bodyTransform->get_position(), NuvraEngine::Quaternion::get_identity()));
     NuvraEngine::Transform* placed = effect->get_transform();
     if (NuvraEngine::Object::op_Implicit(attacker))
     {
@@ -187,6 +209,7 @@ bool PlayerCharacter::TakeHit(int32_t damage, System::String* source, NuvraEngin
     {
         if (onDamaged != nullptr)
             onDamaged->DynamicInvoke(nullptr);
+        TellHitUpgrades(source);
         if (ScoreKeeper* score = ScoreKeeper::get_Instance())
             score->OnPlayerDamaged();
         ChangeHealth(-damage);
@@ -458,9 +481,9 @@ int32_t PlayerCharacter::GetHealthBoosterBonus()
     UpgradeCollection::UpgradeList* all = upgrades->kind3Upgrades->GetAllUpgrades();
     for (int32_t i = 0; i < all->GetCount(); ++i)
     {
-        auto* booster = dynamic_cast<HealthBoosterUpgrade*>((*all)[i]);
+        auto* booster = dynamic_cast<HealthUpgrade*>((*all)[i]);
         if (booster != nullptr && booster->IsActive())
-            bonus += booster->bonus;
+            bonus += booster->maxHealthBonus;
     }
     return bonus;
 }
@@ -492,9 +515,9 @@ void PlayerCharacter::CheckLowHealthTrigger()
     UpgradeCollection::UpgradeList* all = upgrades->kind3Upgrades->GetAllUpgrades();
     for (int32_t i = 0; i < all->GetCount(); ++i)
     {
-        auto* guard = dynamic_cast<LowHealthGuardUpgrade*>((*all)[i]);
-        if (guard != nullptr && guard->IsActive() && guard->healthThreshold >= health)
-            guard->armed = true;
+        auto* guard = dynamic_cast<LowHealthHealUpgrade*>((*all)[i]);
+        if (guard != nullptr)
+            guard->Arm(health);
     }
 }
 } // namespace Game

@@ -8,6 +8,11 @@
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Flow/GameState.h"
 #include "Game/Player/InputController.h"
+#include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
+#include "Game/Progression/Upgrades/RunReads.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/UI/Manager/UiServices.h"
 
 #include "Platform/Vorpex/ManagedString.h"
@@ -193,6 +198,23 @@ void PlayerCharacter::SetControlsLocked(bool locked, bool force)
         input->UnlockControls();
 }
 
+void PlayerCharacter::TickUpgrades()
+{
+    // Every character of the registry runs its frame, but the collections
+    // are shared: only the selected character ticks them, once a frame.
+    if (CurrentPlayerOrNone() != this)
+        return;
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    if (!NuvraEngine::Object::op_Implicit(upgrades))
+        return;
+    UpgradeCollection* const collections[] = {upgrades->kind3Upgrades, upgrades->kind4Upgrades, upgrades->kind2Upgrades};
+    for (UpgradeCollection* collection : collections)
+    {
+        if (collection != nullptr)
+            collection->Tick();
+    }
+}
+
 void PlayerCharacter::Update()
 {
     if (m_EntryFrames >= 0 && m_EntryFrames-- == 0)
@@ -206,6 +228,7 @@ void PlayerCharacter::Update()
     if (controlsLocked)
         return;
     UpdateTimeScale();
+    TickUpgrades();
     SnapToGround();
     if (isDead || TickCountdowns() || hooks.AdvanceCountdowns(this))
         return;

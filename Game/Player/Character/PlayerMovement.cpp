@@ -7,6 +7,9 @@
 #include "Game/Combat/GameUtil.h"
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Player/InputController.h"
+#include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kinds/PlayerStatUpgrades.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -129,9 +132,14 @@ void PlayerCharacter::RecomputeMoveSpeed()
 {
     if (speedFrozen)
         return;
-    // The speed booster's and the slam charge's bonuses add here once the
-    // upgrade collections carry them.
-    moveSpeed = baseMoveSpeed * SmallestSpeedFactor(std::span<const float>(speedFactors->GetData(), speedFactorCount));
+    // The slam charge's bonus adds here once the upgrade collections carry it.
+    float speedBonus = 0.0f;
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    if (NuvraEngine::Object::op_Implicit(upgrades) && upgrades->kind3Upgrades != nullptr &&
+        upgrades->kind3Upgrades->upgrade08 != nullptr)
+        speedBonus = upgrades->kind3Upgrades->upgrade08->GetSpeedBonus();
+    moveSpeed = (baseMoveSpeed + speedBonus) *
+                SmallestSpeedFactor(std::span<const float>(speedFactors->GetData(), speedFactorCount));
 }
 
 void PlayerCharacter::AddSpeedFactor(float factor)

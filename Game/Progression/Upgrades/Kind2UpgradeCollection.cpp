@@ -3,6 +3,8 @@
 #include "Game/Player/Dash/DashEffectUpgrades.h"
 #include "Game/Player/Dash/DashUpgrades.h"
 
+#include "Game/Progression/Upgrades/Kinds/PlayerDataUpgrades.h"
+#include "Game/Progression/Upgrades/Kinds/TimeWarpUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/Upgrades/Kinds/CharacterKindUpgrades.h"
 #include "Game/Progression/Upgrades/Kinds/DeployableUpgrade.h"

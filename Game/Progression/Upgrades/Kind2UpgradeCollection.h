@@ -8,6 +8,10 @@
 namespace Game
 {
 class DashDecoyUpgrade;
+class HeldObjectUpgrade;
+class SpecialAttackUpgrade;
+class TimeWarpBoostUpgrade;
+class TimeWarpUpgrade;
 class DecoyBurstUpgrade;
 class DecoyAuraUpgrade;
 class DashMissilesUpgrade;
@@ -49,7 +53,7 @@ public:
     UpgradeEffect* upgrade06;
     UpgradeEffect* upgrade07;
     PlacedObjectUpgrade* upgrade08;
-    UpgradeEffect* upgrade09;
+    HeldObjectUpgrade* upgrade09;
     UpgradeEffect* upgrade10;
     UpgradeEffect* unlistedUpgrade;
     UpgradeEffect* upgrade11;
@@ -58,13 +62,13 @@ public:
     UpgradeEffect* upgrade14;
     UpgradeEffect* upgrade15;
     UpgradeEffect* upgrade16;
-    UpgradeEffect* upgrade17;
+    SpecialAttackUpgrade* upgrade17;
     UpgradeEffect* upgrade18;
     UpgradeEffect* upgrade19;
     ToggleCompanionUpgrade* upgrade20;
-    UpgradeEffect* upgrade21;
+    TimeWarpUpgrade* upgrade21;
     PulseFieldUpgrade* upgrade22;
-    UpgradeEffect* upgrade23;
+    TimeWarpBoostUpgrade* upgrade23;
     DeployableUpgrade* upgrade24;
     bool runFlagA;
     bool runFlagB;

@@ -2,6 +2,16 @@
 
 #include "Game/Player/Dash/DashEffectUpgrades.h"
 
+#include "Game/Progression/Upgrades/ChargedBonusUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/DiscountRelic.h"
+#include "Game/Progression/Upgrades/Kinds/DropChanceRelic.h"
+#include "Game/Progression/Upgrades/Kinds/FloorBonusUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/HealthUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/HitBurstUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/HitShieldUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/LowHealthHealUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/PlayerStatUpgrades.h"
+#include "Game/Progression/Upgrades/Kinds/TimedBonusUpgrade.h"
 #include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"

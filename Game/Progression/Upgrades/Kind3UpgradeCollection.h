@@ -8,7 +8,16 @@
 
 namespace Game
 {
+class ChargedBonusUpgrade;
 class DiscountRelic;
+class DropChanceRelic;
+class FloorBonusUpgrade;
+class HealthUpgrade;
+class HitBurstUpgrade;
+class HitShieldUpgrade;
+class LowHealthHealUpgrade;
+class SpeedUpgrade;
+class TimedBonusUpgrade;
 class SecondChanceUpgrade;
 class PlacedEffectUpgrade;
 class SecondWindUpgrade;
@@ -33,31 +42,31 @@ public:
     UpgradeEffect* upgrade01;
     UpgradeEffect* upgrade02;
     UpgradeEffect* upgrade03;
-    UpgradeEffect* upgrade04;
-    UpgradeEffect* upgrade05;
+    HealthUpgrade* upgrade04;
+    HealthUpgrade* upgrade05;
     CyclingAuraUpgrade* upgrade06;
     AuraCompanionUpgrade* upgrade07;
-    UpgradeEffect* upgrade08;
+    SpeedUpgrade* upgrade08;
     ReadyEffectUpgrade* upgrade09;
     SideFollowerUpgrade* upgrade10;
     UpgradeEffect* upgrade11;
     UpgradeEffect* upgrade12;
     UpgradeEffect* upgrade13;
     DiscountRelic* discountRelic;
-    UpgradeEffect* upgrade15;
+    HitShieldUpgrade* upgrade15;
     UpgradeEffect* upgrade16;
     UpgradeEffect* upgrade17;
     UpgradeEffect* upgrade18;
     UpgradeEffect* upgrade19;
     UpgradeEffect* upgrade20;
-    UpgradeEffect* upgrade21;
-    UpgradeEffect* upgrade22;
+    HitBurstUpgrade* upgrade21;
+    TimedBonusUpgrade* upgrade22;
     UpgradeEffect* upgrade23;
-    UpgradeEffect* upgrade24;
-    UpgradeEffect* dropChanceRelic;
+    LowHealthHealUpgrade* upgrade24;
+    DropChanceRelic* dropChanceRelic;
     SecondChanceUpgrade* secondChanceUpgrade;
-    UpgradeEffect* chargedBonusUpgrade;
-    UpgradeEffect* floorBonusUpgrade;
+    ChargedBonusUpgrade* chargedBonusUpgrade;
+    FloorBonusUpgrade* floorBonusUpgrade;
     // The dash's own: the effect placed at every dash, and the second wind.
     PlacedEffectUpgrade* dashPing;
     SecondWindUpgrade* secondWind;

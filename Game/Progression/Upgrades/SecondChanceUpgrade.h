@@ -13,6 +13,7 @@ class SecondChanceUpgrade : public UpgradeEffect
     VORPEX_CLASS(SecondChanceUpgrade, UpgradeEffect)
 public:
     void ManagedConstructor() override;
+    void OnAcquired(PlayerCharacter*) override { used = false; }
     bool get_Used() { return used; }
     void set_Used(bool value) { used = value; }
     // A resumed run: used for this floor.

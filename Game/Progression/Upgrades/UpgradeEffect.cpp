@@ -3,6 +3,7 @@
 #include "Game/Combat/Localization.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kinds/DiscountRelic.h"
 #include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Progression/Upgrades/UpgradeNeighbours.h"
@@ -62,7 +63,7 @@ int32_t UpgradeEffect::ComputePrice()
     if (DiscountRelic* relic = ActiveDiscountRelic())
     {
         basePrice = price / step * step;
-        price = static_cast<int32_t>(static_cast<float>(price) * (1.0f - relic->discountFraction));
+        price = static_cast<int32_t>(static_cast<float>(price) * relic->GetPriceFactor());
     }
     price = RoundHalfEven(static_cast<float>(price) * BalanceSettings::GetPriceFactorOfInstance()) / step * step;
     return price;
@@ -174,9 +175,4 @@ VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::PassiveUpgradeEffect, "Game", "PassiveUpgradeEffect", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSerializable)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::DiscountRelic, "Game", "DiscountRelic", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic | kTypeAttributeSerializable)
-    VORPEX_FIELD(discountFraction, kFieldPublic)
 VORPEX_END_CLASS()

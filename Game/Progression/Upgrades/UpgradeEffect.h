@@ -105,13 +105,4 @@ class PassiveUpgradeEffect : public UpgradeEffect
 {
     VORPEX_CLASS(PassiveUpgradeEffect, UpgradeEffect)
 };
-
-// The kind-3 relic that discounts every upgrade while owned; pricing reads
-// its fraction.
-class DiscountRelic : public UpgradeEffect
-{
-    VORPEX_CLASS(DiscountRelic, UpgradeEffect)
-public:
-    float discountFraction;
-};
 } // namespace Game

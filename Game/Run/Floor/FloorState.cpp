@@ -9,6 +9,10 @@
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kinds/FloorBonusUpgrade.h"
+#include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/Floor/FloorNames.h"
 #include "Game/Run/Floor/FloorServices.h"
 #include "Game/Run/LevelDatabase.h"
@@ -47,6 +51,20 @@ constexpr float kSecondsPerHour = 3600.0f;
 constexpr float kMaxCountedHours = 1.1f;
 
 template <class T> T* Live(T* object) { return NuvraEngine::Obj<T>(object) ? object : nullptr; }
+
+// The per-floor upgrades start over: the floor bonus may be taken again and
+// the second chance renews (unless the run resumed on this floor).
+void StartUpgradeFloor()
+{
+    UpgradeManager* upgrades = Live(UpgradeManager::get_Instance());
+    Kind3UpgradeCollection* primary = upgrades != nullptr ? upgrades->kind3Upgrades : nullptr;
+    if (primary == nullptr)
+        return;
+    if (primary->floorBonusUpgrade != nullptr)
+        primary->floorBonusUpgrade->ClearUsed();
+    if (primary->secondChanceUpgrade != nullptr)
+        primary->secondChanceUpgrade->StartFloor();
+}
 } // namespace
 
 RunGenerator* RunGenerator::New(int32_t requestedLevel)
@@ -88,6 +106,7 @@ RunGenerator* RunGenerator::New(int32_t requestedLevel)
     if (ProgressTracker* tracker = Live(ProgressTracker::get_Instance()))
         tracker->ResetCategory(kFloorCategory);
     services.ResetUpgradeFloorCounters();
+    StartUpgradeFloor();
     return floor;
 }
 

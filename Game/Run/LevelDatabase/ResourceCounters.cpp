@@ -9,7 +9,10 @@
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Score/ScoreKeeper.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Progression/Upgrades/ChargedBonusUpgrade.h"
+#include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/RunReads.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/LevelDatabase/ResourceNeighbours.h"
 
@@ -72,6 +75,14 @@ bool AddCapped(int32_t kind, int32_t PlayerCharacter::*counter, int32_t amount, 
     player->*counter = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, cap));
     SetValueStat(kind, player->*counter);
     return true;
+}
+
+void ChargeBurstBonus()
+{
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    if (NuvraEngine::Obj<UpgradeManager>(upgrades) && upgrades->kind3Upgrades != nullptr &&
+        upgrades->kind3Upgrades->chargedBonusUpgrade != nullptr)
+        upgrades->kind3Upgrades->chargedBonusUpgrade->Charge();
 }
 } // namespace
 
@@ -206,6 +217,9 @@ void LevelDatabase::ApplyResourceChange(int32_t kind, int32_t amount, bool showF
                 return;
             }
             neighbours.AddCharacterCharge(amount);
+            // A pickup of this kind also charges the one-shot burst bonus.
+            if (amount > 0)
+                ChargeBurstBonus();
             break;
         default:
             NuvraEngine::Debug::Log(Text("LevelDatabase: resource kind " + std::to_string(kind) + " is not stored"));

@@ -14,6 +14,9 @@
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Core/Support/TextEquality.h"
+#include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kinds/LowHealthHealUpgrade.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/UI/Hud/HudPanel.h"
 #include "Game/UI/Manager/AspectFrame.h"
@@ -351,6 +354,14 @@ Nuvra::Vorpex::ManagedEnumerator UiManager::DelayedHudHideRoutine()
     if (Alive(hudScript))
         hudScript->RefreshSections(false);
     HideHudExtras(false);
+    // The delayed heal finishes once its own delay of game time has passed.
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    Kind3UpgradeCollection* primary = Alive(upgrades) ? upgrades->kind3Upgrades : nullptr;
+    LowHealthHealUpgrade* heal = primary != nullptr ? primary->upgrade24 : nullptr;
+    if (heal == nullptr)
+        co_return;
+    co_yield NuvraEngine::WaitForSeconds::New(heal->delay);
+    heal->TryHeal();
 }
 
 NuvraEngine::Coroutine* UiManager::RefreshHudAfterFrame()

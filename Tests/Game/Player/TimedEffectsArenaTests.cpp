@@ -16,8 +16,9 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Progression/Upgrades/DeflectorUpgrade.h"
-#include "Game/Progression/Upgrades/HealthUpgrades.h"
+#include "Game/Progression/Upgrades/Kinds/HitShieldUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/HealthUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/LowHealthHealUpgrade.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
@@ -351,10 +352,10 @@ void Deflection(GameArena& arena)
     FakeServices fakes;
     PlayerCharacter* player = MakePlayer(arena);
     Kind3UpgradeCollection* kind3 = MakeKind3Upgrades();
-    DeflectorUpgrade* deflector = Nuvra::Vorpex::New<DeflectorUpgrade>();
+    HitShieldUpgrade* deflector = Nuvra::Vorpex::New<HitShieldUpgrade>();
     deflector->set_State(3);
     deflector->cooldown = 0.5f;
-    deflector->effectPrefab = GameObject::New(S("Spark"));
+    deflector->shieldEffect = GameObject::New(S("Spark"));
     kind3->upgrade11 = deflector;
     GameObject* shooter = GameObject::New(S("Shooter"));
     NuvraEngine::Transform* body = player->get_BodyTransform();
@@ -427,18 +428,18 @@ void StartingHealth(GameArena& arena)
     FakeServices fakes;
     PlayerCharacter* player = MakePlayer(arena);
     Kind3UpgradeCollection* kind3 = MakeKind3Upgrades();
-    HealthBoosterUpgrade* owned = Nuvra::Vorpex::New<HealthBoosterUpgrade>();
-    owned->bonus = 2;
+    HealthUpgrade* owned = Nuvra::Vorpex::New<HealthUpgrade>();
+    owned->maxHealthBonus = 2;
     owned->set_State(3);
-    HealthBoosterUpgrade* offered = Nuvra::Vorpex::New<HealthBoosterUpgrade>();
-    offered->bonus = 1;
+    HealthUpgrade* offered = Nuvra::Vorpex::New<HealthUpgrade>();
+    offered->maxHealthBonus = 1;
     offered->set_State(1);
-    LowHealthGuardUpgrade* guard = Nuvra::Vorpex::New<LowHealthGuardUpgrade>();
-    guard->healthThreshold = 2;
+    LowHealthHealUpgrade* guard = Nuvra::Vorpex::New<LowHealthHealUpgrade>();
+    guard->threshold = 2;
     guard->set_State(3);
-    kind3->upgrade03 = owned;
-    kind3->upgrade04 = offered;
-    kind3->upgrade05 = guard;
+    kind3->upgrade04 = owned;
+    kind3->upgrade05 = offered;
+    kind3->upgrade24 = guard;
     player->ChangeHealth(-1);
     player->ApplyStartingHealth();
     player->CheckLowHealthTrigger();

@@ -11,6 +11,7 @@
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kinds/HealthUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Platform/Vorpex/CustomAttributes.h"
 #include "Platform/Vorpex/ObjectAllocation.h"

@@ -5,9 +5,20 @@
 #include "Game/Progression/Upgrades/Kinds/CharacterKindUpgrades.h"
 #include "Game/Progression/Upgrades/Kinds/CyclingAuraUpgrade.h"
 #include "Game/Progression/Upgrades/Kinds/DeployableUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/DiscountRelic.h"
+#include "Game/Progression/Upgrades/Kinds/DropChanceRelic.h"
+#include "Game/Progression/Upgrades/Kinds/FloorBonusUpgrade.h"
 #include "Game/Progression/Upgrades/Kinds/FollowerUpgrades.h"
+#include "Game/Progression/Upgrades/Kinds/HealthUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/HitBurstUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/HitShieldUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/LowHealthHealUpgrade.h"
 #include "Game/Progression/Upgrades/Kinds/PlacedObjectUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/PlayerDataUpgrades.h"
+#include "Game/Progression/Upgrades/Kinds/PlayerStatUpgrades.h"
 #include "Game/Progression/Upgrades/Kinds/PulseFieldUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/TimeWarpUpgrade.h"
+#include "Game/Progression/Upgrades/Kinds/TimedBonusUpgrade.h"
 #include "Game/Progression/Upgrades/Kinds/ToggleCompanionUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -29,12 +40,15 @@ void RecordingUpgrade::OnRemoved(PlayerCharacter* owner)
     UpgradeEffect::OnRemoved(owner);
 }
 
+void RecordingChargedBonus::OnUpdate(PlayerCharacter*) { Trace("%s update", Utf8(id).c_str()); }
+
 void RecordingEntry::Refresh() { Trace("entry %s refresh", Utf8(id).c_str()); }
 
 void RegisterUpgradeTestClasses()
 {
     RegisterArenaScripts();
     RecordingUpgrade::VorpexClass();
+    RecordingChargedBonus::VorpexClass();
     RecordingEntry::VorpexClass();
 }
 
@@ -103,45 +117,33 @@ std::string Numbered(const char* prefix, int32_t position)
 
 namespace
 {
-// A field's own class: fields typed with an upgrade's class take one of it.
+// A field filled with its own class, so a typed field holds what content
+// would put there.
 template <class T>
-void Fill(T*& field, const char* prefix, int32_t position)
+void Fill(T*& field, const std::string& id)
 {
     T* upgrade = New<T>();
-    upgrade->id = S(Numbered(prefix, position).c_str());
+    upgrade->id = S(id.c_str());
     upgrade->rarity = 1;
     upgrade->state = 1;
     field = upgrade;
+}
+
+template <class... Fields>
+void FillNumbered(const char* prefix, Fields&... fields)
+{
+    int32_t position = 0;
+    (Fill(fields, Numbered(prefix, ++position)), ...);
 }
 } // namespace
 
 Kind2UpgradeCollection* MakeKind2(const char* prefix)
 {
     Kind2UpgradeCollection* c = New<Kind2UpgradeCollection>();
-    Fill(c->upgrade01, prefix, 1);
-    Fill(c->upgrade02, prefix, 2);
-    Fill(c->upgrade03, prefix, 3);
-    Fill(c->upgrade04, prefix, 4);
-    Fill(c->upgrade05, prefix, 5);
-    Fill(c->upgrade06, prefix, 6);
-    Fill(c->upgrade07, prefix, 7);
-    Fill(c->upgrade08, prefix, 8);
-    Fill(c->upgrade09, prefix, 9);
-    Fill(c->upgrade10, prefix, 10);
-    Fill(c->upgrade11, prefix, 11);
-    Fill(c->upgrade12, prefix, 12);
-    Fill(c->upgrade13, prefix, 13);
-    Fill(c->upgrade14, prefix, 14);
-    Fill(c->upgrade15, prefix, 15);
-    Fill(c->upgrade16, prefix, 16);
-    Fill(c->upgrade17, prefix, 17);
-    Fill(c->upgrade18, prefix, 18);
-    Fill(c->upgrade19, prefix, 19);
-    Fill(c->upgrade20, prefix, 20);
-    Fill(c->upgrade21, prefix, 21);
-    Fill(c->upgrade22, prefix, 22);
-    Fill(c->upgrade23, prefix, 23);
-    Fill(c->upgrade24, prefix, 24);
+    FillNumbered(prefix, c->upgrade01, c->upgrade02, c->upgrade03, c->upgrade04, c->upgrade05, c->upgrade06,
+                 c->upgrade07, c->upgrade08, c->upgrade09, c->upgrade10, c->upgrade11, c->upgrade12, c->upgrade13,
+                 c->upgrade14, c->upgrade15, c->upgrade16, c->upgrade17, c->upgrade18, c->upgrade19, c->upgrade20,
+                 c->upgrade21, c->upgrade22, c->upgrade23, c->upgrade24);
     c->unlistedUpgrade = MakeUpgrade((std::string(prefix) + "X").c_str());
     return c;
 }
@@ -149,31 +151,15 @@ Kind2UpgradeCollection* MakeKind2(const char* prefix)
 Kind3UpgradeCollection* MakeKind3(const char* prefix)
 {
     Kind3UpgradeCollection* c = New<Kind3UpgradeCollection>();
-    Fill(c->upgrade01, prefix, 1);
-    Fill(c->upgrade02, prefix, 2);
-    Fill(c->upgrade03, prefix, 3);
-    Fill(c->upgrade04, prefix, 4);
-    Fill(c->upgrade05, prefix, 5);
-    Fill(c->upgrade06, prefix, 6);
-    Fill(c->upgrade07, prefix, 7);
-    Fill(c->upgrade08, prefix, 8);
-    Fill(c->upgrade09, prefix, 9);
-    Fill(c->upgrade10, prefix, 10);
-    Fill(c->upgrade11, prefix, 11);
-    Fill(c->upgrade12, prefix, 12);
-    Fill(c->upgrade13, prefix, 13);
-    Fill(c->discountRelic, prefix, 14);
-    Fill(c->upgrade15, prefix, 15);
-    Fill(c->upgrade16, prefix, 16);
-    Fill(c->upgrade17, prefix, 17);
-    Fill(c->upgrade18, prefix, 18);
-    Fill(c->upgrade19, prefix, 19);
-    Fill(c->upgrade20, prefix, 20);
-    Fill(c->upgrade21, prefix, 21);
-    Fill(c->upgrade22, prefix, 22);
-    Fill(c->upgrade23, prefix, 23);
-    Fill(c->upgrade24, prefix, 24);
-    c->chargedBonusUpgrade = MakeRecording((std::string(prefix) + "C").c_str());
+    FillNumbered(prefix, c->upgrade01, c->upgrade02, c->upgrade03, c->upgrade04, c->upgrade05, c->upgrade06,
+                 c->upgrade07, c->upgrade08, c->upgrade09, c->upgrade10, c->upgrade11, c->upgrade12, c->upgrade13,
+                 c->discountRelic, c->upgrade15, c->upgrade16, c->upgrade17, c->upgrade18, c->upgrade19, c->upgrade20,
+                 c->upgrade21, c->upgrade22, c->upgrade23, c->upgrade24);
+    RecordingChargedBonus* charged = New<RecordingChargedBonus>();
+    charged->id = S((std::string(prefix) + "C").c_str());
+    charged->state = 1;
+    charged->rarity = 1;
+    c->chargedBonusUpgrade = charged;
     return c;
 }
 
@@ -213,6 +199,10 @@ std::string Ids(System::Collections::Generic::List<UpgradeEffect*>* list)
 
 VORPEX_BEGIN_CLASS(Game::Testing::RecordingUpgrade, "Game", "ArenaRecordingUpgrade", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSerializable)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::Testing::RecordingChargedBonus, "Game", "ArenaRecordingChargedBonus",
+                   NuvraEngine::kGameScriptImageName, kTypeAttributePublic | kTypeAttributeSerializable)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::Testing::RecordingEntry, "Game", "ArenaRecordingEntry", NuvraEngine::kGameScriptImageName,

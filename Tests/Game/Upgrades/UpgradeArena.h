@@ -6,6 +6,7 @@
 // registration that adds the two recording classes.
 
 #include "Game/Combat/UpgradeSlotTable.h"
+#include "Game/Progression/Upgrades/ChargedBonusUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/Upgrades/UpgradeNeighbours.h"
 #include "Tests/Game/Progression/ProgressArena.h"
@@ -32,6 +33,14 @@ public:
     void OnUpdate(PlayerCharacter*) override;
     void Refresh(PlayerCharacter*) override;
     void OnRemoved(PlayerCharacter* owner) override;
+};
+
+// The charged bonus's slot with its update written to the trace.
+class RecordingChargedBonus : public ChargedBonusUpgrade
+{
+    VORPEX_CLASS(RecordingChargedBonus, ChargedBonusUpgrade)
+public:
+    void OnUpdate(PlayerCharacter*) override;
 };
 
 class RecordingEntry : public LeveledUpgrade

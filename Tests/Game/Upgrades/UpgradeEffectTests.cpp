@@ -8,6 +8,7 @@
 #include "Game/Progression/Balance/BalanceSettings.h"
 #include "Game/Progression/Upgrades/AnalyticsEventRecord.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kinds/DiscountRelic.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "Platform/Vorpex/ObjectAllocation.h"

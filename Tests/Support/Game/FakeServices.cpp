@@ -669,6 +669,11 @@ void FakeProgression::SpawnDrop(int32_t kind, int32_t a, int32_t b, int32_t c, i
                         std::to_string(c) + " " + std::to_string(d) + At(x, y, z));
 }
 
+void FakeProgression::ScatterPickups(int32_t count, float x, float y, float z)
+{
+    m_Pickups.push_back("scatter " + std::to_string(count) + At(x, y, z));
+}
+
 void FakeProgression::SpawnEnemyDrops(int32_t kind, bool heavy, int32_t effectiveKind, int32_t tier, float x, float y,
                                       float z)
 {

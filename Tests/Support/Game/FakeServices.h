@@ -383,6 +383,8 @@ struct FakeProgression : ProgressionServices
     void SpawnEnemyDrops(int32_t kind, bool heavy, int32_t effectiveKind, int32_t tier, float x, float y,
                          float z) override;
     void SpawnUpgradePickup(LeveledUpgrade* upgrade, int32_t a, int32_t b, float x, float y, float z) override;
+    // "scatter <count>".
+    void ScatterPickups(int32_t count, float x, float y, float z) override;
     std::vector<std::string> m_Pickups;
 };
 
