@@ -46,7 +46,7 @@ void TitleState::StartRun(int32_t runType)
     GetUiServices().DestroyAllPanels(true, false);
     GameFlowController* flow = GameFlowController::get_Instance();
     flow->ResetRunProgress();
-    ArmRunSeed();
+    ApplyRunSeed();
     flow->SetState(SceneLoadState::New(runType));
 }
 

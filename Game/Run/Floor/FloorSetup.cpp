@@ -14,7 +14,6 @@
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/Floor/FloorMapLog.h"
 #include "Game/Run/Floor/FloorNames.h"
-#include "Game/Run/Floor/RunSeed.h"
 #include "Game/Run/Floor/FloorServices.h"
 #include "Game/Run/LevelBuilder.h"
 #include "Game/Run/LevelDatabase.h"
@@ -155,7 +154,6 @@ bool RunGenerator::RestoreFromSnapshot()
 
 void RunGenerator::GenerateFloor()
 {
-    ApplyRunSeed();
     for (int32_t attempt = 0; attempt < kMaxGenerateAttempts; ++attempt)
         if (Generate())
             return;

@@ -16,8 +16,6 @@ namespace
 {
 std::string s_RunSeedText;
 bool s_HasRunSeed = false;
-// Set when a run starts, cleared by the first floor that applies the seed.
-bool s_Armed = false;
 } // namespace
 
 void SetRunSeedText(const char* text)
@@ -26,16 +24,10 @@ void SetRunSeedText(const char* text)
     s_HasRunSeed = true;
 }
 
-void ArmRunSeed()
-{
-    s_Armed = s_HasRunSeed;
-}
-
 void ApplyRunSeed()
 {
-    if (!s_Armed)
+    if (!s_HasRunSeed)
         return;
-    s_Armed = false;
     char* end = nullptr;
     errno = 0;
     const long long seed = std::strtoll(s_RunSeedText.c_str(), &end, 10);
