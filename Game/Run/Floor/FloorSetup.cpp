@@ -14,6 +14,7 @@
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/Floor/FloorMapLog.h"
 #include "Game/Run/Floor/FloorNames.h"
+#include "Game/Run/Floor/RunSeed.h"
 #include "Game/Run/Floor/FloorServices.h"
 #include "Game/Run/LevelBuilder.h"
 #include "Game/Run/LevelDatabase.h"
@@ -154,6 +155,7 @@ bool RunGenerator::RestoreFromSnapshot()
 
 void RunGenerator::GenerateFloor()
 {
+    ApplyRunSeedToFirstFloor();
     for (int32_t attempt = 0; attempt < kMaxGenerateAttempts; ++attempt)
         if (Generate())
             return;

@@ -16,6 +16,11 @@ namespace
 {
 std::string s_RunSeedText;
 bool s_HasRunSeed = false;
+// Set by a seeded start, cleared by the run's first floor.
+bool s_FirstFloorPending = false;
+
+// The given seed as a number; false (logged) when it is none.
+bool ReadRunSeed(int32_t& seed);
 } // namespace
 
 void SetRunSeedText(const char* text)
@@ -24,21 +29,41 @@ void SetRunSeedText(const char* text)
     s_HasRunSeed = true;
 }
 
-void ApplyRunSeed()
+namespace
 {
-    if (!s_HasRunSeed)
-        return;
+bool ReadRunSeed(int32_t& seed)
+{
     char* end = nullptr;
     errno = 0;
-    const long long seed = std::strtoll(s_RunSeedText.c_str(), &end, 10);
-    if (s_RunSeedText.empty() || end == nullptr || *end != '\0' || errno != 0 || seed < INT_MIN || seed > INT_MAX)
+    const long long value = std::strtoll(s_RunSeedText.c_str(), &end, 10);
+    if (s_RunSeedText.empty() || end == nullptr || *end != '\0' || errno != 0 || value < INT_MIN || value > INT_MAX)
     {
         char line[160];
         std::snprintf(line, sizeof line, "Run seed '%.40s' is no whole number; the run is not seeded",
                       s_RunSeedText.c_str());
         NuvraEngine::Debug::LogWarning(Nuvra::Vorpex::NewString(line));
-        return;
+        return false;
     }
-    NuvraEngine::Random::set_seed(static_cast<int32_t>(seed));
+    seed = static_cast<int32_t>(value);
+    return true;
+}
+} // namespace
+
+void ApplyRunSeed()
+{
+    int32_t seed = 0;
+    s_FirstFloorPending = s_HasRunSeed && ReadRunSeed(seed);
+    if (s_FirstFloorPending)
+        NuvraEngine::Random::set_seed(seed);
+}
+
+void ApplyRunSeedToFirstFloor()
+{
+    if (!s_FirstFloorPending)
+        return;
+    s_FirstFloorPending = false;
+    int32_t seed = 0;
+    if (ReadRunSeed(seed))
+        NuvraEngine::Random::set_seed(seed);
 }
 } // namespace Game

@@ -9,6 +9,11 @@ namespace Game
 {
 void SetRunSeedText(const char* text);
 // At a run's start: the generator set to the given seed (nothing without
-// one; an unreadable one is logged and left out).
+// one; an unreadable one is logged and left out). The run's plan is drawn
+// from it at once.
 void ApplyRunSeed();
+// Before a floor is generated: the first floor after a seeded start sets
+// the generator to the seed again, so the map does not depend on how many
+// frames (each free to draw) the loading took.
+void ApplyRunSeedToFirstFloor();
 } // namespace Game

@@ -575,8 +575,10 @@ TEST_F(GameSmokeRender, TheConsoleReplayUnlocksTheKeysAndOpensTheResourcePanel)
 }
 
 // A seeded run: after the scene load the run enters its first floor, which
-// logs its map one row to a line. One seed gives one map; another seed
-// another.
+// logs its map one row to a line. One seed gives one map from the same
+// saved progress (each run starts on a fresh application folder: what a
+// finished run saved, the floors it completed, rightly shapes the next
+// run's floors); another seed another.
 std::vector<std::string> FloorMapOfSeededRun(const std::string& bundle, const char* seed)
 {
     const ProgramRun run = RunGame(bundle, std::string("-strict -frames 120 -seed ") + seed + " -replay '" +
@@ -593,17 +595,41 @@ std::vector<std::string> FloorMapOfSeededRun(const std::string& bundle, const ch
 
 TEST_F(GameSmokeRender, ASeededRunEntersItsFirstFloorAndLogsTheSameMapForTheSameSeed)
 {
-    const std::string bundle = Folder("game-seeded-floor");
-    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
-    const std::vector<std::string> first = FloorMapOfSeededRun(bundle, "1234");
-    const std::vector<std::string> second = FloorMapOfSeededRun(bundle, "1234");
-    const std::vector<std::string> other = FloorMapOfSeededRun(bundle, "99");
+    std::vector<std::string> bundles;
+    for (const char* name : {"game-seeded-floor-a", "game-seeded-floor-b", "game-seeded-floor-c"})
+    {
+        bundles.push_back(Folder(name));
+        ASSERT_TRUE(MakeBundle(bundles.back(), NUVRA_GAME_CONTENT));
+    }
+    const std::vector<std::string> first = FloorMapOfSeededRun(bundles[0], "1234");
+    const std::vector<std::string> second = FloorMapOfSeededRun(bundles[1], "1234");
+    const std::vector<std::string> other = FloorMapOfSeededRun(bundles[2], "99");
     // The rows from the top: row 1 is the start room alone, at position 0.
     ASSERT_GE(first.size(), 3u);
     EXPECT_EQ(first[0].rfind("Floor map level 1 row 1: 0 C", 0), 0u) << first[0];
     EXPECT_EQ(first[1].rfind("Floor map level 1 row 2: 1 ", 0), 0u) << first[1];
     EXPECT_EQ(first, second);
     EXPECT_NE(first, other);
+}
+
+// A tap past the floor's loading screen: the map panel's card map deals the
+// floor, and the tap's shot after the floor's unused-asset collection
+// clones the muzzle flash a script holds (that clone once crashed: the
+// collection had unloaded the held prefab's components).
+TEST_F(GameSmokeRender, ATapPastTheFloorsLoadingDealsItsCardsAndTheShotAfterTheUnloadFires)
+{
+    const std::string bundle = Folder("game-floor-map");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const ProgramRun run = RunGame(bundle, std::string("-strict -frames 600 -seed 1234 -replay '") +
+                                               NUVRA_GAME_CONTENT + "/Replays/FloorMap.replay'");
+    EXPECT_EQ(run.m_ExitCode, 0);
+    EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
+    EXPECT_TRUE(run.Printed("Player character 0 fires"));
+    bool dealt = false;
+    for (const std::string& line : run.m_Lines)
+        dealt = dealt || (line.rfind("Room-card map: ", 0) == 0 && line.find(" cards dealt, 3 in the extra row") !=
+                                                                      std::string::npos);
+    EXPECT_TRUE(dealt);
 }
 } // namespace
 } // namespace Game::Testing
