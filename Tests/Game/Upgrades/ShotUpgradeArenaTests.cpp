@@ -9,6 +9,7 @@
 #include "Tests/Game/Player/DashCourse.h"
 #include "Tests/Game/Upgrades/UpgradeArena.h"
 
+#include "Game/Combat/GameUtil.h"
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Flow/GameState.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
@@ -45,11 +46,16 @@
 #include "Game/Progression/Upgrades/Shot/RangeBonusUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/ShotEffectSupport.h"
 #include "Game/Progression/Upgrades/Shot/ShotFlagUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/ShotHudIndicators.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/Run/LevelDatabase.h"
+#include "Game/Run/World/DeathBlastZone.h"
+#include "Game/World/Projectiles/Projectile.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
@@ -638,6 +644,177 @@ TEST_F(ShotUpgradeTests, APlayerHurtReachesTheBoostThenTheKind3ReactionThenTheCo
         "2 Attacker hit 3.0 knock 0",
         // The boost's sound, then the counter strike's, both before the hurt sound.
         "2 hurt taken 1: sounds extraHitDamage, counterStrike, playerHurt; boost 0.50, guard armed 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// ---------------------------------------------------------------------------
+
+// The HUD's indicators as calls: "bonus <n> on|off", "boost on|off",
+// "last stand on|off".
+struct RecordingHud : ShotHudIndicators
+{
+    RecordingHud() { m_Previous = SetShotHudIndicators(this); }
+    ~RecordingHud() override { SetShotHudIndicators(m_Previous); }
+    RecordingHud(const RecordingHud&) = delete;
+    RecordingHud& operator=(const RecordingHud&) = delete;
+    bool HasHud() override { return true; }
+    void SetBonusIndicator(int32_t index, bool on) override
+    {
+        m_Calls.push_back("bonus " + std::to_string(index) + (on ? " on" : " off"));
+    }
+    void SetAttackBoostIndicator(bool on) override { m_Calls.push_back(on ? "boost on" : "boost off"); }
+    void SetLastStandIndicator(bool on) override { m_Calls.push_back(on ? "last stand on" : "last stand off"); }
+    std::string Take()
+    {
+        const std::string text = Joined(m_Calls, 0);
+        m_Calls.clear();
+        return text;
+    }
+    ShotHudIndicators* m_Previous = nullptr;
+    std::vector<std::string> m_Calls;
+};
+
+System::Collections::Generic::List<float>* Levels(float first)
+{
+    auto* values = New<System::Collections::Generic::List<float>>();
+    for (int32_t level = 0; level < 6; ++level)
+        values->Add(first + static_cast<float>(level));
+    return values;
+}
+
+void BonusesAndBlasts(GameArena& arena)
+{
+    FakeServices fakes;
+    DashCourse course;
+    Kind4UpgradeCollection* set = ShotCourse(fakes, course, arena);
+    PlayerCharacter* player = course.m_Player;
+    RecordingHud hud;
+
+    // The shared bonus indicator: shown once for the selected character,
+    // out only once neither bonus is owned.
+    auto* first = set->BonusDamageA = Named<BonusDamageUpgrade>("BonusDamageA", 3);
+    auto* second = set->BonusDamageB = Named<LinkedBonusDamageUpgrade>("BonusDamageB", 3);
+    EntityRegistry::get_Instance()->set_SelectedCharacter(2);
+    first->OnAcquired(player);
+    first->OnUpdate(player);
+    second->OnUpdate(player);
+    const std::string shown = hud.Take();
+    first->set_State(1);
+    first->OnRemoved(player);
+    const std::string firstGone = hud.Take();
+    second->set_State(1);
+    second->OnRemoved(player);
+    Trace("bonus: shown [%s], first removed [%s], both removed [%s]", shown.c_str(), firstGone.c_str(),
+          hud.Take().c_str());
+    EntityRegistry::get_Instance()->set_SelectedCharacter(7);
+    first->set_State(3);
+    first->OnAcquired(player);
+    Trace("bonus for character 7: [%s]", hud.Take().c_str());
+    EntityRegistry::get_Instance()->set_SelectedCharacter(0);
+
+    auto* lastStand = set->LastStand = Named<LastStandUpgrade>("LastStand", 3);
+    lastStand->Factor = 2.0f;
+    std::string stand;
+    for (const int32_t health : {3, 1, 1, 2})
+    {
+        fakes.m_Run.m_Resources[LevelDatabase::kHealth] = health;
+        lastStand->OnUpdate(player);
+        char part[64];
+        std::snprintf(part, sizeof part, "%s%d: factor %.1f [%s]", stand.empty() ? "" : ", ", health,
+                      lastStand->GetFactor(), hud.Take().c_str());
+        stand += part;
+    }
+    Trace("last stand by health: %s", stand.c_str());
+
+    auto* boost = set->AttackBoost = Named<AttackBoostUpgrade>("AttackBoost", 3);
+    boost->Factor = 1.25f;
+    boost->OnAcquired(player);
+    const std::string boostOn = hud.Take();
+    const float ownedBonus = boost->GetBonus();
+    boost->set_State(1);
+    boost->OnRemoved(player);
+    Trace("attack boost: owned %.2f [%s], removed %.2f [%s]", ownedBonus, boostOn.c_str(), boost->GetBonus(),
+          hud.Take().c_str());
+
+    // The shockwave at level 2 (second per-level value, 7): kills what 7 kills.
+    GameFlowController::set_CurrentLevel(2);
+    auto* shockwave = set->ChargeShockwave = Named<ChargeShockwaveUpgrade>("ChargeShockwave", 3);
+    shockwave->LevelValues = Levels(6.0f);
+    shockwave->HardLevelValues = Levels(20.0f);
+    shockwave->Radius = 3.0f;
+    HitRecordingEnemy* weak = AddRecordingEnemy("Weak", Vector3(1.0f, 0.0f, 0.0f), 7.0f);
+    AddRecordingEnemy("Tough", Vector3(-1.0f, 0.0f, 0.0f), 100.0f);
+    AddRecordingEnemy("Away", Vector3(9.0f, 0.0f, 0.0f), 100.0f);
+    Trace("shockwave kills %d", shockwave->Release(player));
+    shockwave->set_State(1);
+    Trace("shockwave not owned: kills %d", shockwave->Release(player));
+
+    // The death blast's zone where the enemy died, with the upgrade's hit.
+    auto* deathBlast = set->DeathBlast = Named<DeathBlastUpgrade>("DeathBlast", 3);
+    deathBlast->Damage = 4;
+    deathBlast->Lifetime = 2.0f;
+    Trace("no zone prefab: zone %d", deathBlast->OnEnemyKilled(weak) != nullptr);
+    deathBlast->ZonePrefab = GameObject::New(NewString("ZonePrefab"));
+    deathBlast->ZonePrefab->AddComponent<NuvraEngine::SphereCollider>()->set_isTrigger(true);
+    deathBlast->ZonePrefab->AddComponent<DeathBlastZone>();
+    DeathBlastZone* zone = deathBlast->OnEnemyKilled(weak);
+    Trace("zone placed %d at x %.1f: damage %.0f, tag %s", zone != nullptr,
+          zone != nullptr ? zone->get_transform()->get_position().x - kCourseX : 0.0f,
+          zone != nullptr ? zone->Hit.damage : 0.0f, zone != nullptr ? Utf8(zone->Hit.source).c_str() : "none");
+
+    // The drone's shot data, and a deflected enemy shot.
+    auto* drones = set->Orbiters = Named<DroneUpgrade>("Orbiters", 3);
+    drones->ShotDamage = 3;
+    drones->ShotSpeed = 9.0f;
+    drones->HitFlagB = true;
+    GameObject* shotObject = GameObject::New(NewString("Shot"));
+    shotObject->SetActive(false);
+    Projectile* shot = shotObject->AddComponent<Projectile>();
+    drones->ConfigureProjectile(shot);
+    Trace("drone shot: damage %d, speed %.1f, lifetime %.1f, heavy %d, big shake %d", shot->data.GetDamage(),
+          shot->data.GetSpeed(), shot->data.lifetime, shot->data.heavy, shot->data.bigShake);
+
+    auto* deflect = set->Deflect = Named<DeflectUpgrade>("Deflect", 3);
+    deflect->LevelValues = Levels(4.4f);
+    deflect->HardLevelValues = Levels(9.0f);
+    GameObject* enemyShotObject = GameObject::New(NewString("EnemyShot"));
+    enemyShotObject->SetActive(false);
+    Projectile* enemyShot = enemyShotObject->AddComponent<Projectile>();
+    enemyShot->SetData(ProjectileBasicData(2, true, true, true, false, false, 5.0f, 0.0f));
+    enemyShot->direction = Vector3(1.0f, 0.0f, 0.0f);
+    enemyShot->hitReference2 = NewString("Spitter");
+    const bool turned = deflect->Deflect(enemyShot, 90.0f);
+    Trace("deflected %d: damage %d, speed %.1f, heavy %d, hits enemies %d, player-shot layer %d, direction %.1f %.1f, "
+          "source %s; again %d",
+          turned, enemyShot->data.GetDamage(), enemyShot->data.GetSpeed(), enemyShot->data.heavy,
+          enemyShot->hitsEnemies, enemyShotObject->get_layer() == GameUtil::get_Layer15(), enemyShot->direction.x, enemyShot->direction.z,
+          Utf8(enemyShot->hitReference2).c_str(), deflect->Deflect(enemyShot, 90.0f));
+    GameFlowController::set_CurrentLevel(0);
+}
+
+TEST_F(ShotUpgradeTests, IndicatorsShockwaveDeathBlastDroneShotAndDeflect)
+{
+    const ArenaRun run = RunShots(&BonusesAndBlasts);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "2 bonus: shown [bonus 2 on], first removed [none], both removed [bonus 0 off, bonus 1 off, bonus 2 off, "
+        "bonus 3 off]",
+        "2 bonus for character 7: [bonus 0 on]",
+        "2 last stand by health: 3: factor 1.0 [none], 1: factor 2.0 [last stand on], 1: factor 2.0 [none], "
+        "2: factor 1.0 [last stand off]",
+        "2 attack boost: owned 0.25 [boost on], removed 0.00 [boost off]",
+        "2 Weak hit 7.0 knock 0",
+        "2 Tough hit 7.0 knock 0",
+        "2 shockwave kills 1",
+        "2 shockwave not owned: kills 0",
+        "2 no zone prefab: zone 0",
+        "2 zone placed 1 at x 1.0: damage 4, tag DeathBlast",
+        // Flags B, C, A in the shot's heavy, big-shake, knock-back places.
+        "2 drone shot: damage 3, speed 9.0, lifetime 5.0, heavy 1, big shake 0",
+        // round(5.4) at level 2; speed raised to the minimum 12; turned 90 degrees.
+        "2 deflected 1: damage 5, speed 12.0, heavy 0, hits enemies 1, player-shot layer 1, direction 0.0 -1.0, "
+        "source Spitter_deflected; again 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
