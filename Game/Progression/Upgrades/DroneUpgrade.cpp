@@ -82,11 +82,15 @@ void DroneUpgrade::RefreshFormation(PlayerCharacter* player, int32_t target)
             OrbitingDrone* drone = made != nullptr ? made->GetComponent<OrbitingDrone>() : nullptr;
             if (drone == nullptr)
             {
-                // Retrying every frame would fill the log; one line says what is wrong.
                 if (made != nullptr)
                     NuvraEngine::Object::Destroy(made);
-                NuvraEngine::Debug::LogError(
-                    Nuvra::Vorpex::NewString("Drone upgrade: its prefab is missing or has no drone; no drones made"));
+                // Refreshed every frame: one line says what is wrong.
+                if (!PrefabReported)
+                {
+                    PrefabReported = true;
+                    NuvraEngine::Debug::LogError(Nuvra::Vorpex::NewString(
+                        "Drone upgrade: its prefab is missing or has no drone; no drones made"));
+                }
                 target = Orbiters->GetCount();
                 break;
             }
@@ -186,6 +190,7 @@ VORPEX_BEGIN_CLASS(Game::DroneUpgrade, "Game", "DroneUpgrade", NuvraEngine::kGam
     VORPEX_FIELD(ShotValueB, kFieldPublic)
     VORPEX_FIELD(ShotPrefab, kFieldPublic)
     VORPEX_FIELD(Orbiters, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(PrefabReported, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(ShowAction, kFieldPrivate | kFieldStatic)
     VORPEX_FIELD(HideAction, kFieldPrivate | kFieldStatic)
     VORPEX_METHOD(ShowFollower)

@@ -72,6 +72,9 @@ public:
     NuvraEngine::GameObject* ShotPrefab;
     DroneList* Orbiters;
 
+    // A prefab that makes no follower is reported once, not every frame.
+    bool PrefabReported;
+
     static inline FollowerAction* ShowAction = nullptr;
     static inline FollowerAction* HideAction = nullptr;
 };

@@ -818,6 +818,41 @@ TEST_F(ShotUpgradeTests, IndicatorsShockwaveDeathBlastDroneShotAndDeflect)
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
+
+// ---------------------------------------------------------------------------
+
+void MissingFollowerPrefabs(GameArena& arena)
+{
+    FakeServices fakes;
+    DashCourse course;
+    Kind4UpgradeCollection* set = ShotCourse(fakes, course, arena);
+    auto* drones = set->Orbiters = Named<DroneUpgrade>("Orbiters", 3);
+    auto* companions = set->Companions = Named<CompanionUpgrade>("Companions", 3);
+    companions->Count = 2;
+    // A prefab without the follower component, and none at all.
+    drones->OrbiterPrefab = GameObject::New(NewString("Plain"));
+    for (int32_t frame = 0; frame < 30; ++frame)
+    {
+        drones->OnUpdate(course.m_Player);
+        companions->OnUpdate(course.m_Player);
+        arena.StepFrames(1);
+    }
+    Trace("drones %d, companions %d", drones->Orbiters->GetCount(), companions->CompanionList->GetCount());
+}
+
+TEST_F(ShotUpgradeTests, AFollowerPrefabThatMakesNoFollowerIsReportedOnceAndMakesNone)
+{
+    const ArenaRun run = RunShots(&MissingFollowerPrefabs);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(run.m_Trace, std::vector<std::string>{"32 drones 0, companions 0"});
+    std::vector<std::string> reports;
+    for (const std::string& line : run.m_Log)
+        if (line.find("no drones made") != std::string::npos || line.find("no companions made") != std::string::npos)
+            reports.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(reports, (std::vector<std::string>{
+                           "error Drone upgrade: its prefab is missing or has no drone; no drones made",
+                           "error Companion upgrade: its prefab is missing or has no companion; no companions made"}));
+}
 } // namespace
 } // namespace Game::Testing
 

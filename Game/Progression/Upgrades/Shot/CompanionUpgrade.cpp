@@ -63,8 +63,13 @@ void CompanionUpgrade::RefreshFormation(PlayerCharacter* player)
             {
                 if (made != nullptr)
                     NuvraEngine::Object::Destroy(made);
-                NuvraEngine::Debug::LogError(Nuvra::Vorpex::NewString(
-                    "Companion upgrade: its prefab is missing or has no companion; no companions made"));
+                // Refreshed every frame: one line says what is wrong.
+                if (!PrefabReported)
+                {
+                    PrefabReported = true;
+                    NuvraEngine::Debug::LogError(Nuvra::Vorpex::NewString(
+                        "Companion upgrade: its prefab is missing or has no companion; no companions made"));
+                }
                 break;
             }
             companion->Init(this);
@@ -129,6 +134,7 @@ VORPEX_BEGIN_CLASS(Game::CompanionUpgrade, "Game", "CompanionUpgrade", NuvraEngi
     VORPEX_FIELD(CompanionList, kFieldPublic | kFieldNotSerialized)
     VORPEX_FIELD(Count, kFieldPublic)
     VORPEX_FIELD(Damage, kFieldPublic)
+    VORPEX_FIELD(PrefabReported, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(ShowAction, kFieldPrivate | kFieldStatic)
     VORPEX_FIELD(HideAction, kFieldPrivate | kFieldStatic)
     VORPEX_METHOD(ShowFollower)

@@ -48,6 +48,9 @@ public:
     int32_t Count;
     int32_t Damage;
 
+    // A prefab that makes no follower is reported once, not every frame.
+    bool PrefabReported;
+
     static inline FollowerAction* ShowAction = nullptr;
     static inline FollowerAction* HideAction = nullptr;
 };
