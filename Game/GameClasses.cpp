@@ -143,6 +143,30 @@
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Shot/AttackBoostUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/AttackCountShotUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/AutoStrikeUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/BonusDamageUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/ChainHitUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/ChargeBlastUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/ChargeShockwaveUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/CompanionFollower.h"
+#include "Game/Progression/Upgrades/Shot/CompanionUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/CounterStrikeUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/DeflectUpgrade.h"
+#include "Game/Progression/Upgrades/DroneUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/ExtraHitDamageUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/ExtraOrbitersUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/FollowerAction.h"
+#include "Game/Progression/Upgrades/Shot/FullHealthAuraUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/LastStandUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/LinkedBonusDamageUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/OrbitingDrone.h"
+#include "Game/Progression/Upgrades/Shot/PowerScaledDamageUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/RangeBlastUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/RangeBonusUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/ShotFlagUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/StunOnHitUpgrade.h"
 #include "Game/Progression/Upgrades/ChargeUpgrades.h"
 #include "Game/Progression/Upgrades/Kinds/CardStateUpgrades.h"
 #include "Game/Progression/Upgrades/Kinds/DiscountRelic.h"
@@ -497,6 +521,31 @@ void RegisterGameClasses()
     ExtraChargesUpgrade::VorpexClass();
     PowerStatUpgrade::VorpexClass();
     ShieldRelicUpgrade::VorpexClass();
+    // The shot upgrades and relics of the kind-4 set, and their followers.
+    DroneUpgrade::VorpexClass();
+    FollowerAction::VorpexClass();
+    OrbitingDrone::VorpexClass();
+    ExtraOrbitersUpgrade::VorpexClass();
+    CompanionUpgrade::VorpexClass();
+    CompanionFollower::VorpexClass();
+    FullHealthAuraUpgrade::VorpexClass();
+    ChainHitUpgrade::VorpexClass();
+    AutoStrikeUpgrade::VorpexClass();
+    CounterStrikeUpgrade::VorpexClass();
+    AttackCountShotUpgrade::VorpexClass();
+    RangeBlastUpgrade::VorpexClass();
+    RangeBonusUpgrade::VorpexClass();
+    ChargeBlastUpgrade::VorpexClass();
+    ChargeShockwaveUpgrade::VorpexClass();
+    DeflectUpgrade::VorpexClass();
+    ExtraHitDamageUpgrade::VorpexClass();
+    BonusDamageUpgrade::VorpexClass();
+    LinkedBonusDamageUpgrade::VorpexClass();
+    PowerScaledDamageUpgrade::VorpexClass();
+    LastStandUpgrade::VorpexClass();
+    AttackBoostUpgrade::VorpexClass();
+    StunOnHitUpgrade::VorpexClass();
+    ShotFlagUpgrade::VorpexClass();
     UpgradeManager::VorpexClass();
     BalanceSettings::VorpexClass();
     PersistentPrefabRoot::VorpexClass();

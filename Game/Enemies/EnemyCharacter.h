@@ -338,6 +338,8 @@ public:
     bool hidden;
     bool stunned;
     bool hitImmune;
+    // Strikes that pick their own target pass this enemy over.
+    bool untargetable;
     float spareValue;
     // Every animator bool its behaviours name, collected at set-up.
     StringList* animatorBoolNames;

@@ -226,6 +226,10 @@ public:
     void ChangeHealth(int32_t delta);
     virtual bool TakeHit(int32_t damage, System::String* source, NuvraEngine::GameObject* attacker);
     bool FilterIncomingHit(int32_t damage, System::String* source, NuvraEngine::GameObject* attacker);
+    // After the damage of a hurt: the extra-hit boost (while owned), the
+    // kind-3 reaction, then the counter strike (while enabled) on the
+    // attacking enemy, in that order.
+    void NotifyHurtUpgrades(NuvraEngine::GameObject* attacker);
     // The base absorbs nothing; shields and the characters add theirs.
     virtual bool AbsorbHit(int32_t, System::String*, NuvraEngine::GameObject*) { return false; }
     void Die(bool forced);

@@ -120,6 +120,7 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     ENEMY_STATE(hidden)
     ENEMY_STATE(stunned)
     ENEMY_STATE(hitImmune)
+    ENEMY_STATE(untargetable)
     ENEMY_STATE(spareValue)
     ENEMY_STATE(animatorBoolNames)
     ENEMY_STATE(spareNames)

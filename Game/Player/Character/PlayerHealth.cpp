@@ -213,6 +213,7 @@ bool PlayerCharacter::TakeHit(int32_t damage, System::String* source, NuvraEngin
         if (ScoreKeeper* score = ScoreKeeper::get_Instance())
             score->OnPlayerDamaged();
         ChangeHealth(-damage);
+        NotifyHurtUpgrades(attacker);
         GameAudioManager::PlaySound(
             Nuvra::Vorpex::NewString(characterIndex == 1 ? PlayerSounds::kHurtAlternate : PlayerSounds::kHurt));
         RecordHit(damage, source);

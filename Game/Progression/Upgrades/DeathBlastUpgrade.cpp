@@ -1,25 +1,37 @@
 #include "Game/Progression/Upgrades/DeathBlastUpgrade.h"
 
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Progression/Upgrades/Shot/ShotEffectSupport.h"
 #include "Game/Run/World/DeathBlastZone.h"
-
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
 
 namespace Game
 {
-void DeathBlastUpgrade::OnEnemyKilled(EnemyCharacter* enemy)
+DeathBlastZone* DeathBlastUpgrade::PlaceZone(EnemyCharacter* enemy)
 {
-    NuvraEngine::Obj<NuvraEngine::GameObject> prefab = ZonePrefab;
-    if (!prefab || enemy == nullptr || !NuvraEngine::Object::op_Implicit(prefab->GetComponent<DeathBlastZone>()))
-        return;
-    NuvraEngine::Transform* body = NuvraEngine::Object::op_Implicit(enemy->bodyTransform) ? enemy->bodyTransform
-                                                                                           : enemy->get_transform();
-    auto* zone = static_cast<NuvraEngine::GameObject*>(
-        NuvraEngine::Object::Instantiate(prefab.Get(), body->get_position(), body->get_rotation()));
-    zone->GetComponent<DeathBlastZone>()->Init(this);
+    if (!NuvraEngine::Obj<EnemyCharacter>(enemy))
+        return nullptr;
+    NuvraEngine::Transform* body = enemy->get_BodyTransform();
+    if (!NuvraEngine::Object::op_Implicit(body))
+        body = enemy->get_transform();
+    NuvraEngine::GameObject* made = SpawnAt(ZonePrefab, body->get_position(), body->get_rotation());
+    DeathBlastZone* zone = made != nullptr ? made->GetComponent<DeathBlastZone>() : nullptr;
+    if (zone == nullptr)
+    {
+        if (made != nullptr)
+            NuvraEngine::Object::Destroy(made);
+        NuvraEngine::Debug::LogError(
+            Nuvra::Vorpex::NewString("Death blast: its zone prefab is missing or has no zone; no zone placed"));
+        return nullptr;
+    }
+    zone->Init(this);
+    return zone;
 }
 } // namespace Game
 

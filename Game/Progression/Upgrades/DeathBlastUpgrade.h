@@ -1,7 +1,8 @@
 #pragma once
 // DeathBlastUpgrade: the upgrade that leaves a short-lived damage zone
 // where an enemy it killed died: as the upgrade manager's on-kill upgrade
-// it places the zone at the body of each enemy the player's attacks kill.
+// it places the zone at the body of each enemy the player's attacks kill;
+// the zone copies its hit and timing from here.
 
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 
@@ -14,12 +15,18 @@ class GameObject;
 
 namespace Game
 {
-class DeathBlastUpgrade : public UpgradeEffect
+class DeathBlastZone;
+class EnemyCharacter;
+
+class DeathBlastUpgrade : public PassiveUpgradeEffect
 {
-    VORPEX_CLASS(DeathBlastUpgrade, UpgradeEffect)
+    VORPEX_CLASS(DeathBlastUpgrade, PassiveUpgradeEffect)
 public:
-    // Without a zone prefab, or a zone component on it, nothing is placed.
-    void OnEnemyKilled(EnemyCharacter* enemy) override;
+    void OnEnemyKilled(EnemyCharacter* enemy) override { PlaceZone(enemy); }
+    // The zone placed at the enemy's body; none (logged) without a prefab
+    // or a zone on it.
+    DeathBlastZone* PlaceZone(EnemyCharacter* enemy);
+
     // The zone's hit flags (big shake, knock-back, heavy) and its payload.
     uint8_t HitFlagA;
     uint8_t HitFlagB;

@@ -112,7 +112,7 @@ TEST_F(CoreArenaTest, TheEnemyAndItsBehavioursStoreTheirTuningInDeclarationOrder
         "effectDurationFactor attachments attachedObjects spawnedObjects isSetUp assignedTarget animator "
         "renderers maxHealth maxShield isDead pushActive pushSpeed pushTimer pushDuration frozen "
         "stunnedByEffect "
-        "canAct hidden stunned hitImmune spareValue animatorBoolNames spareNames spawner colliders "
+        "canAct hidden stunned hitImmune untargetable spareValue animatorBoolNames spareNames spawner colliders "
         "hitCollider "
         "radius bodyRadius spareValue2 spawnedByRoom timeFactor destroyListOnDeath linkedEnemy rigidbody "
         "invulnerable currentBehaviour bodyTransform isEnabled bonusDamage awake cachedRoot "
