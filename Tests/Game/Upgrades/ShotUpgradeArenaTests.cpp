@@ -27,7 +27,7 @@
 #include "Game/Progression/Upgrades/Shot/LinkedBonusDamageUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/PowerScaledDamageUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/StunOnHitUpgrade.h"
-#include "Game/Progression/Upgrades/HealthUpgrades.h"
+#include "Game/Progression/Upgrades/Kinds/LowHealthHealUpgrade.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Shot/AttackCountShotUpgrade.h"
@@ -622,8 +622,8 @@ void HurtOrder(GameArena& arena)
     counter->Enabled = true;
     counter->Damage = 3;
     auto* kind3 = UpgradeManager::get_Instance()->kind3Upgrades = New<Kind3UpgradeCollection>();
-    auto* guard = Named<LowHealthGuardUpgrade>("guard", 3);
-    guard->healthThreshold = player->maxHealth;
+    auto* guard = Named<LowHealthHealUpgrade>("guard", 3);
+    guard->threshold = player->maxHealth;
     kind3->upgrade01 = guard;
     HitRecordingEnemy* attacker = AddRecordingEnemy("Attacker", Vector3(2.0f, 0.0f, 0.0f), 100.0f);
     Trace("before: boost %.2f, guard armed %d", extraHit->GetAttackBonus(), guard->armed);
