@@ -66,7 +66,9 @@ Nuvra::Vorpex::ManagedEnumerator SummonRowSkill::SummonRoutine()
     direction = length > 0.0f ? direction * (1.0f / length) : Vector3(0.0f, 0.0f, 0.0f);
     for (int32_t at = 0; at < count; ++at)
     {
-        if (!NuvraEngine::Obj<PlayerCharacter>(caster))
+        // A player or prefab gone since the cast ends the row quietly: the
+        // routine must not raise inside the coroutine runner.
+        if (!NuvraEngine::Obj<PlayerCharacter>(caster) || !NuvraEngine::Object::op_Implicit(summonPrefab))
             co_return;
         const NuvraEngine::Vector2 jitter = NuvraEngine::Random::get_insideUnitCircle();
         const Vector3 castPoint = CastPointOf(caster)->get_position();
