@@ -22,12 +22,15 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/World/Projectiles/Projectile.h"
 
+#include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedList.h"
+#include "Platform/Vorpex/ScriptingServices.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 
+#include <functional>
 #include <string>
 #include <tuple>
 
@@ -343,6 +346,72 @@ TEST_F(CoreArenaTest, AStunFieldPulsesEveryThirdOfASecondDamagesOnlyOnItsFirstPu
         };
         EXPECT_EQ(run.m_Trace, expected) << "level " << level;
     }
+}
+
+// ---------------------------------------------------------------------------
+
+void FailedCasts(GameArena& arena)
+{
+    FakeServices fakes;
+    DashCourse course = MakeCourse(fakes);
+    arena.StepFrames(2);
+    const struct
+    {
+        const char* m_What;
+        std::function<LeveledUpgrade*()> m_Skill;
+    } rows[] = {
+        {"pull zone, unset", [&] { return CastBy(course, New<PullZoneSkill>(), 1); }},
+        {"pull zone, bare zone",
+         [&] {
+             auto* skill = CastBy(course, New<PullZoneSkill>(), 1);
+             skill->zonePrefab = GameObject::New(NewString("Bare"));
+             return skill;
+         }},
+        {"emitter, unset", [&] { return CastBy(course, New<EmitterSkill>(), 2); }},
+        {"emitter, bare",
+         [&] {
+             auto* skill = CastBy(course, New<EmitterSkill>(), 2);
+             skill->emitterPrefab = GameObject::New(NewString("Bare"));
+             return skill;
+         }},
+        {"device, unset", [&] { return CastBy(course, New<TimedDeviceSkill>(), 1); }},
+        {"stun field, unset", [&] { return CastBy(course, New<StunFieldSkill>(), 1); }},
+    };
+    for (const auto& row : rows)
+    {
+        LeveledUpgrade* skill = row.m_Skill();
+        const char* raised = "nothing";
+        try
+        {
+            skill->Use();
+        }
+        catch (const Nuvra::Vorpex::ManagedException& error)
+        {
+            raised = Nuvra::ScriptingClassName(error.GetException()->GetScriptingClass());
+        }
+        arena.StepFrames(2);
+        Trace("%s: raised %s, clone left %d", row.m_What, raised,
+              Object::op_Implicit(GameObject::Find(NewString("Bare(Clone)"))));
+    }
+}
+
+TEST_F(CoreArenaTest, APlacedCastWithAnUnsetPrefabOrOneWithoutItsComponentRaisesAndLeavesNoCloneBehind)
+{
+    const ArenaRun run = Run(&FailedCasts, &RegisterArenaScripts);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        // The placing skills' shared placement refuses an unset prefab with
+        // an argument error and a clone without its component with a null
+        // reference, removing that clone.
+        "pull zone, unset: raised ArgumentException, clone left 0",
+        "pull zone, bare zone: raised NullReferenceException, clone left 0",
+        "emitter, unset: raised ArgumentException, clone left 0",
+        "emitter, bare: raised NullReferenceException, clone left 0",
+        "device, unset: raised ArgumentException, clone left 0",
+        // Checked at the cast, before the pulse routine would place it.
+        "stun field, unset: raised NullReferenceException, clone left 0",
+    };
+    EXPECT_EQ(WithoutFrames(run), expected);
 }
 } // namespace
 } // namespace Game::Testing
