@@ -413,5 +413,46 @@ TEST_F(CoreArenaTest, APlacedCastWithAnUnsetPrefabOrOneWithoutItsComponentRaises
     };
     EXPECT_EQ(WithoutFrames(run), expected);
 }
+
+// ---------------------------------------------------------------------------
+
+void PlacedContent(GameArena& arena)
+{
+    arena.StepFrames(1);
+    const struct
+    {
+        const char* m_Resource;
+        std::function<bool(GameObject*)> m_Carries;
+    } rows[] = {
+        {"Skills/PullZone", [](GameObject* o) { return o->GetComponent<GrowingZone>() != nullptr; }},
+        {"Skills/PullField", [](GameObject* o) { return o->GetComponent<AttractionField>() != nullptr; }},
+        {"Skills/SkillDevice", [](GameObject* o) { return o->GetComponent<SkillDevice>() != nullptr; }},
+        {"Skills/SkillEmitter", [](GameObject* o) { return o->GetComponent<SkillEmitterDevice>() != nullptr; }},
+        // Plain visuals: the right object is all there is to check.
+        {"Skills/StunFieldMarker", [](GameObject* o) { return Utf8(o->get_name()) == "Stun Field Marker"; }},
+        {"Skills/StunField", [](GameObject* o) { return Utf8(o->get_name()) == "Stun Field"; }},
+    };
+    for (const auto& row : rows)
+    {
+        GameObject* prefab = NuvraEngine::Resources::Load<GameObject>(NewString(row.m_Resource));
+        Trace("%s: loaded %d, is what it should be %d", row.m_Resource, Object::op_Implicit(prefab),
+              Object::op_Implicit(prefab) && row.m_Carries(prefab));
+    }
+}
+
+TEST_F(ShotVariantTest, ThePlacedSkillsPrefabsLoadFromTheGamesDataWithTheirComponents)
+{
+    const ArenaRun run = Run(&PlacedContent);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "Skills/PullZone: loaded 1, is what it should be 1",
+        "Skills/PullField: loaded 1, is what it should be 1",
+        "Skills/SkillDevice: loaded 1, is what it should be 1",
+        "Skills/SkillEmitter: loaded 1, is what it should be 1",
+        "Skills/StunFieldMarker: loaded 1, is what it should be 1",
+        "Skills/StunField: loaded 1, is what it should be 1",
+    };
+    EXPECT_EQ(WithoutFrames(run), expected);
+}
 } // namespace
 } // namespace Game::Testing
