@@ -3,6 +3,7 @@
 #include "Game/Combat/Skills/LevelValue.h"
 #include "Game/Combat/Skills/Launched/CastPointProjectile.h"
 #include "Game/Combat/Skills/Launched/LaunchSupport.h"
+#include "Game/Combat/Skills/Placed/PlacedPlacement.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Upgrades/AnalyticsEventRecord.h"
@@ -24,7 +25,7 @@ int32_t CastPointShotSkill::Damage()
 void CastPointShotSkill::Use()
 {
     LeveledUpgrade::Use();
-    NuvraEngine::GameObject* copy = PlaceFromPrefab(projectilePrefab, CastPointOf(player)->get_position(),
+    NuvraEngine::GameObject* copy = Place(projectilePrefab, CastPointOf(player)->get_position(),
                                                     player->get_BodyTransform()->get_rotation());
     CastPointProjectile* shot = copy->GetComponent<CastPointProjectile>();
     if (!NuvraEngine::Object::op_Implicit(shot))

@@ -5,6 +5,7 @@
 
 #include "Game/Combat/Skills/LevelValue.h"
 #include "Game/Combat/Skills/Launched/LaunchSupport.h"
+#include "Game/Combat/Skills/Placed/PlacedPlacement.h"
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Enemies/Allies/SummonedAllyRunner.h"
 #include "Game/Player/InputController.h"
@@ -72,7 +73,7 @@ Nuvra::Vorpex::ManagedEnumerator SummonRowSkill::SummonRoutine()
             co_return;
         const NuvraEngine::Vector2 jitter = NuvraEngine::Random::get_insideUnitCircle();
         const Vector3 castPoint = CastPointOf(caster)->get_position();
-        NuvraEngine::GameObject* copy = PlaceFromPrefab(summonPrefab, castPoint + right * slot,
+        NuvraEngine::GameObject* copy = Place(summonPrefab, castPoint + right * slot,
                                                         caster->get_BodyTransform()->get_rotation());
         SummonedAllyRunner* ally = copy->GetComponent<SummonedAllyRunner>();
         if (!NuvraEngine::Object::op_Implicit(ally))

@@ -400,14 +400,13 @@ TEST_F(CoreArenaTest, APlacedCastWithAnUnsetPrefabOrOneWithoutItsComponentRaises
     const ArenaRun run = Run(&FailedCasts, &RegisterArenaScripts);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        // The placing skills' shared placement refuses an unset prefab with
-        // an argument error and a clone without its component with a null
-        // reference, removing that clone.
-        "pull zone, unset: raised ArgumentException, clone left 0",
+        // The skills' shared placement refuses an unset prefab, and a clone
+        // without its component is removed, both with a null reference.
+        "pull zone, unset: raised NullReferenceException, clone left 0",
         "pull zone, bare zone: raised NullReferenceException, clone left 0",
-        "emitter, unset: raised ArgumentException, clone left 0",
+        "emitter, unset: raised NullReferenceException, clone left 0",
         "emitter, bare: raised NullReferenceException, clone left 0",
-        "device, unset: raised ArgumentException, clone left 0",
+        "device, unset: raised NullReferenceException, clone left 0",
         // Checked at the cast, before the pulse routine would place it.
         "stun field, unset: raised NullReferenceException, clone left 0",
     };
