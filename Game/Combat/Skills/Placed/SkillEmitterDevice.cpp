@@ -22,6 +22,7 @@ void SkillEmitterDevice::Init(EmitterSkill* skill)
     lifetime = firstDuration + (extended ? secondDuration : 0.0f) + kLifetimeMargin;
     firstDuration = skill->fireDuration;
     secondDuration = skill->extendDuration;
+    NuvraEngine::Object::Destroy(get_gameObject(), lifetime);
 }
 } // namespace Game
 

@@ -4,7 +4,7 @@
 // skill its projectile, the shots' data, its two flags and its durations.
 // Its own lifetime is worked out from the durations it held before the
 // skill's values replace them, so a prefab's authored durations set how
-// long its object stands.
+// long its object stands before it goes.
 //
 //   emitter->Init(skill);   // lifetime = first + (extended ? second : 0) + 1.5
 

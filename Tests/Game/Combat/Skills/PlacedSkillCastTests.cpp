@@ -243,6 +243,20 @@ void EmitterLevels(GameArena& arena)
               emitter->lifetime, emitter->firstDuration, emitter->secondDuration);
         Object::DestroyImmediate(emitter->get_gameObject());
     }
+    // An emitter left alone goes once it has stood its lifetime.
+    auto* skill = CastBy(course, New<EmitterSkill>(), 1);
+    skill->emitterPrefabLevel1 = emitterPrefab1;
+    skill->projectilePrefab = shotPrefab;
+    skill->extendLevel = 2;
+    skill->Use();
+    GameObject* placed = GameObject::Find(NewString("Emitter1(Clone)"));
+    int32_t frames = 0;
+    while (Object::op_Implicit(placed) && frames < 400)
+    {
+        arena.StepFrames(1);
+        ++frames;
+    }
+    Trace("left alone: gone after %d frames", frames);
 }
 
 TEST_F(CoreArenaTest, AnEmittersPrefabShotAndLifetimeFollowTheLevelAndItsHeldDurations)
@@ -257,6 +271,8 @@ TEST_F(CoreArenaTest, AnEmittersPrefabShotAndLifetimeFollowTheLevelAndItsHeldDur
         "upgraded 0 extended 1, stands 6.5, durations 0.75 1.25",
         "level 3: Emitter(Clone) at 2 0 1 shoots Shot3, damage 30 heavy 1 guard break 1 area 0 speed 7 lifetime 6, "
         "upgraded 1 extended 1, stands 6.5, durations 0.75 1.25",
+        // 3.5 s of 0.0165 s frames.
+        "left alone: gone after 213 frames",
     };
     EXPECT_EQ(WithoutFrames(run), expected);
 }
