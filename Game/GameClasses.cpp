@@ -46,6 +46,10 @@
 #include "Game/Combat/Skills/Launched/PiercingShotSkill.h"
 #include "Game/Combat/Skills/Launched/SplittingProjectile.h"
 #include "Game/Combat/Skills/Launched/SplittingShotSkill.h"
+#include "Game/Combat/Skills/Launched/CastPointProjectile.h"
+#include "Game/Combat/Skills/Launched/CastPointShotSkill.h"
+#include "Game/Combat/Skills/Launched/SummonRowSkill.h"
+#include "Game/Enemies/Allies/SummonedAllyRunner.h"
 #include "Game/Combat/PushbackSettings.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Combat/Util/ChanceUtil.h"
@@ -297,6 +301,13 @@
 // The placing skills and the objects they place.
 #include "Game/Combat/Skills/Placed/TimedZone.h"
 #include "Game/Combat/Skills/Placed/TimedZoneSkill.h"
+#include "Game/Combat/Skills/Placed/GrowingZone.h"
+#include "Game/Combat/Skills/Placed/PullZoneSkill.h"
+#include "Game/Combat/Skills/Placed/SkillDevice.h"
+#include "Game/Combat/Skills/Placed/TimedDeviceSkill.h"
+#include "Game/Combat/Skills/Placed/SkillEmitterDevice.h"
+#include "Game/Combat/Skills/Placed/EmitterSkill.h"
+#include "Game/Combat/Skills/Placed/StunFieldSkill.h"
 
 namespace Game
 {
@@ -447,6 +458,11 @@ void RegisterGameClasses()
     CappedPlacementSkill::VorpexClass();
     // The launched skills and the splitting shot.
     PiercingShotSkill::VorpexClass();
+    CastPointProjectile::VorpexClass();
+    CastPointShotSkill::VorpexClass();
+    SummonRowTally::VorpexClass();
+    SummonRowSkill::VorpexClass();
+    SummonedAllyRunner::VorpexClass();
     SplittingShotSkill::VorpexClass();
     SplittingProjectile::VorpexClass();
     PropHitReceiver::VorpexClass();
@@ -458,6 +474,13 @@ void RegisterGameClasses()
     // The placing skills and the objects they place.
     TimedZone::VorpexClass();
     TimedZoneSkill::VorpexClass();
+    GrowingZone::VorpexClass();
+    PullZoneSkill::VorpexClass();
+    SkillDevice::VorpexClass();
+    TimedDeviceSkill::VorpexClass();
+    SkillEmitterDevice::VorpexClass();
+    EmitterSkill::VorpexClass();
+    StunFieldSkill::VorpexClass();
     EnemySettings::VorpexClass();
     EnemyHealth::VorpexClass();
     EnemyDeathSettings::VorpexClass();

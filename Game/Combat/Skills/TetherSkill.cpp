@@ -3,6 +3,7 @@
 #include "Game/Combat/Projectiles/TetherProjectile.h"
 #include "Game/Combat/Skills/LevelValue.h"
 #include "Game/Combat/Skills/Launched/LaunchSupport.h"
+#include "Game/Combat/Skills/Placed/PlacedPlacement.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Platform/Vorpex/ClassRegistration.h"
@@ -48,7 +49,7 @@ void TetherSkill::Use()
     const Quaternion rotation =
         direction.get_magnitude() > 0.0f ? Quaternion::LookRotation(direction) : body->get_rotation();
     NuvraEngine::GameObject* copy =
-        PlaceFromPrefab(projectilePrefab, from + rotation * Vector3(0.0f, 1.0f, spawnForward), rotation);
+        Place(projectilePrefab, from + rotation * Vector3(0.0f, 1.0f, spawnForward), rotation);
     TetherProjectile* tether = copy->GetComponent<TetherProjectile>();
     if (!NuvraEngine::Object::op_Implicit(tether))
     {

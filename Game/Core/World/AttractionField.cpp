@@ -11,6 +11,7 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Upgrades/AttractionFieldUpgrade.h"
+#include "Game/Combat/Skills/Placed/PullZoneSkill.h"
 #include "Game/World/Projectiles/Projectile.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
@@ -89,6 +90,18 @@ void AttractionField::Configure(AttractionFieldUpgrade* upgrade)
     attractProjectiles = from->level >= from->projectileLevel;
     turnRateNear = attractProjectiles ? from->turnRateNear : 0.0f;
     turnRateFar = attractProjectiles ? from->turnRateFar : 0.0f;
+}
+
+void AttractionField::Init(PullZoneSkill* skill)
+{
+    if (skill == nullptr)
+        NuvraEngine::RaiseNullObjReference();
+    duration = skill->GrowDuration();
+    radius = skill->attractionA;
+    pullSpeed = skill->attractionB;
+    coreRadius = skill->attractionC;
+    elapsed = 0.0f;
+    captureTimer = kCaptureTick - captureDelay;
 }
 
 void AttractionField::Start()

@@ -28,6 +28,7 @@ namespace Game
 class AttractionField;
 class AttractionFieldUpgrade;
 class EnemyCharacter;
+class PullZoneSkill;
 class PeriodicHitEffect;
 class Projectile;
 
@@ -74,6 +75,9 @@ public:
 
     void ManagedConstructor() override;
     void Configure(AttractionFieldUpgrade* upgrade);
+    // As the pull zone's companion: attracts for the zone's grow duration
+    // over the skill's radius, pull speed and core radius, from a fresh timer.
+    void Init(PullZoneSkill* skill);
     void Start();
     void Update();
     void OnPeriodicHitApplied(PeriodicHitEffect* effect);

@@ -37,21 +37,4 @@ NuvraEngine::GameObject* RequirePrefab(NuvraEngine::GameObject* prefab, const ch
     }
     return prefab;
 }
-
-NuvraEngine::GameObject* Place(NuvraEngine::GameObject* prefab, NuvraEngine::Vector3 position,
-                               NuvraEngine::Quaternion rotation)
-{
-    NuvraEngine::Object* clone = NuvraEngine::Object::Instantiate(prefab, position, rotation);
-    auto* object = clone != nullptr && clone->GetScriptingClass()->IsSubclassOf(NuvraEngine::GameObject::VorpexClass())
-                       ? static_cast<NuvraEngine::GameObject*>(clone)
-                       : nullptr;
-    if (object == nullptr)
-    {
-        if (clone != nullptr)
-            NuvraEngine::Object::Destroy(clone);
-        Nuvra::Vorpex::RaiseException(System::NullReferenceException::VorpexClass(),
-                                      "Object reference not set to an instance of an object: the clone is not a game object");
-    }
-    return object;
-}
 } // namespace Game::AreaSkills

@@ -30,10 +30,5 @@ HitData SkillHit(LeveledUpgrade* skill, float damage, System::String* source);
 // The prefab itself; an unset one raises NullReferenceException naming the
 // field.
 NuvraEngine::GameObject* RequirePrefab(NuvraEngine::GameObject* prefab, const char* field);
-
-// A clone of a checked prefab at the pose; a clone that is not a game
-// object raises NullReferenceException as well.
-NuvraEngine::GameObject* Place(NuvraEngine::GameObject* prefab, NuvraEngine::Vector3 position,
-                               NuvraEngine::Quaternion rotation);
 } // namespace AreaSkills
 } // namespace Game

@@ -1,6 +1,7 @@
 #include "Game/Combat/Skills/Area/FireLineSkill.h"
 
 #include "Game/Combat/Skills/Area/AreaSkillSupport.h"
+#include "Game/Combat/Skills/Placed/PlacedPlacement.h"
 #include "Game/Combat/Skills/Area/FireLine.h"
 #include "Game/Combat/Skills/LevelValue.h"
 #include "Game/Core/Support/ListEdits.h"
@@ -81,7 +82,7 @@ void FireLineSkill::End()
 
 void FireLineSkill::PlaceLine(Vector3 from, Vector3 to)
 {
-    NuvraEngine::GameObject* object = AreaSkills::Place(GetLinePrefab(), from, NuvraEngine::Quaternion::get_identity());
+    NuvraEngine::GameObject* object = Place(GetLinePrefab(), from, NuvraEngine::Quaternion::get_identity());
     object->get_transform()->set_forward(to - from);
     FireLine* line = object->GetComponent<FireLine>();
     if (!NuvraEngine::Object::op_Implicit(line))

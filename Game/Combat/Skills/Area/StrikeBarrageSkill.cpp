@@ -1,6 +1,7 @@
 #include "Game/Combat/Skills/Area/StrikeBarrageSkill.h"
 
 #include "Game/Combat/Skills/Area/AreaSkillSupport.h"
+#include "Game/Combat/Skills/Placed/PlacedPlacement.h"
 #include "Game/Combat/Skills/Area/AreaStrike.h"
 #include "Game/Combat/Skills/LevelValue.h"
 #include "Game/Combat/Util/ScreenTimeUtil.h"
@@ -77,7 +78,7 @@ void StrikeBarrageSkill::Use()
     const Vector3 centre = (*input->get_TargetPoints())[0];
     if (NuvraEngine::Object::op_Implicit(areaInstance))
         NuvraEngine::Object::Destroy(areaInstance);
-    areaInstance = AreaSkills::Place(prefab, centre, Quaternion::get_identity());
+    areaInstance = Place(prefab, centre, Quaternion::get_identity());
     areaInstance->get_transform()->set_localScale(Vector3(2.0f * areaRadius, 2.0f, 2.0f * areaRadius));
     NuvraEngine::Object::Destroy(areaInstance, GetAreaDuration());
     GameAudioManager::PlaySound(Nuvra::Vorpex::NewString(kCastSound));
@@ -89,7 +90,7 @@ void StrikeBarrageSkill::StrikeAt(Vector3 point)
 {
     const Quaternion rotation = Quaternion::Euler(0.0f, NuvraEngine::Random::Range(0.0f, 360.0f), 0.0f);
     const Vector3 position = point + (rotation * Vector3(0.0f, 0.0f, 1.0f)) * -strikeBackOffset;
-    NuvraEngine::GameObject* strike = AreaSkills::Place(GetStrikePrefab(), position, rotation);
+    NuvraEngine::GameObject* strike = Place(GetStrikePrefab(), position, rotation);
     if (AreaStrike* component = strike->GetComponentInChildren<AreaStrike>(); NuvraEngine::Object::op_Implicit(component))
         component->Setup(this);
 }

@@ -34,16 +34,6 @@ ProjectileBasicData ShotData(LeveledUpgrade* skill, int32_t damage, float speed,
     return ProjectileBasicData(damage, skill->heavy, skill->bigShake, skill->knockback, true, false, speed, lifetime);
 }
 
-GameObject* PlaceFromPrefab(GameObject* prefab, Vector3 position, Quaternion rotation)
-{
-    if (!NuvraEngine::Object::op_Implicit(prefab))
-        NuvraEngine::RaiseNullObjReference();
-    NuvraEngine::Object* copy = NuvraEngine::Object::Instantiate(prefab, position, rotation);
-    if (copy != nullptr && NuvraEngine::ManagedAs<GameObject>(copy) == nullptr)
-        NuvraEngine::Object::Destroy(copy);
-    return NuvraEngine::CheckedCast<GameObject>(copy);
-}
-
 EnemyCharacter* FindBestEnemyInCone(Vector3 position, Vector3 direction, float maxAngle, float range)
 {
     EntityRegistry* registry = EntityRegistry::get_Instance();

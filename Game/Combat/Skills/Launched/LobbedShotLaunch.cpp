@@ -3,6 +3,7 @@
 
 #include "Game/Combat/Area/LobbedBomb.h"
 #include "Game/Combat/Skills/Launched/LaunchSupport.h"
+#include "Game/Combat/Skills/Placed/PlacedPlacement.h"
 #include "Game/Combat/Skills/LobbedShotSkill.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
@@ -18,7 +19,7 @@ void LobbedShotSkill::Use()
 {
     LeveledUpgrade::Use();
     ProgressTracker::AddToStat(Nuvra::Vorpex::NewString(kCastStatistic), 1);
-    NuvraEngine::GameObject* copy = PlaceFromPrefab(bombPrefab, CastPointOf(player)->get_position(),
+    NuvraEngine::GameObject* copy = Place(bombPrefab, CastPointOf(player)->get_position(),
                                                     player->get_BodyTransform()->get_rotation());
     LobbedBomb* bomb = copy->GetComponent<LobbedBomb>();
     if (!NuvraEngine::Object::op_Implicit(bomb))

@@ -2,6 +2,7 @@
 
 #include "Game/Combat/Skills/LevelValue.h"
 #include "Game/Combat/Skills/Launched/LaunchSupport.h"
+#include "Game/Combat/Skills/Placed/PlacedPlacement.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Upgrades/AnalyticsEventRecord.h"
 #include "Game/World/Projectiles/Projectile.h"
@@ -27,7 +28,7 @@ void PiercingShotSkill::ManagedConstructor()
 void PiercingShotSkill::Use()
 {
     LeveledUpgrade::Use();
-    NuvraEngine::GameObject* copy = PlaceFromPrefab(projectilePrefab, CastPointOf(player)->get_position(),
+    NuvraEngine::GameObject* copy = Place(projectilePrefab, CastPointOf(player)->get_position(),
                                                     player->get_BodyTransform()->get_rotation());
     Projectile* shot = copy->GetComponent<Projectile>();
     if (!NuvraEngine::Object::op_Implicit(shot))

@@ -3,6 +3,7 @@
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/Skills/LevelValue.h"
 #include "Game/Combat/Skills/Launched/LaunchSupport.h"
+#include "Game/Combat/Skills/Placed/PlacedPlacement.h"
 #include "Game/Combat/Skills/Launched/SplittingProjectile.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/PlayerCharacter.h"
@@ -49,7 +50,7 @@ void SplittingShotSkill::Fire(Vector3 position, Quaternion rotation)
     EnemyCharacter* target = FindBestEnemyInCone(position, forward, coneAngle, coneRange);
     NuvraEngine::Transform* targetBody = target != nullptr ? target->get_BodyTransform() : nullptr;
 
-    GameObject* copy = PlaceFromPrefab(projectilePrefab, position, rotation);
+    GameObject* copy = Place(projectilePrefab, position, rotation);
     SplittingProjectile* shot = copy->GetComponent<SplittingProjectile>();
     if (!NuvraEngine::Object::op_Implicit(shot))
     {

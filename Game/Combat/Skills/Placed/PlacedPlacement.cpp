@@ -19,6 +19,8 @@ NuvraEngine::Vector3 AimPoint(LeveledUpgrade* skill)
 
 GameObject* Place(GameObject* prefab, NuvraEngine::Vector3 at, NuvraEngine::Quaternion rotation)
 {
+    if (!Object::op_Implicit(prefab))
+        NuvraEngine::RaiseNullObjReference();
     Object* clone = Object::Instantiate(prefab, at, rotation);
     if (clone != nullptr && !clone->GetScriptingClass()->IsSubclassOf(GameObject::VorpexClass()))
         Object::Destroy(clone);

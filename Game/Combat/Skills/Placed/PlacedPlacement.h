@@ -1,8 +1,9 @@
 #pragma once
-// What every placing skill does to put its object into the room: the
-// clone of a prefab at the cast's aim point (aim point 0 of the input's
-// list), checked to be a game object; the component the skill hands itself
-// to, required on it.
+// How every skill puts an object into the room: the clone of a prefab,
+// checked to be a game object (at the cast's aim point, aim point 0 of the
+// input's list, for the placing skills); the component the skill hands
+// itself to, required on it. Placed, launched and area skills all clone
+// through Place, so a bad prefab fails each of them the same way.
 //
 //   GameObject* placed = PlaceAtAim(skill, prefab, Quaternion::get_identity());
 //   TimedZone* zone = RequireComponent<TimedZone>(placed);
@@ -23,7 +24,7 @@ class LeveledUpgrade;
 NuvraEngine::Vector3 AimPoint(LeveledUpgrade* skill);
 
 // A clone of the prefab at the point: an unset prefab raises
-// ArgumentException and a clone that is no game object
+// NullReferenceException and a clone that is no game object
 // InvalidCastException (that clone is destroyed first).
 NuvraEngine::GameObject* Place(NuvraEngine::GameObject* prefab, NuvraEngine::Vector3 at,
                                NuvraEngine::Quaternion rotation);

@@ -4,6 +4,7 @@
 // the values each line is handed for the level.
 
 #include "Tests/Game/Combat/Skills/AreaSkillCasts.h"
+#include "Tests/Game/Upgrades/UpgradeArena.h"
 
 #include "Game/Combat/Skills/Area/FireLine.h"
 #include "Game/Combat/Skills/Area/FireLineSkill.h"
@@ -132,6 +133,47 @@ TEST_F(CoreArenaTest, FireLineLaysOneLineTouchToTouchAndFromItsCrossLevelASecond
         "4 ended: lines 0, along live 0, across live 0",
         "4 level 0: contact 3, lifetime 4", "4 level 1: contact 3, lifetime 4", "4 level 2: contact 5, lifetime 5",
         "4 level 3: contact 7, lifetime 6", "4 level 4: contact 3, lifetime 4",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// ---------------------------------------------------------------------------
+
+void Reports(GameArena& arena)
+{
+    FakeServices fakes;
+    FakeUpgradeNeighbours neighbours;
+    DashCourse course = MakeCourse(fakes);
+    arena.StepFrames(2);
+    FireLineSkill* skill = MakeSkill();
+    skill->level = 2;
+    Cast(course, skill, Vector3(kCourseX + 1.0f, 0.0f, 2.0f), Vector3(kCourseX + 5.0f, 0.0f, 5.0f));
+    GameObject* along = (*skill->lines)[0];
+    GameObject* across = (*skill->lines)[1];
+    fakes.m_Presentation.m_Calls.clear();
+    // Each line reports its own result as it ends, and stops the loop.
+    along->GetComponent<FireLine>()->resultValue = 12.0f;
+    along->GetComponent<FireLine>()->Finish();
+    std::string calls;
+    for (const std::string& call : fakes.m_Presentation.m_Calls)
+        calls += (calls.empty() ? "" : ", ") + call;
+    Trace("along ended: %s", calls.c_str());
+    across->GetComponent<FireLine>()->resultValue = 7.0f;
+    across->GetComponent<FireLine>()->Finish();
+    arena.StepFrames(1);
+    Trace("across ended: along live %d, across live %d", NuvraEngine::Object::op_Implicit(along),
+          NuvraEngine::Object::op_Implicit(across));
+}
+
+TEST_F(CoreArenaTest, EachFireLineReportsItsResultToItsSkillWhenItEnds)
+{
+    const ArenaRun run = Run(&Reports, &RegisterUpgradeTestClasses);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "2 usage fireline level 2 value 12 kind 0",
+        "2 along ended: stop fire_line_loop",
+        "2 usage fireline level 2 value 7 kind 0",
+        "3 across ended: along live 0, across live 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

@@ -208,7 +208,7 @@ TEST_F(CoreArenaTest, AMineCastWhosePrefabFailsRaisesSpendsOneChargeAndLeavesNot
     const ArenaRun run = Run(&FailedCasts, &RegisterArenaScripts);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "3 unset prefab: raised ArgumentException, charges 4, counted 1, clones left 0",
+        "3 unset prefab: raised NullReferenceException, charges 4, counted 1, clones left 0",
         "4 prefab without a mine: raised NullReferenceException, charges 4, counted 1, clones left 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
