@@ -132,9 +132,10 @@ Nuvra::Vorpex::ManagedEnumerator EnemyDashBehaviour::DashRoutine()
     // rush: the rush ends where it starts. A rush that would never arrive
     // (no speed) ends at once too.
     const float length = std::max(0.0f, (dashPoint - startPosition).get_magnitude() - stopShort);
-    endPosition = startPosition + dashDirection * length;
     const float rushTime = length / speed;
-    if (rushTime > 0.0f && std::isfinite(rushTime))
+    const bool rushes = rushTime > 0.0f && std::isfinite(rushTime);
+    endPosition = rushes ? startPosition + dashDirection * length : startPosition;
+    if (rushes)
     {
         const float t1 = Time::get_time();
         while ((Time::get_time() - t1) / rushTime < 1.0f)
