@@ -210,6 +210,22 @@ TEST_F(CoreArenaTest, AJumpFliesItsParabolaPeakingHalfwayAndStartsTheLandingClip
          {
              "1 faces (0.00, 1.00); touch on the ground: no hit",
              "1 jumped: solid off, trigger on, event attack, sound EnemyJump, jump time 1.0000",
+             "6 second start: start kept 1, event hit, sound playerHurt; touch in the air: hit 3 from Slammer by Slammer",
+             "11 step 10: t 0.1652 at (0.500, 0.414, -2.509)",
+             "21 step 20: t 0.5000 at (0.500, 0.750, -0.500)",
+             "22 step 21: t 0.5165 at (0.500, 0.749, -0.401)",
+             "31 step 30: t 0.6650 at (0.500, 0.668, 0.490)",
+             "40 step 39: t 0.8135 at (0.500, 0.455, 1.381), animator { \"set Landing 1\" }",
+             "41 step 40: t 0.8300 at (0.500, 0.423, 1.480)",
+             "51 step 50: t 0.9950 at (0.500, 0.015, 2.470)",
+             "52 step 51: t 1.0115 at (0.500, 0.000, 2.500)",
+             "52 highest 0.7500 (0.25 x 1.0000 x 3.0 = 0.7500), state 2, solid off, trigger on",
+             "52 landing ended: state 3, solid on, trigger on, animator { \"set Landing 0\" }",
+         }},
+        {&WholeJumpLead,
+         {
+             "1 faces (0.00, 1.00); touch on the ground: no hit",
+             "1 jumped: solid off, trigger on, event attack, sound EnemyJump, jump time 1.0000",
              "2 step 1: t 0.0167 at (0.500, 0.049, -3.400), animator { \"set Landing 1\" }",
              "6 second start: start kept 1, event hit, sound playerHurt; touch in the air: hit 3 from Slammer by Slammer",
              "11 step 10: t 0.1652 at (0.500, 0.414, -2.509)",
@@ -221,15 +237,6 @@ TEST_F(CoreArenaTest, AJumpFliesItsParabolaPeakingHalfwayAndStartsTheLandingClip
              "52 step 51: t 1.0115 at (0.500, 0.000, 2.500)",
              "52 highest 0.7500 (0.25 x 1.0000 x 3.0 = 0.7500), state 2, solid off, trigger on",
              "52 landing ended: state 3, solid on, trigger on, animator { \"set Landing 0\" }",
-         }},
-        {&WholeJumpLead,
-         {
-             "2 prop crate hit: damage 5, big shake 1",
-             "2 slammed: sound EnemySlam, shakes 2, the first strong 1",
-             "2 weak: health 0, dead 1",
-             "2 sturdy: health 25, dead 0",
-             "2 beyond: health 30, dead 0",
-             "2 slammer: health 15; slam kills 1",
          }},
     };
     for (const Case& entry : cases)
@@ -318,19 +325,12 @@ TEST_F(CoreArenaTest, TheSlamHitsEveryEnemyAndPropInReachShakesTheCameraHardAndC
     const ArenaRun run = Run(&SlamAmongEnemies, &RegisterSlamClasses);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "1 faces (0.00, 1.00); touch on the ground: no hit",
-        "1 jumped: solid off, trigger on, event attack, sound EnemyJump, jump time 1.0000",
-        "6 second start: start kept 1, event hit, sound playerHurt; touch in the air: hit 3 from Slammer by Slammer",
-        "11 step 10: t 0.1652 at (0.500, 0.414, -2.509)",
-        "21 step 20: t 0.5000 at (0.500, 0.750, -0.500)",
-        "22 step 21: t 0.5165 at (0.500, 0.749, -0.401)",
-        "31 step 30: t 0.6650 at (0.500, 0.668, 0.490)",
-        "40 step 39: t 0.8135 at (0.500, 0.455, 1.381), animator { \"set Landing 1\" }",
-        "41 step 40: t 0.8300 at (0.500, 0.423, 1.480)",
-        "51 step 50: t 0.9950 at (0.500, 0.015, 2.470)",
-        "52 step 51: t 1.0115 at (0.500, 0.000, 2.500)",
-        "52 highest 0.7500 (0.25 x 1.0000 x 3.0 = 0.7500), state 2, solid off, trigger on",
-        "52 landing ended: state 3, solid on, trigger on, animator { \"set Landing 0\" }",
+        "2 prop crate hit: damage 5, big shake 1",
+        "2 slammed: sound EnemySlam, shakes 2, the first strong 1",
+        "2 weak: health 0, dead 1",
+        "2 sturdy: health 25, dead 0",
+        "2 beyond: health 30, dead 0",
+        "2 slammer: health 15; slam kills 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
