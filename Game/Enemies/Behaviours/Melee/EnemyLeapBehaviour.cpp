@@ -142,6 +142,9 @@ Nuvra::Vorpex::ManagedEnumerator EnemyLeapBehaviour::LeapRoutine()
     do
     {
         co_yield Nuvra::Vorpex::New<NuvraEngine::WaitForFixedUpdate>();
+        // Ended in the air meanwhile: the enemy stays where the end found it.
+        if (!airborne)
+            co_return;
         t = instant ? 1.0f : t + NuvraEngine::Time::get_fixedDeltaTime() * owner->get_TimeFactor() * rate;
         if (instant || t > landFraction)
             Melee::SetAnimatorBool(owner, Melee::kLandingParameter, true);
