@@ -6,6 +6,7 @@
 
 #include "Tests/Game/Enemies/Melee/MeleeFixtures.h"
 #include "Tests/Game/Progression/ProgressArena.h"
+#include "Tests/Support/Game/GoldenList.h"
 #include "Tests/Support/Game/RecordedAnimator.h"
 
 #include "Game/Combat/Area/PropHitReceiver.h"
@@ -333,6 +334,113 @@ TEST_F(CoreArenaTest, TheSlamHitsEveryEnemyAndPropInReachShakesTheCameraHardAndC
         "2 slammer: health 15; slam kills 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
+}
+// A slammer whose own selection runs its jump slam, its clip's events on a
+// timeline (take-off, slam, end of landing), jumping at a standing player
+// with three enemies round the landing point. Its behaviour switches, its
+// position at every jump step and every enemy's health after the slam are
+// one trace, the same on two runs and equal to the golden list in
+// SlammerGolden.txt beside this file. To write the new list after a change
+// to the jump slam, run
+//
+//   NUVRA_UPDATE_GOLDEN=1 build/default/Tests/Game/nuvra_game_tests --gtest_filter='*SlammerLands*'
+//
+// and read its diff before committing it.
+void SlammerAmongThree(GameArena& arena)
+{
+    FakeServices fakes;
+    fakes.m_Progression.m_AddCharacter = &AddRecordingPlayer;
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    EnemyClassState::ResetForTests();
+    ProgressTracker* tracker = GameObject::New(Nuvra::Vorpex::NewString("Progress"))->AddComponent<ProgressTracker>();
+    tracker->definitions->Add(Definition(EnemyJumpSlamBehaviour::kSlamKillStatistic, kRun));
+    tracker->ResetCategory(1);
+    PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
+    player->set_enabled(false);
+    player->get_transform()->set_position(Vector3(0.0f, 0.0f, 2.0f));
+    TouchablePlayer(player);
+    static EnemyJumpSlamBehaviour* slam;
+    slam = SpawnSlammer(0.5f, 0.2f);
+    EnemyCharacter* slammer = slam->get_Owner();
+    slammer->get_transform()->set_position(Vector3(0.0f, 0.0f, -4.0f));
+    slammer->radius = 0.5f;
+    slammer->maxHealth = 20.0f;
+    slammer->health->current = 20.0f;
+    slam->target->kind = 0;
+    struct Victim
+    {
+        const char* name;
+        Vector3 at;
+        float health;
+    };
+    const Victim victims[] = {
+        {"Grunt A", Vector3(1.0f, 0.0f, 0.5f), 4.0f},
+        {"Grunt B", Vector3(-1.2f, 0.0f, -1.0f), 30.0f},
+        {"Grunt C", Vector3(0.0f, 0.0f, 3.8f), 30.0f},
+    };
+    static EnemyCharacter* around[3];
+    for (int at = 0; at < 3; ++at)
+    {
+        const Victim& victim = victims[at];
+        around[at] = Spawn(victim.name,
+                           [&](EnemyCharacter* made)
+                           {
+                               made->get_transform()->set_position(victim.at);
+                               made->behavioursPaused = true;
+                           });
+        around[at]->radius = 0.5f;
+        around[at]->maxHealth = 100.0f;
+        around[at]->health->current = victim.health;
+    }
+    AnimationEventTimeline* events = RecordedAnimator::Timeline(slammer->get_gameObject());
+    events->At(0.2f, "StartJump");
+    events->At(1.0f, "Slam");
+    events->At(1.3f, "EndLanding");
+    slammer->behavioursPaused = false;
+
+    EnemyBehaviour* current = nullptr;
+    bool slammed = false;
+    for (int frame = 1; frame <= 100; ++frame)
+    {
+        arena.StepFrames(1);
+        EnemyBehaviour* now = slammer->get_CurrentBehaviour();
+        if (now != current || (NuvraEngine::Object::op_Implicit(now) && now->get_Running() != (current != nullptr)))
+        {
+            Trace("slammer: %s", NuvraEngine::Object::op_Implicit(now) && now->get_Running() ? Utf8(now->label).c_str() : "none");
+            current = NuvraEngine::Object::op_Implicit(now) && now->get_Running() ? now : nullptr;
+        }
+        if (slam->jumping)
+            Trace("jump step at %s", XYZ(slammer->get_transform()->get_position()).c_str());
+        if (!slammed && slam->landAnimStarted && !slam->jumping && events->next >= 2)
+        {
+            slammed = true;
+            std::string healths;
+            for (int at = 0; at < 3; ++at)
+            {
+                char text[64];
+                std::snprintf(text, sizeof(text), "%s%s %.0f", at == 0 ? "" : ", ", victims[at].name,
+                              static_cast<double>(around[at]->health->current));
+                healths += text;
+            }
+            Trace("slam at %s: %s; slammer %.0f; slam kills %d; %s", XYZ(slammer->get_transform()->get_position()).c_str(),
+                  healths.c_str(), static_cast<double>(slammer->health->current),
+                  ProgressTracker::ReadStatValue(Nuvra::Vorpex::NewString(EnemyJumpSlamBehaviour::kSlamKillStatistic), 1, -1),
+                  TakeHits().c_str());
+        }
+    }
+}
+
+TEST_F(CoreArenaTest, TheSlammerLandsAmongThreeEnemiesTheSameWayOnEveryRun)
+{
+    const ArenaRun first = Run(&SlammerAmongThree, &RegisterSlamClasses);
+    const ArenaRun second = Run(&SlammerAmongThree, &RegisterSlamClasses);
+    ASSERT_EQ(first.m_ExitCode, 0) << ::testing::PrintToString(first.m_Log);
+    EXPECT_EQ(first.m_Trace, second.m_Trace);
+    ExpectGoldenList(NUVRA_GAME_TEST_SOURCE "/Enemies/Melee/SlammerGolden.txt",
+                     "# A slammer jumping at a standing player among three enemies, its clip's\n"
+                     "# events on a timeline: behaviour switches, every jump step, the enemies'\n"
+                     "# health after the slam with the slam kills and the player's hits.\n",
+                     first.m_Trace);
 }
 } // namespace
 } // namespace Game::Testing
