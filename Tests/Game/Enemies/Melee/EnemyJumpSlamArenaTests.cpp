@@ -335,6 +335,32 @@ TEST_F(CoreArenaTest, TheSlamHitsEveryEnemyAndPropInReachShakesTheCameraHardAndC
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
+// The test content's slammer: its jump slam as authored, with its
+// landing effect placeholder.
+void SlammerContent(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    EnemyClassState::ResetForTests();
+    GameObject* slammer = InstantiatePrefab("Enemies/Slammer", Vector3(0.0f, 0.0f, 0.0f));
+    arena.StepFrames(1);
+    EnemyJumpSlamBehaviour* slam = slammer->GetComponent<EnemyJumpSlamBehaviour>();
+    Trace("slam radius %.1f, landing effect %s, jump speed %.0f, arc %.0f", static_cast<double>(slam->slamRadius),
+          NuvraEngine::Object::op_Implicit(slam->landingEffectPrefab) ? Utf8(slam->landingEffectPrefab->get_name()).c_str() : "none",
+          static_cast<double>(slam->jumpSpeed), static_cast<double>(slam->arcHeight));
+}
+
+TEST_F(CoreArenaTest, TheTestSlammerCarriesItsJumpSlamAsAuthored)
+{
+    const ArenaRun run = Run(&SlammerContent, &RegisterSlamClasses);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+    const std::vector<std::string> expected = {
+        "1 slam radius 2.0, landing effect Slam Effect, jump speed 6, arc 3",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
 // A slammer whose own selection runs its jump slam, its clip's events on a
 // timeline (take-off, slam, end of landing), jumping at a standing player
 // with three enemies round the landing point. Its behaviour switches, its

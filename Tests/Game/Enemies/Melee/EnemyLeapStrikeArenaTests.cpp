@@ -328,5 +328,37 @@ TEST_F(CoreArenaTest, AStrikeIsBusyForASecondOfItsOwnTimeAndHitsOnlyWithinReachA
         EXPECT_EQ(run.m_Trace, entry.expected);
     }
 }
+// The test content's leaper: its leap and strike as authored, the leap's
+// hit trigger off until it takes off, the strike's effect placeholders.
+void LeaperContent(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    EnemyClassState::ResetForTests();
+    GameObject* leaper = InstantiatePrefab("Enemies/Leaper", Vector3(0.0f, 0.0f, 0.0f));
+    arena.StepFrames(1);
+    EnemyLeapBehaviour* leap = leaper->GetComponent<EnemyLeapBehaviour>();
+    EnemyStrikeBehaviour* strike = leaper->GetComponent<EnemyStrikeBehaviour>();
+    const auto name = [](GameObject* object) { return Obj<GameObject>(object) ? Utf8(object->get_name()) : "none"; };
+    Trace("leap speed %.0f, leap hit %s, range %.0f", static_cast<double>(leap->get_LeapSpeed()),
+          !Obj<NuvraEngine::Collider>(leap->hitCollider) ? "missing" : leap->hitCollider->get_enabled() ? "on" : "off",
+          static_cast<double>(leap->leapRange));
+    Trace("strike damage %d, reach %.1f, charge %s at %s, swing %s, impact %s", strike->get_Damage(),
+          static_cast<double>(strike->reach), name(strike->chargeEffectPrefab).c_str(),
+          Obj<NuvraEngine::Transform>(strike->chargeEffectAnchor) ? Utf8(strike->chargeEffectAnchor->get_name()).c_str() : "none",
+          name(strike->hitEffectPrefab).c_str(), name(strike->impactEffectPrefab).c_str());
+}
+
+TEST_F(CoreArenaTest, TheTestLeaperCarriesItsLeapAndStrikeAsAuthored)
+{
+    const ArenaRun run = Run(&LeaperContent, &RegisterBehaviourProbes);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+    const std::vector<std::string> expected = {
+        "1 leap speed 14, leap hit off, range 7",
+        "1 strike damage 2, reach 2.0, charge Charge Effect at Hand, swing Swing Effect, impact Impact Effect",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
 } // namespace
 } // namespace Game::Testing
