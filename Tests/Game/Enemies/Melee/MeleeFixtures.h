@@ -21,6 +21,7 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Physics/Physics.h"
 
+#include <cstdio>
 #include <string>
 
 namespace Game::Testing
