@@ -241,6 +241,10 @@
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/Behaviours/WalkToTargetBehaviour.h"
 #include "Game/Enemies/Behaviours/Arrival/EnemyFrontGateBehaviour.h"
+#include "Game/Enemies/Behaviours/Melee/EnemyDashBehaviour.h"
+#include "Game/Enemies/Behaviours/Melee/EnemyJumpSlamBehaviour.h"
+#include "Game/Enemies/Behaviours/Melee/EnemyLeapBehaviour.h"
+#include "Game/Enemies/Behaviours/Melee/EnemyStrikeBehaviour.h"
 #include "Game/Enemies/Behaviours/Arrival/EnemyGrowInBehaviour.h"
 #include "Game/Enemies/Behaviours/Movement/EnemyChaseBehaviour.h"
 #include "Game/Enemies/Behaviours/Movement/EnemyHomeWanderBehaviour.h"
@@ -782,6 +786,11 @@ void RegisterGameClasses()
     EnemyRoamBehaviour::VorpexClass();
     EnemyGrowInBehaviour::VorpexClass();
     EnemyFrontGateBehaviour::VorpexClass();
+    // The close-combat behaviours, their clip events reached by name.
+    EnemyDashBehaviour::VorpexClass();
+    EnemyJumpSlamBehaviour::VorpexClass();
+    EnemyLeapBehaviour::VorpexClass();
+    EnemyStrikeBehaviour::VorpexClass();
     // The small scene components: markers, pulses and fades, toggles, test aids, decoration.
     RegisterSceneClasses();
     // The controls area's support link, self-destruct, attached effect and records.

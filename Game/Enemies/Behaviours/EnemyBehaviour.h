@@ -113,8 +113,9 @@ public:
     // Stops on a self-destruct, a dead owner, a missing target or a target
     // out of reach; else deals the hit.
     virtual void OnHitEvent(NuvraEngine::GameObject* targetObject);
-    // The player takes the owner's damage; a loot dropper drops.
-    virtual void DealHit(NuvraEngine::GameObject* targetObject);
+    // The player takes the owner's damage; a loot dropper drops. True when
+    // the target took it (the player's hit entry accepted it, or loot dropped).
+    virtual bool DealHit(NuvraEngine::GameObject* targetObject);
     // Every striking kind answers its own reach; the base warns and refuses.
     virtual bool CanHitTarget(NuvraEngine::Transform* targetTransform);
     // The owner's damage for the current difficulty plus its bonus.

@@ -30,10 +30,10 @@ void EnemyBehaviour::OnHitEvent(GameObject* targetObject)
     DealHit(targetObject);
 }
 
-void EnemyBehaviour::DealHit(GameObject* targetObject)
+bool EnemyBehaviour::DealHit(GameObject* targetObject)
 {
     if (IsSelfDestructing())
-        return;
+        return false;
     if (PlayerCharacter* player = targetObject->GetComponent<PlayerCharacter>(); Obj<PlayerCharacter>(player))
     {
         if (!silentNextHit)
@@ -41,11 +41,14 @@ void EnemyBehaviour::DealHit(GameObject* targetObject)
         silentNextHit = false;
         // The source text is this object's name and the attacker this
         // object, which is the owner's too.
-        player->TakeHit(GetDamage(), get_gameObject()->get_name(), get_gameObject());
-        return;
+        return player->TakeHit(GetDamage(), get_gameObject()->get_name(), get_gameObject());
     }
     if (LootDropper* dropper = targetObject->GetComponent<LootDropper>(); Obj<LootDropper>(dropper))
+    {
         dropper->DropLoot();
+        return true;
+    }
+    return false;
 }
 
 bool EnemyBehaviour::CanHitTarget(NuvraEngine::Transform*)
