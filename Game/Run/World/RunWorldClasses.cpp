@@ -4,6 +4,7 @@
 #include "Game/Run/World/AmbientLightController.h"
 #include "Game/Run/World/DeathBlastZone.h"
 #include "Game/Run/World/EnemyAttackRelay.h"
+#include "Game/Run/World/GroundSpawner.h"
 #include "Game/Run/World/MarkerComponent.h"
 #include "Game/Run/World/PushZone.h"
 #include "Game/Run/World/Rotator.h"
@@ -19,5 +20,6 @@ void RegisterRunWorldClasses()
     AmbientLightController::VorpexClass();
     MarkerComponent::VorpexClass();
     PushZone::VorpexClass();
+    GroundSpawner::VorpexClass();
 }
 } // namespace Game

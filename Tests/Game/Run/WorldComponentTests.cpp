@@ -9,9 +9,12 @@
 #include "Game/Core/Flow/GameState.h"
 #include "Game/Run/Floor/FloorServices.h"
 #include "Game/Combat/GameUtil.h"
+#include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Run/World/AmbientLightController.h"
+#include "Game/Run/World/GroundSpawner.h"
 #include "Game/Run/World/PushZone.h"
 #include "Game/World/Pool/Collectible.h"
+#include "Tests/Game/Enemies/EnemySpawn.h"
 #include "Tests/Game/World/ShotFixtures.h"
 
 #include "Platform/Vorpex/ManagedString.h"
@@ -245,6 +248,100 @@ TEST_F(WorldComponentTest, APushZonePushesAwayAlongItsCurveOnlyWhileObjectsStayI
         "6 push Outside (0, 0, 0)",
         "7 push Outside (0, 0, 0)",
         "8 plain left: speed unchanged 1, flagged still pushed 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// ---------------------------------------------------------------------------
+
+GroundSpawner* AddSpawner(EnemyCharacter* parent, GameObject* prefab, NuvraEngine::Vector3 at)
+{
+    GameObject* object = GameObject::New(NewString("Spawner"));
+    object->get_transform()->set_position(at);
+    auto* spawner = object->AddComponent<GroundSpawner>();
+    spawner->Parent = parent;
+    spawner->Prefab = prefab;
+    return spawner;
+}
+
+void TraceSpawns(GameObject* under, const char* label)
+{
+    NuvraEngine::Transform* parent = under->get_transform();
+    Trace("%s: %d spawned", label, parent->get_childCount());
+    for (int32_t i = 0; i < parent->get_childCount(); ++i)
+    {
+        const NuvraEngine::Vector3 p = parent->GetChild(i)->get_position();
+        Trace("  at (%.2f, %.2f, %.2f)", p.x + 0.0f, p.y + 0.0f, p.z + 0.0f);
+    }
+}
+
+void GroundSpawns(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    EnemyClassState::ResetForTests();
+    // The arena's floor covers x and z in -10 .. 10; the graph reaches past
+    // its east edge, where the nodes over nothing are not walkable.
+    Waypath::WaypathCore* core = InactivePathCore({FloorGrid(NuvraEngine::Vector3(12.0f, 0.0f, 0.0f))});
+    core->get_gameObject()->SetActive(true);
+    GameObject* marked = GameObject::New(NewString("Marked"));
+    marked->set_layer(GameUtil::get_Layer7());
+    marked->set_tag(NewString(GroundSpawner::kMarkedGroundTag));
+    marked->get_transform()->set_position(NuvraEngine::Vector3(9.0f, 0.05f, 1.0f));
+    marked->AddComponent<NuvraEngine::BoxCollider>()->set_size(NuvraEngine::Vector3(1.0f, 0.1f, 1.0f));
+    arena.StepFrames(1);
+    core->Scan();
+
+    GameObject* prefab = GameObject::New(NewString("Minion"));
+    prefab->SetActive(false);
+    // Each case's spawner sits under its own holder, so the spawned copies
+    // (parented to the spawner's parent) are counted per case.
+    struct Case
+    {
+        const char* m_Name;
+        NuvraEngine::Vector3 m_At;
+        bool m_Signal;
+    };
+    const Case cases[] = {
+        {"on the floor", NuvraEngine::Vector3(-3.0f, 0.0f, 2.0f), false},
+        {"over a hole", NuvraEngine::Vector3(13.2f, 0.3f, 0.2f), false},
+        {"over marked ground", NuvraEngine::Vector3(9.2f, 0.1f, 1.3f), false},
+        {"signalled true", NuvraEngine::Vector3(-3.0f, 0.0f, 2.0f), true},
+    };
+    for (const Case& c : cases)
+    {
+        EnemyCharacter* parent = PlaceInactive("Parent", NuvraEngine::Vector3(0.0f, 0.0f, 0.0f), 0.5f);
+        GameObject* holder = GameObject::New(NewString("Holder"));
+        GroundSpawner* spawner = AddSpawner(parent, prefab, c.m_At);
+        spawner->get_transform()->set_parent(holder->get_transform());
+        arena.StepFrames(1);
+        parent->RaiseSignal(c.m_Signal);
+        // The spawner fires once: a second signal of either kind does nothing.
+        parent->RaiseSignal(false);
+        parent->RaiseSignal(true);
+        // The holder also holds the spawner itself.
+        TraceSpawns(holder, c.m_Name);
+    }
+}
+
+TEST_F(WorldComponentTest, AGroundSpawnerSpawnsOnceOnTheGroundOrOnTheNearestWalkableNode)
+{
+    const ArenaRun run = Run(&GroundSpawns);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // Nodes of the graph centred at x 12 sit at x 8.5 .. 15.5 and z -3.5 ..
+    // 3.5; those over the floor (x below 10) are walkable.
+    const std::vector<std::string> expected = {
+        "2 on the floor: 2 spawned",
+        "2   at (-3.00, 0.00, 2.00)",
+        "2   at (-3.00, 0.00, 2.00)",
+        "3 over a hole: 2 spawned",
+        "3   at (13.20, 0.30, 0.20)",
+        "3   at (9.50, 0.30, 0.50)",
+        "4 over marked ground: 2 spawned",
+        "4   at (9.20, 0.10, 1.30)",
+        "4   at (9.50, 0.10, 1.50)",
+        "5 signalled true: 1 spawned",
+        "5   at (-3.00, 0.00, 2.00)",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
