@@ -81,8 +81,10 @@ void PushZone::OnTriggerEnter(NuvraEngine::Collider* other)
     const int32_t layer = object->get_layer();
     if (AffectProjectiles && layer == GameUtil::get_Layer14() && !IsTracked(object))
     {
+        // The projectile may sit on a parent of the collider: the zone tracks
+        // the projectile's object, so a second collider of it is no new entry.
         Projectile* projectile = other->GetComponentInParent<Projectile>();
-        if (projectile == nullptr)
+        if (projectile == nullptr || IsTracked(projectile->get_gameObject()))
             return;
         Projectiles->Add(projectile);
         TakeIn(projectile->get_gameObject());
@@ -107,6 +109,13 @@ void PushZone::OnTriggerExit(NuvraEngine::Collider* other)
     if (Tracked == nullptr)
         return;
     GameObject* object = other->get_gameObject();
+    // A projectile taken in through a collider below it is tracked by its own
+    // object; leaving through that collider must drop it as well.
+    if (!IsTracked(object))
+    {
+        if (Projectile* projectile = other->GetComponentInParent<Projectile>(); projectile != nullptr)
+            object = projectile->get_gameObject();
+    }
     if (!ListRemove(Tracked, object))
         return;
     if (const int32_t index = IndexOfObject(Projectiles, object); index >= 0)

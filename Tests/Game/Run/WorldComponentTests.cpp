@@ -224,9 +224,23 @@ void Push(GameArena& arena)
     const float plainSpeed = plain->data.GetSpeed();
     Trace("projectiles: plain / flagged speed %.2f", plainSpeed / flaggedSpeed);
     zone->OnTriggerExit(ColliderOf(plain));
+    // A projectile whose colliders sit on two children is taken in once, and
+    // leaving through either child drops it.
+    Projectile* nested = MakeShot("Nested", NuvraEngine::Vector3(0.0f, 0.0f, 2.0f), 0.0f, nullptr);
+    NuvraEngine::Collider* parts[2] = {};
+    for (NuvraEngine::Collider*& part : parts)
+    {
+        GameObject* child = Child(nested->get_gameObject(), "Part");
+        child->set_layer(GameUtil::get_Layer14());
+        part = child->AddComponent<NuvraEngine::SphereCollider>();
+        zone->OnTriggerEnter(part);
+    }
+    Trace("nested taken in: %d tracked, %d projectiles", zone->Tracked->GetCount(), zone->Projectiles->GetCount());
+    zone->OnTriggerExit(parts[1]);
     arena.StepFrames(3);
     Trace("plain left: speed unchanged %d, flagged still pushed %d", plain->data.GetSpeed() == plainSpeed,
           flagged->data.GetSpeed() > flaggedSpeed);
+    Trace("nested left: %d tracked, speed %.2f", zone->Tracked->GetCount(), nested->data.GetSpeed());
 }
 
 TEST_F(WorldComponentTest, APushZonePushesAwayAlongItsCurveOnlyWhileObjectsStayInside)
@@ -244,10 +258,12 @@ TEST_F(WorldComponentTest, APushZonePushesAwayAlongItsCurveOnlyWhileObjectsStayI
         "4 after leaving: 1 tracked, 1 items",
         "4 push Outside (0, 0, 0)",
         "5 projectiles: plain / flagged speed 4.00",
+        "5 nested taken in: 3 tracked, 2 projectiles",
         "5 push Outside (0, 0, 0)",
         "6 push Outside (0, 0, 0)",
         "7 push Outside (0, 0, 0)",
         "8 plain left: speed unchanged 1, flagged still pushed 1",
+        "8 nested left: 2 tracked, speed 0.00",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
