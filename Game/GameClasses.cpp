@@ -668,6 +668,7 @@ void RegisterGameClasses()
     EnemyDeathEvent::VorpexClass();
     EnemyCorpseLaunchEvent::VorpexClass();
     EnemyTriggerEvent::VorpexClass();
+    EnemySignalEvent::VorpexClass();
     TargetPoint::VorpexClass();
     ComboTarget::VorpexClass();
     EnemySpawner::VorpexClass();

@@ -57,6 +57,7 @@ class EnemyMovement;
 class EnemySounds;
 class EnemySpawner;
 class EnemyTriggerEvent;
+class EnemySignalEvent;
 class PushbackSettings;
 class RandomSlotTable;
 class TargetPoint;
@@ -261,6 +262,10 @@ public:
     static void NoDeathSubscriber(EnemyCharacter* enemy, bool heavy);
     static void NoCorpseLaunchSubscriber(HitData hit, float speed);
     static void NoTriggerSubscriber(EnemyCharacter* enemy, NuvraEngine::Collider* other);
+    void add_Signal(EnemySignalEvent* handler);
+    void remove_Signal(EnemySignalEvent* handler);
+    // Nothing happens while no one subscribes.
+    void RaiseSignal(bool value);
 
     using GameObjectList = System::Collections::Generic::List<NuvraEngine::GameObject*>;
     using StringList = System::Collections::Generic::List<System::String*>;
@@ -291,6 +296,8 @@ public:
     EnemyDeathEvent* onDeath;
     EnemyCorpseLaunchEvent* onCorpseLaunch;
     EnemyTriggerEvent* onTrigger;
+    // Starts empty; subscribers add and remove their own handlers.
+    EnemySignalEvent* onSignal;
     // When not empty, only hits from these sources are taken.
     StringList* acceptedSources;
     // Priority order; the last one is the fallback.

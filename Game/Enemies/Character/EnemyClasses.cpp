@@ -52,6 +52,10 @@ VORPEX_BEGIN_CLASS(Game::EnemyTriggerEvent, "Game", "EnemyTriggerEvent", NuvraEn
                    kTypeAttributePublic | kTypeAttributeSealed)
 VORPEX_END_CLASS()
 
+VORPEX_BEGIN_CLASS(Game::EnemySignalEvent, "Game", "EnemySignalEvent", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSealed)
+VORPEX_END_CLASS()
+
 VORPEX_BEGIN_CLASS(Game::TimedEffectHolder, "Game", "TimedEffectHolder", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSerializable)
     // Effects are made at run time, never stored with the prefab.
@@ -82,6 +86,7 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     ENEMY_STATE(onDeath)
     ENEMY_STATE(onCorpseLaunch)
     ENEMY_STATE(onTrigger)
+    ENEMY_STATE(onSignal)
     VORPEX_FIELD(acceptedSources, kFieldPublic)
     VORPEX_FIELD(behaviours, kFieldPublic)
     ENEMY_STATE(behavioursPaused)

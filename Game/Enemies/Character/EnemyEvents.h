@@ -1,5 +1,5 @@
 #pragma once
-// The enemy's three events. Each starts with a cached handler that does
+// The enemy's events. Each starts with a cached handler that does
 // nothing, so raising one never checks for null and subscribers only add
 // and remove their own.
 
@@ -32,5 +32,12 @@ class EnemyCorpseLaunchEvent : public System::MulticastDelegate
 class EnemyTriggerEvent : public System::MulticastDelegate
 {
     VORPEX_CLASS(EnemyTriggerEvent, System::MulticastDelegate)
+};
+
+// Raised with one flag for components placed under the enemy; a ground
+// spawner takes false as its go-ahead and true as "never spawn".
+class EnemySignalEvent : public System::MulticastDelegate
+{
+    VORPEX_CLASS(EnemySignalEvent, System::MulticastDelegate)
 };
 } // namespace Game

@@ -1,9 +1,10 @@
 // What ties an enabled enemy to the world around it beyond the registry:
-// its handler on the player's run-end event, the room that spawned it and
-// the navigation graph around its body.
+// its handler on the player's run-end event, the room that spawned it, the
+// navigation graph around its body and the signal to components under it.
 
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Enemies/Character/EnemyEvents.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Player/PlayerEvents.h"
 #include "Game/Run/Room.h"
@@ -74,5 +75,22 @@ void EnemyCharacter::UpdateNavGraph()
         return;
     const NuvraEngine::Vector3 centre = bodyTransform->get_position() + NuvraEngine::Vector3(0.0f, kGraphBoxLift, 0.0f);
     core->UpdateGraphsInBounds(NuvraEngine::Bounds(centre, settings->graphBoundsSize), kGraphUpdateDelay);
+}
+void EnemyCharacter::add_Signal(EnemySignalEvent* handler)
+{
+    onSignal = static_cast<EnemySignalEvent*>(System::Delegate::Combine(onSignal, handler));
+}
+
+void EnemyCharacter::remove_Signal(EnemySignalEvent* handler)
+{
+    onSignal = static_cast<EnemySignalEvent*>(System::Delegate::Remove(onSignal, handler));
+}
+
+void EnemyCharacter::RaiseSignal(bool value)
+{
+    if (onSignal == nullptr)
+        return;
+    void* arguments[1] = {&value};
+    onSignal->DynamicInvoke(arguments);
 }
 } // namespace Game

@@ -25,7 +25,8 @@ public:
     virtual void ReportFloorStart(int32_t /*level*/) {}
     virtual void ResetUpgradeFloorCounters() {}
     virtual void ResetRegistryFloorLists() {}
-    virtual void RefreshAmbientLight() {}
+    // The persistent ambient light controller applies its colour again.
+    virtual void RefreshAmbientLight();
     // The new whole-hour total of play.
     virtual void ReportHoursPlayed(int32_t /*hours*/) {}
 

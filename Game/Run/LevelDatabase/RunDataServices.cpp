@@ -6,6 +6,7 @@
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/LevelDatabase/ResourceNeighbours.h"
+#include "Game/Run/World/AmbientLightController.h"
 
 #include "Runtime/Core/Utilities/ServiceSlot.h"
 #include "ScriptingAPI/Obj.h"
@@ -22,6 +23,13 @@ public:
         // The live loader is persistent; null only before one woke up.
         if (DataTableLoader* loader = DataTableLoader::get_Instance())
             loader->LoadAll();
+    }
+    // The stored brightness setting goes to the ambient light once it exists.
+    void SetBrightness(float brightness) override
+    {
+        AmbientLightController* controller = AmbientLightController::get_Instance();
+        if (NuvraEngine::Obj<AmbientLightController>(controller))
+            controller->SetUserBrightness(brightness);
     }
     int32_t GetResourceAmount(int32_t kind) override { return LevelDatabase::ReadResourceAmount(kind); }
     void AddResource(int32_t kind, int32_t amount) override

@@ -105,7 +105,7 @@ TEST_F(CoreArenaTest, TheEnemyAndItsBehavioursStoreTheirTuningInDeclarationOrder
         "0 enemy: settings* health* death* guard* effects* sounds* movement* externalBody* variantName* "
         "bossVariantNames* maxSpinSpeed* stunSpinSpeed pathConstraint excludedRenderers* destroyOnDeath* "
         "spawnLayer "
-        "startCanAct* specialIndicator* onDeath onCorpseLaunch onTrigger acceptedSources* behaviours* "
+        "startCanAct* specialIndicator* onDeath onCorpseLaunch onTrigger onSignal acceptedSources* behaviours* "
         "behavioursPaused drawTable forcedTarget targetPoint thinkGroup desiredVelocity nearPlayerTime "
         "lastVelocity slowed speedFactors staggerRoutine flashing targetsDecoy controlTimer "
         "controlAccumulated "
