@@ -282,7 +282,9 @@ void Drop::CheckPickup()
     if (!CanBeCollected())
         return;
     const Vector3 at = get_transform()->get_position();
-    if (at.y <= kFallOutHeight)
+    // Once: a rescue started every frame the drop is still low would stack
+    // flights that each move it, and it would arrive far too soon.
+    if (at.y <= kFallOutHeight && !IsFlying)
         StartFlying(1.0f);
     if ((at - TargetPoint).get_sqrMagnitude() < PickupRadiusSq)
         OnCollect();
