@@ -442,5 +442,55 @@ TEST_F(DropArenaTest, HeartsStayAtFullHealthWithOneTextEveryThreeSecondsAndGrant
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
+
+void Prefabs(GameArena& arena)
+{
+    FakeServices fakes;
+    PlayerCharacter* player = ArenaPlayer(kArenaCentre);
+    // A floor with the stop tag for the thrown drops to land on.
+    GameObject* floor = Box("floor", kArenaCentre - Vector3(0.0f, 0.5f, 0.0f), Vector3(20.0f, 1.0f, 20.0f), 0);
+    floor->set_tag(NewString("Floor"));
+    const char* names[] = {"CoinDrop", "HeartDrop", "HeartAltDrop", "KeyDrop", "PowerDrop", "MaxHeartDrop", "LogMarkerDrop"};
+    for (const char* name : names)
+    {
+        player->health = 10;
+        const int32_t bonusBefore = player->extraMaxHealth;
+        fakes.m_Run.m_Resources.clear();
+        GameObject* prefab = NuvraEngine::Resources::Load<GameObject>(NewString((std::string("Prefabs/Drops/") + name).c_str()));
+        if (!Alive(prefab))
+        {
+            Trace("%s: no prefab", name);
+            continue;
+        }
+        auto* copy = static_cast<GameObject*>(NuvraEngine::Object::Instantiate(
+            prefab, kArenaCentre + Vector3(1.0f, 0.0f, 0.0f), NuvraEngine::Quaternion::get_identity()));
+        s_Drops[0] = copy->GetComponent<Drop>();
+        arena.StepFrames(150);
+        std::string granted;
+        for (const auto& [kind, amount] : fakes.m_Run.m_Resources)
+            granted += " " + std::to_string(kind) + ":" + std::to_string(amount);
+        Trace("%s: %s, granted%s, max health bonus +%d", name, s_Drops[0] ? "lying" : "collected",
+              granted.empty() ? " nothing" : granted.c_str(), player->extraMaxHealth - bonusBefore);
+    }
+}
+
+TEST_F(DropArenaTest, TheGamesDropPrefabsAreThrownLandAreDrawnToThePlayerAndGrantTheirResource)
+{
+    const ArenaRun run = Run(&Prefabs);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    // Resource kinds: 0 keys, 1 health, 2 power, 3 money. The max-health
+    // drop raises the player's bonus maximum instead.
+    const std::vector<std::string> expected = {
+        "150 CoinDrop: collected, granted 3:1, max health bonus +0",
+        "300 HeartDrop: collected, granted 1:1, max health bonus +0",
+        "450 HeartAltDrop: collected, granted 1:1, max health bonus +0",
+        "600 KeyDrop: collected, granted 0:1, max health bonus +0",
+        "750 PowerDrop: collected, granted 2:1, max health bonus +0",
+        "900 MaxHeartDrop: collected, granted nothing, max health bonus +1",
+        "1050 LogMarkerDrop: collected, granted nothing, max health bonus +0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
 } // namespace
 } // namespace Game::Testing
