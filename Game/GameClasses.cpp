@@ -195,6 +195,9 @@
 #include "Game/Progression/Pickups/PowerDrop.h"
 #include "Game/Progression/Pickups/MaxHealthDrop.h"
 #include "Game/Progression/Pickups/LogDrop.h"
+#include "Game/Progression/Pickups/Meshes.h"
+#include "Game/Progression/Pickups/VariantDrop.h"
+#include "Game/Progression/Pickups/CardDrop.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Game/World/Pool/PoolEntry.h"
 #include "Game/Core/Support/CompositeFormat.h"
@@ -424,6 +427,9 @@ void RegisterGameClasses()
     PowerDrop::VorpexClass();
     MaxHealthDrop::VorpexClass();
     LogDrop::VorpexClass();
+    Meshes::VorpexClass();
+    VariantDrop::VorpexClass();
+    CardDrop::VorpexClass();
     // The save store, and its answers in place of the progression stand-in.
     SaveValue::VorpexClass();
     SaveStore::VorpexClass();

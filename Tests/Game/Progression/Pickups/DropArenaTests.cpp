@@ -7,6 +7,7 @@
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Core/Debug/ScreenLogList.h"
+#include "Game/Progression/Pickups/CardDrop.h"
 #include "Game/Progression/Pickups/DropSettings.h"
 #include "Game/Progression/Pickups/HealthDrop.h"
 #include "Game/Progression/Pickups/LogDrop.h"
@@ -303,12 +304,13 @@ void CoinShower(GameArena& arena)
         ResetFrameCounters();
         fakes.m_Presentation.m_Calls.clear();
         const int sparksBefore = ActiveSparks();
+        // Out of the spacing, which would push some of the pile out of reach.
         for (int at = 0; at < 16; ++at)
-            s_Drops[at] = MakeDrop<MoneyDrop>("coin", kArenaCentre, settings, true);
+            s_Drops[at] = MakeDrop<MoneyDrop>("coin", kArenaCentre, settings, true, false);
         // Four more in the same frame, kept in static data too.
         static Obj<Drop> more[4];
         for (auto& coin : more)
-            coin = MakeDrop<MoneyDrop>("coin", kArenaCentre, settings, true);
+            coin = MakeDrop<MoneyDrop>("coin", kArenaCentre, settings, true, false);
         for (auto& coin : s_Drops)
             coin->PickupEffect = withEffect ? s_Spark : nullptr;
         for (auto& coin : more)
@@ -451,6 +453,8 @@ void Prefabs(GameArena& arena)
     GameObject* floor = Box("floor", kArenaCentre - Vector3(0.0f, 0.5f, 0.0f), Vector3(20.0f, 1.0f, 20.0f), 0);
     floor->set_tag(NewString("Floor"));
     const char* names[] = {"CoinDrop", "HeartDrop", "HeartAltDrop", "KeyDrop", "PowerDrop", "MaxHeartDrop", "LogMarkerDrop"};
+    // Thrown from the player's feet: the widest throw of the shared tuning
+    // lands well within its attraction radius.
     for (const char* name : names)
     {
         player->health = 10;
@@ -463,7 +467,7 @@ void Prefabs(GameArena& arena)
             continue;
         }
         auto* copy = static_cast<GameObject*>(NuvraEngine::Object::Instantiate(
-            prefab, kArenaCentre + Vector3(1.0f, 0.0f, 0.0f), NuvraEngine::Quaternion::get_identity()));
+            prefab, kArenaCentre, NuvraEngine::Quaternion::get_identity()));
         s_Drops[0] = copy->GetComponent<Drop>();
         arena.StepFrames(150);
         std::string granted;
@@ -491,6 +495,72 @@ TEST_F(DropArenaTest, TheGamesDropPrefabsAreThrownLandAreDrawnToThePlayerAndGran
         "1050 LogMarkerDrop: collected, granted nothing, max health bonus +0",
     };
     EXPECT_EQ(run.m_Trace, expected);
+}
+
+void Cards(GameArena& arena)
+{
+    FakeServices fakes;
+    ArenaPlayer(kArenaCentre);
+    DropSettings* settings = Settings();
+    GameObject* model = GameObject::New(NewString("card model"));
+    model->SetActive(false);
+    // Each row: the variant asked, whether the drop has a model for it, and
+    // the floor's state (-1: no floor).
+    struct Row
+    {
+        int32_t variant;
+        bool hasModel;
+        int32_t floorState;
+    };
+    const Row rows[] = {{1, true, 0}, {5, true, 0}, {4, false, 0}, {2, true, -1}, {3, true, 0}};
+    for (const Row& row : rows)
+    {
+        fakes.m_Run.m_RevealedCards.clear();
+        fakes.m_Run.m_FloorState = row.floorState;
+        // Out of reach at first, so the model shows before any pickup.
+        CardDrop* card = MakeDrop<CardDrop>("card", kArenaCentre + Vector3(0.0f, 0.0f, 5.0f), settings, true, false);
+        card->DropKind = -1;
+        card->Models = Nuvra::Vorpex::New<VariantDrop::MeshList>();
+        Meshes* entry = Nuvra::Vorpex::New<Meshes>();
+        entry->variant = row.hasModel ? row.variant : row.variant + 1;
+        entry->mesh = model;
+        card->Models->Add(entry);
+        card->SetVariant(row.variant);
+        s_Drops[0] = card;
+        arena.StepFrames(2);
+        const bool shown = s_Drops[0] && Obj<GameObject>(card->ModelInstance);
+        const int32_t kind = s_Drops[0] ? card->DropKind : -2;
+        if (s_Drops[0])
+            card->get_transform()->set_position(kArenaCentre + Vector3(0.0f, 0.5f, 0.0f));
+        arena.StepFrames(2);
+        Trace("variant %d: kind %d, model %s, %s, cards revealed %d", row.variant, kind, YesNo(shown),
+              s_Drops[0] ? "lying" : "gone", static_cast<int>(fakes.m_Run.m_RevealedCards.size()));
+    }
+}
+
+TEST_F(DropArenaTest, ACardDropShowsItsVariantsModelAndGoesToTheFloorsMapAndWithoutAModelOrFloorGrantsNothing)
+{
+    const ArenaRun run = Run(&Cards);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "4 variant 1: kind 14, model yes, gone, cards revealed 1",
+        "8 variant 5: kind 27, model yes, gone, cards revealed 1",
+        "12 variant 4: kind -2, model no, gone, cards revealed 0",
+        "16 variant 2: kind 15, model yes, gone, cards revealed 0",
+        "20 variant 3: kind -1, model yes, gone, cards revealed 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    // The missing model, the missing floor and the unsupported variant
+    // each log their error.
+    std::vector<std::string> errors;
+    for (const std::string& line : ScenarioLog(run))
+        errors.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expectedErrors = {
+        "error Drop: no model for variant 4 of this drop",
+        "error CardDrop: no current floor to add the card to",
+        "error CardDrop: unsupported variant 3",
+    };
+    EXPECT_EQ(errors, expectedErrors) << ::testing::PrintToString(ScenarioLog(run));
 }
 } // namespace
 } // namespace Game::Testing
