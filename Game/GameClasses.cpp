@@ -214,6 +214,18 @@
 #include "Game/World/Json/JsonObjectNode.h"
 #include "Game/World/Json/JsonValueNode.h"
 #include "Game/World/Pool/Collectible.h"
+#include "Game/Progression/Pickups/DropSettings.h"
+#include "Game/Progression/Pickups/Drop.h"
+#include "Game/Progression/Pickups/HealthDrop.h"
+#include "Game/Progression/Pickups/HealthDropAlt.h"
+#include "Game/Progression/Pickups/KeyDrop.h"
+#include "Game/Progression/Pickups/MoneyDrop.h"
+#include "Game/Progression/Pickups/PowerDrop.h"
+#include "Game/Progression/Pickups/MaxHealthDrop.h"
+#include "Game/Progression/Pickups/LogDrop.h"
+#include "Game/Progression/Pickups/Meshes.h"
+#include "Game/Progression/Pickups/VariantDrop.h"
+#include "Game/Progression/Pickups/CardDrop.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Game/World/Pool/PoolEntry.h"
 #include "Game/Core/Support/CompositeFormat.h"
@@ -444,6 +456,19 @@ void RegisterGameClasses()
     PoolEntry::VorpexClass();
     Collectible::VorpexClass();
     EffectSpawner::VorpexClass();
+    // The drops lying in rooms.
+    DropSettings::VorpexClass();
+    Drop::VorpexClass();
+    HealthDrop::VorpexClass();
+    HealthDropAlt::VorpexClass();
+    KeyDrop::VorpexClass();
+    MoneyDrop::VorpexClass();
+    PowerDrop::VorpexClass();
+    MaxHealthDrop::VorpexClass();
+    LogDrop::VorpexClass();
+    Meshes::VorpexClass();
+    VariantDrop::VorpexClass();
+    CardDrop::VorpexClass();
     // The save store, and its answers in place of the progression stand-in.
     SaveValue::VorpexClass();
     SaveStore::VorpexClass();
