@@ -187,6 +187,7 @@
 #include "Game/World/Json/JsonValueNode.h"
 #include "Game/World/Pool/Collectible.h"
 #include "Game/World/Pool/EffectSpawner.h"
+#include "Game/Progression/PickupSpawner.h"
 #include "Game/World/Pool/PoolEntry.h"
 #include "Game/Core/Support/CompositeFormat.h"
 #include "Game/UI/Toolkit/Localization.h"
@@ -405,6 +406,8 @@ void RegisterGameClasses()
     PoolEntry::VorpexClass();
     Collectible::VorpexClass();
     EffectSpawner::VorpexClass();
+    // The pickup spawner.
+    PickupSpawner::VorpexClass();
     // The save store, and its answers in place of the progression stand-in.
     SaveValue::VorpexClass();
     SaveStore::VorpexClass();

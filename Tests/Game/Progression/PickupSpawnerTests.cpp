@@ -1,0 +1,333 @@
+// The pickup spawner on the arena: what a burst request spawns for the
+// room's coin allowance, the character and the kind; the launch budget
+// spreading a large payout over frames; item pickups chosen by name and
+// lock; and free spawn points found against the walls.
+
+#include "Tests/Game/Core/CoreArena.h"
+
+#include "Game/Combat/GameUtil.h"
+#include "Game/Progression/PickupSpawner.h"
+#include "Game/Progression/Pickups/Drop.h"
+#include "Game/Run/Room.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "Platform/Vorpex/ScriptingClass.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Game::Testing
+{
+namespace
+{
+// Set once the prefabs are made, so only spawned copies are counted.
+bool s_Counting = false;
+} // namespace
+
+// Stands in for the drop's own launch count: each spawned copy counts as
+// one drop launched this frame and writes its name into the trace.
+class BurstProbe : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(BurstProbe, NuvraEngine::ScriptBehaviour)
+public:
+    void Awake()
+    {
+        if (!s_Counting)
+            return;
+        ++Drop::SpawnedThisFrame;
+        Trace("spawned %s", Utf8(get_gameObject()->get_name()).c_str());
+    }
+};
+} // namespace Game::Testing
+
+VORPEX_BEGIN_CLASS(Game::Testing::BurstProbe, "Game", "PickupBurstProbe", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_METHOD(Awake)
+VORPEX_END_CLASS()
+
+namespace Game::Testing
+{
+namespace
+{
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::GameObject;
+using NuvraEngine::Obj;
+using NuvraEngine::Vector3;
+
+void RegisterSpawnerScripts()
+{
+    RegisterArenaScripts();
+    BurstProbe::VorpexClass();
+}
+
+class PickupSpawnerTests : public CoreArenaTest
+{
+protected:
+    static ArenaRun RunSpawner(GameArena::Scenario scenario) { return Run(scenario, &RegisterSpawnerScripts); }
+};
+
+GameObject* Prefab(const char* name)
+{
+    GameObject* object = GameObject::New(NewString(name));
+    object->AddComponent<BurstProbe>();
+    return object;
+}
+
+// The core with its flow controller, a spawner whose kinds each spawn a
+// prefab named after the kind, and the current room.
+PickupSpawner* MakeSpawner(bool combatRoom, int32_t combatAllowance)
+{
+    MakeCore({false, true});
+    PickupSpawner* spawner = GameObject::New(NewString("Pickup Spawner"))->AddComponent<PickupSpawner>();
+    spawner->CoinPrefab = Prefab("Coin");
+    spawner->CoinPrefabB = Prefab("CoinB");
+    spawner->MoneyPrefabAlt = Prefab("Money");
+    spawner->ChargePrefab = Prefab("Charge");
+    spawner->KindPrefab1 = Prefab("Key");
+    spawner->KindPrefab2 = Prefab("Kind2");
+    spawner->KindPrefab10 = Prefab("Kind10");
+    spawner->ItemPickupPrefabs = Nuvra::Vorpex::New<PickupSpawner::PrefabList>();
+    for (const char* name : {"ItemPickup3_", "ItemPickup2_", "ItemPickup2_Locked", "ItemPickup4_"})
+        spawner->ItemPickupPrefabs->Add(Prefab(name));
+    spawner->RoomCoinAllowanceByDifficulty = DifficultyInt(combatAllowance);
+
+    Room* room = GameObject::New(NewString("Room"))->AddComponent<Room>();
+    room->data = Nuvra::Vorpex::New<RoomData>();
+    room->data->Category = combatRoom ? 0 : 1;
+    EntityRegistry::get_Instance()->set_CurrentRoom(room);
+    spawner->SetRoomAllowance(room);
+    s_Counting = true;
+    return spawner;
+}
+
+// Spawned copies by name, over the whole run.
+std::map<std::string, int> SpawnedByName(const ArenaRun& run)
+{
+    std::map<std::string, int> counts;
+    const std::string marker = " spawned ";
+    for (const std::string& line : run.m_Trace)
+        if (const size_t at = line.find(marker); at != std::string::npos)
+            ++counts[line.substr(at + marker.size())];
+    return counts;
+}
+
+// --- Bursts: allowance, character, kind -------------------------------------------
+
+struct BurstCase
+{
+    const char* what;
+    bool combatRoom;
+    int32_t character;
+    int32_t gameMode;
+    int32_t kind;    // -1: a table entry instead of a kind
+    int32_t entry;
+    int32_t count;   // requests
+    bool bypass;
+    std::map<std::string, int> spawned;
+    std::vector<std::string> errors;
+};
+
+const BurstCase kBurstCases[] = {
+    {"coins stay within a combat room's allowance", true, 0, 0, 0, 0, 5, false, {{"Coin(Clone)", 3}}, {}},
+    {"a non-combat room allows far more coins", false, 0, 0, 0, 0, 12, false, {{"Coin(Clone)", 12}}, {}},
+    {"bypassing coins ignore the allowance", true, 0, 0, 0, 0, 5, true, {{"Coin(Clone)", 5}}, {}},
+    {"the second coin kind has no allowance", true, 0, 0, 30, 0, 5, false, {{"CoinB(Clone)", 5}}, {}},
+    {"money for the charge character spawns nothing", false, 3, 0, 3, 0, 2, false, {}, {}},
+    {"money for another character", false, 0, 0, 3, 0, 2, false, {{"Money(Clone)", 2}}, {}},
+    {"charge for another character spawns nothing", false, 0, 0, 24, 0, 2, false, {}, {}},
+    {"charge for the charge character", false, 3, 0, 29, 0, 2, false, {{"Charge(Clone)", 2}}, {}},
+    {"kind 4 is unsupported", false, 0, 0, 4, 0, 1, false, {}, {"error PickupSpawner: unsupported drop kind 4"}},
+    {"a kind past the table is unsupported", false, 0, 0, 31, 0, 1, false, {},
+     {"error PickupSpawner: unsupported drop kind 31"}},
+    {"table entry 3 names the unsupported kind 4", false, 0, 0, -1, 3, 1, false, {},
+     {"error PickupSpawner: unsupported drop kind 4"}},
+    {"table entry 1 is kind 2", false, 0, 0, -1, 1, 1, false, {{"Kind2(Clone)", 1}}, {}},
+    {"in game mode 2 every table entry is a coin", false, 0, 2, -1, 3, 2, false, {{"Coin(Clone)", 2}}, {}},
+    {"table entry 4 is an item pickup of item kind 3", false, 0, 0, -1, 4, 1, false, {{"ItemPickup3_(Clone)", 1}},
+     {}},
+};
+
+const BurstCase* s_Burst = nullptr;
+
+void BurstScenario(GameArena& arena)
+{
+    PickupSpawner* spawner = MakeSpawner(s_Burst->combatRoom, 3);
+    EntityRegistry::get_Instance()->set_SelectedCharacter(s_Burst->character);
+    GameFlowController::get_Instance()->set_GameMode(s_Burst->gameMode);
+    for (int32_t i = 0; i < s_Burst->count; ++i)
+    {
+        if (s_Burst->kind >= 0)
+            spawner->SpawnDrop(s_Burst->kind, 0, 2, true, s_Burst->bypass, 0.0f, 0.0f, 0.0f);
+        else
+            spawner->SpawnTableEntry(s_Burst->entry, 0.0f, 0.0f, 0.0f);
+    }
+    arena.StepFrames(30);
+}
+
+TEST_F(PickupSpawnerTests, BurstsSpawnByAllowanceCharacterAndKind)
+{
+    for (const BurstCase& burst : kBurstCases)
+    {
+        SCOPED_TRACE(burst.what);
+        s_Burst = &burst;
+        const ArenaRun run = RunSpawner(&BurstScenario);
+        ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+        EXPECT_EQ(SpawnedByName(run), burst.spawned);
+        std::vector<std::string> errors;
+        for (const std::string& entry : ErrorsAfterStartUp(run))
+            errors.push_back(entry.substr(entry.find(' ') + 1));
+        EXPECT_EQ(errors, burst.errors);
+    }
+}
+
+// --- Launch budget ----------------------------------------------------------------
+
+void FiftyCoins(GameArena& arena)
+{
+    PickupSpawner* spawner = MakeSpawner(false, 0);
+    for (int i = 0; i < 50; ++i)
+        spawner->SpawnDrop(0, 0, 2, true, false, 0.0f, 0.0f, 0.0f);
+    arena.StepFrames(60);
+}
+
+TEST_F(PickupSpawnerTests, AFiftyCoinRequestLaunchesAtMostItsBudgetPlusOnePerFrame)
+{
+    const ArenaRun run = RunSpawner(&FiftyCoins);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::map<std::string, int> perFrame;
+    int total = 0;
+    for (const std::string& line : run.m_Trace)
+        if (line.find(" spawned Coin") != std::string::npos)
+        {
+            ++perFrame[line.substr(0, line.find(' '))];
+            ++total;
+        }
+    EXPECT_EQ(total, 50);
+    // A burst waits while more than its budget were launched this frame,
+    // so the third launch is the last one a frame sees.
+    for (const auto& [frame, count] : perFrame)
+        EXPECT_LE(count, 3) << "frame " << frame;
+    EXPECT_GE(perFrame.size(), 17u);
+}
+
+// --- Item pickups by name and lock ------------------------------------------------
+
+struct ItemCase
+{
+    const char* what;
+    int32_t itemKind;
+    bool forceFlag;
+    bool lockedFlag;
+    int32_t gameMode;
+    const char* spawned;
+    std::vector<std::string> errors;
+};
+
+const ItemCase kItemCases[] = {
+    {"an unlocked pickup without a roll table", 2, false, false, 0, "ItemPickup2_(Clone)", {}},
+    {"asked locked", 2, false, true, 0, "ItemPickup2_Locked(Clone)", {}},
+    {"forced unlocked", 2, true, false, 0, "ItemPickup2_(Clone)", {}},
+    {"never locked in game mode 2", 2, false, true, 2, "ItemPickup2_(Clone)", {}},
+    {"a missing locked prefab falls back to the first", 4, false, true, 0, "ItemPickup3_(Clone)",
+     {"error PickupSpawner: no item pickup prefab for item kind 4 (locked)"}},
+    {"a missing kind falls back to the first", 9, false, false, 0, "ItemPickup3_(Clone)",
+     {"error PickupSpawner: no item pickup prefab for item kind 9"}},
+};
+
+const ItemCase* s_Item = nullptr;
+
+void ItemScenario(GameArena& arena)
+{
+    PickupSpawner* spawner = MakeSpawner(false, 0);
+    GameFlowController::get_Instance()->set_GameMode(s_Item->gameMode);
+    GameObject* pickup = spawner->SpawnItemPickup(s_Item->itemKind, s_Item->forceFlag, s_Item->lockedFlag, 1, 0, 2);
+    arena.Expect(Obj<GameObject>(pickup) && pickup->get_transform()->get_parent() != nullptr,
+                 "the item pickup lies in the current room");
+    arena.StepFrames(1);
+}
+
+TEST_F(PickupSpawnerTests, ItemPickupsAreChosenByKindAndLock)
+{
+    for (const ItemCase& item : kItemCases)
+    {
+        SCOPED_TRACE(item.what);
+        s_Item = &item;
+        const ArenaRun run = RunSpawner(&ItemScenario);
+        ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+        const std::map<std::string, int> expected = {{item.spawned, 1}};
+        EXPECT_EQ(SpawnedByName(run), expected);
+        std::vector<std::string> errors;
+        for (const std::string& entry : ErrorsAfterStartUp(run))
+            errors.push_back(entry.substr(entry.find(' ') + 1));
+        EXPECT_EQ(errors, item.errors);
+    }
+}
+
+// --- Spawn points ------------------------------------------------------------------
+
+const Vector3 kCentre(503.0f, 0.0f, 504.0f);
+float s_WallRadius = 0.0f;
+
+// A ring of thin walls around the centre, so every probe meets a wall at
+// (nearly) the same distance whatever the random start direction.
+void MakeWallRing(float radius)
+{
+    constexpr int kSegments = 90;
+    const float width = 2.0f * 3.14159265f * radius / kSegments * 1.2f;
+    for (int i = 0; i < kSegments; ++i)
+    {
+        const float degrees = 360.0f * i / kSegments;
+        const float radians = degrees * 3.14159265f / 180.0f;
+        const Vector3 outward(std::sin(radians), 0.0f, std::cos(radians));
+        GameObject* wall = GameObject::New(NewString("Wall"));
+        wall->set_layer(GameUtil::get_Layer9());
+        wall->get_transform()->set_position(kCentre + outward * (radius + 0.1f));
+        wall->get_transform()->set_eulerAngles(Vector3(0.0f, degrees, 0.0f));
+        wall->AddComponent<NuvraEngine::BoxCollider>()->set_size(Vector3(width, 4.0f, 0.2f));
+    }
+}
+
+void SpawnPointScenario(GameArena& arena)
+{
+    MakeCore({false, true});
+    if (s_WallRadius > 0.0f)
+        MakeWallRing(s_WallRadius);
+    arena.StepFrames(2);
+    for (int i = 0; i < 4; ++i)
+    {
+        const Vector3 point = PickupSpawner::FindSpawnPoint(kCentre.x, kCentre.z, 6.0f, 9.0f);
+        const Vector3 offset = point - kCentre;
+        Trace("point at %.2f, height %.2f", std::sqrt(offset.x * offset.x + offset.z * offset.z), point.y);
+    }
+}
+
+TEST_F(PickupSpawnerTests, SpawnPointsKeepClearOfTheWallsWithinTheDistances)
+{
+    struct Case
+    {
+        float wallRadius;
+        const char* distance;
+    };
+    // A far wall caps the point at the maximum distance; a near one keeps it
+    // two units short; without any wall beyond the minimum the point is the
+    // centre itself.
+    for (const Case& c : {Case{20.0f, "9.00"}, Case{8.0f, "6.00"}, Case{5.0f, "0.00"}, Case{0.0f, "0.00"}})
+    {
+        SCOPED_TRACE(c.wallRadius);
+        s_WallRadius = c.wallRadius;
+        const ArenaRun run = RunSpawner(&SpawnPointScenario);
+        ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+        ASSERT_EQ(run.m_Trace.size(), 4u);
+        for (const std::string& line : run.m_Trace)
+            EXPECT_NE(line.find(std::string("point at ") + c.distance + ", height 0.00"), std::string::npos) << line;
+    }
+}
+} // namespace
+} // namespace Game::Testing
