@@ -7,6 +7,7 @@
 #include "Game/Core/Support/TextEquality.h"
 #include "Game/Player/InputController.h"
 #include "Game/Progression/Pickups/Drop.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/World/Pool/EffectSpawner.h"
@@ -53,7 +54,15 @@ constexpr float kProbeReach = 100.0f;
 constexpr float kWallClearance = 2.0f;
 constexpr float kReverseSpreadDegrees = 105.0f;
 
-constexpr int32_t kGameModeNoLoot = 1;
+// Statistics of the money and charge the game has paid out.
+constexpr const char* kMoneyStat = "moneyDropped";
+constexpr const char* kExtraMoneyStat = "bossMoneyDropped";
+constexpr const char* kChargeStat = "chargeDropped";
+// A room whose modifier has this kind pays no reward.
+constexpr int32_t kNoRewardModifierKind = 11;
+// Reward variants: 1-3 one item pickup of item kind 0-2, 5 two of kind 2.
+constexpr int32_t kDoubleRewardVariant = 5;
+constexpr int32_t kDoubleRewardItemKind = 2;
 constexpr int32_t kGameModeCoinsOnly = 2;
 
 Vector3 TurnAboutUp(Vector3 direction, float degrees)
@@ -352,6 +361,93 @@ Vector3 PickupSpawner::FindSpawnPoint(float x, float z, float minDistance, float
     // No room anywhere around: the reward appears at the player rather than
     // at the world origin.
     return ScreenTimeUtil::SnapToNavGraph(Vector3(x, 0.0f, z));
+}
+
+void PickupSpawner::SpawnMoney(int32_t tier, bool tableFlag, bool extraStat, float x, float y, float z, float factor)
+{
+    LevelDatabase* tables = LevelDatabase::get_Instance();
+    if (!Obj<LevelDatabase>(tables))
+        return;
+    LevelDatabase::FloatArray* row = tables->GetPickupFloatRow(tableFlag, tier);
+    if (row == nullptr || row->GetLength() < 5)
+    {
+        NuvraEngine::Debug::LogError(
+            NewString(("PickupSpawner: no pickup row for tier " + std::to_string(tier)).c_str()), this);
+        return;
+    }
+    if (SelectedCharacter() == kChargeCharacter)
+    {
+        const float count =
+            static_cast<float>(NuvraEngine::Random::Range(static_cast<int32_t>((*row)[3]),
+                                                          static_cast<int32_t>((*row)[4]) + 1)) *
+            factor;
+        const Vector3 point = count > 0.0f ? ScreenTimeUtil::SnapToNavGraph(Vector3(x, y, z)) : Vector3(x, y, z);
+        const int32_t n = static_cast<int32_t>(count);
+        for (int32_t i = 0; i < n; ++i)
+            SpawnDrop(extraStat ? 29 : 24, 0, 2, true, false, point.x, point.y, point.z);
+        ProgressTracker::AddToStat(NewString(kChargeStat), n);
+        return;
+    }
+    const int32_t v = NuvraEngine::Random::Range(static_cast<int32_t>((*row)[0]), static_cast<int32_t>((*row)[1]) + 1);
+    const float scaled = static_cast<float>(v) * factor;
+    ProgressTracker::AddToStat(NewString(kMoneyStat), static_cast<int32_t>(scaled));
+    // One burst per started unit: a roll of 2 scaled by 1.25 still pays 3 bursts.
+    for (int32_t bursts = 0; static_cast<float>(bursts) < scaled; ++bursts)
+        SpawnDrop(3, 0, 2, true, false, x, y, z);
+    if (extraStat)
+        ProgressTracker::AddToStat(NewString(kExtraMoneyStat), static_cast<int32_t>(scaled));
+}
+
+void PickupSpawner::SpawnNearPlayer(int32_t kind, int32_t count)
+{
+    Vector3 around(0.0f, 0.0f, 0.0f);
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    if (Obj<EntityRegistry>(registry))
+    {
+        Obj<GameObject> player(registry->GetPlayerObject());
+        if (player)
+            around = player->get_transform()->get_position();
+    }
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const Vector3 point = FindSpawnPoint(around.x, around.z, SpawnDistanceMin, SpawnDistanceMax);
+        if (kind == 6)
+            SpawnItemPickup(4, false, false, point.x, point.y, point.z);
+        else
+            SpawnDrop(kind, 0, 2, false, false, point.x, point.y, point.z);
+    }
+}
+
+void PickupSpawner::StartRoomClearReward(Room* room)
+{
+    StartCoroutine(RoomClearReward(room));
+}
+
+Nuvra::Vorpex::ManagedEnumerator PickupSpawner::RoomClearReward(Room* room)
+{
+    co_yield nullptr;
+    co_yield nullptr;
+    if (!Obj<Room>(room) || room->get_Data() == nullptr || !room->get_Data()->get_IsCombat())
+        co_return;
+    RoomData* record = room->get_Data();
+    if (record->get_IsMarked())
+    {
+        StartCoroutine(SaveWhenSettled());
+        co_return;
+    }
+    int32_t reward = record->Variant;
+    if (record->HasModifier && record->ModifierKind == kNoRewardModifierKind)
+        reward = 0;
+    if (reward >= 1 && reward <= 3)
+    {
+        SpawnItemPickupNearPlayer(reward - 1, false, false);
+    }
+    else if (reward == kDoubleRewardVariant)
+    {
+        SpawnItemPickupNearPlayer(kDoubleRewardItemKind, false, false);
+        SpawnItemPickupNearPlayer(kDoubleRewardItemKind, false, false);
+    }
+    StartCoroutine(SaveWhenSettled());
 }
 
 Nuvra::Vorpex::ManagedEnumerator PickupSpawner::SaveWhenSettled()

@@ -63,6 +63,13 @@ public:
     NuvraEngine::GameObject* SpawnItemPickupNearPlayer(int32_t itemKind, bool forceFlag, bool lockedFlag);
     void SpawnTableEntry(int32_t entry, float x, float y, float z);
     void SetRoomAllowance(Room* room);
+    void StartRoomClearReward(Room* room);
+    // Money (or charge, for the charge character) rolled from the pickup
+    // row of the tier, scaled by factor, as bursts at the point.
+    void SpawnMoney(int32_t tier, bool tableFlag, bool extraStat, float x, float y, float z, float factor);
+    // Drops of the kind put down around the player without a throw; kind 6
+    // is an item pickup.
+    void SpawnNearPlayer(int32_t kind, int32_t count);
     // A point around (x, z) beyond minDistance and at most maxDistance
     // away, found by rays against the walls.
     static NuvraEngine::Vector3 FindSpawnPoint(float x, float z, float minDistance, float maxDistance);
@@ -74,6 +81,8 @@ public:
     // One pickup of a request, spread over physics steps by the budget.
     Nuvra::Vorpex::ManagedEnumerator DropBurst(int32_t kind, int32_t amount, int32_t budget, bool launch,
                                                bool bypassAllowance, float x, float y, float z);
+    // Pays out a cleared room's reward near the player, then saves.
+    Nuvra::Vorpex::ManagedEnumerator RoomClearReward(Room* room);
     // Saves the run once the room's drops have come to rest.
     Nuvra::Vorpex::ManagedEnumerator SaveWhenSettled();
 

@@ -6,8 +6,11 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Combat/GameUtil.h"
+#include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/PickupSpawner.h"
 #include "Game/Progression/Pickups/Drop.h"
+#include "Game/Progression/SaveStore.h"
+#include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -16,6 +19,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Platform/PlayerPrefs.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <cmath>
@@ -327,6 +331,128 @@ TEST_F(PickupSpawnerTests, SpawnPointsKeepClearOfTheWallsWithinTheDistances)
         ASSERT_EQ(run.m_Trace.size(), 4u);
         for (const std::string& line : run.m_Trace)
             EXPECT_NE(line.find(std::string("point at ") + c.distance + ", height 0.00"), std::string::npos) << line;
+    }
+}
+
+// --- Money rolls ---------------------------------------------------------------------
+
+struct MoneyCase
+{
+    const char* what;
+    int32_t character;
+    float factor;
+    std::map<std::string, int> spawned;
+};
+
+// The tier's row rolls exactly 2 money and 2 charge.
+const MoneyCase kMoneyCases[] = {
+    {"2 scaled by 1.5 pays 3 bursts", 0, 1.5f, {{"Money(Clone)", 3}}},
+    {"2 scaled by 1.25 still pays 3 bursts", 0, 1.25f, {{"Money(Clone)", 3}}},
+    {"an unscaled roll", 0, 1.0f, {{"Money(Clone)", 2}}},
+    {"the charge character gets charge, cut to whole drops", 3, 1.25f, {{"Charge(Clone)", 2}}},
+};
+
+const MoneyCase* s_Money = nullptr;
+
+void MoneyScenario(GameArena& arena)
+{
+    PickupSpawner* spawner = MakeSpawner(false, 0);
+    EntityRegistry::get_Instance()->set_SelectedCharacter(s_Money->character);
+    LevelDatabase* tables = GameObject::New(NewString("Level Data"))->AddComponent<LevelDatabase>();
+    tables->PickupFloatRowsA = Nuvra::Vorpex::New<LevelDatabase::FloatRowList>();
+    auto* row = Nuvra::Vorpex::NewArray<float>(5);
+    const float values[] = {2.0f, 2.0f, 0.0f, 2.0f, 2.0f};
+    for (int i = 0; i < 5; ++i)
+        (*row)[i] = values[i];
+    tables->PickupFloatRowsA->Add(row);
+    spawner->SpawnMoney(0, false, false, 0.0f, 0.0f, 0.0f, s_Money->factor);
+    arena.StepFrames(10);
+}
+
+TEST_F(PickupSpawnerTests, MoneyRollsPayOneBurstPerStartedUnit)
+{
+    for (const MoneyCase& money : kMoneyCases)
+    {
+        SCOPED_TRACE(money.what);
+        s_Money = &money;
+        const ArenaRun run = RunSpawner(&MoneyScenario);
+        ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+        EXPECT_EQ(SpawnedByName(run), money.spawned);
+        EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+    }
+}
+
+// --- Room-clear reward ---------------------------------------------------------------
+
+struct RewardCase
+{
+    const char* what;
+    bool combat;
+    bool marked;
+    int32_t variant;
+    int32_t modifierKind;   // 0: no modifier
+    std::map<std::string, int> spawned;
+    bool saved;
+};
+
+const RewardCase kRewardCases[] = {
+    {"reward 1 is one item pickup of item kind 0", true, false, 1, 0, {{"ItemPickup0_(Clone)", 1}}, true},
+    {"reward 5 is two item pickups of item kind 2", true, false, 5, 0, {{"ItemPickup2_(Clone)", 2}}, true},
+    {"a marked room only saves", true, true, 5, 0, {}, true},
+    {"modifier 11 takes the reward", true, false, 3, 11, {}, true},
+    {"reward 4 is nothing", true, false, 4, 0, {}, true},
+    {"a non-combat room neither pays nor saves", false, false, 5, 0, {}, false},
+};
+
+const RewardCase* s_Reward = nullptr;
+SaveStore* s_Store = nullptr;
+
+void RewardScenario(GameArena& arena)
+{
+    NuvraEngine::PlayerPrefs::DeleteAll();
+    s_Store = GameObject::New(NewString("Save Store"))->AddComponent<SaveStore>();
+    PickupSpawner* spawner = MakeSpawner(s_Reward->combat, 0);
+    s_Counting = false;
+    spawner->ItemPickupPrefabs->Add(Prefab("ItemPickup0_"));
+    s_Counting = true;
+    // The reward is laid out around the player, here in an open field.
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    GameObject* body = GameObject::New(NewString("Player"));
+    body->get_transform()->set_position(Vector3(500.0f, 0.0f, 500.0f));
+    registry->playersSpawned = true;
+    registry->players = Nuvra::Vorpex::New<PlayerMap>();
+    // Only its position is read: the character itself stays switched off.
+    PlayerCharacter* player = body->AddComponent<PlayerCharacter>();
+    player->set_enabled(false);
+    registry->players->Add(registry->get_SelectedCharacter(), player);
+    Room* room = registry->get_CurrentRoom();
+    room->data->IsMarked = s_Reward->marked;
+    room->data->Variant = s_Reward->variant;
+    room->data->HasModifier = s_Reward->modifierKind != 0;
+    room->data->ModifierKind = s_Reward->modifierKind;
+    spawner->StartRoomClearReward(room);
+    arena.Expect(s_Store->pendingRoutine == nullptr, "nothing is saved before the reward");
+    bool saved = false;
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        arena.StepFrames(1);
+        saved = saved || s_Store->pendingRoutine != nullptr;
+    }
+    Trace("save %s", saved ? "scheduled" : "not scheduled");
+}
+
+TEST_F(PickupSpawnerTests, ARoomClearPaysItsRewardNearThePlayerAndSaves)
+{
+    for (const RewardCase& reward : kRewardCases)
+    {
+        SCOPED_TRACE(reward.what);
+        s_Reward = &reward;
+        const ArenaRun run = RunSpawner(&RewardScenario);
+        ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+        EXPECT_EQ(SpawnedByName(run), reward.spawned);
+        ASSERT_FALSE(run.m_Trace.empty());
+        EXPECT_NE(run.m_Trace.back().find(reward.saved ? "save scheduled" : "save not scheduled"), std::string::npos)
+            << ::testing::PrintToString(run.m_Trace);
     }
 }
 } // namespace
