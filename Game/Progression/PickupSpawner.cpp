@@ -9,6 +9,7 @@
 #include "Game/Progression/Pickups/Drop.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/LevelDatabase.h"
+#include "Game/Run/LevelDatabase/ResourceNeighbours.h"
 #include "Game/Run/Room.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -173,6 +174,14 @@ Nuvra::Vorpex::ManagedEnumerator PickupSpawner::DropBurst(int32_t kind, int32_t 
     (void)launch;
     if (amount == 0 && kind != 0 && kind != 5 && kind != 30)
         amount = 1;
+    // Keys are pointless while keys are unlimited: the request turns into a
+    // kind-2 drop, or into nothing.
+    if (kind == 1 && GetResourceNeighbours().IsUnlimitedKeysActive())
+    {
+        if (!GetResourceNeighbours().IsUnlimitedKeysEnabled())
+            co_return;
+        kind = 2;
+    }
     // Charge and money belong to different characters; a request for the
     // other character's kind is dropped without a word.
     const bool chargeCharacter = SelectedCharacter() == kChargeCharacter;

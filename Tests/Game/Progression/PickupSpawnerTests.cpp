@@ -11,6 +11,7 @@
 #include "Game/Progression/Pickups/Drop.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Run/LevelDatabase.h"
+#include "Game/Run/LevelDatabase/ResourceNeighbours.h"
 #include "Game/Run/Room.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -124,9 +125,20 @@ std::map<std::string, int> SpawnedByName(const ArenaRun& run)
 
 // --- Bursts: allowance, character, kind -------------------------------------------
 
+// The unlimited-keys upgrade as the case sets it.
+class KeysNeighbours : public ResourceNeighbours
+{
+public:
+    bool IsUnlimitedKeysActive() override { return m_Active; }
+    bool IsUnlimitedKeysEnabled() override { return m_Enabled; }
+    bool m_Active = false;
+    bool m_Enabled = false;
+};
+
 struct BurstCase
 {
     const char* what;
+    int32_t unlimitedKeys; // 0 off, 1 active, 2 active and enabled
     bool combatRoom;
     int32_t character;
     int32_t gameMode;
@@ -139,29 +151,36 @@ struct BurstCase
 };
 
 const BurstCase kBurstCases[] = {
-    {"coins stay within a combat room's allowance", true, 0, 0, 0, 0, 5, false, {{"Coin(Clone)", 3}}, {}},
-    {"a non-combat room allows far more coins", false, 0, 0, 0, 0, 12, false, {{"Coin(Clone)", 12}}, {}},
-    {"bypassing coins ignore the allowance", true, 0, 0, 0, 0, 5, true, {{"Coin(Clone)", 5}}, {}},
-    {"the second coin kind has no allowance", true, 0, 0, 30, 0, 5, false, {{"CoinB(Clone)", 5}}, {}},
-    {"money for the charge character spawns nothing", false, 3, 0, 3, 0, 2, false, {}, {}},
-    {"money for another character", false, 0, 0, 3, 0, 2, false, {{"Money(Clone)", 2}}, {}},
-    {"charge for another character spawns nothing", false, 0, 0, 24, 0, 2, false, {}, {}},
-    {"charge for the charge character", false, 3, 0, 29, 0, 2, false, {{"Charge(Clone)", 2}}, {}},
-    {"kind 4 is unsupported", false, 0, 0, 4, 0, 1, false, {}, {"error PickupSpawner: unsupported drop kind 4"}},
-    {"a kind past the table is unsupported", false, 0, 0, 31, 0, 1, false, {},
+    {"coins stay within a combat room's allowance", 0, true, 0, 0, 0, 0, 5, false, {{"Coin(Clone)", 3}}, {}},
+    {"a non-combat room allows far more coins", 0, false, 0, 0, 0, 0, 12, false, {{"Coin(Clone)", 12}}, {}},
+    {"bypassing coins ignore the allowance", 0, true, 0, 0, 0, 0, 5, true, {{"Coin(Clone)", 5}}, {}},
+    {"the second coin kind has no allowance", 0, true, 0, 0, 30, 0, 5, false, {{"CoinB(Clone)", 5}}, {}},
+    {"money for the charge character spawns nothing", 0, false, 3, 0, 3, 0, 2, false, {}, {}},
+    {"money for another character", 0, false, 0, 0, 3, 0, 2, false, {{"Money(Clone)", 2}}, {}},
+    {"charge for another character spawns nothing", 0, false, 0, 0, 24, 0, 2, false, {}, {}},
+    {"charge for the charge character", 0, false, 3, 0, 29, 0, 2, false, {{"Charge(Clone)", 2}}, {}},
+    {"kind 4 is unsupported", 0, false, 0, 0, 4, 0, 1, false, {}, {"error PickupSpawner: unsupported drop kind 4"}},
+    {"a kind past the table is unsupported", 0, false, 0, 0, 31, 0, 1, false, {},
      {"error PickupSpawner: unsupported drop kind 31"}},
-    {"table entry 3 names the unsupported kind 4", false, 0, 0, -1, 3, 1, false, {},
+    {"table entry 3 names the unsupported kind 4", 0, false, 0, 0, -1, 3, 1, false, {},
      {"error PickupSpawner: unsupported drop kind 4"}},
-    {"table entry 1 is kind 2", false, 0, 0, -1, 1, 1, false, {{"Kind2(Clone)", 1}}, {}},
-    {"in game mode 2 every table entry is a coin", false, 0, 2, -1, 3, 2, false, {{"Coin(Clone)", 2}}, {}},
-    {"table entry 4 is an item pickup of item kind 3", false, 0, 0, -1, 4, 1, false, {{"ItemPickup3_(Clone)", 1}},
+    {"table entry 1 is kind 2", 0, false, 0, 0, -1, 1, 1, false, {{"Kind2(Clone)", 1}}, {}},
+    {"in game mode 2 every table entry is a coin", 0, false, 0, 2, -1, 3, 2, false, {{"Coin(Clone)", 2}}, {}},
+    {"table entry 4 is an item pickup of item kind 3", 0, false, 0, 0, -1, 4, 1, false, {{"ItemPickup3_(Clone)", 1}},
      {}},
+    {"a key under unlimited keys with the flag is kind 2", 2, false, 0, 0, 1, 0, 2, false, {{"Kind2(Clone)", 2}}, {}},
+    {"a key under unlimited keys without the flag is nothing", 1, false, 0, 0, 1, 0, 2, false, {}, {}},
+    {"a key without the upgrade", 0, false, 0, 0, 1, 0, 2, false, {{"Key(Clone)", 2}}, {}},
 };
 
 const BurstCase* s_Burst = nullptr;
 
 void BurstScenario(GameArena& arena)
 {
+    static KeysNeighbours keys;
+    keys.m_Active = s_Burst->unlimitedKeys != 0;
+    keys.m_Enabled = s_Burst->unlimitedKeys == 2;
+    SetResourceNeighbours(&keys);
     PickupSpawner* spawner = MakeSpawner(s_Burst->combatRoom, 3);
     EntityRegistry::get_Instance()->set_SelectedCharacter(s_Burst->character);
     GameFlowController::get_Instance()->set_GameMode(s_Burst->gameMode);
