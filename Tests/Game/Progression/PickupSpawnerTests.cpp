@@ -214,13 +214,25 @@ TEST_F(PickupSpawnerTests, BurstsSpawnByAllowanceCharacterAndKind)
 
 void FiftyCoins(GameArena& arena)
 {
+    NuvraEngine::PlayerPrefs::DeleteAll();
+    SaveStore* store = GameObject::New(NewString("Save Store"))->AddComponent<SaveStore>();
     PickupSpawner* spawner = MakeSpawner(false, 0);
     for (int i = 0; i < 50; ++i)
         spawner->SpawnDrop(0, 0, 2, true, false, 0.0f, 0.0f, 0.0f);
-    arena.StepFrames(60);
+    spawner->StartCoroutine(spawner->SaveWhenSettled());
+    bool saved = false;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        arena.StepFrames(1);
+        if (!saved && store->pendingRoutine != nullptr)
+        {
+            saved = true;
+            Trace("save scheduled");
+        }
+    }
 }
 
-TEST_F(PickupSpawnerTests, AFiftyCoinRequestLaunchesAtMostItsBudgetPlusOnePerFrame)
+TEST_F(PickupSpawnerTests, AFiftyCoinRequestLaunchesAtMostItsBudgetPlusOnePerFrameAndTheSaveWaitsForTheLast)
 {
     const ArenaRun run = RunSpawner(&FiftyCoins);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
@@ -238,6 +250,17 @@ TEST_F(PickupSpawnerTests, AFiftyCoinRequestLaunchesAtMostItsBudgetPlusOnePerFra
     for (const auto& [frame, count] : perFrame)
         EXPECT_LE(count, 3) << "frame " << frame;
     EXPECT_GE(perFrame.size(), 17u);
+    // The run is saved once, after the last coin's launch frame has passed.
+    ASSERT_FALSE(perFrame.empty());
+    const int lastLaunch = std::stoi(perFrame.rbegin()->first);
+    int saves = 0;
+    for (const std::string& line : run.m_Trace)
+        if (line.find(" save scheduled") != std::string::npos)
+        {
+            ++saves;
+            EXPECT_GT(std::stoi(line), lastLaunch) << line;
+        }
+    EXPECT_EQ(saves, 1);
 }
 
 // --- Item pickups by name and lock ------------------------------------------------
