@@ -227,6 +227,7 @@
 #include "Game/Progression/Pickups/VariantDrop.h"
 #include "Game/Progression/Pickups/CardDrop.h"
 #include "Game/World/Pool/EffectSpawner.h"
+#include "Game/Progression/PickupSpawner.h"
 #include "Game/World/Pool/PoolEntry.h"
 #include "Game/Core/Support/CompositeFormat.h"
 #include "Game/UI/Toolkit/Localization.h"
@@ -469,6 +470,8 @@ void RegisterGameClasses()
     Meshes::VorpexClass();
     VariantDrop::VorpexClass();
     CardDrop::VorpexClass();
+    // The pickup spawner.
+    PickupSpawner::VorpexClass();
     // The save store, and its answers in place of the progression stand-in.
     SaveValue::VorpexClass();
     SaveStore::VorpexClass();

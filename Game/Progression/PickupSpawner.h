@@ -1,34 +1,114 @@
 #pragma once
-// The pickup spawner as the game core reaches it: drops, item pickups and
-// upgrade pickups placed at a point. The spawner itself comes with the
-// pickups; until then each request goes to the progression services
-// (nothing is spawned by default, recorded in tests).
+// PickupSpawner: the one scene component through which rewards enter the
+// world. A request for a drop kind and amount at a point becomes a burst:
+// a coroutine on the spawner that waits while more drops than its budget
+// were launched this frame, so a large payout spreads over physics steps.
+// The spawner also holds the room's coin allowance, places item pickups by
+// name, finds free points around the player and resets the drops'
+// per-frame counters.
 //
-//   PickupSpawner::SpawnDrop(5, 0, 20, 0, 0, point);
+//   PickupSpawner::get_Instance()->SpawnDrop(0, 0, 2, true, false, x, y, z);
+//   PickupSpawner::SpawnDrop(5, 0, 20, 0, 0, point);   // callers' short form
+//
+// The short static forms the game core calls go to the live spawner; with
+// none in the scene they go to the progression services as before (nothing
+// is spawned by default, recorded in tests).
 
 #include "Game/Progression/SaveStore.h"
+#include "Game/World/Tuning/DifficultyValues.h"
+#include "Platform/Vorpex/ManagedEnumerator.h"
+#include "Platform/Vorpex/ManagedList.h"
+#include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Math/Vectors.h"
 
 #include <cstdint>
 
+namespace NuvraEngine
+{
+class GameObject;
+}
+
 namespace Game
 {
 class LeveledUpgrade;
+class Room;
 
-class PickupSpawner
+class PickupSpawner : public NuvraEngine::ScriptBehaviour
 {
+    VORPEX_CLASS(PickupSpawner, NuvraEngine::ScriptBehaviour)
 public:
-    static void SpawnDrop(int32_t kind, int32_t a, int32_t b, int32_t c, int32_t d, NuvraEngine::Vector3 at)
+    using PrefabList = System::Collections::Generic::List<NuvraEngine::GameObject*>;
+
+    // A combat room's allowance comes from the difficulty table; any other
+    // room may spawn this many coins.
+    static constexpr int32_t kOpenRoomCoinAllowance = 10000;
+    // The character whose pickups are charge instead of money.
+    static constexpr int32_t kChargeCharacter = 3;
+    // Item kind that is never rolled locked.
+    static constexpr int32_t kNeverLockedItemKind = 4;
+
+    void ManagedConstructor() override;
+    void Awake();
+    void Update();
+
+    static PickupSpawner* get_Instance() { return Instance; }
+
+    // --- Requests ---------------------------------------------------------------
+    // Kind 6 places an item pickup of item kind `amount`; any other kind
+    // starts a burst. `budget` is the per-step launch budget.
+    void SpawnDrop(int32_t kind, int32_t amount, int32_t budget, bool launch, bool bypassAllowance, float x, float y,
+                   float z);
+    NuvraEngine::GameObject* SpawnItemPickup(int32_t itemKind, bool forceFlag, bool lockedFlag, float x, float y,
+                                             float z);
+    NuvraEngine::GameObject* SpawnItemPickupNearPlayer(int32_t itemKind, bool forceFlag, bool lockedFlag);
+    void SpawnTableEntry(int32_t entry, float x, float y, float z);
+    void SetRoomAllowance(Room* room);
+    void StartRoomClearReward(Room* room);
+    // Money (or charge, for the charge character) rolled from the pickup
+    // row of the tier, scaled by factor, as bursts at the point.
+    void SpawnMoney(int32_t tier, bool tableFlag, bool extraStat, float x, float y, float z, float factor);
+    // Drops of the kind put down around the player without a throw; kind 6
+    // is an item pickup.
+    void SpawnNearPlayer(int32_t kind, int32_t count);
+    // A point around (x, z) beyond minDistance and at most maxDistance
+    // away, found by rays against the walls.
+    static NuvraEngine::Vector3 FindSpawnPoint(float x, float z, float minDistance, float maxDistance);
+    static int32_t GetCoinValue();
+    // The item pickup prefab of `ItemPickupPrefabs` named for the kind and
+    // lock flag; null when the list holds none.
+    NuvraEngine::GameObject* FindItemPickupPrefab(int32_t itemKind, bool locked);
+
+    // One pickup of a request, spread over physics steps by the budget.
+    Nuvra::Vorpex::ManagedEnumerator DropBurst(int32_t kind, int32_t amount, int32_t budget, bool launch,
+                                               bool bypassAllowance, float x, float y, float z);
+    // Pays out a cleared room's reward near the player, then saves.
+    Nuvra::Vorpex::ManagedEnumerator RoomClearReward(Room* room);
+    // Saves the run once the room's drops have come to rest.
+    Nuvra::Vorpex::ManagedEnumerator SaveWhenSettled();
+
+    // --- Callers' short forms ---------------------------------------------------
+    static void SpawnDrop(int32_t kind, int32_t amount, int32_t budget, int32_t launch, int32_t bypass,
+                          NuvraEngine::Vector3 at)
     {
-        GetProgressionServices().SpawnDrop(kind, a, b, c, d, at.x, at.y, at.z);
+        if (PickupSpawner* spawner = LiveInstance())
+        {
+            spawner->SpawnDrop(kind, amount, budget, launch != 0, bypass != 0, at.x, at.y, at.z);
+            return;
+        }
+        GetProgressionServices().SpawnDrop(kind, amount, budget, launch, bypass, at.x, at.y, at.z);
     }
     static void SpawnEnemyDrops(int32_t kind, bool heavy, int32_t effectiveKind, int32_t tier, NuvraEngine::Vector3 at)
     {
         GetProgressionServices().SpawnEnemyDrops(kind, heavy, effectiveKind, tier, at.x, at.y, at.z);
     }
-    static void SpawnItemPickup(int32_t kind, bool a, bool b, NuvraEngine::Vector3 at)
+    static void SpawnItemPickup(int32_t kind, bool forceFlag, bool lockedFlag, NuvraEngine::Vector3 at)
     {
-        GetProgressionServices().SpawnItemPickup(kind, a, b, at.x, at.y, at.z);
+        if (PickupSpawner* spawner = LiveInstance())
+        {
+            spawner->SpawnItemPickup(kind, forceFlag, lockedFlag, at.x, at.y, at.z);
+            return;
+        }
+        GetProgressionServices().SpawnItemPickup(kind, forceFlag, lockedFlag, at.x, at.y, at.z);
     }
     static void ScatterPickups(int32_t count, NuvraEngine::Vector3 at)
     {
@@ -38,5 +118,41 @@ public:
     {
         GetProgressionServices().SpawnUpgradePickup(upgrade, a, b, at.x, at.y, at.z);
     }
+
+    // Serialized.
+    float SpawnDistanceMin;
+    float SpawnDistanceMax;
+    float SpareDistanceMin;
+    float SpareDistanceMax;
+    DifficultyInt EliteCoinBurstsEarly;
+    DifficultyInt EliteCoinBurstsLate;
+    DifficultyInt RoomCoinAllowanceByDifficulty;
+    NuvraEngine::GameObject* MoneyPrefab;
+    NuvraEngine::GameObject* MoneyPrefabAlt;
+    NuvraEngine::GameObject* CoinPrefab;
+    NuvraEngine::GameObject* CoinPrefabB;
+    NuvraEngine::GameObject* ChargePrefab;
+    NuvraEngine::GameObject* KindPrefab1;
+    NuvraEngine::GameObject* KindPrefab2;
+    NuvraEngine::GameObject* KindPrefab8;
+    NuvraEngine::GameObject* KindPrefab9;
+    NuvraEngine::GameObject* KindPrefab10;
+    NuvraEngine::GameObject* KindPrefab11;
+    NuvraEngine::GameObject* KindPrefab12;
+    NuvraEngine::GameObject* KindPrefab19;
+    NuvraEngine::GameObject* UpgradePickupPrefab;
+    NuvraEngine::GameObject* CardStoreDropPrefab;
+    NuvraEngine::GameObject* CardDropPrefab;
+    NuvraEngine::GameObject* TrophyPrefab;
+    PrefabList* ItemPickupPrefabs;
+    // Run time: coins that may still be spawned in the current room.
+    int32_t CoinAllowance;
+
+    static inline PickupSpawner* Instance = nullptr;
+
+private:
+    static PickupSpawner* LiveInstance();
+    // The prefab a burst of the kind spawns; null for an unsupported kind.
+    NuvraEngine::GameObject* PrefabForKind(int32_t kind);
 };
 } // namespace Game

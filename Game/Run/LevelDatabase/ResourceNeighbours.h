@@ -25,6 +25,9 @@ public:
     virtual ~ResourceNeighbours() = default;
     // The designated unlimited-keys upgrade of the kind-3 collection.
     virtual bool IsUnlimitedKeysActive() { return false; }
+    // That upgrade's enable flag: while it is active, a key drop becomes a
+    // kind-2 drop only with the flag set, and nothing without.
+    virtual bool IsUnlimitedKeysEnabled() { return false; }
     // The kind-3 collection's damage upgrade of the charge character (it
     // acts only while active).
     virtual void TriggerChargeCharacterDamageUpgrade() {}
