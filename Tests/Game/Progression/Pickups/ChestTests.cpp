@@ -1,0 +1,460 @@
+// Chests in the arena: the unlock gauge with and without keys (unlimited
+// keys included), draining and restarting, the need-a-key text's pace, the
+// rolled rows, which character gets money or charge, the refill's top-up,
+// the fade after the release, and a chest torn down while it opens. Drops
+// go to the spawner's recording fake; keys are the level database's.
+
+#include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Progression/ProgressArena.h"
+
+#include "Game/Core/Debug/ScreenLogList.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/Progression/Pickups/ItemPickup.h"
+#include "Game/Progression/Pickups/RefillPickup.h"
+#include "Game/Progression/Score/ScoreKeeper.h"
+#include "Game/Progression/Stats/ProgressStatDefinition.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Run/LevelDatabase.h"
+#include "Game/Run/LevelDatabase/ResourceNeighbours.h"
+#include "Platform/Vorpex/ManagedArray.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Random.h"
+#include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Physics/Physics.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Game::Testing
+{
+namespace
+{
+using Nuvra::Vorpex::New;
+using NuvraEngine::GameObject;
+using NuvraEngine::Obj;
+using NuvraEngine::Vector3;
+using Row = std::initializer_list<int32_t>;
+
+class ChestTests : public CoreArenaTest
+{
+};
+
+void ExpectClean(const ArenaRun& run)
+{
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+}
+
+LevelDatabase::IntArray* IntRow(Row values)
+{
+    auto* row = Nuvra::Vorpex::NewArray<int32_t>(static_cast<int32_t>(values.size()));
+    int32_t at = 0;
+    for (int32_t value : values)
+        (*row)[at++] = value;
+    return row;
+}
+
+LevelDatabase::RowList* Rows(std::initializer_list<Row> rows)
+{
+    auto* list = New<LevelDatabase::RowList>();
+    for (Row row : rows)
+        list->Add(IntRow(row));
+    return list;
+}
+
+// Answers the unlimited-keys upgrade as active or not; the rest neutral.
+struct KeysUpgrade : ResourceNeighbours
+{
+    bool IsUnlimitedKeysActive() override { return m_Unlimited; }
+    void AddToStat(System::String*, int32_t) override {}
+    void SetStat(System::String*, int32_t) override {}
+    void PlaySound(System::String*) override {}
+    bool m_Unlimited = false;
+};
+
+// The chest's neighbours: the core with its flow controller and one player,
+// the level database with item kind 0's tables, the screen log, a score
+// keeper (keys change only while it exists) and a tracker of the chest
+// statistics. Keys, money and charge are the player's real counters.
+struct ChestWorld
+{
+    explicit ChestWorld(bool realResources = false)
+    {
+        m_Fakes.m_Progression.m_CharactersToSpawn = 1;
+        m_Fakes.m_Progression.m_AddCharacter = [](GameObject* body, int32_t) -> PlayerCharacter* {
+            body->AddComponent<NuvraEngine::CharacterController>();
+            return body->AddComponent<PlayerCharacter>();
+        };
+        MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+        GameFlowController::get_Instance()->set_GameMode(0);
+        m_Data = GameObject::New(S("Level Data"))->AddComponent<LevelDatabase>();
+        m_Data->DropCountRows = Rows({{1}});
+        for (LevelDatabase::RowList** table : {&m_Data->DropKindRows0, &m_Data->DropKindRows1, &m_Data->DropKindRows2,
+                                                &m_Data->DropKindRows3, &m_Data->DropKindRows4})
+            *table = Rows({});
+        m_Log = GameObject::New(S("Screen Log"))->AddComponent<ScreenLogList>();
+        GameObject::New(S("Score"))->AddComponent<ScoreKeeper>();
+        ProgressTracker* tracker = GameObject::New(S("Progress"))->AddComponent<ProgressTracker>();
+        for (const char* id : {ItemPickup::kOpenedStat, ItemPickup::kOpenedLockedStat, ItemPickup::kKeyUsedStat})
+            tracker->definitions->Add(Definition(id, kRun));
+        tracker->Load();
+        tracker->ResetCategory(1);
+        if (realResources)
+        {
+            SetResourceNeighbours(&m_Keys);
+            LevelDatabase::InstallServices();
+        }
+        m_Player = GameObject::New(S("Player Body"));
+        m_Player->set_tag(S("Player"));
+        m_PlayerCollider = m_Player->AddComponent<NuvraEngine::BoxCollider>();
+        m_Stranger = GameObject::New(S("Stranger"))->AddComponent<NuvraEngine::BoxCollider>();
+    }
+    ~ChestWorld() { SetResourceNeighbours(nullptr); }
+    ChestWorld(const ChestWorld&) = delete;
+    ChestWorld& operator=(const ChestWorld&) = delete;
+
+    template <class T = ItemPickup>
+    T* PlaceChest(bool locked)
+    {
+        GameObject* object = GameObject::New(S("Chest"));
+        object->get_transform()->set_position(Vector3(2.0f, 0.0f, 3.0f));
+        T* chest = object->AddComponent<T>();
+        chest->IsLocked = locked;
+        return chest;
+    }
+    PlayerCharacter* Player() { return EntityRegistry::get_Instance()->GetPlayer(); }
+    int32_t LogEntries() { return m_Log->entries->GetCount(); }
+    // The spawner's requests since the last ask, by drop kind.
+    std::map<int32_t, int> TakeDrops()
+    {
+        std::map<int32_t, int> kinds;
+        for (const std::string& line : m_Fakes.m_Progression.m_Pickups)
+            ++kinds[std::stoi(line.substr(5))];
+        m_Fakes.m_Progression.m_Pickups.clear();
+        return kinds;
+    }
+    int SoundCount(const char* name)
+    {
+        const std::string wanted = std::string("sound ") + name;
+        return static_cast<int>(std::count(m_Fakes.m_Presentation.m_Calls.begin(),
+                                           m_Fakes.m_Presentation.m_Calls.end(), wanted));
+    }
+
+    FakeServices m_Fakes;
+    KeysUpgrade m_Keys;
+    LevelDatabase* m_Data = nullptr;
+    ScreenLogList* m_Log = nullptr;
+    GameObject* m_Player = nullptr;
+    NuvraEngine::Collider* m_PlayerCollider = nullptr;
+    NuvraEngine::Collider* m_Stranger = nullptr;
+};
+
+int32_t Stat(const char* id)
+{
+    return ProgressTracker::ReadStatValue(S(id), 1, -1);
+}
+
+std::string DropsText(const std::map<int32_t, int>& drops)
+{
+    std::string text;
+    for (const auto& [kind, count] : drops)
+        text += (text.empty() ? "" : ", ") + std::to_string(count) + "x" + std::to_string(kind);
+    return text.empty() ? "nothing" : text;
+}
+
+// --- Unlocking ---------------------------------------------------------------------
+
+void UnlimitedKeys(GameArena& arena)
+{
+    for (bool unlimited : {true, false})
+    {
+        ChestWorld world(true);
+        world.m_Keys.m_Unlimited = unlimited;
+        world.Player()->resource0 = 2;
+        const int32_t usedBefore = Stat(ItemPickup::kKeyUsedStat);
+        ItemPickup* chest = world.PlaceChest(true);
+        arena.StepFrames(1);
+        chest->OnTriggerEnter(world.m_PlayerCollider);
+        arena.StepFrames(75);
+        Trace("unlimited %d: opening %d, keys left %d, keys used %d", unlimited ? 1 : 0, chest->IsOpening ? 1 : 0,
+              world.Player()->resource0, Stat(ItemPickup::kKeyUsedStat) - usedBefore);
+        NuvraEngine::Object::Destroy(chest->get_gameObject());
+        arena.StepFrames(1);
+    }
+}
+
+TEST_F(ChestTests, UnlimitedKeysAlwaysFillTheGaugeAndSpendNoKeyWhileAPlainKeyIsSpent)
+{
+    const ArenaRun run = Run(&UnlimitedKeys);
+    ExpectClean(run);
+    const std::vector<std::string> expected = {
+        "76 unlimited 1: opening 1, keys left 2, keys used 1",
+        "153 unlimited 0: opening 1, keys left 1, keys used 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void LeavingHalfway(GameArena& arena)
+{
+    ChestWorld world;
+    world.m_Fakes.m_Run.m_Resources[LevelDatabase::kKeys] = 1;
+    ItemPickup* chest = world.PlaceChest(true);
+    arena.StepFrames(1);
+    chest->OnTriggerEnter(world.m_PlayerCollider);
+    arena.StepFrames(30);
+    Trace("stood half a second: %.2f", chest->UnlockProgress);
+    chest->OnTriggerExit(world.m_PlayerCollider);
+    arena.StepFrames(15);
+    Trace("left a quarter second: %.2f, gauge shown %d", chest->UnlockProgress,
+          chest->GaugeInstance != nullptr && chest->GaugeInstance->get_activeSelf() ? 1 : 0);
+    chest->OnTriggerEnter(world.m_PlayerCollider);
+    int frames = 0;
+    while (!chest->IsOpening && frames < 120)
+    {
+        arena.StepFrames(1);
+        ++frames;
+    }
+    Trace("back: opened after %d more frames, keys %d", frames, world.m_Fakes.m_Run.m_Resources[LevelDatabase::kKeys]);
+
+    // Leaving for good drains to nothing and hides the gauge.
+    world.m_Fakes.m_Run.m_Resources[LevelDatabase::kKeys] = 1;
+    ItemPickup* second = world.PlaceChest(true);
+    arena.StepFrames(1);
+    second->OnTriggerEnter(world.m_PlayerCollider);
+    arena.StepFrames(20);
+    second->OnTriggerExit(world.m_PlayerCollider);
+    arena.StepFrames(40);
+    Trace("left for good: %.2f, opening %d", second->UnlockProgress, second->IsOpening ? 1 : 0);
+}
+
+TEST_F(ChestTests, LeavingDrainsAtTheSameRateAndComingBackGoesOnFromTheCurrentProgress)
+{
+    const ArenaRun run = Run(&LeavingHalfway);
+    ExpectClean(run);
+    ASSERT_EQ(run.m_Trace.size(), 4u);
+    EXPECT_EQ(run.m_Trace[0], "31 stood half a second: 0.50");
+    EXPECT_EQ(run.m_Trace[1], "46 left a quarter second: 0.25, gauge shown 0");
+    // 0.75 s (45 frames) more to fill, the frame that spends the key, and
+    // the new routine's first frame.
+    EXPECT_EQ(run.m_Trace[2], "93 back: opened after 47 more frames, keys 0");
+    EXPECT_EQ(run.m_Trace[3], "154 left for good: 0.00, opening 0");
+}
+
+void NeedAKey(GameArena& arena)
+{
+    ChestWorld world;
+    ItemPickup* chest = world.PlaceChest(true);
+    arena.StepFrames(1);
+    for (int frames : {0, 60, 60, 70, 1})
+    {
+        arena.StepFrames(frames);
+        chest->OnTriggerExit(world.m_PlayerCollider);
+        chest->OnTriggerEnter(world.m_PlayerCollider);
+        Trace("texts %d, locked sounds %d", world.LogEntries(), world.SoundCount(ItemPickup::kLockedSounds[0]));
+    }
+    Trace("opening %d", chest->IsOpening ? 1 : 0);
+}
+
+TEST_F(ChestTests, WithoutKeysTheNeedAKeyTextShowsOnceAndAgainOnlyThreeSecondsLater)
+{
+    const ArenaRun run = Run(&NeedAKey);
+    ExpectClean(run);
+    const std::vector<std::string> expected = {
+        "1 texts 1, locked sounds 1", "61 texts 1, locked sounds 2",  "121 texts 1, locked sounds 3",
+        "191 texts 2, locked sounds 4", "192 texts 2, locked sounds 5", "192 opening 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// --- Contents ---------------------------------------------------------------------
+
+void RolledRows(GameArena& arena)
+{
+    ChestWorld world;
+    NuvraEngine::Random::set_seed(7);
+    // Rows of weight 0 are always added: [0, 1, 2] gives 1 or 2, [0, 0, 0] none.
+    world.m_Data->DropKindRows0 = Rows({{0, 1, 2}, {0, 0, 0}});
+    std::set<std::string> seen;
+    for (int n = 0; n < 40; ++n)
+    {
+        ItemPickup* chest = world.PlaceChest(false);
+        chest->RollContents();
+        seen.insert("kind 0 x" + std::to_string(chest->get_Contents()->GetValueOrDefault(0, 0)) + ", kind 1 " +
+                    (chest->get_Contents()->ContainsKey(1) ? "present" : "absent"));
+        NuvraEngine::Object::Destroy(chest->get_gameObject());
+    }
+    for (const std::string& line : seen)
+        Trace("%s", line.c_str());
+
+    // Two weighted draws from rows of weights 3 and 1 always take both rows:
+    // a drawn row leaves the pool with every copy. Row 8 sets kinds 10, 12, 11.
+    world.m_Data->DropCountRows = Rows({{0, 0, 1}});
+    world.m_Data->DropKindRows0 = Rows({{3, 1, 1}, {-1, 5, 5}, {1, 2, 2}, {-1}, {-1}, {-1}, {-1}, {-1}, {0, 4, 4}});
+    std::set<std::string> contents;
+    for (int n = 0; n < 20; ++n)
+    {
+        ItemPickup* chest = world.PlaceChest(false);
+        chest->RollContents();
+        std::map<int32_t, int> sorted;
+        for (int32_t i = 0; i < chest->get_Contents()->get_Count(); ++i)
+        {
+            auto entry = chest->get_Contents()->GetEntryAt(i);
+            sorted[entry.key] = entry.value;
+        }
+        contents.insert(DropsText(sorted));
+        NuvraEngine::Object::Destroy(chest->get_gameObject());
+    }
+    Trace("distinct content sets %d", static_cast<int>(contents.size()));
+    ItemPickup* chest = world.PlaceChest(false);
+    chest->RollContents();
+    const auto c = chest->get_Contents();
+    Trace("kinds 0:%d 1:%d 2:%d 10:%d 11:%d 12:%d", c->GetValueOrDefault(0, 0), c->GetValueOrDefault(1, 0),
+          c->GetValueOrDefault(2, 0), c->GetValueOrDefault(10, 0), c->GetValueOrDefault(11, 0),
+          c->GetValueOrDefault(12, 0));
+    arena.StepFrames(1);
+}
+
+TEST_F(ChestTests, RowsOfWeightZeroAreAlwaysTakenAndWeightedDrawsAreDistinct)
+{
+    const ArenaRun run = Run(&RolledRows);
+    ExpectClean(run);
+    const std::vector<std::string> expected = {
+        "0 kind 0 x1, kind 1 absent",
+        "0 kind 0 x2, kind 1 absent",
+        "0 distinct content sets 1",
+        "0 kinds 0:1 1:0 2:2 10:4 11:4 12:4",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void MoneyAndCharge(GameArena&)
+{
+    ChestWorld world;
+    for (int32_t character : {0, 3})
+    {
+        EntityRegistry::get_Instance()->set_SelectedCharacter(character);
+        ItemPickup* chest = world.PlaceChest(false);
+        chest->get_Contents()->Set(ItemPickup::kMoneyKind, 2);
+        chest->get_Contents()->Set(ItemPickup::kChargeKind, 1);
+        chest->get_Contents()->Set(1, 1);
+        chest->ReleaseContents();
+        Trace("character %d: %s", character, DropsText(world.TakeDrops()).c_str());
+    }
+}
+
+TEST_F(ChestTests, TheChargeCharacterNeverGetsMoneyAndOthersNeverGetCharge)
+{
+    const ArenaRun run = Run(&MoneyAndCharge);
+    ExpectClean(run);
+    const std::vector<std::string> expected = {
+        "0 character 0: 1x1, 2x3",
+        "0 character 3: 1x1, 1x24",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void Refill(GameArena& arena)
+{
+    ChestWorld world;
+    world.Player()->startResource3 = 10;
+    for (int32_t money : {4, 10, 15})
+    {
+        world.m_Fakes.m_Run.m_Resources[LevelDatabase::kMoney] = money;
+        RefillPickup* chest = world.PlaceChest<RefillPickup>(false);
+        arena.StepFrames(1);
+        chest->ReleaseContents();
+        Trace("money %d: %s", money, DropsText(world.TakeDrops()).c_str());
+    }
+}
+
+TEST_F(ChestTests, ARefillTopsMoneyUpToTheStartAndGivesNothingAboveIt)
+{
+    const ArenaRun run = Run(&Refill);
+    ExpectClean(run);
+    const std::vector<std::string> expected = {
+        "1 money 4: 6x3",
+        "2 money 10: nothing",
+        "3 money 15: nothing",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// --- Opening, fading and teardown ---------------------------------------------------
+
+void OpenAndFade(GameArena& arena)
+{
+    ChestWorld world;
+    ItemPickup* chest = world.PlaceChest(false);
+    chest->AddContent(1);
+    arena.StepFrames(1);
+    chest->OnTriggerEnter(world.m_PlayerCollider);
+    Trace("entered: opening %d, opened statistic %d", chest->IsOpening ? 1 : 0, Stat(ItemPickup::kOpenedStat));
+    // A second entry while opening is ignored.
+    chest->OnTriggerEnter(world.m_PlayerCollider);
+    bool released = false;
+    bool fading = false;
+    Obj<GameObject> object(chest->get_gameObject());
+    for (int frame = 0; frame < 200 && object; ++frame)
+    {
+        arena.StepFrames(1);
+        if (!object)
+            break;
+        if (chest->IsOpened && !released)
+        {
+            released = true;
+            Trace("released: %s", DropsText(world.TakeDrops()).c_str());
+        }
+        if (chest->FadeStarted && !fading)
+        {
+            fading = true;
+            Trace("fade started at timer %.2f", chest->FadeTimer);
+        }
+    }
+    Trace("destroyed %d, open sounds %d, opened statistic %d", object ? 0 : 1,
+          world.SoundCount(ItemPickup::kOpenSounds[0]), Stat(ItemPickup::kOpenedStat));
+}
+
+TEST_F(ChestTests, ContentsComeOutAfterTheOpenDelayAndTheFadeStartsOnceFadeDelayLater)
+{
+    const ArenaRun run = Run(&OpenAndFade);
+    ExpectClean(run);
+    const std::vector<std::string> expected = {
+        "1 entered: opening 1, opened statistic 1",
+        "62 released: 1x1",
+        // Sixty frame times add up to a little under one second.
+        "123 fade started at timer 1.01",
+        "154 destroyed 1, open sounds 1, opened statistic 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void TornDownWhileOpening(GameArena& arena)
+{
+    ChestWorld world;
+    ItemPickup* chest = world.PlaceChest(false);
+    chest->AddContent(1);
+    arena.StepFrames(1);
+    chest->Open();
+    arena.StepFrames(20);
+    NuvraEngine::Object::Destroy(chest->get_gameObject());
+    arena.StepFrames(90);
+    Trace("after the teardown: %s", DropsText(world.TakeDrops()).c_str());
+}
+
+// Guards the open sequence reading a chest whose room was torn down.
+TEST_F(ChestTests, AChestDestroyedBeforeItsReleaseEndsTheOpenSequenceQuietly)
+{
+    const ArenaRun run = Run(&TornDownWhileOpening);
+    ExpectClean(run);
+    const std::vector<std::string> expected = {"111 after the teardown: nothing"};
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
