@@ -6,6 +6,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Progression/ProgressArena.h"
+#include "Tests/Game/Combat/RemainsFixtures.h"
 
 #include "Game/Core/Debug/ScreenLogList.h"
 #include "Game/Player/PlayerCharacter.h"
@@ -16,6 +17,7 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/LevelDatabase/ResourceNeighbours.h"
+#include "Game/UI/GaugeBar.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -95,7 +97,7 @@ struct ChestWorld
         MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
         GameFlowController::get_Instance()->set_GameMode(0);
         m_Data = GameObject::New(S("Level Data"))->AddComponent<LevelDatabase>();
-        m_Data->DropCountRows = Rows({{1}});
+        m_Data->DropCountRows = Rows({{1}, {1}, {1}, {1}, {1}});
         for (LevelDatabase::RowList** table : {&m_Data->DropKindRows0, &m_Data->DropKindRows1, &m_Data->DropKindRows2,
                                                 &m_Data->DropKindRows3, &m_Data->DropKindRows4})
             *table = Rows({});
@@ -454,6 +456,100 @@ TEST_F(ChestTests, AChestDestroyedBeforeItsReleaseEndsTheOpenSequenceQuietly)
     const ArenaRun run = Run(&TornDownWhileOpening);
     ExpectClean(run);
     const std::vector<std::string> expected = {"111 after the teardown: nothing"};
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// --- Content --------------------------------------------------------------------------
+
+void LootRoom(GameArena& arena)
+{
+    ChestWorld world;
+    world.m_Fakes.m_Run.m_Resources[LevelDatabase::kKeys] = 1;
+    GameObject* room = InstantiatePrefab("Pickups/LootRoom", Vector3(0.0f, 0.0f, 0.0f));
+    auto* parts = room->GetComponentsInChildren<NuvraEngine::Transform>();
+    for (int32_t i = 0; i < parts->GetLength(); ++i)
+    {
+        GameObject* part = (*parts)[i]->get_gameObject();
+        if (part->get_layer() != 0 || (*parts)[i]->CompareTag(S("Floor")))
+            Trace("%s: layer %d, stop tag %d", Utf8(part->get_name()).c_str(), part->get_layer(),
+                  (*parts)[i]->CompareTag(S("Floor")) ? 1 : 0);
+    }
+    auto* chests = room->GetComponentsInChildren<ItemPickup>();
+    arena.StepFrames(1);
+    for (int32_t i = 0; i < chests->GetLength(); ++i)
+    {
+        ItemPickup* chest = (*chests)[i];
+        Trace("%s: kind %d, locked %d", Utf8(chest->get_gameObject()->get_name()).c_str(), chest->ItemKind,
+              chest->IsLocked ? 1 : 0);
+        chest->AddContent(i == 0 ? 1 : 2);
+        chest->OnTriggerEnter(world.m_PlayerCollider);
+    }
+    arena.StepFrames(240);
+    Trace("after both opened: %s, keys %d, chests left %d", DropsText(world.TakeDrops()).c_str(),
+          world.m_Fakes.m_Run.m_Resources[LevelDatabase::kKeys], room->GetComponentsInChildren<ItemPickup>()->GetLength());
+}
+
+TEST_F(ChestTests, TheLootRoomsChestsOpenThePlainAtOnceAndTheLockedWithAKey)
+{
+    const ArenaRun run = Run(&LootRoom);
+    ExpectClean(run);
+    const std::vector<std::string> expected = {
+        "0 Floor: layer 10, stop tag 1",
+        "0 Wall 5: layer 5, stop tag 0",
+        "0 Wall 6: layer 6, stop tag 0",
+        "0 Wall 9: layer 9, stop tag 0",
+        "1 ItemPickup0_: kind 0, locked 0",
+        "1 ItemPickup1_Locked: kind 1, locked 1",
+        "241 after both opened: 1x1, 1x2, keys 0, chests left 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+class ChestContentTests : public GameContentArenaTest<ChestContentTests>
+{
+public:
+    static constexpr const char* kBundleName = "chests-main";
+};
+
+void GamePrefabs(GameArena& arena)
+{
+    ChestWorld world;
+    for (int32_t kind = 0; kind < 5; ++kind)
+    {
+        for (bool locked : {false, true})
+        {
+            const std::string path = "Prefabs/Pickups/ItemPickup" + std::to_string(kind) + "_" + (locked ? "Locked" : "");
+            GameObject* prefab = LoadPrefab(path.c_str());
+            ItemPickup* chest = Obj<GameObject>(prefab) ? prefab->GetComponent<ItemPickup>() : nullptr;
+            if (chest == nullptr || chest->ItemKind != kind || chest->IsLocked != locked ||
+                Utf8(prefab->get_name()) != path.substr(path.rfind('/') + 1))
+                Trace("%s does not fit its name", path.c_str());
+        }
+    }
+    // The locked chest's gauge comes from its prefab and starts full.
+    world.m_Fakes.m_Run.m_Resources[LevelDatabase::kKeys] = 1;
+    GameObject* object = InstantiatePrefab("Prefabs/Pickups/ItemPickup2_Locked", Vector3(0.0f, 0.0f, 0.0f));
+    ItemPickup* chest = object->GetComponent<ItemPickup>();
+    arena.StepFrames(1);
+    chest->OnTriggerEnter(world.m_PlayerCollider);
+    arena.StepFrames(1);
+    GaugeBar* bar = Obj<GameObject>(chest->GaugeInstance) ? chest->GaugeInstance->GetComponent<GaugeBar>() : nullptr;
+    Trace("gauge %s, active %d, above by %.1f", bar != nullptr ? "made" : "missing",
+          bar != nullptr && chest->GaugeInstance->get_activeSelf() ? 1 : 0,
+          bar != nullptr ? chest->GaugeInstance->get_transform()->get_position().y : 0.0f);
+    for (const char* path : {"Prefabs/Pickups/RefillPickup", "Prefabs/Pickups/GuideStepTrigger"})
+        Trace("%s %s", path, Obj<GameObject>(LoadPrefab(path)) ? "loads" : "is missing");
+}
+
+TEST_F(ChestContentTests, EveryChestPrefabFitsItsNameAndTheLockedOnesGaugeWorks)
+{
+    const ArenaRun run = Run(&GamePrefabs);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "2 gauge made, active 1, above by 2.0",
+        "2 Prefabs/Pickups/RefillPickup loads",
+        "2 Prefabs/Pickups/GuideStepTrigger loads",
+    };
     EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace
