@@ -102,12 +102,15 @@ void ItemPickup::Update()
 
 void ItemPickup::OnEnable()
 {
-    TargetIndicatorManager::AddTarget(get_gameObject(), IsLocked ? kLockedIndicator : kOpenIndicator);
+    ShownIndicatorKind = IsLocked ? kLockedIndicator : kOpenIndicator;
+    TargetIndicatorManager::AddTarget(get_gameObject(), ShownIndicatorKind);
 }
 
+// The spawner sets the lock after the chest is enabled, so the kind to take
+// it out of is the one it was shown under, not the one its flag says now.
 void ItemPickup::OnDisable()
 {
-    TargetIndicatorManager::RemoveTarget(get_gameObject(), IsLocked ? kLockedIndicator : kOpenIndicator);
+    TargetIndicatorManager::RemoveTarget(get_gameObject(), ShownIndicatorKind);
     MessageShown = false;
 }
 
@@ -457,6 +460,7 @@ VORPEX_BEGIN_CLASS(Game::ItemPickup, "Game", "ItemPickup", NuvraEngine::kGameScr
     VORPEX_FIELD(HasBonusContent, kFieldPublic)
     VORPEX_FIELD(IsOpening, kFieldPublic)
     VORPEX_FIELD(FadeStarted, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(ShownIndicatorKind, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(OnEnable)

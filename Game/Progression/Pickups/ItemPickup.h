@@ -113,8 +113,10 @@ public:
     bool CountOnStageChange;
     bool HasBonusContent;
     bool IsOpening;
-    // Run time: the fade began (it starts once).
+    // Run time: the fade began (it starts once); the indicator kind the
+    // chest was last shown under.
     bool FadeStarted;
+    int32_t ShownIndicatorKind;
 
 protected:
     // Spawns count drops of each content kind at the snapped position.

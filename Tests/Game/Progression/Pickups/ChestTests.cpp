@@ -362,6 +362,99 @@ TEST_F(ChestTests, TheChargeCharacterNeverGetsMoneyAndOthersNeverGetCharge)
     EXPECT_EQ(run.m_Trace, expected);
 }
 
+void GameModeTwo(GameArena&)
+{
+    ChestWorld world;
+    GameFlowController::get_Instance()->set_GameMode(2);
+    NuvraEngine::Random::set_seed(3);
+    for (int32_t kind = 0; kind < 5; ++kind)
+    {
+        std::set<std::string> seen;
+        int32_t low = 1000;
+        int32_t high = -1;
+        for (int n = 0; n < 200; ++n)
+        {
+            ItemPickup* chest = world.PlaceChest(false);
+            chest->ItemKind = kind;
+            chest->get_Contents()->Set(1, 2);
+            chest->ReleaseContents();
+            const std::map<int32_t, int> drops = world.TakeDrops();
+            const auto money = drops.find(ItemPickup::kMoneyKind);
+            if (money != drops.end())
+            {
+                low = std::min(low, money->second);
+                high = std::max(high, money->second);
+            }
+            std::map<int32_t, int> others = drops;
+            others.erase(ItemPickup::kMoneyKind);
+            seen.insert(DropsText(others));
+            NuvraEngine::Object::Destroy(chest->get_gameObject());
+        }
+        Trace("item kind %d: money %d..%d, besides %s", kind, high < 0 ? 0 : low, high < 0 ? 0 : high,
+              ::testing::PrintToString(seen).c_str());
+    }
+}
+
+TEST_F(ChestTests, InGameModeTwoChestsGiveMoneyOnlyByItemKindWhileKindTwoKeepsItsContents)
+{
+    const ArenaRun run = Run(&GameModeTwo);
+    ExpectClean(run);
+    const std::vector<std::string> expected = {
+        "0 item kind 0: money 25..34, besides { \"nothing\" }",
+        "0 item kind 1: money 50..59, besides { \"nothing\" }",
+        "0 item kind 2: money 0..0, besides { \"2x1\" }",
+        "0 item kind 3: money 25..34, besides { \"nothing\" }",
+        "0 item kind 4: money 30..30, besides { \"nothing\" }",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void CountedOnStageChange(GameArena& arena)
+{
+    ChestWorld world;
+    ItemPickup* chest = world.PlaceChest(true);
+    chest->CountOnStageChange = true;
+    arena.StepFrames(1);
+    chest->Open();
+    arena.StepFrames(90);
+    Trace("released %d: opened %d, locked opened %d", chest->IsOpened ? 1 : 0, Stat(ItemPickup::kOpenedStat),
+          Stat(ItemPickup::kOpenedLockedStat));
+    GameFlowController::set_StageIndex(GameFlowController::get_StageIndex() + 1);
+    arena.StepFrames(2);
+    Trace("next stage: opened %d, locked opened %d", Stat(ItemPickup::kOpenedStat),
+          Stat(ItemPickup::kOpenedLockedStat));
+    // The indicator kinds: 2 for a locked chest, 1 for a plain one; the
+    // flag is read each time the chest is enabled, and a chest locked after
+    // it was shown leaves the kind it was shown under.
+    world.m_Fakes.m_Ui.m_Calls.clear();
+    for (bool locked : {true, false})
+    {
+        GameObject* object = world.PlaceChest(locked)->get_gameObject();
+        object->SetActive(false);
+        object->SetActive(true);
+    }
+    for (const std::string& call : world.m_Fakes.m_Ui.m_Calls)
+        Trace("%s", call.c_str());
+}
+
+TEST_F(ChestTests, CountingOnTheStageChangeWaitsForTheNextStage)
+{
+    const ArenaRun run = Run(&CountedOnStageChange);
+    ExpectClean(run);
+    const std::vector<std::string> expected = {
+        "91 released 1: opened 0, locked opened 0",
+        "93 next stage: opened 1, locked opened 1",
+        // Placed, then locked: shown under kind 1 and taken out of that kind.
+        "93 indicator 1 on Chest",
+        "93 indicator 1 off Chest",
+        "93 indicator 2 on Chest",
+        "93 indicator 1 on Chest",
+        "93 indicator 1 off Chest",
+        "93 indicator 1 on Chest",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
 void Refill(GameArena& arena)
 {
     ChestWorld world;
