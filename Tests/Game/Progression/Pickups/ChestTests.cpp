@@ -17,6 +17,8 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/LevelDatabase/ResourceNeighbours.h"
+#include "Game/Run/Room.h"
+#include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/GaugeBar.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -526,6 +528,36 @@ TEST_F(ChestTests, ContentsComeOutAfterTheOpenDelayAndTheFadeStartsOnceFadeDelay
         // Sixty frame times add up to a little under one second.
         "123 fade started at timer 1.01",
         "154 destroyed 1, open sounds 1, opened statistic 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void BonusContent(GameArena& arena)
+{
+    ChestWorld world;
+    Room* room = GameObject::New(S("Room"))->AddComponent<Room>();
+    room->data = RoomData::New(1);
+    room->data->ExtraContent = true;
+    EntityRegistry::get_Instance()->set_CurrentRoom(room);
+    ItemPickup* chest = world.PlaceChest(false);
+    arena.StepFrames(1);
+    chest->AddContent(ItemPickup::kBonusContent);
+    Trace("bonus %d, room extra content %d", chest->get_HasBonusContent() ? 1 : 0, room->data->ExtraContent ? 1 : 0);
+    chest->Open();
+    Trace("opened: room extra content %d", room->data->ExtraContent ? 1 : 0);
+    arena.StepFrames(70);
+    // The bonus content goes to the spawner as drop kind 8, once.
+    Trace("released: %s", DropsText(world.TakeDrops()).c_str());
+}
+
+TEST_F(ChestTests, OpeningAChestWithBonusContentClearsTheRoomsExtraContent)
+{
+    const ArenaRun run = Run(&BonusContent);
+    ExpectClean(run);
+    const std::vector<std::string> expected = {
+        "1 bonus 1, room extra content 1",
+        "1 opened: room extra content 0",
+        "71 released: 1x8",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
