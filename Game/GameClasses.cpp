@@ -96,6 +96,11 @@
 #include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/Enemies/Body/RagdollKinematicSwitch.h"
 #include "Game/UI/GaugeBar.h"
+#include "Game/UI/Guide/GuideController.h"
+#include "Game/Progression/Guide/GuideStepTrigger.h"
+#include "Game/Progression/Pickups/ItemPickup.h"
+#include "Game/Progression/Pickups/RefillPickup.h"
+#include "Game/World/Attractor.h"
 #include "Game/UI/Panels/Gauge/OverchargeGaugePanel.h"
 #include "Game/Player/Character/CountdownStep.h"
 #include "Game/Player/Support/PlayerHitRelay.h"
@@ -526,6 +531,11 @@ void RegisterGameClasses()
     ProximitySoundParameter::VorpexClass();
     AnimationEventRelay::VorpexClass();
     GaugeBar::VorpexClass();
+    Attractor::VorpexClass();
+    ItemPickup::VorpexClass();
+    RefillPickup::VorpexClass();
+    GuideController::VorpexClass();
+    GuideStepTrigger::VorpexClass();
     OverchargeGaugePanel::VorpexClass();
     RemainsBodySettings::VorpexClass();
     RemainsSinkSettings::VorpexClass();
