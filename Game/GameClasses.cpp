@@ -56,6 +56,7 @@
 #include "Game/Enemies/Behaviours/BehaviourRecords.h"
 #include "Game/Enemies/Behaviours/BehaviourTuning.h"
 #include "Game/Enemies/Behaviours/CompositeBehaviours.h"
+#include "Game/Enemies/Behaviours/Ranged/EnemyShootBehaviour.h"
 #include "Game/Enemies/Conditions/BehaviourCondition.h"
 #include "Game/Enemies/Conditions/TimerCondition.h"
 #include "Game/Enemies/Conditions/ConditionClasses.h"
@@ -552,6 +553,8 @@ void RegisterGameClasses()
     EnemyPathTuning::VorpexClass();
     EnemyRandomVariantBehaviour::VorpexClass();
     EnemyParallelBehaviour::VorpexClass();
+    // The ranged behaviours.
+    EnemyShootBehaviour::VorpexClass();
     // The run's floor event planner.
     FloorEventPlanner::VorpexClass();
     // The run's result panel and the goal counter it shows.
