@@ -1,5 +1,6 @@
 #include "Game/Enemies/Projectiles/HookProjectile.h"
 
+#include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/Behaviours/Ranged/EnemyAimedShotBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -7,8 +8,10 @@
 #include "Game/Presentation/SoundFacade.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Geometry.h"
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Physics/Physics.h"
@@ -49,8 +52,17 @@ Vector3 HookProjectile::HandPosition()
     return Obj<Transform>(hand) ? hand->get_position() : launchPoint;
 }
 
+void HookProjectile::SetOwnCollidersEnabled(bool value)
+{
+    System::ArrayOf<NuvraEngine::Collider*>* own = GetComponentsInChildren<NuvraEngine::Collider>();
+    for (int32_t at = 0; own != nullptr && at < own->GetLength(); ++at)
+        if ((*own)[at]->get_enabled() != value)
+            (*own)[at]->set_enabled(value);
+}
+
 void HookProjectile::Begin()
 {
+    SetOwnCollidersEnabled(true);
     Projectile::Begin();
     Transform* transform = get_CachedTransform();
     launchPoint = transform->get_position();
@@ -132,12 +144,22 @@ void HookProjectile::HandleHit(NuvraEngine::Collider* other)
 {
     if (hooked || finished || !Obj<NuvraEngine::Collider>(other))
         return;
+    // Armed on activation, before the thrower hands it its owner: what it
+    // overlaps then is where it is thrown from, not a catch.
+    if (!Obj<GameObject>(owner))
+        return;
     GameObject* touched = other->get_gameObject();
     // The thrower's own colliders are where the hook starts, not a catch.
     if (Obj<GameObject>(owner))
         for (Transform* up = other->get_transform(); up != nullptr; up = up->get_parent())
             if (up == owner->get_transform())
                 return;
+    // A wall is nothing to pull: the hook turns back from it.
+    if (touched->get_layer() == NuvraEngine::LayerMask::NameToLayer(Nuvra::Vorpex::NewString(Names::kWallsLayer)))
+    {
+        Impact(false, false, 1.0f);
+        return;
+    }
     hooked = true;
     EntityRegistry* registry = EntityRegistry::get_Instance();
     hookedPlayer = Obj<EntityRegistry>(registry) && touched == registry->GetPlayerObject() ? registry->GetPlayer() : nullptr;
@@ -164,9 +186,9 @@ void HookProjectile::HandleHit(NuvraEngine::Collider* other)
         Finish();
         return;
     }
-    Transform* transform = get_CachedTransform();
-    const Vector3 at = hookedTransform->get_position();
-    transform->set_position(Vector3(at.x, transform->get_position().y, at.z));
+    // The hook moves onto what it caught at the reel's first step: this
+    // runs inside the physics step's contact report, where bodies must not
+    // be moved.
     if (hitSound != nullptr)
         SoundFacade::Play(hitSound, false);
 }
@@ -180,6 +202,10 @@ void HookProjectile::Reel()
         EndReel();
         return;
     }
+    // Nothing more is caught while reeling, and a controller moved while it
+    // overlaps the hook's trigger would be moved against it: the hook's own
+    // colliders are off for the reel (back on at the next activation).
+    SetOwnCollidersEnabled(false);
     Transform* transform = get_CachedTransform();
     const Vector3 at = hookedTransform->get_position();
     transform->set_position(Vector3(at.x, transform->get_position().y, at.z));

@@ -33,7 +33,8 @@ public:
     void Finish() override;
     // The outward and return legs; nothing while hooked.
     void Steer() override;
-    // Every collider reaches the hook, whatever its tag.
+    // Every collider reaches the hook, whatever its tag; one on the walls'
+    // layer turns it back, anything else is hooked.
     void HandleHit(NuvraEngine::Collider* other) override;
 
     EnemyCharacter* get_Enemy() { return enemy; }
@@ -64,6 +65,7 @@ public:
 
 private:
     bool EnemyAlive();
+    void SetOwnCollidersEnabled(bool value);
     NuvraEngine::Vector3 HandPosition();
     // A leg of zero length or zero speed is done at once (a factor of 0
     // means "already over"), so no leg divides by zero.
