@@ -14,6 +14,8 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/SoundEvent.h"
 #include "Game/World/Tuning/DifficultyTables.h"
+#include "Platform/Waypath/WaypathCore.h"
+#include "Tests/Support/Game/GoldenList.h"
 
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -327,6 +329,72 @@ TEST_F(RangedArenaTest, WithoutACompanionItIsBusyUntilTheVolleyEndsWithOneItRuns
         "companion running 0",
     };
     EXPECT_EQ(WithoutFrames(run), expected);
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+constexpr const char* kShooterGolden = NUVRA_GAME_TEST_SOURCE "/Enemies/Ranged/RangedShooterGolden.txt";
+
+// The game's ranged shooter beside a standing player on a floor grid for
+// ten seconds: it grows in, wanders on its companion and fires a fan of
+// three whenever its cooldown (2 to 3 s on the default difficulty) has
+// passed after the volley's end.
+void ShooterWandersAndFires(GameArena& arena)
+{
+    FakeServices fakes;
+    EnemyClassState::ResetForTests();
+    NuvraEngine::Random::set_seed(9090);
+    arena.StepFrames(1);
+    // On the main scene's own floor round its centre, where the grid's nodes are walkable.
+    const Vector3 centre(0.0f, 0.0f, -4.0f);
+    PlayerCharacter* player = ArenaPlayer(centre + Vector3(0.0f, 0.0f, 6.0f));
+    Waypath::WaypathCore* core = InactivePathCore({FloorGrid(centre)});
+    core->get_gameObject()->SetActive(true);
+    arena.StepFrames(1);
+    Waypath::WaypathCore::active->Scan();
+    GameObject* shooterObject = InstantiatePrefab("Prefabs/Enemies/RangedShooter", centre);
+    auto* shooter = shooterObject->GetComponent<EnemyShootBehaviour>();
+    arena.Expect(shooter != nullptr, "the ranged shooter has its shooting behaviour");
+    if (shooter == nullptr)
+        return;
+    bool firing = false;
+    int volleys = 0;
+    // The shooter's attack clip ends each volley 20 frames after its shots,
+    // as its "OnVolleyEnd" event would.
+    int volleyEndFrame = -1;
+    for (int frame = 1; frame <= 600; ++frame)
+    {
+        arena.StepFrames(1);
+        if (frame == volleyEndFrame)
+            shooter->OnVolleyEnd();
+        if (shooter->firing && !firing)
+            Trace("volley %d starts, shooter at %s, player at %s", ++volleys,
+                  XZ(shooterObject->get_transform()->get_position()).c_str(),
+                  XZ(player->get_transform()->get_position()).c_str());
+        firing = shooter->firing;
+        for (const SeenShot& shot : TakeShots(shooterObject))
+        {
+            Trace("shot yaw offset %+.1f, damage %d", static_cast<double>(shot.yawOffset), shot.damage);
+            volleyEndFrame = frame + 20;
+        }
+    }
+}
+
+TEST_F(RangedArenaTest, TheRangedShooterWandersAndFiresFansAtItsCooldown)
+{
+    const ArenaRun first = Run(&ShooterWandersAndFires);
+    const ArenaRun second = Run(&ShooterWandersAndFires);
+    ASSERT_EQ(first.m_ExitCode, 0) << ::testing::PrintToString(first.m_Log);
+    EXPECT_TRUE(LogWithoutEmptySounds(first).empty()) << ::testing::PrintToString(ScenarioLog(first));
+    EXPECT_EQ(first.m_Trace, second.m_Trace);
+    ExpectGoldenList(kShooterGolden,
+                     "# The game's ranged shooter beside a standing player for 600 frames: each\n"
+                     "# volley's start with both positions, and each shot's yaw offset and damage.\n",
+                     first.m_Trace);
 }
 } // namespace
 } // namespace Game::Testing
