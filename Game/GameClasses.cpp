@@ -74,6 +74,11 @@
 #include "Game/Enemies/Behaviours/BehaviourRecords.h"
 #include "Game/Enemies/Behaviours/BehaviourTuning.h"
 #include "Game/Enemies/Behaviours/CompositeBehaviours.h"
+#include "Game/Enemies/Behaviours/Ranged/EnemyAimedShotBehaviour.h"
+#include "Game/Enemies/Behaviours/Ranged/EnemyChargedBlastBehaviour.h"
+#include "Game/Enemies/Behaviours/Ranged/EnemyShootBehaviour.h"
+#include "Game/Enemies/Projectiles/EnemyArcingProjectile.h"
+#include "Game/Enemies/Projectiles/HookProjectile.h"
 #include "Game/Enemies/Conditions/BehaviourCondition.h"
 #include "Game/Enemies/Conditions/TimerCondition.h"
 #include "Game/Enemies/Conditions/ConditionClasses.h"
@@ -722,6 +727,12 @@ void RegisterGameClasses()
     EnemyPathTuning::VorpexClass();
     EnemyRandomVariantBehaviour::VorpexClass();
     EnemyParallelBehaviour::VorpexClass();
+    // The ranged behaviours.
+    EnemyShootBehaviour::VorpexClass();
+    EnemyChargedBlastBehaviour::VorpexClass();
+    EnemyAimedShotBehaviour::VorpexClass();
+    HookProjectile::VorpexClass();
+    EnemyArcingProjectile::VorpexClass();
     // The run's floor event planner.
     FloorEventPlanner::VorpexClass();
     // The run's result panel and the goal counter it shows.

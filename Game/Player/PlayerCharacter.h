@@ -740,5 +740,19 @@ public:
     // Hell or hell: while set, every hit deals the modifier settings' extra
     // damage more.
     void SetExtraDamage(bool value) { takesExtraDamage = value; }
+    // --- An enemy's hook -------------------------------------------------------
+    // While pullImmune is set a hook's reel does not move the player.
+    bool get_PullImmune() { return pullImmune; }
+    void set_PullImmune(bool value) { pullImmune = value; }
+    // The hooked flag and the object that hooked the player (none when false).
+    void SetHooked(bool value, NuvraEngine::GameObject* by)
+    {
+        hooked = value;
+        hookedBy = value ? by : nullptr;
+    }
+    bool get_Hooked() { return hooked; }
+    bool pullImmune;
+    bool hooked;
+    NuvraEngine::GameObject* hookedBy;
 };
 } // namespace Game

@@ -220,6 +220,11 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_METHOD(SetIcySliding)
     VORPEX_METHOD(get_IcySliding)
     VORPEX_METHOD(SetExtraDamage)
+    VORPEX_FIELD(pullImmune, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(hooked, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(hookedBy, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(get_PullImmune)
+    VORPEX_METHOD(SetHooked)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::WeaponSet, "Game", "WeaponSet", NuvraEngine::kGameScriptImageName, kTypeAttributePublic | kTypeAttributeSerializable)

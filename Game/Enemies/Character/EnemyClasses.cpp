@@ -475,9 +475,16 @@ VORPEX_BEGIN_CLASS(Game::EnemyRandomVariantBehaviour, "Game", "EnemyRandomVarian
                    NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(variants, kFieldPublic)
     VORPEX_FIELD(selected, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(Reroll)
+    VORPEX_METHOD(FireVariant)
+    VORPEX_METHOD(FlashVariant)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::EnemyParallelBehaviour, "Game", "EnemyParallelBehaviour", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
     VORPEX_FIELD(children, kFieldPublic)
+    VORPEX_FIELD(runningChildren, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(RefreshChildren)
+    VORPEX_METHOD(get_RunningSet)
+    VORPEX_METHOD(set_RunningSet)
 VORPEX_END_CLASS()

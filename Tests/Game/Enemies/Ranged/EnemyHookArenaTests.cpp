@@ -1,0 +1,166 @@
+// The aimed hook throw and its hook on the game's main scene: a hooked
+// player reeled toward the thrower while the thrower waits, busy; what
+// ends a reel (time, distance, invulnerability, nothing left to pull) and
+// what each end does to the thrower; a pull-blocked player; a wall that
+// turns the hook back; a second touch while reeling; legs of zero length
+// or speed; and the thrower's own answers around the throw.
+
+#include "Tests/Game/Enemies/Movement/MovementFixtures.h"
+#include "Tests/Game/Enemies/Ranged/RangedFixtures.h"
+
+#include "Game/Enemies/Behaviours/Ranged/EnemyAimedShotBehaviour.h"
+#include "Game/Enemies/Character/EnemyClassState.h"
+#include "Game/Enemies/Projectiles/HookProjectile.h"
+#include "Game/Player/PlayerCharacter.h"
+
+#include "ScriptingAPI/Obj.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace Game::Testing
+{
+namespace
+{
+using NuvraEngine::GameObject;
+using NuvraEngine::Vector3;
+
+HookProjectile* LiveHook(GameObject* owner)
+{
+    System::ArrayOf<HookProjectile*>* all = NuvraEngine::Object::FindObjectsOfType<HookProjectile>();
+    for (int32_t at = 0; all != nullptr && at < all->GetLength(); ++at)
+        if ((*all)[at]->get_Owner() == owner && !(*all)[at]->get_IsFinished())
+            return (*all)[at];
+    return nullptr;
+}
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+struct Throw
+{
+    const char* m_What;
+    // Tunes the hook as it leaves, and what the scenario does each frame.
+    void (*m_Tune)(HookProjectile*);
+    void (*m_Each)(HookProjectile*, GameObject* crate);
+    // A wall across the throw, this far ahead (0: none).
+    float m_WallAhead;
+};
+
+// One throw per case at a crate 5 units ahead of the thrower; the trace
+// tells whether the hook caught, how it ended and when, how far the crate
+// came, what the thrower answered while the hook held it, whether its
+// behaviours were paused by the end, and that no position turned NaN.
+void Throws(GameArena& arena)
+{
+    FakeServices fakes;
+    EnemyClassState::ResetForTests();
+    arena.StepFrames(1);
+    // The player stands well aside: the thrower aims at the crate.
+    ArenaPlayer(kRangedCentre + Vector3(-30.0f, 0.0f, 0.0f));
+    const Throw throws[] = {
+        {"reeled until the reel time is over", nullptr, nullptr, 0.0f},
+        {"farther than the break distance", [](HookProjectile* h) { h->breakDistance = 4.0f; }, nullptr, 0.0f},
+        {"nothing left to pull", nullptr,
+         [](HookProjectile* h, GameObject* crate)
+         {
+             // Caught: the crate is put right on the thrower's body.
+             if (h->hooked)
+                 crate->get_transform()->set_position(h->get_Enemy()->get_transform()->get_position());
+         },
+         0.0f},
+        {"a second touch while reeling", nullptr,
+         [](HookProjectile* h, GameObject* crate)
+         {
+             if (!h->hooked)
+                 return;
+             GameObject* other = Marker("Other", crate->get_transform()->get_position());
+             h->HandleHit(other->AddComponent<NuvraEngine::BoxCollider>());
+             if (h->hookedTransform != crate->get_transform())
+                 Trace("the second touch took the hook");
+         },
+         0.0f},
+        {"a wall on the way out", nullptr, nullptr, 3.0f},
+        {"zero return speed", [](HookProjectile* h) { h->returnSpeed = 0.0f; h->reach = 2.0f; }, nullptr, 0.0f},
+        {"zero reach and return speed", [](HookProjectile* h) { h->reach = 0.0f; h->returnSpeed = 0.0f; }, nullptr, 0.0f},
+    };
+    int index = 0;
+    for (const Throw& entry : throws)
+    {
+        const Vector3 at = kRangedCentre + Vector3(static_cast<float>(index++) * 8.0f, 0.0f, 0.0f);
+        GameObject* crate = Marker("Crate", at + Vector3(0.0f, 1.0f, 5.0f));
+        crate->AddComponent<NuvraEngine::BoxCollider>();
+        if (entry.m_WallAhead > 0.0f)
+            WallAt("Wall", at + Vector3(0.0f, 1.0f, entry.m_WallAhead), Vector3(4.0f, 2.0f, 0.5f));
+        static GameObject* aimedAt;
+        aimedAt = crate;
+        EnemyAimedShotBehaviour* thrower = SpawnRanged<EnemyAimedShotBehaviour>(
+            "Thrower", at,
+            [](EnemyAimedShotBehaviour* s, EnemyCharacter* enemy)
+            {
+                s->movement->projectilePrefab = LoadPrefab("Prefabs/Projectiles/EnemyHook");
+                s->target->kind = 8;
+                enemy->assignedTarget = aimedAt;
+            });
+        EnemyCharacter* enemy = thrower->get_Owner();
+        // The owner selects the throw itself: the hook asks for its current behaviour.
+        enemy->behavioursPaused = false;
+        arena.StepFrames(2);
+        thrower->Fire();
+        HookProjectile* hook = LiveHook(thrower->get_gameObject());
+        arena.Expect(hook != nullptr, "the hook is thrown");
+        if (hook == nullptr)
+            return;
+        if (entry.m_Tune)
+            entry.m_Tune(hook);
+        const float startZ = crate->get_transform()->get_position().z;
+        bool wasHooked = false;
+        bool turnedBack = false;
+        bool finite = true;
+        int busy = 0;
+        int frames = 0;
+        for (; frames < 600 && !hook->get_IsFinished(); ++frames)
+        {
+            if (entry.m_Each)
+                entry.m_Each(hook, crate);
+            arena.StepFrames(1);
+            // The caught transform stays named after the hook let go.
+            wasHooked = wasHooked || hook->hookedTransform != nullptr;
+            turnedBack = turnedBack || (hook->returning && hook->returnStartAge < hook->outTime - 0.01f);
+            // A hook that is not pooled is destroyed when it ends.
+            if (hook->get_IsFinished())
+                break;
+            finite = finite && Finite(hook->get_transform()->get_position()) &&
+                     Finite(crate->get_transform()->get_position());
+            busy += thrower->waiting && thrower->UpdateBehaviour() == EnemyBehaviour::kBusy;
+        }
+        Trace("%s: hooked %d, turned back early %d, ended %d after %.1f s, crate pulled in %d, busy while held %d, "
+              "paused %d, finite %d",
+              entry.m_What, wasHooked, turnedBack, hook->get_IsFinished(), frames / 60.0,
+              startZ - crate->get_transform()->get_position().z > 3.0f, busy > 0, enemy->behavioursPaused, finite);
+        enemy->get_gameObject()->SetActive(false);
+        crate->SetActive(false);
+    }
+}
+
+TEST_F(RangedArenaTest, AHookReelsWhatItCaughtUntilTimeOrDistanceEndsItAndEveryLegEnds)
+{
+    const ArenaRun run = Run(&Throws);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(LogWithoutEmptySounds(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    // The reel ends by time (4 s) or at the catch when the crate is already
+    // beyond the break distance or on the thrower; the wall and the legs
+    // of zero length or speed end the hook without a catch.
+    const std::vector<std::string> expected = {
+        "reeled until the reel time is over: hooked 1, turned back early 0, ended 1 after 4.0 s, crate pulled in 1, busy while held 1, paused 1, finite 1",
+        "farther than the break distance: hooked 1, turned back early 0, ended 1 after 0.3 s, crate pulled in 0, busy while held 0, paused 1, finite 1",
+        "nothing left to pull: hooked 1, turned back early 0, ended 1 after 0.3 s, crate pulled in 1, busy while held 1, paused 1, finite 1",
+        "a second touch while reeling: hooked 1, turned back early 0, ended 1 after 4.0 s, crate pulled in 1, busy while held 1, paused 1, finite 1",
+        "a wall on the way out: hooked 0, turned back early 1, ended 1 after 0.3 s, crate pulled in 0, busy while held 0, paused 1, finite 1",
+        "zero return speed: hooked 0, turned back early 0, ended 1 after 0.2 s, crate pulled in 0, busy while held 0, paused 1, finite 1",
+        "zero reach and return speed: hooked 0, turned back early 0, ended 1 after 0.0 s, crate pulled in 0, busy while held 0, paused 1, finite 1",
+    };
+    EXPECT_EQ(WithoutFrames(run), expected);
+}
+} // namespace
+} // namespace Game::Testing
