@@ -153,7 +153,7 @@ void Spacing(GameArena& arena)
     const float step = NuvraEngine::Time::get_deltaTime();
     const int32_t mask = LayerBit(Game::GameUtil::GetLayer(5)) | LayerBit(Game::GameUtil::GetLayer(6)) |
                          LayerBit(Game::GameUtil::GetLayer(9));
-    std::vector<double> drop_ns, plain_ns;
+    std::vector<double> drop_ns, plain_ns, read_ns;
     float dropSpread = 0.0f, plainSpread = 0.0f;
     for (int repeat = 0; repeat < s_Repeats; ++repeat)
     {
@@ -176,6 +176,19 @@ void Spacing(GameArena& arena)
         asm volatile("" : : "g"(positions.data()) : "memory");
         plain_ns.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
                            kSteps);
+        // The pass's reads of the other drops' positions alone, through the
+        // list and their transforms: the share no change to the spacing
+        // arithmetic can shorten.
+        start = std::chrono::steady_clock::now();
+        for (int s = 0; s < kSteps; ++s)
+            for (int32_t self = 0; self < active->GetCount(); ++self)
+                for (int32_t at = 0; at < active->GetCount(); ++at)
+                {
+                    const Vector3 read = (*active)[at]->get_transform()->get_position();
+                    asm volatile("" : : "g"(&read) : "memory");
+                }
+        read_ns.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+                          kSteps);
         // Both passes spread the grid alike; a pass that did nothing (no
         // drops seen, every cast blocked) would leave its corner in place.
         dropSpread = (drops[kDrops - 1]->get_transform()->get_position() - drops[0]->get_transform()->get_position())
@@ -185,8 +198,8 @@ void Spacing(GameArena& arena)
     const float gridSpread = (GridPosition(kDrops - 1) - GridPosition(0)).get_magnitude();
     arena.Expect(dropSpread > gridSpread + 0.5f && plainSpread > gridSpread + 0.5f, "both passes push the grid apart");
     char line[160];
-    std::snprintf(line, sizeof line, "spacing drops %.1f plain %.1f spread %.2f %.2f", Median(drop_ns),
-                  Median(plain_ns), dropSpread, plainSpread);
+    std::snprintf(line, sizeof line, "spacing drops %.1f plain %.1f reads %.1f spread %.2f %.2f", Median(drop_ns),
+                  Median(plain_ns), Median(read_ns), dropSpread, plainSpread);
     Game::Testing::GetGameTrace().Record(line);
 
     for (const Obj<Drop>& drop : drops)
@@ -254,22 +267,23 @@ int main(int argc, char** argv)
         return 1;
     }
     const Game::Testing::ArenaRun run = GameArena::Run(bundle.GetPath(), &Scenario);
-    double drops = 0.0, plain = 0.0, dropSpread = 0.0, plainSpread = 0.0, ms = 0.0;
+    double drops = 0.0, plain = 0.0, reads = 0.0, dropSpread = 0.0, plainSpread = 0.0, ms = 0.0;
     int frames = 0;
     bool spacing = false, burst = false;
     for (const std::string& line : run.m_Trace)
     {
         if (const size_t at = line.find("spacing "); at != std::string::npos)
-            spacing = std::sscanf(line.c_str() + at, "spacing drops %lf plain %lf spread %lf %lf", &drops, &plain,
-                                  &dropSpread, &plainSpread) == 4;
+            spacing = std::sscanf(line.c_str() + at, "spacing drops %lf plain %lf reads %lf spread %lf %lf", &drops,
+                                  &plain, &reads, &dropSpread, &plainSpread) == 5;
         if (const size_t at = line.find("burst "); at != std::string::npos)
             burst = std::sscanf(line.c_str() + at, "burst frames %d ms %lf", &frames, &ms) == 2;
     }
     if (run.m_ExitCode == 0 && spacing && burst)
     {
         std::printf("drop spacing, %d resting coins over %d physics steps: %.0f ns per step; plain array with the "
-                    "same casts: %.0f ns; ratio %.2f (grid spread to %.1f and %.1f)\n",
-                    kDrops, kSteps, drops, plain, plain > 0.0 ? drops / plain : 0.0, dropSpread, plainSpread);
+                    "same casts: %.0f ns; ratio %.2f (grid spread to %.1f and %.1f; the pass's position reads through the "
+                    "transforms alone: %.0f ns)\n",
+                    kDrops, kSteps, drops, plain, plain > 0.0 ? drops / plain : 0.0, dropSpread, plainSpread, reads);
         std::printf("coin burst, %d coins at a budget of %d: at rest after %d frames, %.1f ms from the request\n",
                     kBurstCoins, kBurstBudget, frames, ms);
         return 0;
