@@ -414,7 +414,9 @@ std::vector<Cast> Casts(UpgradeManager* records)
              skill->pulseDamageLevel1 = 2;
              skill->pulseInterval = 0.5f;
              skill->fieldDuration = 2.0f;
-             skill->fieldRadius = 3.0f;
+             // The field stands at the player: wide enough to reach the
+             // nearer stand-ins six units ahead.
+             skill->fieldRadius = 7.0f;
              skill->slowLevel = 1;
              skill->slowFactor = 0.5f;
              skill->slowDuration = 1.0f;
@@ -428,9 +430,36 @@ std::vector<Cast> Casts(UpgradeManager* records)
              skill->detonationDamageLevel1 = 10;
              skill->explosionRadiusLevel1 = 1.5f;
              skill->burnDamage = 2.0f;
+             skill->burnDuration = 1.0f;
+             skill->burnInterval = 0.5f;
+             skill->stunDuration = 0.5f;
              return skill;
          }},
     };
+}
+
+// Three fresh stand-ins about the aim point for each cast, at the height
+// the launched shots fly, so that what one skill leaves on them (a hold, a
+// stun, a tag) does not decide what the next one can do.
+void PlaceStandIns()
+{
+    const Vector3 places[kEnemies] = {Vector3(0.0f, 1.0f, 0.0f), Vector3(1.0f, 1.0f, 0.5f), Vector3(-1.0f, 1.0f, -0.5f)};
+    for (int index = 0; index < kEnemies; ++index)
+    {
+        const std::string name = "Enemy " + std::to_string(index);
+        EnemyCharacter* enemy = StandInEnemy(name.c_str(), s_Aim + places[index], 500.0f);
+        enemy->isEnabled = true;
+        s_Enemies[index] = {enemy, enemy->health->current, {}};
+    }
+}
+
+void RemoveStandIns()
+{
+    for (EnemyState& state : s_Enemies)
+    {
+        EntityRegistry::get_Instance()->RemoveEnemy(state.m_Enemy);
+        Object::Destroy(state.m_Enemy->get_gameObject());
+    }
 }
 
 void SixteenSkills(GameArena& arena)
@@ -445,21 +474,16 @@ void SixteenSkills(GameArena& arena)
     s_Input = InputController::get_Instance();
     s_Aim = CastPointOf(s_Player)->get_position() + Vector3(0.0f, 0.0f, 6.0f);
     s_Aim.y = 0.0f;
-    const Vector3 places[kEnemies] = {Vector3(0.0f, 0.0f, 0.0f), Vector3(1.0f, 0.0f, 0.5f), Vector3(-1.0f, 0.0f, -0.5f)};
-    for (int index = 0; index < kEnemies; ++index)
-    {
-        const std::string name = "Enemy " + std::to_string(index);
-        EnemyCharacter* enemy = StandInEnemy(name.c_str(), s_Aim + places[index], 500.0f);
-        enemy->isEnabled = true;
-        s_Enemies[index] = {enemy, enemy->health->current, {}};
-        Trace("%s at %s, health %.0f", name.c_str(), Where(s_Aim + places[index]).c_str(),
-              static_cast<double>(enemy->health->current));
-    }
+    // The skills scale their damage by the player's attack factor.
+    Trace("player attack factor %.2f; stand-ins of health 500 at (0.0, 1.0, 0.0), (1.0, 1.0, 0.5) and "
+          "(-1.0, 1.0, -0.5)",
+          static_cast<double>(s_Player->GetAttackMultiplier()));
     NewPlacements();
     UpgradeManager* records = Content("Upgrades/UpgradeManager")->GetComponent<UpgradeManager>();
     for (const Cast& cast : Casts(records))
         for (const int32_t level : cast.m_Levels)
         {
+            PlaceStandIns();
             LeveledUpgrade* skill = cast.m_Make();
             try
             {
@@ -472,6 +496,8 @@ void SixteenSkills(GameArena& arena)
             Step(arena, cast.m_Frames);
             skill->End();
             Step(arena, 1);
+            RemoveStandIns();
+            arena.StepFrames(1);
         }
 }
 
