@@ -161,16 +161,12 @@ void DroneUpgrade::HideFollower(NuvraEngine::ScriptBehaviour* follower)
 
 FollowerAction* DroneUpgrade::GetShowAction()
 {
-    if (ShowAction == nullptr)
-        ShowAction = FollowerAction::Make(VorpexClass(), "ShowFollower");
-    return ShowAction;
+    return FollowerAction::Cached(ShowAction, VorpexClass(), "ShowFollower");
 }
 
 FollowerAction* DroneUpgrade::GetHideAction()
 {
-    if (HideAction == nullptr)
-        HideAction = FollowerAction::Make(VorpexClass(), "HideFollower");
-    return HideAction;
+    return FollowerAction::Cached(HideAction, VorpexClass(), "HideFollower");
 }
 } // namespace Game
 

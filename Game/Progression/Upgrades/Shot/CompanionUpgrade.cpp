@@ -113,16 +113,12 @@ void CompanionUpgrade::HideFollower(NuvraEngine::ScriptBehaviour* follower)
 
 FollowerAction* CompanionUpgrade::GetShowAction()
 {
-    if (ShowAction == nullptr)
-        ShowAction = FollowerAction::Make(VorpexClass(), "ShowFollower");
-    return ShowAction;
+    return FollowerAction::Cached(ShowAction, VorpexClass(), "ShowFollower");
 }
 
 FollowerAction* CompanionUpgrade::GetHideAction()
 {
-    if (HideAction == nullptr)
-        HideAction = FollowerAction::Make(VorpexClass(), "HideFollower");
-    return HideAction;
+    return FollowerAction::Cached(HideAction, VorpexClass(), "HideFollower");
 }
 } // namespace Game
 

@@ -25,6 +25,13 @@ public:
     void Invoke(NuvraEngine::ScriptBehaviour* follower);
     // A new action calling the class's static method of one argument.
     static FollowerAction* Make(Nuvra::Vorpex::ScriptingClass* owner, const char* method);
+    // The action kept in a class-wide slot, made on first use only.
+    static FollowerAction* Cached(FollowerAction*& slot, Nuvra::Vorpex::ScriptingClass* owner, const char* method)
+    {
+        if (slot == nullptr)
+            slot = Make(owner, method);
+        return slot;
+    }
     // The follower's object on or off (nothing for a destroyed one).
     static void SetFollowerActive(NuvraEngine::ScriptBehaviour* follower, bool active);
 
