@@ -94,9 +94,9 @@ struct UpgradeWorld
     UpgradePickup* Place(int32_t index, bool modelRenderer = true)
     {
         GameObject* model = GameObject::New(S("upgrade model"));
+        model->get_transform()->set_position(Vector3(0.0f, 0.0f, -30.0f));
         if (modelRenderer)
             model->AddComponent<NuvraEngine::MeshRenderer>();
-        model->SetActive(false);
         GameObject* object = GameObject::New(S("Upgrade Pickup"));
         object->SetActive(false);
         object->get_transform()->set_position(Vector3(0.0f, 0.0f, 30.0f));
@@ -210,10 +210,7 @@ TEST_F(UpgradePickupTests, TheIndexsLastDigitPicksTheBandSoundAndCountsAndUnchos
         "21   collected: current up0 at level 1, counts 11000, sound PickupUpgradeUncommon;, gone",
     };
     EXPECT_EQ(run.m_Trace, expected);
-    // The default model stands in for every id here, each time with its
-    // warning.
-    for (const std::string& line : ScenarioLog(run))
-        EXPECT_NE(line.find("warning UpgradePickup: no model of its own"), std::string::npos) << line;
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
 }
 
 void Failures(GameArena& arena)
@@ -242,7 +239,6 @@ void Failures(GameArena& arena)
             entry->key = S("up1");
             entry->mesh = GameObject::New(S("own model"));
             entry->mesh->AddComponent<NuvraEngine::MeshRenderer>();
-            entry->mesh->SetActive(false);
             pickup->Models->Add(entry);
         }
         Obj<UpgradePickup> held(pickup);
@@ -271,7 +267,6 @@ TEST_F(UpgradePickupTests, WithoutAnUpgradeToDrawOrARendererThePickupGoesWithout
         lines.push_back(line.substr(line.find(' ') + 1));
     const std::vector<std::string> expectedLines = {
         "error UpgradePickup: no upgrade could be drawn for this pickup",
-        "warning UpgradePickup: no model of its own, showing the default for up1",
         "error UpgradePickup: no renderer to show up1",
     };
     EXPECT_EQ(lines, expectedLines) << ::testing::PrintToString(ScenarioLog(run));
