@@ -236,6 +236,7 @@
 #include "Game/Progression/Pickups/Meshes.h"
 #include "Game/Progression/Pickups/VariantDrop.h"
 #include "Game/Progression/Pickups/CardDrop.h"
+#include "Game/Progression/Pickups/UpgradePickup.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Game/Progression/PickupSpawner.h"
 #include "Game/World/Pool/PoolEntry.h"
@@ -480,6 +481,7 @@ void RegisterGameClasses()
     Meshes::VorpexClass();
     VariantDrop::VorpexClass();
     CardDrop::VorpexClass();
+    UpgradePickup::VorpexClass();
     // The pickup spawner.
     PickupSpawner::VorpexClass();
     // The save store, and its answers in place of the progression stand-in.

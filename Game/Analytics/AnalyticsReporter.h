@@ -30,6 +30,8 @@ public:
     virtual void ReportObjectiveOutcome(int32_t, int32_t, int32_t, bool, bool) {}
     // The damage an upgrade-placed object dealt in its lifetime (item, damage).
     virtual void ReportPlacedDamage(System::String*, int32_t) {}
+    // An upgrade taken from a pickup (upgrade id, rarity).
+    virtual void ReportUpgradePickup(System::String*, int32_t) {}
     // --- The flow's sequences: a run's end and a rebuilt combat room.
     virtual void ReportRunEnd() {}
     virtual void ReportRoomRebuilt() {}
@@ -59,6 +61,10 @@ public:
         GetAnalyticsServices().ReportObjectiveOutcome(character, id, group, hardOnly, completed);
     }
     // --- The flow's sequences.
+    static void ReportUpgradePickup(System::String* upgradeId, int32_t rarity)
+    {
+        GetAnalyticsServices().ReportUpgradePickup(upgradeId, rarity);
+    }
     static void ReportRunEnd() { GetAnalyticsServices().ReportRunEnd(); }
     static void ReportRoomRebuilt() { GetAnalyticsServices().ReportRoomRebuilt(); }
 };

@@ -6,7 +6,10 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/TextEquality.h"
 #include "Game/Player/InputController.h"
+#include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Progression/Pickups/Drop.h"
+#include "Game/Progression/Pickups/UpgradePickup.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/LevelDatabase/ResourceNeighbours.h"
@@ -222,11 +225,7 @@ Nuvra::Vorpex::ManagedEnumerator PickupSpawner::DropBurst(int32_t kind, int32_t 
     const Vector3 at(x, y, z);
     if (kind == 5)
     {
-        // Upgrade pickups are never pooled.
-        Obj<GameObject> copy = NuvraEngine::CheckedCastTo<GameObject>(
-            NuvraEngine::Object::Instantiate(prefab, at, Quaternion::get_identity()));
-        if (copy && parent != nullptr)
-            copy->get_transform()->set_parent(parent);
+        SpawnUpgradePickup(amount, true, x, y, z);
         co_return;
     }
     EffectSpawner* pool = EffectSpawner::get_Instance();
@@ -320,6 +319,40 @@ GameObject* PickupSpawner::SpawnItemPickup(int32_t itemKind, bool forceFlag, boo
         return nullptr;
     if (Transform* room = CurrentRoomTransform())
         copy->get_transform()->set_parent(room);
+    return copy.operator->();
+}
+
+int32_t PickupSpawner::CodeOfUpgrade(LeveledUpgrade* upgrade)
+{
+    UpgradeManager* manager = UpgradeManager::get_Instance();
+    if (upgrade == nullptr || !Obj<UpgradeManager>(manager) || manager->slotTable == nullptr)
+        return 0;
+    return manager->slotTable->GetCode(upgrade);
+}
+
+GameObject* PickupSpawner::SpawnUpgradePickup(int32_t upgradeIndex, bool launch, float x, float y, float z)
+{
+    if (!Obj<GameObject>(UpgradePickupPrefab))
+    {
+        NuvraEngine::Debug::LogError(NewString("PickupSpawner: no upgrade pickup prefab set"), this);
+        return nullptr;
+    }
+    // Upgrade pickups are never pooled: each is made and destroyed.
+    Obj<GameObject> copy = NuvraEngine::CheckedCastTo<GameObject>(
+        NuvraEngine::Object::Instantiate(UpgradePickupPrefab, Vector3(x, y, z), Quaternion::get_identity()));
+    if (!copy)
+        return nullptr;
+    if (Transform* room = CurrentRoomTransform())
+        copy->get_transform()->set_parent(room);
+    UpgradePickup* pickup = copy->GetComponent<UpgradePickup>();
+    if (!Obj<UpgradePickup>(pickup))
+    {
+        NuvraEngine::Debug::LogError(NewString("PickupSpawner: the upgrade pickup prefab has no UpgradePickup"), this);
+        return copy.operator->();
+    }
+    pickup->SetUpgrade(upgradeIndex);
+    if (!launch)
+        pickup->SettleInPlace();
     return copy.operator->();
 }
 

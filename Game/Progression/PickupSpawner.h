@@ -61,6 +61,9 @@ public:
     NuvraEngine::GameObject* SpawnItemPickup(int32_t itemKind, bool forceFlag, bool lockedFlag, float x, float y,
                                              float z);
     NuvraEngine::GameObject* SpawnItemPickupNearPlayer(int32_t itemKind, bool forceFlag, bool lockedFlag);
+    // The upgrade pickup of a slot-table index (0 or less: the pickup draws
+    // its own), thrown out unless launch is false, when it is put down.
+    NuvraEngine::GameObject* SpawnUpgradePickup(int32_t upgradeIndex, bool launch, float x, float y, float z);
     void SpawnTableEntry(int32_t entry, float x, float y, float z);
     void SetRoomAllowance(Room* room);
     void StartRoomClearReward(Room* room);
@@ -114,8 +117,14 @@ public:
     {
         GetProgressionServices().ScatterPickups(count, at.x, at.y, at.z);
     }
+    // The entry's pickup at its code in the player's table, thrown out.
     static void SpawnUpgradePickup(LeveledUpgrade* upgrade, int32_t a, int32_t b, NuvraEngine::Vector3 at)
     {
+        if (PickupSpawner* spawner = LiveInstance())
+        {
+            spawner->SpawnUpgradePickup(CodeOfUpgrade(upgrade), true, at.x, at.y, at.z);
+            return;
+        }
         GetProgressionServices().SpawnUpgradePickup(upgrade, a, b, at.x, at.y, at.z);
     }
 
@@ -152,6 +161,8 @@ public:
 
 private:
     static PickupSpawner* LiveInstance();
+    // The upgrade manager's slot-table code of the entry; 0 without one.
+    static int32_t CodeOfUpgrade(LeveledUpgrade* upgrade);
     // The prefab a burst of the kind spawns; null for an unsupported kind.
     NuvraEngine::GameObject* PrefabForKind(int32_t kind);
 };

@@ -1,11 +1,16 @@
 #pragma once
 // Meshes: one model a kind-variant drop can show, and the variant it is
-// shown for.
+// shown for; the upgrade pickup keys its entries by upgrade id instead.
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <cstdint>
+
+namespace System
+{
+class String;
+}
 
 namespace NuvraEngine
 {
@@ -20,5 +25,6 @@ class Meshes : public System::Object
 public:
     int32_t variant;
     NuvraEngine::GameObject* mesh;
+    System::String* key;
 };
 } // namespace Game

@@ -62,6 +62,7 @@ bool VariantDrop::ShowVariantModel(NuvraEngine::Material* material)
 VORPEX_BEGIN_CLASS(Game::Meshes, "Game", "Meshes", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(variant, kFieldPublic)
     VORPEX_FIELD(mesh, kFieldPublic)
+    VORPEX_FIELD(key, kFieldPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::VariantDrop, "Game", "VariantDrop", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

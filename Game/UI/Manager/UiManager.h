@@ -183,6 +183,9 @@ public:
     void set_MenuOpen(bool value) { menuOpen = value; }
     bool get_GainEffectRequested() { return gainEffectRequested; }
     void set_GainEffectRequested(bool value) { gainEffectRequested = value; }
+    // Set when the player takes an upgrade pickup.
+    bool get_UpgradePickupTaken() { return upgradePickupTaken; }
+    void set_UpgradePickupTaken(bool value) { upgradePickupTaken = value; }
     bool get_IsBusy() { return busy; }
     void set_IsBusy(bool value) { busy = value; }
     bool get_SequenceRunning() { return sequenceRunning; }
@@ -285,6 +288,7 @@ public:
     bool screenOpen;
     bool menuOpen;
     bool gainEffectRequested;
+    bool upgradePickupTaken;
     bool busy;
     bool sequenceRunning;
     bool interactionBlocked;
