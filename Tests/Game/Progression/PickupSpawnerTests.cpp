@@ -1,14 +1,24 @@
 // The pickup spawner on the arena: what a burst request spawns for the
 // room's coin allowance, the character and the kind; the launch budget
 // spreading a large payout over frames; item pickups chosen by name and
-// lock; and free spawn points found against the walls.
+// lock; free spawn points found against the walls; the loot of killed
+// enemies and broken props with the upgrades that change it; the set-up of
+// spawned drops; and the developer keys.
 
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Core/Debug/DebugOverlay.h"
+#include "Game/Player/InputController.h"
 #include "Game/Progression/PickupSpawner.h"
+#include "Game/Progression/PickupSpawnerNeighbours.h"
+#include "Game/Progression/Pickups/CardDrop.h"
 #include "Game/Progression/Pickups/Drop.h"
+#include "Game/Progression/Pickups/DropSettings.h"
+#include "Game/Progression/Pickups/ItemPickup.h"
+#include "Game/Progression/Pickups/MoneyDrop.h"
+#include "Game/Progression/Pickups/VariantDrop.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/LevelDatabase/ResourceNeighbours.h"
@@ -20,9 +30,13 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/Platform/PlayerPrefs.h"
+#include "ScriptingAPI/ScriptableObject.h"
+#include "Runtime/Player/InputManager.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -496,6 +510,342 @@ TEST_F(PickupSpawnerTests, ARoomClearPaysItsRewardNearThePlayerAndSaves)
         EXPECT_NE(run.m_Trace.back().find(reward.saved ? "save scheduled" : "save not scheduled"), std::string::npos)
             << ::testing::PrintToString(run.m_Trace);
     }
+}
+
+// --- Loot: enemies, upgrades, props ---------------------------------------------------
+
+// The upgrades, sounds and HUD reads as a case sets them; the shower sound
+// and the loot upgrade's own loot go into the trace.
+class LootNeighbours : public PickupSpawnerNeighbours
+{
+public:
+    bool IsCoinUpgradeActive() override { return m_CoinUpgrade; }
+    int32_t GetCoinBonus() override { return m_CoinBonus; }
+    bool IsLootUpgradeActive() override { return m_LootUpgrade; }
+    void SpawnUpgradeLoot(bool tableFlag, Vector3) override { Trace("upgrade loot, bonus table %d", tableFlag); }
+    ChargeBonus GetChargeBonus() override { return m_ChargeBonus; }
+    PropLoot GetPropLoot() override { return m_PropLoot; }
+    DropUpgrade GetDropUpgrade() override { return m_DropUpgrade; }
+    void PlayShowerSound() override { Trace("shower"); }
+    int32_t GetShowerThreshold() override { return m_ShowerThreshold; }
+    bool GetUiModeFlag() override { return m_UiModeFlag; }
+    int32_t GetHudMoneyCount() override { return m_HudCount; }
+
+    bool m_CoinUpgrade = false;
+    int32_t m_CoinBonus = 0;
+    bool m_LootUpgrade = false;
+    ChargeBonus m_ChargeBonus;
+    PropLoot m_PropLoot;
+    DropUpgrade m_DropUpgrade;
+    int32_t m_ShowerThreshold = 1000;
+    bool m_UiModeFlag = false;
+    int32_t m_HudCount = 0;
+};
+
+LootNeighbours s_Loot;
+
+LevelDatabase::IntArray* IntRow(std::initializer_list<int32_t> values)
+{
+    auto* row = Nuvra::Vorpex::NewArray<int32_t>(static_cast<int32_t>(values.size()));
+    int32_t at = 0;
+    for (int32_t value : values)
+        (*row)[at++] = value;
+    return row;
+}
+
+// The pickup rows of tiers 0-3 in both tables, [money min, max, item
+// chance, charge min, max]: the plain table rolls 2 of each, the bonus
+// table 3. The plain pickup table always gives entry 2 (a key), the bonus
+// one entry 1 (kind 2), so a spawned item tells which table it came from.
+LevelDatabase* MakeLootTables(float itemChance)
+{
+    LevelDatabase* tables = GameObject::New(NewString("Level Data"))->AddComponent<LevelDatabase>();
+    tables->PickupFloatRowsA = Nuvra::Vorpex::New<LevelDatabase::FloatRowList>();
+    tables->PickupFloatRowsB = Nuvra::Vorpex::New<LevelDatabase::FloatRowList>();
+    for (auto [list, roll] : {std::pair{tables->PickupFloatRowsA, 2.0f}, std::pair{tables->PickupFloatRowsB, 3.0f}})
+    {
+        for (int tier = 0; tier < 4; ++tier)
+        {
+            auto* row = Nuvra::Vorpex::NewArray<float>(5);
+            const float values[] = {roll, roll, itemChance, roll, roll};
+            for (int i = 0; i < 5; ++i)
+                (*row)[i] = values[i];
+            list->Add(row);
+        }
+    }
+    tables->PickupObjectA = Nuvra::Vorpex::New<LevelDatabase::RowList>();
+    tables->PickupObjectB = Nuvra::Vorpex::New<LevelDatabase::RowList>();
+    for (int entry = 0; entry < 7; ++entry)
+    {
+        tables->PickupObjectA->Add(IntRow({entry == 1 ? 1 : 0}));
+        tables->PickupObjectB->Add(IntRow({entry == 2 ? 1 : 0}));
+    }
+    return tables;
+}
+
+// A spawner with the loot kinds' prefabs and the tables, in an open room.
+PickupSpawner* MakeLootSpawner(float itemChance)
+{
+    SetPickupSpawnerNeighbours(&s_Loot);
+    PickupSpawner* spawner = MakeSpawner(false, 0);
+    s_Counting = false;
+    spawner->KindPrefab9 = Prefab("Kind9");
+    spawner->KindPrefab19 = Prefab("Kind19");
+    spawner->EliteCoinBurstsEarly = DifficultyInt(3);
+    spawner->EliteCoinBurstsLate = DifficultyInt(1);
+    s_Counting = true;
+    MakeLootTables(itemChance);
+    return spawner;
+}
+
+std::vector<std::string> TraceWithout(const ArenaRun& run, const char* marker)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        if (line.find(marker) == std::string::npos)
+            lines.push_back(line.substr(line.find(' ') + 1));
+    return lines;
+}
+
+struct EnemyLootCase
+{
+    const char* what;
+    // The enemy's side: its kind, a heavy death, its effective kind and drop tier.
+    int32_t kind;
+    bool heavy;
+    int32_t effectiveKind;
+    int32_t dropTier;
+    int32_t character;
+    int32_t difficulty;
+    int32_t level;
+    int32_t gameMode;
+    float itemChance;
+    std::map<std::string, int> spawned;
+};
+
+const EnemyLootCase kEnemyLootCases[] = {
+    {"an ordinary kill pays the plain roll", 0, false, 0, 0, 0, 0, 1, 0, 0.0f, {{"Money(Clone)", 2}}},
+    {"a heavy death reads the bonus table unscaled", 0, true, 0, 0, 0, 0, 1, 0, 0.0f, {{"Money(Clone)", 3}}},
+    {"a drop tier alone does the same", 1, false, 1, 2, 0, 0, 1, 0, 0.0f, {{"Money(Clone)", 3}}},
+    {"both together scale the bonus roll by 3", 0, true, 0, 1, 0, 0, 1, 0, 0.0f, {{"Money(Clone)", 9}}},
+    {"for the charge character by 2", 0, true, 0, 1, 3, 0, 1, 0, 0.0f, {{"Charge(Clone)", 6}}},
+    {"a plain kill's item comes from the plain pickup table", 0, false, 0, 0, 0, 0, 1, 0, 100.0f,
+     {{"Money(Clone)", 2}, {"Key(Clone)", 1}}},
+    {"a bonus kill's item from the bonus pickup table", 0, true, 0, 0, 0, 0, 1, 0, 100.0f,
+     {{"Money(Clone)", 3}, {"Kind2(Clone)", 1}}},
+    {"game mode 1 leaves nothing", 0, true, 0, 1, 0, 0, 1, 1, 100.0f, {}},
+    {"a boss on an early level adds health and a coin", 3, false, 3, 0, 0, 0, 2, 0, 0.0f,
+     {{"Money(Clone)", 2}, {"Kind10(Clone)", 1}, {"Coin(Clone)", 1}}},
+    {"a bonus boss doubles them", 3, true, 3, 1, 0, 0, 2, 0, 0.0f,
+     {{"Money(Clone)", 9}, {"Kind10(Clone)", 2}, {"Coin(Clone)", 2}}},
+    {"a boss on a late level adds health only", 3, false, 3, 0, 0, 1, 5, 0, 0.0f,
+     {{"Money(Clone)", 2}, {"Kind10(Clone)", 1}}},
+    {"a boss on the hardest difficulty gets the early elite coins", 3, false, 3, 0, 0, 2, 2, 0, 0.0f,
+     {{"Money(Clone)", 2}, {"Coin(Clone)", 3}}},
+    {"a kind-3 enemy of another effective kind gets the late elite coins", 3, false, 0, 0, 0, 0, 5, 0, 0.0f,
+     {{"Money(Clone)", 2}, {"Coin(Clone)", 1}}},
+    {"doubled for a bonus kill", 3, true, 0, 1, 0, 0, 5, 0, 0.0f, {{"Money(Clone)", 9}, {"Coin(Clone)", 2}}},
+    {"a mini-boss gets no extras", 2, true, 2, 0, 0, 0, 2, 0, 0.0f, {{"Money(Clone)", 3}}},
+};
+
+const EnemyLootCase* s_EnemyLoot = nullptr;
+
+void EnemyLootScenario(GameArena& arena)
+{
+    PickupSpawner* spawner = MakeLootSpawner(s_EnemyLoot->itemChance);
+    s_Loot.m_LootUpgrade = true;
+    EntityRegistry::get_Instance()->set_SelectedCharacter(s_EnemyLoot->character);
+    GameFlowController::get_Instance()->set_GameMode(s_EnemyLoot->gameMode);
+    // The elite counts are kept per difficulty: set them for the case's.
+    GameFlowController::get_Instance()->set_Difficulty(s_EnemyLoot->difficulty);
+    spawner->EliteCoinBurstsEarly = DifficultyInt(3);
+    spawner->EliteCoinBurstsLate = DifficultyInt(1);
+    GameFlowController::set_CurrentLevel(s_EnemyLoot->level);
+    // The enemy's own call, as its death makes it.
+    PickupSpawner::SpawnEnemyDrops(s_EnemyLoot->kind, s_EnemyLoot->heavy, s_EnemyLoot->effectiveKind,
+                                   s_EnemyLoot->dropTier, Vector3(1.0f, 0.0f, 2.0f));
+    arena.StepFrames(20);
+}
+
+TEST_F(PickupSpawnerTests, AKilledEnemysLootFollowsItsBonusFlagsTierAndTheLevel)
+{
+    for (const EnemyLootCase& loot : kEnemyLootCases)
+    {
+        SCOPED_TRACE(loot.what);
+        s_EnemyLoot = &loot;
+        const ArenaRun run = RunSpawner(&EnemyLootScenario);
+        ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+        EXPECT_EQ(SpawnedByName(run), loot.spawned);
+        EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+        // The loot upgrade adds its own loot to every kill outside game mode 1.
+        std::vector<std::string> upgrade;
+        for (const std::string& line : run.m_Trace)
+            if (line.find("upgrade loot") != std::string::npos)
+                upgrade.push_back(line.substr(line.find(' ') + 1));
+        const bool bonusTable = loot.heavy || loot.dropTier != 0;
+        const std::vector<std::string> expected =
+            loot.gameMode == 1 ? std::vector<std::string>{}
+                               : std::vector<std::string>{bonusTable ? "upgrade loot, bonus table 1"
+                                                                     : "upgrade loot, bonus table 0"};
+        EXPECT_EQ(upgrade, expected);
+    }
+}
+
+struct MoneyUpgradeCase
+{
+    const char* what;
+    int32_t character;
+    int32_t gameMode;
+    bool tableFlag;
+    float factor;
+    PickupSpawnerNeighbours::DropUpgrade drop;
+    PickupSpawnerNeighbours::ChargeBonus chargeBonus;
+    bool uiModeFlag;
+    int32_t showerThreshold;
+    std::map<std::string, int> spawned;
+    int showers;
+};
+
+// The plain table rolls 2 money and 2 charge, the bonus table 3 of each;
+// the HUD counts 4.
+constexpr PickupSpawnerNeighbours::DropUpgrade kDropUpgrade{true, true, false, 2, 1, 3, 0};
+constexpr PickupSpawnerNeighbours::DropUpgrade kRestrictedUpgrade{true, true, true, 2, 1, 3, 0};
+constexpr PickupSpawnerNeighbours::DropUpgrade kDisabledUpgrade{true, false, false, 2, 1, 3, 0};
+constexpr PickupSpawnerNeighbours::ChargeBonus kChargeBonus{true, 2.0f, 3};
+
+const MoneyUpgradeCase kMoneyUpgradeCases[] = {
+    {"the drop upgrade's money pair", 0, 0, false, 1.0f, kDropUpgrade, {}, false, 1000, {{"Money(Clone)", 5}}, 0},
+    {"not without its enable flag", 0, 0, false, 1.0f, kDisabledUpgrade, {}, false, 1000, {{"Money(Clone)", 2}}, 0},
+    {"a restricted one skips plain rolls", 0, 0, false, 1.0f, kRestrictedUpgrade, {}, false, 1000,
+     {{"Money(Clone)", 2}}, 0},
+    {"and scales bonus rolls", 0, 0, true, 1.0f, kRestrictedUpgrade, {}, false, 1000, {{"Money(Clone)", 7}}, 0},
+    {"the charge character's charge pair", 3, 0, false, 1.0f, kDropUpgrade, {}, false, 1000,
+     {{"Charge(Clone)", 6}}, 1},
+    {"the charge bonus", 3, 0, false, 1.0f, {}, kChargeBonus, false, 1000, {{"Charge(Clone)", 5}}, 1},
+    // Half a charge still sounds the shower, but spawns nothing.
+    {"no charge bonus on a roll below one", 3, 0, false, 0.25f, {}, kChargeBonus, false, 1000, {}, 1},
+    {"game mode 2 pays the HUD's count for bonus rolls", 0, 2, true, 1.0f, kDropUpgrade, {}, true, 3,
+     {{"Money(Clone)", 4}}, 1},
+    {"and the roll for plain ones", 0, 2, false, 1.0f, {}, {}, true, 3, {{"Money(Clone)", 2}}, 0},
+    {"a bonus roll above the threshold sounds a shower", 0, 0, true, 1.0f, {}, {}, false, 1, {{"Money(Clone)", 3}},
+     1},
+    {"a plain roll never does", 0, 0, false, 1.0f, {}, {}, false, 1, {{"Money(Clone)", 2}}, 0},
+};
+
+const MoneyUpgradeCase* s_MoneyUpgrade = nullptr;
+
+void MoneyUpgradeScenario(GameArena& arena)
+{
+    PickupSpawner* spawner = MakeLootSpawner(0.0f);
+    s_Loot.m_DropUpgrade = s_MoneyUpgrade->drop;
+    s_Loot.m_ChargeBonus = s_MoneyUpgrade->chargeBonus;
+    s_Loot.m_UiModeFlag = s_MoneyUpgrade->uiModeFlag;
+    s_Loot.m_HudCount = 4;
+    s_Loot.m_ShowerThreshold = s_MoneyUpgrade->showerThreshold;
+    EntityRegistry::get_Instance()->set_SelectedCharacter(s_MoneyUpgrade->character);
+    GameFlowController::get_Instance()->set_GameMode(s_MoneyUpgrade->gameMode);
+    spawner->SpawnMoney(0, s_MoneyUpgrade->tableFlag, false, 0.0f, 0.0f, 0.0f, s_MoneyUpgrade->factor);
+    arena.StepFrames(10);
+}
+
+TEST_F(PickupSpawnerTests, MoneyAndChargeRollsTakeTheirUpgradesAndSoundAShowerAboveTheThreshold)
+{
+    for (const MoneyUpgradeCase& money : kMoneyUpgradeCases)
+    {
+        SCOPED_TRACE(money.what);
+        s_MoneyUpgrade = &money;
+        const ArenaRun run = RunSpawner(&MoneyUpgradeScenario);
+        ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+        EXPECT_EQ(SpawnedByName(run), money.spawned);
+        EXPECT_EQ(TraceWithout(run, " spawned "), std::vector<std::string>(money.showers, "shower"));
+    }
+}
+
+struct PropCase
+{
+    const char* what;
+    int32_t character;
+    PickupSpawnerNeighbours::PropLoot loot;
+    std::vector<std::array<int32_t, 4>> rows; // kind, minimum, maximum, weight
+    std::map<std::string, int> spawned;
+    std::vector<std::string> errors;
+    int showers;
+};
+
+const PropCase kPropCases[] = {
+    {"nothing without the upgrade", 0, {false, 1.0f, 1.0f}, {{3, 2, 2, 1}}, {}, {}, 0},
+    {"nothing when the chance fails", 0, {true, -1.0f, 1.0f}, {{3, 2, 2, 1}}, {}, {}, 0},
+    {"a money row pays its count", 0, {true, 1.0f, -1.0f}, {{3, 2, 2, 1}}, {{"Money(Clone)", 2}}, {}, 0},
+    {"the charge character's own chance and charge row", 3, {true, -1.0f, 1.0f}, {{24, 3, 3, 1}},
+     {{"Charge(Clone)", 3}}, {}, 1},
+    {"another kind is used as it is", 0, {true, 1.0f, 1.0f}, {{10, 2, 2, 1}}, {{"Kind10(Clone)", 2}}, {}, 0},
+    {"a row for the other character is drawn again", 0, {true, 1.0f, 1.0f}, {{24, 1, 1, 1}, {2, 1, 1, 1}},
+     {{"Kind2(Clone)", 1}}, {}, 0},
+    // Regression: a table without a row for the character drew for ever.
+    {"a table without a row for the character gives up with one error", 3, {true, 1.0f, 1.0f}, {{3, 2, 2, 1}}, {},
+     {"error PickupSpawner: no prop drop row fits character 3 after 16 draws"}, 0},
+};
+
+const PropCase* s_Prop = nullptr;
+
+void PropScenario(GameArena& arena)
+{
+    MakeLootSpawner(0.0f);
+    s_Loot.m_PropLoot = s_Prop->loot;
+    s_Loot.m_ShowerThreshold = 0;
+    EntityRegistry::get_Instance()->set_SelectedCharacter(s_Prop->character);
+    LevelDatabase* tables = LevelDatabase::get_Instance();
+    tables->PickupObjectC = Nuvra::Vorpex::New<LevelDatabase::RowList>();
+    for (const auto& row : s_Prop->rows)
+        tables->PickupObjectC->Add(IntRow({row[0], row[1], row[2], row[3]}));
+    PickupSpawner::get_Instance()->SpawnPropDrops(1.0f, 0.0f, 2.0f);
+    arena.StepFrames(10);
+}
+
+TEST_F(PickupSpawnerTests, APropsDropsFitTheCharacterAndABadTableEndsAfterABoundedDraw)
+{
+    for (const PropCase& prop : kPropCases)
+    {
+        SCOPED_TRACE(prop.what);
+        s_Prop = &prop;
+        const ArenaRun run = RunSpawner(&PropScenario);
+        ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+        EXPECT_EQ(SpawnedByName(run), prop.spawned);
+        std::vector<std::string> errors;
+        for (const std::string& entry : ErrorsAfterStartUp(run))
+            errors.push_back(entry.substr(entry.find(' ') + 1));
+        EXPECT_EQ(errors, prop.errors);
+        // A money row above the threshold of 0 sounds the shower too.
+        const int showers = prop.showers + (prop.spawned.count("Money(Clone)") != 0 ? 1 : 0);
+        EXPECT_EQ(TraceWithout(run, " spawned "), std::vector<std::string>(showers, "shower"));
+    }
+}
+
+void AverageAndMissingRows(GameArena& arena)
+{
+    PickupSpawner* spawner = MakeLootSpawner(0.0f);
+    LevelDatabase* tables = LevelDatabase::get_Instance();
+    (*(*tables->PickupFloatRowsB)[1])[0] = 3.0f;
+    (*(*tables->PickupFloatRowsB)[1])[1] = 6.0f;
+    Trace("average of tier 1 %.2f, of tier 9 %.2f", PickupSpawner::AverageMoneyRoll(1),
+          PickupSpawner::AverageMoneyRoll(9));
+    tables->PickupObjectA = nullptr;
+    spawner->SpawnTableItem(true, 0.0f, 0.0f, 0.0f);
+    spawner->SpawnMoney(7, false, false, 0.0f, 0.0f, 0.0f, 1.0f);
+    arena.StepFrames(2);
+}
+
+TEST_F(PickupSpawnerTests, TheAverageRollIsTheMiddleOfTheBonusRangeAndMissingTablesAreLoggedWithoutSpawning)
+{
+    const ArenaRun run = RunSpawner(&AverageAndMissingRows);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(TraceWithout(run, " spawned "), std::vector<std::string>{"average of tier 1 4.50, of tier 9 0.00"});
+    EXPECT_EQ(SpawnedByName(run), (std::map<std::string, int>{}));
+    std::vector<std::string> errors;
+    for (const std::string& entry : ErrorsAfterStartUp(run))
+        errors.push_back(entry.substr(entry.find(' ') + 1));
+    EXPECT_EQ(errors, (std::vector<std::string>{"error PickupSpawner: the pickup table has no rows",
+                                                "error PickupSpawner: no pickup row for tier 7"}));
 }
 } // namespace
 } // namespace Game::Testing
