@@ -36,6 +36,7 @@
 #include "Runtime/Player/InputManager.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -440,6 +441,20 @@ TEST_F(PickupSpawnerTests, MoneyRollsPayOneBurstPerStartedUnit)
 
 // --- Room-clear reward ---------------------------------------------------------------
 
+// The selected character at the point; only its position is read, so the
+// character itself stays switched off.
+void StandInPlayer(Vector3 at)
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    GameObject* body = GameObject::New(NewString("Player"));
+    body->get_transform()->set_position(at);
+    registry->playersSpawned = true;
+    registry->players = Nuvra::Vorpex::New<PlayerMap>();
+    PlayerCharacter* player = body->AddComponent<PlayerCharacter>();
+    player->set_enabled(false);
+    registry->players->Add(registry->get_SelectedCharacter(), player);
+}
+
 struct RewardCase
 {
     const char* what;
@@ -472,16 +487,8 @@ void RewardScenario(GameArena& arena)
     spawner->ItemPickupPrefabs->Add(Prefab("ItemPickup0_"));
     s_Counting = true;
     // The reward is laid out around the player, here in an open field.
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    GameObject* body = GameObject::New(NewString("Player"));
-    body->get_transform()->set_position(Vector3(500.0f, 0.0f, 500.0f));
-    registry->playersSpawned = true;
-    registry->players = Nuvra::Vorpex::New<PlayerMap>();
-    // Only its position is read: the character itself stays switched off.
-    PlayerCharacter* player = body->AddComponent<PlayerCharacter>();
-    player->set_enabled(false);
-    registry->players->Add(registry->get_SelectedCharacter(), player);
-    Room* room = registry->get_CurrentRoom();
+    StandInPlayer(Vector3(500.0f, 0.0f, 500.0f));
+    Room* room = EntityRegistry::get_Instance()->get_CurrentRoom();
     room->data->IsMarked = s_Reward->marked;
     room->data->Variant = s_Reward->variant;
     room->data->HasModifier = s_Reward->modifierKind != 0;
@@ -846,6 +853,291 @@ TEST_F(PickupSpawnerTests, TheAverageRollIsTheMiddleOfTheBonusRangeAndMissingTab
         errors.push_back(entry.substr(entry.find(' ') + 1));
     EXPECT_EQ(errors, (std::vector<std::string>{"error PickupSpawner: the pickup table has no rows",
                                                 "error PickupSpawner: no pickup row for tier 7"}));
+}
+
+// --- Set-up of spawned drops, the first-run gate, settling -----------------------------
+
+// A prefab of drop class T as content holds one: a sphere, a body without
+// the engine's gravity, the settings, and the probe. It rests far away.
+template <class T>
+GameObject* DropPrefab(const char* name)
+{
+    GameObject* object = GameObject::New(NewString(name));
+    object->SetActive(false);
+    object->get_transform()->set_position(Vector3(900.0f, 0.0f, 900.0f));
+    auto* sphere = object->AddComponent<NuvraEngine::SphereCollider>();
+    sphere->set_radius(0.2f);
+    auto* body = object->AddComponent<NuvraEngine::Rigidbody>();
+    body->set_useGravity(false);
+    T* drop = object->AddComponent<T>();
+    drop->DropBody = body;
+    drop->PickupCollider = sphere;
+    DropSettings* settings = NuvraEngine::ScriptableObject::CreateInstance<DropSettings>();
+    settings->ScatterMin = 1.0f;
+    settings->ScatterMax = 2.0f;
+    settings->LiftMin = 1.0f;
+    settings->LiftMax = 2.0f;
+    settings->GravityScale = 2.0f;
+    settings->SettleTime = 0.5f;
+    settings->AttractEnabled = false;
+    drop->Settings = settings;
+    object->AddComponent<BurstProbe>();
+    object->SetActive(true);
+    drop->SettleInPlace();
+    return object;
+}
+
+// The drops look for the player; it stands far off. The variant drops
+// come without models (which they log), so only the cases about variants
+// make them.
+PickupSpawner* MakeDropSpawner(bool variants)
+{
+    PickupSpawner* spawner = MakeLootSpawner(0.0f);
+    StandInPlayer(Vector3(-500.0f, 0.0f, -500.0f));
+    s_Counting = false;
+    spawner->CoinPrefab = DropPrefab<MoneyDrop>("Coin");
+    spawner->CoinPrefabB = DropPrefab<MoneyDrop>("CoinB");
+    spawner->MoneyPrefab = DropPrefab<MoneyDrop>("MoneyWeak");
+    spawner->MoneyPrefabAlt = DropPrefab<MoneyDrop>("Money");
+    spawner->KindPrefab2 = DropPrefab<MoneyDrop>("Kind2");
+    if (variants)
+    {
+        spawner->CardDropPrefab = DropPrefab<CardDrop>("Card");
+        spawner->CardStoreDropPrefab = DropPrefab<VariantDrop>("StoreCard");
+        spawner->TrophyPrefab = DropPrefab<VariantDrop>("Trophy");
+    }
+    s_Counting = true;
+    return spawner;
+}
+
+// The spawner's own error entries. (The switched-off stand-in player
+// leaves a null reference of its own in a coroutine.)
+std::vector<std::string> SpawnerErrors(const ArenaRun& run)
+{
+    std::vector<std::string> errors;
+    for (const std::string& entry : ErrorsAfterStartUp(run))
+        if (entry.find("PickupSpawner") != std::string::npos)
+            errors.push_back(entry);
+    return errors;
+}
+
+// The spawned copies as they are now: a variant drop by its variant and
+// the kind it reports, any other by its amount.
+void TraceSpawnedDrops()
+{
+    System::ArrayOf<Drop*>* drops = NuvraEngine::Object::FindObjectsOfType<Drop>();
+    for (int32_t i = 0; drops != nullptr && i < drops->GetLength(); ++i)
+    {
+        Drop* drop = (*drops)[i];
+        const std::string name = Utf8(drop->get_gameObject()->get_name());
+        if (name.find("(Clone)") == std::string::npos)
+            continue;
+        if (Obj<VariantDrop> variant = drop->get_gameObject()->GetComponent<VariantDrop>())
+            Trace("%s variant %d kind %d", name.c_str(), variant->DropVariant, variant->DropKind);
+        else
+            Trace("%s amount %d", name.c_str(), drop->get_Amount());
+    }
+}
+
+struct SetUpCase
+{
+    const char* what;
+    int32_t kind;
+    int32_t amount;
+    bool coinUpgrade;
+    int32_t coinBonus;
+    bool weakDevice;
+    const char* spawned;
+};
+
+const SetUpCase kSetUpCases[] = {
+    {"a coin without an amount is worth the coin value", 0, 0, false, 0, false, "Coin(Clone) amount 1"},
+    {"the coin upgrade and bonus raise it", 0, 0, true, 2, false, "Coin(Clone) amount 4"},
+    {"an amount asked for is kept", 0, 7, true, 2, false, "Coin(Clone) amount 7"},
+    {"the second coin kind takes the coin value too", 30, 0, false, 1, false, "CoinB(Clone) amount 2"},
+    {"money without an amount is worth one", 3, 0, true, 2, false, "Money(Clone) amount 1"},
+    {"money keeps its amount", 3, 100, false, 0, false, "Money(Clone) amount 100"},
+    {"weak devices take the other money prefab", 3, 0, false, 0, true, "MoneyWeak(Clone) amount 1"},
+    {"card kind 13 is variant 0", 13, 0, false, 0, false, "Card(Clone) variant 0 kind 13"},
+    {"card kind 15 is variant 2", 15, 0, false, 0, false, "Card(Clone) variant 2 kind 15"},
+    {"card kind 27 is variant 5", 27, 0, false, 0, false, "Card(Clone) variant 5 kind 27"},
+    {"card kind 28 is variant 4", 28, 0, false, 0, false, "Card(Clone) variant 4 kind 28"},
+    {"store card kind 16 is variant 2", 16, 0, false, 0, false, "StoreCard(Clone) variant 2 kind 16"},
+    {"store card kind 18 is variant 4", 18, 0, false, 0, false, "StoreCard(Clone) variant 4 kind 18"},
+    {"store card kind 26 is variant 5", 26, 0, false, 0, false, "StoreCard(Clone) variant 5 kind 26"},
+    {"trophy kind 21 is variant 0", 21, 0, false, 0, false, "Trophy(Clone) variant 0 kind 21"},
+    {"trophy kind 23 is variant 2", 23, 0, false, 0, false, "Trophy(Clone) variant 2 kind 23"},
+};
+
+const SetUpCase* s_SetUp = nullptr;
+
+void SetUpScenario(GameArena& arena)
+{
+    PickupSpawner* spawner = MakeDropSpawner(true);
+    s_Loot.m_CoinUpgrade = s_SetUp->coinUpgrade;
+    s_Loot.m_CoinBonus = s_SetUp->coinBonus;
+    DebugOverlay* overlay = GameObject::New(NewString("Debug Overlay"))->AddComponent<DebugOverlay>();
+    overlay->ForceWeakDevice = s_SetUp->weakDevice;
+    overlay->WeakDevice = s_SetUp->weakDevice;
+    // The first burst of a frame spawns at once; its set-up is read before
+    // the drop's own late hooks run.
+    spawner->SpawnDrop(s_SetUp->kind, s_SetUp->amount, 2, true, false, 1.0f, 0.0f, 2.0f);
+    TraceSpawnedDrops();
+    arena.StepFrames(1);
+}
+
+TEST_F(PickupSpawnerTests, SpawnedDropsGetTheirKindsAmountOrVariant)
+{
+    for (const SetUpCase& setUp : kSetUpCases)
+    {
+        SCOPED_TRACE(setUp.what);
+        s_SetUp = &setUp;
+        const ArenaRun run = RunSpawner(&SetUpScenario);
+        ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+        EXPECT_EQ(TraceWithout(run, " spawned "), std::vector<std::string>{setUp.spawned});
+    }
+}
+
+struct GateCase
+{
+    const char* what;
+    int32_t kind;
+    int32_t runsDone;
+    int32_t gameMode;
+    std::map<std::string, int> spawned;
+};
+
+const GateCase kGateCases[] = {
+    {"kind 9 waits for the first run to end", 9, 0, 0, {}},
+    {"kind 19 too", 19, 0, 0, {}},
+    {"after it kind 9 spawns", 9, 2, 0, {{"Kind9(Clone)", 1}}},
+    {"and kind 19", 19, 2, 0, {{"Kind19(Clone)", 1}}},
+    {"another game mode keeps the gate shut", 9, 2, 1, {}},
+    {"other kinds never wait", 2, 0, 0, {{"Kind2(Clone)", 1}}},
+};
+
+const GateCase* s_Gate = nullptr;
+
+void GateScenario(GameArena& arena)
+{
+    FakeServices fakes;
+    fakes.m_Progression.m_StatValue = s_Gate->runsDone;
+    PickupSpawner* spawner = MakeLootSpawner(0.0f);
+    GameFlowController::get_Instance()->set_GameMode(s_Gate->gameMode);
+    spawner->SpawnDrop(s_Gate->kind, 0, 2, true, false, 0.0f, 0.0f, 0.0f);
+    arena.StepFrames(5);
+}
+
+TEST_F(PickupSpawnerTests, TheFirstRunGateHoldsBackKinds9And19WithoutALog)
+{
+    for (const GateCase& gate : kGateCases)
+    {
+        SCOPED_TRACE(gate.what);
+        s_Gate = &gate;
+        const ArenaRun run = RunSpawner(&GateScenario);
+        ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+        EXPECT_EQ(SpawnedByName(run), gate.spawned);
+        EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+    }
+}
+
+void SettleScenario(GameArena& arena)
+{
+    PickupSpawner* spawner = MakeDropSpawner(false);
+    const Vector3 starts[] = {Vector3(10.0f, 0.0f, 0.0f), Vector3(20.0f, 0.0f, 0.0f), Vector3(30.0f, 0.0f, 0.0f),
+                              Vector3(40.0f, 0.0f, 0.0f)};
+    spawner->SpawnDrop(3, 0, 5, true, false, starts[0].x, starts[0].y, starts[0].z);
+    spawner->SpawnDrop(3, 0, 5, false, false, starts[1].x, starts[1].y, starts[1].z);
+    Drop* thrown = spawner->SpawnKind2At(nullptr, true, starts[2].x, starts[2].y, starts[2].z);
+    Drop* placed = spawner->SpawnKind2At(nullptr, false, starts[3].x, starts[3].y, starts[3].z);
+    arena.Expect(thrown != nullptr && placed != nullptr, "the kind-2 drops are returned");
+    arena.StepFrames(30);
+    // Each drop by how far it moved sideways from its start.
+    System::ArrayOf<Drop*>* drops = NuvraEngine::Object::FindObjectsOfType<Drop>();
+    for (int32_t i = 0; drops != nullptr && i < drops->GetLength(); ++i)
+    {
+        Drop* drop = (*drops)[i];
+        const Vector3 at = drop->get_transform()->get_position();
+        for (const Vector3& start : starts)
+        {
+            if (std::fabs(at.x - start.x) > 4.0f)
+                continue;
+            const float sideways = std::sqrt((at.x - start.x) * (at.x - start.x) + at.z * at.z);
+            Trace("from %.0f: %s", start.x, sideways > 0.001f ? "thrown" : "in place");
+        }
+    }
+}
+
+TEST_F(PickupSpawnerTests, ABurstWithoutLaunchAndAKind2DropWithoutThrowStayWhereAsked)
+{
+    const ArenaRun run = RunSpawner(&SettleScenario);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(SpawnerErrors(run), std::vector<std::string>{});
+    std::vector<std::string> lines = TraceWithout(run, " spawned ");
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"from 10: thrown", "from 20: in place", "from 30: thrown",
+                                               "from 40: in place"}));
+}
+
+// --- Developer keys ------------------------------------------------------------------
+
+void HoldKey(GameArena& arena, int32_t key, int frames)
+{
+    Nuvra::GetInputManager().SetKeyState(key, true);
+    arena.StepFrames(frames);
+    Nuvra::GetInputManager().SetKeyState(key, false);
+    arena.StepFrames(1);
+}
+
+bool s_Cheats = false;
+
+void DeveloperKeys(GameArena& arena)
+{
+    MakeDropSpawner(false);
+    DevConsole::get_Instance()->CheatsEnabled = s_Cheats;
+    GameObject::New(NewString("Input"))->AddComponent<InputController>();
+    // Chests that roll no contents.
+    LevelDatabase* tables = LevelDatabase::get_Instance();
+    tables->DropCountRows = Nuvra::Vorpex::New<LevelDatabase::RowList>();
+    for (int kind = 0; kind < 5; ++kind)
+        tables->DropCountRows->Add(IntRow({1}));
+    for (LevelDatabase::RowList** rows : {&tables->DropKindRows0, &tables->DropKindRows1, &tables->DropKindRows2,
+                                          &tables->DropKindRows3, &tables->DropKindRows4})
+        *rows = Nuvra::Vorpex::New<LevelDatabase::RowList>();
+    ItemPickup* chests[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        GameObject* chest = GameObject::New(NewString("Chest"));
+        chest->get_transform()->set_position(Vector3(5.0f * i, 0.0f, 8.0f));
+        chests[i] = chest->AddComponent<ItemPickup>();
+    }
+    arena.StepFrames(1);
+    // Two frames held: two money bursts of 100 in each.
+    HoldKey(arena, PickupSpawner::kMoneyCheatKey, 2);
+    System::ArrayOf<Drop*>* drops = NuvraEngine::Object::FindObjectsOfType<Drop>();
+    int money = 0;
+    for (int32_t i = 0; drops != nullptr && i < drops->GetLength(); ++i)
+        if (Utf8((*drops)[i]->get_gameObject()->get_name()) == "Money(Clone)" && (*drops)[i]->get_Amount() == 100)
+            ++money;
+    HoldKey(arena, PickupSpawner::kOpenPickupsKey, 1);
+    Trace("money drops of 100: %d; chests opening: %d %d", money, chests[0]->get_IsOpening(),
+          chests[1]->get_IsOpening());
+}
+
+TEST_F(PickupSpawnerTests, TheDeveloperKeysShowerMoneyAndOpenEveryChestOnlyWithCheatsOn)
+{
+    for (bool cheats : {true, false})
+    {
+        SCOPED_TRACE(cheats);
+        s_Cheats = cheats;
+        const ArenaRun run = RunSpawner(&DeveloperKeys);
+        ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+        EXPECT_EQ(SpawnerErrors(run), std::vector<std::string>{});
+        const std::vector<std::string> lines = TraceWithout(run, " spawned ");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), cheats ? "money drops of 100: 4; chests opening: 1 1"
+                                       : "money drops of 100: 0; chests opening: 0 0");
+    }
 }
 } // namespace
 } // namespace Game::Testing
