@@ -9,6 +9,7 @@
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/Debug/DevConsole.h"
+#include "Game/Progression/PickupSpawnerNeighbours.h"
 #include "Game/Progression/Pickups/CardDrop.h"
 #include "Game/Progression/Pickups/Drop.h"
 #include "Game/Progression/Pickups/ItemPickup.h"
@@ -20,6 +21,7 @@
 #include "Game/Run/LevelDatabase/ResourceNeighbours.h"
 #include "Game/Run/Room.h"
 #include "Game/World/Pool/EffectSpawner.h"
+#include "Game/World/Tuning/RunTuning.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/ScriptingClass.h"
@@ -69,6 +71,8 @@ constexpr int32_t kNoRewardModifierKind = 11;
 // Reward variants: 1-3 one item pickup of item kind 0-2, 5 two of kind 2.
 constexpr int32_t kDoubleRewardVariant = 5;
 constexpr int32_t kDoubleRewardItemKind = 2;
+// The content kind of a room's bonus content.
+constexpr int32_t kBonusContentKind = 8;
 constexpr int32_t kGameModeCoinsOnly = 2;
 
 Vector3 TurnAboutUp(Vector3 direction, float degrees)
@@ -86,6 +90,19 @@ int32_t SelectedCharacter()
 {
     EntityRegistry* registry = EntityRegistry::get_Instance();
     return Obj<EntityRegistry>(registry) ? registry->get_SelectedCharacter() : 0;
+}
+
+// The player object's position; the origin without one.
+Vector3 PlayerPosition()
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    if (Obj<EntityRegistry>(registry))
+    {
+        Obj<GameObject> player(registry->GetPlayerObject());
+        if (player)
+            return player->get_transform()->get_position();
+    }
+    return Vector3(0.0f, 0.0f, 0.0f);
 }
 
 Transform* CurrentRoomTransform()
@@ -449,14 +466,7 @@ Drop* PickupSpawner::SpawnKind2At(Transform* parent, bool keepThrow, float x, fl
 
 GameObject* PickupSpawner::SpawnItemPickupNearPlayer(int32_t itemKind, bool forceFlag, bool lockedFlag)
 {
-    Vector3 around(0.0f, 0.0f, 0.0f);
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    if (Obj<EntityRegistry>(registry))
-    {
-        Obj<GameObject> player(registry->GetPlayerObject());
-        if (player)
-            around = player->get_transform()->get_position();
-    }
+    const Vector3 around = PlayerPosition();
     const Vector3 point = FindSpawnPoint(around.x, around.z, SpawnDistanceMin, SpawnDistanceMax);
     return SpawnItemPickup(itemKind, forceFlag, lockedFlag, point.x, point.y, point.z);
 }
@@ -498,21 +508,25 @@ Vector3 PickupSpawner::FindSpawnPoint(float x, float z, float minDistance, float
 
 void PickupSpawner::SpawnNearPlayer(int32_t kind, int32_t count)
 {
-    Vector3 around(0.0f, 0.0f, 0.0f);
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    if (Obj<EntityRegistry>(registry))
-    {
-        Obj<GameObject> player(registry->GetPlayerObject());
-        if (player)
-            around = player->get_transform()->get_position();
-    }
+    const Vector3 around = PlayerPosition();
     for (int32_t i = 0; i < count; ++i)
     {
         const Vector3 point = FindSpawnPoint(around.x, around.z, SpawnDistanceMin, SpawnDistanceMax);
         if (kind == 6)
+        {
             SpawnItemPickup(4, false, false, point.x, point.y, point.z);
+        }
+        else if (kind == 5)
+        {
+            // The upgrade the run-modifier offer chose; 0 lets the pickup draw.
+            RunTuning* tuning = RunTuning::get_Instance();
+            SpawnUpgradePickup(Obj<RunTuning>(tuning) ? tuning->get_OfferItemId() : 0, true, point.x, point.y,
+                               point.z);
+        }
         else
+        {
             SpawnDrop(kind, 0, 2, false, false, point.x, point.y, point.z);
+        }
     }
 }
 
@@ -536,15 +550,39 @@ Nuvra::Vorpex::ManagedEnumerator PickupSpawner::RoomClearReward(Room* room)
     int32_t reward = record->Variant;
     if (record->HasModifier && record->ModifierKind == kNoRewardModifierKind)
         reward = 0;
+    GameObject* rewardPickup = nullptr;
     if (reward >= 1 && reward <= 3)
     {
-        SpawnItemPickupNearPlayer(reward - 1, false, false);
+        rewardPickup = SpawnItemPickupNearPlayer(reward - 1, false, false);
     }
     else if (reward == kDoubleRewardVariant)
     {
-        SpawnItemPickupNearPlayer(kDoubleRewardItemKind, false, false);
+        rewardPickup = SpawnItemPickupNearPlayer(kDoubleRewardItemKind, false, false);
         SpawnItemPickupNearPlayer(kDoubleRewardItemKind, false, false);
     }
+    // The room's bonus content goes into the reward pickup only.
+    if (Obj<GameObject>(rewardPickup) && record->ExtraContent)
+    {
+        if (Obj<ItemPickup> pickup = rewardPickup->GetComponent<ItemPickup>())
+            pickup->AddContent(kBonusContentKind);
+    }
+
+    PickupSpawnerNeighbours& neighbours = GetPickupSpawnerNeighbours();
+    const int32_t repeats = record->CardFlag ? neighbours.GetFloorCount() : 1;
+    if (record->IsPending && neighbours.IsRoomFlagSet(room))
+    {
+        const Vector3 around = PlayerPosition();
+        for (int32_t i = 0; i < repeats; ++i)
+        {
+            const Vector3 point = FindSpawnPoint(around.x, around.z, SpawnDistanceMin, SpawnDistanceMax);
+            SpawnDrop(10, 0, 2, false, false, point.x, point.y, point.z);
+        }
+    }
+    int32_t dropKind = 0;
+    int32_t dropCount = 0;
+    if (record->HasModifier && record->ModifierObject != nullptr &&
+        neighbours.GetRewardDrop(record->ModifierObject, dropKind, dropCount))
+        SpawnNearPlayer(dropKind, dropCount * repeats);
     StartCoroutine(SaveWhenSettled());
 }
 

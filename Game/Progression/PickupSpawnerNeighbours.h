@@ -3,9 +3,12 @@
 // designated upgrades of the upgrade manager's first collection (coin
 // value and bonus, item chance, loot, charge bonus, prop loot), the drop
 // upgrade of the player's primary collection, the pickup sound table's
-// shower sound and threshold, and the two game-mode-2 reads of the UI (the
-// UI controller's mode flag, the HUD's count of money drops). The null
-// answers are neutral: no upgrade active, no sound, a count of 0.
+// shower sound and threshold, the two game-mode-2 reads of the UI (the UI
+// controller's mode flag, the HUD's count of money drops), and what the
+// room-clear reward reads of the room and the floor (the room's flag
+// object, the floor state's count, the drop of a modifier's reward
+// record). The null answers are neutral: no upgrade active, no sound, a
+// count of 0, no flag and no modifier drop.
 //
 //   if (GetPickupSpawnerNeighbours().IsLootUpgradeActive()) ...
 
@@ -13,8 +16,15 @@
 
 #include <cstdint>
 
+namespace System
+{
+class Object;
+}
+
 namespace Game
 {
+class Room;
+
 class PickupSpawnerNeighbours
 {
 public:
@@ -70,6 +80,12 @@ public:
     // money drops of a reward.
     virtual bool GetUiModeFlag() { return false; }
     virtual int32_t GetHudMoneyCount() { return 0; }
+    // The room-clear reward: whether the room's flag object reports its
+    // flag, the active floor state's count, and the drop kind and count a
+    // modifier's reward record names (false when it names none).
+    virtual bool IsRoomFlagSet(Room* /*room*/) { return false; }
+    virtual int32_t GetFloorCount() { return 0; }
+    virtual bool GetRewardDrop(System::Object* /*reward*/, int32_t& /*kind*/, int32_t& /*count*/) { return false; }
 };
 PickupSpawnerNeighbours& GetPickupSpawnerNeighbours();
 PickupSpawnerNeighbours* SetPickupSpawnerNeighbours(PickupSpawnerNeighbours* neighbours);

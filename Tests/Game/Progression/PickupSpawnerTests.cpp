@@ -441,6 +441,73 @@ TEST_F(PickupSpawnerTests, MoneyRollsPayOneBurstPerStartedUnit)
 
 // --- Room-clear reward ---------------------------------------------------------------
 
+// The upgrades, sounds, HUD and room reads as a case sets them; the shower
+// sound and the loot upgrade's own loot go into the trace.
+class LootNeighbours : public PickupSpawnerNeighbours
+{
+public:
+    bool IsCoinUpgradeActive() override { return m_CoinUpgrade; }
+    int32_t GetCoinBonus() override { return m_CoinBonus; }
+    bool IsLootUpgradeActive() override { return m_LootUpgrade; }
+    void SpawnUpgradeLoot(bool tableFlag, Vector3) override { Trace("upgrade loot, bonus table %d", tableFlag); }
+    ChargeBonus GetChargeBonus() override { return m_ChargeBonus; }
+    PropLoot GetPropLoot() override { return m_PropLoot; }
+    DropUpgrade GetDropUpgrade() override { return m_DropUpgrade; }
+    void PlayShowerSound() override { Trace("shower"); }
+    int32_t GetShowerThreshold() override { return m_ShowerThreshold; }
+    bool GetUiModeFlag() override { return m_UiModeFlag; }
+    int32_t GetHudMoneyCount() override { return m_HudCount; }
+    bool IsRoomFlagSet(Room*) override { return m_RoomFlag; }
+    int32_t GetFloorCount() override { return m_FloorCount; }
+    bool GetRewardDrop(System::Object*, int32_t& kind, int32_t& count) override
+    {
+        kind = m_RewardKind;
+        count = m_RewardCount;
+        return m_RewardKind >= 0;
+    }
+
+    bool m_CoinUpgrade = false;
+    int32_t m_CoinBonus = 0;
+    bool m_LootUpgrade = false;
+    ChargeBonus m_ChargeBonus;
+    PropLoot m_PropLoot;
+    DropUpgrade m_DropUpgrade;
+    int32_t m_ShowerThreshold = 1000;
+    bool m_UiModeFlag = false;
+    int32_t m_HudCount = 0;
+    bool m_RoomFlag = false;
+    int32_t m_FloorCount = 0;
+    int32_t m_RewardKind = -1;
+    int32_t m_RewardCount = 0;
+};
+
+LootNeighbours s_Loot;
+
+LevelDatabase::IntArray* IntRow(std::initializer_list<int32_t> values)
+{
+    auto* row = Nuvra::Vorpex::NewArray<int32_t>(static_cast<int32_t>(values.size()));
+    int32_t at = 0;
+    for (int32_t value : values)
+        (*row)[at++] = value;
+    return row;
+}
+
+// Tables for item pickups that are never locked and roll no contents.
+void MakeChestTables(LevelDatabase* tables)
+{
+    tables->DropCountRows = Nuvra::Vorpex::New<LevelDatabase::RowList>();
+    tables->DropChanceRows = Nuvra::Vorpex::New<LevelDatabase::RowList>();
+    for (int kind = 0; kind < 5; ++kind)
+    {
+        tables->DropCountRows->Add(IntRow({1}));
+        tables->DropChanceRows->Add(IntRow({0}));
+    }
+    for (LevelDatabase::RowList** rows : {&tables->DropKindRows0, &tables->DropKindRows1, &tables->DropKindRows2,
+                                          &tables->DropKindRows3, &tables->DropKindRows4})
+        *rows = Nuvra::Vorpex::New<LevelDatabase::RowList>();
+}
+
+
 // The selected character at the point; only its position is read, so the
 // character itself stays switched off.
 void StandInPlayer(Vector3 at)
@@ -464,6 +531,17 @@ struct RewardCase
     int32_t modifierKind;   // 0: no modifier
     std::map<std::string, int> spawned;
     bool saved;
+    // The record's bonus content, pending and card flags, the room's flag
+    // object, the floor's count and the modifier reward's drop (kind -1:
+    // none); how many pickups end up with the bonus content.
+    bool extraContent = false;
+    bool pending = false;
+    bool cardFlag = false;
+    bool roomFlag = false;
+    int32_t floorCount = 0;
+    int32_t rewardKind = -1;
+    int32_t rewardCount = 0;
+    int bonusPickups = 0;
 };
 
 const RewardCase kRewardCases[] = {
@@ -473,6 +551,19 @@ const RewardCase kRewardCases[] = {
     {"modifier 11 takes the reward", true, false, 3, 11, {}, true},
     {"reward 4 is nothing", true, false, 4, 0, {}, true},
     {"a non-combat room neither pays nor saves", false, false, 5, 0, {}, false},
+    {"the bonus content goes into the first of two pickups only", true, false, 5, 0, {{"ItemPickup2_(Clone)", 2}},
+     true, true, false, false, false, 0, -1, 0, 1},
+    {"a pending room whose flag is up adds a kind-10 drop", true, false, 4, 0, {{"Kind10(Clone)", 1}}, true, false,
+     true, false, true},
+    {"with the card flag, the floor's count of them", true, false, 4, 0, {{"Kind10(Clone)", 3}}, true, false, true,
+     true, true, 3},
+    {"none while the room's flag is down", true, false, 4, 0, {}, true, false, true, false, false},
+    {"a modifier's reward drop is laid out around the player", true, false, 4, 4, {{"Kind2(Clone)", 2}}, true, false,
+     false, false, false, 0, 2, 2},
+    {"times the floor's count with the card flag", true, false, 4, 4, {{"Kind2(Clone)", 4}}, true, false, false, true,
+     false, 2, 2, 2},
+    {"a kind-5 reward drop is the offer's upgrade pickup", true, false, 4, 11, {{"Upgrade(Clone)", 1}}, true, false,
+     false, false, false, 0, 5, 1},
 };
 
 const RewardCase* s_Reward = nullptr;
@@ -482,9 +573,23 @@ void RewardScenario(GameArena& arena)
 {
     NuvraEngine::PlayerPrefs::DeleteAll();
     s_Store = GameObject::New(NewString("Save Store"))->AddComponent<SaveStore>();
+    SetPickupSpawnerNeighbours(&s_Loot);
+    s_Loot.m_RoomFlag = s_Reward->roomFlag;
+    s_Loot.m_FloorCount = s_Reward->floorCount;
+    s_Loot.m_RewardKind = s_Reward->rewardKind;
+    s_Loot.m_RewardCount = s_Reward->rewardCount;
     PickupSpawner* spawner = MakeSpawner(s_Reward->combat, 0);
     s_Counting = false;
     spawner->ItemPickupPrefabs->Add(Prefab("ItemPickup0_"));
+    spawner->UpgradePickupPrefab = Prefab("Upgrade");
+    if (s_Reward->extraContent)
+    {
+        // Real item pickups, to take the bonus content.
+        MakeChestTables(GameObject::New(NewString("Level Data"))->AddComponent<LevelDatabase>());
+        GameObject* chest = Prefab("ItemPickup2_");
+        chest->AddComponent<ItemPickup>();
+        (*spawner->ItemPickupPrefabs)[1] = chest;
+    }
     s_Counting = true;
     // The reward is laid out around the player, here in an open field.
     StandInPlayer(Vector3(500.0f, 0.0f, 500.0f));
@@ -493,6 +598,10 @@ void RewardScenario(GameArena& arena)
     room->data->Variant = s_Reward->variant;
     room->data->HasModifier = s_Reward->modifierKind != 0;
     room->data->ModifierKind = s_Reward->modifierKind;
+    room->data->ModifierObject = s_Reward->modifierKind != 0 ? NewString("reward") : nullptr;
+    room->data->ExtraContent = s_Reward->extraContent;
+    room->data->IsPending = s_Reward->pending;
+    room->data->CardFlag = s_Reward->cardFlag;
     spawner->StartRoomClearReward(room);
     arena.Expect(s_Store->pendingRoutine == nullptr, "nothing is saved before the reward");
     bool saved = false;
@@ -501,6 +610,11 @@ void RewardScenario(GameArena& arena)
         arena.StepFrames(1);
         saved = saved || s_Store->pendingRoutine != nullptr;
     }
+    int bonus = 0;
+    System::ArrayOf<ItemPickup*>* pickups = NuvraEngine::Object::FindObjectsOfType<ItemPickup>();
+    for (int32_t i = 0; pickups != nullptr && i < pickups->GetLength(); ++i)
+        bonus += (*pickups)[i]->get_HasBonusContent() ? 1 : 0;
+    Trace("bonus content in %d", bonus);
     Trace("save %s", saved ? "scheduled" : "not scheduled");
 }
 
@@ -516,49 +630,13 @@ TEST_F(PickupSpawnerTests, ARoomClearPaysItsRewardNearThePlayerAndSaves)
         ASSERT_FALSE(run.m_Trace.empty());
         EXPECT_NE(run.m_Trace.back().find(reward.saved ? "save scheduled" : "save not scheduled"), std::string::npos)
             << ::testing::PrintToString(run.m_Trace);
+        ASSERT_GE(run.m_Trace.size(), 2u);
+        const std::string& bonus = run.m_Trace[run.m_Trace.size() - 2];
+        EXPECT_EQ(bonus.substr(bonus.find(' ') + 1), "bonus content in " + std::to_string(reward.bonusPickups));
     }
 }
 
 // --- Loot: enemies, upgrades, props ---------------------------------------------------
-
-// The upgrades, sounds and HUD reads as a case sets them; the shower sound
-// and the loot upgrade's own loot go into the trace.
-class LootNeighbours : public PickupSpawnerNeighbours
-{
-public:
-    bool IsCoinUpgradeActive() override { return m_CoinUpgrade; }
-    int32_t GetCoinBonus() override { return m_CoinBonus; }
-    bool IsLootUpgradeActive() override { return m_LootUpgrade; }
-    void SpawnUpgradeLoot(bool tableFlag, Vector3) override { Trace("upgrade loot, bonus table %d", tableFlag); }
-    ChargeBonus GetChargeBonus() override { return m_ChargeBonus; }
-    PropLoot GetPropLoot() override { return m_PropLoot; }
-    DropUpgrade GetDropUpgrade() override { return m_DropUpgrade; }
-    void PlayShowerSound() override { Trace("shower"); }
-    int32_t GetShowerThreshold() override { return m_ShowerThreshold; }
-    bool GetUiModeFlag() override { return m_UiModeFlag; }
-    int32_t GetHudMoneyCount() override { return m_HudCount; }
-
-    bool m_CoinUpgrade = false;
-    int32_t m_CoinBonus = 0;
-    bool m_LootUpgrade = false;
-    ChargeBonus m_ChargeBonus;
-    PropLoot m_PropLoot;
-    DropUpgrade m_DropUpgrade;
-    int32_t m_ShowerThreshold = 1000;
-    bool m_UiModeFlag = false;
-    int32_t m_HudCount = 0;
-};
-
-LootNeighbours s_Loot;
-
-LevelDatabase::IntArray* IntRow(std::initializer_list<int32_t> values)
-{
-    auto* row = Nuvra::Vorpex::NewArray<int32_t>(static_cast<int32_t>(values.size()));
-    int32_t at = 0;
-    for (int32_t value : values)
-        (*row)[at++] = value;
-    return row;
-}
 
 // The pickup rows of tiers 0-3 in both tables, [money min, max, item
 // chance, charge min, max]: the plain table rolls 2 of each, the bonus
@@ -1096,14 +1174,7 @@ void DeveloperKeys(GameArena& arena)
     MakeDropSpawner(false);
     DevConsole::get_Instance()->CheatsEnabled = s_Cheats;
     GameObject::New(NewString("Input"))->AddComponent<InputController>();
-    // Chests that roll no contents.
-    LevelDatabase* tables = LevelDatabase::get_Instance();
-    tables->DropCountRows = Nuvra::Vorpex::New<LevelDatabase::RowList>();
-    for (int kind = 0; kind < 5; ++kind)
-        tables->DropCountRows->Add(IntRow({1}));
-    for (LevelDatabase::RowList** rows : {&tables->DropKindRows0, &tables->DropKindRows1, &tables->DropKindRows2,
-                                          &tables->DropKindRows3, &tables->DropKindRows4})
-        *rows = Nuvra::Vorpex::New<LevelDatabase::RowList>();
+    MakeChestTables(LevelDatabase::get_Instance());
     ItemPickup* chests[2];
     for (int i = 0; i < 2; ++i)
     {
