@@ -6,6 +6,7 @@
 // spawned drops; and the developer keys.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Progression/ProgressArena.h"
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Player/PlayerCharacter.h"
@@ -20,6 +21,8 @@
 #include "Game/Progression/Pickups/MoneyDrop.h"
 #include "Game/Progression/Pickups/VariantDrop.h"
 #include "Game/Progression/SaveStore.h"
+#include "Game/Progression/Stats/ProgressStatDefinition.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/LevelDatabase/ResourceNeighbours.h"
 #include "Game/Run/Room.h"
@@ -136,6 +139,16 @@ std::map<std::string, int> SpawnedByName(const ArenaRun& run)
         if (const size_t at = line.find(marker); at != std::string::npos)
             ++counts[line.substr(at + marker.size())];
     return counts;
+}
+
+// The trace without the lines that hold the marker, frame numbers cut.
+std::vector<std::string> TraceWithout(const ArenaRun& run, const char* marker)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        if (line.find(marker) == std::string::npos)
+            lines.push_back(line.substr(line.find(' ') + 1));
+    return lines;
 }
 
 // --- Bursts: allowance, character, kind -------------------------------------------
@@ -399,14 +412,20 @@ struct MoneyCase
     int32_t character;
     float factor;
     std::map<std::string, int> spawned;
+    // The money statistics and the charge statistic afterwards; extraStat
+    // counts the payout in the second money statistic too.
+    bool extraStat = false;
+    const char* stats = "";
 };
 
 // The tier's row rolls exactly 2 money and 2 charge.
 const MoneyCase kMoneyCases[] = {
-    {"2 scaled by 1.5 pays 3 bursts", 0, 1.5f, {{"Money(Clone)", 3}}},
-    {"2 scaled by 1.25 still pays 3 bursts", 0, 1.25f, {{"Money(Clone)", 3}}},
-    {"an unscaled roll", 0, 1.0f, {{"Money(Clone)", 2}}},
-    {"the charge character gets charge, cut to whole drops", 3, 1.25f, {{"Charge(Clone)", 2}}},
+    {"2 scaled by 1.5 pays 3 bursts", 0, 1.5f, {{"Money(Clone)", 3}}, false, "money 3, second 0, charge 0"},
+    {"2 scaled by 1.25 still pays 3 bursts, counted as 2", 0, 1.25f, {{"Money(Clone)", 3}}, false,
+     "money 2, second 0, charge 0"},
+    {"an unscaled roll", 0, 1.0f, {{"Money(Clone)", 2}}, true, "money 2, second 2, charge 0"},
+    {"the charge character gets charge, cut to whole drops", 3, 1.25f, {{"Charge(Clone)", 2}}, false,
+     "money 0, second 0, charge 2"},
 };
 
 const MoneyCase* s_Money = nullptr;
@@ -422,8 +441,15 @@ void MoneyScenario(GameArena& arena)
     for (int i = 0; i < 5; ++i)
         (*row)[i] = values[i];
     tables->PickupFloatRowsA->Add(row);
-    spawner->SpawnMoney(0, false, false, 0.0f, 0.0f, 0.0f, s_Money->factor);
+    ProgressTracker* tracker = GameObject::New(NewString("Progress"))->AddComponent<ProgressTracker>();
+    for (const char* id : {"moneyDropped", "bossMoneyDropped", "chargeDropped"})
+        tracker->definitions->Add(Definition(id, kRun));
+    tracker->Load();
+    tracker->ResetCategory(1);
+    spawner->SpawnMoney(0, false, s_Money->extraStat, 0.0f, 0.0f, 0.0f, s_Money->factor);
     arena.StepFrames(10);
+    const auto stat = [](const char* id) { return ProgressTracker::GetStatValue(NewString(id), 1, -1); };
+    Trace("money %d, second %d, charge %d", stat("moneyDropped"), stat("bossMoneyDropped"), stat("chargeDropped"));
 }
 
 TEST_F(PickupSpawnerTests, MoneyRollsPayOneBurstPerStartedUnit)
@@ -436,6 +462,7 @@ TEST_F(PickupSpawnerTests, MoneyRollsPayOneBurstPerStartedUnit)
         ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
         EXPECT_EQ(SpawnedByName(run), money.spawned);
         EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+        EXPECT_EQ(TraceWithout(run, " spawned "), std::vector<std::string>{money.stats});
     }
 }
 
@@ -681,15 +708,6 @@ PickupSpawner* MakeLootSpawner(float itemChance)
     s_Counting = true;
     MakeLootTables(itemChance);
     return spawner;
-}
-
-std::vector<std::string> TraceWithout(const ArenaRun& run, const char* marker)
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : run.m_Trace)
-        if (line.find(marker) == std::string::npos)
-            lines.push_back(line.substr(line.find(' ') + 1));
-    return lines;
 }
 
 struct EnemyLootCase
