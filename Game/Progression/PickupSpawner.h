@@ -3,9 +3,12 @@
 // world. A request for a drop kind and amount at a point becomes a burst:
 // a coroutine on the spawner that waits while more drops than its budget
 // were launched this frame, so a large payout spreads over physics steps.
-// The spawner also holds the room's coin allowance, places item pickups by
-// name, finds free points around the player and resets the drops'
-// per-frame counters.
+// The spawner also rolls the loot of killed enemies and broken props from
+// the level tables (PickupSpawnerLoot.cpp), holds the room's coin
+// allowance, places item pickups by name, finds free points around the
+// player, pays out a cleared room and resets the drops' per-frame counters.
+// What it reads of neighbours not built yet goes through
+// PickupSpawnerNeighbours.
 //
 //   PickupSpawner::get_Instance()->SpawnDrop(0, 0, 2, true, false, x, y, z);
 //   PickupSpawner::SpawnDrop(5, 0, 20, 0, 0, point);   // callers' short form
@@ -46,6 +49,7 @@ public:
     static constexpr int32_t kOpenRoomCoinAllowance = 10000;
     // The character whose pickups are charge instead of money.
     static constexpr int32_t kChargeCharacter = 3;
+    // The effective kind of an enemy whose drops are boss drops.
     static constexpr int32_t kBossEffectiveKind = 3;
     // Item kind that is never rolled locked.
     static constexpr int32_t kNeverLockedItemKind = 4;
