@@ -4,6 +4,10 @@
 #include "Game/Combat/StartRoomExtra.h"
 #include "Game/UI/Manager/ExtraRoomPlanner.h"
 #include "Game/World/Rooms/SpecialRoomSchedule.h"
+#include "Game/World/Rooms/EnemyGroupEntry.h"
+#include "Game/World/Rooms/RoomEncounter.h"
+#include "Game/World/Rooms/RoomMarkers.h"
+#include "Game/World/Rooms/RoomRewardEvent.h"
 #include "Game/World/Tuning/RunTuning.h"
 #include "Game/World/Rooms/SpawnGroup.h"
 #include "Game/Progression/Modifiers/RunModifier.h"
@@ -855,7 +859,17 @@ void RegisterGameClasses()
     StartRoomExtra::VorpexClass();
     ExtraRoomPlanner::VorpexClass();
     SpecialRoomSchedule::VorpexClass();
+    EnemyGroupEntry::VorpexClass();
     RunTuning::VorpexClass();
+    // A run room's encounter, its one-item reward event and the markers of
+    // the room prefabs it looks for.
+    RoomEncounter::VorpexClass();
+    RoomRewardEvent::VorpexClass();
+    RoomDropPoint::VorpexClass();
+    RoomSpawnMarker::VorpexClass();
+    RoomBarrier::VorpexClass();
+    RoomPickupContent::VorpexClass();
+    RoomObjectContent::VorpexClass();
     // The run modifiers a room carries, and the spawn group's event they hear enemies on.
     RunModifier::VorpexClass();
     InfiniteChargesModifier::VorpexClass();
