@@ -4,14 +4,20 @@
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Game/World/Rooms/RoomEncounter.h"
 #include "Game/World/Rooms/RoomMarkers.h"
+#include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Support/Game/FakeServices.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Quaternion.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace Game::Testing
@@ -36,6 +42,14 @@ std::vector<std::string> TakeNew(const std::vector<std::string>& all, size_t& ta
     std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(std::min(taken, all.size())), all.end());
     taken = all.size();
     return lines;
+}
+
+std::string Position(Vector3 at)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%g %g %g", static_cast<double>(at.x), static_cast<double>(at.y),
+                  static_cast<double>(at.z));
+    return text;
 }
 
 size_t s_PickupsTaken = 0;
@@ -90,5 +104,53 @@ std::vector<std::string> TakePickups(FakeServices& fakes)
 std::vector<std::string> TakeCompletions(FakeServices& fakes)
 {
     return TakeNew(fakes.m_Run.m_Calls, s_CallsTaken);
+}
+Room* PlaceRoom(const char* prefab, Vector3 at, int32_t index, int32_t kind, bool modified)
+{
+    const std::string path = std::string("Rooms/") + prefab;
+    GameObject* source = NuvraEngine::Resources::Load<GameObject>(NewString(path.c_str()));
+    GameObject* object = NuvraEngine::CheckedCast<GameObject>(
+        NuvraEngine::Object::Instantiate(source, at, NuvraEngine::Quaternion::get_identity()));
+    object->set_name(NewString(prefab));
+    Room* room = object->AddComponent<Room>();
+    room->roomIndex = index;
+    room->data = RoomData::New(index);
+    room->data->Kind = kind;
+    room->data->CardFlag = modified;
+    EntityRegistry::get_Instance()->set_CurrentRoom(room);
+    return room;
+}
+
+RoomWatch::RoomWatch(FakeServices& fakes, Room* room, RoomEncounter* encounter)
+    : m_Fakes(fakes), m_Room(room), m_Encounter(encounter)
+{
+    RoomBarrier* barrier = room->GetComponentInChildren<RoomBarrier>();
+    m_Barrier = NuvraEngine::Object::op_Implicit(barrier) ? barrier->get_gameObject() : nullptr;
+    m_Children = room->get_transform()->get_childCount();
+}
+
+void RoomWatch::Frame()
+{
+    for (const std::string& line : TakePickups(m_Fakes))
+        Trace("%s", line.c_str());
+    NuvraEngine::Transform* root = m_Room->get_transform();
+    for (; m_Children < root->get_childCount(); ++m_Children)
+    {
+        NuvraEngine::Transform* child = root->GetChild(m_Children);
+        Trace("spawned %s at %s", Utf8(child->get_gameObject()->get_name()).c_str(),
+              Position(child->get_position()).c_str());
+    }
+    for (; m_Enemies < m_Encounter->spawnedEnemyObjects->GetCount(); ++m_Enemies)
+    {
+        GameObject* enemy = (*m_Encounter->spawnedEnemyObjects)[m_Enemies];
+        Trace("enemy %s at %s", Utf8(enemy->get_name()).c_str(), Position(enemy->get_transform()->get_position()).c_str());
+    }
+    if (!m_Lowered && m_Barrier != nullptr && !m_Barrier->get_activeSelf())
+    {
+        m_Lowered = true;
+        Trace("barrier lowered in %s", Utf8(root->get_gameObject()->get_name()).c_str());
+    }
+    for (const std::string& line : TakeCompletions(m_Fakes))
+        Trace("%s", line.c_str());
 }
 } // namespace Game::Testing

@@ -18,7 +18,13 @@ namespace Game
 {
 class LevelDatabase;
 class Room;
+class RoomEncounter;
 } // namespace Game
+
+namespace NuvraEngine
+{
+class GameObject;
+}
 
 namespace Game::Testing
 {
@@ -45,5 +51,29 @@ void SetWeights(LevelDatabase* data, std::initializer_list<int32_t> bundleWeight
 // The pickups requested since the last call, in order ("drop <kind> ...",
 // "item <kind> ..." with their positions), and the rooms completed.
 std::vector<std::string> TakePickups(FakeServices& fakes);
+
+// A room prefab of the test content ("Rooms/<name>") placed at the point
+// with its room component and a record of the kind (modified: the record's
+// modifier flag), made the current room.
+Room* PlaceRoom(const char* prefab, NuvraEngine::Vector3 at, int32_t index, int32_t kind, bool modified);
+
+// Traces, frame by frame, what happens in one room: the pickups requested,
+// the objects spawned under the room, the group's enemies, the barrier
+// lowering and the completions ("<what> <x> <y> <z>" with positions).
+class RoomWatch
+{
+public:
+    RoomWatch(FakeServices& fakes, Room* room, RoomEncounter* encounter);
+    void Frame();
+
+private:
+    FakeServices& m_Fakes;
+    Room* m_Room;
+    RoomEncounter* m_Encounter;
+    NuvraEngine::GameObject* m_Barrier;
+    int32_t m_Children;
+    int32_t m_Enemies = 0;
+    bool m_Lowered = false;
+};
 std::vector<std::string> TakeCompletions(FakeServices& fakes);
 } // namespace Game::Testing
