@@ -14,6 +14,9 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Quaternion.h"
 
 #include <set>
 #include <string>
@@ -143,6 +146,54 @@ TEST_F(CoreArenaTest, RouteIndicatorShowsTheWayOnlyOnGuidedFloorsAndItsRoute)
     const std::vector<std::string> log = ScenarioLog(run);
     ASSERT_EQ(log.size(), 1u) << ::testing::PrintToString(log);
     EXPECT_NE(log[0].find("Route indicator: the floor has no room 11"), std::string::npos) << log[0];
+}
+// The test content's two guided-floor rooms: the first carries the route
+// indicator of route kind 1 with its arrow, the second is the room after it.
+Room* LoadGuidedRoom(const char* name, bool entered)
+{
+    GameObject* prefab = NuvraEngine::Resources::Load<GameObject>(NewString((std::string("Rooms/") + name).c_str()));
+    GameObject* object = NuvraEngine::CheckedCast<GameObject>(NuvraEngine::Object::Instantiate(prefab));
+    Room* room = object->GetComponent<Room>();
+    room->data = Nuvra::Vorpex::New<RoomData>();
+    room->data->IsEntered = entered;
+    EntityRegistry::get_Instance()->AddRoom(room);
+    return room;
+}
+
+void GuidesThroughContentRooms(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true})->GetComponent<GameFlowController>()->set_GameMode(1);
+    Room* first = LoadGuidedRoom("GuidedRoomA", true);
+    Room* second = LoadGuidedRoom("GuidedRoomB", false);
+    RouteIndicator* indicator = first->GetComponent<RouteIndicator>();
+    GameObject* arrow = indicator->indicator;
+    Trace("route %d, arrow under the room %d, shown %d", indicator->routeKind,
+          arrow->get_transform()->get_parent() == first->get_transform(), arrow->get_activeSelf());
+    // The quarter-second delay from the start, then the arrow points on.
+    arena.StepFrames(10);
+    Trace("after 10 frames: shown %d", arrow->get_activeSelf());
+    arena.StepFrames(10);
+    Trace("after 20 frames: shown %d", arrow->get_activeSelf());
+    // The player entered the second room: the next refresh hides the arrow.
+    second->data->IsEntered = true;
+    indicator->Refresh();
+    arena.StepFrames(20);
+    Trace("second room entered: shown %d", arrow->get_activeSelf());
+}
+
+TEST_F(CoreArenaTest, RouteIndicatorOfTheGuidedContentRoomsPointsOnUntilTheNextRoomIsEntered)
+{
+    const ArenaRun run = Run(&GuidesThroughContentRooms);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "0 route 1, arrow under the room 1, shown 0",
+        "10 after 10 frames: shown 0",
+        "20 after 20 frames: shown 1",
+        "40 second room entered: shown 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
 }
 } // namespace
 } // namespace Game::Testing

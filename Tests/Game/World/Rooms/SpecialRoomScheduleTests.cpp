@@ -15,6 +15,7 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Math/Random.h"
 
 #include <algorithm>
@@ -212,6 +213,56 @@ TEST_F(CoreArenaTest, SpecialRoomSchedulePicksKindsAndMarksRoomsOnlyWhileSwitche
         "0 groups: GroupA GroupB GroupA GroupA GroupA",
         "0 log: Special rooms: no enemy group is listed",
         "0 no groups: null",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+// The game's main scene holds the schedule with its enemy groups, and the
+// level data the tables it rolls on.
+class SpecialRoomScheduleContentTest : public GameContentArenaTest<SpecialRoomScheduleContentTest>
+{
+public:
+    static constexpr const char* kBundleName = "schedule-main";
+};
+
+void RollsWithTheScenesSchedule(GameArena& arena)
+{
+    arena.StepFrames(1);
+    SpecialRoomSchedule* schedule = SpecialRoomSchedule::get_Instance();
+    if (schedule == nullptr)
+    {
+        Trace("no schedule");
+        return;
+    }
+    std::string loaded;
+    for (const int32_t level : {1, 2})
+    {
+        GameFlowController::set_CurrentLevel(level);
+        GameObject* group = LevelDatabase::get_Instance()->GetPrefab(schedule->GetEnemyGroupName());
+        loaded += " " + (NuvraEngine::Object::op_Implicit(group) ? Utf8(group->get_name()) : std::string("none"));
+    }
+    Trace("enabled %d, groups %d:%s", schedule->scheduleEnabled, schedule->enemyGroups->GetCount(), loaded.c_str());
+    // A normal run's roll on the game's own tables: as many distinct
+    // levels as the drawn count.
+    GameFlowController::get_Instance()->set_GameMode(0);
+    bool matches = true;
+    for (const int seed : {1, 2, 3, 4, 5, 6, 7, 8})
+    {
+        NuvraEngine::Random::set_seed(seed);
+        schedule->Reroll();
+        const std::string levels = Levels(schedule);
+        matches = matches && std::count(levels.begin(), levels.end(), '1') == schedule->specialLevelCount &&
+                  schedule->specialLevelCount <= 2;
+    }
+    Trace("rolls match their counts %d", matches);
+}
+
+TEST_F(SpecialRoomScheduleContentTest, TheMainScenesScheduleNamesLoadableEnemyGroups)
+{
+    const ArenaRun run = Run(&RollsWithTheScenesSchedule);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 enabled 1, groups 2: Melee Chaser Ranged Shooter",
+        "1 rolls match their counts 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
