@@ -15,15 +15,19 @@
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/World/Rooms/RoomMarkers.h"
 
+#include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
+
+#include <string>
 
 namespace Game
 {
@@ -47,6 +51,24 @@ GameObject* CurrentRoomObject()
 bool IsGameObject(Object* object)
 {
     return object != nullptr && object->GetScriptingClass()->IsSubclassOf(GameObject::VorpexClass());
+}
+
+// The resource's clone at the point with no rotation, a game object under
+// the room; a path that loads nothing is a content fault, named in the log.
+Object* CloneUnderRoom(System::String* resourcePath, Vector3 at, GameObject* roomObject)
+{
+    Object* resource = NuvraEngine::Resources::Load(resourcePath);
+    if (resource == nullptr)
+    {
+        const std::string line =
+            std::string("Room encounter: no resource at ") + Nuvra::Vorpex::StringToUtf8(resourcePath).c_str();
+        NuvraEngine::Debug::LogError(Nuvra::Vorpex::NewString(line.c_str()));
+        return nullptr;
+    }
+    Object* clone = Object::Instantiate(resource, at, Quaternion::get_identity());
+    if (IsGameObject(clone))
+        static_cast<GameObject*>(clone)->get_transform()->set_parent(roomObject->get_transform());
+    return clone;
 }
 
 bool FirstRunGateHolds()
@@ -302,11 +324,7 @@ Object* RoomEncounter::SpawnPrefabAtDropPoint(System::String* resourcePath)
     GameObject* roomObject = CurrentRoomObject();
     if (roomObject == nullptr)
         return nullptr;
-    Object* resource = NuvraEngine::Resources::Load(resourcePath);
-    Object* clone = Object::Instantiate(resource, GetDropPointPosition(), Quaternion::get_identity());
-    if (IsGameObject(clone))
-        static_cast<GameObject*>(clone)->get_transform()->set_parent(roomObject->get_transform());
-    return clone;
+    return CloneUnderRoom(resourcePath, GetDropPointPosition(), roomObject);
 }
 
 void RoomEncounter::SpawnPrefabAtMarkers(System::String* resourcePath)
@@ -316,13 +334,7 @@ void RoomEncounter::SpawnPrefabAtMarkers(System::String* resourcePath)
         return;
     System::ArrayOf<RoomSpawnMarker*>* markers = roomObject->GetComponentsInChildren<RoomSpawnMarker>();
     for (int32_t i = 0; i < markers->GetLength(); ++i)
-    {
-        Object* resource = NuvraEngine::Resources::Load(resourcePath);
-        Object* clone = Object::Instantiate(resource, (*markers)[i]->get_transform()->get_position(),
-                                            Quaternion::get_identity());
-        if (IsGameObject(clone))
-            static_cast<GameObject*>(clone)->get_transform()->set_parent(roomObject->get_transform());
-    }
+        CloneUnderRoom(resourcePath, (*markers)[i]->get_transform()->get_position(), roomObject);
 }
 
 bool RoomEncounter::IsFirstRunExcludedRow(IntArray* row)

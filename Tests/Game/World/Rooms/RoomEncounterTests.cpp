@@ -322,6 +322,9 @@ void SpawnsItemsAndPrefabs(GameArena& arena)
     const Vector3 at = prop->get_transform()->get_position();
     Trace("prop %s at %g %g %g under the room %d", Utf8(prop->get_name()).c_str(), at.x, at.y, at.z,
           prop->get_transform()->get_parent() == room->get_transform());
+    // A path that loads nothing: the error names it, and nothing comes back.
+    Object* missing = RoomEncounter::SpawnPrefabAtDropPoint(NewString("Rooms/NoSuchProp"));
+    Trace("missing resource: %s", missing == nullptr ? "null" : "a clone");
 
     for (const int stat : {1, 0})
     {
@@ -346,6 +349,7 @@ TEST_F(CoreArenaTest, RoomEncounterPlacesItemsAndPrefabsAtTheDropPoint)
     const std::vector<std::string> expected = {
         "0 no room: null, objects made 0",
         "0 prop RoomProp(Clone) at 2 0 3 under the room 1",
+        "0 missing resource: null",
         "0 first run 0:",
         "0 item 5 1 0 at 3 0 3",
         "0 drop 19 0 2 0 1 at 2 0 4",
@@ -356,7 +360,9 @@ TEST_F(CoreArenaTest, RoomEncounterPlacesItemsAndPrefabsAtTheDropPoint)
         "0 weight 19 kept 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
-    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> log = ScenarioLog(run);
+    ASSERT_EQ(log.size(), 1u) << ::testing::PrintToString(log);
+    EXPECT_NE(log[0].find("Room encounter: no resource at Rooms/NoSuchProp"), std::string::npos) << log[0];
 }
 
 // --- The one-item reward event ----------------------------------------------------------------
