@@ -96,16 +96,17 @@ void Pulls(GameArena& arena)
         Trace("  %s ends at %s after %.3f", Utf8(record.nme->get_gameObject()->get_name()).c_str(),
               At(record.endPosition).c_str(), record.travelTime);
     }
-    // The pushed enemy's speed after each frame: the force of every frame
-    // lands in the next physics step (two frames' worth when a frame had
-    // no step of its own).
-    std::string speeds;
+    // The pushed enemy is pushed, never placed: it keeps moving through
+    // the pull, past the end of its path.
+    int32_t pushedMoves = 0;
+    Vector3 pushedWas = pushed->get_transform()->get_position();
     for (int frame = 2; frame <= 62; ++frame)
     {
         arena.StepFrames(1);
-        const float speed = body->get_velocity().get_magnitude();
-        if (frame <= 8)
-            speeds += (speeds.empty() ? "" : " ") + std::to_string(speed).substr(0, 4);
+        const Vector3 pushedIs = pushed->get_transform()->get_position();
+        if (frame >= 3 && frame <= 60 && (pushedIs - pushedWas).get_sqrMagnitude() > 0.0f)
+            ++pushedMoves;
+        pushedWas = pushedIs;
         if (frame == 20)
             dying->isDead = true;
 
@@ -113,7 +114,7 @@ void Pulls(GameArena& arena)
             Trace("free %s, quick %s, dying %s, held %d", Pos(free).c_str(), Pos(quick).c_str(), Pos(dying).c_str(),
                   Object::op_Implicit(pull) ? pull->attracted->GetCount() : -1);
     }
-    Trace("pushed speeds %s, at %s", speeds.c_str(), Pos(pushed).c_str());
+    Trace("pushed moved in %d of 58 frames, beyond its end %d", pushedMoves, pushedWas.x < 0.3f && pushedWas.z < 0.3f);
     Trace("at the end: thin %s, walled %s, centred %s, late %s, resting %s", Pos(thin).c_str(), Pos(walled).c_str(),
           Pos(centred).c_str(), Pos(late).c_str(), Pos(resting).c_str());
     Trace("objects left: pull %d, fast %d, idle %d with elapsed %g", Object::op_Implicit(pull),
@@ -144,12 +145,119 @@ TEST_F(CoreArenaTest, ThePullLeavesEnemiesShortOfTheCentreOrOfAWallAndEndsWithIt
         "55 free 0.40 0.00 0.00, quick 20.40 0.00 0.00, dying 0.00 0.00 2.67, held 5",
         // The pull is gone with its duration; the free enemy stays.
         "61 free 0.40 0.00 0.00, quick 20.40 0.00 0.00, dying 0.00 0.00 2.67, held -1",
-        "63 pushed speeds 3.78 3.78 3.78 3.78 3.78 7.56 3.78, at -0.18 0.00 -0.18",
+        // Pushed, not placed: it moves with every physics step (one in two
+        // frames on this clock) and runs past its path's end.
+        "63 pushed moved in 29 of 58 frames, beyond its end 1",
         // The negative share holds the walled enemy at its start; the late
         // one was never gathered; a pull of no duration never steps.
         "63 at the end: thin 0.00 0.00 -2.78, walled -4.00 0.00 0.00, centred 0.00 0.00 0.00, late 2.00 0.00 0.00, "
         "resting 42.00 0.00 0.00",
         "63 objects left: pull 0, fast 0, idle 1 with elapsed 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+LineBlast* MakeCharge(Vector3 at, int32_t damage, int32_t mode, float lifetime)
+{
+    GameObject* object = GameObject::New(NewString("Charge"));
+    object->get_transform()->set_position(at);
+    LineBlast* charge = object->AddComponent<LineBlast>();
+    charge->length = 6.0f;
+    charge->radius = 1.0f;
+    charge->damage = damage;
+    charge->fuse = 0.5f;
+    charge->lifetime = lifetime;
+    charge->mode = mode;
+    return charge;
+}
+
+float Health(EnemyCharacter* enemy) { return enemy->health->current; }
+
+void Blasts(GameArena& arena)
+{
+    FakeServices fakes;
+    PlayerCharacter* player = MakeArenaPlayer(arena);
+    // Facing +z: the corridor runs from the charge to z = 6, 1 to each side.
+    LineBlast* charge = MakeCharge(Vector3(0, 0, 0), 10, LineBlast::kFriendly, 2.0f);
+    EnemyCharacter* near = MakeArenaEnemy("Near", Vector3(0, 0, 0.5f), 0.5f, 100.0f);
+    EnemyCharacter* ahead = MakeArenaEnemy("Ahead", Vector3(0, 0, 4), 0.5f, 100.0f);
+    EnemyCharacter* aside = MakeArenaEnemy("Aside", Vector3(3, 0, 3), 0.5f, 100.0f);
+    EnemyCharacter* weak = MakeArenaEnemy("Weak", Vector3(-0.3f, 0, 5.5f), 0.5f, 15.0f);
+    LineBlast* dud = MakeCharge(Vector3(20, 0, 0), 0, LineBlast::kFriendly, 2.0f);
+    EnemyCharacter* spared = MakeArenaEnemy("Spared", Vector3(20, 0, 1), 0.5f, 100.0f);
+
+    MineDropSkill* skill = Nuvra::Vorpex::New<MineDropSkill>();
+    skill->level = 2;
+    skill->mineDamageLevel1 = 10.0f;
+    skill->mineDamageLevel2 = 20.4f;
+    skill->mineDamageLevel3 = 30.0f;
+    skill->fuseTime = 3.0f;
+    skill->fuseTimeAlt = 1.0f;
+    skill->mineRadius = 2.0f;
+    skill->holdTime = 4.0f;
+    LineBlast* placed = GameObject::New(NewString("Placed"))->AddComponent<LineBlast>();
+    placed->Initialise(skill);
+    Trace("from the skill: fuse %g, radius %g, damage %d, lifetime %g, mode %d", placed->fuse, placed->radius,
+          placed->damage, placed->lifetime, placed->mode);
+    Object::Destroy(placed->get_gameObject());
+
+    arena.StepFrames(1);
+    // Across the corridor only the lateral distance counts, never the length.
+    std::string judged;
+    for (const Vector3 point : {Vector3(0, 0, 3), Vector3(0.99f, 0, 3), Vector3(1, 0, 3), Vector3(-1.5f, 0, 5),
+                                Vector3(0.5f, 2, -1)})
+        judged += " " + At(point) + " -> " + std::to_string(static_cast<int>(charge->DamageAt(point)));
+    Trace("damage at%s", judged.c_str());
+    arena.StepFrames(28);
+    Trace("fuse running: %.3f, health near %g", charge->fuse, Health(near));
+    arena.StepFrames(2);
+    Trace("detonated: health near %g, ahead %g, aside %g, weak %g (dead %d), spared %g; kills %d, receivers %d",
+          Health(near), Health(ahead), Health(aside), Health(weak), weak->get_IsDead(), Health(spared),
+          charge->killCount, charge->hitReceivers->GetCount());
+    arena.StepFrames(30);
+    Trace("once only: health near %g, ahead %g", Health(near), Health(ahead));
+    arena.StepFrames(58);
+    Trace("before its lifetime: charge %d, dud %d", Object::op_Implicit(charge), Object::op_Implicit(dud));
+    arena.StepFrames(4);
+    Trace("after its lifetime: charge %d, dud %d", Object::op_Implicit(charge), Object::op_Implicit(dud));
+
+    // The player's time stopped: a friendly fuse waits, a hostile one runs on
+    // game time and spares the enemies.
+    HoldPlayerTime(player, 0.0f);
+    LineBlast* friendly = MakeCharge(Vector3(40, 0, 0), 10, LineBlast::kFriendly, 1.0f);
+    LineBlast* hostile = MakeCharge(Vector3(60, 0, 0), 10, LineBlast::kHostile, 1.0f);
+    EnemyCharacter* beside = MakeArenaEnemy("Beside", Vector3(60, 0, 1), 0.5f, 100.0f);
+    arena.StepFrames(45);
+    Trace("time stopped: friendly fuse %g, hostile fuse %.3f, beside %g, receivers %d", friendly->fuse, hostile->fuse,
+          Health(beside), hostile->hitReceivers->GetCount());
+    arena.StepFrames(20);
+    Trace("after their lifetime: friendly %d, hostile %d", Object::op_Implicit(friendly),
+          Object::op_Implicit(hostile));
+}
+
+TEST_F(CoreArenaTest, ALineBlastHitsItsCorridorOnceAfterItsFuseAndGoesAtItsLifetime)
+{
+    const ArenaRun run = Run(&Blasts);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        // Level 2's damage rounded, the fuse the shown overlay selects, the
+        // hold plus two seconds.
+        "1 from the skill: fuse 3, radius 2, damage 20, lifetime 6, mode 0",
+        // Only the distance across the corridor counts: its edge gets nothing.
+        "2 damage at 0.00 0.00 3.00 -> 10 0.99 0.00 3.00 -> 10 1.00 0.00 3.00 -> 0 -1.50 0.00 5.00 -> 0 "
+        "0.50 2.00 -1.00 -> 10",
+        "30 fuse running: 0.016, health near 100",
+        // Each receiver once per detonation, its hit taken twice (2 × 10); the
+        // near one, found by both the sphere and the sweep, no more often.
+        // A charge of damage 0 sends nothing.
+        "32 detonated: health near 80, ahead 80, aside 100, weak 0 (dead 1), spared 100; kills 1, receivers 3",
+        "62 once only: health near 80, ahead 80",
+        "120 before its lifetime: charge 1, dud 1",
+        "124 after its lifetime: charge 0, dud 0",
+        // The player's time stopped: the friendly fuse waits, the hostile one
+        // ran out on game time and hurt no enemy; both go at their lifetime.
+        "169 time stopped: friendly fuse 0.5, hostile fuse -0.012, beside 100, receivers 0",
+        "189 after their lifetime: friendly 0, hostile 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

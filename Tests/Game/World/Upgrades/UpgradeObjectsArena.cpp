@@ -1,5 +1,6 @@
 #include "Tests/Game/World/Upgrades/UpgradeObjectsArena.h"
 
+#include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/EnemySettings.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -24,10 +25,16 @@ using Nuvra::Vorpex::NewString;
 PlayerCharacter* MakeArenaPlayer(GameArena& arena)
 {
     GameObject::New(NewString("Input"))->AddComponent<InputController>();
-    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true})->AddComponent<DebugOverlay>();
     PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
     arena.StepFrames(1);
     return player;
+}
+
+void HoldPlayerTime(PlayerCharacter* player, float factor)
+{
+    player->set_enabled(false);
+    player->timeFactor = factor;
 }
 
 EnemyCharacter* MakeArenaEnemy(const char* name, Vector3 at, float radius, float health)

@@ -17,7 +17,10 @@ class PlayerCharacter;
 
 namespace Game::Testing
 {
+// The core (with its debug overlay) and the player, one frame stepped.
 PlayerCharacter* MakeArenaPlayer(GameArena& arena);
+// The player's time held at the factor: its own time scaling stops.
+void HoldPlayerTime(PlayerCharacter* player, float factor);
 // An enemy standing at the point, registered, with health and a trigger
 // capsule tagged as an enemy on the character-parts layer.
 EnemyCharacter* MakeArenaEnemy(const char* name, NuvraEngine::Vector3 at, float radius, float health);
