@@ -264,8 +264,12 @@
 #include "Game/World/Upgrades/LineBlast.h"
 #include "Game/World/Upgrades/PullField.h"
 #include "Game/World/Upgrades/Sentry.h"
+#include "Game/World/Upgrades/LinkedCreaturePart.h"
+#include "Game/World/Upgrades/LevelVisual.h"
+#include "Game/World/Upgrades/KillReportingProjectile.h"
 #include "Game/World/Upgrades/SentrySatellite.h"
 #include "Game/Combat/Skills/Placed/TurretTotemSkill.h"
+#include "Game/Combat/Skills/Launched/SummonPodSkill.h"
 #include "Game/Progression/Upgrades/AttractionFieldUpgrade.h"
 #include "Game/World/Projectiles/Projectile.h"
 #include "Game/World/Projectiles/ProjectileReflector.h"
@@ -696,9 +700,14 @@ void RegisterGameClasses()
     LineBlastDetonated::VorpexClass();
     LineBlast::VorpexClass();
     TurretTotemSkill::VorpexClass();
+    SummonPodSkill::VorpexClass();
     SentrySatellite::VorpexClass();
     SentryDespawned::VorpexClass();
     Sentry::VorpexClass();
+    CreaturePartTracker::VorpexClass();
+    LinkedCreaturePart::VorpexClass();
+    LevelVisual::VorpexClass();
+    KillReportingProjectile::VorpexClass();
     AttractionFieldUpgrade::VorpexClass();
     // The summoned ally, its upgrade and the enemy behaviour it runs on.
     EnemyBehaviour::VorpexClass();
