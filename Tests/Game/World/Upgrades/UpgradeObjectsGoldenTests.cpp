@@ -19,6 +19,8 @@
 #include "Game/World/Upgrades/Sentry.h"
 #include "Game/World/Upgrades/SentrySatellite.h"
 #include "Tests/Support/Game/GoldenList.h"
+#include "Tests/Support/Game/PlottedRuns.h"
+#include "Tests/Support/Game/TopDownPlot.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -54,6 +56,8 @@ struct Cast
     PlayerCharacter* m_Player;
 };
 Cast* s_Cast = nullptr;
+// Where the child writes its picture; set before each run.
+std::string s_PlotPath;
 
 std::string Flat(NuvraEngine::Component* component)
 {
@@ -152,6 +156,16 @@ void Arena(GameArena& arena)
     cast.m_Sentry->Initialise(skill);
     cast.m_Satellite = (*cast.m_Sentry->satellites)[0];
 
+    // Seen from above: the wall, the two guards' circles (tracks 0 and 1),
+    // the satellites' spirals (2 to 4) and the enemies pulled in (5 to 10).
+    TopDownPlot plot(-6.0f, -7.0f, 14.0f, 7.0f, 24);
+    plot.Box(-2.1f, -2.0f, -1.9f, 2.0f);
+    const auto mark = [&plot](size_t track, NuvraEngine::Component* component) {
+        if (!Object::op_Implicit(component))
+            return;
+        const Vector3 p = component->get_transform()->get_position();
+        plot.Track(track).push_back({p.x, p.z});
+    };
     float health[6];
     for (int at = 0; at < 6; ++at)
         health[at] = cast.m_Enemies[at]->health->current;
@@ -168,6 +182,13 @@ void Arena(GameArena& arena)
                 Trace("E%d hit: %g -> %g%s", at + 1, health[at], now, now <= 0.0f ? ", killed" : "");
             health[at] = now;
         }
+        for (int at = 0; at < 2; ++at)
+            mark(static_cast<size_t>(at), cast.m_Guards[at]);
+        for (int at = 0; Object::op_Implicit(cast.m_Sentry) && at < cast.m_Sentry->satellites->GetCount(); ++at)
+            mark(static_cast<size_t>(2 + at), (*cast.m_Sentry->satellites)[at]);
+        for (int at = 0; at < 6; ++at)
+            if (Object::op_Implicit(cast.m_Enemies[at]) && !cast.m_Enemies[at]->get_IsDead())
+                mark(static_cast<size_t>(5 + at), cast.m_Enemies[at]);
         int heard = 0;
         for (const std::string& call : fakes.m_Presentation.m_Calls)
             heard += call == std::string("sound ") + Sentry::kShotSound ? 1 : 0;
@@ -190,16 +211,19 @@ void Arena(GameArena& arena)
                   Object::op_Implicit(cast.m_Charge), Object::op_Implicit(cast.m_Sentry));
         }
     }
+    arena.Expect(plot.WritePNG(s_PlotPath), "the plot is written");
 }
 
 TEST_F(CoreArenaTest, TheUpgradeObjectsArenaRunsTheSameEveryTimeAsItsGoldenTrace)
 {
-    const ArenaRun first = Run(&Arena);
+    // Both runs trace the same lines and draw the same picture, kept as
+    // UpgradeObjects.png beside the test output.
+    const std::string root = std::string(NUVRA_GAME_TEST_ROOT) + "/UpgradeObjects";
+    const std::vector<ArenaRun> runs = RunTwiceWithEqualPlots(root, s_PlotPath, [] { return Run(&Arena); });
+    ASSERT_EQ(runs.size(), 2u);
+    const ArenaRun& first = runs[0];
     ASSERT_EQ(first.m_ExitCode, 0) << ::testing::PrintToString(first.m_Log);
-    const ArenaRun second = Run(&Arena);
-    ASSERT_EQ(second.m_ExitCode, 0) << ::testing::PrintToString(second.m_Log);
     EXPECT_EQ(ErrorsAfterStartUp(first), std::vector<std::string>{});
-    EXPECT_EQ(first.m_Trace, second.m_Trace);
     ExpectGoldenList(kGoldenPath,
                      "# The upgrade objects' arena (\"<frame> <line>\"): a pull, a line charge, two orbit\n"
                      "# guards and a sentry with three satellites among six enemies and a wall; hits and\n"
