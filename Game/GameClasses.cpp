@@ -91,6 +91,8 @@
 #include "Game/Enemies/Character/EnemyEvents.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/World/Random/RandomTextList.h"
+#include "Game/World/Behaviours/PlayerTimeSelfDestruct.h"
+#include "Game/World/Util/TuningSet.h"
 #include "Game/World/Spawning/EnemySpawner.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Enemies/Character/StatusIcon.h"
@@ -170,7 +172,7 @@
 #include "Game/Progression/Upgrades/Shot/ChainHitUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/ChargeBlastUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/ChargeShockwaveUpgrade.h"
-#include "Game/Progression/Upgrades/Shot/CompanionFollower.h"
+#include "Game/World/Upgrades/OrbitGuard.h"
 #include "Game/Progression/Upgrades/Shot/CompanionUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/CounterStrikeUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/DeflectUpgrade.h"
@@ -265,6 +267,15 @@
 #include "Game/Combat/Effects/PeriodicHitEffect.h"
 #include "Game/Combat/Effects/VisualEffects.h"
 #include "Game/Core/World/AttractionField.h"
+#include "Game/World/Upgrades/LineBlast.h"
+#include "Game/World/Upgrades/PullField.h"
+#include "Game/World/Upgrades/Sentry.h"
+#include "Game/World/Upgrades/LinkedCreaturePart.h"
+#include "Game/World/Upgrades/LevelVisual.h"
+#include "Game/World/Upgrades/KillReportingProjectile.h"
+#include "Game/World/Upgrades/SentrySatellite.h"
+#include "Game/Combat/Skills/Placed/TurretTotemSkill.h"
+#include "Game/Combat/Skills/Launched/SummonPodSkill.h"
 #include "Game/Progression/Upgrades/AttractionFieldUpgrade.h"
 #include "Game/World/Projectiles/Projectile.h"
 #include "Game/World/Projectiles/ProjectileReflector.h"
@@ -605,7 +616,7 @@ void RegisterGameClasses()
     OrbitingDrone::VorpexClass();
     ExtraOrbitersUpgrade::VorpexClass();
     CompanionUpgrade::VorpexClass();
-    CompanionFollower::VorpexClass();
+    OrbitGuard::VorpexClass();
     FullHealthAuraUpgrade::VorpexClass();
     ChainHitUpgrade::VorpexClass();
     AutoStrikeUpgrade::VorpexClass();
@@ -689,6 +700,20 @@ void RegisterGameClasses()
     AttractedProj::VorpexClass();
     FieldFinishedCallback::VorpexClass();
     AttractionField::VorpexClass();
+    PullSettings::VorpexClass();
+    Attracted::VorpexClass();
+    PullField::VorpexClass();
+    LineBlastDetonated::VorpexClass();
+    LineBlast::VorpexClass();
+    TurretTotemSkill::VorpexClass();
+    SummonPodSkill::VorpexClass();
+    SentrySatellite::VorpexClass();
+    SentryDespawned::VorpexClass();
+    Sentry::VorpexClass();
+    CreaturePartTracker::VorpexClass();
+    LinkedCreaturePart::VorpexClass();
+    LevelVisual::VorpexClass();
+    KillReportingProjectile::VorpexClass();
     AttractionFieldUpgrade::VorpexClass();
     // The summoned ally, its upgrade and the enemy behaviour it runs on.
     EnemyBehaviour::VorpexClass();
@@ -724,6 +749,8 @@ void RegisterGameClasses()
     ComboTarget::VorpexClass();
     EnemySpawner::VorpexClass();
     RandomTextList::VorpexClass();
+    PlayerTimeSelfDestruct::VorpexClass();
+    TuningSet::VorpexClass();
     BehaviourCondition::VorpexClass();
     TimerCondition::VorpexClass();
     // The other condition kinds.

@@ -445,6 +445,10 @@ public:
     // latest (an earlier flash's end leaves the renderers to it).
     bool contactFlashing;
     int32_t flashGeneration;
+    // Set on a creature part whose parent died: it no longer belongs to it.
+    bool released;
+    bool get_Released() { return released; }
+    void set_Released(bool value) { released = value; }
 
     // --- Timed effects: lookups, ends, ticks, boss resistance -------------
     // The first effect of that name (ordinal), or none.
