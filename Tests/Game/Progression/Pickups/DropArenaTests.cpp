@@ -217,6 +217,35 @@ TEST_F(DropArenaTest, RestingDropsPushApartWithinReachUnlessTheCastMeetsALowWall
     EXPECT_EQ(run.m_Trace, expected);
 }
 
+void SpacingFollowsMoves(GameArena& arena)
+{
+    ArenaPlayer(kArenaCentre + Vector3(0.0f, 0.0f, -30.0f));
+    DropSettings* settings = Settings([](DropSettings* s) { s->AttractEnabled = false; });
+    s_Drops[0] = MakeDrop<LogDrop>("left", kArenaCentre, settings, true);
+    s_Drops[1] = MakeDrop<LogDrop>("right", kArenaCentre + Vector3(0.5f, 0.0f, 0.0f), settings, true);
+    arena.StepFrames(5);
+    // Taken out of reach between steps, and a third drop laid beside the
+    // first: the pass sees both changes at its next step.
+    s_Drops[1]->get_transform()->set_position(kArenaCentre + Vector3(10.0f, 0.5f, 0.0f));
+    const Vector3 held = At(s_Drops[0].Get());
+    arena.StepFrames(5);
+    Trace("partner moved away: left moved %s", YesNo((At(s_Drops[0].Get()) - held).get_magnitude() > 0.001f));
+    s_Drops[2] = MakeDrop<LogDrop>("third", held + Vector3(0.0f, -0.5f, 0.5f), settings, true);
+    arena.StepFrames(5);
+    Trace("third laid beside: left moved %s", YesNo((At(s_Drops[0].Get()) - held).get_magnitude() > 0.001f));
+}
+
+TEST_F(DropArenaTest, SpacingSeesDropsMovedOrAddedSinceTheLastPhysicsStep)
+{
+    const ArenaRun run = Run(&SpacingFollowsMoves);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "10 partner moved away: left moved no",
+        "15 third laid beside: left moved yes",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
 void CollectAges(GameArena& arena)
 {
     PlayerCharacter* player = ArenaPlayer(kArenaCentre);
