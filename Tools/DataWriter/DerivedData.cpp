@@ -97,12 +97,17 @@ bool DerivePreloadData(DerivationContext& context, std::string& error)
         error = "the preload-data derivation was handed another class";
         return false;
     }
+    // Everything the file's objects reach, however they hold it, so that it
+    // is read before them in file and path order: a script object reached
+    // only through a prefab the scene names (a drop's shared settings) is
+    // otherwise still unread, without its script instance, when the
+    // prefab's fields are read, and the field reads as null.
     InstanceIDSet referenced;
     const int32_t catalogueClassID = GetManagerClassID(kResourceManagerIndex);
     for (Object* owner : context.m_OwnerObjects)
     {
         if (catalogueClassID < 0 || owner->GetClassID() != catalogueClassID)
-            CollectReferencedIDs(*owner, referenced);
+            CollectAllReferencedIDs(*owner, referenced);
     }
 
     const std::vector<PPtr<Object>> assets = ListBuiltObjects(referenced, context, context.m_OwnerFile);
