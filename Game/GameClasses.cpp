@@ -244,6 +244,13 @@
 #include "Game/Progression/Pickups/Meshes.h"
 #include "Game/Progression/Pickups/VariantDrop.h"
 #include "Game/Progression/Pickups/CardDrop.h"
+#include "Game/Progression/Pickups/CardStoreDrop.h"
+#include "Game/Progression/Pickups/CardTokenDrop.h"
+#include "Game/Progression/Pickups/ChargeDrop.h"
+#include "Game/Progression/Pickups/CounterDrop.h"
+#include "Game/Progression/Pickups/MetaCurrencyDrop.h"
+#include "Game/Progression/Pickups/SecondCounterDrop.h"
+#include "Game/Progression/Pickups/TrophyDrop.h"
 #include "Game/Progression/Pickups/UpgradePickup.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Game/Progression/PickupSpawner.h"
@@ -498,6 +505,13 @@ void RegisterGameClasses()
     Meshes::VorpexClass();
     VariantDrop::VorpexClass();
     CardDrop::VorpexClass();
+    MetaCurrencyDrop::VorpexClass();
+    CounterDrop::VorpexClass();
+    SecondCounterDrop::VorpexClass();
+    CardTokenDrop::VorpexClass();
+    CardStoreDrop::VorpexClass();
+    TrophyDrop::VorpexClass();
+    ChargeDrop::VorpexClass();
     UpgradePickup::VorpexClass();
     // The pickup spawner.
     PickupSpawner::VorpexClass();

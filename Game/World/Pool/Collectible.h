@@ -15,6 +15,11 @@
 
 #include <cstdint>
 
+namespace System
+{
+class String;
+}
+
 namespace Game
 {
 class PoolEntry;
@@ -35,6 +40,8 @@ public:
 
     bool IsPooled;
     int32_t PoolIndex;
+    // A text some drops write about themselves (which card they carry).
+    System::String* Label;
     // The pool's bookkeeping (never stored): queued or out, and the entry
     // whose queue the copy belongs to.
     bool isFree;
