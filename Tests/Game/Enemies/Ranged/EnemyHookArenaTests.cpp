@@ -7,6 +7,7 @@
 
 #include "Tests/Game/Enemies/Movement/MovementFixtures.h"
 #include "Tests/Game/Enemies/Ranged/RangedFixtures.h"
+#include "Tests/Support/Game/GoldenList.h"
 
 #include "Game/Enemies/Behaviours/Ranged/EnemyAimedShotBehaviour.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
@@ -287,6 +288,96 @@ TEST_F(RangedArenaTest, AHookedPlayerIsReeledInUnlessPullBlockedAndLetGoWhenInvu
         "the hand moving aside: told hooked 1, let go 1, pulled 3.72, ended after 4.00 s, paused 1, rope off by < 0.001 1, rope changed while reeling 1",
     };
     EXPECT_EQ(WithoutFrames(run), expected);
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+constexpr const char* kHookThrowerGolden = NUVRA_GAME_TEST_SOURCE "/Enemies/Ranged/HookThrowerGolden.txt";
+
+const char* HookPhase(HookProjectile* hook)
+{
+    if (hook == nullptr || hook->get_IsFinished())
+        return "ended";
+    if (hook->hooked)
+        return "reeling";
+    return hook->returning ? "returning" : "out";
+}
+
+// A hook thrower on its own selection facing the player 5 units away: its
+// throw clip's "Fire" event comes half a second into each throw. The first
+// hook catches the player and reels it in at 1.075 units a second until
+// the reel's 4 s are over; the player then steps back out of reach, so the
+// second hook flies its full reach and comes back to the hand.
+void ThrowerPullsThePlayer(GameArena& arena)
+{
+    FakeServices fakes;
+    EnemyClassState::ResetForTests();
+    arena.StepFrames(1);
+    PlayerCharacter* player = ArenaPlayer(kRangedCentre + Vector3(0.0f, 0.0f, 5.0f));
+    player->set_PullImmune(false);
+    EnemyAimedShotBehaviour* thrower = SpawnRanged<EnemyAimedShotBehaviour>(
+        "Thrower", kRangedCentre,
+        [](EnemyAimedShotBehaviour* s, EnemyCharacter*)
+        {
+            s->movement->projectilePrefab = LoadPrefab("Prefabs/Projectiles/EnemyHook");
+            s->hookReelSpeed.SetValue(1.075f);
+        });
+    GameObject* throwerObject = thrower->get_gameObject();
+    thrower->get_Owner()->behavioursPaused = false;
+    int throws = 0;
+    int aimingFrames = 0;
+    float caughtAtZ = 0.0f;
+    const char* phase = "ended";
+    HookProjectile* hook = nullptr;
+    for (int frame = 1; frame <= 720 && throws <= 2; ++frame)
+    {
+        arena.StepFrames(1);
+        aimingFrames = thrower->running && thrower->aiming ? aimingFrames + 1 : 0;
+        if (aimingFrames == 30)
+        {
+            if (++throws > 2)
+                break;
+            thrower->Fire();
+            hook = LiveHook(throwerObject);
+            Trace("throw %d, player at %s", throws, XZ(player->get_transform()->get_position()).c_str());
+        }
+        const char* now = HookPhase(hook);
+        if (std::string(now) != phase)
+        {
+            Trace("hook %s, player at %s", now, XZ(player->get_transform()->get_position()).c_str());
+            if (std::string(now) == "reeling")
+                caughtAtZ = player->get_transform()->get_position().z;
+            if (std::string(phase) == "reeling")
+            {
+                Trace("pulled %.1f units toward the thrower, player hooked %d",
+                      static_cast<double>(caughtAtZ - player->get_transform()->get_position().z), player->get_Hooked());
+                // Out of the hook's reach for the second throw.
+                player->get_transform()->set_position(kRangedCentre + Vector3(0.0f, 0.0f, 12.0f));
+            }
+            phase = now;
+        }
+        else if (std::string(now) == "reeling" && frame % 30 == 0)
+            Trace("reeling, player at %s", XZ(player->get_transform()->get_position()).c_str());
+        if (std::string(now) == "ended")
+            hook = nullptr;
+    }
+}
+
+TEST_F(RangedArenaTest, AHookThrowerPullsThePlayerFourUnitsTowardItself)
+{
+    const ArenaRun first = Run(&ThrowerPullsThePlayer);
+    const ArenaRun second = Run(&ThrowerPullsThePlayer);
+    ASSERT_EQ(first.m_ExitCode, 0) << ::testing::PrintToString(first.m_Log);
+    EXPECT_TRUE(LogWithoutEmptySounds(first).empty()) << ::testing::PrintToString(ScenarioLog(first));
+    EXPECT_EQ(first.m_Trace, second.m_Trace);
+    ExpectGoldenList(kHookThrowerGolden,
+                     "# A hook thrower on its own selection and the player 5 units ahead: each\n"
+                     "# throw, the hook's phases and the player's position while it is reeled.\n",
+                     first.m_Trace);
 }
 } // namespace
 } // namespace Game::Testing
