@@ -44,7 +44,9 @@ float HookProjectile::InverseLeg(float distance, float speed, float& time)
 
 bool HookProjectile::EnemyAlive()
 {
-    return Obj<EnemyCharacter>(enemy) && !enemy->get_IsDead();
+    // An enemy switched off is gone as well: nothing can pause or cancel
+    // it, and its coroutines cannot start.
+    return Obj<EnemyCharacter>(enemy) && !enemy->get_IsDead() && enemy->get_gameObject()->get_activeInHierarchy();
 }
 
 Vector3 HookProjectile::HandPosition()

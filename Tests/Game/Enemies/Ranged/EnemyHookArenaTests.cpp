@@ -82,6 +82,13 @@ void Throws(GameArena& arena)
                  Trace("the second touch took the hook");
          },
          0.0f},
+        {"the thrower switched off while reeling", nullptr,
+         [](HookProjectile* h, GameObject*)
+         {
+             if (h->hooked)
+                 h->get_Enemy()->get_gameObject()->SetActive(false);
+         },
+         0.0f},
         {"a wall on the way out", nullptr, nullptr, 3.0f},
         {"zero return speed", [](HookProjectile* h) { h->returnSpeed = 0.0f; h->reach = 2.0f; }, nullptr, 0.0f},
         {"zero reach and return speed", [](HookProjectile* h) { h->reach = 0.0f; h->returnSpeed = 0.0f; }, nullptr, 0.0f},
@@ -151,13 +158,17 @@ TEST_F(RangedArenaTest, AHookReelsWhatItCaughtUntilTimeOrDistanceEndsItAndEveryL
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_TRUE(LogWithoutEmptySounds(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
     // The reel ends by time (4 s) or at the catch when the crate is already
-    // beyond the break distance or on the thrower; the wall and the legs
+    // beyond the break distance or on the thrower, or at once when the
+    // thrower is switched off (no pause then); the wall and the legs
     // of zero length or speed end the hook without a catch.
     const std::vector<std::string> expected = {
         "reeled until the reel time is over: hooked 1, turned back early 0, ended 1 after 4.0 s, crate pulled in 1, busy while held 1, paused 1, finite 1",
         "farther than the break distance: hooked 1, turned back early 0, ended 1 after 0.3 s, crate pulled in 0, busy while held 0, paused 1, finite 1",
         "nothing left to pull: hooked 1, turned back early 0, ended 1 after 0.3 s, crate pulled in 1, busy while held 1, paused 1, finite 1",
         "a second touch while reeling: hooked 1, turned back early 0, ended 1 after 4.0 s, crate pulled in 1, busy while held 1, paused 1, finite 1",
+        // Regression: the release tried to pause a switched-off thrower and
+        // logged an error for the pause's coroutine.
+        "the thrower switched off while reeling: hooked 1, turned back early 0, ended 1 after 0.3 s, crate pulled in 0, busy while held 1, paused 0, finite 1",
         "a wall on the way out: hooked 0, turned back early 1, ended 1 after 0.3 s, crate pulled in 0, busy while held 0, paused 1, finite 1",
         "zero return speed: hooked 0, turned back early 0, ended 1 after 0.2 s, crate pulled in 0, busy while held 0, paused 1, finite 1",
         "zero reach and return speed: hooked 0, turned back early 0, ended 1 after 0.0 s, crate pulled in 0, busy while held 0, paused 1, finite 1",
