@@ -1,9 +1,11 @@
 // The aimed hook throw and its hook on the game's main scene: a hooked
 // crate reeled toward the thrower while the thrower waits, busy; what ends
-// a reel (time, distance, nothing left to pull) and what each end does to
-// the thrower; a wall that turns the hook back; a second touch while
-// reeling; legs of zero length or speed. Then the hooked player: reeled
-// in, pull-blocked, let go once invulnerable, the rope following the hand.
+// a reel (time, distance, nothing left to pull, a thrower switched off or
+// killed) and what each end does to the thrower; a wall that turns the
+// hook back; a second touch while reeling; legs of zero length or speed.
+// Then the hooked player: reeled in, pull-blocked, let go once
+// invulnerable, the rope following the hand; and the hook thrower's golden
+// list.
 
 #include "Tests/Game/Enemies/Movement/MovementFixtures.h"
 #include "Tests/Game/Enemies/Ranged/RangedFixtures.h"
@@ -89,6 +91,13 @@ void Throws(GameArena& arena)
                  h->get_Enemy()->get_gameObject()->SetActive(false);
          },
          0.0f},
+        {"the thrower killed while reeling", nullptr,
+         [](HookProjectile* h, GameObject*)
+         {
+             if (h->hooked && !h->get_Enemy()->get_IsDead())
+                 h->get_Enemy()->KillSelf();
+         },
+         0.0f},
         {"a wall on the way out", nullptr, nullptr, 3.0f},
         {"zero return speed", [](HookProjectile* h) { h->returnSpeed = 0.0f; h->reach = 2.0f; }, nullptr, 0.0f},
         {"zero reach and return speed", [](HookProjectile* h) { h->reach = 0.0f; h->returnSpeed = 0.0f; }, nullptr, 0.0f},
@@ -159,7 +168,7 @@ TEST_F(RangedArenaTest, AHookReelsWhatItCaughtUntilTimeOrDistanceEndsItAndEveryL
     EXPECT_TRUE(LogWithoutEmptySounds(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
     // The reel ends by time (4 s) or at the catch when the crate is already
     // beyond the break distance or on the thrower, or at once when the
-    // thrower is switched off (no pause then); the wall and the legs
+    // thrower is switched off or killed (no pause then); the wall and the legs
     // of zero length or speed end the hook without a catch.
     const std::vector<std::string> expected = {
         "reeled until the reel time is over: hooked 1, turned back early 0, ended 1 after 4.0 s, crate pulled in 1, busy while held 1, paused 1, finite 1",
@@ -169,6 +178,7 @@ TEST_F(RangedArenaTest, AHookReelsWhatItCaughtUntilTimeOrDistanceEndsItAndEveryL
         // Regression: the release tried to pause a switched-off thrower and
         // logged an error for the pause's coroutine.
         "the thrower switched off while reeling: hooked 1, turned back early 0, ended 1 after 0.3 s, crate pulled in 0, busy while held 1, paused 0, finite 1",
+        "the thrower killed while reeling: hooked 1, turned back early 0, ended 1 after 0.3 s, crate pulled in 0, busy while held 1, paused 0, finite 1",
         "a wall on the way out: hooked 0, turned back early 1, ended 1 after 0.3 s, crate pulled in 0, busy while held 0, paused 1, finite 1",
         "zero return speed: hooked 0, turned back early 0, ended 1 after 0.2 s, crate pulled in 0, busy while held 0, paused 1, finite 1",
         "zero reach and return speed: hooked 0, turned back early 0, ended 1 after 0.0 s, crate pulled in 0, busy while held 0, paused 1, finite 1",
