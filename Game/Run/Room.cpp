@@ -78,7 +78,7 @@ void Room::OnEnable()
         return;
     // A cleared combat room is entered again at its cleared light level at once.
     if (data->IsCleared && !data->IsMarked && data->Category == 0)
-        StartCoroutine(LightFade(false, ClearedLightIntensity()));
+        StartClearedLightFade(false);
     if (data->DebugFlag)
     {
         ScreenLogList* log = ScreenLogList::get_Instance();

@@ -85,6 +85,7 @@ public:
     static constexpr const char* kClearTimeStat = "roomClearSeconds";
     static constexpr const char* kNoChallengeError = "Room: the player entered, but the room has no challenge or modifier to begin";
     static constexpr const char* kRevisitMethod = "ShowRevisitReward";
+    static constexpr const char* kNoClearedLightError = "Room: no cleared light intensity for the current level";
 
     void ManagedConstructor() override;
     // Binds the record and copies what the room reads often.
@@ -151,8 +152,11 @@ public:
     bool RollOnce(float chance);
     bool IsOpenForActions();
     Nuvra::Vorpex::ManagedEnumerator LightFade(bool delayed, float target);
-    // The cleared intensity of the current level (1 when the list has none).
-    static float ClearedLightIntensity();
+    // The cleared intensity of the current level; false (with an error
+    // when the balance list lacks the level) when there is none.
+    static bool TryClearedLightIntensity(float& intensity);
+    // LightFade to the current level's cleared intensity, when it has one.
+    void StartClearedLightFade(bool delayed);
 
     // Whether the room shows weather: drawn against `chance` on the first
     // ask, the same answer after.

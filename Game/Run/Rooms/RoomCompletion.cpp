@@ -72,7 +72,7 @@ void Room::ApplyComplete()
     }
     const bool marked = data != nullptr && data->IsMarked;
     if (!marked && Category == 0)
-        StartCoroutine(LightFade(true, ClearedLightIntensity()));
+        StartClearedLightFade(true);
 }
 
 void Room::ApplyReopen(bool block, bool fightHudFlag)

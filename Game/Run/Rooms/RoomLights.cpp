@@ -35,21 +35,29 @@ void ScaleCameraCookie(float factor)
 }
 } // namespace
 
-float Room::ClearedLightIntensity()
+bool Room::TryClearedLightIntensity(float& intensity)
 {
     BalanceSettings* balance = BalanceSettings::get_Instance();
     if (!Obj<BalanceSettings>(balance))
-        return 1.0f;
+        return false;
     const int32_t index = GameFlowController::get_CurrentLevel() - 1;
     auto* levels = balance->ClearedLightByLevel;
-    // Every level should have its entry; a missing one leaves the lights as they are.
+    // Every level should have its entry; reading past the list would take
+    // another level's value, so a missing one leaves the lights as they are.
     if (levels == nullptr || index < 0 || index >= levels->GetCount())
     {
-        NuvraEngine::Debug::LogError(
-            Nuvra::Vorpex::NewString("Room: no cleared light intensity for the current level"));
-        return 1.0f;
+        NuvraEngine::Debug::LogError(Nuvra::Vorpex::NewString(kNoClearedLightError));
+        return false;
     }
-    return (*levels)[index];
+    intensity = (*levels)[index];
+    return true;
+}
+
+void Room::StartClearedLightFade(bool delayed)
+{
+    float target = 0.0f;
+    if (TryClearedLightIntensity(target))
+        StartCoroutine(LightFade(delayed, target));
 }
 
 Nuvra::Vorpex::ManagedEnumerator Room::LightFade(bool delayed, float target)

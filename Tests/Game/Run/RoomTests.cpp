@@ -10,6 +10,7 @@
 #include "Tests/Game/Combat/RemainsFixtures.h"
 
 #include "Game/Combat/GameUtil.h"
+#include "Game/Progression/Balance/BalanceSettings.h"
 #include "Game/Progression/Modifiers/RunModifier.h"
 #include "Game/Progression/PickupSpawner.h"
 #include "Game/Progression/Pickups/Drop.h"
@@ -28,6 +29,7 @@
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Obj.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -290,6 +292,40 @@ TEST_F(RoomTests, ACompletedRoomFadesItsLightsAfterASecondAndOnTheLastLevelTheCa
         "183 level 6 cookie: 1.0000 x60 0.9629 0.9258 0.8886 0.8515 0.8144 0.7772 0.7401 0.7030 0.6659 0.6287 "
         "0.5916 0.5545 0.5174 0.4803 0.4431 0.4060 0.3689 0.3318 0.2946 0.2575 0.2500 x10",
     };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// Guards reading past the balance list: a level without its entry keeps
+// its lights and cookie and says so.
+void ClearedLightMissing(GameArena& arena)
+{
+    RoomWorld world(6);
+    auto* fiveLevels = Nuvra::Vorpex::New<System::Collections::Generic::List<float>>();
+    for (int i = 0; i < 5; ++i)
+        fiveLevels->Add(RoomWorld::kClearedLight[i]);
+    BalanceSettings::get_Instance()->ClearedLightByLevel = fiveLevels;
+    Room* room = RoomWorld::PlaceCombatRoom(Vector3(0.0f, 0.0f, 0.0f));
+    Activate(room, true);
+    arena.StepFrames(1);
+    world.TakeCookieFactor();
+    room->Complete();
+    float lowest = 1.0f;
+    for (int frame = 0; frame < 90; ++frame)
+    {
+        arena.StepFrames(1);
+        lowest = std::min(lowest, world.TakeCookieFactor());
+    }
+    Trace("completed %d, lights %s, lowest cookie factor %.2f", room->get_IsCompleted(), Intensities(room).c_str(),
+          static_cast<double>(lowest));
+}
+
+TEST_F(RoomTests, ALevelWithoutItsClearedLightKeepsItsLightsAndLogsAnError)
+{
+    const ArenaRun run = Run(&ClearedLightMissing);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> errors = {"1 error Room: no cleared light intensity for the current level"};
+    EXPECT_EQ(ScenarioLog(run), errors);
+    const std::vector<std::string> expected = {"91 completed 1, lights 1.00/0.80, lowest cookie factor 1.00"};
     EXPECT_EQ(run.m_Trace, expected);
 }
 
