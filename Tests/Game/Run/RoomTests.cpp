@@ -417,6 +417,43 @@ TEST_F(RoomTests, RestoringAroundTheEntryAnchorGivesFortyNineObjectsTheirTriesAn
     EXPECT_EQ(run.m_Trace, expected);
 }
 
+// The record's extra content goes into the first restored chest only.
+void RestoreExtraContent(GameArena& arena)
+{
+    RoomWorld world;
+    PickupSpawner* spawner = GameObject::New(NewString("Pickup Spawner"))->AddComponent<PickupSpawner>();
+    spawner->ItemPickupPrefabs = Nuvra::Vorpex::New<PickupSpawner::PrefabList>();
+    for (const char* name : {"ItemPickup0_", "ItemPickup1_Locked"})
+    {
+        // Asleep, so the copies only carry what the restore gives them.
+        GameObject* prefab = GameObject::New(NewString(name));
+        prefab->SetActive(false);
+        prefab->AddComponent<ItemPickup>();
+        spawner->ItemPickupPrefabs->Add(prefab);
+    }
+    Room* room = RoomWorld::PlaceWideRoom(Vector3(10.0f, 0.0f, 0.0f));
+    AddItemAnchor(room, Vector3(13.0f, 0.0f, 2.0f));
+    KeepRecords(room->get_Data(), 2, 0);
+    room->get_Data()->ExtraContent = true;
+    arena.StepFrames(1);
+    std::string text;
+    auto* chests = room->GetComponentsInChildren<ItemPickup>(true);
+    for (int32_t i = 0; i < chests->GetLength(); ++i)
+        text += " " + Utf8((*chests)[i]->get_gameObject()->get_name()) + " bonus " +
+                std::to_string((*chests)[i]->HasBonusContent);
+    Trace("restored:%s", text.c_str());
+}
+
+TEST_F(RoomTests, TheExtraContentGoesIntoTheFirstRestoredChest)
+{
+    const ArenaRun run = Run(&RestoreExtraContent);
+    ExpectClean(run);
+    const std::vector<std::string> expected = {
+        "1 restored: ItemPickup0_(Clone) bonus 1 ItemPickup1_Locked(Clone) bonus 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
 template <class T>
 T* PlaceDrop(Room* room, const char* name, Vector3 at, int32_t kind, int32_t amount, bool keep, const char* label)
 {
