@@ -174,7 +174,9 @@ void Room::SetUpChallenge()
         return;
     if (data->IsPending)
     {
-        Challenge = GetRoomNeighbours().CreateChallenge(data->PendingKind);
+        // An unknown kind creates none; the challenge of an earlier fight stays.
+        if (System::Object* created = GetRoomNeighbours().CreateChallenge(data->PendingKind))
+            Challenge = created;
     }
     else if (data->HasModifier)
     {
