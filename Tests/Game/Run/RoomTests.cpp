@@ -497,11 +497,14 @@ std::string Records(RoomData* record)
 
 void LeavingTheRoom(GameArena& arena)
 {
-    for (int32_t category : {0, 1})
+    // Category 2 stands for a layout that lost its entry anchor.
+    for (int32_t category : {0, 1, 2})
     {
         RoomWorld world;
         const Vector3 anchor(10.0f, 0.0f, 0.0f);
-        Room* room = RoomWorld::PlaceWideRoom(anchor, category);
+        Room* room = RoomWorld::PlaceWideRoom(anchor, category == 2 ? 0 : category);
+        if (category == 2)
+            NuvraEngine::Object::Destroy(room->FindEntryAnchor()->get_gameObject());
         arena.StepFrames(1);
         std::vector<GameObject*> coins;
         for (int i = 0; i < 3; ++i)
@@ -553,6 +556,13 @@ TEST_F(RoomTests, LeavingCashesTheCoinsWithoutFeedbackAndKeepsTheOtherDropsAndTh
         "4 category 1, left: drops 9x2, items 1L, chests flag 1, marked 1; money 15 feedback 0; "
         "gem at (100.00, 0.00, 0.00); pending 0 was 1, modifier 0",
         "5 category 1: coins left 0, gem kept 1",
+        // Without an entry anchor nothing is kept or cashed, but the lists and
+        // the pending and modifier state are still cleared.
+        "7 category 2, recorded: drops 9x2, items 1L 2, chests flag 1, marked 1, flag 1 1",
+        "7 category 2, contents cleared: marked 1",
+        "7 category 2, left: drops, items, chests flag 0, marked 1; none; gem at (100.00, 0.00, 0.00); pending 0 was 1, "
+        "modifier 0",
+        "8 category 2: coins left 3, gem kept 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
