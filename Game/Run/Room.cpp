@@ -247,16 +247,6 @@ bool Room::IsOpenForActions()
     return !HeldByEvent;
 }
 
-bool Room::HasWeather(float chance)
-{
-    if (!weatherDrawn)
-    {
-        weatherDrawn = true;
-        weatherShown = NuvraEngine::Random::get_value() < chance;
-    }
-    return weatherShown;
-}
-
 void Room::TrackEnemy(EnemyCharacter* enemy, bool add)
 {
     if (enemy == nullptr)
@@ -305,8 +295,6 @@ Transform* Room::FindItemAnchor()
 VORPEX_BEGIN_CLASS(Game::Room, "Game", "Room", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(roomIndex, kFieldPublic)
     VORPEX_FIELD(data, kFieldPublic)
-    VORPEX_FIELD(weatherDrawn, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(weatherShown, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(enemies, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(lights, kFieldPublic)
     VORPEX_FIELD(sequenceActive, kFieldPrivate | kFieldNotSerialized)

@@ -158,9 +158,8 @@ public:
     // LightFade to the current level's cleared intensity, when it has one.
     void StartClearedLightFade(bool delayed);
 
-    // Whether the room shows weather: drawn against `chance` on the first
-    // ask, the same answer after.
-    bool HasWeather(float chance);
+    // The camera's weather ask on entering the room: the room's one roll.
+    bool HasWeather(float chance) { return RollOnce(chance); }
     // Adds the enemy to the room's enemies (once) or removes it; a
     // room-spawned enemy that is disabled leaves this way.
     void TrackEnemy(EnemyCharacter* enemy, bool add);
@@ -187,8 +186,6 @@ public:
 
     int32_t roomIndex;
     RoomData* data;
-    bool weatherDrawn;
-    bool weatherShown;
     // The enemies the room holds now, in the order they came.
     System::Collections::Generic::List<EnemyCharacter*>* enemies;
     // The room's lights, faded when it is cleared.
