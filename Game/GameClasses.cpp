@@ -219,6 +219,7 @@
 #include "Game/World/Stats/StatReference.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
+#include "Game/Run/Rooms/PlacedObjectEntry.h"
 #include "Game/Run/Rooms/RoomContents.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/UI/Indicators/TargetIndicator.h"
@@ -477,6 +478,7 @@ void RegisterGameClasses()
     RoomContentSet::VorpexClass();
     RoomDropRecord::VorpexClass();
     RoomItemRecord::VorpexClass();
+    PlacedObjectEntry::VorpexClass();
     LevelDatabase::NMEAngle::VorpexClass();
     // The run's text tables and the level database, whose answers replace
     // the run services' neutral ones.

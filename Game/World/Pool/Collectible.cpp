@@ -8,7 +8,7 @@
 VORPEX_BEGIN_CLASS(Game::Collectible, "Game", "Collectible", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(IsPooled, kFieldPublic)
     VORPEX_FIELD(PoolIndex, kFieldPublic)
-    VORPEX_FIELD(Label, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(Label, kFieldPublic)
     VORPEX_FIELD(isFree, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(poolEntry, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD_EX("OnReturnedToPool", &Self::OnReturnedToPool, kMethodPublic | kMethodVirtual)

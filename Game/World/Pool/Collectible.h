@@ -38,9 +38,13 @@ public:
     int32_t get_PoolIndex() { return PoolIndex; }
     void set_PoolIndex(int32_t value) { PoolIndex = value; }
 
+    System::String* get_Label() { return Label; }
+    void set_Label(System::String* value) { Label = value; }
+
     bool IsPooled;
     int32_t PoolIndex;
-    // A text some drops write about themselves (which card they carry).
+    // A text some drops write about themselves (which card they carry); the
+    // room marks its record by it when it keeps what is lying in it.
     System::String* Label;
     // The pool's bookkeeping (never stored): queued or out, and the entry
     // whose queue the copy belongs to.
