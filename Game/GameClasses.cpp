@@ -106,6 +106,8 @@
 #include "Game/Progression/Pickups/ItemPickup.h"
 #include "Game/Progression/Pickups/RefillPickup.h"
 #include "Game/World/Attractor.h"
+#include "Game/World/Behaviours/WorldBehaviourClasses.h"
+#include "Game/World/Hazards/HazardClasses.h"
 #include "Game/UI/Panels/Gauge/OverchargeGaugePanel.h"
 #include "Game/Player/Character/CountdownStep.h"
 #include "Game/Player/Support/PlayerHitRelay.h"
@@ -849,6 +851,8 @@ void RegisterGameClasses()
     RegisterPlayerSupportClasses();
     // The run's rotator, enemy attack relay and death-blast zone.
     RegisterRunWorldClasses();
+    RegisterWorldBehaviourClasses();
+    RegisterHazardClasses();
     // The floor's game-flow state with its generator, and what the
     // generator asks of the room planners and the run tuning.
     RunGenerator::VorpexClass();

@@ -1,6 +1,7 @@
 #include "Tests/Support/Game/GameArena.h"
 
 #include "Game/UI/Panels/PauseController.h"
+#include "Game/World/Hazards/HazardZone.h"
 
 #include "Classes/GameProgramClasses.h"
 #include "Classes/Headless/HeadlessPlatform.h"
@@ -101,6 +102,8 @@ int RunArenaApplication(int, char**)
         s_Trace.SetFrame(0);
         // The pause flags are class-wide: every scenario starts running.
         Game::PauseController::ResetClassState();
+        // The hazard zones' shared list of enemies inside an enter delay.
+        Game::HazardZone::ResetPendingEnemies();
         if (platform.GetDisplayLink() == nullptr)
             arena.Expect(false, "the engine started and made its display link");
         else
