@@ -108,6 +108,7 @@
 #include "Game/World/Attractor.h"
 #include "Game/World/Behaviours/WorldBehaviourClasses.h"
 #include "Game/World/Hazards/HazardClasses.h"
+#include "Game/World/Util/WorldUtilClasses.h"
 #include "Game/UI/Panels/Gauge/OverchargeGaugePanel.h"
 #include "Game/Player/Character/CountdownStep.h"
 #include "Game/Player/Support/PlayerHitRelay.h"
@@ -853,6 +854,7 @@ void RegisterGameClasses()
     RegisterRunWorldClasses();
     RegisterWorldBehaviourClasses();
     RegisterHazardClasses();
+    RegisterWorldUtilClasses();
     // The floor's game-flow state with its generator, and what the
     // generator asks of the room planners and the run tuning.
     RunGenerator::VorpexClass();
