@@ -112,6 +112,7 @@ void HazardZone::OnDisable()
     if (!FlowExists())
         return;
     FollowRunEnd(false);
+    EndEffectsInside();
     enemiesInside = Nuvra::Vorpex::New<EnemyList>();
     ResetPendingEnemies();
     playerInside = false;
@@ -285,8 +286,19 @@ Nuvra::Vorpex::ManagedEnumerator HazardZone::EnterDelayRoutine(EnemyCharacter* e
     }
 }
 
+// The zone's effect has no duration of its own, so a zone that stops or
+// goes away takes it off the enemies it was burning; a zone they still
+// stand in puts its own back on the next frame.
+void HazardZone::EndEffectsInside()
+{
+    for (int32_t i = 0; i < enemiesInside->GetCount(); ++i)
+        if (EnemyCharacter* enemy = (*enemiesInside)[i]; Alive(enemy))
+            enemy->EndTimedEffect(NewString(kEffectName));
+}
+
 void HazardZone::Deactivate()
 {
+    EndEffectsInside();
     SetActiveBool(false);
     stopped = true;
     if (Alive(activeObject))

@@ -104,6 +104,7 @@ public:
 
 private:
     Nuvra::Vorpex::ManagedEnumerator FreezeRecheckRoutine();
+    void EndEffectsInside();
     bool IsIgnoredEnemy(EnemyCharacter* enemy);
     bool IsProtectedPlayer(PlayerCharacter* player);
     void HitPlayer(PlayerCharacter* player);

@@ -289,10 +289,11 @@ TEST_F(HazardZoneTest, ProtectionSparesThePlayerAndKindOneEnemiesUnlessIgnoredAn
 HazardZone* s_Trap;
 GameObject* s_Sign;
 Room* s_Room;
+EnemyCharacter* s_Captive;
 
 void TraceTrap(const char* when, RecordedAnimator& recorded)
 {
-    Trace("%s: player %d, sign %s, animator speed %.1f", when, s_Player->get_Health(),
+    Trace("%s: player %d, captive %d, sign %s, animator speed %.1f", when, s_Player->get_Health(), HealthOf(s_Captive),
           s_Sign->get_activeSelf() ? "shown" : "hidden", recorded.Speed());
 }
 
@@ -311,13 +312,18 @@ void Freezes(GameArena& arena)
     s_Trap->activeBoolName = NewString("Armed");
     s_Trap->activeObject = s_Sign;
     s_Trap->playerDamage = 1;
+    s_Trap->enemyDamage = 5;
+    s_Trap->tickInterval = 0.25f;
+    s_Trap->enterDelay = 0.0f;
+    s_Captive = MakeZoneEnemy("Captive", Vector3(-0.5f, 0.0f, 0.0f));
     // Enabled again so the sign the zone shows is the one set above.
     s_Trap->set_enabled(false);
     s_Trap->set_enabled(true);
     arena.StepFrames(3);
     TraceTrap("open room", recorded);
     s_Room->data->IsCleared = true;
-    arena.StepFrames(3);
+    // Long enough for two more ticks, had the burn stayed on the captive.
+    arena.StepFrames(30);
     TraceTrap("room closed", recorded);
     s_Room->data->IsCleared = false;
     s_Trap->set_enabled(false);
@@ -333,13 +339,14 @@ TEST_F(HazardZoneTest, TheRoomClosingAndTheRunsEndFreezeTheZoneAndEnablingItAgai
 {
     const ArenaRun run = Run(&Freezes);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    // A frozen zone takes no more of the player's health; enabling it again
-    // does not bring back a player who was inside before.
+    // A frozen zone takes no more of the player's health and its burn
+    // leaves the enemy it held; enabling it again does not bring back those
+    // who were inside before.
     const std::vector<std::string> expected = {
-        "5 open room: player 18, sign shown, animator speed 1.0",
-        "8 room closed: player 18, sign hidden, animator speed 0.0",
-        "9 enabled again: player 18, sign shown, animator speed 1.0",
-        "12 run ended: player 18, sign hidden, animator speed 0.0",
+        "5 open room: player 18, captive 95, sign shown, animator speed 1.0",
+        "35 room closed: player 18, captive 95, sign hidden, animator speed 0.0",
+        "36 enabled again: player 18, captive 95, sign shown, animator speed 1.0",
+        "39 run ended: player 18, captive 95, sign hidden, animator speed 0.0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
