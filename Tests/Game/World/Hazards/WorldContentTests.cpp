@@ -1,11 +1,13 @@
 // The game's own content for the world behaviours and hazards: the main
-// scene's kill volume, origin pin and patrol marker with its two stops,
+// scene's origin pin and patrol marker with its two stops, the kill volume
+// under each level's floor,
 // and the two hazard zone prefabs, one showing its flames directly and one
 // a pooled glow, loaded and run on an enemy that stands in them.
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/World/Hazards/HazardZoneFixture.h"
 
+#include "Game/Core/GameNames.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Presentation/SoundEvent.h"
 #include "Game/World/Behaviours/KillVolume.h"
@@ -17,6 +19,7 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Resources.h"
+#include "ScriptingAPI/Core/SceneManager.h"
 #include "ScriptingAPI/Core/Transform.h"
 
 #include <string>
@@ -48,11 +51,9 @@ WaypointMover* s_Patrol;
 void MainSceneBehaviours(GameArena& arena)
 {
     arena.StepFrames(1);
-    GameObject* volume = GameObject::Find(NewString("Kill Volume"));
     GameObject* pin = GameObject::Find(NewString("Origin Pin"));
     GameObject* marker = GameObject::Find(NewString("Patrol Marker"));
-    Trace("kill volume %d, origin pin %d", volume != nullptr && volume->GetComponent<KillVolume>() != nullptr,
-          pin != nullptr && pin->GetComponent<OriginPin>() != nullptr);
+    Trace("origin pin %d", pin != nullptr && pin->GetComponent<OriginPin>() != nullptr);
     s_Patrol = marker != nullptr ? marker->GetComponent<WaypointMover>() : nullptr;
     if (s_Patrol == nullptr || s_Patrol->waypoints == nullptr)
     {
@@ -68,17 +69,28 @@ void MainSceneBehaviours(GameArena& arena)
     arena.StepFrames(120);
     const Vector3 p = s_Patrol->get_transform()->get_position();
     Trace("patrol marker at (%.1f, %.1f, %.1f)", p.x, p.y, p.z);
+    for (const char* scene : {Names::kLevelScene1, Names::kLevelScene2})
+    {
+        NuvraEngine::SceneManagement::SceneManager::LoadScene(NewString(scene));
+        arena.StepFrames(2);
+        GameObject* volume = GameObject::Find(NewString("Kill Volume"));
+        const Vector3 at = volume != nullptr ? volume->get_transform()->get_position() : Vector3::get_zero();
+        Trace("%s kill volume %d at depth %.0f", scene, volume != nullptr && volume->GetComponent<KillVolume>() != nullptr,
+              at.y);
+    }
 }
 
-TEST_F(WorldContentTest, TheMainSceneHoldsTheKillVolumeTheOriginPinAndAPatrolMarkerWithTwoStops)
+TEST_F(WorldContentTest, TheMainSceneHoldsTheOriginPinAndAPatrolMarkerWithTwoStopsAndEachLevelAKillVolume)
 {
     const ArenaRun run = Run(&MainSceneBehaviours);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "1 kill volume 1, origin pin 1",
+        "1 origin pin 1",
         "1 stop 0: Patrol Stop A after 1.5 s",
         "1 stop 1: Patrol Stop B after 2.5 s",
         "121 patrol marker at (-6.0, 0.1, 6.0)",
+        "123 Level1 kill volume 1 at depth -30",
+        "125 Level2 kill volume 1 at depth -30",
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(run.m_Log);

@@ -12,10 +12,15 @@
 #include "Game/World/Util/PersistentValueHolder.h"
 #include "Game/World/Util/PopupLabelUtil.h"
 #include "Game/World/Util/PrefabPlacement.h"
+#include "Game/World/Util/SliderTimingBinding.h"
+#include "Tests/Support/Game/RecordedAnimator.h"
+
+#include "Platform/Kite/Controls/KiteProgressBar.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"
+#include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 
@@ -236,6 +241,49 @@ TEST_F(WorldUtilTest, TheHolderMakesItselfOnceAndASecondOneGivesWay)
     const std::vector<std::string> errors = ErrorsAfterStartUp(run);
     ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
     EXPECT_NE(errors[0].find("A persistent value holder woke while the game is closing."), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+
+Kite::KiteSlider* s_Slider;
+
+// One animator under the binding in an active child, one in an inactive
+// child; the slider first with five steps, then without.
+void BindsTheSlider(GameArena& arena)
+{
+    FakeServices fakes;
+    RecordedAnimator recorded({});
+    GameObject* binding = GameObject::New(NewString("Timing"));
+    binding->AddComponent<SliderTimingBinding>();
+    GameObject* shown = GameObject::New(NewString("Shown"));
+    shown->get_transform()->set_parent(binding->get_transform());
+    shown->AddComponent<NuvraEngine::Animator>();
+    GameObject* hidden = GameObject::New(NewString("Hidden"));
+    hidden->get_transform()->set_parent(binding->get_transform());
+    hidden->AddComponent<NuvraEngine::Animator>();
+    hidden->SetActive(false);
+    s_Slider = GameObject::New(NewString("Slider"))->AddComponent<Kite::KiteSlider>();
+    s_Slider->rawValue = 0.3f;
+    s_Slider->numberOfSteps = 5;
+    SliderTimingBinding::slider = s_Slider;
+    recorded.Clear();
+    arena.StepFrames(1);
+    Trace("stepped: %s", ::testing::PrintToString(recorded.Calls()).c_str());
+    s_Slider->numberOfSteps = 0;
+    recorded.Clear();
+    arena.StepFrames(1);
+    Trace("smooth: %s", ::testing::PrintToString(recorded.Calls()).c_str());
+    SliderTimingBinding::slider = nullptr;
+}
+
+TEST_F(WorldUtilTest, TheTimingBindingSetsTheActiveAnimatorsUnderItFromTheSlidersValue)
+{
+    const ArenaRun run = Run(&BindsTheSlider);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // 0.3 on five steps is 0.25: 2 + (0.5 - 2) x 0.25 = 1.625; unstepped
+    // 2 - 1.5 x 0.3 = 1.55. Only the active child's animator is set.
+    const std::vector<std::string> expected = {"1 stepped: { \"speed 1.625\" }", "2 smooth: { \"speed 1.550\" }"};
+    EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace
 } // namespace Game::Testing
