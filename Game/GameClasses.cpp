@@ -4,6 +4,12 @@
 #include "Game/Combat/StartRoomExtra.h"
 #include "Game/UI/Manager/ExtraRoomPlanner.h"
 #include "Game/World/Rooms/SpecialRoomSchedule.h"
+#include "Game/World/Rooms/EnemyGroupEntry.h"
+#include "Game/World/Rooms/PlacementEntry.h"
+#include "Game/World/Rooms/RoomEncounter.h"
+#include "Game/World/Rooms/RoomMarkers.h"
+#include "Game/World/Rooms/RoomRewardEvent.h"
+#include "Game/World/Rooms/RouteIndicator.h"
 #include "Game/World/Tuning/RunTuning.h"
 #include "Game/World/Rooms/SpawnGroup.h"
 #include "Game/Progression/Modifiers/RunModifier.h"
@@ -453,7 +459,7 @@ void RegisterGameClasses()
     DepthEntry::VorpexClass();
     UICamera::VorpexClass();
     RoomData::VorpexClass();
-    RoomSlot::VorpexClass();
+    RoomContentSet::VorpexClass();
     RoomDropRecord::VorpexClass();
     RoomItemRecord::VorpexClass();
     LevelDatabase::NMEAngle::VorpexClass();
@@ -861,7 +867,20 @@ void RegisterGameClasses()
     StartRoomExtra::VorpexClass();
     ExtraRoomPlanner::VorpexClass();
     SpecialRoomSchedule::VorpexClass();
+    EnemyGroupEntry::VorpexClass();
     RunTuning::VorpexClass();
+    // A run room's encounter, its one-item reward event and the markers of
+    // the room prefabs it looks for.
+    RoomEncounter::VorpexClass();
+    RoomRewardEvent::VorpexClass();
+    RoomDropPoint::VorpexClass();
+    RoomSpawnMarker::VorpexClass();
+    RoomBarrier::VorpexClass();
+    RoomPickupContent::VorpexClass();
+    RoomObjectContent::VorpexClass();
+    // The route indicator of the guided floors and the placement lists' entries.
+    RouteIndicator::VorpexClass();
+    PlacementEntry::VorpexClass();
     // The run modifiers a room carries, and the spawn group's event they hear enemies on.
     RunModifier::VorpexClass();
     InfiniteChargesModifier::VorpexClass();
