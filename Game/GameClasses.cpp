@@ -114,6 +114,9 @@
 #include "Game/Progression/Pickups/ItemPickup.h"
 #include "Game/Progression/Pickups/RefillPickup.h"
 #include "Game/World/Attractor.h"
+#include "Game/World/Behaviours/WorldBehaviourClasses.h"
+#include "Game/World/Hazards/HazardClasses.h"
+#include "Game/World/Util/WorldUtilClasses.h"
 #include "Game/UI/Panels/Gauge/OverchargeGaugePanel.h"
 #include "Game/Player/Character/CountdownStep.h"
 #include "Game/Player/Support/PlayerHitRelay.h"
@@ -898,6 +901,9 @@ void RegisterGameClasses()
     RegisterPlayerSupportClasses();
     // The run's rotator, enemy attack relay and death-blast zone.
     RegisterRunWorldClasses();
+    RegisterWorldBehaviourClasses();
+    RegisterHazardClasses();
+    RegisterWorldUtilClasses();
     // The floor's game-flow state with its generator, and what the
     // generator asks of the room planners and the run tuning.
     RunGenerator::VorpexClass();
