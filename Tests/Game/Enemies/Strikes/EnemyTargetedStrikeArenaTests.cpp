@@ -11,6 +11,8 @@
 #include "Game/Enemies/Behaviours/Strikes/ContactMessageRelay.h"
 #include "Game/Enemies/Behaviours/Strikes/EnemyTargetedStrikeBehaviour.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
+#include "Game/Progression/Upgrades/UpgradeEffect.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
 
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Obj.h"
@@ -61,16 +63,22 @@ void StrikePoints(GameArena& arena)
     EnemyTargetedStrikeBehaviour* striker = SpawnStriker();
     arena.StepFrames(1);
 
+    // The upgrade that moves strike points to the second graph, which this
+    // scene does not have.
+    UpgradeEffect* graphUpgrade = Nuvra::Vorpex::New<UpgradeEffect>();
+    UpgradeManager::get_Instance()->strikeGraphUpgrade = graphUpgrade;
     struct Case
     {
         const char* what;
         bool leadTarget;
         Vector3 player;
         Vector3 lead;
+        bool secondGraph = false;
     };
     const Case cases[] = {
         {"no lead", false, Vector3(2.0f, 0.75f, 1.0f), Vector3(3.0f, 0.0f, 0.0f)},
         {"led point on the graph", true, Vector3(-2.5f, kStandHeight, -2.5f), Vector3(2.0f, 0.0f, 0.0f)},
+        {"led point, on the second graph", true, Vector3(-2.5f, kStandHeight, -2.5f), Vector3(2.0f, 0.0f, 0.0f), true},
         // Factors 0 and 0.25 leave the point over 4 units off the grid; 0.5 reaches its edge.
         {"led point off the graph, half way back", true, Vector3(1.5f, kStandHeight, -2.5f), Vector3(12.0f, 0.0f, 12.0f)},
         // 0.5 is still too far; 0.75 lands beside the edge node (5.5, 2.5).
@@ -81,6 +89,7 @@ void StrikePoints(GameArena& arena)
     for (const Case& c : cases)
     {
         striker->leadTarget = c.leadTarget;
+        graphUpgrade->set_State(c.secondGraph ? 3 : 1);
         striker->leadGain = PlayerLeading(player, c.player, c.lead);
         striker->get_transform()->set_rotation(NuvraEngine::Quaternion::get_identity());
         striker->StrikeNow();
@@ -100,6 +109,7 @@ TEST_F(StrikeArenaTest, ATargetedStrikeLandsOnTheLedNodeFallingBackTowardThePlay
     const std::vector<std::string> expected = {
         "no lead: strike at (2.000, 0.750, 1.000), turned no, strike made 1",
         "led point on the graph: strike at (-0.500, 0.000, -2.500), turned yes, strike made 1",
+        "led point, on the second graph: strike at (-2.500, 0.100, -2.500), turned no, strike made 1",
         "led point off the graph, half way back: strike at (5.500, 0.000, 3.500), turned yes, strike made 1",
         "led point off the graph, three quarters back: strike at (5.500, 0.000, 2.500), turned yes, strike made 1",
         "player on no node: strike at (12.000, 0.750, 0.000), turned no, strike made 1",
