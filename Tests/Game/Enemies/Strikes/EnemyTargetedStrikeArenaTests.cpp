@@ -2,7 +2,8 @@
 // clip makes: where the strike lands (on the anchor without a lead, on the
 // led point's node, walked back toward the player when the led point is
 // off the graph, on the player when he stands on no node), the marker and
-// the delay, the strike's relays, and arming under the player's skill lock.
+// the delay, the strike's relays and what they pass on, and arming under
+// the player's skill lock.
 
 #include "Tests/Game/Enemies/Strikes/StrikeFixtures.h"
 
@@ -224,6 +225,70 @@ TEST_F(StrikeArenaTest, ATargetedStrikeWaitsOnlyWithAMarkerReportsToItsCasterAnd
         "strike dropped on the player: health 20 -> 17",
         "skills locked 1: armed object on 0, marked 0",
         "skills locked 0: armed object on 1, marked 1",
+    };
+    EXPECT_EQ(WithoutFrames(run), expected);
+}
+// A relay passes on only touches by its tag, once unless it repeats, and
+// nothing without a receiver; the striker's handler hits its target.
+void RelayContacts(GameArena& arena)
+{
+    FakeServices fakes;
+    EnemyClassState::ResetForTests();
+    arena.StepFrames(1);
+    PlayerCharacter* player = ArenaPlayer(Vector3(2.0f, kStandHeight, 2.0f));
+    EnemyTargetedStrikeBehaviour* striker = SpawnStriker();
+    arena.StepFrames(1);
+    NuvraEngine::Collider* playerBody = PlayerBody(player);
+    NuvraEngine::Collider* crate = Marker("Crate", Vector3(-2.0f, 0.5f, 2.0f))->AddComponent<NuvraEngine::BoxCollider>();
+
+    struct Case
+    {
+        const char* what;
+        bool repeat;
+        bool receiver;
+        bool byPlayer;
+        int contacts;
+    };
+    const Case cases[] = {
+        {"the player touches", false, true, true, 1},
+        {"an untagged crate touches", false, true, false, 1},
+        {"the player touches twice", false, true, true, 2},
+        {"the player touches twice, repeating", true, true, true, 2},
+        {"no receiver", false, false, true, 1},
+    };
+    for (const Case& c : cases)
+    {
+        static GameObject* strike;
+        strike = GameObject::New(Nuvra::Vorpex::NewString("Relay Strike"));
+        ContactMessageRelay* relay = strike->AddComponent<ContactMessageRelay>();
+        relay->contactTag = Nuvra::Vorpex::NewString("Player");
+        relay->message = Nuvra::Vorpex::NewString("OnStrikeContact");
+        relay->useTrigger = true;
+        relay->repeat = c.repeat;
+        relay->set_Receiver(c.receiver ? striker->get_gameObject() : nullptr);
+        player->health = 20;
+        // A frame after each touch: even a grace of 0 after a hit lasts to the next frame.
+        for (int contact = 0; contact < c.contacts; ++contact)
+        {
+            relay->OnTriggerEnter(c.byPlayer ? playerBody : crate);
+            arena.StepFrames(1);
+        }
+        Trace("%s: health 20 -> %d", c.what, player->health);
+        NuvraEngine::Object::Destroy(strike);
+    }
+}
+
+TEST_F(StrikeArenaTest, AStrikesRelayReportsOnlyTaggedTouchesOnceUnlessItRepeats)
+{
+    const ArenaRun run = Run(&RelayContacts);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(LogWithoutEmptySounds(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "the player touches: health 20 -> 17",
+        "an untagged crate touches: health 20 -> 20",
+        "the player touches twice: health 20 -> 17",
+        "the player touches twice, repeating: health 20 -> 14",
+        "no receiver: health 20 -> 20",
     };
     EXPECT_EQ(WithoutFrames(run), expected);
 }
