@@ -83,6 +83,10 @@
 #include "Game/Enemies/Behaviours/Ranged/EnemyAimedShotBehaviour.h"
 #include "Game/Enemies/Behaviours/Ranged/EnemyChargedBlastBehaviour.h"
 #include "Game/Enemies/Behaviours/Ranged/EnemyShootBehaviour.h"
+#include "Game/Enemies/Behaviours/Strikes/ContactMessageRelay.h"
+#include "Game/Enemies/Behaviours/Strikes/EnemyGroundStrikeBehaviour.h"
+#include "Game/Enemies/Behaviours/Strikes/EnemyTargetedStrikeBehaviour.h"
+#include "Game/Enemies/Behaviours/Strikes/StrikeZone.h"
 #include "Game/Enemies/Projectiles/EnemyArcingProjectile.h"
 #include "Game/Enemies/Projectiles/HookProjectile.h"
 #include "Game/Enemies/Conditions/BehaviourCondition.h"
@@ -787,6 +791,11 @@ void RegisterGameClasses()
     EnemyAimedShotBehaviour::VorpexClass();
     HookProjectile::VorpexClass();
     EnemyArcingProjectile::VorpexClass();
+    // The strike behaviours and the parts of their strike objects.
+    EnemyTargetedStrikeBehaviour::VorpexClass();
+    EnemyGroundStrikeBehaviour::VorpexClass();
+    StrikeZone::VorpexClass();
+    ContactMessageRelay::VorpexClass();
     // The run's floor event planner.
     FloorEventPlanner::VorpexClass();
     // The run's result panel and the goal counter it shows.

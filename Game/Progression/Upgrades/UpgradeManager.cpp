@@ -165,6 +165,7 @@ VORPEX_BEGIN_CLASS(Game::UpgradeManager, "Game", "UpgradeManager", NuvraEngine::
     VORPEX_FIELD(kind2Upgrades, kFieldPublic)
     VORPEX_FIELD(kind4Upgrades, kFieldPublic)
     VORPEX_FIELD(onKillUpgrade, kFieldPublic)
+    VORPEX_FIELD(strikeGraphUpgrade, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(OnDestroy)
 VORPEX_END_CLASS()

@@ -62,6 +62,9 @@ public:
     // The upgrade whose kill action runs at the player's kills (none: no
     // action).
     UpgradeEffect* onKillUpgrade;
+    // While this upgrade is active, enemies snap the points they strike at
+    // to the second path graph (mask 2) instead of the first.
+    UpgradeEffect* strikeGraphUpgrade;
 
     static inline UpgradeManager* Instance = nullptr;
 };
