@@ -188,6 +188,8 @@ TEST_F(TouchDragRender, ThePlayerProgramDrawsBothSticksWhereTheDragAndTheSavedLa
 
     // The arena saves its layout into the application folder the program
     // then starts from.
+    const char* previousRoot = std::getenv("NUVRA_APPLICATION_ROOT");
+    const std::string savedRoot = previousRoot != nullptr ? previousRoot : "";
     setenv("NUVRA_APPLICATION_ROOT", root.c_str(), 1);
     const ArenaRun saved = Run(&DragAndSave);
     ASSERT_EQ(saved.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(saved));
@@ -197,7 +199,12 @@ TEST_F(TouchDragRender, ThePlayerProgramDrawsBothSticksWhereTheDragAndTheSavedLa
     const std::string command = "'" + bundle + "/nuvra-game' -strict -frames 140 -pngframes 30 -out '" +
                                 frames + "' -replay '" + kDragFile + "' > /dev/null 2>&1";
     const int status = std::system(command.c_str());
-    unsetenv("NUVRA_APPLICATION_ROOT");
+    // The process's own private root comes back, so later tests in this
+    // process never write into the user's folder.
+    if (previousRoot != nullptr)
+        setenv("NUVRA_APPLICATION_ROOT", savedRoot.c_str(), 1);
+    else
+        unsetenv("NUVRA_APPLICATION_ROOT");
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
 
     const int movement[3] = {242, 217, 51};
