@@ -19,6 +19,7 @@
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/Screenshot/ScreenshotCapture.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,10 @@ constexpr float kArenaFramesPerSecond = 60.0f;
 GameArena::Scenario s_Scenario = nullptr;
 GameArena::ClassRegistration s_TestClasses = nullptr;
 std::string s_Bundle;
+// Set for a rendered run: the pbuffer's size in pixels.
+bool s_Rendered = false;
+int s_Width = 0;
+int s_Height = 0;
 GameTrace s_Trace;
 // Log entries in arrival order; only the main thread steps frames, and the
 // child's log callback appends under the lock below.
@@ -85,9 +90,15 @@ int RunArenaApplication(int, char**)
     using namespace Nuvra;
     PreparePlayerProgram(&RegisterArenaClasses);
     // No rendering: the shell finds no context, and the engine runs over
-    // the device that records the calls it is given.
+    // the device that records the calls it is given. A rendered run gets
+    // its context and device from the shell, as the player does.
     HeadlessConfig config;
-    if (!HasGfxDevice())
+    if (s_Rendered)
+    {
+        config.m_Rendering = true;
+        config.m_Screen = ShellScreen{static_cast<float>(s_Width), static_cast<float>(s_Height), 1.0f};
+    }
+    else if (!HasGfxDevice())
         SetGfxDevice(CreateRecordingGfxDevice());
     GetShellInfo().LoadFromBundle(s_Bundle);
     {
@@ -187,6 +198,18 @@ void GameArena::StepFramesOf(int count, double seconds)
     s_Trace.SetFrame(m_Frame);
 }
 
+void GameArena::CaptureFrame(const std::string& path)
+{
+    if (!s_Rendered)
+    {
+        Expect(false, "a frame is captured in a rendered run only");
+        return;
+    }
+    Nuvra::RequestScreenshot(path.c_str(), 1);
+    StepFrames(1);
+    m_Platform.FinishFrameWriting();
+}
+
 void GameArena::Feed(const Nuvra::ReplayEvent& event)
 {
     m_Platform.GetInput().Dispatch(event);
@@ -198,6 +221,17 @@ void GameArena::Expect(bool condition, const char* what)
         return;
     ++m_Failures;
     ErrorString((std::string("Arena check failed: ") + what).c_str());
+}
+
+ArenaRun GameArena::RunRendered(const std::string& bundle, Scenario scenario, int width, int height,
+                                ClassRegistration testClasses)
+{
+    s_Rendered = true;
+    s_Width = width;
+    s_Height = height;
+    ArenaRun result = Run(bundle, scenario, testClasses);
+    s_Rendered = false;
+    return result;
 }
 
 ArenaRun GameArena::Run(const std::string& bundle, Scenario scenario, ClassRegistration testClasses)

@@ -1,8 +1,9 @@
 #pragma once
 // The headless arena game tests run in: the engine started in-process
 // through the shell's entry points with the headless backend (virtual
-// clock, no rendering: the engine's stand-in device records), on a Data
-// folder the data writer wrote, stepped a whole frame of 1/60 s at a time.
+// clock, no rendering: the engine's stand-in device records; a rendered
+// run draws through OpenGL ES on Mesa instead), on a Data folder the data
+// writer wrote, stepped a whole frame of 1/60 s at a time.
 // Start-up happens once per process, so each run is a child process; what
 // the scenario leaves in the trace and the log comes back to the test.
 //
@@ -50,6 +51,11 @@ public:
     // Starts the engine on "<bundle>/Data" in a child process, runs the
     // scenario, ends the engine and answers what the child reported.
     static ArenaRun Run(const std::string& bundle, Scenario scenario, ClassRegistration testClasses = nullptr);
+    // The same with rendering on: OpenGL ES through EGL on a pbuffer of
+    // width x height pixels, the engine's real device drawing every frame,
+    // so a scenario can capture what the cameras show.
+    static ArenaRun RunRendered(const std::string& bundle, Scenario scenario, int width, int height,
+                                ClassRegistration testClasses = nullptr);
 
     // Whole frames of 1/60 s on the virtual clock (the display link's ticks).
     void StepFrames(int count);
@@ -60,6 +66,9 @@ public:
     void Feed(const Nuvra::ReplayEvent& event);
     // Frames stepped so far.
     int64_t GetFrame() const { return m_Frame; }
+    // One more frame, rendered and written as a PNG at the path (finished
+    // on disk when this returns); a rendered run only.
+    void CaptureFrame(const std::string& path);
     // A check inside the child: a failure is logged and ends the run with 2.
     void Expect(bool condition, const char* what);
 
