@@ -1,5 +1,6 @@
 #include "Tests/Support/Game/GameArena.h"
 
+#include "Game/Enemies/Behaviours/Boss/EnemySwarmSummonBehaviour.h"
 #include "Game/UI/Panels/PauseController.h"
 
 #include "Classes/GameProgramClasses.h"
@@ -101,6 +102,8 @@ int RunArenaApplication(int, char**)
         s_Trace.SetFrame(0);
         // The pause flags are class-wide: every scenario starts running.
         Game::PauseController::ResetClassState();
+        // So is the swarm summoners' one summon sound.
+        Game::EnemySwarmSummonBehaviour::ResetClassState();
         if (platform.GetDisplayLink() == nullptr)
             arena.Expect(false, "the engine started and made its display link");
         else
