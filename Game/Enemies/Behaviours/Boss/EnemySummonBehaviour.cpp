@@ -76,7 +76,8 @@ void EnemySummonBehaviour::End(bool fromSelection)
 
 int32_t EnemySummonBehaviour::UpdateBehaviour()
 {
-    if (!holdMovement)
+    // Without a movement record there is no turn speed: it stands still.
+    if (!holdMovement && movement != nullptr)
         TurnTowardTarget(Vector3(0.0f, 0.0f, 0.0f));
     return Obj<EnemyCharacter>(owner) && owner->targetPoint != nullptr ? kBusy : kDone;
 }
