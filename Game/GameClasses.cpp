@@ -81,6 +81,9 @@
 #include "Game/Enemies/Behaviours/BehaviourTuning.h"
 #include "Game/Enemies/Behaviours/CompositeBehaviours.h"
 #include "Game/Enemies/Behaviours/Ranged/EnemyAimedShotBehaviour.h"
+#include "Game/Enemies/Behaviours/Boss/EnemyOrbitBehaviour.h"
+#include "Game/Enemies/Behaviours/Boss/EnemySummonBehaviour.h"
+#include "Game/Enemies/Behaviours/Boss/EnemySwarmSummonBehaviour.h"
 #include "Game/Enemies/Behaviours/Ranged/EnemyChargedBlastBehaviour.h"
 #include "Game/Enemies/Behaviours/Ranged/EnemyShootBehaviour.h"
 #include "Game/Enemies/Behaviours/Strikes/ContactMessageRelay.h"
@@ -789,6 +792,10 @@ void RegisterGameClasses()
     EnemyShootBehaviour::VorpexClass();
     EnemyChargedBlastBehaviour::VorpexClass();
     EnemyAimedShotBehaviour::VorpexClass();
+    OrbitTuning::VorpexClass();
+    EnemyOrbitBehaviour::VorpexClass();
+    EnemySwarmSummonBehaviour::VorpexClass();
+    EnemySummonBehaviour::VorpexClass();
     HookProjectile::VorpexClass();
     EnemyArcingProjectile::VorpexClass();
     // The strike behaviours and the parts of their strike objects.

@@ -1,6 +1,7 @@
 #include "Game/World/Upgrades/LinkedCreaturePart.h"
 
 #include "Game/Core/Support/ListEdits.h"
+#include "Game/Enemies/Behaviours/Boss/EnemySwarmSummonBehaviour.h"
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/Character/EnemySettings.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -45,9 +46,15 @@ void LinkedCreaturePart::Start()
 
 void LinkedCreaturePart::Update()
 {
+    if (Alive(character) && character->get_IsDead())
+        LeaveSummoner();
     if (orphaned)
         return;
     if (Alive(parentLink) && Alive(parentLink->character) && !parentLink->character->get_IsDead())
+        return;
+    // A summoned minion's parent is the summoner's caster.
+    EnemyCharacter* caster = Alive(summoner) ? summoner->get_Owner() : nullptr;
+    if (Alive(caster) && !caster->get_IsDead())
         return;
     orphaned = true;
     NuvraEngine::Transform* own = get_transform();
@@ -62,8 +69,18 @@ void LinkedCreaturePart::Update()
     NuvraEngine::Object::Destroy(get_gameObject(), kRemoveDelay);
 }
 
+void LinkedCreaturePart::LeaveSummoner()
+{
+    if (leftSummoner)
+        return;
+    leftSummoner = true;
+    if (Alive(summoner))
+        summoner->RemoveMinion(character);
+}
+
 void LinkedCreaturePart::Unlink()
 {
+    LeaveSummoner();
     if (Alive(parentLink))
         parentLink->RemovePart(character);
 }
@@ -84,6 +101,8 @@ VORPEX_BEGIN_CLASS(Game::LinkedCreaturePart, "Game", "LinkedCreaturePart", Nuvra
     VORPEX_FIELD(deathEffect, kFieldPublic)
     VORPEX_FIELD(deathEffectLifetime, kFieldPublic)
     VORPEX_FIELD(orphaned, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(summoner, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(leftSummoner, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(OnDestroy)

@@ -21,6 +21,7 @@ namespace Game
 {
 class EnemyBehaviour;
 class EnemyCharacter;
+class EnemySwarmSummonBehaviour;
 
 class CreaturePartTracker : public NuvraEngine::ScriptBehaviour
 {
@@ -46,6 +47,7 @@ public:
     // Part of the part's removal: it leaves its parent's list.
     void OnDestroy() { Unlink(); }
     void Unlink();
+    void LeaveSummoner();
 
     EnemyBehaviour* parentBehaviour;
     EnemyCharacter* character;
@@ -54,5 +56,9 @@ public:
     float deathEffectLifetime;
     // Set once the parent's death was handled, so it is handled once.
     bool orphaned;
+    // The summoner that cast this minion: told once when the minion dies
+    // or goes, so its slot frees up. Set at the spawn, never stored.
+    EnemySwarmSummonBehaviour* summoner;
+    bool leftSummoner;
 };
 } // namespace Game

@@ -1,5 +1,6 @@
 #include "Tests/Support/Game/GameArena.h"
 
+#include "Game/Enemies/Behaviours/Boss/EnemySwarmSummonBehaviour.h"
 #include "Game/UI/Panels/PauseController.h"
 #include "Game/World/Hazards/HazardZone.h"
 #include "Game/World/Util/PersistentValueHolder.h"
@@ -121,6 +122,8 @@ int RunArenaApplication(int, char**)
         Game::SliderTimingBinding::slider = nullptr;
         Game::PersistentValueHolder::Instance = nullptr;
         Game::PersistentValueHolder::closing = false;
+        // So is the swarm summoners' one summon sound.
+        Game::EnemySwarmSummonBehaviour::ResetClassState();
         if (platform.GetDisplayLink() == nullptr)
             arena.Expect(false, "the engine started and made its display link");
         else

@@ -131,7 +131,7 @@ bool EnemyGroundStrikeBehaviour::IsValidGround(Vector3 point)
         return false;
     NuvraEngine::Collider* collider = hit.get_collider();
     return Obj<NuvraEngine::Collider>(collider) &&
-           collider->CompareTag(Nuvra::Vorpex::NewString(Names::kStrikeGroundTag));
+           collider->CompareTag(Nuvra::Vorpex::NewString(Names::kGroundTag));
 }
 
 GameObject* EnemyGroundStrikeBehaviour::SpawnStrike(bool delayed, Vector3 position, Vector3 direction)
