@@ -1,10 +1,10 @@
-#include "Game/Core/GameNames.h"
 #include "Game/Enemies/Behaviours/Boss/EnemySummonBehaviour.h"
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/Combat/Targets/TargetPoint.h"
 #include "Game/Combat/Util/ScreenTimeUtil.h"
+#include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"
 #include "Game/Enemies/EnemyCharacter.h"
