@@ -6,9 +6,9 @@
 
 #include "Tests/Game/Enemies/Boss/BossFixtures.h"
 
-#include "Game/Core/GameNames.h"
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/Targets/TargetPoint.h"
+#include "Game/Core/GameNames.h"
 #include "Game/Enemies/Behaviours/Boss/EnemyOrbitBehaviour.h"
 #include "Game/Enemies/Behaviours/Boss/EnemySummonBehaviour.h"
 #include "Game/Enemies/Behaviours/Boss/EnemySwarmSummonBehaviour.h"
