@@ -21,6 +21,8 @@
 #include "Game/Progression/Modifiers/ChtulhuModifier.h"
 #include "Game/Run/RunResultPanel.h"
 #include "Game/Run/World/RunWorldClasses.h"
+#include "Game/Run/Shop/ShopClasses.h"
+#include "Game/World/Stations/StationClasses.h"
 #include "Game/Run/LevelBuilder.h"
 #include "Game/Run/CardMap/CardMapClasses.h"
 #include "Game/Run/CardMap/RoomCardRegistration.h"
@@ -849,6 +851,9 @@ void RegisterGameClasses()
     RegisterPlayerSupportClasses();
     // The run's rotator, enemy attack relay and death-blast zone.
     RegisterRunWorldClasses();
+    // The room stations' bases, and the health shop over them.
+    RegisterStationClasses();
+    RegisterShopClasses();
     // The floor's game-flow state with its generator, and what the
     // generator asks of the room planners and the run tuning.
     RunGenerator::VorpexClass();

@@ -35,6 +35,7 @@ public:
     // The progress statistic of the owned upgrades of all three kinds.
     static constexpr const char* kOwnedCountStat = "upgradesOwned";
 
+    void ManagedConstructor() override;
     void Awake();
     void OnDestroy();
     // Finds the manager in the loaded scenes when none woke yet; never
@@ -62,6 +63,11 @@ public:
     // The upgrade whose kill action runs at the player's kills (none: no
     // action).
     UpgradeEffect* onKillUpgrade;
+    // The ids of every leveled upgrade the player ever owned (the shop's
+    // level step counts a new one once).
+    System::Collections::Generic::List<System::String*>* everOwnedIds;
+    // Seconds the health shop's restock waits before it shows its panel again.
+    float restockDelay;
 
     static inline UpgradeManager* Instance = nullptr;
 };
