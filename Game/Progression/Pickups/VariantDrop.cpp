@@ -59,7 +59,8 @@ bool VariantDrop::ShowVariantModel(NuvraEngine::Material* material)
 }
 } // namespace Game
 
-VORPEX_BEGIN_CLASS(Game::Meshes, "Game", "Meshes", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+VORPEX_BEGIN_CLASS(Game::Meshes, "Game", "Meshes", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSerializable)
     VORPEX_FIELD(variant, kFieldPublic)
     VORPEX_FIELD(mesh, kFieldPublic)
     VORPEX_FIELD(key, kFieldPublic)

@@ -40,8 +40,8 @@ public:
     static constexpr const char* kTitlePrefix = "HealthShop";
     static constexpr const char* kTitleSuffix = "Title";
     // The pictures of kinds 1 and 2.
-    static constexpr const char* kSkillLevelSprite = "ShopSkillLevel";
-    static constexpr const char* kWareSprite = "ShopWare";
+    static constexpr const char* kSkillLevelSprite = "IconSpecial";
+    static constexpr const char* kWareSprite = "Badge";
     // Statistics of a purchase, and of the level step.
     static constexpr const char* kHealthSpentStat = "healthShopHealthSpent";
     static constexpr const char* kLastPriceStat = "healthShopLastPrice";

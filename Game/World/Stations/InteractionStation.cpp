@@ -6,6 +6,7 @@
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/Manager/UiManager.h"
+#include "Game/UI/Manager/UiNames.h"
 #include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Stations/OptionButton.h"
@@ -145,7 +146,8 @@ void InteractionStation::CreatePanel()
         return;
     }
     panel = made->get_gameObject();
-    panel->set_name(GetPanelInstanceName());
+    // Named as the UI manager names its panels, so DestroyPanel finds it.
+    panel->set_name(PanelObjectName(GetPanelInstanceName()));
     if (UILabel* title = panel->GetComponentInChildren<UILabel>(true); Obj<UILabel>(title))
         title->SetText(Localization::Get(titleKey));
     CreateOptions();

@@ -39,10 +39,10 @@ public:
     static constexpr int32_t kMaxOptions = 4;
     static constexpr float kCompletionDelay = 0.4f;
     static constexpr const char* kDefaultTitleKey = "StationTitle";
-    // The UI manager's prefab of the station panel, and the instance's name
-    // (the prefix followed by the station's slot).
-    static constexpr const char* kPanelName = "StationPanel";
-    static constexpr const char* kPanelInstancePrefix = "StationPanel_";
+    // The UI manager's panel of a station ("Panel_Station"), and the name
+    // of this station's instance of it (the prefix and the station's slot).
+    static constexpr const char* kPanelName = "Station";
+    static constexpr const char* kPanelInstancePrefix = "Station_";
 
     void ManagedConstructor() override;
     void Start() override;

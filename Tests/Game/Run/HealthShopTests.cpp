@@ -7,6 +7,8 @@
 #include "Tests/Game/Progression/ProgressArena.h"
 #include "Tests/Game/Upgrades/UpgradeArena.h"
 
+#include "Game/Combat/Skills/CappedPlacementSkill.h"
+#include "Game/Combat/Skills/LobbedShotSkill.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
@@ -14,6 +16,7 @@
 #include "Game/Progression/Stats/ProgressStatDefinition.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomContents.h"
 #include "Game/Run/Rooms/RoomData.h"
@@ -22,6 +25,7 @@
 #include "Game/Run/Shop/ShopStockEntry.h"
 #include "Game/Run/Shop/UpgradeModelDisplay.h"
 #include "Game/UI/Manager/ExtraRoomPlanner.h"
+#include "Game/UI/Toolkit/UILabel.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -31,6 +35,7 @@
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Obj.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -527,6 +532,82 @@ TEST_F(HealthShopTest, ASecondVisitShowsWhatIsLeftAndTheLastPurchaseClosesTheSta
         "44 last bought: health 1, stock 0, available 0, kind flag 0",
         "74 room: { \"complete Shop Room\" }",
         "74 stats: spent 12, purchases 3, slot level 2 1, new slot upgrade 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+// The shop room of the game's own content: the station draws its stock
+// from the main scene's definitions, the UI manager makes its panel and
+// the stand prefab shows each entry's price.
+class HealthShopContentTest : public GameContentArenaTest<HealthShopContentTest>
+{
+public:
+    static constexpr const char* kBundleName = "health-shop-main";
+};
+
+void ShopRoomFromContent(GameArena& arena)
+{
+    arena.StepFrames(1);
+    // The slot table's list is not in the content yet: the two skills it
+    // holds stand in for it.
+    UpgradeSlotTable* table = UpgradeManager::get_Instance()->slotTable;
+    table->entries = New<UpgradeSlotTable::EntryList>();
+    table->entries->Add(table->lobbedShotSkill);
+    table->entries->Add(table->cappedPlacementSkill);
+    Room* room = GameObject::New(S("Room"))->AddComponent<Room>();
+    room->data = RoomData::New(0);
+    EntityRegistry::get_Instance()->set_CurrentRoom(room);
+    GameObject* prefab = LevelDatabase::get_Instance()->GetPrefab(S("Rooms/HealthShopRoom"));
+    if (!Obj<GameObject>(prefab))
+    {
+        Trace("no shop room prefab");
+        return;
+    }
+    auto* layout = NuvraEngine::CheckedCastTo<GameObject>(NuvraEngine::Object::Instantiate(prefab));
+    layout->get_transform()->set_parent(room->get_transform());
+    arena.StepFrames(1);
+    // The station moved itself under the room when it started.
+    auto* shop = room->get_gameObject()->GetComponentInChildren<HealthShop>();
+    Trace("shop under the room %d", shop->get_transform()->get_parent() == room->get_transform());
+    Trace("stock %s; anchor %s", StockText(shop->GetStock()).c_str(),
+          Obj<NuvraEngine::Transform>(shop->DeliveryAnchor) ? Utf8(shop->DeliveryAnchor->get_name()).c_str() : "none");
+    shop->Engage(false);
+    arena.StepFrames(2);
+    GameObject* panel = shop->get_Panel();
+    Trace("panel %s, active %d", Utf8(panel->get_name()).c_str(), panel->get_activeInHierarchy());
+    NuvraEngine::Transform* stands = panel->get_transform();
+    for (int32_t i = 0; i < stands->get_childCount(); ++i)
+    {
+        auto* stand = stands->GetChild(i)->get_gameObject()->GetComponent<HealthShopStand>();
+        if (Obj<HealthShopStand>(stand))
+            Trace("stand %d: price %s, title %s, model %s", stand->Entry->Index,
+                  Utf8(stand->PriceLabel->get_text()).c_str(), Utf8(stand->TitleLabel->get_text()).c_str(),
+                  Obj<GameObject>(stand->ModelDisplay->CurrentModel)
+                      ? Utf8(stand->ModelDisplay->CurrentModel->get_name()).c_str()
+                      : "none");
+    }
+}
+
+TEST_F(HealthShopContentTest, TheShopRoomDrawsTheMainScenesStockAndPutsUpItsStands)
+{
+    const ArenaRun run = Run(&ShopRoomFromContent);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+    // The first upgrade entry of the table at the first level's rarity: the
+    // lobbed shot, 1.
+    const std::vector<std::string> expected = {
+        "2 shop under the room 1",
+        "2 stock 0:0/3/1 1:1/4/0 2:2/2/0; anchor ItemAnchor",
+        "4 panel Panel_Station_0, active 1",
+        "4 stand 0: price 3, title Upgrade, model Lobbed Shot Model(Clone)",
+        "4 stand 1: price 4, title Skill level, model none",
+        "4 stand 2: price 2, title Supplies, model none",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
