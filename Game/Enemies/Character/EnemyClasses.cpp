@@ -150,6 +150,8 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     ENEMY_STATE(cachedRootTransform)
     ENEMY_STATE(contactFlashing)
     ENEMY_STATE(flashGeneration)
+    VORPEX_FIELD(baseValues, kFieldPublic)
+    ENEMY_STATE(baseValue)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Setup)
     VORPEX_METHOD(OnEnable)

@@ -33,8 +33,14 @@ public:
     int32_t get_PoolIndex() { return PoolIndex; }
     void set_PoolIndex(int32_t value) { PoolIndex = value; }
 
+    // The kind of collectible whose objects push zones leave alone: such an
+    // object is pushed as the projectile it also carries, if any.
+    static constexpr int32_t kIgnoresPushes = 1;
+
     bool IsPooled;
     int32_t PoolIndex;
+    // What sort of collectible this is (0: an ordinary one).
+    int32_t Kind;
     // The pool's bookkeeping (never stored): queued or out, and the entry
     // whose queue the copy belongs to.
     bool isFree;
