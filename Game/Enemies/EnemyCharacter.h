@@ -370,15 +370,6 @@ public:
     int32_t bonusDamage;
     bool awake;
 
-    // --- What a spawner sets on an enemy it brings in ---------------------------
-    // The sound kind played when a spawner brings the enemy in.
-    static constexpr int32_t kSpawnSound = 5;
-    // The enemy's base value by difficulty, and the value it holds now.
-    DifficultyInt baseValues;
-    int32_t baseValue;
-    void set_BaseValue(int32_t value) { baseValue = value; }
-    int32_t get_BaseValue() { return baseValue; }
-
     // Not stored: the root transform kept for the registry's scans (see
     // GetRootTransform), which read every enemy's position every frame.
     NuvraEngine::GameObject* cachedRoot;
@@ -455,6 +446,15 @@ public:
     // latest (an earlier flash's end leaves the renderers to it).
     bool contactFlashing;
     int32_t flashGeneration;
+
+    // --- What a spawner sets on an enemy it brings in ---------------------------
+    // The sound kind played when a spawner brings the enemy in.
+    static constexpr int32_t kSpawnSound = 5;
+    // The enemy's base value by difficulty, and the value it holds now.
+    DifficultyInt baseValues;
+    int32_t baseValue;
+    void set_BaseValue(int32_t value) { baseValue = value; }
+    int32_t get_BaseValue() { return baseValue; }
 
     // --- Timed effects: lookups, ends, ticks, boss resistance -------------
     // The first effect of that name (ordinal), or none.
