@@ -255,6 +255,7 @@
 #include "Game/Combat/Effects/TimedEffect.h"
 #include "Game/Combat/Effects/ControlEffects.h"
 #include "Game/Combat/Effects/DetonationSource.h"
+#include "Game/Combat/Skills/Area/DetonationBurnEffect.h"
 #include "Game/Combat/Effects/LinkEffects.h"
 #include "Game/Combat/Effects/MarkEffects.h"
 #include "Game/Combat/Effects/ModifierEffects.h"
@@ -676,6 +677,7 @@ void RegisterGameClasses()
     DamageLinkEffect::VorpexClass();
     DetonationEffect::VorpexClass();
     DetonationSource::VorpexClass();
+    DetonationBurnEffect::VorpexClass();
     ProjectileBasicData::VorpexClass();
     FloatPairSettings::VorpexClass();
     ProjectileFinishedHandler::VorpexClass();
