@@ -4,6 +4,12 @@
 #include "Game/Combat/StartRoomExtra.h"
 #include "Game/UI/Manager/ExtraRoomPlanner.h"
 #include "Game/World/Rooms/SpecialRoomSchedule.h"
+#include "Game/World/Rooms/EnemyGroupEntry.h"
+#include "Game/World/Rooms/PlacementEntry.h"
+#include "Game/World/Rooms/RoomEncounter.h"
+#include "Game/World/Rooms/RoomMarkers.h"
+#include "Game/World/Rooms/RoomRewardEvent.h"
+#include "Game/World/Rooms/RouteIndicator.h"
 #include "Game/World/Tuning/RunTuning.h"
 #include "Game/World/Rooms/SpawnGroup.h"
 #include "Game/Progression/Modifiers/RunModifier.h"
@@ -87,6 +93,8 @@
 #include "Game/Enemies/Character/EnemyEvents.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/World/Random/RandomTextList.h"
+#include "Game/World/Behaviours/PlayerTimeSelfDestruct.h"
+#include "Game/World/Util/TuningSet.h"
 #include "Game/World/Spawning/EnemySpawner.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Enemies/Character/StatusIcon.h"
@@ -166,7 +174,7 @@
 #include "Game/Progression/Upgrades/Shot/ChainHitUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/ChargeBlastUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/ChargeShockwaveUpgrade.h"
-#include "Game/Progression/Upgrades/Shot/CompanionFollower.h"
+#include "Game/World/Upgrades/OrbitGuard.h"
 #include "Game/Progression/Upgrades/Shot/CompanionUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/CounterStrikeUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/DeflectUpgrade.h"
@@ -262,6 +270,15 @@
 #include "Game/Combat/Effects/PeriodicHitEffect.h"
 #include "Game/Combat/Effects/VisualEffects.h"
 #include "Game/Core/World/AttractionField.h"
+#include "Game/World/Upgrades/LineBlast.h"
+#include "Game/World/Upgrades/PullField.h"
+#include "Game/World/Upgrades/Sentry.h"
+#include "Game/World/Upgrades/LinkedCreaturePart.h"
+#include "Game/World/Upgrades/LevelVisual.h"
+#include "Game/World/Upgrades/KillReportingProjectile.h"
+#include "Game/World/Upgrades/SentrySatellite.h"
+#include "Game/Combat/Skills/Placed/TurretTotemSkill.h"
+#include "Game/Combat/Skills/Launched/SummonPodSkill.h"
 #include "Game/Progression/Upgrades/AttractionFieldUpgrade.h"
 #include "Game/World/Projectiles/Projectile.h"
 #include "Game/World/Projectiles/ProjectileReflector.h"
@@ -453,7 +470,7 @@ void RegisterGameClasses()
     DepthEntry::VorpexClass();
     UICamera::VorpexClass();
     RoomData::VorpexClass();
-    RoomSlot::VorpexClass();
+    RoomContentSet::VorpexClass();
     RoomDropRecord::VorpexClass();
     RoomItemRecord::VorpexClass();
     LevelDatabase::NMEAngle::VorpexClass();
@@ -602,7 +619,7 @@ void RegisterGameClasses()
     OrbitingDrone::VorpexClass();
     ExtraOrbitersUpgrade::VorpexClass();
     CompanionUpgrade::VorpexClass();
-    CompanionFollower::VorpexClass();
+    OrbitGuard::VorpexClass();
     FullHealthAuraUpgrade::VorpexClass();
     ChainHitUpgrade::VorpexClass();
     AutoStrikeUpgrade::VorpexClass();
@@ -687,6 +704,20 @@ void RegisterGameClasses()
     AttractedProj::VorpexClass();
     FieldFinishedCallback::VorpexClass();
     AttractionField::VorpexClass();
+    PullSettings::VorpexClass();
+    Attracted::VorpexClass();
+    PullField::VorpexClass();
+    LineBlastDetonated::VorpexClass();
+    LineBlast::VorpexClass();
+    TurretTotemSkill::VorpexClass();
+    SummonPodSkill::VorpexClass();
+    SentrySatellite::VorpexClass();
+    SentryDespawned::VorpexClass();
+    Sentry::VorpexClass();
+    CreaturePartTracker::VorpexClass();
+    LinkedCreaturePart::VorpexClass();
+    LevelVisual::VorpexClass();
+    KillReportingProjectile::VorpexClass();
     AttractionFieldUpgrade::VorpexClass();
     // The summoned ally, its upgrade and the enemy behaviour it runs on.
     EnemyBehaviour::VorpexClass();
@@ -722,6 +753,8 @@ void RegisterGameClasses()
     ComboTarget::VorpexClass();
     EnemySpawner::VorpexClass();
     RandomTextList::VorpexClass();
+    PlayerTimeSelfDestruct::VorpexClass();
+    TuningSet::VorpexClass();
     BehaviourCondition::VorpexClass();
     TimerCondition::VorpexClass();
     // The other condition kinds.
@@ -862,7 +895,20 @@ void RegisterGameClasses()
     StartRoomExtra::VorpexClass();
     ExtraRoomPlanner::VorpexClass();
     SpecialRoomSchedule::VorpexClass();
+    EnemyGroupEntry::VorpexClass();
     RunTuning::VorpexClass();
+    // A run room's encounter, its one-item reward event and the markers of
+    // the room prefabs it looks for.
+    RoomEncounter::VorpexClass();
+    RoomRewardEvent::VorpexClass();
+    RoomDropPoint::VorpexClass();
+    RoomSpawnMarker::VorpexClass();
+    RoomBarrier::VorpexClass();
+    RoomPickupContent::VorpexClass();
+    RoomObjectContent::VorpexClass();
+    // The route indicator of the guided floors and the placement lists' entries.
+    RouteIndicator::VorpexClass();
+    PlacementEntry::VorpexClass();
     // The run modifiers a room carries, and the spawn group's event they hear enemies on.
     RunModifier::VorpexClass();
     InfiniteChargesModifier::VorpexClass();

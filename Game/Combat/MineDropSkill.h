@@ -16,5 +16,15 @@ public:
 
     // The animator speed of its cast swing; 0.005 or less counts as 1.
     float ownAnimationSpeed;
+    // What each placed charge takes: the fuse with the debug overlay shown
+    // and without, the blast radius, the damage per level, and how long the
+    // cast holds the player (the charge outlives it by two seconds).
+    float fuseTime;
+    float fuseTimeAlt;
+    float mineRadius;
+    float mineDamageLevel1;
+    float mineDamageLevel2;
+    float mineDamageLevel3;
+    float holdTime;
 };
 } // namespace Game

@@ -446,6 +446,10 @@ public:
     // latest (an earlier flash's end leaves the renderers to it).
     bool contactFlashing;
     int32_t flashGeneration;
+    // Set on a creature part whose parent died: it no longer belongs to it.
+    bool released;
+    bool get_Released() { return released; }
+    void set_Released(bool value) { released = value; }
 
     // --- What a spawner sets on an enemy it brings in ---------------------------
     // The sound kind played when a spawner brings the enemy in.

@@ -7,7 +7,13 @@
 #include "Game/Core/Support/TextEquality.h"
 #include "Game/Player/InputController.h"
 #include "Game/Combat/UpgradeSlotTable.h"
+#include "Game/Core/Debug/DebugOverlay.h"
+#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Progression/PickupSpawnerNeighbours.h"
+#include "Game/Progression/Pickups/CardDrop.h"
 #include "Game/Progression/Pickups/Drop.h"
+#include "Game/Progression/Pickups/ItemPickup.h"
+#include "Game/Progression/Pickups/VariantDrop.h"
 #include "Game/Progression/Pickups/UpgradePickup.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
@@ -15,6 +21,7 @@
 #include "Game/Run/LevelDatabase/ResourceNeighbours.h"
 #include "Game/Run/Room.h"
 #include "Game/World/Pool/EffectSpawner.h"
+#include "Game/World/Tuning/RunTuning.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/ScriptingClass.h"
@@ -25,6 +32,7 @@
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -58,15 +66,13 @@ constexpr float kProbeReach = 100.0f;
 constexpr float kWallClearance = 2.0f;
 constexpr float kReverseSpreadDegrees = 105.0f;
 
-// Statistics of the money and charge the game has paid out.
-constexpr const char* kMoneyStat = "moneyDropped";
-constexpr const char* kExtraMoneyStat = "bossMoneyDropped";
-constexpr const char* kChargeStat = "chargeDropped";
 // A room whose modifier has this kind pays no reward.
 constexpr int32_t kNoRewardModifierKind = 11;
 // Reward variants: 1-3 one item pickup of item kind 0-2, 5 two of kind 2.
 constexpr int32_t kDoubleRewardVariant = 5;
 constexpr int32_t kDoubleRewardItemKind = 2;
+// The content kind of a room's bonus content.
+constexpr int32_t kBonusContentKind = 8;
 constexpr int32_t kGameModeCoinsOnly = 2;
 
 Vector3 TurnAboutUp(Vector3 direction, float degrees)
@@ -84,6 +90,19 @@ int32_t SelectedCharacter()
 {
     EntityRegistry* registry = EntityRegistry::get_Instance();
     return Obj<EntityRegistry>(registry) ? registry->get_SelectedCharacter() : 0;
+}
+
+// The player object's position; the origin without one.
+Vector3 PlayerPosition()
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    if (Obj<EntityRegistry>(registry))
+    {
+        Obj<GameObject> player(registry->GetPlayerObject());
+        if (player)
+            return player->get_transform()->get_position();
+    }
+    return Vector3(0.0f, 0.0f, 0.0f);
 }
 
 Transform* CurrentRoomTransform()
@@ -118,11 +137,39 @@ PickupSpawner* PickupSpawner::LiveInstance()
 
 void PickupSpawner::Update()
 {
+    UpdateDeveloperKeys();
     // The drops count their launches and effects per frame; this is the
     // only place the counts start over.
     Drop::SpawnedLastFrame = Drop::SpawnedThisFrame != 0;
     Drop::SpawnedThisFrame = 0;
     Drop::EffectsThisFrame = 0;
+}
+
+void PickupSpawner::UpdateDeveloperKeys()
+{
+    DevConsole* console = DevConsole::get_Instance();
+    if (!Obj<DevConsole>(console) || !console->CheatsEnabled)
+        return;
+    if (NuvraEngine::Input::GetKeyInt(kMoneyCheatKey))
+    {
+        InputController* input = InputController::get_Instance();
+        if (Obj<InputController>(input))
+        {
+            const Vector3 pointer = NuvraEngine::Input::get_mousePosition();
+            const Vector3 at = input->ScreenToGround(false, pointer.x, pointer.y);
+            for (int32_t i = 0; i < 2; ++i)
+                SpawnDrop(3, kMoneyCheatAmount, 2, true, false, at.x, at.y, at.z);
+        }
+    }
+    if (NuvraEngine::Input::GetKeyDownInt(kOpenPickupsKey))
+    {
+        System::ArrayOf<ItemPickup*>* pickups = NuvraEngine::Object::FindObjectsOfType<ItemPickup>();
+        for (int32_t i = 0; pickups != nullptr && i < pickups->GetLength(); ++i)
+        {
+            if (Obj<ItemPickup> pickup = (*pickups)[i])
+                pickup->Open();
+        }
+    }
 }
 
 void PickupSpawner::SpawnDrop(int32_t kind, int32_t amount, int32_t budget, bool launch, bool bypassAllowance, float x,
@@ -143,7 +190,10 @@ GameObject* PickupSpawner::PrefabForKind(int32_t kind)
     case 0: return CoinPrefab;
     case 1: return KindPrefab1;
     case 2: return KindPrefab2;
-    case 3: return MoneyPrefabAlt;
+    // The weak-device flag chooses between the two money prefabs.
+    case 3: return Obj<DebugOverlay>(DebugOverlay::get_Instance()) && DebugOverlay::get_Instance()->WeakDevice
+                       ? MoneyPrefab
+                       : MoneyPrefabAlt;
     case 5: return UpgradePickupPrefab;
     case 8: return KindPrefab8;
     case 9: return KindPrefab9;
@@ -174,7 +224,6 @@ GameObject* PickupSpawner::PrefabForKind(int32_t kind)
 Nuvra::Vorpex::ManagedEnumerator PickupSpawner::DropBurst(int32_t kind, int32_t amount, int32_t budget, bool launch,
                                                           bool bypassAllowance, float x, float y, float z)
 {
-    (void)launch;
     if (amount == 0 && kind != 0 && kind != 5 && kind != 30)
         amount = 1;
     // Keys are pointless while keys are unlimited: the request turns into a
@@ -192,6 +241,13 @@ Nuvra::Vorpex::ManagedEnumerator PickupSpawner::DropBurst(int32_t kind, int32_t 
         co_return;
     if ((kind == 24 || kind == 29) && !chargeCharacter)
         co_return;
+    // The first run keeps these two kinds back, also without a word.
+    if (kind == 9 || kind == 19)
+    {
+        GameFlowController* flow = GameFlowController::get_Instance();
+        if (Obj<GameFlowController>(flow) && flow->CheckFirstRunGate())
+            co_return;
+    }
 
     while (Drop::SpawnedThisFrame > budget)
         co_yield Nuvra::Vorpex::New<NuvraEngine::WaitForFixedUpdate>();
@@ -222,29 +278,71 @@ Nuvra::Vorpex::ManagedEnumerator PickupSpawner::DropBurst(int32_t kind, int32_t 
             NewString(("PickupSpawner: no prefab set for drop kind " + std::to_string(kind)).c_str()), this);
         co_return;
     }
-    const Vector3 at(x, y, z);
     if (kind == 5)
     {
-        SpawnUpgradePickup(amount, true, x, y, z);
+        SpawnUpgradePickup(amount, launch, x, y, z);
         co_return;
     }
+    const Vector3 at(x, y, z);
+    Obj<GameObject> spawned;
     EffectSpawner* pool = EffectSpawner::get_Instance();
     if (Obj<EffectSpawner>(pool))
     {
-        pool->SpawnDrop(prefab, parent, at, Quaternion::get_identity());
+        spawned = pool->SpawnDrop(prefab, parent, at, Quaternion::get_identity());
     }
     else
     {
-        Obj<GameObject> copy = NuvraEngine::CheckedCastTo<GameObject>(
+        spawned = NuvraEngine::CheckedCastTo<GameObject>(
             NuvraEngine::Object::Instantiate(prefab, at, Quaternion::get_identity()));
-        if (copy && parent != nullptr)
-            copy->get_transform()->set_parent(parent);
+        if (spawned && parent != nullptr)
+            spawned->get_transform()->set_parent(parent);
+    }
+    if (!spawned)
+        co_return;
+    SetUpSpawned(spawned.operator->(), kind, amount);
+    if (!launch)
+    {
+        if (Obj<Drop> drop = spawned->GetComponent<Drop>())
+            drop->SettleInPlace();
     }
 }
 
-int32_t PickupSpawner::GetCoinValue()
+void PickupSpawner::SetUpSpawned(GameObject* spawned, int32_t kind, int32_t amount)
 {
-    return 1;
+    switch (kind)
+    {
+    case 0:
+    case 3:
+    case 30:
+        if (Obj<Drop> drop = spawned->GetComponent<Drop>())
+            drop->set_Amount(amount);
+        return;
+    case 13:
+    case 14:
+    case 15:
+    case 27:
+    case 28:
+        if (Obj<CardDrop> card = spawned->GetComponent<CardDrop>())
+            card->SetVariant(kind == 28 ? 4 : kind == 27 ? 5 : kind - 13);
+        return;
+    case 16:
+    case 17:
+    case 18:
+    case 26:
+    case 21:
+    case 22:
+    case 23:
+        // Store cards (variants 2-5) and trophies (variants 0-2): the
+        // variant, and the kind it stands for, which the drop reports when
+        // collected.
+        if (Obj<VariantDrop> variant = spawned->GetComponent<VariantDrop>())
+        {
+            variant->DropVariant = kind == 26 ? 5 : kind <= 18 ? kind - 14 : kind - 21;
+            variant->DropKind = kind;
+        }
+        return;
+    default: return;
+    }
 }
 
 void PickupSpawner::SetRoomAllowance(Room* room)
@@ -252,24 +350,6 @@ void PickupSpawner::SetRoomAllowance(Room* room)
     Obj<Room> live(room);
     const bool combat = live && live->get_Data() != nullptr && live->get_Data()->get_IsCombat();
     CoinAllowance = combat ? RoomCoinAllowanceByDifficulty.GetValue() : kOpenRoomCoinAllowance;
-}
-
-void PickupSpawner::SpawnTableEntry(int32_t entry, float x, float y, float z)
-{
-    if (GameMode() == kGameModeCoinsOnly)
-        entry = 0;
-    switch (entry)
-    {
-    case 0: SpawnDrop(0, 0, 2, true, false, x, y, z); break;
-    case 1: SpawnDrop(2, 0, 2, true, false, x, y, z); break;
-    case 2: SpawnDrop(1, 0, 2, true, false, x, y, z); break;
-    // Entry 3 names kind 4, which the burst rejects with its error.
-    case 3: SpawnDrop(4, 0, 2, true, false, x, y, z); break;
-    case 4: SpawnItemPickup(3, false, false, x, y, z); break;
-    case 5: SpawnDrop(9, 0, 2, true, false, x, y, z); break;
-    case 6: SpawnDrop(19, 0, 2, true, false, x, y, z); break;
-    default: break;
-    }
 }
 
 GameObject* PickupSpawner::FindItemPickupPrefab(int32_t itemKind, bool locked)
@@ -356,16 +436,37 @@ GameObject* PickupSpawner::SpawnUpgradePickup(int32_t upgradeIndex, bool launch,
     return copy.operator->();
 }
 
+Drop* PickupSpawner::SpawnKind2At(Transform* parent, bool keepThrow, float x, float y, float z)
+{
+    if (!Obj<GameObject>(KindPrefab2))
+    {
+        NuvraEngine::Debug::LogError(NewString("PickupSpawner: no prefab set for drop kind 2"), this);
+        return nullptr;
+    }
+    EffectSpawner* pool = EffectSpawner::get_Instance();
+    Obj<GameObject> spawned;
+    if (Obj<EffectSpawner>(pool))
+    {
+        spawned = pool->SpawnDrop(KindPrefab2, parent, Vector3(x, y, z), Quaternion::get_identity());
+    }
+    else
+    {
+        spawned = NuvraEngine::CheckedCastTo<GameObject>(
+            NuvraEngine::Object::Instantiate(KindPrefab2, Vector3(x, y, z), Quaternion::get_identity()));
+        if (spawned && Obj<Transform>(parent))
+            spawned->get_transform()->set_parent(parent);
+    }
+    Obj<Drop> drop = spawned ? spawned->GetComponent<Drop>() : nullptr;
+    if (!drop)
+        return nullptr;
+    if (!keepThrow)
+        drop->SettleInPlace();
+    return drop.operator->();
+}
+
 GameObject* PickupSpawner::SpawnItemPickupNearPlayer(int32_t itemKind, bool forceFlag, bool lockedFlag)
 {
-    Vector3 around(0.0f, 0.0f, 0.0f);
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    if (Obj<EntityRegistry>(registry))
-    {
-        Obj<GameObject> player(registry->GetPlayerObject());
-        if (player)
-            around = player->get_transform()->get_position();
-    }
+    const Vector3 around = PlayerPosition();
     const Vector3 point = FindSpawnPoint(around.x, around.z, SpawnDistanceMin, SpawnDistanceMax);
     return SpawnItemPickup(itemKind, forceFlag, lockedFlag, point.x, point.y, point.z);
 }
@@ -405,58 +506,27 @@ Vector3 PickupSpawner::FindSpawnPoint(float x, float z, float minDistance, float
     return ScreenTimeUtil::SnapToNavGraph(Vector3(x, 0.0f, z));
 }
 
-void PickupSpawner::SpawnMoney(int32_t tier, bool tableFlag, bool extraStat, float x, float y, float z, float factor)
-{
-    LevelDatabase* tables = LevelDatabase::get_Instance();
-    if (!Obj<LevelDatabase>(tables))
-        return;
-    LevelDatabase::FloatArray* row = tables->GetPickupFloatRow(tableFlag, tier);
-    if (row == nullptr || row->GetLength() < 5)
-    {
-        NuvraEngine::Debug::LogError(
-            NewString(("PickupSpawner: no pickup row for tier " + std::to_string(tier)).c_str()), this);
-        return;
-    }
-    if (SelectedCharacter() == kChargeCharacter)
-    {
-        const float count =
-            static_cast<float>(NuvraEngine::Random::Range(static_cast<int32_t>((*row)[3]),
-                                                          static_cast<int32_t>((*row)[4]) + 1)) *
-            factor;
-        const Vector3 point = count > 0.0f ? ScreenTimeUtil::SnapToNavGraph(Vector3(x, y, z)) : Vector3(x, y, z);
-        const int32_t n = static_cast<int32_t>(count);
-        for (int32_t i = 0; i < n; ++i)
-            SpawnDrop(extraStat ? 29 : 24, 0, 2, true, false, point.x, point.y, point.z);
-        ProgressTracker::AddToStat(NewString(kChargeStat), n);
-        return;
-    }
-    const int32_t v = NuvraEngine::Random::Range(static_cast<int32_t>((*row)[0]), static_cast<int32_t>((*row)[1]) + 1);
-    const float scaled = static_cast<float>(v) * factor;
-    ProgressTracker::AddToStat(NewString(kMoneyStat), static_cast<int32_t>(scaled));
-    // One burst per started unit: a roll of 2 scaled by 1.25 still pays 3 bursts.
-    for (int32_t bursts = 0; static_cast<float>(bursts) < scaled; ++bursts)
-        SpawnDrop(3, 0, 2, true, false, x, y, z);
-    if (extraStat)
-        ProgressTracker::AddToStat(NewString(kExtraMoneyStat), static_cast<int32_t>(scaled));
-}
-
 void PickupSpawner::SpawnNearPlayer(int32_t kind, int32_t count)
 {
-    Vector3 around(0.0f, 0.0f, 0.0f);
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    if (Obj<EntityRegistry>(registry))
-    {
-        Obj<GameObject> player(registry->GetPlayerObject());
-        if (player)
-            around = player->get_transform()->get_position();
-    }
+    const Vector3 around = PlayerPosition();
     for (int32_t i = 0; i < count; ++i)
     {
         const Vector3 point = FindSpawnPoint(around.x, around.z, SpawnDistanceMin, SpawnDistanceMax);
         if (kind == 6)
+        {
             SpawnItemPickup(4, false, false, point.x, point.y, point.z);
+        }
+        else if (kind == 5)
+        {
+            // The upgrade the run-modifier offer chose; 0 lets the pickup draw.
+            RunTuning* tuning = RunTuning::get_Instance();
+            SpawnUpgradePickup(Obj<RunTuning>(tuning) ? tuning->get_OfferItemId() : 0, true, point.x, point.y,
+                               point.z);
+        }
         else
+        {
             SpawnDrop(kind, 0, 2, false, false, point.x, point.y, point.z);
+        }
     }
 }
 
@@ -480,15 +550,39 @@ Nuvra::Vorpex::ManagedEnumerator PickupSpawner::RoomClearReward(Room* room)
     int32_t reward = record->Variant;
     if (record->HasModifier && record->ModifierKind == kNoRewardModifierKind)
         reward = 0;
+    GameObject* rewardPickup = nullptr;
     if (reward >= 1 && reward <= 3)
     {
-        SpawnItemPickupNearPlayer(reward - 1, false, false);
+        rewardPickup = SpawnItemPickupNearPlayer(reward - 1, false, false);
     }
     else if (reward == kDoubleRewardVariant)
     {
-        SpawnItemPickupNearPlayer(kDoubleRewardItemKind, false, false);
+        rewardPickup = SpawnItemPickupNearPlayer(kDoubleRewardItemKind, false, false);
         SpawnItemPickupNearPlayer(kDoubleRewardItemKind, false, false);
     }
+    // The room's bonus content goes into the reward pickup only.
+    if (Obj<GameObject>(rewardPickup) && record->ExtraContent)
+    {
+        if (Obj<ItemPickup> pickup = rewardPickup->GetComponent<ItemPickup>())
+            pickup->AddContent(kBonusContentKind);
+    }
+
+    PickupSpawnerNeighbours& neighbours = GetPickupSpawnerNeighbours();
+    const int32_t repeats = record->CardFlag ? neighbours.GetFloorCount() : 1;
+    if (record->IsPending && neighbours.IsRoomFlagSet(room))
+    {
+        const Vector3 around = PlayerPosition();
+        for (int32_t i = 0; i < repeats; ++i)
+        {
+            const Vector3 point = FindSpawnPoint(around.x, around.z, SpawnDistanceMin, SpawnDistanceMax);
+            SpawnDrop(10, 0, 2, false, false, point.x, point.y, point.z);
+        }
+    }
+    int32_t dropKind = 0;
+    int32_t dropCount = 0;
+    if (record->HasModifier && record->ModifierObject != nullptr &&
+        neighbours.GetRewardDrop(record->ModifierObject, dropKind, dropCount))
+        SpawnNearPlayer(dropKind, dropCount * repeats);
     StartCoroutine(SaveWhenSettled());
 }
 

@@ -3,9 +3,12 @@
 // world. A request for a drop kind and amount at a point becomes a burst:
 // a coroutine on the spawner that waits while more drops than its budget
 // were launched this frame, so a large payout spreads over physics steps.
-// The spawner also holds the room's coin allowance, places item pickups by
-// name, finds free points around the player and resets the drops'
-// per-frame counters.
+// The spawner also rolls the loot of killed enemies and broken props from
+// the level tables (PickupSpawnerLoot.cpp), holds the room's coin
+// allowance, places item pickups by name, finds free points around the
+// player, pays out a cleared room and resets the drops' per-frame counters.
+// What it reads of neighbours not built yet goes through
+// PickupSpawnerNeighbours.
 //
 //   PickupSpawner::get_Instance()->SpawnDrop(0, 0, 2, true, false, x, y, z);
 //   PickupSpawner::SpawnDrop(5, 0, 20, 0, 0, point);   // callers' short form
@@ -26,10 +29,12 @@
 namespace NuvraEngine
 {
 class GameObject;
+class Transform;
 }
 
 namespace Game
 {
+class Drop;
 class LeveledUpgrade;
 class Room;
 
@@ -44,8 +49,18 @@ public:
     static constexpr int32_t kOpenRoomCoinAllowance = 10000;
     // The character whose pickups are charge instead of money.
     static constexpr int32_t kChargeCharacter = 3;
+    // The effective kind of an enemy whose drops are boss drops.
+    static constexpr int32_t kBossEffectiveKind = 3;
     // Item kind that is never rolled locked.
     static constexpr int32_t kNeverLockedItemKind = 4;
+    // A prop's loot row is drawn again when it does not fit the character;
+    // a table without any fitting row gives up after this many draws.
+    static constexpr int32_t kMaxPropDropPicks = 16;
+    // Developer keys, acting while the console's cheats are on: held, a
+    // money shower under the pointer; pressed, every item pickup opens.
+    static constexpr int32_t kMoneyCheatKey = 116;
+    static constexpr int32_t kOpenPickupsKey = 117;
+    static constexpr int32_t kMoneyCheatAmount = 100;
 
     void ManagedConstructor() override;
     void Awake();
@@ -65,6 +80,17 @@ public:
     // its own), thrown out unless launch is false, when it is put down.
     NuvraEngine::GameObject* SpawnUpgradePickup(int32_t upgradeIndex, bool launch, float x, float y, float z);
     void SpawnTableEntry(int32_t entry, float x, float y, float z);
+    // A weighted pick of the pickup table's entries at the snapped point.
+    void SpawnTableItem(bool tableFlag, float x, float y, float z);
+    // A killed enemy's money, item and tier-3 extras. Both bonus flags
+    // together scale the money and raise the item chance; either one reads
+    // the bonus table.
+    void SpawnEnemyLoot(int32_t tier, bool callerBonus, bool isClass3, bool enemyBonus, float x, float y, float z);
+    // A broken prop's loot while the prop-loot upgrade is active.
+    void SpawnPropDrops(float x, float y, float z);
+    // A kind-2 drop under parent at the point; unless keepThrow it is put
+    // down where it is. Null without a prefab or a Drop on it.
+    Drop* SpawnKind2At(NuvraEngine::Transform* parent, bool keepThrow, float x, float y, float z);
     void SetRoomAllowance(Room* room);
     void StartRoomClearReward(Room* room);
     // Money (or charge, for the charge character) rolled from the pickup
@@ -77,6 +103,13 @@ public:
     // away, found by rays against the walls.
     static NuvraEngine::Vector3 FindSpawnPoint(float x, float z, float minDistance, float maxDistance);
     static int32_t GetCoinValue();
+    // The middle of the bonus table's money range of the tier; 0 without
+    // the row.
+    static float AverageMoneyRoll(int32_t tier);
+    // value × factor + addend by the player's drop upgrade, when it is
+    // active and enabled and either the roll is from the bonus table or the
+    // upgrade is not restricted to it.
+    static void ApplyDropUpgrade(float& value, bool tableFlag, bool forCharge);
     // The item pickup prefab of `ItemPickupPrefabs` named for the kind and
     // lock flag; null when the list holds none.
     NuvraEngine::GameObject* FindItemPickupPrefab(int32_t itemKind, bool locked);
@@ -100,8 +133,16 @@ public:
         }
         GetProgressionServices().SpawnDrop(kind, amount, budget, launch, bypass, at.x, at.y, at.z);
     }
+    // A killed enemy's loot: its kind is the tier of the pickup rows, a
+    // heavy death and a drop tier are the two bonus flags, and an effective
+    // kind of 3 (a boss) marks class-3 loot.
     static void SpawnEnemyDrops(int32_t kind, bool heavy, int32_t effectiveKind, int32_t tier, NuvraEngine::Vector3 at)
     {
+        if (PickupSpawner* spawner = LiveInstance())
+        {
+            spawner->SpawnEnemyLoot(kind, heavy, effectiveKind == kBossEffectiveKind, tier != 0, at.x, at.y, at.z);
+            return;
+        }
         GetProgressionServices().SpawnEnemyDrops(kind, heavy, effectiveKind, tier, at.x, at.y, at.z);
     }
     static void SpawnItemPickup(int32_t kind, bool forceFlag, bool lockedFlag, NuvraEngine::Vector3 at)
@@ -165,5 +206,9 @@ private:
     static int32_t CodeOfUpgrade(LeveledUpgrade* upgrade);
     // The prefab a burst of the kind spawns; null for an unsupported kind.
     NuvraEngine::GameObject* PrefabForKind(int32_t kind);
+    // The kind's set-up of a freshly spawned drop (amounts, variants).
+    void SetUpSpawned(NuvraEngine::GameObject* spawned, int32_t kind, int32_t amount);
+    // The developer keys of the frame update.
+    void UpdateDeveloperKeys();
 };
 } // namespace Game

@@ -52,6 +52,9 @@ public:
     virtual void UpdateEntry() {}
     virtual void PassThrough(int32_t) {}
     virtual void Refresh() {}
+    // A kill by one of the skill's kill-reporting projectiles, at the
+    // killed enemy's body; the base counts nothing.
+    virtual void ReportKill(NuvraEngine::Vector3 position) {}
 
     // The value of the entry's level (levels outside 1..3 read the nearest).
     int32_t GetLevelValue();

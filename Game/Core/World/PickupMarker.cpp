@@ -1,12 +1,14 @@
 #include "Game/Core/World/PickupMarker.h"
 
 #include "Game/Combat/Skills/LeveledUpgrade.h"
+#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kinds/DeployableUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 namespace Game
@@ -29,6 +31,16 @@ void PickupMarker::RaiseUpgradeFlag() { SetOutFlag(true); }
 void PickupMarker::ClearUpgradeFlag() { SetOutFlag(false); }
 
 void PickupMarker::Remove() { NuvraEngine::Object::Destroy(get_gameObject()); }
+
+void PickupMarker::OnTriggerEnter(NuvraEngine::Collider* other)
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    if (!NuvraEngine::Object::op_Implicit(other) || !NuvraEngine::Object::op_Implicit(registry))
+        return;
+    NuvraEngine::GameObject* player = registry->GetPlayerObject();
+    if (NuvraEngine::Object::op_Implicit(player) && other->get_gameObject() == player)
+        Remove();
+}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::PickupMarker, "Game", "PickupMarker", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
@@ -38,4 +50,5 @@ VORPEX_BEGIN_CLASS(Game::PickupMarker, "Game", "PickupMarker", NuvraEngine::kGam
     VORPEX_METHOD(RaiseUpgradeFlag)
     VORPEX_METHOD(ClearUpgradeFlag)
     VORPEX_METHOD(Remove)
+    VORPEX_METHOD(OnTriggerEnter)
 VORPEX_END_CLASS()

@@ -8,6 +8,11 @@
 
 #include "ScriptingAPI/Component.h"
 
+namespace NuvraEngine
+{
+class Collider;
+}
+
 namespace Game
 {
 class LeveledUpgrade;
@@ -26,6 +31,7 @@ public:
     void CopyTuning(LeveledUpgrade* entry) { tuning = entry; }
     LeveledUpgrade* get_Tuning() { return tuning; }
     void Remove();
+    void OnTriggerEnter(NuvraEngine::Collider* other);
 
     LeveledUpgrade* tuning;
 };

@@ -3,7 +3,11 @@
 #include "Game/Combat/GameUtil.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
+#include "Game/Combat/Skills/Launched/SummonPodSkill.h"
+#include "Game/Enemies/Behaviours/BehaviourTuning.h"
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
+#include "Game/Enemies/Character/EnemyDeathSettings.h"
+#include "Game/World/Projectiles/Projectile.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
@@ -20,6 +24,8 @@
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Quaternion.h"
+#include "ScriptingAPI/Math/Random.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -34,6 +40,23 @@ using Nuvra::Vorpex::NewString;
 
 // How far below a ground-bound enemy the floor must be.
 constexpr float kFloorProbe = 10.0f;
+
+using GameObjectList = System::Collections::Generic::List<NuvraEngine::GameObject*>;
+
+bool Alive(NuvraEngine::Object* object);
+
+// Entry `chosen` of the list shown, every other one hidden.
+void ShowOnly(GameObjectList* list, int32_t chosen)
+{
+    for (int32_t at = 0; list != nullptr && at < list->GetCount(); ++at)
+        if (Alive((*list)[at]))
+            (*list)[at]->SetActive(at == chosen);
+}
+
+int32_t DrawIndex(GameObjectList* list)
+{
+    return NuvraEngine::Random::Range(0, list != nullptr ? list->GetCount() : 0);
+}
 
 bool Alive(NuvraEngine::Object* object)
 {
@@ -65,6 +88,9 @@ void SummonedAlly::ManagedConstructor()
     range = 10.0f;
     retargetEvery = 4;
     lastTimeFactor = 1.0f;
+    variantsA = Nuvra::Vorpex::New<GameObjectList>();
+    optionalParts = Nuvra::Vorpex::New<GameObjectList>();
+    variantsB = Nuvra::Vorpex::New<GameObjectList>();
 }
 
 void SummonedAlly::Awake()
@@ -112,6 +138,36 @@ void SummonedAlly::Configure(SummonedAllyUpgrade* upgrade)
         origin);
     hit = HitData::Make(true, upgrade->hitFlagA, upgrade->hitFlagB, upgrade->hitFlagC, upgrade->hitEffectPrefab,
                         nullptr, false, static_cast<float>(damage), origin);
+}
+
+void SummonedAlly::Initialise(SummonPodSkill* data)
+{
+    if (data == nullptr)
+        NuvraEngine::RaiseNullObjReference();
+    level = data->level;
+    for (int32_t at = 0; at < optionalParts->GetCount(); ++at)
+        ShowIfUpgraded((*optionalParts)[at]);
+    ShowOnly(variantsA, DrawIndex(variantsA));
+    ShowOnly(variantsB, DrawIndex(variantsB));
+    EnemyMoveTuning* weapon = Alive(weaponHolder) ? weaponHolder->movement : nullptr;
+    NuvraEngine::GameObject* shotPrefab = weapon != nullptr ? weapon->projectilePrefab : nullptr;
+    if (Projectile* shot = Alive(shotPrefab) ? shotPrefab->GetComponent<Projectile>() : nullptr)
+    {
+        shot->data.SetIntForCurrentDifficulty(NuvraEngine::Mathf::RoundToInt(data->GetAllyDamage()));
+        shot->data.knockback = data->allyKnockback;
+        shot->data.heavy = data->allyHeavy;
+        shot->data.bigShake = data->allyBigShake;
+    }
+    NuvraEngine::Transform* own = get_transform();
+    Spawn(spawnEffect, own->get_parent(), own->get_position(), own->get_rotation(), 6.0f);
+    if (Alive(body) && body->death != nullptr)
+        body->death->corpsePrefab = leftBehindPrefab;
+}
+
+void SummonedAlly::ShowIfUpgraded(NuvraEngine::GameObject* part)
+{
+    if (level > 1)
+        Show(part, true);
 }
 
 void SummonedAlly::Update()
@@ -232,11 +288,13 @@ void SummonedAlly::Dismiss()
     ReleaseTarget();
     if (Alive(body))
     {
-        if (Alive(dismissEffect))
+        // A raised ally leaves its own prefab; a summoned one its effect.
+        NuvraEngine::GameObject* left = Alive(leftBehindPrefab) ? leftBehindPrefab : dismissEffect;
+        if (Alive(left))
         {
             NuvraEngine::Transform* at = body->get_BodyTransform();
             const Vector3 p = at->get_position();
-            NuvraEngine::Object::Instantiate(dismissEffect, Vector3(p.x, 0.0f, p.z), at->get_rotation());
+            NuvraEngine::Object::Instantiate(left, Vector3(p.x, 0.0f, p.z), at->get_rotation());
         }
         body = nullptr;
     }
@@ -276,8 +334,16 @@ VORPEX_BEGIN_CLASS(Game::SummonedAlly, "Game", "SummonedAlly", NuvraEngine::kGam
     VORPEX_FIELD(appearEffect, kFieldPublic)
     VORPEX_FIELD(upgradedAppearEffect, kFieldPublic)
     VORPEX_FIELD(attackBehaviour, kFieldPublic)
+    VORPEX_FIELD(weaponHolder, kFieldPublic)
+    VORPEX_FIELD(spawnEffect, kFieldPublic)
+    VORPEX_FIELD(leftBehindPrefab, kFieldPublic)
+    VORPEX_FIELD(variantsA, kFieldPublic)
+    VORPEX_FIELD(optionalParts, kFieldPublic)
+    VORPEX_FIELD(variantsB, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Configure)
+    VORPEX_METHOD(Initialise)
+    VORPEX_METHOD(ShowIfUpgraded)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(AttackHit)
     VORPEX_METHOD(ShowAppearEffect)

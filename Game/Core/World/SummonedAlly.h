@@ -7,9 +7,17 @@
 // its pace the player's time factor.
 //
 //   SummonedAlly* ally = upgrade->Place(aimPoint);   // Configure, then Update every frame
+//
+// Raised by a skill instead, it is the wrapper of the raised creature
+// (`ally` is the same creature as `body`): Initialise shows one variant of
+// each visual set and the upgraded parts, arms the creature's weapon and
+// names what it leaves behind when it is dismissed.
+//
+//   ally->Initialise(podSkill);
 
 #include "Game/Combat/HitData.h"
 
+#include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
 
 #include <cstdint>
@@ -26,6 +34,7 @@ namespace Game
 class EnemyBehaviour;
 class EnemyCharacter;
 class SummonedAllyUpgrade;
+class SummonPodSkill;
 
 class SummonedAlly : public NuvraEngine::ScriptBehaviour
 {
@@ -37,10 +46,14 @@ public:
     void ManagedConstructor() override;
     void Awake();
     void Configure(SummonedAllyUpgrade* upgrade);
+    void Initialise(SummonPodSkill* data);
+    // Shows the part from level 2 on.
+    void ShowIfUpgraded(NuvraEngine::GameObject* part);
     void Update();
     // Called by name from the creature's animations.
     void AttackHit();
     void ShowAppearEffect();
+    // What it leaves where the creature stood (on the ground), then it goes.
     void Dismiss();
     void Remove();
     static bool IsValidTarget(EnemyCharacter* enemy);
@@ -71,6 +84,14 @@ public:
     NuvraEngine::GameObject* appearEffect;
     NuvraEngine::GameObject* upgradedAppearEffect;
     EnemyBehaviour* attackBehaviour;
+    // The behaviour whose movement tuning holds the creature's projectile.
+    EnemyBehaviour* weaponHolder;
+    NuvraEngine::GameObject* spawnEffect;
+    NuvraEngine::GameObject* leftBehindPrefab;
+    // One entry of each variant list is shown; the optional parts from level 2.
+    System::Collections::Generic::List<NuvraEngine::GameObject*>* variantsA;
+    System::Collections::Generic::List<NuvraEngine::GameObject*>* optionalParts;
+    System::Collections::Generic::List<NuvraEngine::GameObject*>* variantsB;
 
 private:
     void ClearTarget();

@@ -150,6 +150,7 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     ENEMY_STATE(cachedRootTransform)
     ENEMY_STATE(contactFlashing)
     ENEMY_STATE(flashGeneration)
+    ENEMY_STATE(released)
     VORPEX_FIELD(baseValues, kFieldPublic)
     ENEMY_STATE(baseValue)
     VORPEX_METHOD(Awake)

@@ -69,8 +69,6 @@ namespace
 constexpr int32_t kKillMarkKind = 9;
 constexpr int32_t kDeathSound = 3;
 constexpr int32_t kHeavyDeathSound = 4;
-// Drops of a death always use this effective kind.
-constexpr int32_t kDeathDropKind = 3;
 constexpr float kBodyRemovalDelay = 0.05f;
 constexpr float kComponentRetireDelay = 2.5f;
 // A launch without an origin starts this far in front of and above the corpse.
@@ -281,7 +279,9 @@ void EnemyCharacter::DropOnDeath(bool heavy, Vector3 at)
 {
     if (death->noDrops || CurrentGameMode() == 1)
         return;
-    PickupSpawner::SpawnEnemyDrops(settings->kind, heavy, kDeathDropKind, settings->dropTier, at);
+    // The effective kind, not the kind, tells a boss's drops: only an
+    // effective kind of 3 makes them boss drops.
+    PickupSpawner::SpawnEnemyDrops(settings->kind, heavy, settings->effectiveKind, settings->dropTier, at);
 }
 
 void EnemyCharacter::RemoveBodySoon()

@@ -4,7 +4,7 @@
 
 namespace Game
 {
-void RoomSlot::ManagedConstructor()
+void RoomContentSet::ManagedConstructor()
 {
     System::Object::ManagedConstructor();
     first = Nuvra::Vorpex::New<System::Collections::Generic::List<System::Object*>>();
@@ -29,7 +29,7 @@ RoomItemRecord* RoomItemRecord::New(int32_t id, bool locked)
 }
 } // namespace Game
 
-VORPEX_BEGIN_CLASS(Game::RoomSlot, "Game", "RoomSlot", NuvraEngine::kGameScriptImageName,
+VORPEX_BEGIN_CLASS(Game::RoomContentSet, "Game", "RoomContentSet", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSerializable)
     VORPEX_FIELD(count, kFieldPublic)
     VORPEX_FIELD(first, kFieldPublic)

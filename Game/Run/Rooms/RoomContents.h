@@ -18,11 +18,12 @@ namespace Game
 using RoomCountMap = OrderedMap<System::String*, int32_t>;
 using RoomObjectMap = OrderedMap<System::String*, System::Object*>;
 
-// One slot of a room: a station's entry count, its stock, a second list
-// and a name map.
-class RoomSlot : public System::Object
+// One content set of a room record, one per slot index: a station's entry
+// count, its stock, a second list and a name map, each collection new and
+// empty. Its users decide what the collections hold.
+class RoomContentSet : public System::Object
 {
-    VORPEX_CLASS(RoomSlot, System::Object)
+    VORPEX_CLASS(RoomContentSet, System::Object)
 public:
     void ManagedConstructor() override;
 
@@ -31,6 +32,8 @@ public:
     System::Collections::Generic::List<System::Object*>* second;
     RoomCountMap* map;
 };
+// The name the room stations knew it by.
+using RoomSlot = RoomContentSet;
 
 // A drop kept for the room: its drop kind and amount.
 class RoomDropRecord : public System::Object

@@ -78,7 +78,7 @@ void SetLatched(bool& flag, bool& latch, bool value)
 void RoomData::ManagedConstructor()
 {
     System::Object::ManagedConstructor();
-    SpawnSlots = Nuvra::Vorpex::New<List<RoomSlot*>>();
+    SpawnSlots = Nuvra::Vorpex::New<List<RoomContentSet*>>();
     DropRecords = Nuvra::Vorpex::New<List<RoomDropRecord*>>();
     ItemRecords = Nuvra::Vorpex::New<List<RoomItemRecord*>>();
     Tags = Nuvra::Vorpex::New<List<System::String*>>();
@@ -249,7 +249,7 @@ int32_t RoomData::NextSlot()
 {
     const int32_t slot = SlotCursor++;
     if (slot >= SpawnSlots->GetCount())
-        SpawnSlots->Add(Nuvra::Vorpex::New<RoomSlot>());
+        SpawnSlots->Add(Nuvra::Vorpex::New<RoomContentSet>());
     return slot;
 }
 

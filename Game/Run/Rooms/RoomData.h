@@ -31,7 +31,7 @@ namespace Game
 // What the record keeps of its room's contents (Game/Run/Rooms/RoomContents.h).
 template <class K, class V>
 class OrderedMap;
-class RoomSlot;
+class RoomContentSet;
 class RoomDropRecord;
 class RoomItemRecord;
 
@@ -89,7 +89,7 @@ public:
     // A weighted pick of the second value of special kind 0 that differs
     // from exclude (-1 takes the first pick).
     static int32_t PickSpecialParam(int32_t exclude);
-    // The next slot index; the slot list grows to hold it.
+    // The next slot index; the list of content sets grows to hold it.
     int32_t NextSlot();
     // Forgets the content flags and the kept drops and items (KindFlag stays).
     void ClearContents();
@@ -109,7 +109,7 @@ public:
     int32_t ModifierParam;
     int32_t ModifierKind;
     System::Object* ModifierObject;
-    List<RoomSlot*>* SpawnSlots;
+    List<RoomContentSet*>* SpawnSlots;
     int32_t SlotCursor;
     bool ContentFlag1;
     bool ContentFlag2;

@@ -44,6 +44,7 @@ void RunTuning::ManagedConstructor()
     gustDuration = 2.0f;
     gustSpread = 2.0f;
     firstGustDelay = 2.0f;
+    offerItemId = 0;
 }
 
 void RunTuning::Awake()
@@ -118,6 +119,7 @@ VORPEX_BEGIN_CLASS(Game::RunTuning, "Game", "RunTuning", NuvraEngine::kGameScrip
     VORPEX_FIELD(gustDuration, kFieldPublic)
     VORPEX_FIELD(gustSpread, kFieldPublic)
     VORPEX_FIELD(firstGustDelay, kFieldPublic)
+    VORPEX_FIELD(offerItemId, kFieldPublic)
     VORPEX_FIELD(Instance, kFieldPrivate | kFieldStatic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(OnDestroy)

@@ -96,6 +96,11 @@ public:
     float gustDuration;
     float gustSpread;
     float firstGustDelay;
+    // Set by the run-modifier offer card: the upgrade index of the pickup
+    // the spawner lays out for a kind-5 reward.
+    int32_t get_OfferItemId() { return offerItemId; }
+    void set_OfferItemId(int32_t value) { offerItemId = value; }
+    int32_t offerItemId;
 
     static inline RunTuning* Instance = nullptr;
 };

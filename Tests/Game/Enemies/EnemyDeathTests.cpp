@@ -210,11 +210,12 @@ TEST_F(EnemyDeathTest, ADeathEndsItsEffectsOnceDropsItsLootAndSurvivesAHandlerTh
     const ArenaRun run = RunDeath(&DeathAndDrops);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "1 three effects: left 0; drops 1: enemy drops 0 1 3 0 at 1 0 2",
+        // The drops carry the effective kind: only the boss's is 3.
+        "1 three effects: left 0; drops 1: enemy drops 0 1 0 0 at 1 0 2",
         "1 boss: enemy drops 3 0 3 0 at 0 0 5",
         "1 no drops and game mode 1: new drops 0",
-        "1 destroyed by its handler: reached yes, object gone; enemy drops 0 0 3 0 at 4 0 -2",
-        "1 kill self: dead yes, enemy drops 0 0 3 0 at -1 0 0",
+        "1 destroyed by its handler: reached yes, object gone; enemy drops 0 0 0 0 at 4 0 -2",
+        "1 kill self: dead yes, enemy drops 0 0 0 0 at -1 0 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

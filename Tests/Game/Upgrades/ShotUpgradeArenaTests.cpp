@@ -34,7 +34,7 @@
 #include "Game/Progression/Upgrades/Shot/AutoStrikeUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/ChainHitUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/ChargeBlastUpgrade.h"
-#include "Game/Progression/Upgrades/Shot/CompanionFollower.h"
+#include "Game/World/Upgrades/OrbitGuard.h"
 #include "Game/Progression/Upgrades/Shot/CompanionUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/CounterStrikeUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/ExtraHitDamageUpgrade.h"
@@ -226,8 +226,8 @@ std::string Spread(CompanionUpgrade* companions)
     {
         char part[32];
         std::snprintf(part, sizeof part, " %+.1f",
-                      (*companions->CompanionList)[index]->orbitAngle -
-                          (*companions->CompanionList)[0]->orbitAngle);
+                      (*companions->CompanionList)[index]->angle -
+                          (*companions->CompanionList)[0]->angle);
         text += part;
     }
     return text;
@@ -256,7 +256,7 @@ void Formations(GameArena& arena)
     drones->OrbitRadius = 2.0f;
     auto* companions = set->Companions = Named<CompanionUpgrade>("Companions");
     companions->CompanionPrefab = GameObject::New(NewString("CompanionPrefab"));
-    companions->CompanionPrefab->AddComponent<CompanionFollower>();
+    companions->CompanionPrefab->AddComponent<OrbitGuard>();
     companions->Count = 3;
 
     struct Case

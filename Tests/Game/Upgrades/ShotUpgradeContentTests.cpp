@@ -12,7 +12,7 @@
 #include "Game/Progression/Upgrades/Shot/AutoStrikeUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/ChainHitUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/ChargeBlastUpgrade.h"
-#include "Game/Progression/Upgrades/Shot/CompanionFollower.h"
+#include "Game/World/Upgrades/OrbitGuard.h"
 #include "Game/Progression/Upgrades/Shot/CompanionUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/CounterStrikeUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/FullHealthAuraUpgrade.h"
@@ -75,7 +75,7 @@ void LoadsTheSet(GameArena& arena)
     Trace("stun boss chance %.2f", set->StunOnHit->BossChance);
     Trace("prefabs: drone %d, companion %d, zone %d, aura %d, beam %d, strike %d, rising %d, blast %d",
           set->Orbiters->OrbiterPrefab->GetComponent<OrbitingDrone>() != nullptr,
-          set->Companions->CompanionPrefab->GetComponent<CompanionFollower>() != nullptr,
+          set->Companions->CompanionPrefab->GetComponent<OrbitGuard>() != nullptr,
           set->DeathBlast->ZonePrefab->GetComponent<DeathBlastZone>() != nullptr,
           set->FullHealthAura->AuraPrefab != nullptr, set->ChainHit->BeamPrefab != nullptr,
           set->AutoStrike->StrikePrefab != nullptr, set->CounterStrike->RisingPrefab != nullptr,

@@ -4,7 +4,7 @@
 #include "Game/Core/Flow/GameState.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Player/PlayerCharacter.h"
-#include "Game/Progression/Upgrades/Shot/CompanionFollower.h"
+#include "Game/World/Upgrades/OrbitGuard.h"
 #include "Game/Progression/Upgrades/Shot/FollowerAction.h"
 #include "Game/Progression/Upgrades/Shot/ShotEffectSupport.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -42,9 +42,9 @@ void CompanionUpgrade::RefreshFormation(PlayerCharacter* player)
         {
             if (index >= CompanionList->GetCount())
                 continue;
-            CompanionFollower* surplus = (*CompanionList)[index];
+            OrbitGuard* surplus = (*CompanionList)[index];
             if (NuvraEngine::Object::op_Implicit(surplus))
-                surplus->Leave();
+                surplus->Dismiss();
             else
                 ListRemoveAt(CompanionList, index);
         }
@@ -58,7 +58,7 @@ void CompanionUpgrade::RefreshFormation(PlayerCharacter* player)
         {
             NuvraEngine::GameObject* made = SpawnAt(CompanionPrefab, BodyPosition(player),
                                                     NuvraEngine::Quaternion::get_identity());
-            CompanionFollower* companion = made != nullptr ? made->GetComponent<CompanionFollower>() : nullptr;
+            OrbitGuard* companion = made != nullptr ? made->GetComponent<OrbitGuard>() : nullptr;
             if (companion == nullptr)
             {
                 if (made != nullptr)
@@ -83,9 +83,9 @@ void CompanionUpgrade::RefreshFormation(PlayerCharacter* player)
     const int32_t count = CompanionList->GetCount();
     if (count < 2)
         return;
-    const float first = (*CompanionList)[0]->orbitAngle;
+    const float first = (*CompanionList)[0]->angle;
     for (int32_t index = 1; index < count; ++index)
-        (*CompanionList)[index]->orbitAngle = first + 360.0f / static_cast<float>(count) * static_cast<float>(index);
+        (*CompanionList)[index]->angle = first + 360.0f / static_cast<float>(count) * static_cast<float>(index);
 }
 
 void CompanionUpgrade::HideAll()
@@ -95,7 +95,7 @@ void CompanionUpgrade::HideAll()
         hide->Invoke((*CompanionList)[index]);
 }
 
-void CompanionUpgrade::Remove(CompanionFollower* companion)
+void CompanionUpgrade::Remove(OrbitGuard* companion)
 {
     if (CompanionList != nullptr)
         ListRemove(CompanionList, companion);
@@ -130,6 +130,12 @@ VORPEX_BEGIN_CLASS(Game::CompanionUpgrade, "Game", "CompanionUpgrade", NuvraEngi
     VORPEX_FIELD(CompanionList, kFieldPublic | kFieldNotSerialized)
     VORPEX_FIELD(Count, kFieldPublic)
     VORPEX_FIELD(Damage, kFieldPublic)
+    VORPEX_FIELD(OrbitSpeed, kFieldPublic)
+    VORPEX_FIELD(OrbitRadius, kFieldPublic)
+    VORPEX_FIELD(OrbitHeight, kFieldPublic)
+    VORPEX_FIELD(HitInterval, kFieldPublic)
+    VORPEX_FIELD(EffectHeight, kFieldPublic)
+    VORPEX_FIELD(HitEffectPrefab, kFieldPublic)
     VORPEX_FIELD(PrefabReported, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(ShowAction, kFieldPrivate | kFieldStatic)
     VORPEX_FIELD(HideAction, kFieldPrivate | kFieldStatic)

@@ -17,14 +17,14 @@ class ScriptBehaviour;
 
 namespace Game
 {
-class CompanionFollower;
+class OrbitGuard;
 class FollowerAction;
 
 class CompanionUpgrade : public PassiveUpgradeEffect
 {
     VORPEX_CLASS(CompanionUpgrade, PassiveUpgradeEffect)
 public:
-    using FollowerList = System::Collections::Generic::List<CompanionFollower*>;
+    using FollowerList = System::Collections::Generic::List<OrbitGuard*>;
 
     void ManagedConstructor() override;
     void OnUpdate(PlayerCharacter* player) override { RefreshFormation(player); }
@@ -34,7 +34,7 @@ public:
     // else none; then spaced 360/n degrees apart from the first.
     void RefreshFormation(PlayerCharacter* player);
     void HideAll();
-    void Remove(CompanionFollower* companion);
+    void Remove(OrbitGuard* companion);
 
     static void ShowFollower(NuvraEngine::ScriptBehaviour* follower);
     static void HideFollower(NuvraEngine::ScriptBehaviour* follower);
@@ -47,6 +47,15 @@ public:
     FollowerList* CompanionList;
     int32_t Count;
     int32_t Damage;
+    // What each guard reads every frame: its orbit (speed, radius, height
+    // above the player), the interval of the hit a touch starts, and the
+    // effect shown on a touched enemy at that height above its body.
+    float OrbitSpeed;
+    float OrbitRadius;
+    float OrbitHeight;
+    float HitInterval;
+    float EffectHeight;
+    NuvraEngine::GameObject* HitEffectPrefab;
 
     // A prefab that makes no follower is reported once, not every frame.
     bool PrefabReported;

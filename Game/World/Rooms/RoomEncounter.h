@@ -1,0 +1,123 @@
+#pragma once
+// RoomEncounter: the controller of one room of a run. The room adds it to
+// its own object when its encounter starts and sets it up for the room's
+// kind; from then on the encounter completes the room once the enemy group
+// it spawned is dead, and lowers the room's barrier once the room's
+// collectable contents are gone. Its static operations place the room's
+// drops, item pickups and prefabs at the current room's drop point.
+//
+//   encounter->StartCoroutine(encounter->WatchContentsRoutine());
+//   RoomEncounter::SpawnDropRing(19, 8, false);    // x-1, z-1, x+1, z+1, x-2 ...
+//   encounter->SpawnEnemyGroup(prefab);            // then waitingForClear = true
+//
+// The static spawn operations need a current room with a drop point: a room
+// without one raises NullReferenceException, which the engine logs.
+
+#include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedEnumerator.h"
+#include "Platform/Vorpex/ManagedList.h"
+#include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Math/Vectors.h"
+
+#include <cstdint>
+
+namespace NuvraEngine
+{
+class GameObject;
+}
+
+namespace Game
+{
+class EnemyCharacter;
+class Room;
+
+class RoomEncounter : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(RoomEncounter, NuvraEngine::ScriptBehaviour)
+public:
+    using EnemyList = System::Collections::Generic::List<EnemyCharacter*>;
+    using ObjectList = System::Collections::Generic::List<NuvraEngine::GameObject*>;
+    using IntArray = System::ArrayOf<int32_t>;
+
+    // Drop kinds the reward rows exclude: on a first run, and while the
+    // unlimited-keys upgrade makes key drops pointless.
+    static constexpr int32_t kFirstRunExcludedKindA = 9;
+    static constexpr int32_t kFirstRunExcludedKindB = 19;
+    static constexpr int32_t kUpgradeExcludedKind = 1;
+    // The drop-kind weight that the first-run gate takes out.
+    static constexpr int32_t kFirstRunGatedWeight = 19;
+    // Seconds before a room that does not wait for a fight completes.
+    static constexpr float kCompletionDelay = 2.0f;
+    // Seconds before the contents are gathered for the barrier's watch.
+    static constexpr float kWatchDelay = 1.0f;
+
+    void ManagedConstructor() override;
+    // The barrier of the room: the first barrier component in the children.
+    void Start();
+    void Update();
+
+    // While waiting for the enemy group: completes the room (once) when
+    // every enemy that still exists is dead.
+    void CheckEnemiesCleared();
+    // While watching: drops destroyed or inactive contents and lowers the
+    // barrier once none is left.
+    void CheckWatchedContents();
+    // Destroys the living enemies and the objects of the group.
+    void ClearSpawned();
+    // A clone of the group prefab at the drop point, set up as a room enemy.
+    void SpawnEnemyGroup(NuvraEngine::GameObject* prefab);
+    void SetEnemyRegistered(EnemyCharacter* enemy, bool add);
+    // Completes the room, after kCompletionDelay unless immediate.
+    System::Collections::IEnumerator* CompleteRoomRoutine(bool immediate) { return CompleteRoom(immediate); }
+    // Gathers the contents after kWatchDelay and starts watching them.
+    System::Collections::IEnumerator* WatchContentsRoutine() { return WatchContents(); }
+
+    int32_t get_RoomNumber() { return roomNumber; }
+    void set_RoomNumber(int32_t value) { roomNumber = value; }
+    Room* get_OwnerRoom() { return room; }
+    void set_OwnerRoom(Room* value) { room = value; }
+    int32_t get_RoomKind() { return roomKind; }
+    void set_RoomKind(int32_t value) { roomKind = value; }
+
+    // --- Spawning at the current room's drop point --------------------------------
+    static void SpawnDropAtDropPoint(int32_t kind, bool flag);
+    static void SpawnDropAmount(int32_t kind, int32_t amount, bool flag);
+    // count drops around the drop point: x-1, z-1, x+1, z+1, then two units
+    // out, and so on.
+    static void SpawnDropRing(int32_t kind, int32_t count, bool flag);
+    // The item pickup turned 45 degrees about the vertical.
+    static void SpawnItemAtDropPoint(int32_t itemId);
+    // The item one unit along x, and a weighted drop one unit along z.
+    static void SpawnItemWithBonusDrop(int32_t itemId);
+    // The resource's clone at the drop point under the room; null without a
+    // current room (nothing is loaded then).
+    static NuvraEngine::Object* SpawnPrefabAtDropPoint(System::String* resourcePath);
+    // The same once per spawn marker; nothing without a current room.
+    static void SpawnPrefabAtMarkers(System::String* resourcePath);
+    // A reward room's drops: a weighted number of bundles, the scarce
+    // resources first.
+    static void SpawnRewardDrops(int32_t bundleCount, int32_t multiplier);
+    static bool IsFirstRunExcludedRow(IntArray* row);
+    static bool IsUpgradeExcludedRow(IntArray* row);
+    // The drop point's position (raises NullReferenceException without a
+    // current room or drop point).
+    static NuvraEngine::Vector3 GetDropPointPosition();
+
+    // Not inspector data: the encounter is added at run time.
+    EnemyList* spawnedEnemies;
+    ObjectList* spawnedEnemyObjects;
+    bool waitingForClear;
+    bool watchingContents;
+    NuvraEngine::GameObject* barrierObject;
+    ObjectList* watchedObjects;
+    int32_t roomNumber;
+    Room* room;
+    int32_t roomKind;
+
+private:
+    Nuvra::Vorpex::ManagedEnumerator CompleteRoom(bool immediate);
+    Nuvra::Vorpex::ManagedEnumerator WatchContents();
+    // The barrier component's object among the children, or null.
+    NuvraEngine::GameObject* FindBarrier();
+};
+} // namespace Game

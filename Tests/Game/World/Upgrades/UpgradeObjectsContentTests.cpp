@@ -1,0 +1,133 @@
+// The prefabs of the objects upgrades put into the world load from the
+// game's own data with their scripts and the references and values their
+// behaviour depends on, and the companion upgrade carries the guards' orbit.
+
+#include "Tests/Game/Core/CoreArena.h"
+
+#include "Game/Core/World/SummonedAlly.h"
+#include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Shot/CompanionUpgrade.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/World/Upgrades/LevelVisual.h"
+#include "Game/World/Upgrades/LineBlast.h"
+#include "Game/World/Upgrades/LinkedCreaturePart.h"
+#include "Game/World/Upgrades/OrbitGuard.h"
+#include "Game/World/Upgrades/PullField.h"
+#include "Game/World/Upgrades/Sentry.h"
+#include "Game/World/Upgrades/SentrySatellite.h"
+
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/Resources.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Physics/Physics.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Game::Testing
+{
+namespace
+{
+using NuvraEngine::GameObject;
+using NuvraEngine::Object;
+using Nuvra::Vorpex::NewString;
+
+class UpgradeObjectsContentTest : public GameContentArenaTest<UpgradeObjectsContentTest>
+{
+public:
+    static constexpr const char* kBundleName = "upgrade-objects-main";
+};
+
+std::string Name(Object* object) { return Object::op_Implicit(object) ? Utf8(object->get_name()) : "none"; }
+
+void LoadsThePrefabs(GameArena& arena)
+{
+    FakeServices fakes;
+    arena.StepFrames(1);
+    const struct
+    {
+        const char* m_Resource;
+        std::function<std::string(GameObject*)> m_Describe;
+    } rows[] = {
+        {"World/Upgrades/PullEffect",
+         [](GameObject* o) {
+             PullField* pull = o->GetComponent<PullField>();
+             return pull == nullptr ? "no pull" : "duration " + std::to_string(pull->duration).substr(0, 3);
+         }},
+        {"World/Upgrades/LineBlastCharge",
+         [](GameObject* o) {
+             LineBlast* charge = o->GetComponent<LineBlast>();
+             return charge == nullptr ? "no charge" : "length " + std::to_string(charge->length).substr(0, 3);
+         }},
+        {"World/Upgrades/Sentry",
+         [](GameObject* o) {
+             Sentry* sentry = o->GetComponent<Sentry>();
+             return sentry == nullptr ? "no sentry" : "head " + Name(sentry->head) + ", muzzle " + Name(sentry->muzzle);
+         }},
+        {"World/Upgrades/SentrySatellite",
+         [](GameObject* o) {
+             SentrySatellite* satellite = o->GetComponent<SentrySatellite>();
+             return satellite == nullptr ? "no satellite" : "muzzle " + Name(satellite->muzzle);
+         }},
+        {"World/Upgrades/AllyWrapper",
+         [](GameObject* o) {
+             SummonedAlly* ally = o->GetComponent<SummonedAlly>();
+             return ally == nullptr ? "no ally"
+                                    : "variants " + std::to_string(ally->variantsA->GetCount()) + " " +
+                                          std::to_string(ally->variantsB->GetCount()) + ", optional " +
+                                          std::to_string(ally->optionalParts->GetCount());
+         }},
+        {"World/Upgrades/LevelVisual",
+         [](GameObject* o) {
+             LevelVisual* visual = o->GetComponent<LevelVisual>();
+             return visual == nullptr ? "no visual"
+                                      : "levels " + Name(visual->visualLevel1) + ", " + Name(visual->visualLevel2) +
+                                            ", " + Name(visual->visualLevel3) + "; anchor " +
+                                            Name(visual->popEffectAnchor);
+         }},
+        {"World/Upgrades/LinkedPart",
+         [](GameObject* o) {
+             LinkedCreaturePart* part = o->GetComponent<LinkedCreaturePart>();
+             NuvraEngine::Collider* collider = o->GetComponent<NuvraEngine::Collider>();
+             return part == nullptr ? "no part" : std::string("trigger ") + (collider != nullptr && collider->get_isTrigger() ? "1" : "0");
+         }},
+        {"Upgrades/Shot/Companion",
+         [](GameObject* o) { return o->GetComponent<OrbitGuard>() != nullptr ? "guard" : "no guard"; }},
+    };
+    for (const auto& row : rows)
+    {
+        GameObject* prefab = NuvraEngine::Resources::Load<GameObject>(NewString(row.m_Resource));
+        Trace("%s: %s", row.m_Resource, Object::op_Implicit(prefab) ? row.m_Describe(prefab).c_str() : "missing");
+    }
+    auto* manager = NuvraEngine::Resources::Load<GameObject>(NewString("Upgrades/UpgradeManager"));
+    CompanionUpgrade* guards = manager->GetComponent<UpgradeManager>()->kind4Upgrades->Companions;
+    Trace("guard orbit: speed %g, radius %g, height %g, hit interval %g", guards->OrbitSpeed, guards->OrbitRadius,
+          guards->OrbitHeight, guards->HitInterval);
+}
+
+TEST_F(UpgradeObjectsContentTest, ThePrefabsLoadWithTheirScriptsReferencesAndValues)
+{
+    const ArenaRun run = Run(&LoadsThePrefabs);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> errors;
+    for (const std::string& line : run.m_Log)
+        if (line.rfind("-1 ", 0) != 0)
+            errors.push_back(line);
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    const std::vector<std::string> expected = {
+        "1 World/Upgrades/PullEffect: duration 1.0",
+        "1 World/Upgrades/LineBlastCharge: length 6.0",
+        "1 World/Upgrades/Sentry: head Head, muzzle Muzzle",
+        "1 World/Upgrades/SentrySatellite: muzzle Muzzle",
+        "1 World/Upgrades/AllyWrapper: variants 2 2, optional 1",
+        "1 World/Upgrades/LevelVisual: levels Level 1, Level 2, Level 3; anchor Anchor",
+        "1 World/Upgrades/LinkedPart: trigger 1",
+        "1 Upgrades/Shot/Companion: guard",
+        "1 guard orbit: speed 30, radius 2, height 1, hit interval 0.5",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
