@@ -69,7 +69,7 @@ NuvraEngine::Transform* FindChildNamed(NuvraEngine::Transform* parent, const cha
 }
 } // namespace
 
-RoomSlot* HealthShop::GetSlot()
+RoomContentSet* HealthShop::GetSlot()
 {
     if (roomData == nullptr || roomData->SpawnSlots == nullptr || stationId < 0 ||
         stationId >= roomData->SpawnSlots->GetCount())
@@ -79,7 +79,7 @@ RoomSlot* HealthShop::GetSlot()
 
 HealthShop::StockList* HealthShop::GetStock()
 {
-    RoomSlot* slot = GetSlot();
+    RoomContentSet* slot = GetSlot();
     return slot != nullptr ? slot->first : nullptr;
 }
 
@@ -137,7 +137,7 @@ bool HealthShop::IsUnique(ShopStockEntry* entry)
 
 void HealthShop::SyncStockCount()
 {
-    RoomSlot* slot = GetSlot();
+    RoomContentSet* slot = GetSlot();
     if (slot == nullptr)
         return;
     if (slot->count == 0)

@@ -25,7 +25,7 @@ class Transform;
 
 namespace Game
 {
-class RoomSlot;
+class RoomContentSet;
 class ShopStockEntry;
 
 class HealthShop : public InteractionStation
@@ -61,7 +61,7 @@ public:
     void RemoveEntry(ShopStockEntry* entry);
 
     // The room record's slot of this station; null before it is bound.
-    RoomSlot* GetSlot();
+    RoomContentSet* GetSlot();
     // The slot's stock (ShopStockEntry objects); null before it is bound.
     StockList* GetStock();
 
