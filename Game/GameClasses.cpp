@@ -221,6 +221,7 @@
 #include "Game/World/Stats/StatReference.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
+#include "Game/Run/Rooms/PlacedObjectEntry.h"
 #include "Game/Run/Rooms/RoomContents.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/UI/Indicators/TargetIndicator.h"
@@ -246,6 +247,13 @@
 #include "Game/Progression/Pickups/Meshes.h"
 #include "Game/Progression/Pickups/VariantDrop.h"
 #include "Game/Progression/Pickups/CardDrop.h"
+#include "Game/Progression/Pickups/CardStoreDrop.h"
+#include "Game/Progression/Pickups/CardTokenDrop.h"
+#include "Game/Progression/Pickups/ChargeDrop.h"
+#include "Game/Progression/Pickups/CounterDrop.h"
+#include "Game/Progression/Pickups/MetaCurrencyDrop.h"
+#include "Game/Progression/Pickups/SecondCounterDrop.h"
+#include "Game/Progression/Pickups/TrophyDrop.h"
 #include "Game/Progression/Pickups/UpgradePickup.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Game/Progression/PickupSpawner.h"
@@ -473,6 +481,7 @@ void RegisterGameClasses()
     RoomContentSet::VorpexClass();
     RoomDropRecord::VorpexClass();
     RoomItemRecord::VorpexClass();
+    PlacedObjectEntry::VorpexClass();
     LevelDatabase::NMEAngle::VorpexClass();
     // The run's text tables and the level database, whose answers replace
     // the run services' neutral ones.
@@ -501,6 +510,13 @@ void RegisterGameClasses()
     Meshes::VorpexClass();
     VariantDrop::VorpexClass();
     CardDrop::VorpexClass();
+    MetaCurrencyDrop::VorpexClass();
+    CounterDrop::VorpexClass();
+    SecondCounterDrop::VorpexClass();
+    CardTokenDrop::VorpexClass();
+    CardStoreDrop::VorpexClass();
+    TrophyDrop::VorpexClass();
+    ChargeDrop::VorpexClass();
     UpgradePickup::VorpexClass();
     // The pickup spawner.
     PickupSpawner::VorpexClass();

@@ -73,38 +73,7 @@ AttributionPort* SetAttributionPort(AttributionPort* port) { return s_Attributio
 GameCenterPort& GetGameCenterPort() { return s_GameCenter.Get(); }
 GameCenterPort* SetGameCenterPort(GameCenterPort* port) { return s_GameCenter.Install(port); }
 
-bool Room::HasWeather(float chance)
-{
-    if (!weatherDrawn)
-    {
-        weatherDrawn = true;
-        weatherShown = NuvraEngine::Random::get_value() < chance;
-    }
-    return weatherShown;
-}
 } // namespace Game
-
-VORPEX_BEGIN_CLASS(Game::Room, "Game", "Room", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_FIELD(roomIndex, kFieldPublic)
-    VORPEX_FIELD(data, kFieldPublic)
-    VORPEX_FIELD(weatherDrawn, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(weatherShown, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(enemies, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_METHOD(TrackEnemy)
-    // The level exit's members.
-    VORPEX_FIELD(lights, kFieldPublic)
-    VORPEX_FIELD(sequenceActive, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_METHOD(ReleaseHold)
-    VORPEX_METHOD(Complete)
-    // The run modifiers' members.
-    VORPEX_FIELD(spawnGroups, kFieldPublic)
-    VORPEX_FIELD(rootObject, kFieldPublic)
-    VORPEX_FIELD(modifier, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_METHOD(GetSpawnGroups)
-    VORPEX_METHOD(get_RootObject)
-    VORPEX_METHOD(get_Modifier)
-    VORPEX_METHOD(set_Modifier)
-VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::AchievementManager, "Game", "AchievementManager", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)

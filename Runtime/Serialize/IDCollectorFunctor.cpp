@@ -6,11 +6,14 @@
 
 namespace Nuvra
 {
-IDCollectorFunctor::IDCollectorFunctor(InstanceIDSet& ids) : m_IDs(ids), m_ToVisit(kMemSerialization) {}
+IDCollectorFunctor::IDCollectorFunctor(InstanceIDSet& ids, bool everyReference)
+    : m_IDs(ids), m_ToVisit(kMemSerialization), m_EveryReference(everyReference)
+{
+}
 
 int32_t IDCollectorFunctor::GenerateInstanceID(int32_t instanceID, uint32_t metaFlags)
 {
-    if ((metaFlags & kMetaStrongReference) == 0)
+    if (!m_EveryReference && (metaFlags & kMetaStrongReference) == 0)
         return instanceID;
     // Resolving loads a stored object that is not in memory yet.
     Object* object = ResolveInstanceId(instanceID);
@@ -36,6 +39,12 @@ int32_t IDCollectorFunctor::GenerateInstanceID(int32_t instanceID, uint32_t meta
 void CollectReferencedIDs(Object& object, InstanceIDSet& ids)
 {
     IDCollectorFunctor collector(ids);
+    collector.GenerateInstanceID(object.GetInstanceID(), kMetaStrongReference);
+}
+
+void CollectAllReferencedIDs(Object& object, InstanceIDSet& ids)
+{
+    IDCollectorFunctor collector(ids, true);
     collector.GenerateInstanceID(object.GetInstanceID(), kMetaStrongReference);
 }
 } // namespace Nuvra

@@ -30,7 +30,8 @@ class IDCollectorFunctor final : public GenerateIDFunctor
 {
 public:
     // The set belongs to the caller; IDs already in it are not walked again.
-    explicit IDCollectorFunctor(InstanceIDSet& ids);
+    // With everyReference, every reference counts, whatever its flags.
+    explicit IDCollectorFunctor(InstanceIDSet& ids, bool everyReference = false);
 
     // Records a strong reference's object and walks its references; answers
     // the ID unchanged.
@@ -41,9 +42,13 @@ private:
     // Found but not yet walked; objects are not destroyed while the walk runs.
     dynamic_array<Object*> m_ToVisit;
     bool m_Walking = false;
+    bool m_EveryReference = false;
 };
 
 // The object's own ID and every ID reachable from it through strong
 // references, each once.
 void CollectReferencedIDs(Object& object, InstanceIDSet& ids);
+// The same through every reference, strong or not: all the object needs in
+// memory before it is read.
+void CollectAllReferencedIDs(Object& object, InstanceIDSet& ids);
 } // namespace Nuvra

@@ -97,12 +97,27 @@ bool DerivePreloadData(DerivationContext& context, std::string& error)
         error = "the preload-data derivation was handed another class";
         return false;
     }
+    // Besides what the file's objects strongly hold: every script asset they
+    // reach, however they hold it, read ahead of them. A script object (a
+    // drop's shared settings) reached only through a prefab that a scene
+    // names is otherwise made unread while the prefab's fields are read;
+    // with its script asset unread too it has no script instance yet, and
+    // the prefab's field reads as null.
     InstanceIDSet referenced;
+    InstanceIDSet reached;
     const int32_t catalogueClassID = GetManagerClassID(kResourceManagerIndex);
     for (Object* owner : context.m_OwnerObjects)
     {
-        if (catalogueClassID < 0 || owner->GetClassID() != catalogueClassID)
-            CollectReferencedIDs(*owner, referenced);
+        if (catalogueClassID >= 0 && owner->GetClassID() == catalogueClassID)
+            continue;
+        CollectReferencedIDs(*owner, referenced);
+        CollectAllReferencedIDs(*owner, reached);
+    }
+    for (int32_t instanceID : reached)
+    {
+        const Object* target = ResolveInstanceId(instanceID);
+        if (target != nullptr && IsDerivedFrom(target->GetClassID(), ClassIDs::ScriptAsset))
+            referenced.insert(instanceID);
     }
 
     const std::vector<PPtr<Object>> assets = ListBuiltObjects(referenced, context, context.m_OwnerFile);

@@ -165,9 +165,14 @@ void Spacing(GameArena& arena)
         }
         Drop::ObjectList* active = Drop::GetActiveDrops();
         auto start = std::chrono::steady_clock::now();
+        // The steps are driven by hand within one frame: each starts as a
+        // new physics step would, with the positions read afresh.
         for (int s = 0; s < kSteps; ++s)
+        {
+            Drop::InvalidateSpacingPositions();
             for (int32_t at = 0; at < active->GetCount(); ++at)
                 (*active)[at]->GetComponent<Drop>()->FixedUpdate();
+        }
         drop_ns.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
                           kSteps);
         start = std::chrono::steady_clock::now();

@@ -11,7 +11,6 @@
 #include "Game/Core/Scene/TestSceneSetup.h"
 #include "Game/Core/Scene/TokenCounterHud.h"
 #include "Game/Core/Scene/TriggerDamageSender.h"
-#include "Game/Progression/Pickups/DropBehaviour.h"
 #include "Game/UI/Toolkit/PointerWidget.h"
 #include "Game/World/WorldObject.h"
 #include "Platform/Vorpex/ClassRegistration.h"
@@ -23,7 +22,6 @@ void RegisterSceneClasses()
 {
     // The neighbours' classes these components hold, ahead of them.
     WorldObject::VorpexClass();
-    DropBehaviour::VorpexClass();
     PointerWidget::VorpexClass();
 
     EmptyMarker::VorpexClass();
@@ -50,13 +48,6 @@ void RegisterSceneClasses()
 
 VORPEX_BEGIN_CLASS(Game::WorldObject, "Game", "WorldObject", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_METHOD(ReceiveHit)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::DropBehaviour, "Game", "DropBehaviour", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_FIELD(baseValue, kFieldPublic)
-    VORPEX_FIELD(value, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_METHOD(Awake)
-    VORPEX_METHOD(SetValue)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::PointerWidget, "Game", "PointerWidget", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

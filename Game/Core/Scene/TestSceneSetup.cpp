@@ -3,7 +3,7 @@
 #include "Game/Core/Flow/FlowNames.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
-#include "Game/Progression/Pickups/DropBehaviour.h"
+#include "Game/Progression/Pickups/Drop.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
@@ -97,7 +97,7 @@ GameObject* TestSceneSetup::SpawnTestDrop(int32_t kind, int32_t value, float x, 
     else if (kind == kSpecialKind)
     {
         result = InstantiateAt(CachedPrefab(kSpecialDropPrefab), x, y, z);
-        Obj<DropBehaviour>(result->GetComponent<DropBehaviour>())->SetValue(value);
+        Obj<Drop>(result->GetComponent<Drop>())->SetAmount(value);
     }
     else
     {

@@ -44,7 +44,9 @@ float HookProjectile::InverseLeg(float distance, float speed, float& time)
 
 bool HookProjectile::EnemyAlive()
 {
-    return Obj<EnemyCharacter>(enemy) && !enemy->get_IsDead();
+    // An enemy switched off is gone as well: nothing can pause or cancel
+    // it, and its coroutines cannot start.
+    return Obj<EnemyCharacter>(enemy) && !enemy->get_IsDead() && enemy->get_gameObject()->get_activeInHierarchy();
 }
 
 Vector3 HookProjectile::HandPosition()
@@ -202,9 +204,8 @@ void HookProjectile::Reel()
         EndReel();
         return;
     }
-    // Nothing more is caught while reeling, and a controller moved while it
-    // overlaps the hook's trigger would be moved against it: the hook's own
-    // colliders are off for the reel (back on at the next activation).
+    // Nothing more is caught while reeling: the hook's own colliders are off
+    // for the reel (back on at the next activation).
     SetOwnCollidersEnabled(false);
     Transform* transform = get_CachedTransform();
     const Vector3 at = hookedTransform->get_position();

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Game
 {
@@ -46,7 +47,46 @@ int32_t LayerBit(int32_t layer)
 {
     return layer >= 0 ? (1 << (layer % 32)) : 0;
 }
+
+// The spacing pass's positions of ActiveDrops, read at the first pass of
+// each physics step, with their objects' instance IDs (0 for an object
+// gone) to tell a drop's own entry (no managed references: plain values). The
+// step is told by the frame and the time, which inside a fixed step is the
+// fixed time; a changed list clears s_SpacingFresh.
+std::vector<Vector3> s_SpacingPositions;
+std::vector<int32_t> s_SpacingIDs;
+bool s_SpacingFresh = false;
+int32_t s_SpacingFrame = 0;
+float s_SpacingTime = 0.0f;
+
+void ReadSpacingPositions(Drop::ObjectList* drops)
+{
+    const int32_t frame = NuvraEngine::Time::get_frameCount();
+    const float time = NuvraEngine::Time::get_time();
+    if (s_SpacingFresh && frame == s_SpacingFrame && time == s_SpacingTime &&
+        s_SpacingPositions.size() == static_cast<size_t>(drops->GetCount()))
+        return;
+    const int32_t count = drops->GetCount();
+    s_SpacingPositions.resize(static_cast<size_t>(count));
+    s_SpacingIDs.resize(static_cast<size_t>(count));
+    for (int32_t at = 0; at < count; ++at)
+    {
+        GameObject* other = (*drops)[at];
+        const bool live = static_cast<bool>(Obj<GameObject>(other));
+        s_SpacingIDs[static_cast<size_t>(at)] = live ? other->GetInstanceID() : 0;
+        s_SpacingPositions[static_cast<size_t>(at)] =
+            live ? other->get_transform()->get_position() : Vector3(0.0f, 0.0f, 0.0f);
+    }
+    s_SpacingFresh = true;
+    s_SpacingFrame = frame;
+    s_SpacingTime = time;
+}
 } // namespace
+
+void Drop::InvalidateSpacingPositions()
+{
+    s_SpacingFresh = false;
+}
 
 Drop::ObjectList* Drop::ActiveDrops = nullptr;
 int32_t Drop::SpawnedThisFrame = 0;
@@ -156,7 +196,10 @@ void Drop::SettleInPlace()
 void Drop::OnEnable()
 {
     if (!ExcludeFromSpacing)
+    {
         GetActiveDrops()->Add(get_gameObject());
+        InvalidateSpacingPositions();
+    }
     if (IsAirborne)
     {
         // Disabled in the air (with its room, say): it comes back resting.
@@ -172,7 +215,10 @@ void Drop::OnEnable()
 void Drop::OnDisable()
 {
     if (!ExcludeFromSpacing)
+    {
         ListRemove(GetActiveDrops(), get_gameObject());
+        InvalidateSpacingPositions();
+    }
     // A running flight ends at its next test.
     IsFlying = false;
 }
@@ -217,13 +263,16 @@ void Drop::KeepSpacing()
     GameObject* self = get_gameObject();
     NuvraEngine::Transform* transform = get_transform();
     const Vector3 own = transform->get_position();
+    ReadSpacingPositions(drops);
+    const int32_t selfID = self->GetInstanceID();
     Vector3 push(0.0f, 0.0f, 0.0f);
-    for (int32_t at = 0; at < drops->GetCount(); ++at)
+    const size_t count = s_SpacingPositions.size();
+    for (size_t at = 0; at < count; ++at)
     {
-        GameObject* other = (*drops)[at];
-        if (other == self || !Obj<GameObject>(other))
+        const int32_t id = s_SpacingIDs[at];
+        if (id == 0 || id == selfID)
             continue;
-        const Vector3 d = own - other->get_transform()->get_position();
+        const Vector3 d = own - s_SpacingPositions[at];
         const float q = d.get_sqrMagnitude();
         if (q > kSpacingIgnoreSq)
             continue;

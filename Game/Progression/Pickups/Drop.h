@@ -155,5 +155,11 @@ public:
     static bool SpawnedLastFrame;
     // ActiveDrops, made on first use.
     static ObjectList* GetActiveDrops();
+    // The spacing pass reads the positions of ActiveDrops once per physics
+    // step, in list order, rather than through every drop's transform for
+    // every other drop. Any change to the list, and a new step, make the
+    // next pass read them again; a drop moved by its push within the step
+    // is seen where it stood at the step's start.
+    static void InvalidateSpacingPositions();
 };
 } // namespace Game

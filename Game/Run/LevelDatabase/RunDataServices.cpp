@@ -1,11 +1,12 @@
 // The run services as the run data answers them: table reloads by the live
 // loader, the resources by the level database, the planner's weights from
-// its tables. Everything else keeps the neutral answers until the floor
-// and its cards exist.
+// its tables, the room calls by the room itself. Everything else keeps the
+// neutral answers until the floor and its cards exist.
 
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/LevelDatabase/ResourceNeighbours.h"
+#include "Game/Run/Room.h"
 #include "Game/Run/World/AmbientLightController.h"
 
 #include "Runtime/Core/Utilities/ServiceSlot.h"
@@ -57,6 +58,26 @@ public:
         for (int32_t i = 0; weights != nullptr && i < weights->GetCount(); ++i)
             copy.push_back((*weights)[i]);
         return copy;
+    }
+    // The room calls run the room's own bodies.
+    void ReleaseRoomHold(Room* room, bool flag, bool force) override
+    {
+        if (NuvraEngine::Obj<Room>(room))
+            room->ApplyReopen(flag, force);
+    }
+    void CompleteRoom(Room* room) override
+    {
+        if (NuvraEngine::Obj<Room>(room))
+            room->ApplyComplete();
+    }
+    void CompleteRoomNow(Room* room) override
+    {
+        if (NuvraEngine::Obj<Room>(room))
+            room->ApplyCompleteNow();
+    }
+    System::String* GetRoomIdentifier(Room* room, int32_t index) override
+    {
+        return NuvraEngine::Obj<Room>(room) ? room->GetIdentifier(index) : nullptr;
     }
 };
 

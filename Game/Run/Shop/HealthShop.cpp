@@ -55,18 +55,6 @@ private:
     RoomData* m_Data;
 };
 
-NuvraEngine::Transform* FindChildNamed(NuvraEngine::Transform* parent, const char* name)
-{
-    for (int32_t i = 0; i < parent->get_childCount(); ++i)
-    {
-        NuvraEngine::Transform* child = parent->GetChild(i);
-        if (std::string(Nuvra::Vorpex::StringToUtf8(child->get_name()).c_str()) == name)
-            return child;
-        if (NuvraEngine::Transform* found = FindChildNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
 } // namespace
 
 RoomContentSet* HealthShop::GetSlot()
@@ -87,7 +75,7 @@ void HealthShop::Start()
 {
     InteractionStation::Start();
     if (!Obj<NuvraEngine::Transform>(DeliveryAnchor) && Obj<Room>(room))
-        DeliveryAnchor = FindChildNamed(room->get_transform(), kItemAnchorName);
+        DeliveryAnchor = room->FindItemAnchor();
     StockList* stock = GetStock();
     if (stock != nullptr && stock->GetCount() == 0)
         GenerateStock(StockSize);

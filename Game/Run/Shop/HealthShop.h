@@ -36,8 +36,6 @@ public:
     static constexpr int32_t kMaxUniqueDraws = 100;
     // The developer console's restock key (R).
     static constexpr int32_t kRestockKey = 114;
-    // The child of the room whose position upgrades are delivered at.
-    static constexpr const char* kItemAnchorName = "ItemAnchor";
     static constexpr float kDeliveryDelay = 0.6f;
     static constexpr float kDeliveryLift = 0.5f;
     static constexpr float kDeliveryForward = 2.0f;

@@ -1,12 +1,14 @@
 #include "Game/World/Pool/Collectible.h"
 
 #include "Game/World/Pool/PoolEntry.h"
+#include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 VORPEX_BEGIN_CLASS(Game::Collectible, "Game", "Collectible", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(IsPooled, kFieldPublic)
     VORPEX_FIELD(PoolIndex, kFieldPublic)
+    VORPEX_FIELD(Label, kFieldPublic)
     VORPEX_FIELD(Kind, kFieldPublic)
     VORPEX_FIELD(isFree, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(poolEntry, kFieldPrivate | kFieldNotSerialized)

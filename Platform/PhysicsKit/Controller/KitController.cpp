@@ -177,16 +177,20 @@ void ControllerMove::consider(const btCollisionObject& object)
         return;
     if (!(filters.filterFlags & (actor.isDynamic() ? kQueryDynamic : kQueryStatic)))
         return;
+    // A body whose shapes are all triggers (or that has none) stays in the
+    // broad phase on a placeholder shape that belongs to no kit shape: it
+    // blocks nothing, so it is no candidate.
     const btCollisionShape* collisionShape = object.getCollisionShape();
     if (collisionShape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE)
     {
-        addCandidate(*static_cast<Shape*>(collisionShape->getUserPointer()), actor, object.getWorldTransform());
+        if (auto* shape = static_cast<Shape*>(collisionShape->getUserPointer()))
+            addCandidate(*shape, actor, object.getWorldTransform());
         return;
     }
     const auto* compound = static_cast<const btCompoundShape*>(collisionShape);
     for (int child = 0; child < compound->getNumChildShapes(); ++child)
-        addCandidate(*static_cast<Shape*>(compound->getChildShape(child)->getUserPointer()), actor,
-                     object.getWorldTransform() * compound->getChildTransform(child));
+        if (auto* shape = static_cast<Shape*>(compound->getChildShape(child)->getUserPointer()))
+            addCandidate(*shape, actor, object.getWorldTransform() * compound->getChildTransform(child));
 }
 
 void ControllerMove::addCandidate(Shape& shape, ActorState& actor, const btTransform& pose)

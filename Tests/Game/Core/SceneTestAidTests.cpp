@@ -11,7 +11,7 @@
 #include "Game/Core/Scene/AnimatorTriggerTest.h"
 #include "Game/Core/Scene/LevelDecoration.h"
 #include "Game/Core/Scene/TestSceneSetup.h"
-#include "Game/Progression/Pickups/DropBehaviour.h"
+#include "Game/Progression/Pickups/Drop.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
@@ -209,8 +209,8 @@ std::string ChildrenOf(NuvraEngine::Transform* parent)
     {
         GameObject* child = parent->GetChild(index)->get_gameObject();
         std::string name = Utf8(child->get_name());
-        if (DropBehaviour* drop = child->GetComponent<DropBehaviour>())
-            name += " value " + std::to_string(drop->value);
+        if (Drop* drop = child->GetComponent<Drop>())
+            name += " value " + std::to_string(drop->get_Amount());
         names.push_back(name);
     }
     return Joined(names);
@@ -271,9 +271,9 @@ void SpawnsDrops(GameArena& arena)
     {
         GameObject* drop = TestSceneSetup::SpawnTestDrop(kind, 4, 1.0f, 0.0f, 2.0f);
         const NuvraEngine::Vector3 at = drop->get_transform()->get_position();
-        DropBehaviour* value = drop->GetComponent<DropBehaviour>();
+        Drop* value = drop->GetComponent<Drop>();
         Trace("kind %d: %s%s at (%g, %g, %g), %s", kind, Utf8(drop->get_name()).c_str(),
-              value != nullptr ? (" value " + std::to_string(value->value)).c_str() : "", static_cast<double>(at.x),
+              value != nullptr ? (" value " + std::to_string(value->get_Amount())).c_str() : "", static_cast<double>(at.x),
               static_cast<double>(at.y), static_cast<double>(at.z),
               drop->get_transform()->get_parent() == nullptr ? "root" : "parented");
     }

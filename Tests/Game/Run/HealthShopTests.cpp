@@ -24,6 +24,7 @@
 #include "Game/Run/Shop/HealthShopStand.h"
 #include "Game/Run/Shop/ShopStockEntry.h"
 #include "Game/Run/Shop/UpgradeModelDisplay.h"
+#include "Game/Run/World/MarkerComponent.h"
 #include "Game/UI/Manager/ExtraRoomPlanner.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -474,7 +475,8 @@ void Visits(GameArena& arena)
     ShopWorld world({{0, 3}, {1, 4}, {2, 5}});
     world.m_Neighbours.m_EntryIndices = {3};
     world.SetHealth(20);
-    GameObject* itemAnchor = GameObject::New(S(HealthShop::kItemAnchorName));
+    GameObject* itemAnchor = GameObject::New(S(Room::kItemAnchorName));
+    itemAnchor->AddComponent<MarkerComponent>();
     itemAnchor->get_transform()->set_parent(world.m_Room->get_transform());
     itemAnchor->get_transform()->set_position(Vector3(2.0f, 0.0f, 3.0f));
     arena.StepFrames(1);
@@ -603,7 +605,7 @@ TEST_F(HealthShopContentTest, TheShopRoomDrawsTheMainScenesStockAndPutsUpItsStan
     // lobbed shot, 1.
     const std::vector<std::string> expected = {
         "2 shop under the room 1",
-        "2 stock 0:0/3/1 1:1/4/0 2:2/2/0; anchor ItemAnchor",
+        "2 stock 0:0/3/1 1:1/4/0 2:2/2/0; anchor Item Anchor",
         "4 panel Panel_Station_0, active 1",
         "4 stand 0: price 3, title Upgrade, model Lobbed Shot Model(Clone)",
         "4 stand 1: price 4, title Skill level, model none",

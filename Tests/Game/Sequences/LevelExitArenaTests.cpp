@@ -132,6 +132,8 @@ TEST_F(LevelExitArenaTest, RunsFromTheOpenExitToTheRunsAdvance)
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
     const std::vector<std::string> expected = {
+        // The home room allows pausing as it becomes active.
+        "1 ui pause allowed",
         "1 phase 0",
         "1 ui indicator 13 on Level Exit",
         "1 audio sound PortalLoop",
@@ -261,6 +263,8 @@ TEST_F(LevelExitArenaTest, LeavingTheCircleDrainsTheGaugeAtItsFillRateAndReenter
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
     const std::vector<std::string> expected = {
+        // The home room allows pausing as it becomes active.
+        "1 ui pause allowed",
         "1 phase 0",
         "2 ui indicator 13 on Level Exit",
         "2 audio sound PortalLoop",
@@ -461,6 +465,8 @@ TEST_F(LevelExitArenaTest, AFullEscapeHoldSkipsTheConversationToTheFinish)
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
     const std::vector<std::string> expected = {
+        // The home room allows pausing as it becomes active.
+        "1 ui pause allowed",
         "1 phase 0",
         "41 held before the approach: phase 0",
         "42 ui indicator 13 on Level Exit",
@@ -632,6 +638,8 @@ TEST_F(LevelExitArenaTest, OnLevelSixThePlayersFloorExitReplacesTheApproach)
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
     const std::vector<std::string> expected = {
+        // The home room allows pausing as it becomes active.
+        "1 ui pause allowed",
         "1 phase 0",
         "2 ui indicator 13 on Level Exit",
         "2 audio sound PortalLoop",
@@ -688,6 +696,8 @@ TEST_F(LevelExitArenaTest, InLaunchModeTwoThePlayerTeleportsOutAndTheFlowControl
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
     const std::vector<std::string> expected = {
+        // The home room allows pausing as it becomes active.
+        "1 ui pause allowed",
         "1 phase 0",
         "2 ui indicator 13 on Level Exit",
         "2 audio sound PortalLoop",
@@ -734,6 +744,8 @@ TEST_F(LevelExitArenaTest, ACoroutineMeetingAMissingCurveEndsAndTheOthersGoOn)
     // point, the panel and the walk still come.
     EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{"67 exception NullReferenceException"});
     const std::vector<std::string> expected = {
+        // The home room allows pausing as it becomes active.
+        "1 ui pause allowed",
         "1 phase 0",
         "2 ui indicator 13 on Level Exit",
         "2 audio sound PortalLoop",

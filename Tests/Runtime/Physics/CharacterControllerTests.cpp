@@ -347,6 +347,38 @@ TEST_F(CharacterControllerTest, WalkingIntoATriggerSendsTheTriggerMessagesAtTheN
     EXPECT_EQ(messages, (std::vector<std::string>{"Zone OnTriggerEnter Walker", "Walker OnTriggerEnter Zone"}));
 }
 
+// Regression: a rigid body with no solid shape (only a trigger, or no
+// collider at all) in the capsule's way crashed the move while it gathered
+// what could block it.
+TEST_F(CharacterControllerTest, ABodyWithoutASolidShapeNeitherBlocksNorBreaksTheMove)
+{
+    struct Case
+    {
+        const char* m_What;
+        bool m_TriggerBox; // else no collider at all
+        float m_Z;
+    };
+    const Case cases[] = {
+        {"a body with a trigger box", true, 0.0f},
+        {"a body with no collider", false, 10.0f},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.m_What);
+        GameObject& body = entry.m_TriggerBox ? Make("Body", {"Rigidbody", "BoxCollider"}) : Make("Body", {"Rigidbody"});
+        if (entry.m_TriggerBox)
+        {
+            Get<BoxCollider>(body).SetSize(Vector3f(2, 2, 2));
+            Get<BoxCollider>(body).SetIsTrigger(true);
+        }
+        Get<Rigidbody>(body).SetUseGravity(false);
+        body.GetTransform().SetPosition(Vector3f(2, 5, entry.m_Z));
+        CharacterController& controller = MakeController("Walker", Vector3f(0, 5, entry.m_Z));
+        EXPECT_EQ(controller.Move(Vector3f(4, 0, 0)), 0);
+        EXPECT_NEAR(PositionOf(controller).x, 4.0f, 1e-5f);
+    }
+}
+
 TEST_F(CharacterControllerTest, AHandlerThatReleasesTheControllerStopsTheRemainingHits)
 {
     MakeFloor();

@@ -478,6 +478,13 @@ struct FakePresentation : PresentationServices
 
     // --- The level exit's calls: "stop music", "global <value>", "refresh music" ---
     void StopAllMusic() override { m_Calls.push_back("stop music"); }
+    // "music <track> <parameter> <value>" in m_Calls.
+    void PlayMusicWithParameter(int32_t track, System::String* parameter, float value) override
+    {
+        m_Calls.push_back("music " + std::to_string(track) + " " +
+                          std::string(Nuvra::Vorpex::StringToUtf8(parameter).c_str()) + " " +
+                          std::to_string(static_cast<int>(value)));
+    }
     void SetGlobalValue(float value) override;
     void RefreshMusic() override { m_Calls.push_back("refresh music"); }
 };

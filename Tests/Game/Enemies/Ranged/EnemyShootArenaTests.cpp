@@ -378,6 +378,11 @@ void ShooterWandersAndFires(GameArena& arena)
         firing = shooter->firing;
         for (const SeenShot& shot : TakeShots(shooterObject))
         {
+            // Each copy's tuning names its own muzzle, not the prefab's.
+            const Vector3 muzzle = shooter->movement->muzzle->get_transform()->get_position();
+            arena.Expect(shooter->movement->muzzle->get_transform()->get_parent() == shooterObject->get_transform() &&
+                             (shot.position - muzzle).get_magnitude() < 1.0f,
+                         "the shot leaves from the shooter's own muzzle");
             Trace("shot yaw offset %+.1f, damage %d", static_cast<double>(shot.yawOffset), shot.damage);
             volleyEndFrame = frame + 20;
         }

@@ -82,6 +82,8 @@ struct SeenShot
     float speedFactor;
     std::string owner;
     std::string target;
+    // Where it was when read.
+    NuvraEngine::Vector3 position;
 };
 
 // The shots of that owner not seen before, in the order they came; each is
@@ -108,7 +110,8 @@ inline std::vector<SeenShot> TakeShots(NuvraEngine::GameObject* owner)
         NuvraEngine::GameObject* aimed = shot->get_Target();
         shots.push_back({NuvraEngine::Mathf::DeltaAngle(ownerYaw, yaw), shot->data.GetDamage(), shot->get_SpeedMultiplier(),
                          Utf8(owner->get_name()),
-                         NuvraEngine::Object::op_Implicit(aimed) ? Utf8(aimed->get_name()) : "none"});
+                         NuvraEngine::Object::op_Implicit(aimed) ? Utf8(aimed->get_name()) : "none",
+                         shot->get_transform()->get_position()});
         shot->get_gameObject()->SetActive(false);
     }
     return shots;

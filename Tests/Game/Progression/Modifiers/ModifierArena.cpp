@@ -234,6 +234,9 @@ ModifierRoomDriver* ModifierWorld::PlaceRoom(int32_t kind)
         settings->icyFloorMaterials->Add(NamedCopy(floor, icyName.c_str()));
     }
 
+    // The driver runs the modifier's life cycle in the room's place; the
+    // room's own frame would tick the modifier a second time.
+    room->set_enabled(false);
     ModifierRoomDriver* driver = object->AddComponent<ModifierRoomDriver>();
     driver->room = room;
     return driver;

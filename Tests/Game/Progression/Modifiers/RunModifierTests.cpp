@@ -159,7 +159,9 @@ TEST_F(RunModifierTests, OnlyTheFirstActivationAfterTheFlagClearsCountsAndEachMo
         "4 both ended, the first twice: activated 1, totals 1 1, ended 2",
         "4 one ended unactivated: activated 1, totals 1 1, ended 3",
         "6 after the flag was cleared: activated 2, totals 2 2, ended 3",
-        "6 calls: { \"room card none\", \"room card none\", \"room card none\" }",
+        // Each room allows pausing when it becomes active.
+        "6 calls: { \"pause allowed\", \"pause allowed\", \"pause allowed\", \"room card none\", \"room card none\", "
+        "\"pause allowed\", \"room card none\" }",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
@@ -264,7 +266,7 @@ TEST_F(RunModifierTests, AGustStartedJustBeforeTheClearStopsPushingThereAndItsEf
         "62 gust: active 1, started 0.10 s before the clear, effect shown 1, player pushed 1",
         "92 after the clear: active 1, player still 1",
         "93 after the end: active 0, effect shown 0",
-        "93 calls: { \"room card none\", \"stop modifier.wind\", \"sound modifier.wind\" }",
+        "93 calls: { \"pause allowed\", \"room card none\", \"stop modifier.wind\", \"sound modifier.wind\" }",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

@@ -6,17 +6,26 @@
 #include "Tests/Game/Combat/ShotVariantFixtures.h"
 
 #include "Game/Combat/GameUtil.h"
+#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Debug/ScreenLogList.h"
 #include "Game/Progression/Pickups/CardDrop.h"
+#include "Game/Progression/Pickups/CardStoreDrop.h"
+#include "Game/Progression/Pickups/ChargeDrop.h"
+#include "Game/Progression/Pickups/DropNeighbours.h"
 #include "Game/Progression/Pickups/DropSettings.h"
 #include "Game/Progression/Pickups/HealthDrop.h"
 #include "Game/Progression/Pickups/LogDrop.h"
 #include "Game/Progression/Pickups/MoneyDrop.h"
 #include "Game/Progression/Pickups/PowerDrop.h"
+#include "Game/Progression/Pickups/TrophyDrop.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/LevelDatabase.h"
+#include "Game/Run/LevelDatabase/ResourceNeighbours.h"
 #include "Game/World/Pool/EffectSpawner.h"
 
+#include "ScriptingAPI/Graphics/Graphics.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/ScriptableObject.h"
 
@@ -110,6 +119,42 @@ void ResetFrameCounters()
     Drop::SpawnedThisFrame = 0;
 }
 
+// The drops' neighbours that are not built yet, recorded in order:
+// "counter <n>", "store card <variant>", "trophy <variant> on <panel>".
+// The lifetime upgrade answers while m_Lifetime is set.
+struct RecordingDropNeighbours : DropNeighbours
+{
+    RecordingDropNeighbours() : m_Previous(SetDropNeighbours(this)) {}
+    ~RecordingDropNeighbours() override { SetDropNeighbours(m_Previous); }
+    void AddPickupCounter(int32_t counter) override { m_Calls.push_back("counter " + std::to_string(counter)); }
+    void AddStoreCard(int32_t variant) override { m_Calls.push_back("store card " + std::to_string(variant)); }
+    void ShowTrophy(GameObject* panel, int32_t variant) override
+    {
+        m_Calls.push_back("trophy " + std::to_string(variant) + " on " + (Alive(panel) ? Utf8(panel->get_name()) : "none"));
+    }
+    bool GetChargeLifetimeUpgrade(float& factor, float& offset) override
+    {
+        factor = m_Factor;
+        offset = m_Offset;
+        return m_Lifetime;
+    }
+    DropNeighbours* m_Previous;
+    std::vector<std::string> m_Calls;
+    bool m_Lifetime = false;
+    float m_Factor = 1.0f;
+    float m_Offset = 0.0f;
+};
+
+// The achievement manager's meta-currency counter.
+struct RecordingMetaCurrency : ResourceNeighbours
+{
+    RecordingMetaCurrency() : m_Previous(SetResourceNeighbours(this)) {}
+    ~RecordingMetaCurrency() override { SetResourceNeighbours(m_Previous); }
+    void AddMetaCurrency(int32_t amount, bool) override { m_Meta += amount; }
+    ResourceNeighbours* m_Previous;
+    int32_t m_Meta = 0;
+};
+
 // Kept where the collector sees them across frames.
 Obj<Drop> s_Drops[16];
 
@@ -168,6 +213,35 @@ TEST_F(DropArenaTest, RestingDropsPushApartWithinReachUnlessTheCastMeetsALowWall
         "30 near, wall on 6: apart more, left moved no, heights 0.50 0.50",
         "30 near, wall on 9: apart more, left moved no, heights 0.50 0.50",
         "30 near, wall on 7: apart more, left moved yes, heights 0.50 0.50",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void SpacingFollowsMoves(GameArena& arena)
+{
+    ArenaPlayer(kArenaCentre + Vector3(0.0f, 0.0f, -30.0f));
+    DropSettings* settings = Settings([](DropSettings* s) { s->AttractEnabled = false; });
+    s_Drops[0] = MakeDrop<LogDrop>("left", kArenaCentre, settings, true);
+    s_Drops[1] = MakeDrop<LogDrop>("right", kArenaCentre + Vector3(0.5f, 0.0f, 0.0f), settings, true);
+    arena.StepFrames(5);
+    // Taken out of reach between steps, and a third drop laid beside the
+    // first: the pass sees both changes at its next step.
+    s_Drops[1]->get_transform()->set_position(kArenaCentre + Vector3(10.0f, 0.5f, 0.0f));
+    const Vector3 held = At(s_Drops[0].Get());
+    arena.StepFrames(5);
+    Trace("partner moved away: left moved %s", YesNo((At(s_Drops[0].Get()) - held).get_magnitude() > 0.001f));
+    s_Drops[2] = MakeDrop<LogDrop>("third", held + Vector3(0.0f, -0.5f, 0.5f), settings, true);
+    arena.StepFrames(5);
+    Trace("third laid beside: left moved %s", YesNo((At(s_Drops[0].Get()) - held).get_magnitude() > 0.001f));
+}
+
+TEST_F(DropArenaTest, SpacingSeesDropsMovedOrAddedSinceTheLastPhysicsStep)
+{
+    const ArenaRun run = Run(&SpacingFollowsMoves);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "10 partner moved away: left moved no",
+        "15 third laid beside: left moved yes",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
@@ -561,6 +635,309 @@ TEST_F(DropArenaTest, ACardDropShowsItsVariantsModelAndGoesToTheFloorsMapAndWith
         "error CardDrop: unsupported variant 3",
     };
     EXPECT_EQ(errors, expectedErrors) << ::testing::PrintToString(ScenarioLog(run));
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::GameObject;
+using NuvraEngine::Obj;
+using NuvraEngine::Vector3;
+
+std::string Joined(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : ", ") + item;
+    return text.empty() ? "-" : text;
+}
+
+void FamilyPrefabs(GameArena& arena)
+{
+    FakeServices fakes;
+    RecordingDropNeighbours neighbours;
+    RecordingMetaCurrency meta;
+    PlayerCharacter* player = ArenaPlayer(kArenaCentre);
+    GameObject* floor = Box("floor", kArenaCentre - Vector3(0.0f, 0.5f, 0.0f), Vector3(20.0f, 1.0f, 20.0f), 0);
+    floor->set_tag(NewString("Floor"));
+    const char* names[] = {"MetaCurrencyDrop", "CounterDrop", "SecondCounterDrop", "CardTokenDrop"};
+    for (const char* name : names)
+    {
+        ResetFrameCounters();
+        const int32_t tokensBefore = player->carriedTokens;
+        const int32_t metaBefore = meta.m_Meta;
+        neighbours.m_Calls.clear();
+        fakes.m_Presentation.m_Calls.clear();
+        fakes.m_Ui.m_Calls.clear();
+        GameObject* prefab = NuvraEngine::Resources::Load<GameObject>(NewString((std::string("Prefabs/Drops/") + name).c_str()));
+        if (!Alive(prefab))
+        {
+            Trace("%s: no prefab", name);
+            continue;
+        }
+        // Through the pool, which shows the indicator's end as well.
+        GameObject* copy =
+            EffectSpawner::get_Instance()->SpawnDrop(prefab, nullptr, kArenaCentre, NuvraEngine::Quaternion::get_identity());
+        s_Drops[0] = copy->GetComponent<Drop>();
+        arena.StepFrames(150);
+        Trace("%s: %s, meta +%d, tokens +%d, neighbours {%s}, sounds {%s}, ui {%s}", name,
+              s_Drops[0]->get_gameObject()->get_activeSelf() ? "lying" : "collected", meta.m_Meta - metaBefore, player->carriedTokens - tokensBefore,
+              Joined(neighbours.m_Calls).c_str(), Joined(fakes.m_Presentation.m_Calls).c_str(),
+              Joined(fakes.m_Ui.m_Calls).c_str());
+    }
+}
+
+TEST_F(DropArenaTest, TheCounterDropPrefabsGrantTheirOwnCounterWithTheirSoundAndIndicator)
+{
+    const ArenaRun run = Run(&FamilyPrefabs);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "150 MetaCurrencyDrop: collected, meta +1, tokens +0, neighbours {-}, sounds {sound PickupMetaCurrency}, "
+        "ui {indicator 7 on Meta Currency Drop(Clone), indicator 7 off Meta Currency Drop(Clone)}",
+        "300 CounterDrop: collected, meta +0, tokens +0, neighbours {counter 0}, sounds {sound PickupCounter}, "
+        "ui {indicator 17 on Counter Drop(Clone), indicator 17 off Counter Drop(Clone)}",
+        "450 SecondCounterDrop: collected, meta +0, tokens +0, neighbours {counter 1}, sounds {-}, "
+        "ui {indicator 18 on Second Counter Drop(Clone), indicator 18 off Second Counter Drop(Clone)}",
+        "600 CardTokenDrop: collected, meta +0, tokens +1, neighbours {-}, sounds {sound PickupCardToken}, "
+        "ui {indicator 6 on Card Token Drop(Clone), indicator 6 off Card Token Drop(Clone)}",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void StoreCards(GameArena& arena)
+{
+    FakeServices fakes;
+    RecordingDropNeighbours neighbours;
+    ArenaPlayer(kArenaCentre);
+    DropSettings* settings = Settings();
+    GameObject* model = GameObject::New(NewString("card model"));
+    model->AddComponent<NuvraEngine::MeshRenderer>();
+    model->SetActive(false);
+    NuvraEngine::Material* materialA = NuvraEngine::Material::New(NuvraEngine::Shader::Find(NewString("Unlit/Texture")));
+    materialA->set_name(NewString("A"));
+    NuvraEngine::Material* materialB = NuvraEngine::Material::New(NuvraEngine::Shader::Find(NewString("Unlit/Texture")));
+    materialB->set_name(NewString("B"));
+    // Every variant the store takes, and one it does not (7), each with a model.
+    for (const int32_t variant : {2, 3, 4, 5, 7})
+    {
+        neighbours.m_Calls.clear();
+        fakes.m_Ui.m_Calls.clear();
+        CardStoreDrop* card =
+            MakeDrop<CardStoreDrop>("store card", kArenaCentre + Vector3(0.0f, 0.0f, 5.0f), settings, true, false);
+        card->DropKind = -1;
+        card->MaterialA = materialA;
+        card->MaterialB = materialB;
+        card->Models = Nuvra::Vorpex::New<VariantDrop::MeshList>();
+        Meshes* entry = Nuvra::Vorpex::New<Meshes>();
+        entry->variant = variant;
+        entry->mesh = model;
+        card->Models->Add(entry);
+        card->SetVariant(variant);
+        s_Drops[0] = card;
+        arena.StepFrames(2);
+        std::string material = "none";
+        if (Alive(card->ModelInstance))
+            material = Utf8(card->ModelInstance->GetComponent<NuvraEngine::Renderer>()->get_sharedMaterial()->get_name());
+        Trace("variant %d: kind %d, label %s, material %s", variant, card->DropKind, Utf8(card->Label).c_str(),
+              material.c_str());
+        card->get_transform()->set_position(kArenaCentre + Vector3(0.0f, 0.5f, 0.0f));
+        arena.StepFrames(2);
+        Trace("variant %d: %s, neighbours {%s}, ui {%s}", variant, s_Drops[0] ? "lying" : "collected",
+              Joined(neighbours.m_Calls).c_str(), Joined(fakes.m_Ui.m_Calls).c_str());
+    }
+}
+
+TEST_F(DropArenaTest, AStoreCardShowsItsVariantsIndicatorLabelAndMaterialAndGoesToTheCardStore)
+{
+    const ArenaRun run = Run(&StoreCards);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // Variants 2, 3 and 5 are labelled with their number; any other takes
+    // the second label, indicator 20 and material A.
+    const std::vector<std::string> expected = {
+        "2 variant 2: kind 16, label StoreCard2, material A",
+        "4 variant 2: collected, neighbours {store card 2}, ui {indicator 19 on store card}",
+        "6 variant 3: kind 17, label StoreCard3, material A",
+        "8 variant 3: collected, neighbours {store card 3}, ui {indicator 20 on store card}",
+        "10 variant 4: kind 18, label StoreCardOther, material A",
+        "12 variant 4: collected, neighbours {store card 4}, ui {indicator 20 on store card}",
+        "14 variant 5: kind 26, label StoreCard5, material B",
+        "16 variant 5: collected, neighbours {store card 5}, ui {indicator 15 on store card}",
+        "18 variant 7: kind -1, label StoreCardOther, material A",
+        "20 variant 7: collected, neighbours {store card 7}, ui {indicator 20 on store card}",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    std::vector<std::string> errors;
+    for (const std::string& line : ScenarioLog(run))
+        errors.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(errors, (std::vector<std::string>{"error CardStoreDrop: unsupported variant 7"}));
+}
+
+void Trophies(GameArena& arena)
+{
+    FakeServices fakes;
+    RecordingDropNeighbours neighbours;
+    PlayerCharacter* player = ArenaPlayer(kArenaCentre);
+    fakes.m_Ui.m_PanelObject = GameObject::New(NewString("trophy panel"));
+    DropSettings* settings = Settings();
+    GameObject* model = GameObject::New(NewString("trophy model"));
+    model->SetActive(false);
+    // A dead player leaves the trophy lying; a living one takes it.
+    for (const bool dead : {true, false})
+    {
+        player->isDead = dead;
+        player->SetControlsLocked(false, true);
+        neighbours.m_Calls.clear();
+        fakes.m_Presentation.m_Calls.clear();
+        fakes.m_Ui.m_Calls.clear();
+        TrophyDrop* trophy = MakeDrop<TrophyDrop>("trophy", kArenaCentre, settings, true, false);
+        trophy->Models = Nuvra::Vorpex::New<VariantDrop::MeshList>();
+        Meshes* entry = Nuvra::Vorpex::New<Meshes>();
+        entry->variant = 2;
+        entry->mesh = model;
+        trophy->Models->Add(entry);
+        trophy->DropVariant = 2;
+        s_Drops[0] = trophy;
+        arena.StepFrames(3);
+        Trace("%s: trophy %s, controls locked %s, neighbours {%s}, sounds {%s}, ui {%s}", dead ? "dead" : "alive",
+              s_Drops[0] ? "lying" : "collected", YesNo(player->get_ControlsLocked()),
+              Joined(neighbours.m_Calls).c_str(), Joined(fakes.m_Presentation.m_Calls).c_str(),
+              Joined(fakes.m_Ui.m_Calls).c_str());
+        if (s_Drops[0])
+            s_Drops[0]->Finish();
+    }
+}
+
+TEST_F(DropArenaTest, ATrophyTakenAliveEndsTheRunThroughThePanelWithTheVariantAndADeadPlayerLeavesIt)
+{
+    const ArenaRun run = Run(&Trophies);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "3 dead: trophy lying, controls locked no, neighbours {-}, sounds {-}, ui {-}",
+        "6 alive: trophy collected, controls locked yes, neighbours {trophy 2 on trophy panel}, "
+        "sounds {stop music, music 9 Stage 4, sound PickupCard}, ui {hide hud 0}",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+}
+
+// A charge orb as its prefab holds it: a visual child that blinks, with
+// the given lifetime and blinking.
+ChargeDrop* MakeChargeOrb(Vector3 at, DropSettings* settings, float lifetime)
+{
+    ChargeDrop* orb = MakeDrop<ChargeDrop>("charge", at, settings, true, false);
+    GameObject* visual = GameObject::New(NewString("visual"));
+    visual->get_transform()->set_parent(orb->get_transform());
+    orb->Visual = visual;
+    orb->Lifetime = lifetime;
+    orb->BlinkStart = 0.5f;
+    orb->BlinkInterval = 0.2f;
+    orb->BlinkFactor = 0.5f;
+    return orb;
+}
+
+void ChargeOrbs(GameArena& arena)
+{
+    FakeServices fakes;
+    RecordingDropNeighbours neighbours;
+    DropSettings* settings = Settings([](DropSettings* s) {
+        s->AttractEnabled = false;
+        s->FlySpeed = 2.0f;
+    });
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+
+    // Only the charge character (character 3's class) takes an orb; an orb
+    // fallen out of the room stays there. The scene's own player first,
+    // then character 3.
+    const int32_t scenePlayer = registry->get_SelectedCharacter();
+    // The camera follows only a player it was set up for.
+    GameCamera* camera = registry->get_GameCamera();
+    camera->set_enabled(false);
+    for (const int32_t character : {scenePlayer, 3})
+    {
+        registry->set_SelectedCharacter(character);
+        ArenaPlayer(kArenaCentre);
+        fakes.m_Run.m_Resources.clear();
+        ChargeDrop* orb = MakeChargeOrb(kArenaCentre, settings, 100.0f);
+        orb->SetAmount(2);
+        s_Drops[0] = orb;
+        s_Drops[1] = MakeChargeOrb(kArenaCentre + Vector3(0.0f, -3.0f, 20.0f), settings, 100.0f);
+        arena.StepFrames(3);
+        Trace("%s: orb %s, flying %s, charge %d; fallen orb flying %s",
+              character == 3 ? "character 3" : "scene player",
+              s_Drops[0] ? "lying" : "collected", s_Drops[0] ? YesNo(s_Drops[0]->IsFlying) : "-",
+              fakes.m_Run.m_Resources[LevelDatabase::kCharacterCharge], YesNo(s_Drops[1]->IsFlying));
+        for (Obj<Drop>& drop : s_Drops)
+        {
+            if (drop)
+                drop->Finish();
+        }
+    }
+
+    registry->set_SelectedCharacter(scenePlayer);
+    camera->set_enabled(true);
+
+    // Out of the player's reach, an orb blinks from BlinkStart on and
+    // expires at its lifetime; the lifetime upgrade stretches both.
+    ArenaPlayer(kArenaCentre + Vector3(0.0f, 0.0f, -30.0f));
+    for (const bool upgraded : {false, true})
+    {
+        neighbours.m_Lifetime = upgraded;
+        neighbours.m_Factor = 2.0f;
+        neighbours.m_Offset = 0.5f;
+        fakes.m_Presentation.m_Calls.clear();
+        ChargeDrop* orb = MakeChargeOrb(kArenaCentre, settings, 1.0f);
+        s_Drops[0] = orb;
+        GameObject* visual = orb->Visual;
+        int frame = 0;
+        int firstBlink = -1;
+        while (s_Drops[0] && frame < 400)
+        {
+            arena.StepFrames(1);
+            ++frame;
+            if (firstBlink < 0 && s_Drops[0] && !visual->get_activeSelf())
+                firstBlink = frame;
+        }
+        // Blinking from 0.5 s, gone at 1 s; with the upgrade (x 2 + 0.5) the
+        // life is 2.5 s and the blinking starts 1.5 s later. Within a frame:
+        // the routine's first step comes in the frame the orb starts.
+        const int blinkFrames = upgraded ? 120 : 30;
+        const int lifeFrames = upgraded ? 150 : 60;
+        Trace("%s: first blink on time %s, expired on time %s, sounds {%s}", upgraded ? "upgraded" : "plain",
+              YesNo(std::abs(firstBlink - blinkFrames) <= 1), YesNo(std::abs(frame - lifeFrames) <= 1),
+              Joined(fakes.m_Presentation.m_Calls).c_str());
+    }
+
+    // Flying to the player stops the expiry and shows the orb again.
+    neighbours.m_Lifetime = false;
+    ChargeDrop* orb = MakeChargeOrb(kArenaCentre + Vector3(0.0f, 0.0f, -10.0f), settings, 1.0f);
+    orb->PickupRadius = 0.01f;
+    s_Drops[0] = orb;
+    arena.StepFrames(40);
+    const bool blinkedOff = !orb->Visual->get_activeSelf();
+    orb->StartFlying(1.0f);
+    arena.StepFrames(60);
+    Trace("flying from 0.66 s: orb %s, visual shown %s (off before %s)", s_Drops[0] ? "there" : "gone",
+          s_Drops[0] ? YesNo(orb->Visual->get_activeSelf()) : "-", YesNo(blinkedOff));
+}
+
+TEST_F(DropArenaTest, ChargeOrbsGoOnlyToTheChargeCharacterBlinkThenExpireUnlessTheyFly)
+{
+    const ArenaRun run = Run(&ChargeOrbs);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "3 scene player: orb lying, flying no, charge 0; fallen orb flying no",
+        "6 character 3: orb collected, flying -, charge 2; fallen orb flying no",
+        "66 plain: first blink on time yes, expired on time yes, sounds {sound PickupChargeExpired}",
+        "215 upgraded: first blink on time yes, expired on time yes, sounds {sound PickupChargeExpired}",
+        "315 flying from 0.66 s: orb there, visual shown yes (off before yes)",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace
 } // namespace Game::Testing

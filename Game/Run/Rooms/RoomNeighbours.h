@@ -1,0 +1,63 @@
+#pragma once
+// What a room reaches of neighbours that are not built yet: the player's
+// entry-finished event and room-clear flag, the HUD's room layouts and
+// fight counter, the game UI's room-five condition, the room spawner and
+// reward component, the five room challenges and the charge drop. The
+// defaults answer neutrally (nothing subscribed, no spawner, no
+// challenge); the neighbours install their own answers when they land and
+// tests install a recording fake.
+
+#include <cstdint>
+
+namespace NuvraEngine
+{
+class Component;
+}
+
+namespace System
+{
+class Object;
+}
+
+namespace Game
+{
+class Drop;
+class Room;
+
+class RoomNeighbours
+{
+public:
+    virtual ~RoomNeighbours() = default;
+    // The room's handler joins the player's entry-finished event; it
+    // removes itself when it runs (forChallenge: the challenge's handler).
+    virtual void SubscribeToPlayerEntry(Room*, bool /*forChallenge*/) {}
+    virtual void UnsubscribeFromPlayerEntry(Room*, bool /*forChallenge*/) {}
+    virtual void SetPlayerRoomClear(bool) {}
+    virtual void ShowRoomClearHud(bool) {}
+    virtual void ShowRoomFightHud(bool) {}
+    // The fight panel's counter hidden when the room goes.
+    virtual void HideFightCounter() {}
+    // With nothing to ask, room five completes like any other.
+    virtual bool IsRoomFiveReady() { return true; }
+    // The combat room's spawner got or added, its fight-started listener
+    // set to the room's SetUpChallenge and its waves started; answers the
+    // spawner component (null: none).
+    virtual NuvraEngine::Component* SetUpSpawner(Room*) { return nullptr; }
+    // A clear handed to the room's spawner, which completes the room itself.
+    virtual void HandClearToSpawner(Room*) {}
+    // A non-combat room's reward component added and set up; null: none.
+    virtual NuvraEngine::Component* SetUpReward(Room*) { return nullptr; }
+    // A challenge of the kind (0..4); null for another kind.
+    virtual System::Object* CreateChallenge(int32_t /*kind*/) { return nullptr; }
+    virtual void BeginChallenge(System::Object*, Room*) {}
+    // One tick; answers whether the challenge has ended (before or during it).
+    virtual bool TickChallenge(System::Object*) { return true; }
+    virtual bool HasChallengeEnded(System::Object*) { return true; }
+    virtual void EndChallenge(System::Object*) {}
+    // A charge drop is neither kept nor cashed: it expires when the room is left.
+    virtual bool IsChargeDrop(Drop*) { return false; }
+    virtual void ExpireChargeDrop(Drop*) {}
+};
+RoomNeighbours& GetRoomNeighbours();
+RoomNeighbours* SetRoomNeighbours(RoomNeighbours* neighbours);
+} // namespace Game
