@@ -85,6 +85,10 @@
 #include "Game/Enemies/Behaviours/Ranged/EnemyAimedShotBehaviour.h"
 #include "Game/Enemies/Behaviours/Ranged/EnemyChargedBlastBehaviour.h"
 #include "Game/Enemies/Behaviours/Ranged/EnemyShootBehaviour.h"
+#include "Game/Enemies/Behaviours/Strikes/ContactMessageRelay.h"
+#include "Game/Enemies/Behaviours/Strikes/EnemyGroundStrikeBehaviour.h"
+#include "Game/Enemies/Behaviours/Strikes/EnemyTargetedStrikeBehaviour.h"
+#include "Game/Enemies/Behaviours/Strikes/StrikeZone.h"
 #include "Game/Enemies/Projectiles/EnemyArcingProjectile.h"
 #include "Game/Enemies/Projectiles/HookProjectile.h"
 #include "Game/Enemies/Conditions/BehaviourCondition.h"
@@ -116,6 +120,9 @@
 #include "Game/Progression/Pickups/ItemPickup.h"
 #include "Game/Progression/Pickups/RefillPickup.h"
 #include "Game/World/Attractor.h"
+#include "Game/World/Behaviours/WorldBehaviourClasses.h"
+#include "Game/World/Hazards/HazardClasses.h"
+#include "Game/World/Util/WorldUtilClasses.h"
 #include "Game/UI/Panels/Gauge/OverchargeGaugePanel.h"
 #include "Game/Player/Character/CountdownStep.h"
 #include "Game/Player/Support/PlayerHitRelay.h"
@@ -788,6 +795,11 @@ void RegisterGameClasses()
     EnemyAimedShotBehaviour::VorpexClass();
     HookProjectile::VorpexClass();
     EnemyArcingProjectile::VorpexClass();
+    // The strike behaviours and the parts of their strike objects.
+    EnemyTargetedStrikeBehaviour::VorpexClass();
+    EnemyGroundStrikeBehaviour::VorpexClass();
+    StrikeZone::VorpexClass();
+    ContactMessageRelay::VorpexClass();
     // The run's floor event planner.
     FloorEventPlanner::VorpexClass();
     // The run's result panel and the goal counter it shows.
@@ -902,6 +914,9 @@ void RegisterGameClasses()
     RegisterPlayerSupportClasses();
     // The run's rotator, enemy attack relay and death-blast zone.
     RegisterRunWorldClasses();
+    RegisterWorldBehaviourClasses();
+    RegisterHazardClasses();
+    RegisterWorldUtilClasses();
     // The room stations' bases, and the health shop over them.
     RegisterStationClasses();
     RegisterShopClasses();

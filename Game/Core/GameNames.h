@@ -400,6 +400,8 @@ inline constexpr const char* kStaggerImmuneSourceSuffix = "_NoStagger";
 inline constexpr const char* kStaggerBool = "Stagger";
 inline constexpr const char* kDeadBool = "Dead";
 inline constexpr const char* kCorpseTag = "Corpse";
+// Ground a strike may land on when its behaviour asks for tagged ground.
+inline constexpr const char* kStrikeGroundTag = "Ground";
 // Enemies whose object name starts with this flinch behind a raised guard:
 // a plain hit plays the guard-hit state. A knock-back hit during a stagger
 // plays the stagger state again from its start.

@@ -593,7 +593,10 @@ Nuvra::Vorpex::ManagedEnumerator PickupSpawner::SaveWhenSettled()
     while (Drop::SpawnedLastFrame || Drop::SpawnedThisFrame > 0)
         co_yield Nuvra::Vorpex::New<NuvraEngine::WaitForFixedUpdate>();
     if (Obj<Room>(room) && room->get_isActiveAndEnabled())
+    {
+        room->RecordContents();
         SaveStore::ScheduleWrite();
+    }
 }
 } // namespace Game
 

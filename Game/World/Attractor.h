@@ -1,7 +1,13 @@
 #pragma once
 // Attractor: the common base of rooms, pickups and room objects. It only
-// gives them lifecycle hooks to override; subclasses call the base version
-// first, so a later base behaviour reaches every one of them.
+// gives them three lifecycle hooks to override: the early initialisation
+// the engine calls once before Start, Start, and Update. The base registers
+// them as the engine's messages, so a subclass that overrides a hook is
+// reached through the base's message entry without registering it again;
+// overrides call the base version first, so a later base behaviour reaches
+// every one of them.
+//
+//   class Chest : public Attractor { void Start() override { Attractor::Start(); ... } };
 
 #include "ScriptingAPI/Component.h"
 

@@ -171,6 +171,7 @@ VORPEX_BEGIN_CLASS(Game::UpgradeManager, "Game", "UpgradeManager", NuvraEngine::
     VORPEX_FIELD(kind2Upgrades, kFieldPublic)
     VORPEX_FIELD(kind4Upgrades, kFieldPublic)
     VORPEX_FIELD(onKillUpgrade, kFieldPublic)
+    VORPEX_FIELD(strikeGraphUpgrade, kFieldPublic)
     VORPEX_FIELD(everOwnedIds, kFieldPublic)
     VORPEX_FIELD(restockDelay, kFieldPublic)
     VORPEX_METHOD(Awake)

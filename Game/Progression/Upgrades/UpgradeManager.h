@@ -63,6 +63,9 @@ public:
     // The upgrade whose kill action runs at the player's kills (none: no
     // action).
     UpgradeEffect* onKillUpgrade;
+    // While this upgrade is active, enemies snap the points they strike at
+    // to the second path graph (mask 2) instead of the first.
+    UpgradeEffect* strikeGraphUpgrade;
     // The ids of every leveled upgrade the player ever owned (the shop's
     // level step counts a new one once).
     System::Collections::Generic::List<System::String*>* everOwnedIds;

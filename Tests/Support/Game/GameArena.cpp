@@ -1,6 +1,9 @@
 #include "Tests/Support/Game/GameArena.h"
 
 #include "Game/UI/Panels/PauseController.h"
+#include "Game/World/Hazards/HazardZone.h"
+#include "Game/World/Util/PersistentValueHolder.h"
+#include "Game/World/Util/SliderTimingBinding.h"
 
 #include "Classes/GameProgramClasses.h"
 #include "Classes/Headless/HeadlessPlatform.h"
@@ -101,6 +104,12 @@ int RunArenaApplication(int, char**)
         s_Trace.SetFrame(0);
         // The pause flags are class-wide: every scenario starts running.
         Game::PauseController::ResetClassState();
+        // The hazard zones' shared list of enemies inside an enter delay,
+        // the timing bindings' slider and the persistent value's holder.
+        Game::HazardZone::ResetPendingEnemies();
+        Game::SliderTimingBinding::slider = nullptr;
+        Game::PersistentValueHolder::Instance = nullptr;
+        Game::PersistentValueHolder::closing = false;
         if (platform.GetDisplayLink() == nullptr)
             arena.Expect(false, "the engine started and made its display link");
         else

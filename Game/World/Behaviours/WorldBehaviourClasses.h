@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Game
+{
+// The lifecycle base and the small world behaviours.
+void RegisterWorldBehaviourClasses();
+} // namespace Game

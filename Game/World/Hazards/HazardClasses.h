@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Game
+{
+// The room hazards: their base and the hazard zone.
+void RegisterHazardClasses();
+} // namespace Game

@@ -1,0 +1,37 @@
+#include "Game/World/Util/WorldUtilClasses.h"
+
+#include "Game/World/Util/ControlModeSwitch.h"
+#include "Game/World/Util/DeviceInfoUtil.h"
+#include "Game/World/Util/LinkedPanel.h"
+#include "Game/World/Util/ObjectGroup.h"
+#include "Game/World/Util/PanelToggleLink.h"
+#include "Game/World/Util/PersistentValueHolder.h"
+#include "Game/World/Util/PlayerGuideMarkers.h"
+#include "Game/World/Util/PopupLabelUtil.h"
+#include "Game/World/Util/PrefabPlacement.h"
+#include "Game/World/Util/ReferenceQuad.h"
+#include "Game/World/Util/ScreenStateRecords.h"
+#include "Game/World/Util/SliderTimingBinding.h"
+
+namespace Game
+{
+void RegisterWorldUtilClasses()
+{
+    PrefabPlacement::VorpexClass();
+    PlayerGuideMarkers::VorpexClass();
+    ControlModeSwitch::VorpexClass();
+    SliderTimingBinding::VorpexClass();
+    LinkedPanel::VorpexClass();
+    PanelToggleLink::VorpexClass();
+    ObjectGroupMember::VorpexClass();
+    ObjectGroup::VorpexClass();
+    ScreenStateA::VorpexClass();
+    ScreenStateB::VorpexClass();
+    ScreenStateC::VorpexClass();
+    PopupLabelItem::VorpexClass();
+    PopupLabelUtil::VorpexClass();
+    DeviceInfoUtil::VorpexClass();
+    PersistentValueHolder::VorpexClass();
+    ReferenceQuad::VorpexClass();
+}
+} // namespace Game

@@ -1,0 +1,77 @@
+// The game's own pickup spawner and level tables, from the main scene's
+// content: killed enemies' loot is rolled from the shipped pickup rows and
+// comes out as the scene's own drops, without a log error.
+
+#include "Tests/Game/Combat/ShotVariantFixtures.h"
+
+#include "Game/Progression/PickupSpawner.h"
+#include "Game/Progression/Pickups/Drop.h"
+#include "Game/Run/LevelDatabase.h"
+
+#include "ScriptingAPI/Obj.h"
+
+#include <string>
+#include <vector>
+
+namespace Game::Testing
+{
+namespace
+{
+using NuvraEngine::Obj;
+using NuvraEngine::Vector3;
+
+class PickupSpawnerContentTest : public GameContentArenaTest<PickupSpawnerContentTest>
+{
+public:
+    static constexpr const char* kBundleName = "spawner-loot-main";
+};
+
+int CountDrops()
+{
+    auto* drops = NuvraEngine::Object::FindObjectsOfType<Drop>();
+    int count = 0;
+    for (int32_t i = 0; drops != nullptr && i < drops->GetLength(); ++i)
+        count += Obj<Drop>((*drops)[i]) && (*drops)[i]->get_isActiveAndEnabled() ? 1 : 0;
+    return count;
+}
+
+void KillsFromContent(GameArena& arena)
+{
+    arena.StepFrames(1);
+    PickupSpawner* spawner = PickupSpawner::get_Instance();
+    LevelDatabase* tables = LevelDatabase::get_Instance();
+    if (!Obj<PickupSpawner>(spawner) || !Obj<LevelDatabase>(tables))
+    {
+        Trace("no spawner or level tables in the main scene");
+        return;
+    }
+    // Far from the player, so nothing is collected while it is counted: an
+    // ordinary kill, then a heavy boss kill with a drop tier, whose money is
+    // tripled from the bonus table.
+    const Vector3 at = kArenaCentre + Vector3(0.0f, 0.0f, 25.0f);
+    const int before = CountDrops();
+    PickupSpawner::SpawnEnemyDrops(0, false, 0, 0, at);
+    arena.StepFrames(30);
+    const int ordinary = CountDrops() - before;
+    PickupSpawner::SpawnEnemyDrops(3, true, 3, 1, at);
+    arena.StepFrames(60);
+    const int boss = CountDrops() - before - ordinary;
+    // The shipped rows: tier 0 pays at least 1 from the plain table, tier 3
+    // at least 5 from the bonus table.
+    LevelDatabase::FloatArray* plain = tables->GetPickupFloatRow(false, 0);
+    LevelDatabase::FloatArray* bonus = tables->GetPickupFloatRow(true, 3);
+    const int plainLeast = plain != nullptr ? static_cast<int>((*plain)[0]) : 1000;
+    const int bonusLeast = bonus != nullptr ? 3 * static_cast<int>((*bonus)[0]) : 1000;
+    Trace("ordinary kill %s, boss kill %s", ordinary >= plainLeast ? "paid" : "short",
+          boss >= bonusLeast ? "paid" : "short");
+}
+
+TEST_F(PickupSpawnerContentTest, KilledEnemiesDropTheShippedTablesLootAsTheScenesDrops)
+{
+    const ArenaRun run = Run(&KillsFromContent);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+    EXPECT_EQ(run.m_Trace, std::vector<std::string>{"91 ordinary kill paid, boss kill paid"});
+}
+} // namespace
+} // namespace Game::Testing
