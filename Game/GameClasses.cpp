@@ -27,6 +27,8 @@
 #include "Game/Progression/Modifiers/ChtulhuModifier.h"
 #include "Game/Run/RunResultPanel.h"
 #include "Game/Run/World/RunWorldClasses.h"
+#include "Game/Run/Shop/ShopClasses.h"
+#include "Game/World/Stations/StationClasses.h"
 #include "Game/Run/LevelBuilder.h"
 #include "Game/Run/CardMap/CardMapClasses.h"
 #include "Game/Run/CardMap/RoomCardRegistration.h"
@@ -279,6 +281,7 @@
 #include "Game/Combat/Effects/TimedEffect.h"
 #include "Game/Combat/Effects/ControlEffects.h"
 #include "Game/Combat/Effects/DetonationSource.h"
+#include "Game/Combat/Skills/Area/DetonationBurnEffect.h"
 #include "Game/Combat/Effects/LinkEffects.h"
 #include "Game/Combat/Effects/MarkEffects.h"
 #include "Game/Combat/Effects/ModifierEffects.h"
@@ -717,6 +720,7 @@ void RegisterGameClasses()
     DamageLinkEffect::VorpexClass();
     DetonationEffect::VorpexClass();
     DetonationSource::VorpexClass();
+    DetonationBurnEffect::VorpexClass();
     ProjectileBasicData::VorpexClass();
     FloatPairSettings::VorpexClass();
     ProjectileFinishedHandler::VorpexClass();
@@ -920,6 +924,9 @@ void RegisterGameClasses()
     RegisterWorldBehaviourClasses();
     RegisterHazardClasses();
     RegisterWorldUtilClasses();
+    // The room stations' bases, and the health shop over them.
+    RegisterStationClasses();
+    RegisterShopClasses();
     // The floor's game-flow state with its generator, and what the
     // generator asks of the room planners and the run tuning.
     RunGenerator::VorpexClass();

@@ -1,6 +1,20 @@
 #include "Game/Combat/UpgradeSlotTable.h"
 
 #include "Game/Combat/Skills/CappedPlacementSkill.h"
+#include "Game/Combat/Skills/Placed/PullZoneSkill.h"
+#include "Game/Combat/Skills/Placed/TimedZoneSkill.h"
+#include "Game/Combat/Skills/Placed/TimedDeviceSkill.h"
+#include "Game/Combat/Skills/Placed/EmitterSkill.h"
+#include "Game/Combat/Skills/Placed/StunFieldSkill.h"
+#include "Game/Combat/Skills/Launched/PiercingShotSkill.h"
+#include "Game/Combat/Skills/TetherSkill.h"
+#include "Game/Combat/Skills/Launched/CastPointShotSkill.h"
+#include "Game/Combat/Skills/Launched/SplittingShotSkill.h"
+#include "Game/Combat/Skills/Launched/SummonRowSkill.h"
+#include "Game/Combat/Skills/Area/StrikeBarrageSkill.h"
+#include "Game/Combat/Skills/Area/FireLineSkill.h"
+#include "Game/Combat/Skills/Area/PulseFieldSkill.h"
+#include "Game/Combat/Effects/DetonationSource.h"
 #include "Game/Combat/Skills/LobbedShotSkill.h"
 
 #include "Game/Core/Support/ListEdits.h"
@@ -371,6 +385,20 @@ VORPEX_BEGIN_CLASS(Game::UpgradeSlotTable, "Game", "UpgradeSlotTable", NuvraEngi
     VORPEX_FIELD(markedTarget, kFieldPublic | kFieldNotSerialized)
     VORPEX_FIELD(lobbedShotSkill, kFieldPublic)
     VORPEX_FIELD(cappedPlacementSkill, kFieldPublic)
+    VORPEX_FIELD(pullZoneSkill, kFieldPublic)
+    VORPEX_FIELD(timedZoneSkill, kFieldPublic)
+    VORPEX_FIELD(timedDeviceSkill, kFieldPublic)
+    VORPEX_FIELD(emitterSkill, kFieldPublic)
+    VORPEX_FIELD(stunFieldSkill, kFieldPublic)
+    VORPEX_FIELD(piercingShotSkill, kFieldPublic)
+    VORPEX_FIELD(tetherSkill, kFieldPublic)
+    VORPEX_FIELD(castPointShotSkill, kFieldPublic)
+    VORPEX_FIELD(splittingShotSkill, kFieldPublic)
+    VORPEX_FIELD(summonRowSkill, kFieldPublic)
+    VORPEX_FIELD(strikeBarrageSkill, kFieldPublic)
+    VORPEX_FIELD(fireLineSkill, kFieldPublic)
+    VORPEX_FIELD(pulseFieldSkill, kFieldPublic)
+    VORPEX_FIELD(detonationSkill, kFieldPublic)
     VORPEX_FIELD(castDuration, kFieldPublic)
     VORPEX_FIELD(deployableEntry, kFieldPublic)
 VORPEX_END_CLASS()

@@ -26,6 +26,20 @@ class String;
 namespace Game
 {
 class CappedPlacementSkill;
+class PullZoneSkill;
+class TimedZoneSkill;
+class TimedDeviceSkill;
+class EmitterSkill;
+class StunFieldSkill;
+class PiercingShotSkill;
+class TetherSkill;
+class CastPointShotSkill;
+class SplittingShotSkill;
+class SummonRowSkill;
+class StrikeBarrageSkill;
+class FireLineSkill;
+class PulseFieldSkill;
+class DetonationSource;
 class LobbedShotSkill;
 class RunSnapshot;
 
@@ -124,6 +138,20 @@ public:
     // --- Skill kinds held by the table, each with its per-level tuning ------
     LobbedShotSkill* lobbedShotSkill;
     CappedPlacementSkill* cappedPlacementSkill;
+    PullZoneSkill* pullZoneSkill;
+    TimedZoneSkill* timedZoneSkill;
+    TimedDeviceSkill* timedDeviceSkill;
+    EmitterSkill* emitterSkill;
+    StunFieldSkill* stunFieldSkill;
+    PiercingShotSkill* piercingShotSkill;
+    TetherSkill* tetherSkill;
+    CastPointShotSkill* castPointShotSkill;
+    SplittingShotSkill* splittingShotSkill;
+    SummonRowSkill* summonRowSkill;
+    StrikeBarrageSkill* strikeBarrageSkill;
+    FireLineSkill* fireLineSkill;
+    PulseFieldSkill* pulseFieldSkill;
+    DetonationSource* detonationSkill;
     // Seconds from the start of a cast until the player leaves its casting
     // state.
     float castDuration;

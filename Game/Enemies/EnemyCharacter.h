@@ -17,6 +17,7 @@
 #include "Game/Enemies/Character/EnemyCharacterBase.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/EnemySettings.h"
+#include "Game/World/Tuning/DifficultyValues.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -449,6 +450,15 @@ public:
     bool released;
     bool get_Released() { return released; }
     void set_Released(bool value) { released = value; }
+
+    // --- What a spawner sets on an enemy it brings in ---------------------------
+    // The sound kind played when a spawner brings the enemy in.
+    static constexpr int32_t kSpawnSound = 5;
+    // The enemy's base value by difficulty, and the value it holds now.
+    DifficultyInt baseValues;
+    int32_t baseValue;
+    void set_BaseValue(int32_t value) { baseValue = value; }
+    int32_t get_BaseValue() { return baseValue; }
 
     // --- Timed effects: lookups, ends, ticks, boss resistance -------------
     // The first effect of that name (ordinal), or none.

@@ -5,6 +5,7 @@
 #include "Game/Combat/Effects/EffectNames.h"
 #include "Game/Combat/Effects/PeriodicHitEffect.h"
 #include "Game/Combat/Effects/VisualEffects.h"
+#include "Game/Combat/Skills/Area/DetonationBurnEffect.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
@@ -30,10 +31,12 @@ constexpr int32_t kBossKind = 3;
 // The burn and stun an explosion adds to one enemy from their levels on.
 void AddAftermath(DetonationSource* source, EnemyCharacter* enemy)
 {
-    if (source->level >= source->burnLevel)
+    // A burn without a duration would be untimed and never stop.
+    if (source->level >= source->burnLevel && source->burnDuration > 0.0f)
     {
-        enemy->RegisterHitEffect(PeriodicHitEffect::New(NewString(EffectNames::kDetonationBurn), source->GetBurnHit(),
-                                                        source->burnInterval, source->burnDuration),
+        enemy->RegisterHitEffect(DetonationBurnEffect::New(NewString(EffectNames::kDetonationBurn),
+                                                           source->GetBurnHit(), source->burnInterval,
+                                                           source->burnDuration),
                                  false, false);
         enemy->RegisterHitEffect(AttachedPrefabEffect::New(NewString(EffectNames::kDetonationBurnVisual),
                                                            source->burnPrefab, true, false, source->burnDuration),

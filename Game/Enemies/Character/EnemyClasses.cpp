@@ -151,6 +151,8 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     ENEMY_STATE(contactFlashing)
     ENEMY_STATE(flashGeneration)
     ENEMY_STATE(released)
+    VORPEX_FIELD(baseValues, kFieldPublic)
+    ENEMY_STATE(baseValue)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Setup)
     VORPEX_METHOD(OnEnable)

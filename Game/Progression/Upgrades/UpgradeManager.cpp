@@ -25,6 +25,12 @@ int32_t OwnedCount(UpgradeCollection* collection)
 }
 } // namespace
 
+void UpgradeManager::ManagedConstructor()
+{
+    NuvraEngine::ScriptBehaviour::ManagedConstructor();
+    everOwnedIds = Nuvra::Vorpex::New<System::Collections::Generic::List<System::String*>>();
+}
+
 void UpgradeManager::Awake()
 {
     ClaimPersistentInstance(Instance, this);
@@ -166,6 +172,8 @@ VORPEX_BEGIN_CLASS(Game::UpgradeManager, "Game", "UpgradeManager", NuvraEngine::
     VORPEX_FIELD(kind4Upgrades, kFieldPublic)
     VORPEX_FIELD(onKillUpgrade, kFieldPublic)
     VORPEX_FIELD(strikeGraphUpgrade, kFieldPublic)
+    VORPEX_FIELD(everOwnedIds, kFieldPublic)
+    VORPEX_FIELD(restockDelay, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(OnDestroy)
 VORPEX_END_CLASS()

@@ -35,6 +35,7 @@ public:
     // The progress statistic of the owned upgrades of all three kinds.
     static constexpr const char* kOwnedCountStat = "upgradesOwned";
 
+    void ManagedConstructor() override;
     void Awake();
     void OnDestroy();
     // Finds the manager in the loaded scenes when none woke yet; never
@@ -65,6 +66,11 @@ public:
     // While this upgrade is active, enemies snap the points they strike at
     // to the second path graph (mask 2) instead of the first.
     UpgradeEffect* strikeGraphUpgrade;
+    // The ids of every leveled upgrade the player ever owned (the shop's
+    // level step counts a new one once).
+    System::Collections::Generic::List<System::String*>* everOwnedIds;
+    // Seconds the health shop's restock waits before it shows its panel again.
+    float restockDelay;
 
     static inline UpgradeManager* Instance = nullptr;
 };

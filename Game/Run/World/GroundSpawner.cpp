@@ -2,6 +2,7 @@
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Enemies/Character/EnemyEvents.h"
+#include "Game/Enemies/Character/EnemyDeathSettings.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/World/Spawning/EnemySpawner.h"
 #include "Platform/Vorpex/Delegate.h"
@@ -67,13 +68,20 @@ void GroundSpawner::Spawn()
         NuvraEngine::Object::Instantiate(Prefab, FindSpawnPoint(), transform->get_rotation()));
     spawned->get_transform()->set_parent(transform->get_parent());
     EnemyCharacter* enemy = spawned->GetComponent<EnemyCharacter>();
-    if (enemy == nullptr || !NuvraEngine::Obj<EnemyCharacter>(Parent))
+    if (!NuvraEngine::Obj<EnemyCharacter>(enemy))
         return;
-    // The parent's owner takes the newcomer into its group.
-    EnemySpawner* owner = Parent->get_Spawner();
-    enemy->set_Spawner(owner);
-    if (NuvraEngine::Obj<EnemySpawner>(owner))
-        owner->AddSpawned(spawned);
+    enemy->PlaySound(EnemyCharacter::kSpawnSound);
+    enemy->death->noDrops = true;
+    enemy->death->noStatistics = true;
+    if (NuvraEngine::Obj<EnemyCharacter>(Parent))
+    {
+        // The parent's owner takes the newcomer into its group.
+        EnemySpawner* owner = Parent->get_Spawner();
+        enemy->set_Spawner(owner);
+        if (NuvraEngine::Obj<EnemySpawner>(owner))
+            owner->AddSpawned(spawned);
+    }
+    enemy->set_BaseValue(UseDifficultyValue ? DifficultyValue.GetValue() : enemy->baseValues.GetValue());
 }
 } // namespace Game
 
@@ -81,6 +89,8 @@ VORPEX_BEGIN_CLASS(Game::GroundSpawner, "Game", "GroundSpawner", NuvraEngine::kG
     VORPEX_FIELD(Parent, kFieldPublic)
     VORPEX_FIELD(Prefab, kFieldPublic)
     VORPEX_FIELD(SpawnEnabled, kFieldPublic)
+    VORPEX_FIELD(UseDifficultyValue, kFieldPublic)
+    VORPEX_FIELD(DifficultyValue, kFieldPublic)
     VORPEX_FIELD(signalHandler, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(OnParentSignal)

@@ -3,10 +3,13 @@
 // signals. The enemy lands where the spawner stands when there is ground
 // below it, else (a hole, or ground marked as no place to spawn) on the
 // nearest walkable node of the path graph at the spawner's height. It
-// fires once, whatever the signal said.
+// fires once, whatever the signal said. The newcomer sounds its spawn
+// sound, drops nothing and counts in no statistic (its parent's fight
+// pays out), joins its parent's owner and takes its base value.
 //
 //   spawner->Parent = summoner;  spawner->Prefab = minionPrefab;   // Start subscribes
 
+#include "Game/World/Tuning/DifficultyValues.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Math/Vectors.h"
 
@@ -38,6 +41,10 @@ public:
     EnemyCharacter* Parent;
     NuvraEngine::GameObject* Prefab;
     bool SpawnEnabled;
+    // The spawned enemy's base value: DifficultyValue's for the current
+    // difficulty when set, else the enemy's own.
+    bool UseDifficultyValue;
+    DifficultyInt DifficultyValue;
     EnemySignalEvent* signalHandler;
 };
 } // namespace Game

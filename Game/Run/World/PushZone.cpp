@@ -91,7 +91,8 @@ void PushZone::OnTriggerEnter(NuvraEngine::Collider* other)
     }
     else if (AffectItems && layer == GameUtil::get_Layer15() && !IsTracked(object))
     {
-        if (Collectible* item = other->GetComponent<Collectible>(); item != nullptr)
+        if (Collectible* item = other->GetComponent<Collectible>();
+            item != nullptr && item->Kind != Collectible::kIgnoresPushes)
         {
             Items->Add(item);
             TakeIn(item->get_gameObject());

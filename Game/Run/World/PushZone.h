@@ -3,6 +3,8 @@
 // inside it along the line from its centre through them, with a strength
 // that falls off over its radius along a curve. Objects are pushed only
 // while they stay inside: leaving the trigger drops them from the lists.
+// A collectible of the kind that ignores pushes is taken in only as the
+// projectile it also carries.
 //
 //   zone->AffectProjectiles = true;  zone->Radius = 4.0f;  zone->StrengthCurve = curve;
 

@@ -2,6 +2,7 @@
 
 #include "Game/Core/Support/Checked.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Game/Run/Shop/ShopStockEntry.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -31,6 +32,8 @@ void ExtraRoomPlanner::ManagedConstructor()
     plannerEnabled = true;
     levelsA = Nuvra::Vorpex::NewArray<bool>(kLevelCount);
     levelsB = Nuvra::Vorpex::NewArray<bool>(kLevelCount);
+    shopStock = Nuvra::Vorpex::New<System::Collections::Generic::List<ShopStockDefinition*>>();
+    shopRarities = Nuvra::Vorpex::New<System::Collections::Generic::List<ShopRarityRow*>>();
 }
 
 void ExtraRoomPlanner::Awake()
@@ -92,6 +95,8 @@ VORPEX_BEGIN_CLASS(Game::ExtraRoomPlanner, "Game", "ExtraRoomPlanner", NuvraEngi
     VORPEX_FIELD(roomBEnabled, kFieldPublic)
     VORPEX_FIELD(everyLevelB, kFieldPublic)
     VORPEX_FIELD(levelsB, kFieldPublic)
+    VORPEX_FIELD(shopStock, kFieldPublic)
+    VORPEX_FIELD(shopRarities, kFieldPublic)
     VORPEX_FIELD(Instance, kFieldPrivate | kFieldStatic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(OnDestroy)

@@ -11,6 +11,7 @@
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedArray.h"
+#include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
 
 #include <cstdint>
@@ -18,6 +19,8 @@
 namespace Game
 {
 class RoomData;
+class ShopRarityRow;
+class ShopStockDefinition;
 
 class ExtraRoomPlanner : public NuvraEngine::ScriptBehaviour
 {
@@ -50,6 +53,10 @@ public:
     bool roomBEnabled;
     bool everyLevelB;
     System::ArrayOf<bool>* levelsB;
+    // The health shop's settings: what it puts up (a kind and base price per
+    // entry) and the rarity of its upgrades per level 1..6.
+    System::Collections::Generic::List<ShopStockDefinition*>* shopStock;
+    System::Collections::Generic::List<ShopRarityRow*>* shopRarities;
 
     static inline ExtraRoomPlanner* Instance = nullptr;
 };

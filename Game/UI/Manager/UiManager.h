@@ -186,6 +186,9 @@ public:
     // Set when the player takes an upgrade pickup.
     bool get_UpgradePickupTaken() { return upgradePickupTaken; }
     void set_UpgradePickupTaken(bool value) { upgradePickupTaken = value; }
+    // Set when the health shop raises the level of the player's leveled slot.
+    bool get_SlotLevelRaised() { return slotLevelRaised; }
+    void set_SlotLevelRaised(bool value) { slotLevelRaised = value; }
     bool get_IsBusy() { return busy; }
     void set_IsBusy(bool value) { busy = value; }
     bool get_SequenceRunning() { return sequenceRunning; }
@@ -289,6 +292,7 @@ public:
     bool menuOpen;
     bool gainEffectRequested;
     bool upgradePickupTaken;
+    bool slotLevelRaised;
     bool busy;
     bool sequenceRunning;
     bool interactionBlocked;

@@ -9,6 +9,7 @@ VORPEX_BEGIN_CLASS(Game::Collectible, "Game", "Collectible", NuvraEngine::kGameS
     VORPEX_FIELD(IsPooled, kFieldPublic)
     VORPEX_FIELD(PoolIndex, kFieldPublic)
     VORPEX_FIELD(Label, kFieldPublic)
+    VORPEX_FIELD(Kind, kFieldPublic)
     VORPEX_FIELD(isFree, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(poolEntry, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD_EX("OnReturnedToPool", &Self::OnReturnedToPool, kMethodPublic | kMethodVirtual)

@@ -41,11 +41,17 @@ public:
     System::String* get_Label() { return Label; }
     void set_Label(System::String* value) { Label = value; }
 
+    // The kind of collectible whose objects push zones leave alone: such an
+    // object is pushed as the projectile it also carries, if any.
+    static constexpr int32_t kIgnoresPushes = 1;
+
     bool IsPooled;
     int32_t PoolIndex;
     // A text some drops write about themselves (which card they carry); the
     // room marks its record by it when it keeps what is lying in it.
     System::String* Label;
+    // What sort of collectible this is (0: an ordinary one).
+    int32_t Kind;
     // The pool's bookkeeping (never stored): queued or out, and the entry
     // whose queue the copy belongs to.
     bool isFree;

@@ -650,6 +650,80 @@ void LinkAndDetonation(GameArena& arena)
     }
 }
 
+// Regression: a detonation whose burn was left without a duration or an
+// interval burned every frame without end, twice in a long frame.
+void DetonationBurns(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({});
+    MakeBalance();
+    arena.StepFrames(1);
+    auto* source = Nuvra::Vorpex::New<DetonationSource>();
+    source->knockback = false;
+    source->heavy = false;
+    source->bigShake = false;
+    source->level = 1;
+    source->explosionRadiusLevel1 = 2.0f;
+    source->detonationDamageLevel1 = 10;
+    source->burnDamage = 1.0f;
+    source->burnLevel = 1;
+    source->stunLevel = 9;
+    struct Case
+    {
+        const char* label;
+        float interval;
+        float duration;
+    };
+    const std::vector<Case> cases = {
+        {"interval 0, duration 0", 0.0f, 0.0f},
+        {"interval -1, duration 0", -1.0f, 0.0f},
+        {"interval 0, duration 1", 0.0f, 1.0f},
+        {"interval 0.1, duration 1", 0.1f, 1.0f},
+    };
+    float x = 0.0f;
+    for (const Case& entry : cases)
+    {
+        x += 10.0f;
+        source->burnInterval = entry.interval;
+        source->burnDuration = entry.duration;
+        EnemyCharacter* fused = PlaceInRegistry("Fused", Vector3(x, 0.0f, 0.0f), 0.5f);
+        fused->health->current = 1000.0f;
+        fused->isEnabled = true;
+        EnemyCharacter* near = PlaceInRegistry("Near", Vector3(x + 1.0f, 0.0f, 0.0f), 0.5f);
+        near->health->current = 1000.0f;
+        near->isEnabled = true;
+        auto* fuse = static_cast<DetonationEffect*>(
+            fused->RegisterHitEffect(DetonationEffect::New(NewString("Fuse"), source, 0.5f), false, false));
+        Frame(arena, {fused, near}, 0.25);
+        fuse->End(fused);
+        // Three long frames, then long enough for any timed burn to end.
+        for (int frame = 0; frame < 3; ++frame)
+            Frame(arena, {near}, 0.35);
+        const float afterLongFrames = near->health->current;
+        for (int frame = 0; frame < 10; ++frame)
+            Frame(arena, {near}, 0.25);
+        Trace("%s: after the long frames %.0f, later %.0f, burning %d", entry.label, afterLongFrames,
+              near->health->current, near->FindTimedEffect(NewString(EffectNames::kDetonationBurn)) != nullptr);
+    }
+}
+
+TEST_F(TimedEffectArenaTest, ADetonationBurnsOnlyForItsDurationAndAtMostOncePerFrameWithoutAnInterval)
+{
+    const ArenaRun run = RunEffects(&DetonationBurns);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        // The explosion's 10 only.
+        "15 interval 0, duration 0: after the long frames 990, later 990, burning 0",
+        "29 interval -1, duration 0: after the long frames 990, later 990, burning 0",
+        // The start hit, then one per frame until the burn's second is over.
+        "43 interval 0, duration 1: after the long frames 986, later 985, burning 0",
+        // The ordinary rhythm: the start hit, then every 0.1 s, several in
+        // a long frame.
+        "57 interval 0.1, duration 1: after the long frames 979, later 977, burning 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
 TEST_F(TimedEffectArenaTest, ALinkEndsWithItsPartnerAndAFuseExplodesAtTheCorpseOnlyWhenItsSourceAllows)
 {
     const ArenaRun run = RunEffects(&LinkAndDetonation);

@@ -13,6 +13,11 @@
 #include "Game/Run/World/AmbientLightController.h"
 #include "Game/Run/World/GroundSpawner.h"
 #include "Game/Run/World/PushZone.h"
+#include "Game/Run/LevelDatabase.h"
+#include "Game/Enemies/Character/EnemyDeathSettings.h"
+#include "Game/Enemies/Sound/EnemySounds.h"
+#include "Game/Presentation/SoundEvent.h"
+#include "Game/World/Spawning/EnemySpawner.h"
 #include "Game/World/Pool/Collectible.h"
 #include "Tests/Game/Enemies/EnemySpawn.h"
 #include "Tests/Game/World/ShotFixtures.h"
@@ -241,6 +246,20 @@ void Push(GameArena& arena)
     Trace("plain left: speed unchanged %d, flagged still pushed %d", plain->data.GetSpeed() == plainSpeed,
           flagged->data.GetSpeed() > flaggedSpeed);
     Trace("nested left: %d tracked, speed %.2f", zone->Tracked->GetCount(), nested->data.GetSpeed());
+
+    // A collectible of the kind that ignores pushes is taken in only as the
+    // projectile it carries; without one it is not taken in at all.
+    NuvraEngine::Collider* still = Item("Still", NuvraEngine::Vector3(-1.0f, 0.0f, 1.0f));
+    still->GetComponent<Collectible>()->Kind = Collectible::kIgnoresPushes;
+    Projectile* carried = MakeShot("Carried", NuvraEngine::Vector3(1.0f, 0.0f, 1.0f), 0.0f, nullptr);
+    carried->get_gameObject()->set_layer(GameUtil::get_Layer15());
+    carried->get_gameObject()->AddComponent<Collectible>()->Kind = Collectible::kIgnoresPushes;
+    const int32_t items = zone->Items->GetCount();
+    const int32_t projectiles = zone->Projectiles->GetCount();
+    zone->OnTriggerEnter(still);
+    zone->OnTriggerEnter(ColliderOf(carried));
+    Trace("ignoring pushes: %d more items, %d more projectiles", zone->Items->GetCount() - items,
+          zone->Projectiles->GetCount() - projectiles);
 }
 
 TEST_F(WorldComponentTest, APushZonePushesAwayAlongItsCurveOnlyWhileObjectsStayInside)
@@ -264,6 +283,7 @@ TEST_F(WorldComponentTest, APushZonePushesAwayAlongItsCurveOnlyWhileObjectsStayI
         "7 push Outside (0, 0, 0)",
         "8 plain left: speed unchanged 1, flagged still pushed 1",
         "8 nested left: 2 tracked, speed 0.00",
+        "8 ignoring pushes: 0 more items, 1 more projectiles",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
@@ -358,6 +378,105 @@ TEST_F(WorldComponentTest, AGroundSpawnerSpawnsOnceOnTheGroundOrOnTheNearestWalk
         "4   at (9.50, 0.10, 1.50)",
         "5 signalled true: 1 spawned",
         "5   at (-3.00, 0.00, 2.00)",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// ---------------------------------------------------------------------------
+
+void SpawnedEnemies(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    EnemyClassState::ResetForTests();
+    arena.StepFrames(1);
+    // The enemy prefab: its own base value 3 and a spawn sound.
+    EnemyCharacter* minion = PlaceInactive("Minion", NuvraEngine::Vector3(0.0f, 0.0f, 0.0f), 0.5f);
+    minion->baseValues = DifficultyInt(3);
+    minion->sounds->sound5 = Nuvra::Vorpex::New<SoundEvent>();
+    minion->sounds->sound5->path = NewString("event:/minion/spawn");
+    auto* owner = GameObject::New(NewString("Owner"))->AddComponent<EnemySpawner>();
+
+    struct Case
+    {
+        const char* m_Name;
+        bool m_UseDifficultyValue;
+        bool m_HasOwner;
+    };
+    const Case cases[] = {
+        {"own value, owned", false, true},
+        {"spawner's value, owned", true, true},
+        {"own value, no owner", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        EnemyCharacter* parent = PlaceInactive("Parent", NuvraEngine::Vector3(0.0f, 0.0f, 0.0f), 0.5f);
+        parent->set_Spawner(c.m_HasOwner ? owner : nullptr);
+        GameObject* holder = GameObject::New(NewString("Holder"));
+        GroundSpawner* spawner = AddSpawner(parent, minion->get_gameObject(), NuvraEngine::Vector3(-3.0f, 0.0f, 2.0f));
+        spawner->get_transform()->set_parent(holder->get_transform());
+        spawner->UseDifficultyValue = c.m_UseDifficultyValue;
+        spawner->DifficultyValue = DifficultyInt(7);
+        fakes.m_Presentation.m_Calls.clear();
+        arena.StepFrames(1);
+        parent->RaiseSignal(false);
+        // The spawner itself is the holder's first child.
+        auto* spawned = holder->get_transform()->GetChild(1)->get_gameObject()->GetComponent<EnemyCharacter>();
+        Trace("%s: base value %d, no drops %d, no statistics %d, owner kept %d, owner holds %d, sounds %s", c.m_Name,
+              spawned->get_BaseValue(), spawned->death->noDrops, spawned->death->noStatistics,
+              spawned->get_Spawner() == parent->get_Spawner(), owner->spawnedObjects->GetCount(),
+              ::testing::PrintToString(fakes.m_Presentation.m_Calls).c_str());
+    }
+}
+
+TEST_F(WorldComponentTest, AGroundSpawnedEnemySoundsDropsNothingJoinsTheOwnerAndTakesItsBaseValue)
+{
+    const ArenaRun run = Run(&SpawnedEnemies);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "2 own value, owned: base value 3, no drops 1, no statistics 1, owner kept 1, owner holds 1, "
+        "sounds { \"event event:/minion/spawn\" }",
+        "3 spawner's value, owned: base value 7, no drops 1, no statistics 1, owner kept 1, owner holds 2, "
+        "sounds { \"event event:/minion/spawn\" }",
+        "4 own value, no owner: base value 3, no drops 1, no statistics 1, owner kept 1, owner holds 2, "
+        "sounds { \"event event:/minion/spawn\" }",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// ---------------------------------------------------------------------------
+
+// The game's own push zone prefab carries its strength curve.
+class PushZoneContentTest : public GameContentArenaTest<PushZoneContentTest>
+{
+public:
+    static constexpr const char* kBundleName = "push-zone-main";
+};
+
+void PushZonePrefab(GameArena& arena)
+{
+    arena.StepFrames(1);
+    GameObject* prefab = LevelDatabase::get_Instance()->GetWorldPrefab(NewString("PushZone"));
+    auto* zone = prefab != nullptr ? prefab->GetComponent<PushZone>() : nullptr;
+    if (zone == nullptr || zone->StrengthCurve == nullptr)
+    {
+        Trace("no push zone curve");
+        return;
+    }
+    for (float along : {0.0f, 0.25f, 0.5f, 1.0f})
+        Trace("strength at %.2f: %.2f", along, zone->StrengthCurve->Evaluate(along));
+}
+
+TEST_F(PushZoneContentTest, ThePushZonePrefabStrengthGrowsTowardsItsCentre)
+{
+    const ArenaRun run = Run(&PushZonePrefab);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+    const std::vector<std::string> expected = {
+        "1 strength at 0.00: 0.00",
+        "1 strength at 0.25: 0.25",
+        "1 strength at 0.50: 0.50",
+        "1 strength at 1.00: 1.00",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

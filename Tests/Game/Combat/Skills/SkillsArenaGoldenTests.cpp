@@ -240,18 +240,7 @@ Skill* Launcher()
 std::vector<Cast> Casts(UpgradeManager* records)
 {
     return {
-        {"pull zone", Aim::Placed, {1, 2}, 150,
-         [] {
-             auto* skill = New<PullZoneSkill>();
-             skill->zonePrefab = Content("Skills/PullZone");
-             skill->secondPrefab = Content("Skills/PullField");
-             skill->growDurationLevel1 = 1.5f;
-             skill->growDurationLevel2 = 2.0f;
-             skill->attractionA = 4.0f;
-             skill->attractionB = 5.0f;
-             skill->attractionC = 0.5f;
-             return skill;
-         }},
+        {"pull zone", Aim::Placed, {1, 2}, 150, [records] { return records->slotTable->pullZoneSkill; }},
         {"timed zone", Aim::Placed, {1}, 150,
          [] {
              auto* skill = New<TimedZoneSkill>();
@@ -262,13 +251,7 @@ std::vector<Cast> Casts(UpgradeManager* records)
              skill->upgradeLevel = 3;
              return skill;
          }},
-        {"timed device", Aim::Placed, {1}, 90,
-         [] {
-             auto* skill = New<TimedDeviceSkill>();
-             skill->devicePrefab = Content("Skills/SkillDevice");
-             skill->lifetime = 0.5f;
-             return skill;
-         }},
+        {"timed device", Aim::Placed, {1}, 90, [records] { return records->slotTable->timedDeviceSkill; }},
         {"emitter", Aim::Placed, {1, 2}, 120,
          [] {
              auto* skill = New<EmitterSkill>();
@@ -286,20 +269,7 @@ std::vector<Cast> Casts(UpgradeManager* records)
              return skill;
          }},
         {"capped placement", Aim::Placed, {1}, 120, [records] { return records->slotTable->cappedPlacementSkill; }},
-        {"stun field", Aim::Placed, {1}, 180,
-         [] {
-             auto* skill = New<StunFieldSkill>();
-             skill->markerPrefab = Content("Skills/StunFieldMarker");
-             skill->markerPrefabLevel3 = skill->markerPrefab;
-             skill->fieldPrefab = Content("Skills/StunField");
-             skill->fieldPrefabLevel3 = skill->fieldPrefab;
-             skill->damageLevel1 = 5;
-             skill->coneRange = 8.0f;
-             skill->coneAngle = 90.0f;
-             skill->stunDurationLevel1 = 1.0f;
-             skill->incapacitateLevel = 3;
-             return skill;
-         }},
+        {"stun field", Aim::Placed, {1}, 180, [records] { return records->slotTable->stunFieldSkill; }},
         {"piercing shot", Aim::Launched, {1, 2}, 150,
          [] {
              auto* skill = Launcher<PiercingShotSkill>();
@@ -422,19 +392,7 @@ std::vector<Cast> Casts(UpgradeManager* records)
              skill->slowDuration = 1.0f;
              return skill;
          }},
-        {"detonation", Aim::Area, {1}, 240,
-         [] {
-             auto* skill = New<DetonationSource>();
-             skill->searchRadius = 1.0f;
-             skill->fuseDuration = 3.0f;
-             skill->detonationDamageLevel1 = 10;
-             skill->explosionRadiusLevel1 = 1.5f;
-             skill->burnDamage = 2.0f;
-             skill->burnDuration = 1.0f;
-             skill->burnInterval = 0.5f;
-             skill->stunDuration = 0.5f;
-             return skill;
-         }},
+        {"detonation", Aim::Area, {1}, 240, [records] { return records->slotTable->detonationSkill; }},
     };
 }
 
