@@ -76,6 +76,9 @@ void Room::OnEnable()
     // The level builder's own add: the record comes with Init.
     if (data == nullptr)
         return;
+    // Each entry hands the room's stations their slots from the first again,
+    // so a shop finds the stock it left instead of a fresh, empty slot.
+    data->SlotCursor = 0;
     // A cleared combat room is entered again at its cleared light level at once.
     if (data->IsCleared && !data->IsMarked && data->Category == 0)
         StartClearedLightFade(false);

@@ -497,7 +497,8 @@ void Visits(GameArena& arena)
     // it is entered anew.
     NuvraEngine::Object::Destroy(shop->get_gameObject());
     arena.StepFrames(1);
-    world.m_Room->data->SlotCursor = 0;
+    world.m_Room->set_enabled(false);
+    world.m_Room->set_enabled(true);
     HealthShop* again = world.AddShop(3);
     arena.StepFrames(1);
     panel = world.OpenPanel(again);
