@@ -1,10 +1,11 @@
 // The loot room on the game's own content and a fixed seed: three chasers
 // die in it and the main scene's spawner throws out their loot, the drops
-// land, rest and keep apart, the player walks in and collects them, then a
-// key opens the locked chest beside the plain one and their contents are
-// collected too. The trace (the drops each physics step brought, how they
-// rested, the resources and statistics after each stage and the frame the
-// run's save was asked for) is a golden list that two runs repeat.
+// land, rest and keep apart, the cleared room saves once they have stopped
+// coming, the player walks over them and collects them, then a key opens
+// the locked chest beside the plain one and their contents are collected
+// too. The trace (the drops each physics step brought and took, how they
+// rested, what the save recorded, the resources and statistics gained at
+// each stage) is a golden list that two runs of the seed repeat.
 
 #include "Tests/Game/Combat/RemainsFixtures.h"
 #include "Tests/Game/Combat/ShotVariantFixtures.h"
@@ -18,9 +19,13 @@
 #include "Game/Progression/Pickups/MoneyDrop.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Run/LevelDatabase.h"
+#include "Game/Run/Room.h"
+#include "Game/Run/Rooms/RoomData.h"
 
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -55,10 +60,12 @@ public:
     static constexpr const char* kBundleName = "loot-room-main";
 };
 
-// Drops seen so far, by instance; a drop is reported the step it appears
-// and the step it is gone.
-std::set<int32_t> s_Seen;
+// The drops lying at the last step, by instance: a drop is reported the
+// step it appears and the step it is gone (a pooled one may come back
+// under the same instance). Managed references kept across frames live in
+// static data.
 std::set<int32_t> s_Live;
+Obj<Room> s_Room;
 bool s_SaveAsked = false;
 
 std::vector<Drop*> LiveDrops()
@@ -68,6 +75,7 @@ std::vector<Drop*> LiveDrops()
     for (int32_t i = 0; all != nullptr && i < all->GetLength(); ++i)
         if (Obj<Drop>((*all)[i]) && (*all)[i]->get_isActiveAndEnabled())
             live.push_back((*all)[i]);
+    std::sort(live.begin(), live.end(), [](Drop* a, Drop* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     return live;
 }
 
@@ -79,55 +87,90 @@ std::string Counted(const std::map<std::string, int>& names)
     return text;
 }
 
-// One frame: the drops that appeared and went since the last one, and the
-// first frame the store holds a pending write.
-void StepTracing(GameArena& arena, int frames)
+// One frame: the drops that appeared and went since the last one, and
+// the first frame the store holds a pending write, with what the room
+// recorded for it.
+void StepOnce(GameArena& arena)
 {
-    for (int frame = 0; frame < frames; ++frame)
+    arena.StepFrames(1);
+    std::map<std::string, int> appeared;
+    std::set<int32_t> live;
+    for (Drop* drop : LiveDrops())
     {
-        arena.StepFrames(1);
-        std::map<std::string, int> appeared;
-        std::set<int32_t> live;
-        for (Drop* drop : LiveDrops())
-        {
-            const int32_t id = drop->GetInstanceID();
-            live.insert(id);
-            if (s_Seen.insert(id).second)
-                ++appeared[Utf8(drop->get_gameObject()->get_name())];
-        }
-        int gone = 0;
-        for (int32_t id : s_Live)
-            gone += live.count(id) == 0 ? 1 : 0;
-        s_Live = live;
-        if (!appeared.empty())
-            Trace("spawned %s", Counted(appeared).c_str());
-        if (gone > 0)
-            Trace("collected %d", gone);
-        SaveStore* store = SaveStore::get_Instance();
-        if (!s_SaveAsked && Obj<SaveStore>(store) && store->pendingRoutine != nullptr)
-        {
-            s_SaveAsked = true;
-            Trace("save requested");
-        }
+        const int32_t id = drop->GetInstanceID();
+        live.insert(id);
+        if (s_Live.count(id) == 0)
+            ++appeared[Utf8(drop->get_gameObject()->get_name())];
+    }
+    int gone = 0;
+    for (int32_t id : s_Live)
+        gone += live.count(id) == 0 ? 1 : 0;
+    s_Live = live;
+    if (!appeared.empty())
+        Trace("spawned %s", Counted(appeared).c_str());
+    if (gone > 0)
+        Trace("collected %d", gone);
+    SaveStore* store = SaveStore::get_Instance();
+    if (!s_SaveAsked && Obj<SaveStore>(store) && store->pendingRoutine != nullptr)
+    {
+        s_SaveAsked = true;
+        RoomData* data = s_Room ? s_Room->get_Data() : nullptr;
+        Trace("save requested: %d drops lying, room records %d chests and %d drops", static_cast<int>(live.size()),
+              data != nullptr ? data->ItemRecords->GetCount() : -1, data != nullptr ? data->DropRecords->GetCount() : -1);
     }
 }
 
-int Stat(const char* name)
+void StepTracing(GameArena& arena, int frames)
 {
-    System::String* key = NewString(name);
-    return ProgressTracker::HasStat(key) ? ProgressTracker::ReadStatValue(key, 0, -1) : -1;
+    for (int frame = 0; frame < frames; ++frame)
+        StepOnce(arena);
 }
 
-void TraceLedger(const char* stage)
+// The player goes from drop to drop (the lowest instance first) until
+// none is left or the frames are up.
+void WalkOverDrops(GameArena& arena, PlayerCharacter* player, int frames)
 {
-    Trace("%s: money %d, keys %d; moneyCollected %d, chestsOpened %d, lockedChestsOpened %d, keysUsed %d", stage,
-          LevelDatabase::GetResourceAmount(LevelDatabase::kMoney), LevelDatabase::GetResourceAmount(LevelDatabase::kKeys),
-          Stat(MoneyDrop::kCollectedStat), Stat(ItemPickup::kOpenedStat), Stat(ItemPickup::kOpenedLockedStat),
-          Stat(ItemPickup::kKeyUsedStat));
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        const std::vector<Drop*> drops = LiveDrops();
+        if (frame % 20 == 0 && !drops.empty())
+            player->get_transform()->set_position(drops.front()->get_transform()->get_position());
+        StepOnce(arena);
+    }
+}
+
+// Resources and statistics, read at the start and traced as gains.
+struct Ledger
+{
+    int32_t money;
+    int32_t keys;
+    int32_t stats[5];
+};
+
+const char* const kStats[] = {"kills", MoneyDrop::kCollectedStat, ItemPickup::kOpenedStat,
+                              ItemPickup::kOpenedLockedStat, ItemPickup::kKeyUsedStat};
+
+Ledger Read()
+{
+    Ledger ledger{LevelDatabase::GetResourceAmount(LevelDatabase::kMoney),
+                  LevelDatabase::GetResourceAmount(LevelDatabase::kKeys),
+                  {}};
+    for (int i = 0; i < 5; ++i)
+        ledger.stats[i] = ProgressTracker::ReadStatValue(NewString(kStats[i]), 0, -1);
+    return ledger;
+}
+
+void TraceGains(const char* stage, const Ledger& start)
+{
+    const Ledger now = Read();
+    std::string stats;
+    for (int i = 0; i < 5; ++i)
+        stats += std::string(i == 0 ? "" : ", ") + kStats[i] + " +" + std::to_string(now.stats[i] - start.stats[i]);
+    Trace("%s: money +%d, keys %+d; %s", stage, now.money - start.money, now.keys - start.keys, stats.c_str());
 }
 
 // How the drops lie once they have come to rest: all resting, within the
-// walls, and the closest two no nearer than the spacing keeps them.
+// walls, and no two closer than the spacing's overlap.
 void TraceRest(Vector3 centre)
 {
     const std::vector<Drop*> drops = LiveDrops();
@@ -146,13 +189,12 @@ void TraceRest(Vector3 centre)
             closest = std::min(closest, d.get_magnitude());
         }
     }
-    Trace("at rest: %zu drops, %d resting, %d within the walls, closest pair %s", drops.size(), resting, inside,
-          closest >= std::sqrt(Drop::kSpacingOverlapSq) ? "apart" : "overlapping");
+    Trace("at rest: %zu drops, %d resting, %d within the walls, closest two %s", drops.size(), resting, inside,
+          closest * closest >= Drop::kSpacingOverlapSq ? "apart" : "overlapping");
 }
 
 void LootRoomRun(GameArena& arena)
 {
-    s_Seen.clear();
     s_Live.clear();
     s_SaveAsked = false;
     arena.StepFrames(1);
@@ -164,9 +206,18 @@ void LootRoomRun(GameArena& arena)
         return;
     }
     PlayerCharacter* player = ArenaPlayer(kWaitingSpot);
-    GameObject* room = InstantiatePrefab("Pickups/LootRoom", kArenaCentre);
-    auto* chests = room->GetComponentsInChildren<ItemPickup>();
-    TraceLedger("before");
+    GameObject* lootRoom = InstantiatePrefab("Pickups/LootRoom", kArenaCentre);
+    // The loot room as the run's current combat room, so the drops lie in
+    // it and its clearing saves what it holds.
+    s_Room = lootRoom->AddComponent<Room>();
+    s_Room->data = Nuvra::Vorpex::New<RoomData>();
+    s_Room->data->Category = 0;
+    s_Room->data->IsMarked = true;
+    EntityRegistry::get_Instance()->set_CurrentRoom(s_Room.Get());
+    spawner->SetRoomAllowance(s_Room.Get());
+    auto* chests = lootRoom->GetComponentsInChildren<ItemPickup>();
+    const Ledger start = Read();
+    Trace("coin allowance %d", spawner->CoinAllowance);
 
     for (int i = 0; i < kChasers; ++i)
     {
@@ -183,15 +234,29 @@ void LootRoomRun(GameArena& arena)
         Trace("chaser %d dies", i + 1);
         StepTracing(arena, 10);
     }
-    spawner->StartCoroutine(spawner->SaveWhenSettled());
-    StepTracing(arena, 180);
+    s_Room->StartClearReward();
+    Trace("the room is cleared");
+    StepTracing(arena, 120);
     TraceRest(kArenaCentre);
+    Trace("coin allowance %d", spawner->CoinAllowance);
 
-    player->get_transform()->set_position(kArenaCentre);
     Trace("the player walks in");
-    StepTracing(arena, 180);
-    TraceLedger("after the enemies' loot");
+    WalkOverDrops(arena, player, 240);
+    TraceGains("after the enemies' loot", start);
 
+    // The locked chest's shipped rows name kinds the scene has no prefab
+    // for; it holds a coin and a key here.
+    ItemPickup* locked = nullptr;
+    for (int32_t i = 0; i < chests->GetLength(); ++i)
+        locked = (*chests)[i]->IsLocked ? (*chests)[i] : locked;
+    if (locked == nullptr)
+    {
+        Trace("no locked chest");
+        return;
+    }
+    locked->get_Contents()->Clear();
+    locked->AddContent(0);
+    locked->AddContent(1);
     LevelDatabase::AddResource(LevelDatabase::kKeys, 1, false, 0.0f, 0.0f);
     for (int32_t i = 0; i < chests->GetLength(); ++i)
     {
@@ -201,10 +266,9 @@ void LootRoomRun(GameArena& arena)
         chest->OnTriggerEnter(PlayerBody(player));
         StepTracing(arena, 150);
     }
-    player->get_transform()->set_position(kArenaCentre);
-    StepTracing(arena, 180);
-    Trace("chests left %d", room->GetComponentsInChildren<ItemPickup>()->GetLength());
-    TraceLedger("after the chests");
+    WalkOverDrops(arena, player, 240);
+    Trace("chests left %d", lootRoom->GetComponentsInChildren<ItemPickup>()->GetLength());
+    TraceGains("after the chests", start);
 }
 
 TEST_F(LootRoomGoldenTest, EnemiesLootAndTwoChestsInTheLootRoomGiveTheGoldenTraceOnEveryRun)
@@ -216,7 +280,8 @@ TEST_F(LootRoomGoldenTest, EnemiesLootAndTwoChestsInTheLootRoomGiveTheGoldenTrac
     EXPECT_EQ(first.m_Trace, second.m_Trace) << "two runs of one seed gave out the loot differently";
     ExpectGoldenList(kGoldenPath,
                      "# The loot room on a fixed seed: \"<frame> <event>\"; \"spawned\" lists the drops a\n"
-                     "# physics step brought, \"collected\" how many the player took in it.\n"
+                     "# physics step brought, \"collected\" how many went in it; the gains are counted\n"
+                     "# from the start of the scenario.\n"
                      "# Written by NUVRA_UPDATE_GOLDEN=1; see LootRoomGoldenTests.cpp.\n",
                      first.m_Trace);
 }

@@ -6,8 +6,9 @@
 #include "Tests/Game/Combat/RemainsFixtures.h"
 #include "Tests/Game/Combat/ShotVariantFixtures.h"
 
-#include "Game/Progression/PickupSpawner.h"
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Player/GameCamera.h"
+#include "Game/Progression/PickupSpawner.h"
 #include "Game/Progression/Pickups/Drop.h"
 #include "Game/Progression/Pickups/ItemPickup.h"
 #include "Game/Progression/Pickups/MoneyDrop.h"
@@ -144,8 +145,9 @@ std::string GroupsTracking(GameObject* object)
     for (int32_t i = 0; groups != nullptr && i < groups->GetCount(); ++i)
     {
         TargetIndicatorGroup* group = (*groups)[i];
-        if (group->targets != nullptr && group->targets->Contains(object))
-            kinds += (kinds.empty() ? "" : " ") + std::to_string(group->kind);
+        for (int32_t t = 0; group->targets != nullptr && t < group->targets->GetCount(); ++t)
+            if ((*group->targets)[t] == object)
+                kinds += (kinds.empty() ? "" : " ") + std::to_string(group->kind);
     }
     return kinds.empty() ? "none" : kinds;
 }
@@ -162,6 +164,9 @@ void ShownDropsFromContent(GameArena& arena)
     // Out of the player's reach, each put down where asked.
     const Vector3 at = kArenaCentre + Vector3(0.0f, 0.0f, 25.0f);
     static std::vector<int32_t> seen;
+    // The camera follows only a player it was set up for, and the scene
+    // has none for the charge character.
+    EntityRegistry::get_Instance()->get_GameCamera()->set_enabled(false);
     for (const ShownDrop& row : kShownDrops)
     {
         EntityRegistry::get_Instance()->set_SelectedCharacter(row.character);
