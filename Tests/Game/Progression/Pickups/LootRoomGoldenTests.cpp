@@ -169,8 +169,8 @@ void TraceGains(const char* stage, const Ledger& start)
     Trace("%s: money +%d, keys %+d; %s", stage, now.money - start.money, now.keys - start.keys, stats.c_str());
 }
 
-// How the drops lie once they have come to rest: all resting, within the
-// walls, and no two closer than the spacing's overlap.
+// How the drops lie once they have come to rest: all resting, on the
+// floor within the walls, and no two closer than the spacing's overlap.
 void TraceRest(Vector3 centre)
 {
     const std::vector<Drop*> drops = LiveDrops();
@@ -181,7 +181,7 @@ void TraceRest(Vector3 centre)
     {
         const Vector3 at = drops[i]->get_transform()->get_position();
         resting += !drops[i]->IsAirborne && !drops[i]->IsFlying ? 1 : 0;
-        inside += std::fabs(at.x - centre.x) < 8.0f && at.z - centre.z < 8.0f && at.y > -0.5f ? 1 : 0;
+        inside += std::fabs(at.x - centre.x) < 8.0f && std::fabs(at.z - centre.z) < 8.0f && at.y > -0.5f ? 1 : 0;
         for (size_t j = i + 1; j < drops.size(); ++j)
         {
             Vector3 d = drops[j]->get_transform()->get_position() - at;
@@ -189,7 +189,7 @@ void TraceRest(Vector3 centre)
             closest = std::min(closest, d.get_magnitude());
         }
     }
-    Trace("at rest: %zu drops, %d resting, %d within the walls, closest two %s", drops.size(), resting, inside,
+    Trace("at rest: %zu drops, %d resting, %d on the floor, closest two %s", drops.size(), resting, inside,
           closest * closest >= Drop::kSpacingOverlapSq ? "apart" : "overlapping");
 }
 
