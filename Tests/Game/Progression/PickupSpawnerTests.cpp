@@ -31,6 +31,7 @@
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Platform/Input.h"
@@ -755,6 +756,8 @@ const EnemyLootCase* s_EnemyLoot = nullptr;
 
 void EnemyLootScenario(GameArena& arena)
 {
+    // A bonus kill's item chance is drawn: one seed keeps each case's roll.
+    NuvraEngine::Random::set_seed(7);
     PickupSpawner* spawner = MakeLootSpawner(s_EnemyLoot->itemChance);
     s_Loot.m_LootUpgrade = true;
     EntityRegistry::get_Instance()->set_SelectedCharacter(s_EnemyLoot->character);
