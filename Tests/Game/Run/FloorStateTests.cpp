@@ -174,7 +174,7 @@ void SeededToggle(GameArena& arena)
         return bits;
     };
     Trace("unseeded: %s", toggles().c_str());
-    for (const char* seed : {"1234", "99"})
+    for (const char* seed : {"1234", "5"})
     {
         SetRunSeedText(seed);
         Trace("seed %s: %s", seed, toggles().c_str());
@@ -188,7 +188,7 @@ TEST_F(FloorStateTest, ASeededRunsFirstFloorDrawsItsToggleFromTheSeedWhateverThe
     const std::vector<std::string> expected = {
         "1 unseeded: 1100111",
         "1 seed 1234: 1111111",
-        "1 seed 99: 0000000",
+        "1 seed 5: 0000000",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
