@@ -15,6 +15,7 @@
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/Floor/FloorNames.h"
 #include "Game/Run/Floor/FloorServices.h"
+#include "Game/Run/Floor/RunSeed.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/World/Pool/EffectSpawner.h"
@@ -73,6 +74,8 @@ RunGenerator* RunGenerator::New(int32_t requestedLevel)
     floor->MarkedGroup = -1;
     floor->Describe(FloorNames::kFloorState, FloorNames::kLoadingPanel, kFloorRunTag, kFloorKind);
     floor->RequestedLevel = requestedLevel;
+    if (requestedLevel == 1)
+        ApplyRunSeedToFirstFloorState();
     AlternateToggle = requestedLevel == 1 ? NuvraEngine::Random::Range(0, 2) == 0 : !AlternateToggle;
 
     int32_t level = requestedLevel;

@@ -57,6 +57,13 @@ void ApplyRunSeed()
         NuvraEngine::Random::set_seed(seed);
 }
 
+void ApplyRunSeedToFirstFloorState()
+{
+    int32_t seed = 0;
+    if (s_FirstFloorPending && ReadRunSeed(seed))
+        NuvraEngine::Random::set_seed(seed);
+}
+
 void ApplyRunSeedToFirstFloor()
 {
     if (!s_FirstFloorPending)

@@ -12,6 +12,12 @@ void SetRunSeedText(const char* text);
 // one; an unreadable one is logged and left out). The run's plan is drawn
 // from it at once.
 void ApplyRunSeed();
+// When the floor state of a run's first floor is made: after a seeded start
+// the generator is set to the seed again before the state's own draw, so
+// that draw does not depend on how often the scene load drew (the
+// objectives' deal alone draws as often as the saved progress makes it).
+// The floor stays pending for its generation.
+void ApplyRunSeedToFirstFloorState();
 // Before a floor is generated: the first floor after a seeded start sets
 // the generator to the seed again, so the map does not depend on how many
 // frames (each free to draw) the loading took.

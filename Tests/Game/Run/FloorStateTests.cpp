@@ -11,6 +11,7 @@
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/Floor/FloorServices.h"
+#include "Game/Run/Floor/RunSeed.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/CardMap/RoomCard.h"
 #include "Game/Run/CardMap/RoomCardMap.h"
@@ -27,6 +28,7 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -144,6 +146,49 @@ TEST_F(FloorStateTest, TheConsolesLevelPicksTheScriptedFloorTheTestLayoutOrTheTe
         "1 forced -16: level 6, test floors 1, scripted 1, test layout 0, console now 6, flow 6/6",
         "1 forced -17: level 17, test floors 1, scripted 0, test layout 0, console now -17, flow 17/17",
         "1 toggle flips: 1 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// --- The first floor's toggle on a seeded run ---------------------------------------------------
+
+// The first floor's state is made after the scene load, which draws from
+// the shared sequence as often as the saved progress makes it (the
+// objectives' deal): 0 to 6 such draws before each state. Unseeded, the
+// toggle follows them; seeded, it is the seed's alone.
+void SeededToggle(GameArena& arena)
+{
+    FakeServices fakes;
+    arena.StepFrames(1);
+    const auto toggles = [] {
+        std::string bits;
+        for (int draws = 0; draws <= 6; ++draws)
+        {
+            NuvraEngine::Random::set_seed(1234);
+            ApplyRunSeed();
+            for (int i = 0; i < draws; ++i)
+                NuvraEngine::Random::get_value();
+            RunGenerator::New(1);
+            bits += RunGenerator::AlternateToggle ? '1' : '0';
+        }
+        return bits;
+    };
+    Trace("unseeded: %s", toggles().c_str());
+    for (const char* seed : {"1234", "5"})
+    {
+        SetRunSeedText(seed);
+        Trace("seed %s: %s", seed, toggles().c_str());
+    }
+}
+
+TEST_F(FloorStateTest, ASeededRunsFirstFloorDrawsItsToggleFromTheSeedWhateverTheSceneLoadDrew)
+{
+    const ArenaRun run = Run(&SeededToggle);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 unseeded: 1100111",
+        "1 seed 1234: 1111111",
+        "1 seed 5: 0000000",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

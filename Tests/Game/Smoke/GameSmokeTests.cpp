@@ -68,6 +68,21 @@ ProgramRun RunGame(const std::string& bundle, const std::string& arguments)
     return result;
 }
 
+// RunGame with the program's application folder (preferences, documents,
+// caches) at `root`; the test process's own folder is back afterwards.
+ProgramRun RunGameOnRoot(const std::string& bundle, const std::string& root, const std::string& arguments)
+{
+    const char* previous = std::getenv("NUVRA_APPLICATION_ROOT");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("NUVRA_APPLICATION_ROOT", root.c_str(), 1);
+    ProgramRun run = RunGame(bundle, arguments);
+    if (previous != nullptr)
+        setenv("NUVRA_APPLICATION_ROOT", saved.c_str(), 1);
+    else
+        unsetenv("NUVRA_APPLICATION_ROOT");
+    return run;
+}
+
 // A bundle folder: the program (its own folder is the bundle), the gap list
 // and a Data folder written from `content`.
 bool MakeBundle(const std::string& bundle, const std::string& content)
@@ -361,16 +376,9 @@ TEST_F(GameSmokeRender, TheSecondRunOnOnePersistentFolderReadsTheSaveTheFirstWro
     const std::string bundle = Folder("game-save");
     ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
     const std::string root = Folder("game-save-root");
-    const char* previous = std::getenv("NUVRA_APPLICATION_ROOT");
-    const std::string saved = previous != nullptr ? previous : "";
-    setenv("NUVRA_APPLICATION_ROOT", root.c_str(), 1);
-    const ProgramRun first = RunGame(bundle, "-strict -frames 30");
+    const ProgramRun first = RunGameOnRoot(bundle, root, "-strict -frames 30");
     const bool written = fs::exists(root + "/Documents/progress.sav");
-    const ProgramRun second = RunGame(bundle, "-strict -frames 30");
-    if (previous != nullptr)
-        setenv("NUVRA_APPLICATION_ROOT", saved.c_str(), 1);
-    else
-        unsetenv("NUVRA_APPLICATION_ROOT");
+    const ProgramRun second = RunGameOnRoot(bundle, root, "-strict -frames 30");
 
     EXPECT_EQ(first.m_ExitCode, 0);
     EXPECT_TRUE(first.Printed("Save store: first start, data version 9"));
@@ -576,13 +584,15 @@ TEST_F(GameSmokeRender, TheConsoleReplayUnlocksTheKeysAndOpensTheResourcePanel)
 
 // A seeded run: after the scene load the run enters its first floor, which
 // logs its map one row to a line. One seed gives one map from the same
-// saved progress (each run starts on a fresh application folder: what a
-// finished run saved, the floors it completed, rightly shapes the next
-// run's floors); another seed another.
-std::vector<std::string> FloorMapOfSeededRun(const std::string& bundle, const char* seed)
+// saved progress (each run starts on a fresh application folder of its
+// own, not the test process's, which earlier runs and arena tests write:
+// what a finished run saved, the floors it completed, rightly shapes the
+// next run's floors); another seed another.
+std::vector<std::string> FloorMapOfSeededRun(const std::string& bundle, const std::string& root, const char* seed)
 {
-    const ProgramRun run = RunGame(bundle, std::string("-strict -frames 120 -seed ") + seed + " -replay '" +
-                                               NUVRA_GAME_CONTENT + "/Replays/NewRun.replay'");
+    const ProgramRun run = RunGameOnRoot(bundle, root,
+                                         std::string("-strict -frames 120 -seed ") + seed + " -replay '" +
+                                             NUVRA_GAME_CONTENT + "/Replays/NewRun.replay'");
     EXPECT_EQ(run.m_ExitCode, 0);
     EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
     EXPECT_TRUE(run.Printed("Flow state: Floor (kind 1)"));
@@ -596,14 +606,16 @@ std::vector<std::string> FloorMapOfSeededRun(const std::string& bundle, const ch
 TEST_F(GameSmokeRender, ASeededRunEntersItsFirstFloorAndLogsTheSameMapForTheSameSeed)
 {
     std::vector<std::string> bundles;
+    std::vector<std::string> roots;
     for (const char* name : {"game-seeded-floor-a", "game-seeded-floor-b", "game-seeded-floor-c"})
     {
         bundles.push_back(Folder(name));
+        roots.push_back(Folder((std::string(name) + "-root").c_str()));
         ASSERT_TRUE(MakeBundle(bundles.back(), NUVRA_GAME_CONTENT));
     }
-    const std::vector<std::string> first = FloorMapOfSeededRun(bundles[0], "1234");
-    const std::vector<std::string> second = FloorMapOfSeededRun(bundles[1], "1234");
-    const std::vector<std::string> other = FloorMapOfSeededRun(bundles[2], "99");
+    const std::vector<std::string> first = FloorMapOfSeededRun(bundles[0], roots[0], "1234");
+    const std::vector<std::string> second = FloorMapOfSeededRun(bundles[1], roots[1], "1234");
+    const std::vector<std::string> other = FloorMapOfSeededRun(bundles[2], roots[2], "99");
     // The rows from the top: row 1 is the start room alone, at position 0.
     ASSERT_GE(first.size(), 3u);
     EXPECT_EQ(first[0].rfind("Floor map level 1 row 1: 0 C", 0), 0u) << first[0];
