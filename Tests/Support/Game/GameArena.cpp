@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <exception>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -148,12 +149,35 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
+// The exit code of an arena child that an escaped exception ended.
+constexpr int kEscapedExceptionCode = 70;
+
 [[noreturn]] void RunChild(int fd)
 {
     SetPlayerStaticModules(&Nuvra::RegisterPlayerModules);
     const char* program = "nuvra-game-arena";
     char* argv[] = {const_cast<char*>(program), nullptr};
-    const int code = Nuvra::ShellMain(1, argv, &RunArenaApplication);
+    // An exception that escapes the scenario must still end this child: left
+    // to unwind, it would carry the forked copy back into the test runner,
+    // which would go on running the rest of the suite while the parent
+    // waits on the pipe for ever.
+    int code = 0;
+    try
+    {
+        code = Nuvra::ShellMain(1, argv, &RunArenaApplication);
+    }
+    catch (const std::exception& error)
+    {
+        code = kEscapedExceptionCode;
+        Nuvra::ScopedMutexLock lock(s_LogLock);
+        s_Log.push_back(std::string("the arena child ended by an escaped exception: ") + error.what());
+    }
+    catch (...)
+    {
+        code = kEscapedExceptionCode;
+        Nuvra::ScopedMutexLock lock(s_LogLock);
+        s_Log.push_back("the arena child ended by an escaped exception");
+    }
     Nuvra::GetGlobalCallbacks().m_LogMessage.Unregister(&RecordLogEntry);
     // Trace lines start with "T ", log lines with "L ".
     std::string report;
