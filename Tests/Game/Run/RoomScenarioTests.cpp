@@ -6,12 +6,19 @@
 
 #include "Tests/Game/Run/RoomFixture.h"
 
+#include "Tests/Support/Game/FakeServices.h"
 #include "Tests/Support/Game/GoldenList.h"
 
+#include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Progression/PickupSpawner.h"
 #include "Game/Progression/Pickups/DropSettings.h"
 #include "Game/Progression/Pickups/MoneyDrop.h"
+#include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Rooms/PlacedObjectEntry.h"
+#include "Game/Run/Rooms/RoomData.h"
+#include "Game/World/Rooms/EnemyGroupEntry.h"
+#include "Game/World/Rooms/RoomEncounter.h"
+#include "Game/World/Rooms/SpecialRoomSchedule.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -33,6 +40,7 @@ using NuvraEngine::Obj;
 using NuvraEngine::Vector3;
 
 constexpr const char* kRoomGolden = NUVRA_GAME_TEST_SOURCE "/Run/RoomScenarioGolden.txt";
+constexpr const char* kEncounterGolden = NUVRA_GAME_TEST_SOURCE "/Run/RoomEncounterScenarioGolden.txt";
 constexpr int kFrames = 240;
 
 class RoomScenarioTests : public CoreArenaTest
@@ -163,6 +171,99 @@ void CombatRoomVisit(GameArena& arena)
     arena.StepFrames(1);
     Trace("inactive: placed root %d", Obj<GameObject>(room->PlacedObjectsRoot) ? 1 : 0);
     SetRoomNeighbours(nullptr);
+}
+
+// The room's own encounter as its spawner: the neighbours record the calls
+// and hand the spawner's two entries to the real ones.
+struct EncounterNeighbours : RecordingRoomNeighbours
+{
+    NuvraEngine::Component* SetUpSpawner(Room* room) override { return RoomNeighbours::SetUpSpawner(room); }
+    void HandClearToSpawner(Room* room) override
+    {
+        Record("clear to encounter");
+        RoomNeighbours::HandClearToSpawner(room);
+    }
+};
+
+// The combat room as an enemy-group room with a pending challenge: entering
+// it sets up the encounter its layout carries, which spawns the group at the
+// drop point and starts the fight (the challenge is created); the room
+// completes once the group is dead, the fight-pending flag clears and the
+// lights fade.
+void CombatRoomEncounter(GameArena& arena)
+{
+    NuvraEngine::Random::set_seed(20261221);
+    // The group's enemy reaches the player and combat services.
+    FakeServices fakes;
+    RoomWorld world;
+    static EncounterNeighbours neighbours;
+    neighbours.m_Calls.clear();
+    SetRoomNeighbours(&neighbours);
+    GameObject::New(NewString("Level Data"))->AddComponent<LevelDatabase>();
+    SpecialRoomSchedule* schedule = GameObject::New(NewString("Special Rooms"))->AddComponent<SpecialRoomSchedule>();
+    schedule->enemyGroups->Add(EnemyGroupEntry::New(NewString("TestEnemyGroup")));
+
+    Room* room = RoomWorld::PlaceCombatRoom(Vector3(0.0f, 0.0f, 0.0f));
+    RoomData* record = room->get_Data();
+    record->Kind = 14;
+    record->IsPending = true;
+    record->PendingKind = 1;
+    EntityRegistry::get_Instance()->set_CurrentRoom(room);
+    room->get_gameObject()->SetActive(true);
+    room->BeginRoom();
+    room->OnPlayerEntered();
+    RoomEncounter* encounter = room->get_gameObject()->GetComponent<RoomEncounter>();
+    Trace("begun: spawner is the layout's encounter %d, contents spawned %d, %s",
+          room->get_Spawner() == encounter, record->RewardGiven, ::testing::PrintToString(neighbours.Take()).c_str());
+    for (int32_t i = 0; i < encounter->spawnedEnemies->GetCount(); ++i)
+        Trace("group enemy %s at %s", Utf8((*encounter->spawnedEnemyObjects)[i]->get_name()).c_str(),
+              Position((*encounter->spawnedEnemyObjects)[i]->get_transform()->get_position()).c_str());
+
+    const int fallFrame = NuvraEngine::Random::Range(20, 90);
+    bool completed = false;
+    std::string lights = Intensities(room);
+    for (int frame = 1; frame <= kFrames; ++frame)
+    {
+            arena.StepFrames(1);
+        if (frame == fallFrame)
+        {
+            for (int32_t i = 0; i < encounter->spawnedEnemies->GetCount(); ++i)
+                (*encounter->spawnedEnemies)[i]->isDead = true;
+            Trace("group down; completed %d", room->get_IsCompleted());
+        }
+        if (!completed && room->get_IsCompleted())
+        {
+            completed = true;
+            Trace("completed: pending %d, waiting %d, %s", record->IsPending, encounter->waitingForClear,
+                  ::testing::PrintToString(neighbours.Take()).c_str());
+        }
+        if (const std::string now = Intensities(room); now != lights)
+        {
+            lights = now;
+            Trace("lights %s", now.c_str());
+        }
+    }
+    // A clear handed over later finds the room done: nothing more happens.
+    room->OnCleared();
+    Trace("cleared again: %s", ::testing::PrintToString(neighbours.Take()).c_str());
+    room->get_gameObject()->SetActive(false);
+    arena.StepFrames(1);
+    SetRoomNeighbours(nullptr);
+}
+
+TEST_F(RoomScenarioTests, TheCombatRoomsOwnEncounterSpawnsItsGroupAndCompletesTheRoomWhenTheGroupIsDead)
+{
+    const ArenaRun first = Run(&CombatRoomEncounter);
+    const ArenaRun second = Run(&CombatRoomEncounter);
+    ASSERT_EQ(first.m_ExitCode, 0) << ::testing::PrintToString(first.m_Log);
+    EXPECT_TRUE(ScenarioLog(first).empty()) << ::testing::PrintToString(ScenarioLog(first));
+    EXPECT_EQ(first.m_Trace, second.m_Trace);
+    ExpectGoldenList(kEncounterGolden,
+                     "# The test combat room as an enemy-group room (kind 14) with a pending challenge of\n"
+                     "# kind 1, on level 1 (cleared light 0.5): the layout's encounter spawns the group at\n"
+                     "# the drop point and starts the fight, the group falls at a seeded frame, the room\n"
+                     "# completes and clears its pending flag, the lights fade after a second.\n",
+                     first.m_Trace);
 }
 
 TEST_F(RoomScenarioTests, TheTestCombatRoomIsFoughtClearedPaidOutAndLeftTheSameWayEachSeededRun)
