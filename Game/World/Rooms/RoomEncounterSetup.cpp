@@ -50,6 +50,12 @@ bool CompletesByItself(int32_t kind)
     return kind >= 0 && kind <= 14 && kind != 1 && kind != 2 && kind != 6 && kind != 7 && kind != 14;
 }
 
+// The kinds whose modified contents depend on the planner's counts.
+bool ReadsCounts(int32_t kind)
+{
+    return (kind >= 3 && kind <= 5) || (kind >= 8 && kind <= 10) || kind == 12 || kind == 13 || kind == 16;
+}
+
 bool MarksContentsSpawned(int32_t kind)
 {
     return (kind >= 3 && kind <= 5) || (kind >= 8 && kind <= 16);
@@ -84,19 +90,19 @@ void RoomEncounter::Setup(Room* owner)
         StartCoroutine(CompleteRoomRoutine(false));
         return;
     }
+    const int32_t kind = data->Kind;
     bool modified = data->CardFlag;
     ModifiedCounts counts{};
     FloorEventPlanner* planner = FloorEventPlanner::get_Instance();
     if (modified && NuvraEngine::Obj<FloorEventPlanner>(planner))
         counts = ReadCounts(planner);
-    else if (modified)
+    else if (modified && ReadsCounts(kind))
     {
         // Without the planner there are no counts to read: the room gets
         // its plain contents rather than none.
         NuvraEngine::Debug::LogError(NewString("Room encounter: a modified room without a floor event planner"));
         modified = false;
     }
-    const int32_t kind = data->Kind;
     data->BeginSeededRandom();
     if (CompletesByItself(kind))
         StartCoroutine(CompleteRoomRoutine(false));

@@ -266,6 +266,75 @@ TEST_F(RoomScenarioTests, TheCombatRoomsOwnEncounterSpawnsItsGroupAndCompletesTh
                      first.m_Trace);
 }
 
+int32_t CountChildrenNamed(Room* room, const char* name)
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < room->get_transform()->get_childCount(); ++i)
+        count += Utf8(room->get_transform()->GetChild(i)->get_gameObject()->get_name()) == name ? 1 : 0;
+    return count;
+}
+
+// Non-combat rooms entered, left and entered again: the first entry sets
+// up the layout's encounter for the record's kind, the second only
+// revisits. Kind 6 leaves its prop and waits; kind 11 completes by itself;
+// a modified kind 3 without a floor event planner logs and gets its plain item.
+void RewardRoomsEnteredTwice(GameArena& arena)
+{
+    FakeServices fakes;
+    RoomWorld world;
+    struct Case
+    {
+        int32_t m_Kind;
+        bool m_Modified;
+    };
+    float x = 0.0f;
+    for (const Case& c : {Case{6, false}, Case{11, false}, Case{3, true}})
+    {
+        Room* room = RoomWorld::PlaceCombatRoom(Vector3(x += 40.0f, 0.0f, 0.0f), 1);
+        room->get_Data()->Kind = c.m_Kind;
+        room->get_Data()->CardFlag = c.m_Modified;
+        EntityRegistry::get_Instance()->set_CurrentRoom(room);
+        room->get_gameObject()->SetActive(true);
+        room->BeginRoom();
+        arena.StepFrames(150);
+        RoomEncounter* encounter = room->get_gameObject()->GetComponent<RoomEncounter>();
+        Trace("kind %d: the layout's encounter %d, props %d, contents spawned %d, completed %d", c.m_Kind,
+              room->RewardComponent == encounter, CountChildrenNamed(room, "RoomProp(Clone)"),
+              room->get_Data()->RewardGiven, room->get_IsCompleted());
+        room->get_gameObject()->SetActive(false);
+        arena.StepFrames(1);
+        room->get_gameObject()->SetActive(true);
+        room->BeginRoom();
+        arena.StepFrames(150);
+        Trace("kind %d again: encounters %d, props %d, completed %d", c.m_Kind,
+              room->get_gameObject()->GetComponents<RoomEncounter>()->GetLength(),
+              CountChildrenNamed(room, "RoomProp(Clone)"), room->get_IsCompleted());
+        NuvraEngine::Object::Destroy(room->get_gameObject());
+        arena.StepFrames(1);
+    }
+}
+
+TEST_F(RoomScenarioTests, ANonCombatRoomSetsUpItsEncounterOnTheFirstEntryOnly)
+{
+    const ArenaRun run = Run(&RewardRoomsEnteredTwice);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "kind 6: the layout's encounter 1, props 1, contents spawned 0, completed 0",
+                         "kind 6 again: encounters 1, props 1, completed 0",
+                         "kind 11: the layout's encounter 1, props 0, contents spawned 1, completed 1",
+                         "kind 11 again: encounters 1, props 0, completed 0",
+                         "kind 3: the layout's encounter 1, props 0, contents spawned 1, completed 1",
+                         "kind 3 again: encounters 1, props 0, completed 0",
+                     }));
+    std::vector<std::string> errors;
+    for (const std::string& entry : ScenarioLog(run))
+        errors.push_back(entry.substr(entry.find(' ') + 1));
+    EXPECT_EQ(errors, (std::vector<std::string>{"error Room encounter: a modified room without a floor event planner"}));
+}
+
 TEST_F(RoomScenarioTests, TheTestCombatRoomIsFoughtClearedPaidOutAndLeftTheSameWayEachSeededRun)
 {
     const ArenaRun first = Run(&CombatRoomVisit);
