@@ -266,6 +266,52 @@ TEST_F(RoomScenarioTests, TheCombatRoomsOwnEncounterSpawnsItsGroupAndCompletesTh
                      first.m_Trace);
 }
 
+// A clear that reaches the room while its group still stands (a challenge
+// ended): the encounter completes the room at once and stops waiting, so
+// the group falling later completes nothing again.
+void CombatRoomClearedBeforeItsGroupFalls(GameArena& arena)
+{
+    FakeServices fakes;
+    RoomWorld world;
+    static EncounterNeighbours neighbours;
+    neighbours.m_Calls.clear();
+    SetRoomNeighbours(&neighbours);
+    GameObject::New(NewString("Level Data"))->AddComponent<LevelDatabase>();
+    SpecialRoomSchedule* schedule = GameObject::New(NewString("Special Rooms"))->AddComponent<SpecialRoomSchedule>();
+    schedule->enemyGroups->Add(EnemyGroupEntry::New(NewString("TestEnemyGroup")));
+    Room* room = RoomWorld::PlaceCombatRoom(Vector3(0.0f, 0.0f, 0.0f));
+    room->get_Data()->Kind = 14;
+    EntityRegistry::get_Instance()->set_CurrentRoom(room);
+    room->get_gameObject()->SetActive(true);
+    room->BeginRoom();
+    RoomEncounter* encounter = room->get_gameObject()->GetComponent<RoomEncounter>();
+    arena.StepFrames(5);
+    neighbours.Take();
+    room->OnCleared();
+    Trace("cleared: completed %d, waiting %d, %s", room->get_IsCompleted(), encounter->waitingForClear,
+          ::testing::PrintToString(neighbours.Take()).c_str());
+    for (int32_t i = 0; i < encounter->spawnedEnemies->GetCount(); ++i)
+        (*encounter->spawnedEnemies)[i]->isDead = true;
+    arena.StepFrames(5);
+    Trace("group down: %s", ::testing::PrintToString(neighbours.Take()).c_str());
+    SetRoomNeighbours(nullptr);
+}
+
+TEST_F(RoomScenarioTests, AClearHandedToTheEncounterCompletesTheRoomOnceWhileItsGroupStands)
+{
+    const ArenaRun run = Run(&CombatRoomClearedBeforeItsGroupFalls);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "cleared: completed 1, waiting 0, { \"clear to encounter\", \"player room clear 1\", "
+                         "\"clear hud 0\" }",
+                         "group down: {}",
+                     }));
+}
+
 int32_t CountChildrenNamed(Room* room, const char* name)
 {
     int32_t count = 0;
