@@ -1,6 +1,7 @@
 #include "Game/Run/Rooms/RoomNeighbours.h"
 
 #include "Game/Core/Support/Checked.h"
+#include "Game/Progression/Pickups/ChargeDrop.h"
 #include "Game/Run/Room.h"
 #include "Game/World/Rooms/RoomEncounter.h"
 
@@ -57,6 +58,17 @@ NuvraEngine::Component* RoomNeighbours::SetUpReward(Room* room)
     RoomEncounter* encounter = EncounterOf(room);
     encounter->Setup(room);
     return encounter;
+}
+
+bool RoomNeighbours::IsChargeDrop(Drop* drop)
+{
+    return NuvraEngine::Obj<Drop>(drop) && drop->GetScriptingClass()->IsSubclassOf(ChargeDrop::VorpexClass());
+}
+
+void RoomNeighbours::ExpireChargeDrop(Drop* drop)
+{
+    if (IsChargeDrop(drop))
+        static_cast<ChargeDrop*>(drop)->Expire();
 }
 
 RoomNeighbours& GetRoomNeighbours()

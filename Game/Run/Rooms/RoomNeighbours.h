@@ -3,9 +3,9 @@
 // and room-clear flag, the HUD's room layouts and fight counter, the game
 // UI's room-five condition, the room's encounter (its spawner and reward
 // component), the five room challenges and the charge drop. The room's
-// encounter is the real one; the others answer neutrally (nothing
-// subscribed, no challenge) until their neighbours land and install their
-// own answers. Tests install a recording fake.
+// encounter and the charge drop are the real ones; the others answer
+// neutrally (nothing subscribed, no challenge) until their neighbours land
+// and install their own answers. Tests install a recording fake.
 
 #include <cstdint>
 
@@ -55,8 +55,8 @@ public:
     virtual bool HasChallengeEnded(System::Object*) { return true; }
     virtual void EndChallenge(System::Object*) {}
     // A charge drop is neither kept nor cashed: it expires when the room is left.
-    virtual bool IsChargeDrop(Drop*) { return false; }
-    virtual void ExpireChargeDrop(Drop*) {}
+    virtual bool IsChargeDrop(Drop* drop);
+    virtual void ExpireChargeDrop(Drop* drop);
 };
 RoomNeighbours& GetRoomNeighbours();
 RoomNeighbours* SetRoomNeighbours(RoomNeighbours* neighbours);

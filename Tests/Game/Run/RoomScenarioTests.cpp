@@ -11,6 +11,7 @@
 
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Progression/PickupSpawner.h"
+#include "Game/Progression/Pickups/ChargeDrop.h"
 #include "Game/Progression/Pickups/DropSettings.h"
 #include "Game/Progression/Pickups/MoneyDrop.h"
 #include "Game/Run/LevelDatabase.h"
@@ -310,6 +311,47 @@ TEST_F(RoomScenarioTests, AClearHandedToTheEncounterCompletesTheRoomOnceWhileIts
                          "\"clear hud 0\" }",
                          "group down: {}",
                      }));
+}
+
+// A charge orb lying in a room is neither recorded nor kept: leaving the
+// room expires it, while the gem beside it is kept.
+void LeavingWithAChargeOrb(GameArena& arena)
+{
+    FakeServices fakes;
+    RoomWorld world;
+    Room* room = RoomWorld::PlaceCombatRoom(Vector3(0.0f, 0.0f, 0.0f));
+    EntityRegistry::get_Instance()->set_CurrentRoom(room);
+    room->get_gameObject()->SetActive(true);
+    const auto lay = [room]<class T>(T*, const char* name, int32_t kind) {
+        GameObject* object = GameObject::New(NewString(name));
+        object->get_transform()->set_parent(room->get_transform());
+        T* drop = object->AddComponent<T>();
+        drop->DropKind = kind;
+        drop->Amount = 1;
+        drop->SaveWithRoom = true;
+        drop->Settings = NuvraEngine::ScriptableObject::CreateInstance<DropSettings>();
+        drop->SkipLaunch = true;
+        return object;
+    };
+    GameObject* orb = lay(static_cast<ChargeDrop*>(nullptr), "Orb", 11);
+    lay(static_cast<Drop*>(nullptr), "Gem", 9);
+    arena.StepFrames(2);
+    room->RecordContents();
+    Trace("recorded drops %d", room->get_Data()->DropRecords->GetCount());
+    room->StashContents();
+    arena.StepFrames(1);
+    Trace("left: kept drops %d, orb gone %d", room->get_Data()->DropRecords->GetCount(), !Obj<GameObject>(orb));
+}
+
+TEST_F(RoomScenarioTests, LeavingARoomExpiresItsChargeOrbAndKeepsTheOtherDrops)
+{
+    const ArenaRun run = Run(&LeavingWithAChargeOrb);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(lines, (std::vector<std::string>{"recorded drops 1", "left: kept drops 1, orb gone 1"}));
 }
 
 int32_t CountChildrenNamed(Room* room, const char* name)
