@@ -1,6 +1,13 @@
 #include "Game/Run/Rooms/RoomNeighbours.h"
 
+#include "Game/Core/Support/Checked.h"
+#include "Game/Progression/Pickups/ChargeDrop.h"
+#include "Game/Run/Room.h"
+#include "Game/World/Rooms/RoomEncounter.h"
+
 #include "Runtime/Core/Utilities/ServiceSlot.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Obj.h"
 
 namespace Game
 {
@@ -8,7 +15,61 @@ namespace
 {
 RoomNeighbours s_NullNeighbours;
 constinit Nuvra::ServiceSlot<RoomNeighbours> s_Neighbours(s_NullNeighbours);
+
+// The layout may bring the room's encounter; otherwise the room adds one
+// to its own object.
+RoomEncounter* EncounterOf(Room* room)
+{
+    RoomEncounter* encounter = Checked(room)->GetComponentInChildren<RoomEncounter>(true);
+    if (NuvraEngine::Obj<RoomEncounter>(encounter))
+        return encounter;
+    return room->get_gameObject()->AddComponent<RoomEncounter>();
+}
 } // namespace
+
+NuvraEngine::Component* RoomNeighbours::SetUpSpawner(Room* room)
+{
+    RoomEncounter* encounter = EncounterOf(room);
+    encounter->Setup(room);
+    // The set-up put the room's fight in place: it has started.
+    room->SetUpChallenge();
+    return encounter;
+}
+
+void RoomNeighbours::HandClearToSpawner(Room* room)
+{
+    NuvraEngine::Component* spawner = room->get_Spawner();
+    // Another spawner component (a test's stand-in) gets the plain completion.
+    const bool isEncounter = NuvraEngine::Obj<NuvraEngine::Component>(spawner) &&
+                             spawner->GetScriptingClass()->IsSubclassOf(RoomEncounter::VorpexClass());
+    RoomEncounter* encounter = isEncounter ? static_cast<RoomEncounter*>(spawner) : nullptr;
+    if (encounter == nullptr || encounter->get_OwnerRoom() != room)
+    {
+        room->Complete();
+        return;
+    }
+    // The goal was reached another way: the group no longer decides.
+    encounter->waitingForClear = false;
+    encounter->StartCoroutine(encounter->CompleteRoomRoutine(true));
+}
+
+NuvraEngine::Component* RoomNeighbours::SetUpReward(Room* room)
+{
+    RoomEncounter* encounter = EncounterOf(room);
+    encounter->Setup(room);
+    return encounter;
+}
+
+bool RoomNeighbours::IsChargeDrop(Drop* drop)
+{
+    return NuvraEngine::Obj<Drop>(drop) && drop->GetScriptingClass()->IsSubclassOf(ChargeDrop::VorpexClass());
+}
+
+void RoomNeighbours::ExpireChargeDrop(Drop* drop)
+{
+    if (IsChargeDrop(drop))
+        static_cast<ChargeDrop*>(drop)->Expire();
+}
 
 RoomNeighbours& GetRoomNeighbours()
 {

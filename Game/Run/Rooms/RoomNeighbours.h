@@ -1,11 +1,11 @@
 #pragma once
-// What a room reaches of neighbours that are not built yet: the player's
-// entry-finished event and room-clear flag, the HUD's room layouts and
-// fight counter, the game UI's room-five condition, the room spawner and
-// reward component, the five room challenges and the charge drop. The
-// defaults answer neutrally (nothing subscribed, no spawner, no
-// challenge); the neighbours install their own answers when they land and
-// tests install a recording fake.
+// What a room reaches of its neighbours: the player's entry-finished event
+// and room-clear flag, the HUD's room layouts and fight counter, the game
+// UI's room-five condition, the room's encounter (its spawner and reward
+// component), the five room challenges and the charge drop. The room's
+// encounter and the charge drop are the real ones; the others answer
+// neutrally (nothing subscribed, no challenge) until their neighbours land
+// and install their own answers. Tests install a recording fake.
 
 #include <cstdint>
 
@@ -39,14 +39,14 @@ public:
     virtual void HideFightCounter() {}
     // With nothing to ask, room five completes like any other.
     virtual bool IsRoomFiveReady() { return true; }
-    // The combat room's spawner got or added, its fight-started listener
-    // set to the room's SetUpChallenge and its waves started; answers the
-    // spawner component (null: none).
-    virtual NuvraEngine::Component* SetUpSpawner(Room*) { return nullptr; }
-    // A clear handed to the room's spawner, which completes the room itself.
-    virtual void HandClearToSpawner(Room*) {}
-    // A non-combat room's reward component added and set up; null: none.
-    virtual NuvraEngine::Component* SetUpReward(Room*) { return nullptr; }
+    // The combat room's encounter got (from the room's object or a child)
+    // or added and set up for the room; the fight it starts calls the
+    // room's SetUpChallenge. Answers the encounter.
+    virtual NuvraEngine::Component* SetUpSpawner(Room* room);
+    // A clear handed to the room's encounter, which completes the room itself.
+    virtual void HandClearToSpawner(Room* room);
+    // A non-combat room's encounter got or added and set up; answers it.
+    virtual NuvraEngine::Component* SetUpReward(Room* room);
     // A challenge of the kind (0..4); null for another kind.
     virtual System::Object* CreateChallenge(int32_t /*kind*/) { return nullptr; }
     virtual void BeginChallenge(System::Object*, Room*) {}
@@ -55,8 +55,8 @@ public:
     virtual bool HasChallengeEnded(System::Object*) { return true; }
     virtual void EndChallenge(System::Object*) {}
     // A charge drop is neither kept nor cashed: it expires when the room is left.
-    virtual bool IsChargeDrop(Drop*) { return false; }
-    virtual void ExpireChargeDrop(Drop*) {}
+    virtual bool IsChargeDrop(Drop* drop);
+    virtual void ExpireChargeDrop(Drop* drop);
 };
 RoomNeighbours& GetRoomNeighbours();
 RoomNeighbours* SetRoomNeighbours(RoomNeighbours* neighbours);

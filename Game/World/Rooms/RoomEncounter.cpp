@@ -405,6 +405,7 @@ VORPEX_BEGIN_CLASS(Game::RoomEncounter, "Game", "RoomEncounter", NuvraEngine::kG
     VORPEX_FIELD(roomNumber, kFieldPrivate)
     VORPEX_FIELD(room, kFieldPrivate)
     VORPEX_FIELD(roomKind, kFieldPrivate)
+    VORPEX_METHOD(Setup)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(CheckEnemiesCleared)

@@ -51,7 +51,19 @@ public:
     // Seconds before the contents are gathered for the barrier's watch.
     static constexpr float kWatchDelay = 1.0f;
 
+    // The fixed resources of the prefab kinds: 0 and 6, 1 and 2, 7.
+    static constexpr const char* kPropResource = "Rooms/RoomProp";
+    static constexpr const char* kMarkerPropResource = "Rooms/RoomMarkerProp";
+    static constexpr const char* kPortalResource = "Rooms/RoomPortal";
+
     void ManagedConstructor() override;
+    // Takes the room on and spawns its kind's contents once per record,
+    // inside the record's seeded section; a room whose contents were
+    // spawned before only completes. Kinds that wait for nothing complete
+    // kCompletionDelay later; an enemy-group room completes when its group
+    // is dead. A modified room (the record's flag) reads its counts from
+    // the floor event planner.
+    void Setup(Room* room);
     // The barrier of the room: the first barrier component in the children.
     void Start();
     void Update();

@@ -1,7 +1,7 @@
 #pragma once
-// The encounter set-up of a run room, kind by kind, as the room systems
-// will perform it: a table of the spawn operations each room kind calls,
-// so the tests exercise every kind through the encounter's own operations.
+// A room's encounter set up with chosen run counts: the floor event
+// planner the set-up reads is given the counts first (one is made when the
+// scene has none), so a test fixes what a modified room spawns.
 //
 //   RoomEncounter* encounter = room->get_gameObject()->AddComponent<RoomEncounter>();
 //   SetUpEncounter(encounter, room, values);
@@ -16,7 +16,7 @@ class RoomEncounter;
 
 namespace Game::Testing
 {
-// The run settings a room with its modifier flag reads.
+// The run counts a room with its modifier flag reads.
 struct RoomSetupValues
 {
     int32_t m_RingCount = 4;
@@ -25,15 +25,9 @@ struct RoomSetupValues
     int32_t m_RewardBundles = 1;
     int32_t m_RewardMultiplier = 2;
     int32_t m_BonusItem = 7;
+    // The planner's full-bundles switch for the reward rooms.
+    bool m_FullBundles = false;
 };
 
-// The resources the table's prefab kinds spawn (kinds 0 and 1, 2 and 6, 7).
-inline constexpr const char* kRoomPropResource = "Rooms/RoomProp";
-inline constexpr const char* kRoomMarkerPropResource = "Rooms/RoomMarkerProp";
-inline constexpr const char* kRoomPortalResource = "Rooms/RoomPortal";
-
-// Starts the content watch, stores the room, then spawns the room's
-// contents inside its record's seeded section (only the completion when
-// they were spawned before).
 void SetUpEncounter(RoomEncounter* encounter, Room* room, const RoomSetupValues& values);
 } // namespace Game::Testing
