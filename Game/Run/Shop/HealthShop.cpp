@@ -12,6 +12,7 @@
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomContents.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Game/Run/Rooms/RoomSeededSection.h"
 #include "Game/Run/Shop/HealthShopStand.h"
 #include "Game/Run/Shop/ShopStockEntry.h"
 #include "Game/UI/Manager/ExtraRoomPlanner.h"
@@ -40,21 +41,6 @@ ShopStockEntry* EntryAt(HealthShop::StockList* stock, int32_t at)
 {
     return NuvraEngine::CheckedCastTo<ShopStockEntry>((*stock)[at]);
 }
-
-// Keeps a seeded section closed whatever leaves the draw: a managed
-// exception must not leave the engine's generator on the room's sequence.
-class SeededSection
-{
-public:
-    explicit SeededSection(RoomData* data) : m_Data(data) { m_Data->BeginSeededRandom(); }
-    ~SeededSection() { m_Data->EndSeededRandom(); }
-    SeededSection(const SeededSection&) = delete;
-    SeededSection& operator=(const SeededSection&) = delete;
-
-private:
-    RoomData* m_Data;
-};
-
 } // namespace
 
 RoomContentSet* HealthShop::GetSlot()
@@ -91,7 +77,7 @@ void HealthShop::GenerateStock(int32_t count)
     }
     ExtraRoomPlanner* planner = ExtraRoomPlanner::get_Instance();
     auto* definitions = Obj<ExtraRoomPlanner>(planner) ? planner->shopStock : nullptr;
-    SeededSection section(roomData);
+    RoomSeededSection section(roomData);
     for (int32_t i = 0; i < count; ++i)
     {
         ShopStockDefinition* definition =

@@ -10,6 +10,7 @@
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Game/Run/Rooms/RoomSeededSection.h"
 #include "Game/World/Rooms/SpecialRoomSchedule.h"
 
 #include "Platform/Vorpex/ManagedString.h"
@@ -103,7 +104,7 @@ void RoomEncounter::Setup(Room* owner)
         NuvraEngine::Debug::LogError(NewString("Room encounter: a modified room without a floor event planner"));
         modified = false;
     }
-    data->BeginSeededRandom();
+    const RoomSeededSection section(data);
     if (CompletesByItself(kind))
         StartCoroutine(CompleteRoomRoutine(false));
     switch (kind)
@@ -174,6 +175,5 @@ void RoomEncounter::Setup(Room* owner)
     }
     if (MarksContentsSpawned(kind))
         data->RewardGiven = true;
-    data->EndSeededRandom();
 }
 } // namespace Game

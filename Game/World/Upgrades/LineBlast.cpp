@@ -2,6 +2,7 @@
 
 #include "Game/Combat/Area/PropHitReceiver.h"
 #include "Game/Combat/GameUtil.h"
+#include "Game/Combat/LayerBits.h"
 #include "Game/Combat/HitData.h"
 #include "Game/Combat/MineDropSkill.h"
 #include "Game/Combat/PushbackSettings.h"
@@ -65,11 +66,6 @@ BlastTarget TargetFor(System::String* tag)
     if (text == LineBlast::kBreakableTag)
         return BlastTarget::Breakable;
     return BlastTarget::None;
-}
-
-int32_t Bit(int32_t layer)
-{
-    return 1 << (layer & 31);
 }
 
 float PlayerTimeFactor()
@@ -136,7 +132,7 @@ void LineBlast::Update()
 void LineBlast::Detonate()
 {
     const int32_t mask =
-        Bit(GameUtil::get_Layer14()) + GameUtil::get_BaseMask() + Bit(GameUtil::get_Layer16()) + Bit(GameUtil::get_Layer9());
+        SumLayerBits({GameUtil::get_Layer14(), GameUtil::get_Layer16(), GameUtil::get_Layer9()}) + GameUtil::get_BaseMask();
     const Vector3 position = get_transform()->get_position();
     System::ArrayOf<NuvraEngine::Collider*>* overlaps = NuvraEngine::Physics::OverlapSphere(position, radius, mask);
     for (int32_t at = 0; overlaps != nullptr && at < overlaps->GetLength(); ++at)

@@ -2,6 +2,7 @@
 
 #include "Game/Combat/Effects/ControlEffects.h"
 #include "Game/Combat/GameUtil.h"
+#include "Game/Combat/LayerBits.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
@@ -35,11 +36,6 @@ bool Alive(NuvraEngine::Object* object)
 {
     return NuvraEngine::Object::op_Implicit(object);
 }
-
-int32_t Bit(int32_t layer)
-{
-    return 1 << (layer & 31);
-}
 } // namespace
 
 void Attracted::Init(EnemyCharacter* enemy, Vector3 centre, float duration)
@@ -60,7 +56,7 @@ void Attracted::Init(EnemyCharacter* enemy, Vector3 centre, float duration)
     const Vector3 dir = toCentre / m;
     const float castRadius = enemy->get_BodyRadius();
     const Vector3 back = dir * PullField::kSweepBack;
-    const int32_t mask = Bit(GameUtil::get_Layer9()) + Bit(GameUtil::get_Layer6()) + Bit(GameUtil::get_Layer5());
+    const int32_t mask = SumLayerBits({GameUtil::get_Layer9(), GameUtil::get_Layer6(), GameUtil::get_Layer5()});
     NuvraEngine::RaycastHit hit{};
     float f = PullField::kFreeShare;
     if (NuvraEngine::Physics::CapsuleCast(p - back, p + Vector3(0.0f, 2.0f, 0.0f) - back, castRadius, toCentre, hit,
