@@ -12,6 +12,7 @@
 #include "Runtime/Scripting/ScriptingClassTables.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "ScriptingAPI/Animation/Animation.h"
+#include "Tests/Platform/Vorpex/CleanCollection.h"
 #include "Tests/Runtime/Animation/Legacy/LegacyAnimationTestSupport.h"
 #include "Tests/Runtime/Scripting/CatchManaged.h"
 #include "Tests/Runtime/Scripting/InternalCallNameList.h"
@@ -20,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -138,26 +138,18 @@ TEST_F(LegacyAnimationScripting, OneManagedObjectPerLiveState)
     EXPECT_NE(Managed()->GetState(Text("B")), first);
 }
 
-// Made in a frame of its own so that nothing on the test's stack keeps it;
-// only a weak handle of the test's knows it.
-[[gnu::noinline]] ScriptingGCHandle WeakHandleToAStateNobodyKeeps(ManagedAnimation* animation)
-{
-    return ScriptingGCHandleNewWeak(animation->GetState(Vorpex::NewString("A")));
-}
-
-[[gnu::noinline]] void ScrubStack()
-{
-    volatile char scratch[16384];
-    std::memset(const_cast<char*>(scratch), 0, sizeof(scratch));
-}
-
 TEST_F(LegacyAnimationScripting, ACollectedStateObjectIsReplacedByANewBoundOne)
 {
     AttachThree();
-    const ScriptingGCHandle watched = WeakHandleToAStateNobodyKeeps(Managed());
-    ScrubStack();
-    for (int i = 0; i < 3; ++i)
-        Vorpex::CollectGarbage();
+    ManagedAnimation* animation = Managed();
+    // Made and dropped on a thread that ends before the collection, so no
+    // stale copy of its address in this thread's stack or registers can keep
+    // it; only the test's weak handle knows it.
+    ScriptingGCHandle watched = 0;
+    VorpexTests::MakeOnAnEndedThread(
+        [&] { watched = ScriptingGCHandleNewWeak(animation->GetState(Vorpex::NewString("A"))); });
+    ASSERT_NE(watched, 0u);
+    VorpexTests::CollectFromCleanStack();
     ASSERT_EQ(ScriptingGCHandleTarget(watched), nullptr) << "the collector kept the wrapper";
     ScriptingGCHandleFree(watched);
 
