@@ -8,7 +8,7 @@
 #include "Game/Run/LevelDatabase.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/UI/Manager/UiManager.h"
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"

@@ -26,7 +26,7 @@
 #include "bench/game/ArenaBenchMain.h"
 
 #include "Platform/Vorpex/ManagedString.h"
-#include "Platform/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathCore.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"

@@ -33,7 +33,7 @@
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/SystemExceptions.h"
-#include "Platform/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathCore.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Debug.h"

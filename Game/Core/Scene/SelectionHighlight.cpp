@@ -2,7 +2,7 @@
 
 #include "Game/Player/InputController.h"
 #include "Game/UI/Toolkit/PointerWidget.h"
-#include "Platform/Kite/Tweens/KiteTweener.h"
+#include "Kits/Kite/Tweens/KiteTweener.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/Core/GameObject.h"

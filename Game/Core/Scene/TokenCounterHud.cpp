@@ -5,7 +5,7 @@
 #include "Game/Run/DataTableLoader.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/UI/Manager/UiServices.h"
-#include "Platform/Kite/Tweens/KiteTweener.h"
+#include "Kits/Kite/Tweens/KiteTweener.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"

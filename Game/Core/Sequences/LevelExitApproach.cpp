@@ -14,8 +14,8 @@
 #include "Game/UI/Indicators/TargetIndicatorManager.h"
 #include "Game/UI/Manager/UiServices.h"
 
-#include "Platform/Joyline/JoylineKit.h"
-#include "Platform/Joyline/KitPlayer.h"
+#include "Kits/Joyline/JoylineKit.h"
+#include "Kits/Joyline/KitPlayer.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Coroutine.h"

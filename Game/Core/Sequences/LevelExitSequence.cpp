@@ -13,7 +13,7 @@
 #include "Game/UI/Indicators/TargetIndicatorManager.h"
 #include "Game/UI/Manager/UiServices.h"
 
-#include "Platform/Joyline/JoylineKit.h"
+#include "Kits/Joyline/JoylineKit.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Animation/Animator.h"

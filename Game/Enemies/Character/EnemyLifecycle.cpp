@@ -13,7 +13,7 @@
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
-#include "Platform/Waypath/WaypathRecords.h"
+#include "Kits/Waypath/WaypathRecords.h"
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/UI/GaugeBar.h"

@@ -19,7 +19,7 @@
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/UI/Toolkit/UILabel.h"
 
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Core/GameObject.h"

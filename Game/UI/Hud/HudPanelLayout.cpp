@@ -16,7 +16,7 @@
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/World/TouchControls/TouchControlsConfig.h"
 #include "Game/World/TouchControls/TouchLayout.h"
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"

@@ -16,7 +16,7 @@
 #include "Game/UI/Hud/HudVisibility.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/World/Gauges/TimedGauge.h"
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"

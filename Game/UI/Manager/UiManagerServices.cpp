@@ -26,7 +26,7 @@
 #include "Game/UI/Panels/HeartBar.h"
 #include "Game/UI/Toolkit/LinkPrompt.h"
 
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Obj.h"

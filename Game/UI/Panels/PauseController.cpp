@@ -16,7 +16,7 @@
 #include "Game/UI/Panels/LaterPanels.h"
 #include "Game/UI/Panels/PauseNames.h"
 
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Coroutine.h"

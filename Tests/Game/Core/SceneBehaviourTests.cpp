@@ -18,7 +18,7 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/UI/Toolkit/PointerWidget.h"
 #include "Game/UI/Toolkit/UILabel.h"
-#include "Platform/Kite/Tweens/KiteTweenKinds.h"
+#include "Kits/Kite/Tweens/KiteTweenKinds.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"

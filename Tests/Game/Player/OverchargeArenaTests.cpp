@@ -14,7 +14,7 @@
 #include "Game/Progression/Items/StageWeapon.h"
 #include "Game/UI/Panels/Gauge/OverchargeGaugePanel.h"
 
-#include "Platform/Kite/Sprites/KiteSprite.h"
+#include "Kits/Kite/Sprites/KiteSprite.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"

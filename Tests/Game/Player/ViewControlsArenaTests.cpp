@@ -12,7 +12,7 @@
 #include "Game/Player/View/TextureTilingFromScale.h"
 #include "Game/Player/View/UiTextureScroller.h"
 #include "Game/UI/Panels/CursorController.h"
-#include "Platform/Kite/Sprites/KiteTexture.h"
+#include "Kits/Kite/Sprites/KiteTexture.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Player/InputManager.h"

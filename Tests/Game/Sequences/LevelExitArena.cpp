@@ -5,8 +5,8 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Run/Room.h"
 
-#include "Platform/Joyline/JoylineKit.h"
-#include "Platform/Joyline/JoylineManager.h"
+#include "Kits/Joyline/JoylineKit.h"
+#include "Kits/Joyline/JoylineManager.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"

@@ -20,8 +20,8 @@
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Game/World/Camera/CamShake.h"
 
-#include "Platform/Kite/Sprites/KiteSprite.h"
-#include "Platform/Kite/ToolkitRoot.h"
+#include "Kits/Kite/Sprites/KiteSprite.h"
+#include "Kits/Kite/ToolkitRoot.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"

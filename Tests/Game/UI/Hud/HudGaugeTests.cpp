@@ -9,7 +9,7 @@
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/UI/Hud/HudPromptSet.h"
 #include "Game/World/Gauges/TimedGauge.h"
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 

@@ -10,7 +10,7 @@
 #include "Game/UI/GameUiController.h"
 #include "Game/UI/Hud/HudAchievementBadge.h"
 #include "Runtime/Player/InputManager.h"
-#include "Tests/Platform/Kite/KiteTestClasses.h"
+#include "Tests/Kits/Kite/KiteTestClasses.h"
 
 #include <string>
 

@@ -16,7 +16,7 @@
 #include "Runtime/Player/InputManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
-#include "Tests/Platform/Kite/KiteTestClasses.h"
+#include "Tests/Kits/Kite/KiteTestClasses.h"
 
 namespace Nuvra::KiteTests
 {

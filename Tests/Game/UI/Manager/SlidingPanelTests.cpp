@@ -7,7 +7,7 @@
 
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/UI/Manager/SlidingPanel.h"
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/Coroutine.h"

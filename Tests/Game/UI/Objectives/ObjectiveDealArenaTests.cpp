@@ -16,7 +16,7 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/UI/Objectives/ObjectiveEntry.h"
 #include "Game/UI/Objectives/ObjectivePanel.h"
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Resources.h"

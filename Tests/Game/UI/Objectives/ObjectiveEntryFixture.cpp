@@ -9,9 +9,9 @@
 #include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Pool/EffectSpawner.h"
-#include "Platform/Kite/Tweens/KiteTweenKinds.h"
+#include "Kits/Kite/Tweens/KiteTweenKinds.h"
 #include "Platform/Vorpex/ManagedArray.h"
-#include "Tests/Platform/Kite/KiteTestClasses.h"
+#include "Tests/Kits/Kite/KiteTestClasses.h"
 
 #include <algorithm>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include "Game/UI/Objectives/ModeTwoObjectivePopup.h"
 #include "Game/UI/Objectives/ObjectiveEntry.h"
 #include "Game/UI/Objectives/ObjectiveMirrorPanel.h"
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
 namespace Nuvra::KiteTests

@@ -14,7 +14,7 @@
 #include "Game/UI/Panels/PauseController.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Stats/StatReference.h"
-#include "Platform/Kite/Tweens/KiteTweener.h"
+#include "Kits/Kite/Tweens/KiteTweener.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"

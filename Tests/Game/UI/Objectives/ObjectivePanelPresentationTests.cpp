@@ -12,7 +12,7 @@
 #include "Game/UI/Objectives/ObjectiveSummary.h"
 #include "Game/UI/Objectives/RewardText.h"
 #include "Game/UI/Panels/PauseController.h"
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
 #include <string>

@@ -8,8 +8,8 @@
 #include "Game/UI/Panels/CursorController.h"
 #include "Game/UI/Panels/PauseController.h"
 
-#include "Platform/Kite/ToolkitPanel.h"
-#include "Platform/Kite/ToolkitRect.h"
+#include "Kits/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitRect.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"

@@ -15,7 +15,7 @@
 #include "Game/UI/Panels/PauseController.h"
 #include "Tests/Support/Game/GoldenList.h"
 
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Platform/Time.h"
