@@ -3,7 +3,7 @@
 // group) and takes up (health, shield) each time it comes back.
 
 #include "Game/Combat/Remains/EnemyRemains.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/Body/RagdollKinematicSwitch.h"

@@ -6,9 +6,9 @@
 #include "Game/Player/InputController.h"
 
 #include "Game/Combat/UpgradeSlotTable.h"
-#include "Game/Core/Debug/DebugOverlay.h"
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/Character/DashNames.h"
 #include "Game/Player/Input/ActionNames.h"

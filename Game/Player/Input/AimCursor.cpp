@@ -5,8 +5,8 @@
 
 #include "Game/Player/InputController.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/UnscaledClock.h"
 #include "Game/Player/Camera/CameraLens.h"

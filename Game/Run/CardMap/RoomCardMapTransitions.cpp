@@ -5,7 +5,7 @@
 
 #include "Game/Run/CardMap/RoomCardMap.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Presentation/Tween.h"

@@ -3,7 +3,7 @@
 
 #include "Game/UI/Objectives/ObjectiveMirrorPanel.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Support/Checked.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Progression/AchievementManager.h"

@@ -4,7 +4,7 @@
 
 #include "Game/UI/Toolkit/UICamera.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Support/UnscaledClock.h"
 #include "Game/Player/InputController.h"
 #include "Game/UI/Toolkit/UICameraEvents.h"

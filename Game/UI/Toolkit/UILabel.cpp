@@ -1,6 +1,6 @@
 #include "Game/UI/Toolkit/UILabel.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Support/TextEquality.h"
 #include "Game/UI/Toolkit/LanguageFontSwitcher.h"
 #include "Kits/Kite/KiteTools.h"

@@ -4,7 +4,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Core/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Core/Support/NotificationRegistrar.h"
 #include "Game/Core/Support/ParticleClock.h"
 #include "Game/Core/Support/RandomIdlePlayer.h"

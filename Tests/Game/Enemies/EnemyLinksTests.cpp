@@ -6,7 +6,7 @@
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Enemies/EnemySpawn.h"
 
-#include "Game/Core/Flow/FlowEvents.h"
+#include "Game/Orchestration/Flow/FlowEvents.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/PlayerCharacter.h"

@@ -8,8 +8,8 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Core/Debug/ScreenLogList.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Debug/ScreenLogList.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"

@@ -5,7 +5,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/View/DeveloperViewControls.h"

@@ -6,7 +6,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Progression/Items/ItemAsset.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/UI/ItemTextUtil.h"

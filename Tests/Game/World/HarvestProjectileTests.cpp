@@ -7,7 +7,7 @@
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Progression/ProgressArena.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Core/World/HarvestProjectile.h"
 #include "Game/Enemies/Character/EnemySettings.h"

@@ -1,9 +1,9 @@
 #include "Game/Player/Characters/Overcharge/OverchargeCharacter.h"
 
 #include "Game/Combat/GameUtil.h"
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameState.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/Character/DashAccess.h"
 #include "Game/Player/Character/DashSteps.h"
 #include "Game/Player/Characters/CharacterAnimator.h"

@@ -12,7 +12,7 @@
 #include "Game/Enemies/Behaviours/Boss/EnemyOrbitBehaviour.h"
 #include "Game/Enemies/Behaviours/Boss/EnemySummonBehaviour.h"
 #include "Game/Enemies/Behaviours/Boss/EnemySwarmSummonBehaviour.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"
 #include "Game/Presentation/SoundEvent.h"

@@ -4,8 +4,8 @@
 
 #include "Tests/Game/UI/Hud/HudPanelFixture.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/UI/Hud/HudPromptSet.h"
 #include "Game/World/Gauges/TimedGauge.h"

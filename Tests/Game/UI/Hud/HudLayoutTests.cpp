@@ -4,7 +4,7 @@
 
 #include "Tests/Game/UI/Hud/HudPanelFixture.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/UI/GameUiController.h"

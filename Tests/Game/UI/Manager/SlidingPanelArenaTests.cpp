@@ -6,7 +6,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/UI/Manager/ConfirmDialog.h"
 #include "Game/UI/Manager/MessageBox.h"

@@ -5,7 +5,7 @@
 
 #include "Tests/Game/UI/Manager/UiManagerFixture.h"
 
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/UI/Manager/SlidingPanel.h"
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ClassRegistration.h"

@@ -1,8 +1,8 @@
 #include "Tests/Game/UI/Manager/UiManagerFixture.h"
 
-#include "Game/Core/Debug/DebugOverlay.h"
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/GameClasses.h"
 #include "Game/Player/InputController.h"
 #include "Game/Run/LevelDatabase.h"

@@ -4,7 +4,7 @@
 
 #include "Tests/Game/UI/Manager/UiManagerFixture.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Support/TextEquality.h"
 #include "Game/UI/Manager/ModalPanel.h"
 #include "Kits/Kite/Controls/ToolkitKeyNavigation.h"

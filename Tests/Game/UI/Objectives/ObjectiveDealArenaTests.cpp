@@ -9,8 +9,8 @@
 #include "Tests/Game/Progression/ProgressArena.h"
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/Progression/Stats/ProgressTracker.h"

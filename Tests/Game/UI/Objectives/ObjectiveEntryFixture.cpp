@@ -1,7 +1,7 @@
 #include "Tests/Game/UI/Objectives/ObjectiveEntryFixture.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/Run/Widgets/ResourceCounter.h"
 #include "Game/UI/Objectives/ObjectiveEntry.h"

@@ -5,7 +5,7 @@
 
 #include "Tests/Game/UI/Objectives/ObjectiveEntryFixture.h"
 
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/Run/Widgets/ResourceCounter.h"

@@ -4,7 +4,7 @@
 
 #include "Tests/Game/UI/Objectives/ObjectivePanelFixture.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/UI/Objectives/ObjectiveEntry.h"

@@ -5,8 +5,8 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Objectives/ObjectiveEntry.h"
