@@ -13,7 +13,7 @@
 #include "Game/Combat/GameUtil.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Orchestration/Flow/GameState.h"
-#include "Game/Core/World/AuraCompanion.h"
+#include "Game/World/AuraCompanion.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/PlayerCharacter.h"

@@ -9,7 +9,7 @@
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
-#include "Game/Core/World/SummonedAlly.h"
+#include "Game/World/SummonedAlly.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"

@@ -1,4 +1,4 @@
-#include "Game/Core/World/AuraCompanion.h"
+#include "Game/World/AuraCompanion.h"
 
 #include "Game/Progression/Upgrades/Kinds/CyclingAuraUpgrade.h"
 

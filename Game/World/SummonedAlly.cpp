@@ -1,4 +1,4 @@
-#include "Game/Core/World/SummonedAlly.h"
+#include "Game/World/SummonedAlly.h"
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Core/Registry/EntityRegistry.h"

@@ -1,4 +1,4 @@
-#include "Game/Core/World/PickupMarker.h"
+#include "Game/World/PickupMarker.h"
 
 #include "Game/Combat/Skills/LeveledUpgrade.h"
 #include "Game/Core/Registry/EntityRegistry.h"

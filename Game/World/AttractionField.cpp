@@ -1,4 +1,4 @@
-#include "Game/Core/World/AttractionField.h"
+#include "Game/World/AttractionField.h"
 
 #include "Game/Combat/Effects/ControlEffects.h"
 #include "Game/Combat/Effects/MarkEffects.h"

@@ -1,4 +1,4 @@
-#include "Game/Core/World/HarvestProjectile.h"
+#include "Game/World/HarvestProjectile.h"
 
 #include "Game/Combat/HitData.h"
 #include "Game/Core/Registry/EntityRegistry.h"
