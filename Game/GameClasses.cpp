@@ -42,7 +42,7 @@
 #include "Game/Player/View/UiTextureScroller.h"
 
 #include "Game/Analytics/Client/AnalyticsComponents.h"
-#include "Game/Combat/MarkerRecord.h"
+#include "Game/Core/Registry/MarkerRecord.h"
 #include "Game/Combat/MineDropSkill.h"
 #include "Game/Combat/Area/AreaPulseEmitter.h"
 #include "Game/Combat/Area/LobbedBomb.h"
@@ -73,7 +73,7 @@
 #include "Game/Core/Singletons/PersistentRoot.h"
 #include "Game/Core/Support/MemberBinding.h"
 #include "Game/Core/Support/NotificationRegistrar.h"
-#include "Game/Core/Support/ParticleClock.h"
+#include "Game/Combat/Util/ParticleClock.h"
 #include "Game/Core/Support/RandomIdlePlayer.h"
 #include "Game/Core/Support/SmallRecords.h"
 #include "Game/Core/Support/UnscaledClock.h"

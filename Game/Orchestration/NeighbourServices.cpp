@@ -1,6 +1,8 @@
-// The slots through which the game core reaches its neighbours that are
-// not built yet, each answering its null implementation until the
-// neighbour (or a test's fake) installs itself.
+// The slots through which the game's folders reach their neighbours that
+// are not built yet, each answering its null implementation until the
+// neighbour (or a test's fake) installs itself. Defining them needs every
+// neighbour's service interface, so they sit above the folders they join;
+// the engine seams' slots are the base's own (Core/EngineSeams).
 
 #include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Combat/CharacterKindUtil.h"
@@ -8,8 +10,6 @@
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/CounterRecord.h"
 #include "Game/Progression/Modifiers/RunModifier.h"
-#include "Game/Core/EngineSeams/AttributionPort.h"
-#include "Game/Core/EngineSeams/GameCenterPort.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Run/DataTableLoader.h"
@@ -47,10 +47,6 @@ PresentationServices s_NullPresentation;
 constinit Nuvra::ServiceSlot<PresentationServices> s_Presentation(s_NullPresentation);
 WorldServices s_NullWorld;
 constinit Nuvra::ServiceSlot<WorldServices> s_World(s_NullWorld);
-AttributionPort s_NoAttribution;
-constinit Nuvra::ServiceSlot<AttributionPort> s_Attribution(s_NoAttribution);
-GameCenterPort s_NoGameCenter;
-constinit Nuvra::ServiceSlot<GameCenterPort> s_GameCenter(s_NoGameCenter);
 
 } // namespace
 
@@ -68,10 +64,6 @@ PresentationServices& GetPresentationServices() { return s_Presentation.Get(); }
 PresentationServices* SetPresentationServices(PresentationServices* services) { return s_Presentation.Install(services); }
 WorldServices& GetWorldServices() { return s_World.Get(); }
 WorldServices* SetWorldServices(WorldServices* services) { return s_World.Install(services); }
-AttributionPort& GetAttributionPort() { return s_Attribution.Get(); }
-AttributionPort* SetAttributionPort(AttributionPort* port) { return s_Attribution.Install(port); }
-GameCenterPort& GetGameCenterPort() { return s_GameCenter.Get(); }
-GameCenterPort* SetGameCenterPort(GameCenterPort* port) { return s_GameCenter.Install(port); }
 
 } // namespace Game
 

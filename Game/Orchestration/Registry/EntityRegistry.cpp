@@ -1,7 +1,7 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Registry/StartCharacter.h"
 
-#include "Game/Combat/MarkerRecord.h"
+#include "Game/Core/Registry/MarkerRecord.h"
 #include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/Combat/Targets/TargetPoint.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
