@@ -1,10 +1,10 @@
 #include "Classes/GameProgramClasses.h"
 
 #include "Game/GameClasses.h"
-#include "Platform/Kite/RegisterKiteClasses.h"
-#include "Platform/Kite/Render/KiteEngineDrawBackend.h"
+#include "Kits/Kite/RegisterKiteClasses.h"
+#include "Kits/Kite/Render/KiteEngineDrawBackend.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
-#include "Platform/Social/SocialClasses.h"
+#include "Kits/Social/SocialClasses.h"
 
 namespace Nuvra
 {

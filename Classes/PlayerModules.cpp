@@ -1,6 +1,6 @@
 #include "Classes/PlayerModules.h"
 
-#include "Platform/Video/VideoModule.h"
+#include "Kits/Video/VideoModule.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Animation/Bindings/AnimationBindings.h"
 #include "Runtime/Animation/RegisterAnimationClasses.h"

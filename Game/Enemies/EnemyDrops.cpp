@@ -6,7 +6,7 @@
 
 #include "Game/Combat/Localization.h"
 #include "Game/Combat/Util/ScreenTimeUtil.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Presentation/GameAudioManager.h"
 
 #include "Platform/Vorpex/ManagedString.h"

@@ -21,8 +21,8 @@
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
-#include "Platform/Waypath/WaypathCore.h"
-#include "Platform/Waypath/WaypathRecords.h"
+#include "Kits/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathRecords.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Random.h"

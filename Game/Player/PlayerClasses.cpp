@@ -14,7 +14,7 @@
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Texture.h"
 
-#include "Platform/Joyline/KitEvents.h"
+#include "Kits/Joyline/KitEvents.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/Delegate.h"

@@ -1,6 +1,6 @@
 #include "Game/Presentation/CutsceneDirector.h"
 
-#include "Game/Core/Flow/FlowEvents.h"
+#include "Game/Orchestration/Flow/FlowEvents.h"
 #include "Game/Presentation/GameAudioManager.h"
 
 namespace Game

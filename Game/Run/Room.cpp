@@ -6,7 +6,7 @@
 
 #include "Game/Run/Room.h"
 
-#include "Game/Core/Debug/ScreenLogList.h"
+#include "Game/Orchestration/Debug/ScreenLogList.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Progression/Modifiers/RunModifier.h"

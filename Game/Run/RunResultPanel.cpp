@@ -1,6 +1,6 @@
 #include "Game/Run/RunResultPanel.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/AchievementManager.h"
@@ -8,7 +8,7 @@
 #include "Game/Run/LevelDatabase.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/UI/Manager/UiManager.h"
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"

@@ -3,7 +3,7 @@
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Support/TextEquality.h"
 #include "Game/UI/Toolkit/Localization.h"
-#include "Platform/Kite/Text/UIFont.h"
+#include "Kits/Kite/Text/UIFont.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/Resources.h"

@@ -1,6 +1,6 @@
 #include "Game/World/ReloadState.h"
 
-#include "Game/Core/Flow/FlowNames.h"
+#include "Game/Orchestration/Flow/FlowNames.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Support/TextEquality.h"
 #include "Platform/Vorpex/ManagedString.h"

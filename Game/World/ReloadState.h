@@ -6,7 +6,7 @@
 //
 //   flow->SetState(ReloadState::New(true));
 
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameState.h"
 
 namespace Game
 {

@@ -8,7 +8,7 @@
 //   events.Select(button);                          // OnSelect(true) to button
 //   events.m_KeysDown.insert(int32_t(KeyCode::Space));
 
-#include "Platform/Kite/Events/KiteEventSystem.h"
+#include "Kits/Kite/Events/KiteEventSystem.h"
 
 #include <cstdint>
 #include <set>

@@ -7,7 +7,7 @@
 //   ToolkitPanel::UpdateAll();
 //   EXPECT_EQ(backend.Submits().size(), 1u);
 
-#include "Platform/Kite/Render/KiteDrawBackend.h"
+#include "Kits/Kite/Render/KiteDrawBackend.h"
 
 #include <cstdint>
 #include <map>

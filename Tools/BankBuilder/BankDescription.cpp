@@ -1,7 +1,7 @@
 #include "Tools/BankBuilder/BankDescription.h"
 
-#include "Platform/EventAudio/BankWriter.h"
-#include "Platform/EventAudio/BankList.h"
+#include "Kits/EventAudio/BankWriter.h"
+#include "Kits/EventAudio/BankList.h"
 
 #include <nlohmann/json.hpp>
 

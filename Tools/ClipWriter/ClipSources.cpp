@@ -1,7 +1,7 @@
 #include "Tools/ClipWriter/ClipSources.h"
 
-#include "Platform/Video/Clip/ClipPatterns.h"
-#include "Platform/Video/Clip/ClipWriter.h"
+#include "Kits/Video/Clip/ClipPatterns.h"
+#include "Kits/Video/Clip/ClipWriter.h"
 #include "Runtime/Textures/ImageDecoder.h"
 
 #include <nlohmann/json.hpp>

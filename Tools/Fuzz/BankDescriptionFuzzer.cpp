@@ -4,7 +4,7 @@
 // its reason, never in a crash, an out-of-bounds access or undefined
 // behaviour; and a kept bank name must stay inside the list's folder.
 
-#include "Platform/EventAudio/BankList.h"
+#include "Kits/EventAudio/BankList.h"
 #include "Tools/BankBuilder/BankDescription.h"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 // load or in sound, never in a crash, an out-of-bounds access, undefined
 // behaviour or an allocation sized by a bad header.
 
-#include "Platform/EventAudio/EventInternal.h"
+#include "Kits/EventAudio/EventInternal.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 
 #include <cstdarg>

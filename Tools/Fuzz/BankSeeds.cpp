@@ -4,7 +4,7 @@
 
 #include "Tools/Fuzz/BankSeeds.h"
 
-#include "Platform/EventAudio/BankWriter.h"
+#include "Kits/EventAudio/BankWriter.h"
 #include "Tools/Fuzz/SoundSeeds.h"
 
 namespace Nuvra::Fuzz

@@ -4,7 +4,7 @@
 // never in a crash, an out-of-bounds access, undefined behaviour or an
 // allocation sized by a bad header.
 
-#include "Platform/Video/Clip/ClipReader.h"
+#include "Kits/Video/Clip/ClipReader.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "Tools/Fuzz/ClipSeeds.h"
 
-#include "Platform/Video/Clip/ClipPatterns.h"
-#include "Platform/Video/Clip/ClipWriter.h"
+#include "Kits/Video/Clip/ClipPatterns.h"
+#include "Kits/Video/Clip/ClipWriter.h"
 
 namespace Nuvra::Fuzz
 {

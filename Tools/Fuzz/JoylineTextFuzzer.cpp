@@ -6,10 +6,10 @@
 // was read must write back to a text that reads to the same map, and a
 // calibration that was read must only hold axes that apply to a number.
 
-#include "Platform/Joyline/AxisCalibration.h"
-#include "Platform/Joyline/InputBehavior.h"
-#include "Platform/Joyline/KitData.h"
-#include "Platform/Joyline/MapText.h"
+#include "Kits/Joyline/AxisCalibration.h"
+#include "Kits/Joyline/InputBehavior.h"
+#include "Kits/Joyline/KitData.h"
+#include "Kits/Joyline/MapText.h"
 #include "Runtime/Player/KeyNames.h"
 
 #include <cmath>

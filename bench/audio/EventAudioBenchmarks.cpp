@@ -8,8 +8,8 @@
 
 #include "Platform/AudioKit/AudioKit.h"
 #include "Platform/AudioKit/SoundContainer.h"
-#include "Platform/EventAudio/BankWriter.h"
-#include "Platform/EventAudio/EventAudio.h"
+#include "Kits/EventAudio/BankWriter.h"
+#include "Kits/EventAudio/EventAudio.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 
 #include "Game/GameClasses.h"
 #include "Game/UI/Toolkit/UILabel.h"
-#include "Platform/Kite/Text/KiteText.h"
+#include "Kits/Kite/Text/KiteText.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/Assets/Bindings/AssetsBindings.h"

@@ -16,8 +16,8 @@
 //   build/default/bench/game/bench_game_projectiles [frames]
 
 #include "Game/Combat/ProjectileBasicData.h"
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Singletons/PersistentRoot.h"

@@ -4,7 +4,7 @@
 // field with std::from_chars in a plain loop. The load runs at start-up and
 // at every difficulty change.
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Platform/Vorpex/ObjectAllocation.h"

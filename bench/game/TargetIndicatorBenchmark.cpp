@@ -9,7 +9,7 @@
 //
 //   build/default/bench/game/bench_game_indicators [repeats]
 
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/GameCamera.h"

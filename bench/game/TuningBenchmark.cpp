@@ -5,7 +5,7 @@
 // the same key. Each reports the managed bytes it allocated per call,
 // which must stay 0.
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/World/Random/RandomSlotTable.h"
 #include "Game/World/Tuning/DifficultyTables.h"
 #include "Platform/Vorpex/ManagedString.h"

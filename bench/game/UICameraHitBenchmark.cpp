@@ -7,9 +7,9 @@
 //   build/default/bench/game/bench_game_ui [repeats]
 
 #include "Game/UI/Toolkit/UICamera.h"
-#include "Platform/Kite/KiteTools.h"
-#include "Platform/Kite/ToolkitPanel.h"
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/KiteTools.h"
+#include "Kits/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "Tests/Support/Game/ArenaScripts.h"
 #include "Tests/Support/Game/GameArena.h"
 

@@ -1,6 +1,6 @@
 #include "bench/kite/KiteBenchScene.h"
 
-#include "Platform/Kite/RegisterKiteClasses.h"
+#include "Kits/Kite/RegisterKiteClasses.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassRegistry.h"

@@ -10,9 +10,9 @@
 //                        per-frame update when nothing changed, against the
 //                        same plain loop (what redrawing every frame would cost)
 
-#include "Platform/Kite/KiteTools.h"
-#include "Platform/Kite/ToolkitPanel.h"
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/KiteTools.h"
+#include "Kits/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/Player/RuntimeInitialize.h"

@@ -9,8 +9,8 @@
 //                        positions it gives.
 // Both sides start with every glyph already rasterised.
 
-#include "Platform/Kite/KiteList.h"
-#include "Platform/Kite/Text/KiteText.h"
+#include "Kits/Kite/KiteList.h"
+#include "Kits/Kite/Text/KiteText.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"

@@ -6,9 +6,9 @@
 //       frames added onto the picture) against zlib's uncompress of the
 //       same frame data alone. "frames/s" is the decode rate.
 
-#include "Platform/Video/Clip/ClipPatterns.h"
-#include "Platform/Video/Clip/ClipReader.h"
-#include "Platform/Video/Clip/ClipWriter.h"
+#include "Kits/Video/Clip/ClipPatterns.h"
+#include "Kits/Video/Clip/ClipReader.h"
+#include "Kits/Video/Clip/ClipWriter.h"
 #include "bench/Support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>

@@ -12,9 +12,9 @@
 //                                            engine ray casts down
 
 #include "Platform/Vorpex/ObjectAllocation.h"
-#include "Platform/Waypath/GridScan.h"
-#include "Platform/Waypath/RegisterWaypathClasses.h"
-#include "Platform/Waypath/Search/GridSearch.h"
+#include "Kits/Waypath/GridScan.h"
+#include "Kits/Waypath/RegisterWaypathClasses.h"
+#include "Kits/Waypath/Search/GridSearch.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObject.h"

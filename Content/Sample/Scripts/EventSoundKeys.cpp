@@ -1,7 +1,7 @@
 #include "Content/Sample/Scripts/EventSoundKeys.h"
 
-#include "Platform/EventAudio/Integration/RuntimeManager.h"
-#include "Platform/EventAudio/Integration/RuntimeUtils.h"
+#include "Kits/EventAudio/Integration/RuntimeManager.h"
+#include "Kits/EventAudio/Integration/RuntimeUtils.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Debug.h"

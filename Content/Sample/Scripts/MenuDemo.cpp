@@ -1,6 +1,6 @@
 #include "Content/Sample/Scripts/MenuDemo.h"
 
-#include "Platform/Kite/Tweens/KiteTweenKinds.h"
+#include "Kits/Kite/Tweens/KiteTweenKinds.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ScriptingClass.h"

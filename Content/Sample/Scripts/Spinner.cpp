@@ -1,8 +1,8 @@
 #include "Content/Sample/Scripts/Spinner.h"
 
-#include "Platform/Joyline/JoylineKit.h"
-#include "Platform/Joyline/KitAssignments.h"
-#include "Platform/Joyline/KitCalibration.h"
+#include "Kits/Joyline/JoylineKit.h"
+#include "Kits/Joyline/KitAssignments.h"
+#include "Kits/Joyline/KitCalibration.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"

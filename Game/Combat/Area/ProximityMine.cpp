@@ -9,7 +9,7 @@
 #include "Game/Combat/Skills/CappedPlacementSkill.h"
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Core/GameNames.h"
-#include "Game/Core/World/AttractionField.h"
+#include "Game/World/AttractionField.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/World/Pool/EffectSpawner.h"

@@ -2,7 +2,7 @@
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/Projectiles/ShotPlayer.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/PlayerCharacter.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"

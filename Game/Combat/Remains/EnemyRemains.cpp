@@ -1,6 +1,6 @@
 #include "Game/Combat/Remains/EnemyRemains.h"
 
-#include "Game/Combat/MarkerRecord.h"
+#include "Game/Core/Registry/MarkerRecord.h"
 #include "Game/Combat/Targets/FirstGraphNode.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"

@@ -6,7 +6,7 @@
 #include "Game/Combat/PushbackSettings.h"
 #include "Game/Combat/Skills/LevelValue.h"
 #include "Game/Combat/UpgradeSlotTable.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"

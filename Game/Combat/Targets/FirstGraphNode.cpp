@@ -1,6 +1,6 @@
 #include "Game/Combat/Targets/FirstGraphNode.h"
 
-#include "Platform/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathCore.h"
 #include "ScriptingAPI/Obj.h"
 
 namespace Game

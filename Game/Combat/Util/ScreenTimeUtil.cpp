@@ -1,8 +1,8 @@
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 
 #include "Game/Combat/Targets/FirstGraphNode.h"
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/UI/Manager/UiServices.h"

@@ -12,9 +12,8 @@
 // Lists are pruned of destroyed entries where a query says so: the entry
 // is removed and the one that moves into its position is examined next.
 
-#include "Game/Combat/MarkerRecord.h"
+#include "Game/Core/Registry/MarkerRecord.h"
 #include "Game/Core/Singletons/OrderedMap.h"
-#include "Game/Progression/SaveStore.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -29,6 +28,9 @@ class GameCamera;
 class PlayerCharacter;
 class Room;
 class TargetPoint;
+// The player characters by character index (the progression services spawn
+// them into it); the same alias as the save store's.
+using PlayerMap = OrderedMap<int32_t, PlayerCharacter*>;
 
 class EntityRegistry : public NuvraEngine::ScriptBehaviour
 {

@@ -1,16 +1,12 @@
-// The game core's small shared pieces: the unscaled clock, the particle
-// clock and the small records.
+// The game core's small shared pieces: the unscaled clock and the small
+// records.
 
-#include "Game/Combat/Util/ScreenTimeUtil.h"
-#include "Game/Core/Support/ParticleClock.h"
 #include "Game/Core/Support/SmallRecords.h"
 #include "Game/Core/Support/UnscaledClock.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "ScriptingAPI/ApiStrings.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Math/ValueTypeSupport.h"
-#include "ScriptingAPI/Obj.h"
-#include "ScriptingAPI/Particles/ParticleSystem.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -18,10 +14,6 @@ namespace Game
 {
 namespace
 {
-using NuvraEngine::Obj;
-
-constexpr int32_t kConsoleScaledClock = 0;
-constexpr int32_t kPlayerClock = 1;
 constexpr int32_t kHintFontSize = 50;
 constexpr const char* kPairFormat = "({0}, {1})";
 } // namespace
@@ -34,33 +26,6 @@ float UnscaledClock::GetTime()
 float UnscaledClock::GetDeltaTime()
 {
     return NuvraEngine::Time::get_unscaledDeltaTime();
-}
-
-void ParticleClock::Awake()
-{
-    systems = GetComponentsInChildren<NuvraEngine::ParticleSystem>();
-}
-
-float ParticleClock::FrameStep()
-{
-    if (clockMode == kConsoleScaledClock)
-        return ScreenTimeUtil::ConsoleFrameStep();
-    if (clockMode == kPlayerClock)
-        return ScreenTimeUtil::GameFrameStep();
-    return NuvraEngine::Time::get_deltaTime();
-}
-
-void ParticleClock::Update()
-{
-    const float step = FrameStep();
-    for (int32_t index = 0; systems != nullptr && index < systems->GetLength(); ++index)
-        Obj<NuvraEngine::ParticleSystem>((*systems)[index])->Simulate(step, false, false);
-}
-
-void ParticleClock::Rewind()
-{
-    for (int32_t index = 0; systems != nullptr && index < systems->GetLength(); ++index)
-        Obj<NuvraEngine::ParticleSystem>((*systems)[index])->Simulate(0.0f, false, true);
 }
 
 void HintDisplay::ManagedConstructor()
@@ -85,14 +50,6 @@ System::String* IntPair::ToString() const
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::UnscaledClock, "Game", "UnscaledClock", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::ParticleClock, "Game", "ParticleClock", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_FIELD(clockMode, kFieldPublic)
-    VORPEX_FIELD(systems, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_METHOD(Awake)
-    VORPEX_METHOD(Update)
-    VORPEX_METHOD(Rewind)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::HintDisplay, "Game", "HintDisplay", NuvraEngine::kGameScriptImageName,

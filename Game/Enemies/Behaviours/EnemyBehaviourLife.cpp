@@ -10,7 +10,7 @@
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/World/Random/RandomTextList.h"
 
-#include "Platform/Waypath/Seeker.h"
+#include "Kits/Waypath/Seeker.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"

@@ -6,8 +6,8 @@
 
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/Behaviours/BehaviourTuning.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
@@ -15,10 +15,10 @@
 
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedString.h"
-#include "Platform/Waypath/PointToPointPath.h"
-#include "Platform/Waypath/Seeker.h"
-#include "Platform/Waypath/WaypathCore.h"
-#include "Platform/Waypath/WaypathRecords.h"
+#include "Kits/Waypath/PointToPointPath.h"
+#include "Kits/Waypath/Seeker.h"
+#include "Kits/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathRecords.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Coroutine.h"

@@ -2,7 +2,7 @@
 // balance settings' prefabs, over the anchor, with the difficulty's health
 // and shield taken up; shown and hidden together with the shield's armour.
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
 #include "Game/UI/GaugeBar.h"

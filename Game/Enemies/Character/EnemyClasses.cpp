@@ -24,9 +24,9 @@
 #include "Game/World/Spawning/EnemySpawner.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
-#include "Platform/Waypath/PointToPointPath.h"
-#include "Platform/Waypath/Seeker.h"
-#include "Platform/Waypath/WaypathRecords.h"
+#include "Kits/Waypath/PointToPointPath.h"
+#include "Kits/Waypath/Seeker.h"
+#include "Kits/Waypath/WaypathRecords.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Core/GameObject.h"

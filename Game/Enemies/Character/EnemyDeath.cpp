@@ -11,7 +11,7 @@
 #include "Game/Combat/PushbackSettings.h"
 #include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/Core/Singletons/OrderedMap.h"
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/TextEquality.h"

@@ -3,7 +3,7 @@
 // general and, where a key names the enemy, once per boss or enemy type.
 
 #include "Game/Combat/Effects/ControlEffects.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Support/TextEquality.h"
 #include "Game/Enemies/Character/EnemySettings.h"

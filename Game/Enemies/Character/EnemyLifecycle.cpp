@@ -3,7 +3,7 @@
 // group) and takes up (health, shield) each time it comes back.
 
 #include "Game/Combat/Remains/EnemyRemains.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/Body/RagdollKinematicSwitch.h"
@@ -13,7 +13,7 @@
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
-#include "Platform/Waypath/WaypathRecords.h"
+#include "Kits/Waypath/WaypathRecords.h"
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/UI/GaugeBar.h"

@@ -10,7 +10,7 @@
 #include "Game/Run/Room.h"
 
 #include "Platform/Vorpex/ScriptingClass.h"
-#include "Platform/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathCore.h"
 #include "ScriptingAPI/Obj.h"
 
 namespace Game

@@ -9,7 +9,7 @@
 #include "Game/Enemies/Character/EnemyEvents.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/World/Random/RandomSlotTable.h"
-#include "Platform/Waypath/WaypathRecords.h"
+#include "Kits/Waypath/WaypathRecords.h"
 #include "Game/Enemies/Character/EnemyGuard.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/EnemyMovement.h"

@@ -2,7 +2,7 @@
 // logic on the same ticks, at most about 66 per second of game time, so a
 // crowd costs the same at any frame rate and stops while time stands still.
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Character/EnemyMovement.h"

@@ -12,7 +12,7 @@
 #include "Game/Presentation/SoundFacade.h"
 
 #include "Platform/Vorpex/ManagedString.h"
-#include "Platform/Waypath/WaypathRecords.h"
+#include "Kits/Waypath/WaypathRecords.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Debug.h"

@@ -3,9 +3,9 @@
 
 #include "Game/Player/GameCamera.h"
 
-#include "Game/Core/Debug/DebugOverlay.h"
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Presentation/ImageEffect.h"
 
 #include "Platform/Vorpex/ObjectAllocation.h"

@@ -4,8 +4,8 @@
 
 #include "Game/Player/GameCamera.h"
 
-#include "Game/Core/Debug/DebugOverlay.h"
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/MaterialFade.h"
 #include "Game/Player/InputController.h"

@@ -3,10 +3,10 @@
 
 #include "Game/Player/GameCamera.h"
 
-#include "Game/Core/Debug/DebugOverlay.h"
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Core/Support/MaterialFade.h"

@@ -12,7 +12,7 @@
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/Localization.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/Character/DashAccess.h"
 #include "Game/Player/Character/DashEffectSounds.h"
 #include "Game/Player/Character/DashMissileSetup.h"

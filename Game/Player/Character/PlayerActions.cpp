@@ -6,9 +6,9 @@
 
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Combat/UpgradeSlotTable.h"
-#include "Game/Core/Debug/DebugOverlay.h"
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/Character/ActionCharges.h"
 #include "Game/Player/Character/DashAccess.h"

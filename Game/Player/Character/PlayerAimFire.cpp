@@ -4,9 +4,9 @@
 #include "Game/Player/PlayerCharacter.h"
 
 #include "Game/Combat/UpgradeSlotTable.h"
-#include "Game/Core/Debug/DebugOverlay.h"
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/InputController.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/UI/Manager/UiServices.h"

@@ -4,7 +4,7 @@
 #include "Game/Player/PlayerCharacter.h"
 
 #include "Game/Combat/MineDropSkill.h"
-#include "Game/Core/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/World/Pool/EffectSpawner.h"
 
 #include "Platform/Vorpex/ManagedString.h"

@@ -7,8 +7,8 @@
 #include "Game/Player/PlayerEvents.h"
 
 #include "Game/Combat/GameUtil.h"
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/Character/DashAccess.h"
 #include "Game/Player/Character/TimedEffect.h"

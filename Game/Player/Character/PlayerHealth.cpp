@@ -6,8 +6,8 @@
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/Util/ScreenTimeUtil.h"
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Debug/ScreenLogList.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/ScreenLogList.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/Camera/CameraLens.h"
 #include "Game/Player/GameCamera.h"

@@ -8,7 +8,7 @@
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/HitData.h"
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/Character/DashAccess.h"

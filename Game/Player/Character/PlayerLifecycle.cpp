@@ -4,9 +4,9 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Player/PlayerEvents.h"
 
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Player/InputController.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"

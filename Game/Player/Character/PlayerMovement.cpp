@@ -5,7 +5,7 @@
 #include "Game/Player/PlayerCharacter.h"
 
 #include "Game/Combat/GameUtil.h"
-#include "Game/Core/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Player/InputController.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kinds/PlayerStatUpgrades.h"

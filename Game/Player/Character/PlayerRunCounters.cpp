@@ -4,7 +4,7 @@
 
 #include "Game/Player/PlayerCharacter.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/Character/PlayerStatistics.h"
 #include "Game/World/Projectiles/Projectile.h"

@@ -4,8 +4,8 @@
 
 #include "Game/Player/PlayerCharacter.h"
 
-#include "Game/Core/Debug/DebugOverlay.h"
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Core/Support/UnscaledClock.h"
 
 #include "Platform/Vorpex/ManagedString.h"

@@ -1,7 +1,7 @@
 #include "Game/Player/Dash/DecoyGuard.h"
 
 #include "Game/Combat/GameUtil.h"
-#include "Game/Core/Flow/FlowEvents.h"
+#include "Game/Orchestration/Flow/FlowEvents.h"
 #include "Game/Player/Character/DashNames.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"

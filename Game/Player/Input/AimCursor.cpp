@@ -5,8 +5,8 @@
 
 #include "Game/Player/InputController.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/UnscaledClock.h"
 #include "Game/Player/Camera/CameraLens.h"
@@ -14,8 +14,8 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/UI/Manager/UiManager.h"
 
-#include "Platform/Joyline/JoylineKit.h"
-#include "Platform/Joyline/KitPlayer.h"
+#include "Kits/Joyline/JoylineKit.h"
+#include "Kits/Joyline/KitPlayer.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"

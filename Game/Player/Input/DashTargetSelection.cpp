@@ -8,7 +8,7 @@
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Combat/UpgradeSlotTable.h"
-#include "Game/Core/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/Camera/CameraLens.h"

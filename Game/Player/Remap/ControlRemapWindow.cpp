@@ -4,9 +4,9 @@
 #include "Game/Player/Remap/ControlRemapWindow.h"
 
 #include "Game/Player/Remap/RemapKitAdapter.h"
-#include "Platform/Joyline/JoylineKit.h"
-#include "Platform/Joyline/KitEvents.h"
-#include "Platform/Joyline/KitPlayer.h"
+#include "Kits/Joyline/JoylineKit.h"
+#include "Kits/Joyline/KitEvents.h"
+#include "Kits/Joyline/KitPlayer.h"
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/ScriptingClass.h"

@@ -6,9 +6,9 @@
 
 #include "Game/Player/Remap/RemapKitAdapter.h"
 #include "Game/Player/Remap/RemapLayout.h"
-#include "Platform/Joyline/JoylineKit.h"
-#include "Platform/Joyline/KitCalibration.h"
-#include "Platform/Joyline/KitControllers.h"
+#include "Kits/Joyline/JoylineKit.h"
+#include "Kits/Joyline/KitCalibration.h"
+#include "Kits/Joyline/KitControllers.h"
 #include "ScriptingAPI/GUI/GUI.h"
 #include "ScriptingAPI/GUI/GUILayout.h"
 

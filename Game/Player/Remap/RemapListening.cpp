@@ -8,8 +8,8 @@
 #include "Game/Player/Remap/ControlRemapWindow.h"
 
 #include "Game/Player/Remap/RemapKitAdapter.h"
-#include "Platform/Joyline/KitAssignments.h"
-#include "Platform/Joyline/KitPlayer.h"
+#include "Kits/Joyline/KitAssignments.h"
+#include "Kits/Joyline/KitPlayer.h"
 #include "ScriptingAPI/Core/Application.h"
 #include "ScriptingAPI/GUI/GUILayout.h"
 

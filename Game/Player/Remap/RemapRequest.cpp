@@ -1,8 +1,8 @@
 #include "Game/Player/Remap/RemapRequest.h"
 
-#include "Platform/Joyline/KitAssignments.h"
-#include "Platform/Joyline/KitCalibration.h"
-#include "Platform/Joyline/KitPlayer.h"
+#include "Kits/Joyline/KitAssignments.h"
+#include "Kits/Joyline/KitCalibration.h"
+#include "Kits/Joyline/KitPlayer.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 
 namespace Game::Remap

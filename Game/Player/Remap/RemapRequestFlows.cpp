@@ -5,8 +5,8 @@
 #include "Game/Player/Remap/ControlRemapWindow.h"
 
 #include "Game/Player/Remap/RemapKitAdapter.h"
-#include "Platform/Joyline/KitControllers.h"
-#include "Platform/Joyline/KitPlayer.h"
+#include "Kits/Joyline/KitControllers.h"
+#include "Kits/Joyline/KitPlayer.h"
 #include "ScriptingAPI/GUI/GUILayout.h"
 
 namespace Game::Remap

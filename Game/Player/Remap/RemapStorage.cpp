@@ -8,10 +8,10 @@
 #include "Game/Player/Remap/ControlRemapWindow.h"
 
 #include "Game/Player/Remap/RemapKitAdapter.h"
-#include "Platform/Joyline/JoylineKit.h"
-#include "Platform/Joyline/KitCalibration.h"
-#include "Platform/Joyline/KitControllers.h"
-#include "Platform/Joyline/KitPlayer.h"
+#include "Kits/Joyline/JoylineKit.h"
+#include "Kits/Joyline/KitCalibration.h"
+#include "Kits/Joyline/KitControllers.h"
+#include "Kits/Joyline/KitPlayer.h"
 #include "ScriptingAPI/Platform/PlayerPrefs.h"
 
 #include <string>

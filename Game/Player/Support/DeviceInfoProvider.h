@@ -3,7 +3,7 @@
 // the engine's device name and model (empty when the engine has none) and
 // the game's device kind.
 
-#include "Platform/Joyline/DeviceInfoSource.h"
+#include "Kits/Joyline/DeviceInfoSource.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "Game/Player/Support/SupportRecords.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Platform/Vorpex/ManagedString.h"

@@ -1,6 +1,6 @@
 #include "Game/Player/View/UiTextureScroller.h"
 
-#include "Platform/Kite/Sprites/KiteTexture.h"
+#include "Kits/Kite/Sprites/KiteTexture.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"

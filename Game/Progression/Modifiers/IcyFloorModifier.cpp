@@ -1,6 +1,6 @@
 #include "Game/Progression/Modifiers/IcyFloorModifier.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Support/Checked.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/EnemyCharacter.h"

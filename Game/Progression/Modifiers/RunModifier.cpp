@@ -1,6 +1,6 @@
 #include "Game/Progression/Modifiers/RunModifier.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Support/Checked.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/UI/Hud/HudPanel.h"

@@ -1,6 +1,6 @@
 #include "Game/Progression/Pickups/CardDrop.h"
 
-#include "Game/Core/Debug/ScreenLogList.h"
+#include "Game/Orchestration/Debug/ScreenLogList.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/UI/Toolkit/Localization.h"
 

@@ -1,6 +1,6 @@
 #include "Game/Progression/Pickups/CardStoreDrop.h"
 
-#include "Game/Core/Debug/ScreenLogList.h"
+#include "Game/Orchestration/Debug/ScreenLogList.h"
 #include "Game/Progression/Pickups/DropNeighbours.h"
 #include "Game/UI/Toolkit/Localization.h"
 

@@ -1,7 +1,7 @@
 #include "Game/Progression/Pickups/HealthDrop.h"
 
-#include "Game/Core/Debug/ScreenLogList.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/ScreenLogList.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/LevelDatabase.h"

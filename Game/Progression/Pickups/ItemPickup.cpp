@@ -2,8 +2,8 @@
 
 #include "Game/Combat/Util/ChanceUtil.h"
 #include "Game/Combat/Util/ScreenTimeUtil.h"
-#include "Game/Core/Debug/ScreenLogList.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/ScreenLogList.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/Checked.h"

@@ -1,6 +1,6 @@
 #include "Game/Progression/Pickups/TrophyDrop.h"
 
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Pickups/DropNeighbours.h"

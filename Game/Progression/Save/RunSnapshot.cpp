@@ -1,7 +1,7 @@
 #include "Game/Progression/Save/RunSnapshot.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Progression/Save/RecordCodec.h"
 #include "Platform/Vorpex/ClassRegistration.h"

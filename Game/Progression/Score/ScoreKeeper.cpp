@@ -1,7 +1,7 @@
 #include "Game/Progression/Score/ScoreKeeper.h"
 
 #include "Game/Combat/OnlineScoreSubmitter.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/Score/ScoreEntry.h"

@@ -1,6 +1,6 @@
 #include "Game/Progression/Stats/ProgressSnapshotBlocks.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/Score/ScoreKeeper.h"
 #include "Game/Progression/Stats/ProgressTracker.h"

@@ -1,7 +1,7 @@
 #include "Game/Progression/Stats/ProgressStat.h"
 
 #include "Game/Combat/CharacterKindUtil.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/Progression/Stats/ProgressStatDefinition.h"

@@ -1,6 +1,6 @@
 #include "Game/Progression/Stats/ProgressStatDefinition.h"
 
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Support/TextEquality.h"
 #include "Game/Progression/SaveStore.h"

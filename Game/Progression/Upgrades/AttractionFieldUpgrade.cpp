@@ -1,7 +1,7 @@
 #include "Game/Progression/Upgrades/AttractionFieldUpgrade.h"
 
 #include "Game/Analytics/AnalyticsReporter.h"
-#include "Game/Core/World/AttractionField.h"
+#include "Game/World/AttractionField.h"
 #include "Game/Presentation/GameAudioManager.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"

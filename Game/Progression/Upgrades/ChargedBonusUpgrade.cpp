@@ -4,7 +4,7 @@
 #include "Game/Progression/Upgrades/Kinds/FloorBonusUpgrade.h"
 #include "Game/Progression/Upgrades/Kinds/UpgradeHud.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 

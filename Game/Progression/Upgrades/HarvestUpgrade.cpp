@@ -1,7 +1,7 @@
 #include "Game/Progression/Upgrades/HarvestUpgrade.h"
 
 #include "Game/Core/Registry/EntityRegistry.h"
-#include "Game/Core/World/HarvestProjectile.h"
+#include "Game/World/HarvestProjectile.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 

@@ -3,8 +3,8 @@
 // game core's objects are not there (a bare test, a scene without a flow
 // controller): game mode 0, difficulty 0, character kind 0, debug off.
 
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "ScriptingAPI/Obj.h"

@@ -1,6 +1,6 @@
 #include "Game/Progression/Upgrades/SummonedAllyUpgrade.h"
 
-#include "Game/Core/World/SummonedAlly.h"
+#include "Game/World/SummonedAlly.h"
 #include "Game/Presentation/GameAudioManager.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"

@@ -13,7 +13,7 @@
 #include "Game/Run/CardMap/RoomCardMap.h"
 #include "Game/UI/Manager/InputRelease.h"
 #include "Game/UI/Toolkit/UILabel.h"
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Graphics/Renderer.h"

@@ -3,7 +3,7 @@
 
 #include "Game/Run/CardMap/RoomCard.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Run/CardMap/RoomCardFlipper.h"

@@ -4,8 +4,8 @@
 
 #include "Game/Run/CardMap/RoomCardMap.h"
 
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"

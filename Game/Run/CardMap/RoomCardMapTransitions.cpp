@@ -5,7 +5,7 @@
 
 #include "Game/Run/CardMap/RoomCardMap.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Presentation/Tween.h"
@@ -19,7 +19,7 @@
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/UI/Toolkit/UILabel.h"
 
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Core/GameObject.h"

@@ -16,7 +16,7 @@
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/UILabel.h"
-#include "Platform/Kite/KiteTools.h"
+#include "Kits/Kite/KiteTools.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/Core/Utilities/ServiceSlot.h"
 #include "ScriptingAPI/Animation/Animator.h"

@@ -4,7 +4,7 @@
 
 #include "Game/Run/CardMap/RoomCard.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Platform/Vorpex/ManagedString.h"

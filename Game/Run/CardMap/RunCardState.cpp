@@ -1,6 +1,6 @@
 #include "Game/Run/CardMap/RunCardState.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"

@@ -4,8 +4,8 @@
 
 #include "Game/Run/Generation/RunGenerator.h"
 
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/AchievementManager.h"

@@ -4,9 +4,9 @@
 
 #include "Game/Run/Generation/RunGenerator.h"
 
-#include "Game/Core/Debug/DebugOverlay.h"
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"

@@ -6,7 +6,7 @@
 #include "Game/Run/Generation/RunGenerator.h"
 
 #include "Game/Combat/Util/ChanceUtil.h"
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Run/Generation/GeneratorNeighbours.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Rooms/RoomData.h"

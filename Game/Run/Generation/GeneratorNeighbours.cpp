@@ -6,7 +6,7 @@
 
 #include "Game/Run/Generation/GeneratorNeighbours.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Stats/ProgressTracker.h"

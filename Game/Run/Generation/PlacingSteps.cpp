@@ -6,7 +6,7 @@
 #include "Game/Run/Generation/RunGenerator.h"
 
 #include "Game/Combat/StartRoomExtra.h"
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Run/Generation/GeneratorNeighbours.h"
 #include "Game/Run/LevelDatabase.h"

@@ -14,7 +14,7 @@
 // The developer console can replace the generated floor by the fixed test
 // layouts (TestFloors, ScriptedFloor, the console's test-layout switch).
 
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ManagedList.h"
 

@@ -6,7 +6,7 @@
 
 #include "Game/Run/Generation/RunGenerator.h"
 
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Run/Rooms/RoomData.h"
 
 #include "Platform/Vorpex/ManagedString.h"

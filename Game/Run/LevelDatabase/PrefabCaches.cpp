@@ -3,7 +3,7 @@
 
 #include "Game/Run/LevelDatabase.h"
 
-#include "Game/Core/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Core/Support/TextEquality.h"
 #include "Game/Enemies/EnemyCharacter.h"
 

@@ -8,7 +8,7 @@
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/LevelDatabase/TableAccess.h"
 #include "Game/Run/Rooms/RoomData.h"
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Debug.h"

@@ -5,8 +5,8 @@
 #include "Game/Run/Rooms/RoomContents.h"
 
 #include "Game/Combat/Util/ChanceUtil.h"
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"

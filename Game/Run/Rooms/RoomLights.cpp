@@ -6,7 +6,7 @@
 
 #include "Game/Run/Room.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Progression/Balance/BalanceSettings.h"

@@ -2,7 +2,7 @@
 
 #include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Combat/UpgradeSlotTable.h"
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Player/PlayerCharacter.h"

@@ -1,7 +1,7 @@
 #include "Game/Run/Shop/HealthShopStand.h"
 
 #include "Game/Combat/UpgradeSlotTable.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Core/Support/TextEquality.h"
@@ -17,7 +17,7 @@
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/UILabel.h"
-#include "Platform/Kite/Sprites/KiteSprite.h"
+#include "Kits/Kite/Sprites/KiteSprite.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"

@@ -1,7 +1,7 @@
 #include "Game/Run/Shop/ShopStockEntry.h"
 
 #include "Game/Combat/UpgradeSlotTable.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/UI/Manager/ExtraRoomPlanner.h"
 #include "Platform/Vorpex/ClassRegistration.h"

@@ -1,6 +1,6 @@
 #include "Game/Run/DataTableLoader.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Tables/TableFormat.h"
 #include "Game/Run/Tables/TableReaders.h"

@@ -1,8 +1,8 @@
 #include "Game/Run/World/AmbientLightController.h"
 
-#include "Game/Core/Debug/DebugOverlay.h"
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Lighting/RenderSettings.h"

@@ -8,7 +8,7 @@
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ScriptingClass.h"
-#include "Platform/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathCore.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"

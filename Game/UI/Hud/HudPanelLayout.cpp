@@ -3,8 +3,8 @@
 
 #include "Game/UI/Hud/HudPanel.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
@@ -16,7 +16,7 @@
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/World/TouchControls/TouchControlsConfig.h"
 #include "Game/World/TouchControls/TouchLayout.h"
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"

@@ -4,9 +4,9 @@
 
 #include "Game/UI/Hud/HudPanel.h"
 
-#include "Game/Core/Debug/DebugOverlay.h"
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
@@ -16,7 +16,7 @@
 #include "Game/UI/Hud/HudVisibility.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/World/Gauges/TimedGauge.h"
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"

@@ -1,7 +1,7 @@
 #include "Game/UI/Hud/HudPromptSet.h"
 
 #include "Game/World/Gauges/TimedGauge.h"
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 

@@ -4,9 +4,9 @@
 #include "Game/UI/Hud/HudRecords.h"
 
 #include "Game/UI/Toolkit/UILabel.h"
-#include "Platform/Kite/Sprites/KiteSprite.h"
-#include "Platform/Kite/ToolkitPanel.h"
-#include "Platform/Kite/Tweens/KiteTweener.h"
+#include "Kits/Kite/Sprites/KiteSprite.h"
+#include "Kits/Kite/ToolkitPanel.h"
+#include "Kits/Kite/Tweens/KiteTweener.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"

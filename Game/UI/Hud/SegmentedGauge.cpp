@@ -3,7 +3,7 @@
 
 #include "Game/UI/Hud/SegmentedGauge.h"
 
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"

@@ -1,6 +1,6 @@
 #include "Game/UI/Indicators/TargetIndicatorGroup.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/UI/Indicators/TargetIndicator.h"

@@ -7,7 +7,7 @@
 //
 //   {"script": "Game.ActionKeyBinding", "fields": {"keyCode": 13, "kitAction": 7, "actionSprite": {"ref": "glyph"}}}
 
-#include "Platform/Kite/Controls/ToolkitKeyBinding.h"
+#include "Kits/Kite/Controls/ToolkitKeyBinding.h"
 
 #include <cstdint>
 #include <string>

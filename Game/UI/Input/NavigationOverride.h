@@ -9,7 +9,7 @@
 //
 //   {"script": "Game.NavigationOverride", "fields": {"startsSelected": true, "autoClick": true}}
 
-#include "Platform/Kite/Controls/ToolkitKeyNavigation.h"
+#include "Kits/Kite/Controls/ToolkitKeyNavigation.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
 
 namespace NuvraEngine

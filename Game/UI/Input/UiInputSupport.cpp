@@ -1,8 +1,8 @@
 #include "Game/UI/Input/UiInputSupport.h"
 
 #include "Game/UI/Toolkit/UICamera.h"
-#include "Platform/Kite/KiteTools.h"
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/KiteTools.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
 namespace Game

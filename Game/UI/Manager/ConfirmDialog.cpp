@@ -5,7 +5,7 @@
 
 #include "Game/UI/Toolkit/UILabel.h"
 
-#include "Platform/Kite/Controls/KiteButton.h"
+#include "Kits/Kite/Controls/KiteButton.h"
 
 VORPEX_BEGIN_CLASS(Game::ConfirmDialog, "Game", "ConfirmDialog", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(yesButton, kFieldPublic)

@@ -6,7 +6,7 @@
 #include "Game/UI/Manager/SlidingPanel.h"
 
 #include "Game/Combat/GameUtil.h"
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Core/GameNames.h"
 #include "Game/UI/Manager/UiManager.h"
 

@@ -10,7 +10,7 @@
 
 #include "Game/UI/Manager/UiManager.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Core/Support/TextEquality.h"
@@ -23,10 +23,10 @@
 #include "Game/UI/Manager/SlidingPanelMotion.h"
 #include "Game/UI/Manager/UiNames.h"
 
-#include "Platform/Kite/KiteTools.h"
-#include "Platform/Kite/ToolkitPanel.h"
-#include "Platform/Kite/ToolkitRect.h"
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/KiteTools.h"
+#include "Kits/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitRect.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Core/GameObject.h"

@@ -21,9 +21,9 @@
 #include "Game/UI/Panels/PauseController.h"
 #include "Game/UI/Toolkit/LinkPrompt.h"
 
-#include "Platform/Kite/Sprites/KiteSprite.h"
-#include "Platform/Kite/ToolkitPanel.h"
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/Sprites/KiteSprite.h"
+#include "Kits/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/EventHandlers.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"

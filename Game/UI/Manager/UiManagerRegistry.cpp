@@ -6,7 +6,7 @@
 
 #include "Game/UI/Manager/UiManager.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Core/Support/TextEquality.h"
@@ -17,10 +17,10 @@
 #include "Game/UI/Manager/UiNames.h"
 #include "Game/UI/Toolkit/UICameraRecords.h"
 
-#include "Platform/Kite/Controls/ToolkitKeyNavigation.h"
-#include "Platform/Kite/Events/KiteEventSystem.h"
-#include "Platform/Kite/KiteTools.h"
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/Controls/ToolkitKeyNavigation.h"
+#include "Kits/Kite/Events/KiteEventSystem.h"
+#include "Kits/Kite/KiteTools.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Core/GameObject.h"

@@ -7,8 +7,8 @@
 
 #include "Game/UI/Manager/UiManager.h"
 
-#include "Game/Core/Debug/DebugOverlay.h"
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Player/InputController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/GameCamera.h"
@@ -26,7 +26,7 @@
 #include "Game/UI/Panels/HeartBar.h"
 #include "Game/UI/Toolkit/LinkPrompt.h"
 
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Obj.h"

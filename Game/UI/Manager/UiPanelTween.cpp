@@ -3,7 +3,7 @@
 
 #include "Game/UI/Manager/UiPanelTween.h"
 
-#include "Platform/Kite/Tweens/KiteTweener.h"
+#include "Kits/Kite/Tweens/KiteTweener.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
 namespace Game

@@ -4,10 +4,10 @@
 
 #include "Game/UI/Objectives/ObjectiveEntry.h"
 
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Core/Support/Checked.h"
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
@@ -20,10 +20,10 @@
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Pool/EffectSpawner.h"
 
-#include "Platform/Kite/Controls/KiteLayout.h"
-#include "Platform/Kite/ToolkitWidget.h"
-#include "Platform/Kite/Tweens/KiteTweenKinds.h"
-#include "Platform/Kite/Tweens/KiteTweener.h"
+#include "Kits/Kite/Controls/KiteLayout.h"
+#include "Kits/Kite/ToolkitWidget.h"
+#include "Kits/Kite/Tweens/KiteTweenKinds.h"
+#include "Kits/Kite/Tweens/KiteTweener.h"
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"

@@ -3,7 +3,7 @@
 
 #include "Game/UI/Objectives/ObjectiveMirrorPanel.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Support/Checked.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Progression/AchievementManager.h"
@@ -14,8 +14,8 @@
 #include "Game/UI/Objectives/ObjectiveNames.h"
 #include "Game/UI/Objectives/ObjectivePanelLink.h"
 
-#include "Platform/Kite/Controls/KiteLayout.h"
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/Controls/KiteLayout.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 

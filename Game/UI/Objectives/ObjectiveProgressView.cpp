@@ -1,7 +1,7 @@
 #include "Game/UI/Objectives/ObjectiveProgressView.h"
 
 #include "Game/UI/Toolkit/UILabel.h"
-#include "Platform/Kite/Controls/KiteLayout.h"
+#include "Kits/Kite/Controls/KiteLayout.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
 VORPEX_BEGIN_CLASS(Game::ObjectiveProgressView, "Game", "ObjectiveProgressView", NuvraEngine::kGameScriptImageName,

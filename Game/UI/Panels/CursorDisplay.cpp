@@ -1,6 +1,6 @@
 #include "Game/UI/Panels/CursorDisplay.h"
 
-#include "Platform/Kite/Sprites/KiteSprite.h"
+#include "Kits/Kite/Sprites/KiteSprite.h"
 #include "Platform/Vorpex/ManagedString.h"
 
 namespace Game

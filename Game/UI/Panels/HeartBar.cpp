@@ -13,8 +13,8 @@
 #include "Game/Run/LevelDatabase.h"
 #include "Game/UI/Manager/UiManager.h"
 
-#include "Platform/Kite/Sprites/KiteSprite.h"
-#include "Platform/Kite/Tweens/KiteTweener.h"
+#include "Kits/Kite/Sprites/KiteSprite.h"
+#include "Kits/Kite/Tweens/KiteTweener.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Coroutine.h"

@@ -5,7 +5,7 @@
 #include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/LanguageFontTable.h"
-#include "Platform/Kite/Text/KiteText.h"
+#include "Kits/Kite/Text/KiteText.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "Game/Core/Support/TextEquality.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/World/Text/TextReader.h"
-#include "Platform/Kite/ToolkitRoot.h"
+#include "Kits/Kite/ToolkitRoot.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"

@@ -2,9 +2,9 @@
 
 #include "Game/Core/Support/UnscaledClock.h"
 #include "Game/UI/Toolkit/UICameraEvents.h"
-#include "Platform/Kite/Controls/ToolkitTextInput.h"
-#include "Platform/Kite/KiteTools.h"
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/Controls/ToolkitTextInput.h"
+#include "Kits/Kite/KiteTools.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"

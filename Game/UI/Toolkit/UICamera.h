@@ -12,7 +12,7 @@
 //   UICamera::Notify(target, "OnClick", nullptr);
 
 #include "Game/UI/Toolkit/UICameraRecords.h"
-#include "Platform/Kite/KiteList.h"
+#include "Kits/Kite/KiteList.h"
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/Component.h"

@@ -1,7 +1,7 @@
 #include "Game/UI/Toolkit/UICameraEvents.h"
 
 #include "Game/UI/Toolkit/UICamera.h"
-#include "Platform/Kite/Events/KiteEventSystem.h"
+#include "Kits/Kite/Events/KiteEventSystem.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 

@@ -3,11 +3,11 @@
 
 #include "Game/UI/Toolkit/UICamera.h"
 
-#include "Platform/Kite/KiteTools.h"
-#include "Platform/Kite/ToolkitPanel.h"
-#include "Platform/Kite/ToolkitRect.h"
-#include "Platform/Kite/ToolkitWidget.h"
-#include "Platform/Kite/KiteDelegates.h"
+#include "Kits/Kite/KiteTools.h"
+#include "Kits/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitRect.h"
+#include "Kits/Kite/ToolkitWidget.h"
+#include "Kits/Kite/KiteDelegates.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Camera.h"

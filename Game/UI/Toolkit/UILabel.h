@@ -13,8 +13,8 @@
 // Every label carries a LanguageFontSwitcher, so its font follows the
 // language.
 
-#include "Platform/Kite/Controls/IKiteTextTarget.h"
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/Controls/IKiteTextTarget.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "ScriptingAPI/Text/Font.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "Game/Combat/AttackObject.h"
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/HitData.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Enemies/EnemyCharacter.h"
 

@@ -2,7 +2,7 @@
 
 #include "Game/Combat/Effects/PeriodicHitEffect.h"
 #include "Game/Combat/HitData.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"

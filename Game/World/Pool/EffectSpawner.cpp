@@ -1,6 +1,6 @@
 #include "Game/World/Pool/EffectSpawner.h"
 
-#include "Game/Core/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/World/Pool/Collectible.h"

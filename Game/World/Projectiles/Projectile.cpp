@@ -2,7 +2,7 @@
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/LayerBits.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"

@@ -1,7 +1,7 @@
 #include "Game/World/Rooms/RoomEncounter.h"
 
 #include "Game/Combat/Util/ChanceUtil.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/Checked.h"
 #include "Game/Core/Support/ListEdits.h"

@@ -1,7 +1,7 @@
 #include "Game/World/Rooms/RouteIndicator.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"

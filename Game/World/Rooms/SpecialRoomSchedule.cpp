@@ -1,7 +1,7 @@
 #include "Game/World/Rooms/SpecialRoomSchedule.h"
 
 #include "Game/Combat/Util/ChanceUtil.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Support/Checked.h"
 #include "Game/World/Rooms/EnemyGroupEntry.h"
 #include "Game/Run/LevelDatabase.h"

@@ -10,7 +10,7 @@
 #include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Stations/OptionButton.h"
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"

@@ -2,7 +2,7 @@
 
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/World/Stations/InteractionStation.h"
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Coroutine.h"

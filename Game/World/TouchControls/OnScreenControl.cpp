@@ -1,7 +1,7 @@
 #include "Game/World/TouchControls/OnScreenControl.h"
 
 #include "Game/Combat/Util/ScreenTimeUtil.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
 #include "Game/Player/InputController.h"

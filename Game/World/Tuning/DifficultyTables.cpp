@@ -1,6 +1,6 @@
 #include "Game/World/Tuning/DifficultyTables.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/World/Tuning/DifficultyValues.h"
 
 #include "Platform/Vorpex/ObjectAllocation.h"

@@ -1,6 +1,6 @@
 #include "Game/World/Util/SliderTimingBinding.h"
 
-#include "Platform/Kite/Controls/KiteProgressBar.h"
+#include "Kits/Kite/Controls/KiteProgressBar.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Math/Mathf.h"

@@ -6,7 +6,7 @@
 #include "Tests/Game/Combat/RemainsFixtures.h"
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Combat/MarkerRecord.h"
+#include "Game/Core/Registry/MarkerRecord.h"
 #include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/HitData.h"

@@ -14,7 +14,7 @@
 #include "Game/Combat/Projectiles/StatusHitProjectile.h"
 #include "Game/Combat/Projectiles/StatusOnlyProjectile.h"
 #include "Game/Combat/Projectiles/StopAndTurnProjectile.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 
 #include "ScriptingAPI/Math/Random.h"
 

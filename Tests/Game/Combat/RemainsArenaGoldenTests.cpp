@@ -18,7 +18,7 @@
 #include "Tests/Game/Enemies/EnemySpawn.h"
 
 #include "Game/Combat/HitData.h"
-#include "Game/Combat/MarkerRecord.h"
+#include "Game/Core/Registry/MarkerRecord.h"
 #include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"

@@ -14,7 +14,7 @@
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ManagedString.h"
-#include "Platform/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathCore.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"

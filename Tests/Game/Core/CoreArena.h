@@ -5,8 +5,8 @@
 // manager, registry, console and, when asked, persistent root and flow
 // controller), and a trace line formatted like printf.
 
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Platform/Vorpex/ManagedException.h"
 #include "Tests/Support/Game/ArenaScripts.h"

@@ -8,7 +8,7 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Combat/Remains/EnemyRemains.h"
-#include "Game/Combat/MarkerRecord.h"
+#include "Game/Core/Registry/MarkerRecord.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/GameCamera.h"

@@ -5,8 +5,8 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Core/Flow/GameState.h"
-#include "Game/Core/Flow/LaunchConfig.h"
+#include "Game/Orchestration/Flow/GameState.h"
+#include "Game/Orchestration/Flow/LaunchConfig.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Singletons/LockedSingleton.h"
 #include "Game/Core/Singletons/OrderedMap.h"

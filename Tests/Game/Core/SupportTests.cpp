@@ -4,9 +4,9 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Core/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Core/Support/NotificationRegistrar.h"
-#include "Game/Core/Support/ParticleClock.h"
+#include "Game/Combat/Util/ParticleClock.h"
 #include "Game/Core/Support/RandomIdlePlayer.h"
 #include "Game/Core/Support/SmallRecords.h"
 #include "Platform/Vorpex/ManagedString.h"

@@ -12,7 +12,7 @@
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"
 #include "Game/Player/PlayerCharacter.h"
-#include "Platform/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathCore.h"
 #include "Tests/Support/Game/GoldenList.h"
 
 #include "ScriptingAPI/Math/Random.h"

@@ -13,7 +13,7 @@
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
 #include "Platform/Vorpex/ManagedString.h"
-#include "Platform/Waypath/WaypathRecords.h"
+#include "Kits/Waypath/WaypathRecords.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"

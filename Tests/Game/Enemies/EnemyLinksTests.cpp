@@ -6,7 +6,7 @@
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Enemies/EnemySpawn.h"
 
-#include "Game/Core/Flow/FlowEvents.h"
+#include "Game/Orchestration/Flow/FlowEvents.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/PlayerCharacter.h"
@@ -14,7 +14,7 @@
 #include "Game/Run/Room.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
-#include "Platform/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathCore.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"

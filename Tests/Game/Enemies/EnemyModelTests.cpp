@@ -23,7 +23,7 @@
 #include "Platform/Vorpex/MetadataFlags.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/ScriptingClass.h"
-#include "Platform/Waypath/WaypathRecords.h"
+#include "Kits/Waypath/WaypathRecords.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"

@@ -9,7 +9,7 @@
 
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/EnemyCharacter.h"
-#include "Platform/Waypath/WaypathRecords.h"
+#include "Kits/Waypath/WaypathRecords.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"

@@ -7,7 +7,7 @@
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ManagedArray.h"
-#include "Platform/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathCore.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 

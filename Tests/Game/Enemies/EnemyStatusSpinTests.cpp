@@ -14,7 +14,7 @@
 #include "Game/Enemies/Character/EnemyMovement.h"
 
 #include "Platform/Vorpex/ManagedString.h"
-#include "Platform/Waypath/WaypathRecords.h"
+#include "Kits/Waypath/WaypathRecords.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Quaternion.h"

@@ -15,7 +15,7 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
-#include "Platform/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathCore.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Random.h"

@@ -16,7 +16,7 @@
 #include "Game/Presentation/SoundEvent.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
-#include "Platform/Waypath/WaypathRecords.h"
+#include "Kits/Waypath/WaypathRecords.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"

@@ -7,7 +7,7 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Combat/GameUtil.h"
-#include "Game/Core/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Enemies/Character/EnemySettings.h"

@@ -10,7 +10,7 @@
 
 #include "Game/Combat/MineDropSkill.h"
 #include "Game/Combat/UpgradeSlotTable.h"
-#include "Game/Core/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/InputController.h"

@@ -8,7 +8,7 @@
 #include "Tests/Game/Player/DashCourse.h"
 #include "Tests/Game/Progression/ProgressArena.h"
 
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Enemies/CompanionVisual.h"
 #include "Game/Player/Characters/Companion/CompanionCharacter.h"
 #include "Game/Player/InputController.h"

@@ -8,7 +8,7 @@
 #include "Tests/Game/Player/DashCourse.h"
 
 #include "Game/Combat/GameUtil.h"
-#include "Game/Core/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Enemies/EnemyCharacter.h"

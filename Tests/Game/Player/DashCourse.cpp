@@ -1,7 +1,7 @@
 #include "Tests/Game/Player/DashCourse.h"
 
 #include "Game/Combat/GameUtil.h"
-#include "Game/Core/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/Camera/CameraLens.h"

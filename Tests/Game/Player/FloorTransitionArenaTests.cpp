@@ -7,7 +7,7 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Combat/GameUtil.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Player/Dash/DashUpgrades.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"

@@ -8,7 +8,7 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Classes/Headless/ReplayFile.h"
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
 #include "Game/Player/Characters/Leveling/LevelingWeaponSet.h"
 #include "Game/Player/InputController.h"

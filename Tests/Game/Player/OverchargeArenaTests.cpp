@@ -7,14 +7,14 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Player/Characters/Overcharge/OverchargeCharacter.h"
 #include "Game/Player/Characters/Overcharge/OverchargeWeaponSet.h"
 #include "Game/Player/InputController.h"
 #include "Game/Progression/Items/StageWeapon.h"
 #include "Game/UI/Panels/Gauge/OverchargeGaugePanel.h"
 
-#include "Platform/Kite/Sprites/KiteSprite.h"
+#include "Kits/Kite/Sprites/KiteSprite.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"

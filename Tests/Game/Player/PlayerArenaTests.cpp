@@ -8,17 +8,17 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Core/Debug/ScreenLogList.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Debug/ScreenLogList.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 
 #include "Classes/Headless/ReplayFile.h"
-#include "Platform/Joyline/JoylineKit.h"
-#include "Platform/Joyline/JoylineManager.h"
-#include "Platform/Joyline/KitControllers.h"
-#include "Platform/Joyline/KitEvents.h"
+#include "Kits/Joyline/JoylineKit.h"
+#include "Kits/Joyline/JoylineManager.h"
+#include "Kits/Joyline/KitControllers.h"
+#include "Kits/Joyline/KitEvents.h"
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ScriptingMethod.h"
 #include "Runtime/Player/InputManager.h"

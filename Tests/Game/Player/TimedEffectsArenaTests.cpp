@@ -15,7 +15,7 @@
 #include "Game/Progression/Stats/ProgressStatDefinition.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Combat/UpgradeSlotTable.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Progression/Upgrades/Kinds/HitShieldUpgrade.h"
 #include "Game/Progression/Upgrades/Kinds/HealthUpgrade.h"
 #include "Game/Progression/Upgrades/Kinds/LowHealthHealUpgrade.h"

@@ -5,7 +5,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Core/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Player/Dash/DashUpgrades.h"
 #include "Game/Player/Camera/CameraLens.h"

@@ -11,9 +11,9 @@
 #include "Game/Player/Input/Devices/TouchJoystick.h"
 
 #include "Classes/Headless/ReplayFile.h"
-#include "Platform/Joyline/JoylineKit.h"
+#include "Kits/Joyline/JoylineKit.h"
 #include "Runtime/Platform/Accelerometer.h"
-#include "Platform/Joyline/KitPlayer.h"
+#include "Kits/Joyline/KitPlayer.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"

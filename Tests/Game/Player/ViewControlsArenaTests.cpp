@@ -5,14 +5,14 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/View/DeveloperViewControls.h"
 #include "Game/Player/View/TextureTilingFromScale.h"
 #include "Game/Player/View/UiTextureScroller.h"
 #include "Game/UI/Panels/CursorController.h"
-#include "Platform/Kite/Sprites/KiteTexture.h"
+#include "Kits/Kite/Sprites/KiteTexture.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Player/InputManager.h"

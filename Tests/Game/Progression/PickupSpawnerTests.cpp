@@ -10,7 +10,7 @@
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Player/PlayerCharacter.h"
-#include "Game/Core/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Player/InputController.h"
 #include "Game/Progression/PickupSpawner.h"
 #include "Game/Progression/PickupSpawnerNeighbours.h"

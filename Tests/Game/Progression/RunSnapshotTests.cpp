@@ -8,7 +8,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Progression/Save/RecordCodec.h"
 #include "Game/Progression/Save/RunSnapshot.h"

@@ -1,8 +1,8 @@
 #include "Tests/Game/Remap/RemapArena.h"
 
 #include "Classes/Headless/ReplayFile.h"
-#include "Platform/Joyline/JoylineKit.h"
-#include "Platform/Joyline/JoylineManager.h"
+#include "Kits/Joyline/JoylineKit.h"
+#include "Kits/Joyline/JoylineManager.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/IMGUI/GUIClip.h"
 #include "Runtime/IMGUI/GUIEventManager.h"

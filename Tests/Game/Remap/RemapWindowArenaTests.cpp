@@ -5,10 +5,10 @@
 
 #include "Tests/Game/Remap/RemapArena.h"
 
-#include "Platform/Joyline/JoylineKit.h"
-#include "Platform/Joyline/KitCalibration.h"
-#include "Platform/Joyline/KitControllers.h"
-#include "Platform/Joyline/KitPlayer.h"
+#include "Kits/Joyline/JoylineKit.h"
+#include "Kits/Joyline/KitCalibration.h"
+#include "Kits/Joyline/KitControllers.h"
+#include "Kits/Joyline/KitPlayer.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Platform/PlayerPrefs.h"
 

@@ -4,12 +4,12 @@
 // end-of-frame calls run, rendered once, written as a PNG beside the test
 // output and probed pixel by pixel.
 
-#include "Tests/Platform/Kite/KiteRenderFixture.h"
+#include "Tests/Kits/Kite/KiteRenderFixture.h"
 
 #include "Game/GameClasses.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/UI/Manager/UiManager.h"
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Runtime/Assets/Bindings/AssetsBindings.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Objects/DelayedCall.h"

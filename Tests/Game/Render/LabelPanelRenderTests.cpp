@@ -5,16 +5,16 @@
 // frame is left as a PNG beside the test output and checked band by band.
 // Beside it, a packed-font label's effects on the same device.
 
-#include "Tests/Platform/Kite/KiteRenderFixture.h"
+#include "Tests/Kits/Kite/KiteRenderFixture.h"
 
 #include "Game/GameClasses.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/UI/Toolkit/Localization.h"
 #include "ScriptingAPI/Platform/PlayerPrefs.h"
 #include "Game/UI/Toolkit/UILabel.h"
-#include "Platform/Kite/KiteList.h"
-#include "Platform/Kite/Text/UIFont.h"
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/KiteList.h"
+#include "Kits/Kite/Text/UIFont.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/Assets/Bindings/AssetsBindings.h"

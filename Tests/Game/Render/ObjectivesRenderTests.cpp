@@ -8,9 +8,9 @@
 
 #include "Tests/Game/Render/GameUiRenderTest.h"
 
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/Progression/Stats/ProgressTracker.h"

@@ -9,7 +9,7 @@
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/Manager/InputRelease.h"
 #include "Game/UI/Toolkit/UILabel.h"
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"

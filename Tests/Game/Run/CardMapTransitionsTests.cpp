@@ -8,7 +8,7 @@
 #include "Game/Run/CardMap/ExtraRowControls.h"
 #include "Game/Run/CardMap/RoomCard.h"
 #include "Game/Run/Rooms/RoomData.h"
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Physics/Physics.h"

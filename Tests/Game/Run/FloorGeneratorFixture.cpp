@@ -1,6 +1,6 @@
 #include "Tests/Game/Run/FloorGeneratorFixture.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/Rooms/RoomData.h"

@@ -4,7 +4,7 @@
 
 #include "Tests/Game/Run/FloorGeneratorFixture.h"
 
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Run/Rooms/RoomData.h"
 
 #include "ScriptingAPI/Math/Random.h"

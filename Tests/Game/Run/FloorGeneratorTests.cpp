@@ -5,8 +5,8 @@
 
 #include "Tests/Game/Run/FloorGeneratorFixture.h"
 
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Run/Rooms/RoomData.h"

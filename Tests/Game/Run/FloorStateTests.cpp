@@ -5,8 +5,8 @@
 
 #include "Tests/Game/Run/FloorGeneratorFixture.h"
 
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressTracker.h"

@@ -10,7 +10,7 @@
 #include "Game/Combat/Skills/CappedPlacementSkill.h"
 #include "Game/Combat/Skills/LobbedShotSkill.h"
 #include "Game/Combat/UpgradeSlotTable.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Stats/ProgressStatDefinition.h"

@@ -6,7 +6,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Run/DataTableLoader.h"

@@ -4,7 +4,7 @@
 // promotion roll.
 
 #include "Game/Run/LevelDatabase.h"
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/Run/Tables/TableReaders.h"
 

@@ -10,7 +10,7 @@
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/RunResultPanel.h"
 #include "Game/UI/Toolkit/UILabel.h"
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"

@@ -4,7 +4,7 @@
 // without leaving that step's tables half new, and the alternate tables
 // swap four tables in and out.
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/LevelDatabase.h"
 

@@ -5,8 +5,8 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Run/Floor/FloorServices.h"
 #include "Game/Combat/GameUtil.h"
 #include "Game/Enemies/Character/EnemyClassState.h"

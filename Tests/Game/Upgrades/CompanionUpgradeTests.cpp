@@ -11,9 +11,9 @@
 #include "Tests/Game/Upgrades/UpgradeArena.h"
 
 #include "Game/Combat/GameUtil.h"
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
-#include "Game/Core/World/AuraCompanion.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
+#include "Game/World/AuraCompanion.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/PlayerCharacter.h"

@@ -8,7 +8,7 @@
 
 #include "Game/Combat/Effects/MarkEffects.h"
 #include "Game/Combat/Effects/PeriodicHitEffect.h"
-#include "Game/Core/World/AttractionField.h"
+#include "Game/World/AttractionField.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/Enemies/EnemyCharacter.h"

@@ -6,7 +6,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Core/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/World/Pool/Collectible.h"

@@ -7,9 +7,9 @@
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Progression/ProgressArena.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Singletons/OrderedMap.h"
-#include "Game/Core/World/HarvestProjectile.h"
+#include "Game/World/HarvestProjectile.h"
 #include "Game/Enemies/Character/EnemySettings.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"

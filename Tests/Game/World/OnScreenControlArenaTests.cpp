@@ -8,7 +8,7 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Combat/Util/ScreenTimeUtil.h"
-#include "Game/Core/Debug/ScreenLogList.h"
+#include "Game/Orchestration/Debug/ScreenLogList.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
 #include "Game/Player/InputController.h"

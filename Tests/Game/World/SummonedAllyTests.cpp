@@ -8,8 +8,8 @@
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/UpgradeSlotTable.h"
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/World/SummonedAlly.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/World/SummonedAlly.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"

@@ -6,9 +6,9 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Core/Debug/DebugOverlay.h"
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/Player/InputController.h"

@@ -2,7 +2,7 @@
 
 
 #include "Game/Combat/UpgradeSlotTable.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Presentation/CutsceneDirector.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/Coroutine.h"

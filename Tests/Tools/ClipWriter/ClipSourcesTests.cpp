@@ -2,8 +2,8 @@
 // folder's streaming-assets folder, the list's refused shapes, and a folder
 // of PNG frames.
 
-#include "Platform/Video/Clip/ClipPatterns.h"
-#include "Platform/Video/Clip/ClipReader.h"
+#include "Kits/Video/Clip/ClipPatterns.h"
+#include "Kits/Video/Clip/ClipReader.h"
 #include "Runtime/Textures/ImageFileLoading.h"
 #include "Tools/ClipWriter/ClipSources.h"
 

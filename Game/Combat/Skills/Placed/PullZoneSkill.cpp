@@ -6,7 +6,7 @@
 #include "Game/Combat/Skills/LevelValue.h"
 #include "Game/Combat/Skills/Placed/GrowingZone.h"
 #include "Game/Combat/Skills/Placed/PlacedPlacement.h"
-#include "Game/Core/World/AttractionField.h"
+#include "Game/World/AttractionField.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"

@@ -4,8 +4,8 @@
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
-#include "Platform/Waypath/WaypathCore.h"
-#include "Platform/Waypath/WaypathRecords.h"
+#include "Kits/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathRecords.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"

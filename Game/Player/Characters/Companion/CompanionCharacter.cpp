@@ -1,9 +1,9 @@
 #include "Game/Player/Characters/Companion/CompanionCharacter.h"
 
 #include "Game/Combat/GameUtil.h"
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Enemies/CompanionVisual.h"
 #include "Game/Player/Character/DashAccess.h"
 #include "Game/Player/InputController.h"

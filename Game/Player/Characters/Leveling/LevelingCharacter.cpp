@@ -6,7 +6,7 @@
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Combat/Localization.h"
 
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/Shots/PlayerShotPool.h"
 #include "Game/Presentation/GameAudioManager.h"

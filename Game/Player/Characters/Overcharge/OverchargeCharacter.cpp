@@ -1,9 +1,9 @@
 #include "Game/Player/Characters/Overcharge/OverchargeCharacter.h"
 
 #include "Game/Combat/GameUtil.h"
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameState.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/Character/DashAccess.h"
 #include "Game/Player/Character/DashSteps.h"
 #include "Game/Player/Characters/CharacterAnimator.h"
@@ -20,8 +20,8 @@
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Game/World/Camera/CamShake.h"
 
-#include "Platform/Kite/Sprites/KiteSprite.h"
-#include "Platform/Kite/ToolkitRoot.h"
+#include "Kits/Kite/Sprites/KiteSprite.h"
+#include "Kits/Kite/ToolkitRoot.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"

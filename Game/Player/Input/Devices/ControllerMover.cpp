@@ -3,8 +3,8 @@
 #include "Game/Player/Input/ActionNames.h"
 #include "Game/Player/Input/Maps/KitPlayerLookup.h"
 
-#include "Platform/Joyline/JoylineKit.h"
-#include "Platform/Joyline/KitPlayer.h"
+#include "Kits/Joyline/JoylineKit.h"
+#include "Kits/Joyline/KitPlayer.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"

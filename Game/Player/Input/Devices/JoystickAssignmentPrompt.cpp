@@ -1,8 +1,8 @@
 #include "Game/Player/Input/Devices/JoystickAssignmentPrompt.h"
 
-#include "Platform/Joyline/JoylineKit.h"
-#include "Platform/Joyline/KitControllers.h"
-#include "Platform/Joyline/KitEvents.h"
+#include "Kits/Joyline/JoylineKit.h"
+#include "Kits/Joyline/KitControllers.h"
+#include "Kits/Joyline/KitEvents.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedString.h"

@@ -2,8 +2,8 @@
 
 #include "Game/Player/Input/Devices/StickDeadZone.h"
 
-#include "Platform/Joyline/JoylineKit.h"
-#include "Platform/Joyline/KitEvents.h"
+#include "Kits/Joyline/JoylineKit.h"
+#include "Kits/Joyline/KitEvents.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedException.h"

@@ -11,7 +11,7 @@
 //   store->SaveControllerData(0, 2, joystickId);   // written, not flushed
 //   store->Save();                                 // everything, then one flush
 
-#include "Platform/Joyline/UserDataStore.h"
+#include "Kits/Joyline/UserDataStore.h"
 
 #include <cstdint>
 #include <string>

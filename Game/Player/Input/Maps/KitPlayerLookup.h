@@ -2,8 +2,8 @@
 // The input kit's player by its id (the kit lists its players by index);
 // null for an id the kit lacks or while it is not ready.
 
-#include "Platform/Joyline/JoylineKit.h"
-#include "Platform/Joyline/KitPlayer.h"
+#include "Kits/Joyline/JoylineKit.h"
+#include "Kits/Joyline/KitPlayer.h"
 
 #include <cstdint>
 

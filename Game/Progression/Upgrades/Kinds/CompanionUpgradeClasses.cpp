@@ -1,7 +1,7 @@
 #include "Game/Progression/Upgrades/Kinds/CompanionUpgradeClasses.h"
 
-#include "Game/Core/World/AuraCompanion.h"
-#include "Game/Core/World/PickupMarker.h"
+#include "Game/World/AuraCompanion.h"
+#include "Game/World/PickupMarker.h"
 #include "Game/Progression/Upgrades/Kinds/CharacterKindUpgrades.h"
 #include "Game/Progression/Upgrades/Kinds/CyclingAuraUpgrade.h"
 #include "Game/Progression/Upgrades/Kinds/DeployableUpgrade.h"

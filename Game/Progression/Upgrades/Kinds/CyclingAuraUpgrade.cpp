@@ -1,7 +1,7 @@
 #include "Game/Progression/Upgrades/Kinds/CyclingAuraUpgrade.h"
 
 #include "Game/Core/Registry/EntityRegistry.h"
-#include "Game/Core/World/AuraCompanion.h"
+#include "Game/World/AuraCompanion.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"

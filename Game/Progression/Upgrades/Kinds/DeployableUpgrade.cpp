@@ -1,7 +1,7 @@
 #include "Game/Progression/Upgrades/Kinds/DeployableUpgrade.h"
 
 #include "Game/Combat/UpgradeSlotTable.h"
-#include "Game/Core/World/PickupMarker.h"
+#include "Game/World/PickupMarker.h"
 #include "Game/Progression/Upgrades/Kinds/SpawnedObjects.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 

@@ -1,6 +1,6 @@
 #include "Game/Progression/Upgrades/Kinds/FollowerUpgrades.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Upgrades/Kinds/SpawnedObjects.h"
 

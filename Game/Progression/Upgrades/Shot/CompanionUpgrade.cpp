@@ -1,7 +1,7 @@
 #include "Game/Progression/Upgrades/Shot/CompanionUpgrade.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/World/Upgrades/OrbitGuard.h"

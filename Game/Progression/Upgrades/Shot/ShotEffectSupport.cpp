@@ -1,6 +1,6 @@
 #include "Game/Progression/Upgrades/Shot/ShotEffectSupport.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"

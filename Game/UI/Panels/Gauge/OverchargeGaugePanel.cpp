@@ -1,6 +1,6 @@
 #include "Game/UI/Panels/Gauge/OverchargeGaugePanel.h"
 
-#include "Platform/Kite/Sprites/KiteSprite.h"
+#include "Kits/Kite/Sprites/KiteSprite.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Obj.h"

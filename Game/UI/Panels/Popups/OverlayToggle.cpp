@@ -1,6 +1,6 @@
 #include "Game/UI/Panels/Popups/OverlayToggle.h"
 
-#include "Platform/Kite/Tweens/KiteTweener.h"
+#include "Kits/Kite/Tweens/KiteTweener.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
 namespace Game

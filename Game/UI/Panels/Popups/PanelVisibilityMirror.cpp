@@ -3,7 +3,7 @@
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/PauseNames.h"
 
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 

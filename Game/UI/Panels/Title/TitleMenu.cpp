@@ -1,7 +1,7 @@
 #include "Game/UI/Panels/Title/TitleMenu.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Input.h"

@@ -16,7 +16,7 @@
 #include "Game/Combat/Skills/Placed/SkillEmitterDevice.h"
 #include "Game/Combat/Skills/Placed/StunFieldSkill.h"
 #include "Game/Combat/Skills/Placed/TimedDeviceSkill.h"
-#include "Game/Core/World/AttractionField.h"
+#include "Game/World/AttractionField.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"

@@ -12,7 +12,7 @@
 #include "Game/Enemies/Behaviours/Boss/EnemyOrbitBehaviour.h"
 #include "Game/Enemies/Behaviours/Boss/EnemySummonBehaviour.h"
 #include "Game/Enemies/Behaviours/Boss/EnemySwarmSummonBehaviour.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"
 #include "Game/Presentation/SoundEvent.h"
@@ -22,7 +22,7 @@
 #include "Game/Core/Support/ListEdits.h"
 
 #include "Platform/Vorpex/ObjectAllocation.h"
-#include "Platform/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathCore.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Physics/Physics.h"

@@ -10,8 +10,8 @@
 
 #include "Game/Enemies/Behaviours/Melee/EnemyDashBehaviour.h"
 #include "Game/Player/PlayerCharacter.h"
-#include "Platform/Waypath/WaypathCore.h"
-#include "Platform/Waypath/WaypathRecords.h"
+#include "Kits/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathRecords.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Math/AnimationCurve.h"
 #include "ScriptingAPI/Obj.h"

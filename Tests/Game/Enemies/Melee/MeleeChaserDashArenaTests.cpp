@@ -16,7 +16,7 @@
 #include "Tests/Support/Game/GoldenList.h"
 
 #include "Game/Enemies/Behaviours/Melee/EnemyDashBehaviour.h"
-#include "Platform/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathCore.h"
 #include "ScriptingAPI/Math/Random.h"
 
 #include <string>

@@ -15,7 +15,7 @@
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
 #include "Game/Presentation/SoundEvent.h"
-#include "Platform/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathCore.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 

@@ -12,7 +12,7 @@
 #include "Game/Enemies/Behaviours/Movement/EnemyRoamBehaviour.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Player/PlayerCharacter.h"
-#include "Platform/Waypath/WaypathRecords.h"
+#include "Kits/Waypath/WaypathRecords.h"
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"

@@ -28,7 +28,7 @@
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Conditions/BehaviourCondition.h"
 #include "Game/Player/PlayerCharacter.h"
-#include "Platform/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathCore.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Time.h"

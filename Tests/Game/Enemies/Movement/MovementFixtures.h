@@ -13,7 +13,7 @@
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
-#include "Platform/Waypath/Seeker.h"
+#include "Kits/Waypath/Seeker.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Geometry.h"

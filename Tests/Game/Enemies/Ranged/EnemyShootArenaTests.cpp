@@ -14,7 +14,7 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/SoundEvent.h"
 #include "Game/World/Tuning/DifficultyTables.h"
-#include "Platform/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathCore.h"
 #include "Tests/Support/Game/GoldenList.h"
 
 #include "Platform/Vorpex/ObjectAllocation.h"

@@ -8,8 +8,8 @@
 #include "Tests/Game/Enemies/Ranged/RangedFixtures.h"
 
 #include "Game/Player/PlayerCharacter.h"
-#include "Platform/Waypath/WaypathCore.h"
-#include "Platform/Waypath/WaypathRecords.h"
+#include "Kits/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathRecords.h"
 #include "ScriptingAPI/Physics/Physics.h"
 
 namespace Game::Testing

@@ -6,7 +6,7 @@
 
 #include "Tests/Game/Progression/Modifiers/ModifierArena.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/PlayerCharacter.h"

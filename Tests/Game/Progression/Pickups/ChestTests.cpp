@@ -8,7 +8,7 @@
 #include "Tests/Game/Progression/ProgressArena.h"
 #include "Tests/Game/Combat/RemainsFixtures.h"
 
-#include "Game/Core/Debug/ScreenLogList.h"
+#include "Game/Orchestration/Debug/ScreenLogList.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Pickups/ItemPickup.h"
 #include "Game/Progression/Pickups/RefillPickup.h"

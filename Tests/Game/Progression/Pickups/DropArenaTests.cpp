@@ -7,7 +7,7 @@
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Core/Registry/EntityRegistry.h"
-#include "Game/Core/Debug/ScreenLogList.h"
+#include "Game/Orchestration/Debug/ScreenLogList.h"
 #include "Game/Progression/Pickups/CardDrop.h"
 #include "Game/Progression/Pickups/CardStoreDrop.h"
 #include "Game/Progression/Pickups/ChargeDrop.h"

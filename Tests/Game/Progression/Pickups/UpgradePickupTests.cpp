@@ -8,7 +8,7 @@
 #include "Tests/Game/Progression/ProgressArena.h"
 
 #include "Game/Combat/UpgradeSlotTable.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/PickupSpawner.h"

@@ -6,7 +6,7 @@
 
 #include "Tests/Game/Run/CardMap/RoomCardFixture.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Run/CardMap/ExtraRowControls.h"
 #include "Game/Run/CardMap/RoomCardFlipper.h"
 #include "Game/Run/CardMap/RoomCardIcons.h"

@@ -10,10 +10,10 @@
 #include "Game/UI/Hud/HudPromptSet.h"
 #include "Game/UI/Hud/HudRecords.h"
 #include "Game/World/Gauges/TimedGauge.h"
-#include "Platform/Kite/Tweens/KiteTweener.h"
+#include "Kits/Kite/Tweens/KiteTweener.h"
 #include "Game/UI/Manager/UiManager.h"
-#include "Platform/Kite/Sprites/KiteSprite.h"
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/Sprites/KiteSprite.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 

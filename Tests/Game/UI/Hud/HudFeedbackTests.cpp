@@ -4,14 +4,14 @@
 
 #include "Tests/Game/UI/Hud/HudPanelFixture.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Progression/Upgrades/ChargedBonusUpgrade.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/UI/Hud/AbilitySlotWidget.h"
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
-#include "Tests/Platform/Kite/KiteTestClasses.h"
+#include "Tests/Kits/Kite/KiteTestClasses.h"
 
 namespace Nuvra::KiteTests
 {

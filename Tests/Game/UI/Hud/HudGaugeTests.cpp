@@ -4,12 +4,12 @@
 
 #include "Tests/Game/UI/Hud/HudPanelFixture.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/UI/Hud/HudPromptSet.h"
 #include "Game/World/Gauges/TimedGauge.h"
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 

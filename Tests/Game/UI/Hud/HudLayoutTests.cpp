@@ -4,13 +4,13 @@
 
 #include "Tests/Game/UI/Hud/HudPanelFixture.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/UI/GameUiController.h"
 #include "Game/UI/Hud/HudAchievementBadge.h"
 #include "Runtime/Player/InputManager.h"
-#include "Tests/Platform/Kite/KiteTestClasses.h"
+#include "Tests/Kits/Kite/KiteTestClasses.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "Tests/Game/UI/Hud/HudPanelFixture.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/SaveStore.h"
@@ -16,7 +16,7 @@
 #include "Runtime/Player/InputManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
-#include "Tests/Platform/Kite/KiteTestClasses.h"
+#include "Tests/Kits/Kite/KiteTestClasses.h"
 
 namespace Nuvra::KiteTests
 {

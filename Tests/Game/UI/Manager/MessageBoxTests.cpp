@@ -7,7 +7,7 @@
 #include "Game/UI/Manager/MessageBox.h"
 #include "Game/UI/Manager/UiPanelTween.h"
 #include "Game/UI/Toolkit/UILabel.h"
-#include "Platform/Kite/Tweens/KiteTweenKinds.h"
+#include "Kits/Kite/Tweens/KiteTweenKinds.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "Tests/Support/ConsoleCapture.h"

@@ -5,9 +5,9 @@
 
 #include "Tests/Game/UI/Manager/UiManagerFixture.h"
 
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/UI/Manager/SlidingPanel.h"
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/Coroutine.h"

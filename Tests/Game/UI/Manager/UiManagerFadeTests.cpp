@@ -6,8 +6,8 @@
 
 #include "Game/UI/Manager/AspectFrame.h"
 #include "Game/UI/Manager/ModalPanel.h"
-#include "Platform/Kite/ToolkitPanel.h"
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "Tests/Support/ConsoleCapture.h"
 

@@ -9,7 +9,7 @@
 //   Kite::ToolkitPanel* panel = m_Ui->CreatePanel(Name("Options"));
 //   Step(30);
 
-#include "Tests/Platform/Kite/KiteTestFixture.h"
+#include "Tests/Kits/Kite/KiteTestFixture.h"
 
 #include "Game/UI/Manager/UiManager.h"
 #include "Platform/Vorpex/ManagedString.h"

@@ -5,8 +5,8 @@
 
 #include "Tests/Game/UI/Manager/UiManagerFixture.h"
 
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/UI/Hud/SegmentedGauge.h"
@@ -15,8 +15,8 @@
 #include "Game/UI/Panels/PauseController.h"
 #include "Game/UI/Toolkit/LinkPrompt.h"
 #include "Game/UI/Toolkit/UILabel.h"
-#include "Platform/Kite/ToolkitPanel.h"
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ScriptingServices.h"
 #include "ScriptingAPI/Core/GameObject.h"

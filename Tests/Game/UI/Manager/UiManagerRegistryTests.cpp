@@ -4,12 +4,12 @@
 
 #include "Tests/Game/UI/Manager/UiManagerFixture.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Support/TextEquality.h"
 #include "Game/UI/Manager/ModalPanel.h"
-#include "Platform/Kite/Controls/ToolkitKeyNavigation.h"
-#include "Platform/Kite/Events/KiteEventSystem.h"
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/Controls/ToolkitKeyNavigation.h"
+#include "Kits/Kite/Events/KiteEventSystem.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Tests/Support/FakeKiteEventSystem.h"
 
 #include <string>

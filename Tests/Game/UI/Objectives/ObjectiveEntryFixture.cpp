@@ -1,7 +1,7 @@
 #include "Tests/Game/UI/Objectives/ObjectiveEntryFixture.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/Run/Widgets/ResourceCounter.h"
 #include "Game/UI/Objectives/ObjectiveEntry.h"
@@ -9,9 +9,9 @@
 #include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Pool/EffectSpawner.h"
-#include "Platform/Kite/Tweens/KiteTweenKinds.h"
+#include "Kits/Kite/Tweens/KiteTweenKinds.h"
 #include "Platform/Vorpex/ManagedArray.h"
-#include "Tests/Platform/Kite/KiteTestClasses.h"
+#include "Tests/Kits/Kite/KiteTestClasses.h"
 
 #include <algorithm>
 #include <cstring>

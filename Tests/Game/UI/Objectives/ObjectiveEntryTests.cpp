@@ -5,7 +5,7 @@
 
 #include "Tests/Game/UI/Objectives/ObjectiveEntryFixture.h"
 
-#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/Run/Widgets/ResourceCounter.h"
@@ -13,8 +13,8 @@
 #include "Game/UI/Objectives/ObjectiveProgressView.h"
 #include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/UILabel.h"
-#include "Platform/Kite/ToolkitWidget.h"
-#include "Platform/Kite/Tweens/KiteTweener.h"
+#include "Kits/Kite/ToolkitWidget.h"
+#include "Kits/Kite/Tweens/KiteTweener.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 

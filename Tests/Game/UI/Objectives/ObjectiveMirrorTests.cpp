@@ -4,14 +4,14 @@
 
 #include "Tests/Game/UI/Objectives/ObjectiveEntryFixture.h"
 
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/UI/Objectives/ModeTwoObjectivePopup.h"
 #include "Game/UI/Objectives/ObjectiveEntry.h"
 #include "Game/UI/Objectives/ObjectiveMirrorPanel.h"
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
 namespace Nuvra::KiteTests

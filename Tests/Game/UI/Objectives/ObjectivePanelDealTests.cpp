@@ -4,8 +4,8 @@
 
 #include "Tests/Game/UI/Objectives/ObjectivePanelFixture.h"
 
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Progression/Save/RunSnapshot.h"

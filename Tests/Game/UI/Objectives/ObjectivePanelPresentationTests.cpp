@@ -4,7 +4,7 @@
 
 #include "Tests/Game/UI/Objectives/ObjectivePanelFixture.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/UI/Objectives/ObjectiveEntry.h"
@@ -12,7 +12,7 @@
 #include "Game/UI/Objectives/ObjectiveSummary.h"
 #include "Game/UI/Objectives/RewardText.h"
 #include "Game/UI/Panels/PauseController.h"
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
 #include <string>

@@ -5,8 +5,8 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Objectives/ObjectiveEntry.h"
@@ -14,9 +14,9 @@
 #include "Game/UI/Objectives/ObjectivePanel.h"
 #include "Game/UI/Objectives/ObjectiveSummary.h"
 #include "Game/UI/Toolkit/UILabel.h"
-#include "Platform/Kite/Controls/KiteLayout.h"
-#include "Platform/Kite/ToolkitPanel.h"
-#include "Platform/Kite/ToolkitWidget.h"
+#include "Kits/Kite/Controls/KiteLayout.h"
+#include "Kits/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"

@@ -7,7 +7,7 @@
 
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/UI/Panels/HeartBar.h"
-#include "Platform/Kite/Sprites/KiteSprite.h"
+#include "Kits/Kite/Sprites/KiteSprite.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Resources.h"

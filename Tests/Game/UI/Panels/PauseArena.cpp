@@ -1,6 +1,6 @@
 #include "Tests/Game/UI/Panels/PauseArena.h"
 
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/UI/Manager/UiManager.h"
@@ -8,8 +8,8 @@
 #include "Game/UI/Panels/CursorController.h"
 #include "Game/UI/Panels/PauseController.h"
 
-#include "Platform/Kite/ToolkitPanel.h"
-#include "Platform/Kite/ToolkitRect.h"
+#include "Kits/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitRect.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"

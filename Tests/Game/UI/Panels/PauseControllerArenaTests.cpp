@@ -5,9 +5,9 @@
 
 #include "Tests/Game/UI/Panels/PauseArena.h"
 
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/FlowEvents.h"
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/FlowEvents.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/UI/Panels/CursorController.h"
@@ -15,7 +15,7 @@
 #include "Game/UI/Panels/PauseController.h"
 #include "Tests/Support/Game/GoldenList.h"
 
-#include "Platform/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Platform/Time.h"

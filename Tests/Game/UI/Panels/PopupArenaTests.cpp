@@ -10,9 +10,9 @@
 #include "Game/UI/Panels/Popups/PanelVisibilityMirror.h"
 #include "Game/UI/Panels/Popups/PausingPopup.h"
 
-#include "Platform/Kite/Events/EventDelegate.h"
-#include "Platform/Kite/ToolkitPanel.h"
-#include "Platform/Kite/Tweens/KiteTweenKinds.h"
+#include "Kits/Kite/Events/EventDelegate.h"
+#include "Kits/Kite/ToolkitPanel.h"
+#include "Kits/Kite/Tweens/KiteTweenKinds.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 

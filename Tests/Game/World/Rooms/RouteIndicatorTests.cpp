@@ -5,7 +5,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Core/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"

@@ -7,8 +7,8 @@
 #include "Tests/Game/World/Upgrades/UpgradeObjectsArena.h"
 
 #include "Game/Combat/Skills/Launched/SummonPodSkill.h"
-#include "Game/Core/World/PickupMarker.h"
-#include "Game/Core/World/SummonedAlly.h"
+#include "Game/World/PickupMarker.h"
+#include "Game/World/SummonedAlly.h"
 #include "Game/Enemies/Behaviours/BehaviourTuning.h"
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"

@@ -1,6 +1,6 @@
 #include "Tests/Game/World/Upgrades/UpgradeObjectsArena.h"
 
-#include "Game/Core/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/EnemySettings.h"
 #include "Game/Enemies/EnemyCharacter.h"

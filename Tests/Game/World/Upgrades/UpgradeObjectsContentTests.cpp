@@ -4,7 +4,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Core/World/SummonedAlly.h"
+#include "Game/World/SummonedAlly.h"
 #include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Shot/CompanionUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"

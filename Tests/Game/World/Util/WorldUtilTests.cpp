@@ -15,7 +15,7 @@
 #include "Game/World/Util/SliderTimingBinding.h"
 #include "Tests/Support/Game/RecordedAnimator.h"
 
-#include "Platform/Kite/Controls/KiteProgressBar.h"
+#include "Kits/Kite/Controls/KiteProgressBar.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"

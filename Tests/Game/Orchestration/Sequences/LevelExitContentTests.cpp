@@ -1,0 +1,97 @@
+// The game's own exit prefab and conversation lines, loaded from the game's
+// content into its main scene: the exit opens, charges under the player,
+// flies its approach curve, picks the character's first-visit line of the
+// level from the database and, skipped, finishes without an error entry.
+
+#include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Orchestration/Sequences/LevelExitArena.h"
+
+#include "Game/Orchestration/Sequences/ConversationDatabase.h"
+#include "Game/Orchestration/Sequences/LevelExitSequence.h"
+#include "Game/Player/Camera/CurveMover.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/UI/Toolkit/Localization.h"
+
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
+#include "ScriptingAPI/Core/Transform.h"
+
+#include <string>
+#include <vector>
+
+namespace Game::Testing
+{
+namespace
+{
+using NuvraEngine::GameObject;
+using NuvraEngine::Vector3;
+using Nuvra::Vorpex::NewString;
+
+class LevelExitContentTests : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_Bundle = new ArenaBundle(NUVRA_GAME_CONTENT, "exit-main"); }
+    static void TearDownTestSuite()
+    {
+        delete s_Bundle;
+        s_Bundle = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_Bundle->IsBuilt()) << "the data writer could not build the game's content"; }
+
+    inline static ArenaBundle* s_Bundle = nullptr;
+};
+
+GameObject* Place(const char* resource, Vector3 position)
+{
+    auto* prefab = NuvraEngine::Resources::Load<GameObject>(NewString(resource));
+    auto* made = static_cast<GameObject*>(NuvraEngine::Object::Instantiate(prefab));
+    made->get_transform()->set_position(position);
+    return made;
+}
+
+void ContentExit(GameArena& arena)
+{
+    arena.StepFrames(2);
+    Place("World/Conversations", Vector3::get_zero());
+    LevelExitSequence* exit = Place("World/LevelExit", Vector3(4.0f, 0.0f, 4.0f))->GetComponent<LevelExitSequence>();
+    GameFlowController::set_CurrentLevel(2);
+    arena.StepFrames(1);
+    Trace("exit: curves %d %d %d, beams %d, stand point hidden %d, database %d",
+          exit->ApproachCamera != nullptr, exit->ConversationCamera != nullptr, exit->EndingCamera != nullptr,
+          exit->BeamLights->GetCount(), !exit->StandPoint->get_activeSelf(),
+          ConversationDatabase::get_Instance() != nullptr);
+    exit->Begin();
+    while (exit->get_Phase() != LevelExitSequence::kArmed)
+        arena.StepFrames(1);
+    PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
+    PlacePlayer(player, 4.0f, 4.5f);
+    while (exit->get_Phase() < LevelExitSequence::kApproach)
+        arena.StepFrames(1);
+    Trace("approach: flying %d, line %s", exit->ApproachCamera->get_IsRunning(), Utf8(exit->CurrentLine->Text).c_str());
+    // The game's localisation table holds the line's text and the default line's.
+    Trace("says: %s / %s", Utf8(Localization::Get(exit->CurrentLine->Text)).c_str(),
+          Utf8(Localization::Get(ConversationDatabase::MakeDefaultLine()->Text)).c_str());
+    FeedKey(arena, 27, true);
+    arena.StepFrames(60);
+    FeedKey(arena, 27, false);
+    arena.StepFrames(60);
+    Trace("after the skip: phase %d, flying %d", exit->get_Phase(), exit->ApproachCamera->get_IsRunning());
+}
+
+TEST_F(LevelExitContentTests, TheGamesExitPrefabRunsToItsFinishWithTheCharactersLine)
+{
+    const ArenaRun run = GameArena::Run(s_Bundle->GetPath(), &ContentExit);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
+    const std::vector<std::string> expected = {
+        "3 exit: curves 1 1 1, beams 6, stand point hidden 1, database 1",
+        // Volley (character 0) on level 2 with no visit counted yet.
+        "142 approach: flying 1, line Exit_Volley_L2_First",
+        "142 says: The flooded vaults. First time through. Keep the volleys coming. / The way on is open.",
+        "262 after the skip: phase 6, flying 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
