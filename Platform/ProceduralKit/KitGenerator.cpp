@@ -37,7 +37,11 @@ uint32_t WrapCell(int64_t v, int64_t cells)
 
 float OneOctave(float u, float v, int32_t cells, float drift, uint32_t seed)
 {
-    const float x = u * float(cells) + drift;
+    // The noise repeats every `cells` along x, so only the drift's remainder
+    // matters; a drift too large to hold (a long time times a fast drift)
+    // counts as none rather than reaching an integer it cannot fit.
+    const float shift = std::isfinite(drift) ? std::fmod(drift, float(cells)) : 0.0f;
+    const float x = u * float(cells) + shift;
     const float y = v * float(cells);
     const float fx = std::floor(x);
     const float fy = std::floor(y);

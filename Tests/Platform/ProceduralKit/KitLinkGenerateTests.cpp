@@ -114,6 +114,27 @@ TEST(ProceduralKitGenerate, AnInputChangesExactlyTheOutputsOfItsAlteredSet)
     EXPECT_EQ(CollectAlteredPrograms(graphs[0], FindInput(graphs[0], "$outputsize")), kAllOutputs);
 }
 
+// Regression: a drift times a long time once reached a float-to-integer
+// conversion out of range.
+TEST(ProceduralKitGenerate, TimeMovesDriftingNoiseAndAnOverflowingDriftCountsAsNone)
+{
+    KitRun run;
+    ASSERT_EQ(run.Push(Testing::Assemble(R"({"graphs": [{"prototype": "Smoke",
+      "inputs": [{"uid": 1, "identifier": "$outputsize", "type": 8, "default": [4, 4]},
+                 {"uid": 2, "identifier": "$time", "type": 0}],
+      "outputs": [{"uid": 10, "nodes": [{"kind": "noise", "cells": 4, "octaves": 3, "drift": 1e30}]}]}]})")),
+              kKitOk);
+    ASSERT_TRUE(run.LinkAndInit());
+    const uint32_t time = uint32_t(run.InputIndex("$time"));
+    const std::vector<uint8_t> still = run.Generate({10}).at(10).m_Bytes;
+    const float small[4] = {1e-30f, 0, 0, 0};
+    ASSERT_EQ(PushInput(run.m_Engine, kPushInputValue, time, kKitFloat1, small, nullptr), kKitOk);
+    EXPECT_NE(run.Generate({10}).at(10).m_Bytes, still);
+    const float huge[4] = {1e30f, 0, 0, 0};
+    ASSERT_EQ(PushInput(run.m_Engine, kPushInputValue, time, kKitFloat1, huge, nullptr), kKitOk);
+    EXPECT_EQ(run.Generate({10}).at(10).m_Bytes, still);
+}
+
 TEST(ProceduralKitLink, SecondMaterialOfAPrototypeIsRenumberedAndReportedOnce)
 {
     const std::vector<uint8_t> assembly = Testing::Assemble(Testing::ThreeOutputDescription());
