@@ -1,5 +1,7 @@
 #include "Platform/ProceduralKit/KitPVRTCEncoder.h"
 
+#include "Runtime/Core/Utilities/TwiddledIndex.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -24,22 +26,6 @@ int32_t FloorDiv(int32_t v, int32_t d)
 int32_t Wrap(int32_t v, int32_t n)
 {
     return ((v % n) + n) % n;
-}
-
-uint32_t TwiddleIndex(uint32_t x, uint32_t y, uint32_t across, uint32_t down)
-{
-    const uint32_t shorter = std::min(across, down);
-    uint32_t index = 0;
-    int shift = 0;
-    for (uint32_t bit = 1; bit < shorter; bit <<= 1, shift += 2)
-    {
-        if (y & bit)
-            index |= 1u << shift;
-        if (x & bit)
-            index |= 2u << shift;
-    }
-    const uint32_t rest = across > down ? x / shorter : y / shorter;
-    return index | (rest << shift);
 }
 
 int32_t Quantize(int32_t v, int32_t maxValue)
@@ -191,7 +177,7 @@ void EncodePVRTC4(const uint8_t* rgba, int32_t width, int32_t height, uint8_t* o
     for (int32_t by = 0; by < down; ++by)
         for (int32_t bx = 0; bx < across; ++bx)
         {
-            uint8_t* p = out + size_t(TwiddleIndex(bx, by, across, down)) * kBlockBytes;
+            uint8_t* p = out + size_t(TwiddledIndex(bx, by, across, down)) * kBlockBytes;
             const size_t block = size_t(by) * across + bx;
             for (int i = 0; i < 4; ++i)
             {
