@@ -1,5 +1,7 @@
 #include "Runtime/Textures/PVRTCDecoder.h"
 
+#include "Runtime/Core/Utilities/TwiddledIndex.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -18,24 +20,6 @@ constexpr int8_t kPunchThrough = -2;
 bool IsPowerOfTwo(int32_t v)
 {
     return v > 0 && (v & (v - 1)) == 0;
-}
-
-// Morton index of block (x, y): the low bits of both coordinates
-// interleaved (y in the even bits), the rest of the longer side above.
-uint32_t TwiddleIndex(uint32_t x, uint32_t y, uint32_t across, uint32_t down)
-{
-    const uint32_t shorter = std::min(across, down);
-    uint32_t index = 0;
-    int shift = 0;
-    for (uint32_t bit = 1; bit < shorter; bit <<= 1, shift += 2)
-    {
-        if (y & bit)
-            index |= 1u << shift;
-        if (x & bit)
-            index |= 2u << shift;
-    }
-    const uint32_t rest = across > down ? x / shorter : y / shorter;
-    return index | (rest << shift);
 }
 
 // A block colour widened to 5 bits per colour channel and 4 bits of alpha.
@@ -100,7 +84,7 @@ public:
         for (int32_t y = 0; y < down; ++y)
             for (int32_t x = 0; x < across; ++x)
             {
-                const uint8_t* p = data + size_t(TwiddleIndex(x, y, across, down)) * kBlockBytes;
+                const uint8_t* p = data + size_t(TwiddledIndex(x, y, across, down)) * kBlockBytes;
                 m_Blocks[size_t(y) * across + x] = {ReadLittleEndian32(p), ReadLittleEndian32(p + 4)};
             }
         BuildWeights();

@@ -46,6 +46,7 @@
 #include "Tools/Fuzz/BankSeeds.h"
 #include "Tools/Fuzz/ImageSeeds.h"
 #include "Tools/Fuzz/ParticleSystemSeeds.h"
+#include "Tools/Fuzz/ProceduralSeeds.h"
 #include "Tools/Fuzz/ClipSeeds.h"
 #include "Tools/Fuzz/ControllerSeeds.h"
 #include "Tools/Fuzz/MuscleClipSeeds.h"
@@ -822,6 +823,19 @@ int main(int argc, char** argv)
     }
     failures += giCount < 9 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d GI data blocks in %s\n", giCount, giFolder.c_str());
+
+    // Procedural descriptions and their linked blocks.
+    const std::filesystem::path proceduralFolder = std::filesystem::path(argv[1]) / "procedural-assembly";
+    std::filesystem::create_directories(proceduralFolder, error);
+    int proceduralCount = 0;
+    for (const std::vector<uint8_t>& seed : MakeProceduralSeeds())
+    {
+        std::ofstream file(proceduralFolder / ("procedural-" + std::to_string(proceduralCount)), std::ios::binary);
+        file.write(reinterpret_cast<const char*>(seed.data()), static_cast<std::streamsize>(seed.size()));
+        proceduralCount += file ? 1 : 0;
+    }
+    failures += proceduralCount < 4 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d procedural descriptions in %s\n", proceduralCount, proceduralFolder.c_str());
 
     // Video clips: pattern clips with and without difference frames.
     const std::filesystem::path clipFolder = std::filesystem::path(argv[1]) / "clip-file";
