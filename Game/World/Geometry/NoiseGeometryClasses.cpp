@@ -1,5 +1,8 @@
 #include "Game/World/Geometry/NoiseGeometryClasses.h"
 
+#include "Game/World/Geometry/MeshEdge.h"
+#include "Game/World/Geometry/MeshSweep.h"
+#include "Game/World/Geometry/SweptRail.h"
 #include "Game/World/Noise/GradientNoise.h"
 #include "Game/World/Noise/MultifractalNoise.h"
 #include "Game/World/Noise/SmoothRandom.h"
@@ -11,5 +14,8 @@ void RegisterNoiseGeometryClasses()
     GradientNoise::VorpexClass();
     MultifractalNoise::VorpexClass();
     SmoothRandom::VorpexClass();
+    MeshEdge::VorpexClass();
+    MeshSweep::VorpexClass();
+    SweptRail::VorpexClass();
 }
 } // namespace Game
