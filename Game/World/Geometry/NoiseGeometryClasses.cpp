@@ -2,6 +2,8 @@
 
 #include "Game/World/Geometry/MeshEdge.h"
 #include "Game/World/Geometry/MeshSweep.h"
+#include "Game/World/Geometry/RegionFillTile.h"
+#include "Game/World/Geometry/RegionTileState.h"
 #include "Game/World/Geometry/SweptRail.h"
 #include "Game/World/Noise/GradientNoise.h"
 #include "Game/World/Noise/MultifractalNoise.h"
@@ -17,5 +19,7 @@ void RegisterNoiseGeometryClasses()
     MeshEdge::VorpexClass();
     MeshSweep::VorpexClass();
     SweptRail::VorpexClass();
+    RegionTileState::VorpexClass();
+    RegionFillTile::VorpexClass();
 }
 } // namespace Game
