@@ -126,6 +126,7 @@
 #include "Game/World/Behaviours/WorldBehaviourClasses.h"
 #include "Game/World/Hazards/HazardClasses.h"
 #include "Game/World/Util/WorldUtilClasses.h"
+#include "Game/World/Geometry/NoiseGeometryClasses.h"
 #include "Game/UI/Panels/Gauge/OverchargeGaugePanel.h"
 #include "Game/Player/Character/CountdownStep.h"
 #include "Game/Player/Support/PlayerHitRelay.h"
@@ -924,6 +925,7 @@ void RegisterGameClasses()
     RegisterWorldBehaviourClasses();
     RegisterHazardClasses();
     RegisterWorldUtilClasses();
+    RegisterNoiseGeometryClasses();
     // The room stations' bases, and the health shop over them.
     RegisterStationClasses();
     RegisterShopClasses();

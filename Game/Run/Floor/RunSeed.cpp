@@ -1,5 +1,7 @@
 #include "Game/Run/Floor/RunSeed.h"
 
+#include "Game/World/Noise/NoiseSeedSource.h"
+
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -19,7 +21,9 @@ bool s_HasRunSeed = false;
 // Set by a seeded start, cleared by the run's first floor.
 bool s_FirstFloorPending = false;
 
-// The given seed as a number; false (logged) when it is none.
+// The given seed as a number; false when it is none.
+bool ParseRunSeed(int32_t& seed);
+// The same, logged when it is none.
 bool ReadRunSeed(int32_t& seed);
 } // namespace
 
@@ -27,16 +31,30 @@ void SetRunSeedText(const char* text)
 {
     s_RunSeedText = text != nullptr ? text : "";
     s_HasRunSeed = true;
+    // The noise tables follow the seed from the first instance on, so a
+    // seeded run repeats its noise too. An unreadable seed is reported when
+    // the run starts (the log is not up yet).
+    int32_t seed = 0;
+    if (ParseRunSeed(seed))
+        SetProgramNoiseSeed(seed);
 }
 
 namespace
 {
-bool ReadRunSeed(int32_t& seed)
+bool ParseRunSeed(int32_t& seed)
 {
     char* end = nullptr;
     errno = 0;
     const long long value = std::strtoll(s_RunSeedText.c_str(), &end, 10);
     if (s_RunSeedText.empty() || end == nullptr || *end != '\0' || errno != 0 || value < INT_MIN || value > INT_MAX)
+        return false;
+    seed = static_cast<int32_t>(value);
+    return true;
+}
+
+bool ReadRunSeed(int32_t& seed)
+{
+    if (!ParseRunSeed(seed))
     {
         char line[160];
         std::snprintf(line, sizeof line, "Run seed '%.40s' is no whole number; the run is not seeded",
@@ -44,7 +62,6 @@ bool ReadRunSeed(int32_t& seed)
         NuvraEngine::Debug::LogWarning(Nuvra::Vorpex::NewString(line));
         return false;
     }
-    seed = static_cast<int32_t>(value);
     return true;
 }
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 // The seed a run starts with when the program is told one on its command
 // line ("nuvra-game -seed 1234"): the shared generator is set to it when a
-// run starts, so one seed gives one run's floors. The program hands the
-// text over before the engine starts; it is outside input, checked when
-// the run starts.
+// run starts, so one seed gives one run's floors (and the noise tables
+// their fields). The program hands the text over before the engine starts;
+// it is outside input, checked when the run starts.
 
 namespace Game
 {
