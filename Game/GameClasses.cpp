@@ -101,6 +101,7 @@
 #include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/World/Random/RandomTextList.h"
 #include "Game/World/Behaviours/PlayerTimeSelfDestruct.h"
+#include "Game/World/Movers/MoverClasses.h"
 #include "Game/World/Util/TuningSet.h"
 #include "Game/World/Spawning/EnemySpawner.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -923,6 +924,7 @@ void RegisterGameClasses()
     // The run's rotator, enemy attack relay and death-blast zone.
     RegisterRunWorldClasses();
     RegisterWorldBehaviourClasses();
+    RegisterMoverClasses();
     RegisterHazardClasses();
     RegisterWorldUtilClasses();
     RegisterNoiseGeometryClasses();

@@ -8,6 +8,7 @@
 #include "Game/Orchestration/Scene/SceneMarkers.h"
 #include "Game/Orchestration/Scene/SelectionHighlight.h"
 #include "Game/Orchestration/Scene/SimpleToggles.h"
+#include "Game/Orchestration/Scene/StretchLineLink.h"
 #include "Game/Orchestration/Scene/TestSceneSetup.h"
 #include "Game/Orchestration/Scene/TokenCounterHud.h"
 #include "Game/Orchestration/Scene/TriggerDamageSender.h"
@@ -37,6 +38,7 @@ void RegisterSceneClasses()
     SelfDeactivator::VorpexClass();
     NormalModeHider::VorpexClass();
     MaterialColourCurve::VorpexClass();
+    StretchLineLink::VorpexClass();
     TestDropSettings::VorpexClass();
     TestSceneSetup::VorpexClass();
     BackToMenuButton::VorpexClass();
