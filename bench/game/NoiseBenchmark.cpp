@@ -1,8 +1,11 @@
 // The game's gradient noise: one million Noise2 and Noise3 samples and the
-// hybrid multifractal at 8 octaves over 125,000 points, against a plain
-// loop of the same classic gradient-noise formula over plain C++ arrays
-// holding copies of the same tables, sampling the same points, so both
-// sides compute the same field (checked once before timing).
+// hybrid multifractal at 8 octaves over 125,000 points, against two
+// references sampling the same points: a plain loop of the same classic
+// gradient-noise formula over plain C++ arrays holding copies of the same
+// tables, so both sides compute the same field (checked once before
+// timing), and libnoise's Perlin module (one octave for a single sample,
+// eight for the fractal sum), a packaged gradient noise of the same cost
+// class whose values differ from ours.
 
 #include "Game/World/Noise/GradientNoise.h"
 #include "Game/World/Noise/MultifractalNoise.h"
@@ -10,6 +13,7 @@
 #include "Tests/Support/Game/GameLibraryRuntime.h"
 
 #include <benchmark/benchmark.h>
+#include <libnoise/noise.h>
 
 #include <algorithm>
 #include <array>
@@ -107,6 +111,20 @@ struct PlainNoise
 
 PlainNoise s_Plain;
 
+// The packaged reference: a single octave stands for one noise sample,
+// eight octaves at our lacunarity for the fractal sum.
+noise::module::Perlin MakePerlin(int octaves)
+{
+    noise::module::Perlin perlin;
+    perlin.SetOctaveCount(octaves);
+    perlin.SetLacunarity(kLacunarity);
+    perlin.SetNoiseQuality(noise::QUALITY_STD);
+    perlin.SetSeed(2024);
+    return perlin;
+}
+const noise::module::Perlin s_Perlin1 = MakePerlin(1);
+const noise::module::Perlin s_Perlin8 = MakePerlin(8);
+
 float PointX(int i) { return static_cast<float>(i % 1000) * 0.0137f + 0.05f; }
 float PointY(int i) { return static_cast<float>(i / 1000) * 0.0191f + 0.05f; }
 
@@ -185,4 +203,22 @@ void Hybrid_Plain(benchmark::State& state)
     Samples(state, kFractalPoints, [](float x, float y) { return s_Plain.Hybrid(x, y); });
 }
 BENCHMARK(Hybrid_Plain)->Name("HybridMultifractal8/PlainLoop")->Unit(benchmark::kMillisecond);
+
+void Noise2_Libnoise(benchmark::State& state)
+{
+    Samples(state, kSamples, [](float x, float y) { return static_cast<float>(s_Perlin1.GetValue(x, y, 0.0)); });
+}
+BENCHMARK(Noise2_Libnoise)->Name("Noise2Million/LibnoisePerlin")->Unit(benchmark::kMillisecond);
+
+void Noise3_Libnoise(benchmark::State& state)
+{
+    Samples(state, kSamples, [](float x, float y) { return static_cast<float>(s_Perlin1.GetValue(x, y, x - y)); });
+}
+BENCHMARK(Noise3_Libnoise)->Name("Noise3Million/LibnoisePerlin")->Unit(benchmark::kMillisecond);
+
+void Hybrid_Libnoise(benchmark::State& state)
+{
+    Samples(state, kFractalPoints, [](float x, float y) { return static_cast<float>(s_Perlin8.GetValue(x, y, 0.0)); });
+}
+BENCHMARK(Hybrid_Libnoise)->Name("HybridMultifractal8/LibnoisePerlin8")->Unit(benchmark::kMillisecond);
 } // namespace
