@@ -66,6 +66,7 @@
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Debug/ScreenLogList.h"
+#include "Game/World/Scene/SceneComponentClasses.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Orchestration/Flow/LaunchConfig.h"
@@ -397,6 +398,8 @@ void RegisterGameClasses()
     DevConsole::VorpexClass();
     DebugOverlay::LogEntry::VorpexClass();
     DebugOverlay::VorpexClass();
+    ScreenLogStyle::VorpexClass();
+    ScreenLogEntry::VorpexClass();
     ScreenLogList::VorpexClass();
     UnscaledClock::VorpexClass();
     ParticleClock::VorpexClass();
@@ -922,6 +925,9 @@ void RegisterGameClasses()
     // The run's rotator, enemy attack relay and death-blast zone.
     RegisterRunWorldClasses();
     RegisterWorldBehaviourClasses();
+    // The sound player, debug-overlay switches, patrol mover, blinking
+    // light, lock indicator, delayed activator, exit trigger and markers.
+    RegisterSceneComponentClasses();
     RegisterHazardClasses();
     RegisterWorldUtilClasses();
     // The room stations' bases, and the health shop over them.

@@ -96,7 +96,7 @@ std::string LastScreenLine()
 {
     ScreenLogList* log = ScreenLogList::get_Instance();
     const int32_t count = log->entries->GetCount();
-    return count == 0 ? "none" : Utf8((*log->entries)[count - 1]->get_name());
+    return count == 0 ? "none" : Utf8((*log->entries)[count - 1]->entryObject->get_name());
 }
 
 // --- The gate ------------------------------------------------------------------------------
