@@ -66,6 +66,7 @@
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Debug/ScreenLogList.h"
+#include "Game/World/Scene/SceneComponentClasses.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Orchestration/Flow/LaunchConfig.h"
@@ -399,6 +400,8 @@ void RegisterGameClasses()
     DevConsole::VorpexClass();
     DebugOverlay::LogEntry::VorpexClass();
     DebugOverlay::VorpexClass();
+    ScreenLogStyle::VorpexClass();
+    ScreenLogEntry::VorpexClass();
     ScreenLogList::VorpexClass();
     UnscaledClock::VorpexClass();
     ParticleClock::VorpexClass();
@@ -925,6 +928,9 @@ void RegisterGameClasses()
     RegisterRunWorldClasses();
     RegisterWorldBehaviourClasses();
     RegisterMoverClasses();
+    // The sound player, debug-overlay switches, patrol mover, blinking
+    // light, lock indicator, delayed activator, exit trigger and markers.
+    RegisterSceneComponentClasses();
     RegisterHazardClasses();
     RegisterWorldUtilClasses();
     RegisterNoiseGeometryClasses();

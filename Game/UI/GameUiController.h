@@ -10,6 +10,7 @@
 //   GameUiController* ui = GameUiController::get_Instance();   // null without one
 //   int32_t slots = ui != nullptr ? ui->get_UnlockedSlotCount() : 0;
 
+#include "Game/UI/Manager/UiServices.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
 
@@ -40,6 +41,8 @@ public:
     // The extra HUD slots hidden (true) or shown again (false) around the
     // pausing popups; the presets that do it arrive with the in-run screens.
     static void UpdateSlotVisibility(bool hideExtraSlots) { (void)hideExtraSlots; }
+    // The walk out of the scene, from its start.
+    static void BeginExitWalk() { GetUiServices().BeginExitWalk(false); }
 
     int32_t unlockedSlotCount;
     // Kills in game mode 1 (the enemies add one at each death there).

@@ -2,50 +2,112 @@
 
 #include "Game/Core/Support/ListEdits.h"
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Vectors.h"
-#include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
+
+#include <string>
 
 namespace Game
 {
 namespace
 {
-// The rise of each entry over the one before, in the anchor's units.
+// The rise of each plain text entry over the one before, in the anchor's units.
 constexpr float kEntrySpacing = 50.0f;
 } // namespace
 
 void ScreenLogList::ManagedConstructor()
 {
     ScriptBehaviour::ManagedConstructor();
-    entries = Nuvra::Vorpex::New<System::Collections::Generic::List<NuvraEngine::GameObject*>>();
+    amountStyles = Nuvra::Vorpex::New<StyleList>();
+    textStyles = Nuvra::Vorpex::New<StyleList>();
+    entries = Nuvra::Vorpex::New<EntryList>();
 }
 
 void ScreenLogList::Update()
 {
+    // A removal leaves the index on the entry that moved into its place, so
+    // every entry updates exactly once per frame.
     for (int32_t index = 0; index < entries->GetCount();)
     {
-        if (NuvraEngine::Object::op_Implicit((*entries)[index]))
-            ++index;
-        else
+        if ((*entries)[index]->Update())
             ListRemoveAt(entries, index);
+        else
+            ++index;
     }
 }
 
 NuvraEngine::GameObject* ScreenLogList::AddEntry(System::String* text)
 {
-    NuvraEngine::GameObject* entry = NuvraEngine::GameObject::New(text);
-    NuvraEngine::Transform* placed = entry->get_transform();
-    placed->set_parent(NuvraEngine::Obj<NuvraEngine::Transform>(anchor).Get());
-    placed->set_localPosition(NuvraEngine::Vector3(0.0f, kEntrySpacing * static_cast<float>(entries->GetCount()), 0.0f));
+    const int32_t before = entries->GetCount();
+    ScreenLogEntry* entry = ScreenLogEntry::Create(this, defaultStyle, text);
+    entry->Move(0.0f, kEntrySpacing * static_cast<float>(before));
+    entries->Add(entry);
+    return entry->entryObject;
+}
+
+ScreenLogEntry* ScreenLogList::AddEntry(int32_t styleId, System::String* text) { return AddTextEntry(styleId, text); }
+
+ScreenLogEntry* ScreenLogList::AddAmountEntry(int32_t styleId, int32_t amount)
+{
+    ScreenLogEntry* entry = ScreenLogEntry::Create(this, FindStyle(styleId), FormatAmount(amount));
     entries->Add(entry);
     return entry;
+}
+
+ScreenLogEntry* ScreenLogList::AddAmountEntryAt(int32_t styleId, int32_t amount, float x, float y, float z)
+{
+    ScreenLogEntry* entry = ScreenLogEntry::CreateAt(this, FindStyle(styleId), FormatAmount(amount), x, y, z);
+    entries->Add(entry);
+    return entry;
+}
+
+ScreenLogEntry* ScreenLogList::AddAmountEntryUnder(int32_t styleId, NuvraEngine::GameObject* parent, int32_t amount)
+{
+    ScreenLogEntry* entry = ScreenLogEntry::CreateUnder(this, FindStyle(styleId), parent, FormatAmount(amount));
+    entries->Add(entry);
+    return entry;
+}
+
+ScreenLogEntry* ScreenLogList::AddTextEntry(int32_t styleId, System::String* text)
+{
+    ScreenLogEntry* entry = ScreenLogEntry::Create(this, FindTextStyle(styleId), text);
+    entries->Add(entry);
+    return entry;
+}
+
+System::String* ScreenLogList::FormatAmount(int32_t amount)
+{
+    if (amount >= 2)
+        return Nuvra::Vorpex::NewString((std::string(kPositiveMark) + std::to_string(amount)).c_str());
+    if (amount >= 0)
+        return Nuvra::Vorpex::NewString(kPositiveMark);
+    if (amount == -1)
+        return Nuvra::Vorpex::NewString(kNegativeMark);
+    return Nuvra::Vorpex::NewString(std::to_string(amount).c_str());
+}
+
+ScreenLogStyle* ScreenLogList::FindIn(StyleList* styles, int32_t id)
+{
+    const int32_t count = styles != nullptr ? styles->GetCount() : 0;
+    for (int32_t index = 0; index < count; ++index)
+    {
+        ScreenLogStyle* style = (*styles)[index];
+        if (style != nullptr && style->styleId == id)
+            return style;
+    }
+    return nullptr;
 }
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::ScreenLogList, "Game", "ScreenLogList", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(anchor, kFieldPublic)
+    VORPEX_FIELD(amountStyles, kFieldPublic)
+    VORPEX_FIELD(textStyles, kFieldPublic)
+    VORPEX_FIELD(defaultStyle, kFieldPublic)
+    VORPEX_FIELD(entryPrefab, kFieldPublic)
     VORPEX_FIELD(entries, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Update)

@@ -1,13 +1,20 @@
 #pragma once
-// ScreenLogList: short feedback lines on screen, each a new entry under
-// the list's anchor, stacked 50 units above the one before (the console's
-// feedback lines). An entry leaves the list when its object is gone.
+// ScreenLogList: the scene's short-lived notices on screen (resource gains,
+// pickups, the console's feedback lines). Each add makes one entry from a
+// style (see ScreenLogEntry) and keeps it in the live list, oldest first;
+// every frame each entry updates itself and leaves the list once it
+// reports finished. Plain text lines stack 50 units above the one before.
 //
-//   Obj<ScreenLogList>(ScreenLogList::get_Instance())->AddEntry(NewString("Time scale 0.5"));
+//   ScreenLogList* log = ScreenLogList::get_Instance();
+//   Obj<ScreenLogList>(log)->AddEntry(NewString("Time scale 0.5"));
+//   log->AddAmountEntry(kCoinStyle, 3);          // "+3" in the coin style
 
+#include "Game/Orchestration/Debug/ScreenLogEntry.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Core/GameObject.h"
+
+#include <cstdint>
 
 namespace NuvraEngine
 {
@@ -20,17 +27,45 @@ class ScreenLogList : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(ScreenLogList, NuvraEngine::ScriptBehaviour)
 public:
+    using StyleList = System::Collections::Generic::List<ScreenLogStyle*>;
+    using EntryList = System::Collections::Generic::List<ScreenLogEntry*>;
+    // The marks of gains and losses of one.
+    static constexpr const char* kPositiveMark = "+";
+    static constexpr const char* kNegativeMark = "-";
+
     void ManagedConstructor() override;
     void Awake() { Instance = this; }
     void Update();
-    // A new entry for the text, offset by (0, 50 × entries listed, 0).
+    // A default-style entry for the text, moved up by 50 for each live
+    // entry before it; answers the entry's object.
     NuvraEngine::GameObject* AddEntry(System::String* text);
+    // The same with a style of the text styles (none for an unknown id).
+    ScreenLogEntry* AddEntry(int32_t styleId, System::String* text);
+    ScreenLogEntry* AddAmountEntry(int32_t styleId, int32_t amount);
+    ScreenLogEntry* AddAmountEntryAt(int32_t styleId, int32_t amount, float x, float y, float z);
+    ScreenLogEntry* AddAmountEntryUnder(int32_t styleId, NuvraEngine::GameObject* parent, int32_t amount);
+    ScreenLogEntry* AddTextEntry(int32_t styleId, System::String* text);
+    // "+N" for N of 2 or more, the positive mark alone for 0 and 1, the
+    // negative mark alone for -1, the plain number below that.
+    static System::String* FormatAmount(int32_t amount);
+    // The first style with the id; null when there is none.
+    ScreenLogStyle* FindStyle(int32_t id) { return FindIn(amountStyles, id); }
+    ScreenLogStyle* FindTextStyle(int32_t id) { return FindIn(textStyles, id); }
 
     static ScreenLogList* get_Instance() { return Instance; }
 
+    // Serialized, in this order.
     NuvraEngine::Transform* anchor;
-    System::Collections::Generic::List<NuvraEngine::GameObject*>* entries;
+    StyleList* amountStyles;
+    StyleList* textStyles;
+    ScreenLogStyle* defaultStyle;
+    NuvraEngine::GameObject* entryPrefab;
+    // Runtime: the entries on screen, oldest first.
+    EntryList* entries;
 
     static inline ScreenLogList* Instance = nullptr;
+
+private:
+    static ScreenLogStyle* FindIn(StyleList* styles, int32_t id);
 };
 } // namespace Game

@@ -96,6 +96,8 @@ public:
     bool IsDifficultyUnlocked(int32_t characterIndex);
     void SetCharacterUnlocked(int32_t characterIndex, int32_t value);
     int32_t IsCharacterUnlocked(int32_t characterIndex);
+    // Whether the character's unlock entry is set (not 0); false without one.
+    bool GetCharacterMark(int32_t characterIndex) { return IsCharacterUnlocked(characterIndex) != 0; }
 
     // --- Gates ------------------------------------------------------------------------
     bool CheckFirstRunGate();

@@ -44,6 +44,9 @@ public:
     // The aspect of the UI layout root (0 until the UI root exists: the
     // screen's own aspect) and the game UI's state with its click entry.
     virtual float GetLayoutAspect() { return 0.0f; }
+    // The game UI controller's walk out of the scene (its routine arrives
+    // with the in-run sequences); skipWalk jumps to the walk's end.
+    virtual void BeginExitWalk(bool) {}
     virtual int GetGameUiState() { return 0; }
     virtual void RaisePointerClick(float) {}
     // The game UI controller's shot counter grows by one.

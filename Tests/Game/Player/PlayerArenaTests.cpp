@@ -394,7 +394,7 @@ void LocksAndReset(GameArena& arena)
     const int32_t before = list->entries->GetCount();
     input->ResetControls(true);
     for (int32_t index = before; index < list->entries->GetCount(); ++index)
-        Trace("screen log: %s", Utf8((*list->entries)[index]->get_name()).c_str());
+        Trace("screen log: %s", Utf8((*list->entries)[index]->entryObject->get_name()).c_str());
     Trace("blocked %d locked %d", input->get_ActionsBlocked() ? 1 : 0, input->secondaryControlsLocked ? 1 : 0);
 }
 

@@ -545,7 +545,7 @@ void AnnouncedReset(GameArena& arena)
     const int32_t before = list->entries->GetCount();
     input->ResetControls(true);
     for (int32_t index = before; index < list->entries->GetCount(); ++index)
-        Trace("screen log: %s", Utf8((*list->entries)[index]->get_name()).c_str());
+        Trace("screen log: %s", Utf8((*list->entries)[index]->entryObject->get_name()).c_str());
     Trace("after: blocked %d primary %d secondary %d locked %d usable %d; right shown %d menu %d; "
           "left at %.0f %.0f",
           input->get_ActionsBlocked(), input->primaryActionBlocked, input->secondaryActionBlocked,

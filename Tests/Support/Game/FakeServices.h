@@ -181,6 +181,8 @@ struct FakeUi : UiServices
     void SetAllowPause(bool allow) override { m_Calls.push_back(allow ? "pause allowed" : "pause refused"); }
     bool IsPaused() override { return m_Paused; }
     void SetCursorMode(int mode) override { m_Calls.push_back("cursor mode " + std::to_string(mode)); }
+    // "exit walk <skipWalk>" in m_Calls.
+    void BeginExitWalk(bool skipWalk) override { m_Calls.push_back(skipWalk ? "exit walk 1" : "exit walk 0"); }
     void FadeScreen(float alpha, float seconds, int ease) override;
     // Each text written into the last-chance label, in order.
     void SetLastChanceLabel(System::String* text) override;

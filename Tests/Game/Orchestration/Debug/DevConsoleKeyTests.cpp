@@ -96,7 +96,7 @@ std::string LastScreenLine()
 {
     ScreenLogList* log = ScreenLogList::get_Instance();
     const int32_t count = log->entries->GetCount();
-    return count == 0 ? "none" : Utf8((*log->entries)[count - 1]->get_name());
+    return count == 0 ? "none" : Utf8((*log->entries)[count - 1]->entryObject->get_name());
 }
 
 // --- The gate ------------------------------------------------------------------------------
@@ -221,7 +221,9 @@ void InvulnerabilityAndShiftI(GameArena& arena)
     DevConsole* console = MakeConsole(true);
     MakeScreenLog();
     console->CheatsEnabled = true;
-    arena.StepFrames(1);
+    // The flow enters its boot state at the end of the second frame; a
+    // screen line made before that would end with the old state.
+    arena.StepFrames(3);
     for (int press = 1; press <= 4; ++press)
     {
         Press(arena, {kI});
@@ -266,18 +268,18 @@ TEST_F(CoreArenaTest, TheInvulnerabilityCycleRepeatsAndShiftIEndsTheFramesKeys)
     ASSERT_EQ(log.size(), 1u) << ::testing::PrintToString(log);
     EXPECT_NE(log[0].find("error"), std::string::npos) << log[0];
     const std::vector<std::string> expected = {
-        "3 press 1: no death 1 god 0 screen 'No death'",
-        "5 press 2: no death 1 god 1 screen 'God mode'",
-        "7 press 3: no death 0 god 0 screen 'Mortal'",
-        "9 press 4: no death 1 god 0 screen 'No death'",
+        "5 press 1: no death 1 god 0 screen 'No death'",
+        "7 press 2: no death 1 god 1 screen 'God mode'",
+        "9 press 3: no death 0 god 0 screen 'Mortal'",
+        "11 press 4: no death 1 god 0 screen 'No death'",
         // The player eases the engine's scale toward the console's each
         // frame after the keys: 0.495 on the way to 0.5, never toward 1.
-        "11 time scale 0.5 engine 0.495",
-        "12 switching 1 cycle 4 time scale 0.5 engine 0.495 pickups 0",
-        "22 switched to 1: switching 0 engine time scale 0.495",
-        "22 ui: close GameHud 0",
-        "22 ui: create GameHud",
-        "22 choice panel gone",
+        "13 time scale 0.5 engine 0.495",
+        "14 switching 1 cycle 4 time scale 0.5 engine 0.495 pickups 0",
+        "24 switched to 1: switching 0 engine time scale 0.495",
+        "24 ui: close GameHud 0",
+        "24 ui: create GameHud",
+        "24 choice panel gone",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

@@ -255,7 +255,9 @@ void NeedAKey(GameArena& arena)
 {
     ChestWorld world;
     ItemPickup* chest = world.PlaceChest(true);
-    arena.StepFrames(1);
+    // Past the flow's boot state (entered at the end of the second frame),
+    // which ends the screen lines written before it.
+    arena.StepFrames(3);
     for (int frames : {0, 60, 60, 70, 1})
     {
         arena.StepFrames(frames);
@@ -271,8 +273,8 @@ TEST_F(ChestTests, WithoutKeysTheNeedAKeyTextShowsOnceAndAgainOnlyThreeSecondsLa
     const ArenaRun run = Run(&NeedAKey);
     ExpectClean(run);
     const std::vector<std::string> expected = {
-        "1 texts 1, locked sounds 1", "61 texts 1, locked sounds 2",  "121 texts 1, locked sounds 3",
-        "191 texts 2, locked sounds 4", "192 texts 2, locked sounds 5", "192 opening 0",
+        "3 texts 1, locked sounds 1", "63 texts 1, locked sounds 2",  "123 texts 1, locked sounds 3",
+        "193 texts 2, locked sounds 4", "194 texts 2, locked sounds 5", "194 opening 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
