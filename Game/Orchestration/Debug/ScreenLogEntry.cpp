@@ -45,7 +45,12 @@ ScreenLogEntry* ScreenLogEntry::Make(ScreenLogList* list, ScreenLogStyle* style,
     GameObject* object = Obj<GameObject>(prefab) ? static_cast<GameObject*>(NuvraEngine::Object::Instantiate(prefab))
                                                  : GameObject::New(text);
     object->set_name(text);
-    object->get_transform()->set_parent(Obj<NuvraEngine::Transform>(list->anchor).Get());
+    // Parenting keeps the world pose; under a scaled interface root that
+    // would blow the entry up, so it takes the anchor's own scale instead.
+    NuvraEngine::Transform* placed = object->get_transform();
+    placed->set_parent(Obj<NuvraEngine::Transform>(list->anchor).Get());
+    placed->set_localRotation(NuvraEngine::Quaternion::get_identity());
+    placed->set_localScale(Vector3(1.0f, 1.0f, 1.0f));
     entry->entryObject = object;
 
     std::string shown = text != nullptr ? Nuvra::Vorpex::StringToUtf8(text).c_str() : "";

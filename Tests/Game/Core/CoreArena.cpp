@@ -9,6 +9,7 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -75,6 +76,20 @@ std::vector<std::string> ScenarioLog(const ArenaRun& run)
 std::string Utf8(System::String* text)
 {
     return text != nullptr ? Nuvra::Vorpex::StringToUtf8(text).c_str() : "<null>";
+}
+
+NuvraEngine::Transform* ChildNamed(NuvraEngine::GameObject* root, const char* name)
+{
+    NuvraEngine::Transform* parent = root->get_transform();
+    for (int32_t i = 0; i < parent->get_childCount(); ++i)
+    {
+        NuvraEngine::Transform* child = parent->GetChild(i);
+        if (Utf8(child->get_gameObject()->get_name()) == name)
+            return child;
+        if (NuvraEngine::Transform* below = ChildNamed(child->get_gameObject(), name))
+            return below;
+    }
+    return nullptr;
 }
 
 std::string RaisedClassName(const Nuvra::Vorpex::ManagedException& raised)

@@ -84,6 +84,10 @@ void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 std::string Utf8(System::String* text);
 
+// The first object named so below the root, searched depth first (null
+// when there is none): how a test reaches the parts of a placed prefab.
+NuvraEngine::Transform* ChildNamed(NuvraEngine::GameObject* root, const char* name);
+
 // The full class name of a raised managed exception.
 std::string RaisedClassName(const Nuvra::Vorpex::ManagedException& raised);
 
