@@ -136,6 +136,7 @@ void Hashtable::Remove(Object* key)
     {
         (*m_Keys)[i] = (*m_Keys)[i + 1];
         (*m_Values)[i] = (*m_Values)[i + 1];
+        (*m_Hashes)[i] = (*m_Hashes)[i + 1];
     }
     --m_Count;
     // Cleared so the table keeps nothing alive it no longer holds.
@@ -165,9 +166,21 @@ Hashtable* Hashtable::Clone()
 
 int32_t Hashtable::IndexOfText(const char* ascii) const
 {
+    // Steps look entries up every frame: comparing the hashes kept beside
+    // the keys first spares reading every key string.
+    uint32_t hash = 2166136261u;
+    int32_t length = 0;
+    for (; ascii[length] != '\0'; ++length)
+    {
+        hash ^= static_cast<unsigned char>(ascii[length]);
+        hash *= 16777619u;
+    }
+    const int32_t wanted = static_cast<int32_t>(hash);
     for (int32_t i = 0; i < m_Count; ++i)
     {
-        Object* key = (*m_Keys)[i];
+        if ((*m_Hashes)[i] != wanted)
+            continue;
+        const Object* key = (*m_Keys)[i];
         if (key->GetScriptingClass() == System::String::VorpexClass() &&
             Nuvra::Vorpex::TextEquals(static_cast<const String*>(key), ascii))
             return i;
@@ -214,8 +227,14 @@ void Hashtable::SetValueAt(int32_t index, Object* value)
 
 int32_t Hashtable::IndexOfKey(Object* key)
 {
+    if (key == nullptr)
+        RaiseException(System::ArgumentNullException::VorpexClass(), "Key cannot be null.");
+    const bool text = key->GetScriptingClass() == String::VorpexClass();
+    const int32_t hash = text ? Nuvra::Vorpex::StringHashCode(static_cast<String*>(key)) : 0;
     for (int32_t i = 0; i < m_Count; ++i)
     {
+        if (text && (*m_Hashes)[i] != hash)
+            continue;
         if (Nuvra::Vorpex::ValueEquals((*m_Keys)[i], key))
             return i;
     }
@@ -228,6 +247,9 @@ void Hashtable::Append(Object* key, Object* value)
         Reserve(m_Count == 0 ? kDefaultCapacity : m_Count * 2);
     (*m_Keys)[m_Count] = key;
     (*m_Values)[m_Count] = value;
+    (*m_Hashes)[m_Count] = key->GetScriptingClass() == System::String::VorpexClass()
+                               ? Nuvra::Vorpex::StringHashCode(static_cast<String*>(key))
+                               : 0;
     ++m_Count;
     ++m_Version;
 }
@@ -238,13 +260,16 @@ void Hashtable::Reserve(int32_t capacity)
         return;
     ArrayOf<Object*>* keys = Nuvra::Vorpex::NewArray<Object*>(capacity);
     ArrayOf<Object*>* values = Nuvra::Vorpex::NewArray<Object*>(capacity);
+    ArrayOf<int32_t>* hashes = Nuvra::Vorpex::NewArray<int32_t>(capacity);
     for (int32_t i = 0; i < m_Count; ++i)
     {
         (*keys)[i] = (*m_Keys)[i];
         (*values)[i] = (*m_Values)[i];
+        (*hashes)[i] = (*m_Hashes)[i];
     }
     m_Keys = keys;
     m_Values = values;
+    m_Hashes = hashes;
 }
 
 void Hashtable::CheckIndex(int32_t index) const
@@ -258,6 +283,7 @@ VORPEX_BEGIN_CLASS(Hashtable, "System.Collections", "Hashtable", ::Nuvra::Vorpex
                    kTypeAttributePublic | kTypeAttributeSerializable)
     VORPEX_FIELD(m_Keys, kFieldPrivate)
     VORPEX_FIELD(m_Values, kFieldPrivate)
+    VORPEX_FIELD(m_Hashes, kFieldPrivate)
     VORPEX_FIELD(m_Count, kFieldPrivate)
     VORPEX_FIELD(m_Version, kFieldPrivate)
     VORPEX_METHOD(Add)

@@ -12,7 +12,9 @@
 // way on every run. Keys compare by value (ValueEquals): texts by their
 // characters, boxed values by class and contents, anything else by identity.
 // Tables are small (argument lists of a few dozen entries), so the entries
-// are two parallel arrays searched in order rather than hashed buckets.
+// are parallel arrays searched in order rather than hashed buckets; each
+// entry keeps its key's hash beside it, so a search reads the keys
+// themselves only where the hash matches.
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedArray.h"
@@ -73,6 +75,8 @@ class Hashtable : public Object
 
     ArrayOf<Object*>* m_Keys;
     ArrayOf<Object*>* m_Values;
+    // The hash of each key (its text's hash; 0 for other keys).
+    ArrayOf<int32_t>* m_Hashes;
     int32_t m_Count;
     int32_t m_Version;
 

@@ -3,20 +3,15 @@
 // component doing the same for 2,000 plain records in a loop: the same
 // curve, the same boxed value, the same message to the same receivers.
 
+#include "bench/game/ScriptComponentRuntime.h"
 #include "Game/Presentation/Tween/TweenEngine.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedArray.h"
-#include "Platform/Vorpex/ManagedArrayList.h"
 #include "Platform/Vorpex/ManagedString.h"
-#include "Runtime/Objects/BehaviourManager.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/DelayedCallManager.h"
-#include "Runtime/Objects/ManagerTable.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Math/ValueTypeSupport.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
-#include "Tests/Support/Game/GameLibraryRuntime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,12 +81,7 @@ void Prepare()
 {
     if (s_Tweens != nullptr)
         return;
-    Game::Testing::StartGameLibraryRuntime();
-    Nuvra::InitializeBehaviourManagers();
-    Nuvra::SetManagerInTable(Nuvra::kDelayedCallManagerIndex,
-                             static_cast<Nuvra::DelayedCallManager*>(
-                                 Nuvra::ProduceObject(Nuvra::ClassIDs::DelayedCallManager, 0, Nuvra::kMemBaseObject,
-                                                      Nuvra::kCreateObjectDefault)));
+    Bench::StartScriptComponentRuntime();
     Bench::TweenBenchReceiver::VorpexClass();
     Bench::PlainValueLoop::VorpexClass();
     s_Tweens = Nuvra::Vorpex::NewArray<Game::TweenEngine*>(kTweens);

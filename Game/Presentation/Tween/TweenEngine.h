@@ -216,6 +216,9 @@ public:
     // routine stopped by a pause leaves it clear, so `Start` never begins a
     // tween that the resumed delay begins.
     bool delayRanOut;
+    // The object this tween runs on, kept from the wake-up: the callbacks of
+    // every frame need it, and the component never changes its object.
+    NuvraEngine::GameObject* host;
 
 private:
     Nuvra::Vorpex::ManagedEnumerator StartRoutine();

@@ -1,6 +1,7 @@
 #include "Game/Presentation/Tween/TweenEngine.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 namespace Game
@@ -49,6 +50,7 @@ VORPEX_BEGIN_CLASS(Game::TweenEngine, "Game", "TweenEngine", NuvraEngine::kGameS
     VORPEX_FIELD(lastRealTime, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(useRealTime, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(delayRanOut, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(host, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)

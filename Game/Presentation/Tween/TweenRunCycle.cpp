@@ -164,7 +164,7 @@ void TweenEngine::InvokeCallback(const char* key)
     if (index < 0)
         return;
     const CallbackEntries entries = EntriesOf(key);
-    NuvraEngine::GameObject* receiver = get_gameObject();
+    NuvraEngine::GameObject* receiver = host;
     const int32_t targetIndex = arguments->IndexOfText(entries.m_Target);
     if (targetIndex >= 0)
         receiver = AsReference<NuvraEngine::GameObject>(arguments->ValueAt(targetIndex));
