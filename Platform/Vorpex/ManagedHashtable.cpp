@@ -143,6 +143,7 @@ void Hashtable::Remove(Object* key)
     (*m_Keys)[m_Count] = nullptr;
     (*m_Values)[m_Count] = nullptr;
     ++m_Version;
+    ++m_Layout;
 }
 
 void Hashtable::Clear()
@@ -154,6 +155,7 @@ void Hashtable::Clear()
     }
     m_Count = 0;
     ++m_Version;
+    ++m_Layout;
 }
 
 Hashtable* Hashtable::Clone()
@@ -252,6 +254,7 @@ void Hashtable::Append(Object* key, Object* value)
                                : 0;
     ++m_Count;
     ++m_Version;
+    ++m_Layout;
 }
 
 void Hashtable::Reserve(int32_t capacity)

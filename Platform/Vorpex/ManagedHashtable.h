@@ -72,6 +72,9 @@ class Hashtable : public Object
     Object* KeyAt(int32_t index) const;
     Object* ValueAt(int32_t index) const;
     void SetValueAt(int32_t index, Object* value);
+    // Changes whenever an entry is added or removed (not when a value is
+    // replaced), so an index found earlier stays valid while it is the same.
+    int32_t GetLayout() const { return m_Layout; }
 
     ArrayOf<Object*>* m_Keys;
     ArrayOf<Object*>* m_Values;
@@ -79,6 +82,7 @@ class Hashtable : public Object
     ArrayOf<int32_t>* m_Hashes;
     int32_t m_Count;
     int32_t m_Version;
+    int32_t m_Layout;
 
 private:
     int32_t IndexOfKey(Object* key);

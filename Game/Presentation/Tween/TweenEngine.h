@@ -219,12 +219,24 @@ public:
     // The object this tween runs on, kept from the wake-up: the callbacks of
     // every frame need it, and the component never changes its object.
     NuvraEngine::GameObject* host;
+    // Where the update callback's entries sit in `arguments` (-1: absent),
+    // found again whenever the table gains or loses an entry: every frame
+    // reads them.
+    int32_t updateEntriesLayout;
+    bool updateIsChild;
+    int32_t updateMessageIndex;
+    int32_t updateTargetIndex;
+    int32_t updateParamsIndex;
 
 private:
     Nuvra::Vorpex::ManagedEnumerator StartRoutine();
     Nuvra::Vorpex::ManagedEnumerator DelayRoutineBody();
     Nuvra::Vorpex::ManagedEnumerator RestartRoutineBody();
     bool HasReachedEnd() const;
+    void RefreshUpdateEntries();
+    // Writes the value steps' current value under `TweenArgKey::UpdateParams`.
+    void WriteUpdateParams(System::Object* value);
+    void SendCallback(const char* key, int32_t messageIndex, int32_t targetIndex, int32_t paramsIndex);
 };
 
 // Registers the tween library's classes (the component and its enums).

@@ -99,6 +99,7 @@ void TweenEngine::ReadArguments()
     System::Collections::ArrayList* tables = GetRegistry();
     NuvraEngine::GameObject* self = get_gameObject();
     host = self;
+    updateEntriesLayout = -1;
     for (int32_t i = 0; i < tables->get_Count(); ++i)
     {
         Hashtable* table = AsReference<Hashtable>(tables->get_Item(i));

@@ -11,6 +11,7 @@
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Platform/Time.h"
 
+#include <cstring>
 #include <string>
 
 namespace Game
@@ -158,19 +159,52 @@ void TweenEngine::RepeatTween()
 
 void TweenEngine::InvokeCallback(const char* key)
 {
-    if (arguments == nullptr || arguments->ContainsText(TweenArgKey::IsChild))
+    if (arguments == nullptr)
         return;
-    const int32_t index = arguments->IndexOfText(key);
-    if (index < 0)
+    if (std::strcmp(key, TweenArgKey::OnUpdate) == 0)
+    {
+        if (updateEntriesLayout != arguments->GetLayout())
+            RefreshUpdateEntries();
+        if (!updateIsChild)
+            SendCallback(key, updateMessageIndex, updateTargetIndex, updateParamsIndex);
+        return;
+    }
+    if (arguments->ContainsText(TweenArgKey::IsChild))
         return;
     const CallbackEntries entries = EntriesOf(key);
+    SendCallback(key, arguments->IndexOfText(key), arguments->IndexOfText(entries.m_Target),
+                 arguments->IndexOfText(entries.m_Params));
+}
+
+void TweenEngine::RefreshUpdateEntries()
+{
+    updateEntriesLayout = arguments->GetLayout();
+    updateIsChild = arguments->ContainsText(TweenArgKey::IsChild);
+    updateMessageIndex = arguments->IndexOfText(TweenArgKey::OnUpdate);
+    updateTargetIndex = arguments->IndexOfText(TweenArgKey::OnUpdateTarget);
+    updateParamsIndex = arguments->IndexOfText(TweenArgKey::UpdateParams);
+}
+
+void TweenEngine::WriteUpdateParams(System::Object* value)
+{
+    if (updateEntriesLayout != arguments->GetLayout())
+        RefreshUpdateEntries();
+    if (updateParamsIndex >= 0)
+        arguments->SetValueAt(updateParamsIndex, value);
+    else
+        arguments->SetText(TweenArgKey::UpdateParams, value);
+}
+
+void TweenEngine::SendCallback(const char* key, int32_t messageIndex, int32_t targetIndex, int32_t paramsIndex)
+{
+    if (messageIndex < 0)
+        return;
     NuvraEngine::GameObject* receiver = host;
-    const int32_t targetIndex = arguments->IndexOfText(entries.m_Target);
     if (targetIndex >= 0)
         receiver = AsReference<NuvraEngine::GameObject>(arguments->ValueAt(targetIndex));
     if (receiver == nullptr)
         RaiseNullReference();
-    System::Object* message = arguments->ValueAt(index);
+    System::Object* message = arguments->ValueAt(messageIndex);
     if (message == nullptr || message->GetScriptingClass() != System::String::VorpexClass())
     {
         const std::string text = "Tween Error: the callback under '" + std::string(key) +
@@ -179,7 +213,8 @@ void TweenEngine::InvokeCallback(const char* key)
         NuvraEngine::Object::Destroy(this);
         return;
     }
-    receiver->SendMessage(static_cast<System::String*>(message), arguments->GetText(entries.m_Params),
+    receiver->SendMessage(static_cast<System::String*>(message),
+                          paramsIndex >= 0 ? arguments->ValueAt(paramsIndex) : nullptr,
                           NuvraEngine::SendMessageOptions::DontRequireReceiver);
 }
 

@@ -150,14 +150,14 @@ void TweenEngine::UpdateValueFloat()
 {
     auto& v = *floatTargets;
     v[2] = Eased(easeCurve, v[0], v[1], progress);
-    arguments->SetText(TweenArgKey::UpdateParams, NuvraEngine::BoxFloat(progress == 1.0f ? v[1] : v[2]));
+    WriteUpdateParams(NuvraEngine::BoxFloat(progress == 1.0f ? v[1] : v[2]));
 }
 
 void TweenEngine::UpdateValueVector2()
 {
     auto& v = *vector2Targets;
     v[2] = Vector2(Eased(easeCurve, v[0].x, v[1].x, progress), Eased(easeCurve, v[0].y, v[1].y, progress));
-    arguments->SetText(TweenArgKey::UpdateParams, NuvraEngine::Box(progress == 1.0f ? v[1] : v[2]));
+    WriteUpdateParams(NuvraEngine::Box(progress == 1.0f ? v[1] : v[2]));
 }
 
 void TweenEngine::UpdateValueVector3()
@@ -165,7 +165,7 @@ void TweenEngine::UpdateValueVector3()
     auto& v = *vectorTargets;
     v[2] = Vector3(Eased(easeCurve, v[0].x, v[1].x, progress), Eased(easeCurve, v[0].y, v[1].y, progress),
                    Eased(easeCurve, v[0].z, v[1].z, progress));
-    arguments->SetText(TweenArgKey::UpdateParams, NuvraEngine::Box(progress == 1.0f ? v[1] : v[2]));
+    WriteUpdateParams(NuvraEngine::Box(progress == 1.0f ? v[1] : v[2]));
 }
 
 void TweenEngine::UpdateValueColor()
@@ -173,7 +173,7 @@ void TweenEngine::UpdateValueColor()
     auto& v = *colorTargets;
     v[2] = Color(Eased(easeCurve, v[0].r, v[1].r, progress), Eased(easeCurve, v[0].g, v[1].g, progress),
                  Eased(easeCurve, v[0].b, v[1].b, progress), Eased(easeCurve, v[0].a, v[1].a, progress));
-    arguments->SetText(TweenArgKey::UpdateParams, NuvraEngine::Box(progress == 1.0f ? v[1] : v[2]));
+    WriteUpdateParams(NuvraEngine::Box(progress == 1.0f ? v[1] : v[2]));
 }
 
 void TweenEngine::UpdateValueRect()
@@ -183,6 +183,6 @@ void TweenEngine::UpdateValueRect()
                 Eased(easeCurve, v[0].m_YMin, v[1].m_YMin, progress),
                 Eased(easeCurve, v[0].m_Width, v[1].m_Width, progress),
                 Eased(easeCurve, v[0].m_Height, v[1].m_Height, progress));
-    arguments->SetText(TweenArgKey::UpdateParams, NuvraEngine::Box(progress == 1.0f ? v[1] : v[2]));
+    WriteUpdateParams(NuvraEngine::Box(progress == 1.0f ? v[1] : v[2]));
 }
 } // namespace Game
