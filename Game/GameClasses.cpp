@@ -103,6 +103,7 @@
 #include "Game/World/Random/RandomTextList.h"
 #include "Game/World/Behaviours/PlayerTimeSelfDestruct.h"
 #include "Game/World/Movers/MoverClasses.h"
+#include "Game/Presentation/Tween/TweenEngine.h"
 #include "Game/World/Util/TuningSet.h"
 #include "Game/World/Spawning/EnemySpawner.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -928,6 +929,7 @@ void RegisterGameClasses()
     RegisterRunWorldClasses();
     RegisterWorldBehaviourClasses();
     RegisterMoverClasses();
+    RegisterTweenClasses();
     // The sound player, debug-overlay switches, patrol mover, blinking
     // light, lock indicator, delayed activator, exit trigger and markers.
     RegisterSceneComponentClasses();

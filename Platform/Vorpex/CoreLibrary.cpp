@@ -4,6 +4,8 @@
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/Disposable.h"
 #include "Platform/Vorpex/ManagedArray.h"
+#include "Platform/Vorpex/ManagedArrayList.h"
+#include "Platform/Vorpex/ManagedHashtable.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -111,6 +113,8 @@ void RegisterCoreLibraryClasses()
     System::IDisposable::VorpexClass();
     System::Delegate::VorpexClass();
     System::MulticastDelegate::VorpexClass();
+    System::Collections::Hashtable::VorpexClass();
+    System::Collections::ArrayList::VorpexClass();
 }
 } // namespace Nuvra::Vorpex
 

@@ -4,6 +4,7 @@
 // for the last of 40 entries in the effect group, which pays the linear
 // lookup over the 39 before it.
 
+#include "bench/game/ScriptComponentRuntime.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/Objects/BehaviourManager.h"
@@ -45,14 +46,7 @@ void Prepare()
 {
     if (s_Pool != nullptr)
         return;
-    Game::Testing::StartGameLibraryRuntime();
-    // Script components need the behaviour managers and the delayed calls
-    // (coroutines queue on them), as a loaded scene has them.
-    Nuvra::InitializeBehaviourManagers();
-    Nuvra::SetManagerInTable(Nuvra::kDelayedCallManagerIndex,
-                             static_cast<Nuvra::DelayedCallManager*>(
-                                 Nuvra::ProduceObject(Nuvra::ClassIDs::DelayedCallManager, 0, Nuvra::kMemBaseObject,
-                                                      Nuvra::kCreateObjectDefault)));
+    Bench::StartScriptComponentRuntime();
     GameObject* holder = GameObject::New(Nuvra::Vorpex::NewString("Effect Pool"));
     s_Pool = holder->AddComponent<EffectSpawner>();
     if (EffectSpawner::get_Instance() != s_Pool)

@@ -7,6 +7,7 @@
 // and 150 of the same enemies, against a plain loop over the positions
 // doing the same horizontal reach test and keeping the minimum.
 
+#include "bench/game/ScriptComponentRuntime.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Run/LevelDatabase.h"
@@ -51,14 +52,7 @@ void Populate(int count)
 {
     if (s_Registry == nullptr)
     {
-        Game::Testing::StartGameLibraryRuntime();
-        // Script components need the behaviour managers and the delayed
-        // calls (their start runs as one), as a loaded scene has them.
-        Nuvra::InitializeBehaviourManagers();
-        Nuvra::SetManagerInTable(Nuvra::kDelayedCallManagerIndex,
-                                 static_cast<Nuvra::DelayedCallManager*>(Nuvra::ProduceObject(
-                                     Nuvra::ClassIDs::DelayedCallManager, 0, Nuvra::kMemBaseObject,
-                                     Nuvra::kCreateObjectDefault)));
+        Bench::StartScriptComponentRuntime();
         GameObject* holder = GameObject::New(Nuvra::Vorpex::NewString("Registry"));
         s_Registry = holder->AddComponent<EntityRegistry>();
     }

@@ -4,6 +4,7 @@
 // incrementing an std::unordered_map<std::string, int> entry with the same
 // keys.
 
+#include "bench/game/ScriptComponentRuntime.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/Progression/Stats/ProgressStatDefinition.h"
@@ -41,12 +42,7 @@ void Prepare()
 {
     if (s_Tracker != nullptr)
         return;
-    Game::Testing::StartGameLibraryRuntime();
-    Nuvra::InitializeBehaviourManagers();
-    Nuvra::SetManagerInTable(Nuvra::kDelayedCallManagerIndex,
-                             static_cast<Nuvra::DelayedCallManager*>(
-                                 Nuvra::ProduceObject(Nuvra::ClassIDs::DelayedCallManager, 0, Nuvra::kMemBaseObject,
-                                                      Nuvra::kCreateObjectDefault)));
+    Bench::StartScriptComponentRuntime();
     // The game's service: goals read their statistics from the tracker.
     Game::SaveStore::InstallService();
     s_Tracker = NuvraEngine::GameObject::New(NewString("Progress"))->AddComponent<ProgressTracker>();

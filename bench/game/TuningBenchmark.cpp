@@ -5,6 +5,7 @@
 // the same key. Each reports the managed bytes it allocated per call,
 // which must stay 0.
 
+#include "bench/game/ScriptComponentRuntime.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/World/Random/RandomSlotTable.h"
 #include "Game/World/Tuning/DifficultyTables.h"
@@ -40,12 +41,7 @@ void Prepare()
 {
     if (s_Speeds != nullptr)
         return;
-    Game::Testing::StartGameLibraryRuntime();
-    Nuvra::InitializeBehaviourManagers();
-    Nuvra::SetManagerInTable(Nuvra::kDelayedCallManagerIndex,
-                             static_cast<Nuvra::DelayedCallManager*>(
-                                 Nuvra::ProduceObject(Nuvra::ClassIDs::DelayedCallManager, 0, Nuvra::kMemBaseObject,
-                                                      Nuvra::kCreateObjectDefault)));
+    Bench::StartScriptComponentRuntime();
     // The controller's managed side is all a lookup reads: its difficulty
     // and game mode.
     Game::GameFlowController* flow = Nuvra::Vorpex::New<Game::GameFlowController>();

@@ -12,6 +12,7 @@
 #include "Game/Orchestration/Scene/TestSceneSetup.h"
 #include "Game/Orchestration/Scene/TokenCounterHud.h"
 #include "Game/Orchestration/Scene/TriggerDamageSender.h"
+#include "Game/Orchestration/Scene/TweenPulse.h"
 #include "Game/UI/Toolkit/PointerWidget.h"
 #include "Game/World/WorldObject.h"
 #include "Platform/Vorpex/ClassRegistration.h"
@@ -45,6 +46,7 @@ void RegisterSceneClasses()
     AnimatorTriggerTest::VorpexClass();
     LevelDecorationEntry::VorpexClass();
     LevelDecoration::VorpexClass();
+    TweenPulse::VorpexClass();
 }
 } // namespace Game
 

@@ -1,0 +1,244 @@
+#pragma once
+// TweenEngine: one running tween, a component on the object it animates,
+// and (in its static members) the tween library: requests, the shared
+// registry of argument tables, the easing curves and tween control.
+//
+//   Hashtable* args = TweenEngine::MakeArgs(items);        // key, value, key, value ...
+//   TweenEngine::TweenValue(host, args);                   // from, to, onupdate: the message
+//   TweenEngine::PauseTweens(host);  TweenEngine::ResumeTweens(host);
+//   TweenEngine::StopTweensNamed(NewString("pulse"));
+//
+// A request normalises the caller's table (lower-case keys, whole and
+// double numbers as floats), writes its kind and variant, and launches it:
+// the table goes to the front of `registry` and a TweenEngine is added to
+// the target, which reads the newest table naming its object when it wakes.
+// After its delay the tween begins (start callback, conflicts, targets),
+// steps once a frame (or fixed step, for objects with a body) through the
+// step function its kind and variant bind, and at the end snaps to the exact
+// end value, repeats or is discarded.
+//
+// Kinds plug in through the dispatch table in TweenTargets.cpp: a row names
+// a kind and variant text and binds a builder (run once when the tween
+// begins) and a step (run every frame); the builders and steps of a kind are
+// members of this class working on the target arrays below. A kind without
+// rows runs its timing and callbacks and changes nothing.
+//
+// Main thread only: the registry is shared by every tween without locks.
+
+#include "Game/Presentation/Tween/TweenVocabulary.h"
+
+#include "Platform/Vorpex/ManagedArray.h"
+#include "Platform/Vorpex/ManagedEnumerator.h"
+#include "Platform/Vorpex/ManagedHashtable.h"
+#include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Math/Color.h"
+#include "ScriptingAPI/Math/Geometry.h"
+#include "ScriptingAPI/Math/Vectors.h"
+
+#include <cstdint>
+
+namespace System::Collections
+{
+class ArrayList;
+}
+
+namespace Game
+{
+using System::Collections::Hashtable;
+
+class TweenEngine : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(TweenEngine, NuvraEngine::ScriptBehaviour)
+public:
+    using StepFunction = void (TweenEngine::*)();
+
+    // --- Requests and the registry --------------------------------------------
+    // The argument tables of queued and running tweens, newest first.
+    static System::Collections::ArrayList* registry;
+    static System::Collections::ArrayList* GetRegistry();
+    // A table from alternating keys and values; null (with an error) for an
+    // odd count; a repeated key raises the table's duplicate-key error.
+    static Hashtable* MakeArgs(System::ArrayOf<System::Object*>* items);
+    // A new table with lower-cased keys; whole and double-precision numbers
+    // of the given table are turned into floats in place first. A null table
+    // or value raises System.NullReferenceException.
+    static Hashtable* NormalizeArgs(Hashtable* table);
+    // Completes id and target, queues the table and adds the component. When
+    // the target is missing the table leaves the registry again and the
+    // null-reference error goes to the caller.
+    static void Launch(NuvraEngine::GameObject* target, Hashtable* table);
+    // 15 characters drawn from a 60-character alphabet.
+    static System::String* NewTweenId();
+    // A value tween: From and To (float, Vector2, Vector3, Color or Rect),
+    // each new value handed to the message under `TweenArgKey::OnUpdate`.
+    static void TweenValue(NuvraEngine::GameObject* target, Hashtable* table);
+
+    // --- Control ----------------------------------------------------------------
+    static void PauseTweens(NuvraEngine::GameObject* target);
+    static void PauseTweens(NuvraEngine::GameObject* target, bool includeChildren);
+    static void PauseTweens(NuvraEngine::GameObject* target, System::String* kindPrefix);
+    static void PauseTweens(NuvraEngine::GameObject* target, System::String* kindPrefix, bool includeChildren);
+    static void PauseTweens();
+    static void PauseTweens(System::String* kindPrefix);
+    static void ResumeTweens(NuvraEngine::GameObject* target);
+    static void ResumeTweens(NuvraEngine::GameObject* target, bool includeChildren);
+    static void ResumeTweens(NuvraEngine::GameObject* target, System::String* kindPrefix);
+    static void ResumeTweens(NuvraEngine::GameObject* target, System::String* kindPrefix, bool includeChildren);
+    static void ResumeTweens();
+    static void ResumeTweens(System::String* kindPrefix);
+    static void StopTweens(NuvraEngine::GameObject* target);
+    static void StopTweens(NuvraEngine::GameObject* target, bool includeChildren);
+    static void StopTweens(NuvraEngine::GameObject* target, System::String* kindPrefix);
+    static void StopTweens(NuvraEngine::GameObject* target, System::String* kindPrefix, bool includeChildren);
+    static void StopTweens();
+    static void StopTweens(System::String* kindPrefix);
+    static void StopTweensNamed(NuvraEngine::GameObject* target, System::String* name);
+    static void StopTweensNamed(NuvraEngine::GameObject* target, System::String* name, bool includeChildren);
+    static void StopTweensNamed(System::String* name);
+    static int32_t CountTweens();
+    static int32_t CountTweens(System::String* kindPrefix);
+    static int32_t CountTweens(NuvraEngine::GameObject* target);
+    static int32_t CountTweens(NuvraEngine::GameObject* target, System::String* kindPrefix);
+
+    // --- Easing curves ------------------------------------------------------------
+    static float EaseLinear(float start, float end, float value);
+    static float EaseSpring(float start, float end, float value);
+    static float EaseInQuad(float start, float end, float value);
+    static float EaseOutQuad(float start, float end, float value);
+    static float EaseInOutQuad(float start, float end, float value);
+    static float EaseInCubic(float start, float end, float value);
+    static float EaseOutCubic(float start, float end, float value);
+    static float EaseInOutCubic(float start, float end, float value);
+    static float EaseInQuart(float start, float end, float value);
+    static float EaseOutQuart(float start, float end, float value);
+    static float EaseInOutQuart(float start, float end, float value);
+    static float EaseInQuint(float start, float end, float value);
+    static float EaseOutQuint(float start, float end, float value);
+    static float EaseInOutQuint(float start, float end, float value);
+    static float EaseInSine(float start, float end, float value);
+    static float EaseOutSine(float start, float end, float value);
+    static float EaseInOutSine(float start, float end, float value);
+    static float EaseInExpo(float start, float end, float value);
+    static float EaseOutExpo(float start, float end, float value);
+    static float EaseInOutExpo(float start, float end, float value);
+    static float EaseInCirc(float start, float end, float value);
+    static float EaseOutCirc(float start, float end, float value);
+    static float EaseInOutCirc(float start, float end, float value);
+    static float EaseInBounce(float start, float end, float value);
+    static float EaseOutBounce(float start, float end, float value);
+    static float EaseInOutBounce(float start, float end, float value);
+    static float EaseInBack(float start, float end, float value);
+    static float EaseOutBack(float start, float end, float value);
+    static float EaseInOutBack(float start, float end, float value);
+    static float EaseInElastic(float start, float end, float value);
+    static float EaseOutElastic(float start, float end, float value);
+    static float EaseInOutElastic(float start, float end, float value);
+    // The curve an easing kind selects; null outside 0 .. 31.
+    static EaseCurveFunction CurveOfKind(int32_t kind);
+    // Binds `easeCurve` from `easeKind`; a kind outside 0 .. 31 binds the
+    // default kind's curve, so a stray number never leaves a tween without one.
+    void ChooseEaseCurve();
+
+    // --- Lifecycle (engine messages and coroutines) --------------------------------
+    void Awake();
+    void ReadArguments();
+    System::Collections::IEnumerator* Start() { return StartRoutine(); }
+    System::Collections::IEnumerator* DelayRoutine() { return DelayRoutineBody(); }
+    System::Collections::IEnumerator* RestartRoutine() { return RestartRoutineBody(); }
+    void Update();
+    void FixedUpdate();
+    void OnEnable();
+    void ContinueDelay();
+
+    // --- Run cycle ----------------------------------------------------------------------
+    void BeginTween();
+    void ResolveConflicts();
+    void StepTween();
+    void AdvanceProgress();
+    void FinishTween();
+    void RepeatTween();
+    void InvokeCallback(const char* key);
+    void Discard();
+
+    // --- Targets and steps ---------------------------------------------------------------
+    void BuildTargets();
+    void SetupValueFloat();
+    void SetupValueVector2();
+    void SetupValueVector3();
+    void SetupValueColor();
+    void SetupValueRect();
+    void UpdateValueFloat();
+    void UpdateValueVector2();
+    void UpdateValueVector3();
+    void UpdateValueColor();
+    void UpdateValueRect();
+    // `duration` from a distance and the table's speed; a speed that gives no
+    // finite, non-negative duration leaves 0 (the tween ends on its next
+    // frame) with one warning naming the tween.
+    void SetDurationFromSpeed(float distance);
+
+    // --- Fields -------------------------------------------------------------------------------
+    System::String* tweenId;
+    System::String* kind;
+    System::String* variant;
+    System::String* tweenName;
+    int32_t easeKind;
+    float duration;
+    float delay;
+    LoopKind loopKind;
+    bool isRunning;
+    bool isPaused;
+    float elapsed;
+    float progress;
+    float delayStartTime;
+    bool isLocal;
+    bool isRestarting;
+    bool isReversed;
+    bool resumeAfterPause;
+    bool usesPhysics;
+    Hashtable* arguments;
+    int32_t space;
+    EaseCurveFunction easeCurve;
+    StepFunction applyStep;
+    // [0] from, [1] to, [2] current; the transform kinds add their own slots.
+    System::ArrayOf<NuvraEngine::Vector3>* vectorTargets;
+    System::ArrayOf<NuvraEngine::Vector2>* vector2Targets;
+    // rows x 3 colours, row r at [3r]: from, to, current.
+    System::ArrayOf<NuvraEngine::Color>* colorTargets;
+    System::ArrayOf<float>* floatTargets;
+    System::ArrayOf<NuvraEngine::Rect>* rectTargets;
+    NuvraEngine::Vector3 positionBeforeStep;
+    NuvraEngine::Vector3 positionAfterStep;
+    int32_t colorProperty;
+    float lastRealTime;
+    bool useRealTime;
+    // Set when the delay routine that `Start` waits on ran to its end; a
+    // routine stopped by a pause leaves it clear, so `Start` never begins a
+    // tween that the resumed delay begins.
+    bool delayRanOut;
+    // The object this tween runs on, kept from the wake-up: the callbacks of
+    // every frame need it, and the component never changes its object.
+    NuvraEngine::GameObject* host;
+    // Where the update callback's entries sit in `arguments` (-1: absent),
+    // found again whenever the table gains or loses an entry: every frame
+    // reads them.
+    int32_t updateEntriesLayout;
+    bool updateIsChild;
+    int32_t updateMessageIndex;
+    int32_t updateTargetIndex;
+    int32_t updateParamsIndex;
+
+private:
+    Nuvra::Vorpex::ManagedEnumerator StartRoutine();
+    Nuvra::Vorpex::ManagedEnumerator DelayRoutineBody();
+    Nuvra::Vorpex::ManagedEnumerator RestartRoutineBody();
+    bool HasReachedEnd() const;
+    void RefreshUpdateEntries();
+    // Writes the value steps' current value under `TweenArgKey::UpdateParams`.
+    void WriteUpdateParams(System::Object* value);
+    void SendCallback(const char* key, int32_t messageIndex, int32_t targetIndex, int32_t paramsIndex);
+};
+
+// Registers the tween library's classes (the component and its enums).
+void RegisterTweenClasses();
+} // namespace Game
