@@ -1,7 +1,10 @@
 #include "Tests/Support/Game/PoolFixtures.h"
 
+#include "Game/Core/Singletons/OrderedMap.h"
+#include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/World/Pools/ItemDefinition.h"
 #include "Game/World/Pools/ItemPool.h"
+#include "Game/World/Pools/UpgradeNode.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -27,5 +30,19 @@ ItemPool* MakeItemPool(const std::vector<PoolItem>& items)
         pool->allItems->Add(MakeItemDefinition(item));
     object->SetActive(true);
     return pool;
+}
+
+std::string DescribeGrid(OrderedMap<int32_t, UpgradeNode*>* map)
+{
+    std::string text;
+    for (int32_t i = 0; map != nullptr && i < map->get_Count(); ++i)
+    {
+        UpgradeNode* node = map->GetValueAt(i);
+        text += (text.empty() ? "" : " ") + std::to_string(node->slot) + ":" +
+                Nuvra::Vorpex::StringToUtf8(node->upgradeId).c_str();
+        if (node->upgrade != nullptr)
+            text += " " + std::to_string(node->get_State()) + "/" + std::to_string(node->upgrade->get_Rarity());
+    }
+    return text;
 }
 } // namespace Game::Testing

@@ -4,6 +4,7 @@
 // of the rebuild that follows.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Support/Game/PoolFixtures.h"
 
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
@@ -39,26 +40,12 @@ void TracePoolLine(const char* message, const char*, Nuvra::LogType, bool)
         Trace("log: %s", text.substr(0, text.find('\n')).c_str());
 }
 
-// "slot:id state/rarity" for every placed node.
-std::string Grid(UpgradePool::NodeMap* map)
-{
-    std::string text;
-    for (int32_t i = 0; map != nullptr && i < map->get_Count(); ++i)
-    {
-        UpgradeNode* node = map->GetValueAt(i);
-        text += (text.empty() ? "" : " ") + std::to_string(node->slot) + ":" + Utf8(node->upgradeId);
-        if (node->upgrade != nullptr)
-            text += " " + std::to_string(node->get_State()) + "/" + std::to_string(node->upgrade->get_Rarity());
-    }
-    return text;
-}
-
 void TraceRun(const char* label)
 {
     UpgradePool* pool = UpgradePool::get_Instance();
-    Trace("%s kind 3 grid: %s", label, Grid(pool->kind3Nodes).c_str());
-    Trace("%s kind 4 grid: %s", label, Grid(pool->kind4Nodes).c_str());
-    Trace("%s kind 2 grid: %s", label, Grid(pool->kind2Nodes).c_str());
+    Trace("%s kind 3 grid: %s", label, DescribeGrid(pool->kind3Nodes).c_str());
+    Trace("%s kind 4 grid: %s", label, DescribeGrid(pool->kind4Nodes).c_str());
+    Trace("%s kind 2 grid: %s", label, DescribeGrid(pool->kind2Nodes).c_str());
     ItemPool* items = ItemPool::get_Instance();
     for (int32_t category = 0; category < items->categoryCount; ++category)
     {
@@ -102,7 +89,7 @@ void TwoRuns(GameArena& arena)
         UpgradeEffect* bought = pool->kind3Nodes->Get(0)->upgrade;
         UpgradeManager::get_Instance()->kind3Upgrades->Acquire(bought, false, false);
         UpgradePool::RebuildForRun();
-        Trace("acquired %s: kind 3 grid: %s", Utf8(bought->id).c_str(), Grid(pool->kind3Nodes).c_str());
+        Trace("acquired %s: kind 3 grid: %s", Utf8(bought->id).c_str(), DescribeGrid(pool->kind3Nodes).c_str());
     }
     arena.StepFrames(1);
 }
@@ -136,7 +123,7 @@ std::string Node(const std::string& line, int32_t slot)
 TEST_F(PoolsContentTest, TwoRunsWithTheSameSeedPlaceDrawAndPriceAlikeAndABoughtUpgradeChangesTheGrid)
 {
     const ArenaRun run = Run(&TwoRuns);
-    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
     const std::vector<std::string> first = LinesOf(run.m_Trace, "run 1");
     const std::vector<std::string> second = LinesOf(run.m_Trace, "run 2");
@@ -157,8 +144,10 @@ TEST_F(PoolsContentTest, TwoRunsWithTheSameSeedPlaceDrawAndPriceAlikeAndABoughtU
         }
     EXPECT_EQ(gridLines, 9);
 
-    // The bought upgrade sorts first onto slot 0, acquired at rarity 0; the
-    // node that hangs on slot 0 (slot 6) opens, where it waited in run 1.
+    // The bought upgrade stood on slot 0 and waited for nothing; what
+    // hung on it (slot 6) was closed. Rebuilt, it is acquired at rarity 0
+    // and sorts after the still purchasable upgrades (state 4 sorts before
+    // 3), and the node hanging on its new slot opens.
     std::string acquired;
     for (const std::string& line : run.m_Trace)
         if (line.find(" acquired ") != std::string::npos)
@@ -166,9 +155,17 @@ TEST_F(PoolsContentTest, TwoRunsWithTheSameSeedPlaceDrawAndPriceAlikeAndABoughtU
     ASSERT_FALSE(acquired.empty()) << ::testing::PrintToString(run.m_Trace);
     const size_t idAt = acquired.find("acquired ") + 9;
     const std::string boughtId = acquired.substr(idAt, acquired.find(':', idAt) - idAt);
-    EXPECT_EQ(Node(acquired, 0), boughtId + " 3/0") << acquired;
-    EXPECT_EQ(Node(acquired, 6).substr(Node(acquired, 6).find(' ') + 1, 1), "4") << acquired;
-    EXPECT_EQ(Node(first[0], 6).substr(Node(first[0], 6).find(' ') + 1, 1), "1") << first[0];
+    EXPECT_EQ(Node(first[0], 0), boughtId + " 4/0") << first[0];
+    EXPECT_EQ(Node(first[0], 6).substr(0, Node(first[0], 6).find('/')).back(), '1') << first[0];
+    int32_t boughtSlot = -1;
+    for (int32_t slot = 0; slot < 6; ++slot)
+        if (Node(acquired, slot) == boughtId + " 3/0")
+            boughtSlot = slot;
+    ASSERT_GE(boughtSlot, 0) << acquired;
+    for (int32_t slot = 0; slot < boughtSlot; ++slot)
+        EXPECT_EQ(Node(acquired, slot).substr(Node(acquired, slot).find(' ') + 1, 2), "4/") << acquired;
+    EXPECT_EQ(Node(acquired, boughtSlot + 6).substr(Node(acquired, boughtSlot + 6).find(' ') + 1, 2), "4/")
+        << acquired;
 }
 } // namespace
 } // namespace Game::Testing

@@ -8,6 +8,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Upgrades/UpgradeArena.h"
+#include "Tests/Support/Game/PoolFixtures.h"
 
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
@@ -105,20 +106,6 @@ UpgradeList* MakeUpgrades(const std::vector<UpgradeSpec>& specs)
     return list;
 }
 
-// "slot:id state/rarity", in the map's order.
-std::string Describe(UpgradePool::NodeMap* map)
-{
-    std::string text;
-    for (int32_t i = 0; i < map->get_Count(); ++i)
-    {
-        UpgradeNode* node = map->GetValueAt(i);
-        text += (text.empty() ? "" : " ") + std::to_string(node->slot) + ":" + Utf8(node->upgradeId);
-        if (node->upgrade != nullptr)
-            text += " " + std::to_string(node->get_State()) + "/" + std::to_string(node->upgrade->get_Rarity());
-    }
-    return text;
-}
-
 struct GridCase
 {
     const char* m_Name;
@@ -156,13 +143,13 @@ void BuildsGrids(GameArena& arena)
 {
     FakeServices fakes;
     for (const GridCase& grid : kGridCases)
-        Trace("%s", Describe(UpgradePool::BuildGrid(MakeLayout(3, grid.m_Nodes), MakeUpgrades(grid.m_Upgrades))).c_str());
+        Trace("%s", DescribeGrid(UpgradePool::BuildGrid(MakeLayout(3, grid.m_Nodes), MakeUpgrades(grid.m_Upgrades))).c_str());
 
     // A row of the two top rows: cheap up to two past the acquired members.
     UpgradeLayout* row = MakeLayout(2, RowNodes(1, 1));
     UpgradePool::NodeMap* map = UpgradePool::IndexBySlot(row->nodes);
     UpgradePool::PlaceGroup(map, MakeUpgrades({{"h", 3}, {"m1", 3}, {"m2", 4}, {"m3", 1}}), 0);
-    Trace("row 0 of states 3 3 4 1: %s", Describe(map).c_str());
+    Trace("row 0 of states 3 3 4 1: %s", DescribeGrid(map).c_str());
     arena.StepFrames(1);
 }
 
@@ -217,7 +204,7 @@ std::string Row(UpgradePool::NodeMap* map, int32_t row)
     auto* slots = New<UpgradePool::NodeList>();
     for (int32_t j = 0; j < 4; ++j)
         slots->Add(map->Get(row * 4 + j));
-    return Describe(UpgradePool::IndexBySlot(slots));
+    return DescribeGrid(UpgradePool::IndexBySlot(slots));
 }
 
 void GroupsRowsByMode(GameArena& arena)
@@ -262,7 +249,7 @@ void ReportsMismatches(GameArena& arena)
     // More upgrades than nodes: both errors, then the layout's three nodes.
     UpgradePool::NodeMap* shorter = UpgradePool::BuildGrid(MakeLayout(3, {{0, {}}, {1, {}}, {2, {}}}),
                                                           MakeUpgrades({{"u1", 1}, {"u2", 1}, {"u3", 1}, {"u4", 1}}));
-    Trace("three nodes for four upgrades: %s", Describe(shorter).c_str());
+    Trace("three nodes for four upgrades: %s", DescribeGrid(shorter).c_str());
     // Fewer upgrades than nodes, and a prerequisite the layout lacks: the
     // checked reads raise instead of reading past the data.
     const std::vector<std::pair<const char*, std::vector<NodeSpec>>> broken = {
@@ -403,15 +390,17 @@ UpgradeEffect* Kind3Upgrade(SlotWorld& world, const char* id)
 }
 
 // r01 at slot 0 with three dependants (r02 acquired, r03 locked, r04 open)
-// and an unfilled node, r05 at slot 4 with r06 hanging on it; r07 owned but
-// on no node.
+// and an unfilled node, r05 at slot 4 with r06 hanging on it; r11 owned but
+// on no node. The removed ones are plain upgrades, whose removal hook needs
+// no player.
 SlotWorld MakeSlotWorld(ProgressWorld& progress)
 {
     SlotWorld world;
     ProgressTracker* tracker = progress.MakeTracker(false);
-    for (const char* id : {"upgradeBought_r01", "upgradeBought_r07", "kind3UpgradesBought"})
+    for (const char* id : {"upgradeBought_r01", "upgradeBought_r11", "kind3UpgradesBought"})
         tracker->definitions->Add(Definition(id, kRun));
     tracker->Load();
+    tracker->ResetCategory(1);
     world.m_Kind3 = MakeKind3("r");
     MakeManager(world.m_Kind3, MakeKind2("a"));
     UpgradePool* pool = NuvraEngine::GameObject::New(S("Upgrade Pool"))->AddComponent<UpgradePool>();
@@ -432,12 +421,13 @@ SlotWorld MakeSlotWorld(ProgressWorld& progress)
     }
     pool->kind3Nodes = UpgradePool::IndexBySlot(list);
     const std::vector<std::pair<const char*, int32_t>> states = {
-        {"r01", 3}, {"r02", 3}, {"r03", 0}, {"r04", 4}, {"r05", 1}, {"r06", 4}, {"r07", 3}};
+        {"r01", 3}, {"r02", 3}, {"r03", 0}, {"r04", 4}, {"r05", 1}, {"r06", 4}, {"r11", 3}};
     for (const auto& [id, state] : states)
         Kind3Upgrade(world, id)->set_State(state);
-    for (const char* id : {"r01", "r02", "r07"})
+    world.m_Kind3->owned = New<UpgradeCollection::UpgradeList>();
+    for (const char* id : {"r01", "r02", "r11"})
         world.m_Kind3->get_Owned()->Add(Kind3Upgrade(world, id));
-    for (const char* stat : {"upgradeBought_r01", "upgradeBought_r07", "kind3UpgradesBought"})
+    for (const char* stat : {"upgradeBought_r01", "upgradeBought_r11", "kind3UpgradesBought"})
         ProgressTracker::AddToStat(S(stat), 1);
 
     world.m_EffectParent = NuvraEngine::GameObject::New(S("Effects"));
@@ -453,7 +443,7 @@ SlotWorld MakeSlotWorld(ProgressWorld& progress)
 std::string States(SlotWorld& world)
 {
     std::string text;
-    for (const char* id : {"r01", "r02", "r03", "r04", "r05", "r06", "r07"})
+    for (const char* id : {"r01", "r02", "r03", "r04", "r05", "r06", "r11"})
         text += (text.empty() ? "" : " ") + std::to_string(Kind3Upgrade(world, id)->get_State());
     return text;
 }
@@ -461,8 +451,8 @@ std::string States(SlotWorld& world)
 std::string Stats()
 {
     std::string text;
-    for (const char* stat : {"upgradeBought_r01", "upgradeBought_r07", "kind3UpgradesBought"})
-        text += (text.empty() ? "" : " ") + std::to_string(ProgressTracker::ReadStatValue(S(stat), 1, -1));
+    for (const char* stat : {"upgradeBought_r01", "upgradeBought_r11", "kind3UpgradesBought"})
+        text += (text.empty() ? "" : " ") + std::to_string(ProgressTracker::GetStatValue(S(stat), 1, -1));
     return text;
 }
 
@@ -482,7 +472,7 @@ void Removes(GameArena& arena)
           Ids(world.m_Kind3->get_Owned()).c_str(), world.m_EffectParent->get_transform()->get_childCount());
 
     // Locked: nothing at all until the lock is reset.
-    world.m_Slot->set_Upgrade(Kind3Upgrade(world, "r07"));
+    world.m_Slot->set_Upgrade(Kind3Upgrade(world, "r11"));
     world.m_Slot->RemoveUpgrade();
     Trace("locked: states %s, stats %s, owned %s, effects %d", States(world).c_str(), Stats().c_str(),
           Ids(world.m_Kind3->get_Owned()).c_str(), world.m_EffectParent->get_transform()->get_childCount());
@@ -490,7 +480,7 @@ void Removes(GameArena& arena)
     // On no node: out of the collection all the same, the grid untouched.
     OwnedUpgradeSlot::ResetRemovalLock();
     world.m_Slot->RemoveUpgrade();
-    Trace("r07 on no node: states %s, stats %s, owned %s", States(world).c_str(), Stats().c_str(),
+    Trace("r11 on no node: states %s, stats %s, owned %s", States(world).c_str(), Stats().c_str(),
           Ids(world.m_Kind3->get_Owned()).c_str());
 
     // A kind without a grid: no kind statistic, no node.
@@ -519,12 +509,12 @@ TEST_F(OwnedUpgradeSlotTests, RemovalReleasesTheNodeRelocksDependantsAndLocksFur
         "0 owner list refreshed",
         // r01 purchasable again; of its dependants only the open one locks
         // again; the node on r05 is left alone.
-        "0 r01 given back: states 4 3 0 1 1 4 3, stats 0 1 0, owned r02 r07, effects 2",
-        "0 locked: states 4 3 0 1 1 4 3, stats 0 1 0, owned r02 r07, effects 2",
-        "0 removed notice kind 3 r07",
+        "0 r01 given back: states 4 3 0 1 1 4 3, stats 0 1 0, owned r02 r11, effects 2",
+        "0 locked: states 4 3 0 1 1 4 3, stats 0 1 0, owned r02 r11, effects 2",
+        "0 removed notice kind 3 r11",
         "0 log: Owned upgrade: the removed upgrade has no node in the upgrade pool",
         "0 owner list refreshed",
-        "0 r07 on no node: states 4 3 0 1 1 4 1, stats 0 0 -1, owned r02",
+        "0 r11 on no node: states 4 3 0 1 1 4 1, stats 0 0 -1, owned r02",
         "0 removed notice kind 3 r02",
         "0 log: Owned upgrade: the removed upgrade has no node in the upgrade pool",
         "0 owner list refreshed",
