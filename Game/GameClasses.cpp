@@ -4,6 +4,7 @@
 #include "Game/Combat/StartRoomExtra.h"
 #include "Game/UI/Manager/ExtraRoomPlanner.h"
 #include "Game/World/Rooms/SpecialRoomSchedule.h"
+#include "Game/World/Pools/PoolClasses.h"
 #include "Game/World/Rooms/EnemyGroupEntry.h"
 #include "Game/World/Rooms/PlacementEntry.h"
 #include "Game/World/Rooms/RoomEncounter.h"
@@ -945,6 +946,7 @@ void RegisterGameClasses()
     StartRoomExtra::VorpexClass();
     ExtraRoomPlanner::VorpexClass();
     SpecialRoomSchedule::VorpexClass();
+    RegisterPoolClasses();
     EnemyGroupEntry::VorpexClass();
     RunTuning::VorpexClass();
     // A run room's encounter, its one-item reward event and the markers of

@@ -35,6 +35,8 @@ public:
     // --- The flow's sequences: a run's end and a rebuilt combat room.
     virtual void ReportRunEnd() {}
     virtual void ReportRoomRebuilt() {}
+    // --- The shops: one more shop offer priced in currency 1.
+    virtual void CountShopOffer() {}
 };
 AnalyticsServices& GetAnalyticsServices();
 AnalyticsServices* SetAnalyticsServices(AnalyticsServices* services);
@@ -67,5 +69,6 @@ public:
     }
     static void ReportRunEnd() { GetAnalyticsServices().ReportRunEnd(); }
     static void ReportRoomRebuilt() { GetAnalyticsServices().ReportRoomRebuilt(); }
+    static void CountShopOffer() { GetAnalyticsServices().CountShopOffer(); }
 };
 } // namespace Game

@@ -40,10 +40,10 @@ namespace
 using Nuvra::Vorpex::New;
 using Nuvra::Vorpex::NewString;
 
-// The entry character kind 2 never draws as a reward, and the id a code
-// without an entry reads as.
+// The entry character kind 2 never draws as a reward, and how the log
+// names a missing current entry.
 constexpr const char* kKind2SkippedId = "slotCompanionLink";
-constexpr const char* kNoEntryId = "none";
+constexpr const char* kNoEntryLabel = "none";
 
 std::string Utf8(System::String* text) { return Nuvra::Vorpex::StringToUtf8(text).c_str(); }
 
@@ -94,7 +94,9 @@ LeveledUpgrade* UpgradeSlotTable::GetEntryForCode(int32_t code, bool applyLevel)
 System::String* UpgradeSlotTable::GetIdForCode(int32_t code)
 {
     LeveledUpgrade* entry = GetEntryForCode(code, false);
-    return entry != nullptr ? entry->id : NewString(kNoEntryId);
+    // A code without an entry has no id: the empty text, which readers of
+    // the id (models, shop offers) take as nothing to show.
+    return entry != nullptr ? entry->id : NewString("");
 }
 
 LeveledUpgrade* UpgradeSlotTable::GetDefaultEntryFor(int32_t kind)
@@ -362,7 +364,7 @@ void UpgradeSlotTable::LogOwned()
     for (int32_t index = 0; index < ownedEntries->GetCount(); ++index)
         NuvraEngine::Debug::Log(NewString(("  " + Utf8((*ownedEntries)[index]->id)).c_str()));
     NuvraEngine::Debug::Log(
-        NewString(("current: " + (current != nullptr ? Utf8(current->id) : std::string(kNoEntryId))).c_str()));
+        NewString(("current: " + (current != nullptr ? Utf8(current->id) : std::string(kNoEntryLabel))).c_str()));
 }
 } // namespace Game
 

@@ -66,6 +66,7 @@ public:
     int32_t GetCodeAtLevel(LeveledUpgrade* entry, int32_t entryLevel);
     // applyLevel: the entry takes the code's level digit, clamped to 1..3.
     LeveledUpgrade* GetEntryForCode(int32_t code, bool applyLevel);
+    // The empty text when no entry answers the code.
     System::String* GetIdForCode(int32_t code);
     LeveledUpgrade* GetDefaultEntryFor(int32_t kind);
     LeveledUpgrade* GetDefaultEntry();

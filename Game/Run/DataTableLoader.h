@@ -167,6 +167,8 @@ public:
     NuvraEngine::TextAsset* ChunkTableBText;
     NuvraEngine::TextAsset* ChunkTableCText;
     NuvraEngine::TextAsset* LastRowValuesText;
+    // Optional: content without shops leaves it out.
+    NuvraEngine::TextAsset* ShopRowsText;
     NuvraEngine::TextAsset* PromotionChanceRowsText;
     NuvraEngine::TextAsset* ModifierCountWeightsText;
     NuvraEngine::TextAsset* PickWeightRowsText;

@@ -251,6 +251,8 @@ public:
     IntList* SpecialParamWeights;
     RowListArray* PriceRowsByCharacter;
     IntArray* LastRowValues;
+    // The in-run shop's rows: kind, item id, unused, minimum and maximum price.
+    RowList* ShopRows;
     // The floor state of the run in progress (its class comes with the
     // floor generator).
     System::Object* CurrentFloor;

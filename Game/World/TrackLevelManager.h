@@ -24,12 +24,6 @@ public:
     virtual void EvaluateAchievement(class AchievementGoal*, bool) {}
     virtual void UpdateAchievementPresenter(class AchievementGoal*) {}
     virtual void ReportAchievementCompletion(class AchievementGoal*) {}
-    // --- The flow's sequences: the item pool's ending entry for a character
-    // (false: none), its refresh after a profile reset, and the upgrade
-    // pool rebuilt for a new run.
-    virtual bool PickEndingItem(int32_t, int32_t&) { return false; }
-    virtual void RefreshItemPool() {}
-    virtual void RebuildUpgradePool() {}
     // --- The enemies' motion: how much of its last velocity a sliding
     // enemy keeps each physics step (the world's slide settings).
     virtual float GetSlideFactor() { return 0.975f; }
@@ -57,19 +51,5 @@ public:
     {
         return GetWorldServices().GetTrackEntry(character, index, kind, payload, named, value);
     }
-};
-
-class ItemPool
-{
-public:
-    // The mode of a random ending entry for the character; false without one.
-    static bool PickRandom(int32_t character, int32_t& mode) { return GetWorldServices().PickEndingItem(character, mode); }
-    static void Refresh() { GetWorldServices().RefreshItemPool(); }
-};
-
-class UpgradePool
-{
-public:
-    static void Rebuild() { GetWorldServices().RebuildUpgradePool(); }
 };
 } // namespace Game

@@ -18,6 +18,7 @@
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Tools/DataWriter/ContentProject.h"
 #include "Tools/DataWriter/DerivedData.h"
+#include "Tools/DataWriter/GameContentChecks.h"
 #include "Tools/DataWriter/ObjectBuilders.h"
 #include "Tools/DataWriter/FieldApplier.h"
 
@@ -1042,7 +1043,7 @@ BuildResult BuildDataFolder(const BuildOptions& given)
         return result;
     }
     ContentProject project;
-    if (!project.Load(options.m_ContentRoot, result.m_Error))
+    if (!project.Load(options.m_ContentRoot, result.m_Error) || !CheckGameContent(project, result.m_Error))
         return result;
 
     // Destroying the persistent manager takes the asynchronous reader with

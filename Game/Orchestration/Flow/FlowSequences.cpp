@@ -32,7 +32,7 @@
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/Panels/PauseController.h"
 #include "Game/UI/Manager/UiServices.h"
-#include "Game/World/TrackLevelManager.h"
+#include "Game/World/Pools/ItemPool.h"
 #include "Game/World/Util/CoroutineHost.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"

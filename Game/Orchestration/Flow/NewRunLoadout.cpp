@@ -14,7 +14,7 @@
 #include "Game/Progression/Upgrades/UpgradeCollection.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
-#include "Game/World/TrackLevelManager.h"
+#include "Game/World/Pools/UpgradePool.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Obj.h"
@@ -117,12 +117,12 @@ void GameFlowController::StartNewRunLoadout(int32_t characterIndex, FlowEvent* o
     Raise(onReady);
     if (!hasManager)
     {
-        UpgradePool::Rebuild();
+        UpgradePool::RebuildForRun();
         return;
     }
     SetSlotState(manager, 3, FlowNames::kKind3SlotA, kDisabled);
     ApplyCharacterStart(manager, characterIndex);
-    UpgradePool::Rebuild();
+    UpgradePool::RebuildForRun();
     for (int32_t kind : kKinds)
         if (UpgradeCollection* collection = manager->GetCollection(kind))
             collection->RollRaritiesAndPrices();

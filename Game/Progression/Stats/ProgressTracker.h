@@ -68,6 +68,8 @@ public:
 
     // --- On the live tracker (ignored without one) --------------------------------------
     static void AddToStat(System::String* statistic, int32_t amount);
+    // The same walk under the name the interface's callers use.
+    static void AddToStatInAllCategories(System::String* statistic, int32_t amount) { AddToStat(statistic, amount); }
     // Mode 0 set, 1 keep the larger, any other keep the smaller; for the
     // selected character.
     static void SetStat(System::String* statistic, int32_t value, int32_t mode);

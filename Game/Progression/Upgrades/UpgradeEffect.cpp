@@ -167,6 +167,7 @@ VORPEX_BEGIN_CLASS(Game::UpgradeEffect, "Game", "UpgradeEffect", NuvraEngine::kG
     VORPEX_FIELD(rarity, kFieldPublic)
     VORPEX_FIELD(granted, kFieldPublic)
     VORPEX_FIELD(sortKey, kFieldPublic)
+    VORPEX_FIELD(parentId, kFieldPublic)
     VORPEX_METHOD(IsActive)
     VORPEX_METHOD(GetPrice)
     VORPEX_METHOD(ComputePrice)

@@ -98,6 +98,8 @@ public:
     int32_t rarity;
     bool granted;
     int32_t sortKey;
+    // The id of the head of the upgrade's group; empty (or null) for a head.
+    System::String* parentId;
 };
 
 // An upgrade with no effect of its own: the base hooks only.

@@ -355,6 +355,7 @@ VORPEX_BEGIN_CLASS(Game::RoomData, "Game", "RoomData", NuvraEngine::kGameScriptI
     VORPEX_FIELD(plannedEvent, kFieldPublic)
     VORPEX_FIELD(alternativeEvent, kFieldPublic)
     VORPEX_FIELD(lengthValue, kFieldPublic)
+    VORPEX_FIELD(SpecialPrice, kFieldPublic)
     VORPEX_METHOD(get_IsPending)
     VORPEX_METHOD(SetPending)
     VORPEX_METHOD(IsOrWasPending)

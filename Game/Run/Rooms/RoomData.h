@@ -173,5 +173,9 @@ public:
     bool alternativeEvent;
     // Scaled by the planner's length factor in the room's event code.
     float lengthValue;
+
+    // --- Shops -------------------------------------------------------------------------
+    // The room's shop prices are scaled by the run tuning's room price factor.
+    bool SpecialPrice;
 };
 } // namespace Game

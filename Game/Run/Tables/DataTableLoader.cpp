@@ -358,6 +358,8 @@ void DataTableLoader::RunStep(int32_t step)
         }
         case 30:
             data->LastRowValues = read.Asset("LastRowValuesText", LastRowValuesText).Column();
+            if (ShopRowsText != nullptr)
+                data->ShopRows = read.Asset("ShopRowsText", ShopRowsText).Rows();
             break;
         default:
             break;
@@ -409,6 +411,7 @@ VORPEX_BEGIN_CLASS(Game::DataTableLoader, "Game", "DataTableLoader", NuvraEngine
     VORPEX_FIELD(ChunkTableBText, kFieldPublic)
     VORPEX_FIELD(ChunkTableCText, kFieldPublic)
     VORPEX_FIELD(LastRowValuesText, kFieldPublic)
+    VORPEX_FIELD(ShopRowsText, kFieldPublic)
     VORPEX_FIELD(PromotionChanceRowsText, kFieldPublic)
     VORPEX_FIELD(ModifierCountWeightsText, kFieldPublic)
     VORPEX_FIELD(PickWeightRowsText, kFieldPublic)

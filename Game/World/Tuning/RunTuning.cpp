@@ -45,6 +45,7 @@ void RunTuning::ManagedConstructor()
     gustSpread = 2.0f;
     firstGustDelay = 2.0f;
     offerItemId = 0;
+    roomPriceFactor = 1.0f;
 }
 
 void RunTuning::Awake()
@@ -120,6 +121,7 @@ VORPEX_BEGIN_CLASS(Game::RunTuning, "Game", "RunTuning", NuvraEngine::kGameScrip
     VORPEX_FIELD(gustSpread, kFieldPublic)
     VORPEX_FIELD(firstGustDelay, kFieldPublic)
     VORPEX_FIELD(offerItemId, kFieldPublic)
+    VORPEX_FIELD(roomPriceFactor, kFieldPublic)
     VORPEX_FIELD(Instance, kFieldPrivate | kFieldStatic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(OnDestroy)

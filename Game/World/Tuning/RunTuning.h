@@ -101,6 +101,8 @@ public:
     int32_t get_OfferItemId() { return offerItemId; }
     void set_OfferItemId(int32_t value) { offerItemId = value; }
     int32_t offerItemId;
+    // What shop prices are multiplied by in rooms marked for special prices.
+    float roomPriceFactor;
 
     static inline RunTuning* Instance = nullptr;
 };

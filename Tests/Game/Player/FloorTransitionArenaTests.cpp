@@ -5,6 +5,7 @@
 // exit's pause and the two teleport-outs.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Support/Game/PoolFixtures.h"
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Orchestration/Flow/GameState.h"
@@ -338,7 +339,7 @@ void RunEnds(GameArena& arena)
 {
     FakeServices fakes;
     // The controller's own game over runs too; its ending has an entry.
-    fakes.m_World.m_EndingModes[0] = 1;
+    MakeItemPool({{0, "ending0", 1}});
     FloorWorld world = MakeFloorWorld(fakes);
     PlayerCharacter* player = world.m_Player;
     arena.StepFrames(2);

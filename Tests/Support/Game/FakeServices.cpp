@@ -114,16 +114,6 @@ void FakePresentation::PlayCutscene(bool skippable, int32_t number)
         CutsceneDirector::RaiseFinished();
 }
 
-bool FakeWorld::PickEndingItem(int32_t character, int32_t& mode)
-{
-    const auto found = m_EndingModes.find(character);
-    RecordFlowCall("ending item " + std::to_string(character) + (found != m_EndingModes.end() ? "" : " none"));
-    if (found == m_EndingModes.end())
-        return false;
-    mode = found->second;
-    return true;
-}
-
 void FakeProgression::SetShotWeaponSet(WeaponSet* set)
 {
     m_ShotWeaponSets.push_back(set != nullptr ? set->fireInterval : -1.0f);

@@ -115,8 +115,10 @@ struct FakeAnalytics : AnalyticsServices
     void ReportGoal(int32_t group, int32_t id, int32_t tier, bool hard) override;
     void ReportGoalCompleted(int32_t group, int32_t id, int32_t tier, bool hard) override;
     void ReportObjectiveOffered(int32_t character, int32_t id, int32_t group, bool hard, int32_t value) override;
+    void CountShopOffer() override { ++m_ShopOffers; }
     int m_Suppressions = 0;
     int m_GamepadFlags = 0;
+    int m_ShopOffers = 0;
     std::vector<std::string> m_Reports;
 };
 
@@ -494,13 +496,6 @@ struct FakePresentation : PresentationServices
 // Achievement goals' calls recorded as "<call> <id>" ("evaluate <id> final").
 struct FakeWorld : WorldServices
 {
-    // --- The flow's sequences: the ending entry's mode per character
-    // (none without one), in FlowCalls.
-    bool PickEndingItem(int32_t character, int32_t& mode) override;
-    void RefreshItemPool() override { RecordFlowCall("item pool refresh"); }
-    void RebuildUpgradePool() override { RecordFlowCall("upgrade pool rebuild"); }
-    std::map<int32_t, int32_t> m_EndingModes;
-
     void RefreshTrackLevels() override { ++m_TrackRefreshes; }
     void LoadAchievement(AchievementGoal* goal) override;
     void SaveAchievement(AchievementGoal* goal) override;

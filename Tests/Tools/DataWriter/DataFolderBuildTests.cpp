@@ -171,6 +171,19 @@ TEST_F(StandInProjectBuild, BadContentStopsWithOneClearErrorAndLeavesTheDestinat
     };
     auto sceneObject = [](StandInProject& project, int index) -> json& { return project.m_Scene["objects"][index]; };
     auto filter = [](StandInProject& project) -> json& { return project.m_Scene["objects"][0]["children"][0]["components"][1]; };
+    // An upgrade pool whose layout (under the field) has the given nodes.
+    auto pool = [](StandInProject& project, const char* field, json nodes)
+    {
+        json fields = {{field, {{"kind", 3}, {"nodes", std::move(nodes)}}}};
+        project.m_Scene["objects"].push_back(
+            {{"id", "poolHolder"},
+             {"class", "GameObject"},
+             {"components", json::array({{{"id", "pool"}, {"class", "ScriptBehaviour"}, {"script", "Game.UpgradePool"},
+                                          {"fields", fields}}})}});
+    };
+    json rows = json::array();
+    for (int slot = 0; slot < 20; ++slot)
+        rows.push_back(slot % 4 == 0 ? json{{"slot", slot}} : json{{"slot", slot}, {"links", {slot - 1, 0}}});
     const Case cases[] = {
         {"unknown class", [&](StandInProject& p) { sceneObject(p, 1)["class"] = "Boulder"; },
          "scenes/Arena.scene.json", "rock", "class", "\"Boulder\" is no class"},
@@ -213,6 +226,15 @@ TEST_F(StandInProjectBuild, BadContentStopsWithOneClearErrorAndLeavesTheDestinat
          "scenes/Arena.scene.json", "deep1025", "children", "game objects nest deeper than 1024 levels"},
         {"link field set by hand", [&](StandInProject& p) { filter(p)["fields"]["m_GameObject"] = nullptr; },
          "scenes/Arena.scene.json", "filter", "fields.m_GameObject", "is filled from the nesting"},
+        {"upgrade layout with a prerequisite placed after its dependant",
+         [&](StandInProject& p)
+         { pool(p, "kind3Layout", {{{"slot", 0}}, {{"slot", 2}, {"links", {3, 0}}}, {{"slot", 3}, {"links", {0, 0}}}}); },
+         "scenes/Arena.scene.json", "pool", "fields.kind3Layout.nodes", "slot 2 names prerequisite slot 3, which comes after it"},
+        {"upgrade layout naming a slot it lacks",
+         [&](StandInProject& p) { pool(p, "kind4Layout", {{{"slot", 0}}, {{"slot", 1}, {"links", {7}}}}); },
+         "scenes/Arena.scene.json", "pool", "fields.kind4Layout.nodes", "prerequisite slot 7, which the layout lacks"},
+        {"grouped upgrade grid short of its six rows", [&](StandInProject& p) { pool(p, "kind2Layout", rows); },
+         "scenes/Arena.scene.json", "pool", "fields.kind2Layout.nodes", "lacks slot 20"},
     };
 
     const std::string destination = m_Output.Path("Data");

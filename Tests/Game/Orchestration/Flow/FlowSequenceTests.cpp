@@ -4,6 +4,7 @@
 // quit that stops the controller's coroutines, and the new-run loadout.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Support/Game/PoolFixtures.h"
 #include "Tests/Game/Upgrades/UpgradeArena.h"
 
 #include "Game/Orchestration/Flow/FlowNames.h"
@@ -265,8 +266,9 @@ void GameOver(GameArena& arena)
 {
     FakeServices fakes;
     fakes.m_Presentation.m_FinishCutscenes = true;
+    // The ending draws character 0's item; its cut-scene index 1 is the mode.
     if (s_GameOver.m_EndingEntry)
-        fakes.m_World.m_EndingModes[0] = 1;
+        MakeItemPool({{0, "ending0", 1}});
     MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
     arena.StepFrames(3);
     FlowCalls().clear();
@@ -294,7 +296,7 @@ TEST_F(FlowSequenceTests, GameOverGoesOnToTheSecondActOrTheEndingByModeActAndLev
     const std::vector<std::string> runEnd = {"93 call report run end @5", "93 call commit category 1 @5",
                                              "93 call stop run sounds @5"};
     const std::vector<std::string> ending = {
-        "93 call ending item 0 @18",      "93 call aux on @18",
+        "93 call aux on @18",
         "93 call cutscene 1 skippable @18", "93 call screen fade in instant @18",
         "93 call backdrop fade out instant @18"};
     const std::vector<std::string> endScreen = {
@@ -326,7 +328,7 @@ TEST_F(FlowSequenceTests, GameOverGoesOnToTheSecondActOrTheEndingByModeActAndLev
          "93 act 1, state Title, routine kept 1"},
         {{"no ending entry: the end screen at once", 0, 2, 5, false},
          {startAct2, runEnd,
-          {"93 call ending item 0 none @18", "93 call end music @18", "93 call create panel End Panel 10 @18",
+          {"93 call end music @18", "93 call create panel End Panel 10 @18",
            "93 call end screen flag cleared @18"}},
          "18 error The item pool has no ending entry for the character.",
          "93 act 2, state Title, routine kept 0"},
@@ -447,8 +449,6 @@ TEST_F(FlowSequenceTests, EachCharacterStartsWithItsOwnUpgradesAndSlotStates)
             std::string("3 kind 3:") + row.m_Slots,
             std::string("3 kind 2 owned: '") + row.m_Kind2Owned + "'",
             "3 kind 3 owned: ''",
-            // The step every character gets.
-            "3 call upgrade pool rebuild @3",
         };
         if (row.m_Notice != nullptr)
             expected.insert(expected.begin(), std::string("3 notice kind 2 ") + row.m_Notice);
