@@ -1,5 +1,7 @@
 #include "Game/Combat/Meshes/MeshCombineArrays.h"
 
+#include <utility>
+
 namespace Game
 {
 namespace
@@ -59,7 +61,26 @@ bool CombineArrays(std::span<const MeshPiece> pieces, bool generateStrips, Combi
         stripCount += piece.indices.size();
     }
 
-    CombinedArrays merged;
+    // Every source channel must fit its piece before anything is written,
+    // so a refused call leaves the caller's arrays as they were.
+    for (const MeshPiece& piece : pieces)
+    {
+        const size_t room = static_cast<size_t>(piece.vertexCount);
+        const std::pair<const char*, size_t> channels[] = {
+            {"vertex", piece.vertices.size()}, {"normal", piece.normals.size()}, {"tangent", piece.tangents.size()},
+            {"uv", piece.uv.size()},           {"uv2", piece.uv2.size()},         {"colour", piece.colors.size()},
+        };
+        for (const auto& [name, size] : channels)
+            if (size > room)
+            {
+                fault = std::string("the ") + name + " channel of a piece holds " + std::to_string(size) +
+                        " elements for " + std::to_string(piece.vertexCount) + " vertices";
+                return false;
+            }
+    }
+
+    // The output reuses the caller's storage; new elements hold zeros.
+    CombinedArrays& merged = out;
     merged.strips = generateStrips;
     merged.vertices.assign(vertexCount, Vector3(0.0f, 0.0f, 0.0f));
     merged.normals.assign(vertexCount, Vector3(0.0f, 0.0f, 0.0f));
@@ -68,6 +89,7 @@ bool CombineArrays(std::span<const MeshPiece> pieces, bool generateStrips, Combi
     merged.uv2.assign(vertexCount, NuvraEngine::Vector2(0.0f, 0.0f));
     merged.colors.assign(vertexCount, NuvraEngine::Color(0.0f, 0.0f, 0.0f, 0.0f));
 
+    // The copies still check every write against its destination.
     const bool copied =
         CopyChannel(pieces, &MeshPiece::vertices, merged.vertices, "vertex", fault,
                     [](const MeshPiece& piece, Vector3 v) { return piece.transform.MultiplyPoint(v); }) &&
@@ -87,7 +109,11 @@ bool CombineArrays(std::span<const MeshPiece> pieces, bool generateStrips, Combi
         return false;
 
     int32_t vertexOffset = 0;
-    merged.indices.reserve(generateStrips ? stripCount : 0);
+    merged.indices.clear();
+    size_t indexCount = 0;
+    for (const MeshPiece& piece : pieces)
+        indexCount += piece.indices.size();
+    merged.indices.reserve(generateStrips ? stripCount : indexCount);
     for (const MeshPiece& piece : pieces)
     {
         if (generateStrips && !piece.indices.empty() && !merged.indices.empty())
@@ -104,7 +130,6 @@ bool CombineArrays(std::span<const MeshPiece> pieces, bool generateStrips, Combi
             merged.indices.push_back(index + vertexOffset);
         vertexOffset += piece.vertexCount;
     }
-    out = std::move(merged);
     return true;
 }
 } // namespace Game

@@ -4,9 +4,9 @@
 // normals and tangents by the inverse-transpose and normalised, its other
 // channels copied, and its index list raised by the vertices before it.
 // With strips the pieces' lists are joined by repeated indices; one empty
-// list turns the whole call back to plain lists. Every write is checked
-// against its destination: a source channel longer than its piece's vertex
-// count fails the call and makes nothing.
+// list turns the whole call back to plain lists. A source channel longer
+// than its piece's vertex count fails the call before anything is written,
+// and every write is still checked against its destination.
 //
 //   MeshPiece cube{24, vertices, ..., indices, world, Matrix4x4::Transpose(Matrix4x4::Inverse(world))};
 //   CombinedArrays merged;
@@ -52,6 +52,7 @@ struct CombinedArrays
     bool strips = false;
 };
 
-// False (with the fault) when a copy would write past its destination.
+// False (with the fault, `out` untouched) when a channel would overrun;
+// otherwise `out` holds the merged arrays, reusing its storage.
 bool CombineArrays(std::span<const MeshPiece> pieces, bool generateStrips, CombinedArrays& out, std::string& fault);
 } // namespace Game

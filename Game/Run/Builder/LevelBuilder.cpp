@@ -10,6 +10,7 @@
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Game/Run/Rooms/RoomKindNames.h"
 
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/SystemExceptions.h"
@@ -38,11 +39,6 @@ std::string Utf8(System::String* text) { return text == nullptr ? std::string() 
 
 void LogError(const std::string& text) { NuvraEngine::Debug::LogError(NewString(text.c_str())); }
 
-// Category names, by category value; the layout name of a plain
-// non-combat room.
-constexpr const char* kCategoryNames[] = {"Combat", "SideA", "SideB", "Special", "Unset",
-                                          "Added",  "Kind6", "Alternate", "Extra"};
-constexpr int32_t kCategoryCount = sizeof kCategoryNames / sizeof kCategoryNames[0];
 constexpr int32_t kSpecialKindCount = 17;
 constexpr const char* kSpecialKindNames[kSpecialKindCount] = {
     "Special0",  "Special1",  "Special2",  "Special3",  "Special4",  "Special5",
@@ -65,7 +61,7 @@ const char* LevelBuilder::NonCombatLayoutName(int32_t category, int32_t kind)
         category == kSpecialCategory || (category == kSideCategoryB && (kind == 2 || kind == 7));
     if (bySpecialKind)
         return kind >= 0 && kind < kSpecialKindCount ? kSpecialKindNames[kind] : "SpecialUnknown";
-    return category >= 0 && category < kCategoryCount ? kCategoryNames[category] : "Unknown";
+    return RoomKindNames::CategoryName(category);
 }
 
 // --- Floors and rooms -----------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/Generation/RunGenerator.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Game/Run/Rooms/RoomKindNames.h"
 #include "Game/UI/Manager/UiServices.h"
 
 #include "Platform/Vorpex/ManagedString.h"
@@ -43,10 +44,6 @@ constexpr float kBurstDelay = 0.33f;
 constexpr float kModelEndDelay = 1.42f;
 constexpr float kSpecialEntryDelay = 1.0f;
 
-// Category names of the pick statistics.
-constexpr const char* kCategoryNames[] = {"Combat", "SideA", "SideB", "Special", "Unset",
-                                          "Added",  "Kind6", "Alternate", "Extra"};
-constexpr int32_t kCategoryCount = sizeof kCategoryNames / sizeof kCategoryNames[0];
 
 constexpr const char* kConfirmSound = "CardConfirmSound";
 constexpr const char* kSelectSound = "CardSelectSound";
@@ -128,8 +125,7 @@ void RoomCard::OnClick()
     {
         Play(data->IsMarked ? kCurrentSelectSound : data->Category == kTokenCategory ? kSacrificeSound : kSelectSound);
         Stat(kCardsPicked);
-        const char* category =
-            data->Category >= 0 && data->Category < kCategoryCount ? kCategoryNames[data->Category] : "Unknown";
+        const char* category = RoomKindNames::CategoryName(data->Category);
         Stat(std::string(kCardPickedPrefix) + category + (data->Category == 0 ? "Tier" + std::to_string(data->Tier) : ""));
         if (data->IsPending)
             Stat(kPendingPicked);

@@ -130,6 +130,25 @@ TEST_F(CoreArenaTest, ACardPickSpendsItsKeyEntersItsBuiltRoomAndTheMapComesBack)
     EXPECT_EQ(line(7), "cancelled: busy 0, sounds CardConfirmSound, CardSelectSound, CardBackSound");
 }
 
+// A room the registry does not hold raises, and the map takes picks again.
+void MissingRoom(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    arena.StepFrames(1);
+    s_Map = MakeBoard(Records({0}));
+    s_Map->set_IsBusy(true);
+    const std::string raised = Raised([] { RunGenerator::EnterRoom(42); });
+    Trace("no such room: %s, busy %d", raised.c_str(), s_Map->get_IsBusy());
+}
+
+TEST_F(CoreArenaTest, EnteringARoomTheRegistryLacksRaisesAndLeavesTheMapUsable)
+{
+    const ArenaRun run = Run(&MissingRoom);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
+    EXPECT_EQ(run.m_Trace, std::vector<std::string>{"1 no such room: System.NullReferenceException, busy 0"});
+}
+
 // --- The floor's end -----------------------------------------------------------------------------
 
 TEST(RoomEntryRules, BestRunTimeKeepsTheSmallerMillisecondsAndAnUnsetOneLoses)
