@@ -31,6 +31,7 @@
 #include "Game/Run/Shop/ShopClasses.h"
 #include "Game/World/Stations/StationClasses.h"
 #include "Game/Run/LevelBuilder.h"
+#include "Game/Combat/Meshes/MeshCombineUtility.h"
 #include "Game/Run/CardMap/CardMapClasses.h"
 #include "Game/Run/CardMap/RoomCardRegistration.h"
 #include "Game/Progression/CounterRecord.h"
@@ -981,8 +982,9 @@ void RegisterGameClasses()
     StatusIcon::VorpexClass();
     // The enemies' and the player's projectile variants.
     RegisterShotVariantClasses();
-    // The floor's level builder, recording until its own work fills it.
+    // The floor's level builder, and the mesh combiner and text export.
     LevelBuilder::VorpexClass();
+    RegisterCombatMeshClasses();
     // The room-card map with the neighbours it declares.
     RegisterCardMapClasses();
     // The room card of the card map, with its flip controller and icon set.

@@ -11,8 +11,10 @@
 //   card->Setup(room);                                      // laid out and textured
 //   card->Flip(false);                                      // face-up once
 //
-// The pick and the room entry (TryUnlock, PlayUnlockEffect and what they
-// start) belong to the card's selection half.
+// The pick and the room entry (OnClick, TryUnlock, PlayUnlockEffect and
+// what they start) are the card's selection half (RoomCardSelection.cpp):
+// the UI event camera's click on the card's collider decides whether the
+// pick is allowed, spends a key for a locked card, and enters the room.
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
@@ -140,6 +142,32 @@ public:
     System::Collections::IEnumerator* ContentHintBlink();
     System::Collections::IEnumerator* SecondHintBlink();
 
+    // --- The pick and the room entry ----------------------------------------------
+    // Delays of the pick: the open after an unlock effect, the lock picture
+    // cleared under the effect, and the effects' lives.
+    static constexpr float kUnlockOpenDelay = 1.5f;
+    static constexpr float kLockClearDelay = 0.35f;
+    static constexpr float kUnlockEffectLife = 2.0f;
+    static constexpr float kOpenEffectLife = 0.2f;
+    static constexpr float kOpenLift = 0.15f;
+    static constexpr float kInfoPanelDelay = 0.1f;
+    static constexpr const char* kConfirmPanel = "Panel_Confirm";
+    // The UI toolkit's click notification.
+    void OnClick();
+    bool CanUnlock();
+    virtual bool TryUnlock();
+    virtual void PlayUnlockEffect();
+    void ClearLockTexture();
+    void OpenStep();
+    void EnterRoom();
+    void ZoomIn();
+    void ShowExitConfirm();
+    void ConfirmExit();
+    void CancelExit();
+    void DisableCard();
+    // Whether the room of the record is played in a UI panel.
+    static bool IsPanelRoom(RoomData* data);
+
     // --- The operations only engine events and named calls reach -------------
     void RefreshAndBlink();
     void StartContentBlink();
@@ -247,6 +275,10 @@ private:
     Nuvra::Vorpex::ManagedEnumerator FlipWaitBody();
     Nuvra::Vorpex::ManagedEnumerator ContentBlinkBody();
     Nuvra::Vorpex::ManagedEnumerator SecondBlinkBody();
+    Nuvra::Vorpex::ManagedEnumerator ZoomInBody();
+    Nuvra::Vorpex::ManagedEnumerator TrackedRevealBody();
+    Nuvra::Vorpex::ManagedEnumerator SpecialUnlockBody();
+    Nuvra::Vorpex::ManagedEnumerator ConfirmExitBody();
     // The bound record; before Setup the null-reference exception.
     RoomData* Record();
     void StartFlipAnimation();

@@ -348,7 +348,7 @@ RoomCard* RoomCardMap::SpawnCard(RoomData* record, NuvraEngine::Transform* paren
 
 void RoomCardMap::PlaceRoom(RoomData* record, NuvraEngine::Vector3 position)
 {
-    Nuvra::Vorpex::New<LevelBuilder>()->BuildRoom(record, position);
+    Nuvra::Vorpex::New<LevelBuilder>()->BuildRoom(record, true, position.x, position.y, position.z);
 }
 
 void RoomCardMap::RebuildRoom(RoomData* record)

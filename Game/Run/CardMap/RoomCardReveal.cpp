@@ -2,6 +2,7 @@
 // reveal flags and hints, the visited look and the label.
 
 #include "Game/Run/CardMap/RoomCard.h"
+#include "Game/Run/Rooms/RoomKindNames.h"
 
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Upgrades/RunReads.h"
@@ -40,10 +41,6 @@ namespace
 RoomCardNeighbours s_NullNeighbours;
 constinit Nuvra::ServiceSlot<RoomCardNeighbours> s_Neighbours(s_NullNeighbours);
 
-// The category names the label keys end in.
-constexpr const char* kCategoryNames[] = {"Combat",  "SideA", "SideB",     "Special", "Unset",
-                                          "Added",   "Kind6", "Alternate", "Extra"};
-constexpr int32_t kCategoryCount = sizeof kCategoryNames / sizeof kCategoryNames[0];
 
 void SetActiveIfThere(GameObject* target, bool active)
 {
@@ -393,7 +390,7 @@ void RoomCard::SetLabel(bool atSetup)
         return;
     }
     const std::string categoryName =
-        Record()->Category >= 0 && Record()->Category < kCategoryCount ? kCategoryNames[Record()->Category] : "Unknown";
+        RoomKindNames::CategoryName(Record()->Category);
     std::string key = std::string(kLabelPrefix) + categoryName;
     if (atSetup && Record()->Category == 0)
     {

@@ -230,4 +230,8 @@ void RoomCard::ApplyEnteredLook()
     for (int32_t slot = kTierSlot; slot < kFaceSlots; ++slot)
         SetSlot(body, slot, BlankTexture);
 }
+void RoomCard::ClearLockTexture()
+{
+    SetSlot(MaterialsOf(CardBody), kLockSlot, BlankTexture);
+}
 } // namespace Game

@@ -132,6 +132,32 @@ public:
     // The suspended floor restored, or a new one generated; then logged.
     void PrepareRooms();
 
+    // --- Rooms of the floor: entry, return and the floor's completion -----------
+    // (bodies in Game/Run/Floor/FloorRooms.cpp)
+    // Shows only the registry's room of the index and starts its entry.
+    static void EnterRoom(int32_t index);
+    // A room played in a UI panel instead of a built room.
+    static System::Collections::IEnumerator* OpenRoomPanelRoutine(RunGenerator* floor, RoomData* record);
+    // Back to the map: the return routine started on the flow controller.
+    static void StartFloorRoutine(RunGenerator* floor, bool showMap, bool zoomOut);
+    // The statistics of a record's first entry (once, latched by IsEntered).
+    static void RecordRoomFirstEntry(RoomData* record);
+    void CompleteFloor();
+    void RecordFloorCompleted();
+    // Every regular room (index below 1000, not the exit) is cleared.
+    static bool CheckFloorCleared(RunGenerator* floor);
+    static System::Collections::IEnumerator* RefreshClearedRooms();
+    static void PlacePlayerAt(float x, float y, float z);
+    // The best run time in milliseconds after a run of `seconds`: the
+    // smaller of the old one and the new one (an unset old one, 0, loses).
+    static int32_t BestRunMilliseconds(int32_t old, float seconds);
+    Nuvra::Vorpex::ManagedEnumerator EnterRoomRoutine(class Room* room);
+    Nuvra::Vorpex::ManagedEnumerator ReturnToMapRoutine(bool showMap, bool zoomOut);
+    Nuvra::Vorpex::ManagedEnumerator PanelRoomRoutine(RoomData* record);
+    Nuvra::Vorpex::ManagedEnumerator RefreshClearedRoomsBody();
+    // The current floor state of the flow controller, or null.
+    static RunGenerator* CurrentFloor();
+
     int32_t RequestedLevel;
     float TimerStart;
     int32_t HoursPlayed;

@@ -1,9 +1,12 @@
 // The run services as the run data answers them: table reloads by the live
 // loader, the resources by the level database, the planner's weights from
-// its tables, the room calls by the room itself. Everything else keeps the
+// its tables, the room calls by the room itself, room
+// rebuilds by the level builder. Everything else keeps the
 // neutral answers until the floor and its cards exist.
 
 #include "Game/Run/DataTableLoader.h"
+#include "Game/Run/Generation/RunGenerator.h"
+#include "Game/Run/LevelBuilder.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/LevelDatabase/ResourceNeighbours.h"
 #include "Game/Run/Room.h"
@@ -58,6 +61,18 @@ public:
         for (int32_t i = 0; weights != nullptr && i < weights->GetCount(); ++i)
             copy.push_back((*weights)[i]);
         return copy;
+    }
+    // A room rebuilt from its record keeps the layout the record names.
+    void BuildRoom(RoomData* record, float x, float y, float z) override
+    {
+        if (record != nullptr)
+            Nuvra::Vorpex::New<LevelBuilder>()->BuildRoom(record, false, x, y, z);
+    }
+    // The current floor's return to its map.
+    void StartCurrentFloorRoutine(bool showMap, bool zoomOut) override
+    {
+        if (RunGenerator* floor = RunGenerator::CurrentFloor())
+            RunGenerator::StartFloorRoutine(floor, showMap, zoomOut);
     }
     // The room calls run the room's own bodies.
     void ReleaseRoomHold(Room* room, bool flag, bool force) override

@@ -9,6 +9,7 @@
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Run/CardMap/RoomCard.h"
+#include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -434,20 +435,34 @@ void Bonus(GameArena& arena)
     UseGameMode(1);
     arena.StepFrames(1);
     DealtBoard(arena, Range(3), 2);
+    // The bonus card's combat room draws its layout from the level's lists.
+    LevelDatabase* data = LevelDatabase::get_Instance();
+    for (LevelDatabase::NameList** names : {&data->ChunkNamesA, &data->ChunkNamesB, &data->ChunkNamesC})
+    {
+        *names = Nuvra::Vorpex::New<LevelDatabase::NameList>();
+        (*names)->Add(Nuvra::Vorpex::NewString("1Bonus"));
+    }
+    for (LevelDatabase::RowList** rows : {&data->ChunkWeightsA, &data->ChunkWeightsB, &data->ChunkWeightsC})
+    {
+        *rows = Nuvra::Vorpex::New<LevelDatabase::RowList>();
+        auto* weights = Nuvra::Vorpex::NewArray<int32_t>(1);
+        (*weights)[0] = 1;
+        (*rows)->Add(weights);
+    }
     s_Map->SpawnBonusCard();
     RoomCard* first = s_Map->get_BonusCard();
-    // The first bonus card's room, as the level builder would register it.
-    Room* room = NuvraEngine::GameObject::New(Nuvra::Vorpex::NewString("Bonus Room"))->AddComponent<Room>();
-    room->roomIndex = -1;
-    room->data = first->Data;
-    EntityRegistry::get_Instance()->AddRoom(room);
+    // The level builder registered the first bonus card's room.
+    Room* firstRoom = EntityRegistry::get_Instance()->FindRoom(-1);
     s_Map->SpawnBonusCard();
     arena.StepFrames(1);
     RoomCard* second = s_Map->get_BonusCard();
+    Room* room = EntityRegistry::get_Instance()->FindRoom(-1);
     Trace("first %s, second %s index %d bonus %d under root %d, room %s", Alive(first) ? "kept" : "destroyed",
           second != first && Alive(second) ? "new" : "old", second->Data->Index, second->IsBonusCard,
           second->get_transform()->get_parent() == s_Map->BonusCardRoot->get_transform(),
-          EntityRegistry::get_Instance()->FindRoom(-1) == nullptr ? "gone" : "registered");
+          firstRoom != nullptr && !Alive(firstRoom) && room != nullptr && room->get_Data() == second->Data
+              ? "gone, the new card's registered"
+              : "not replaced");
 }
 
 TEST_F(CoreArenaTest, CardMapBonusCardReplacesTheOldOneAndItsRoomLeavesTheRegistry)
@@ -456,7 +471,8 @@ TEST_F(CoreArenaTest, CardMapBonusCardReplacesTheOldOneAndItsRoomLeavesTheRegist
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
     ASSERT_EQ(run.m_Trace.size(), 1u);
-    EXPECT_NE(run.m_Trace[0].find("first destroyed, second new index -1 bonus 1 under root 1, room gone"),
+    EXPECT_NE(run.m_Trace[0].find(
+                  "first destroyed, second new index -1 bonus 1 under root 1, room gone, the new card's registered"),
               std::string::npos)
         << run.m_Trace[0];
 }
