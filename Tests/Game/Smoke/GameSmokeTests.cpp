@@ -135,6 +135,9 @@ TEST_F(GameSmokeRender, StrictRunExitsZeroAndAFrameShowsTheGamesClearColour)
     EXPECT_TRUE(run.Printed("-> applicationWillResignActive()"));
     EXPECT_TRUE(run.Printed("-> applicationWillTerminate()"));
     EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
+    // A clean start warns of nothing either (the game's own content once
+    // asked a child object to outlive the scene).
+    EXPECT_TRUE(run.Printed("Strict run: 0 other warning entries"));
     // The start-up went through the boot state to the title.
     EXPECT_TRUE(run.Printed("Flow state: Menu (kind 4)"));
     EXPECT_TRUE(run.Printed("Flow state: Title (kind 4)"));
@@ -331,6 +334,47 @@ TEST_F(GameSmokeRender, TheNewRunReplayStartsARunFromTheTitleAndArrivesOnTheMark
     // on the marker without walking there.
     EXPECT_GT(FindCapsule(arrived).m_Pixels, 200);
     EXPECT_GT(FindFloor(arrived).m_X, FindFloor(title).m_X + 60.0);
+}
+
+// A run quit mid-floor is offered again at the next start on the same
+// folder: the snapshot once carried no player health, so the start took
+// every suspended run for a dead one and deleted it before the title.
+TEST_F(GameSmokeRender, ARunQuitMidFloorIsKeptAndOfferedAtTheNextStart)
+{
+    const std::string bundle = Folder("game-suspend");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const std::string root = Folder("game-suspend-root");
+    const ProgramRun first = RunGameOnRoot(bundle, root, "-strict -seed 1234 -frames 600 -replay '" +
+                                                             std::string(NUVRA_GAME_CONTENT) +
+                                                             "/Replays/FloorMap.replay'");
+    EXPECT_EQ(first.m_ExitCode, 0);
+    EXPECT_TRUE(first.Printed("Flow state: Floor (kind 1)"));
+    ASSERT_TRUE(fs::exists(root + "/Documents/run.snapshot"));
+
+    const ProgramRun second = RunGameOnRoot(bundle, root, "-strict -frames 30");
+    EXPECT_EQ(second.m_ExitCode, 0);
+    EXPECT_TRUE(second.Printed("Strict run: 0 error or exception entries counted"));
+    EXPECT_FALSE(second.Printed("Run snapshot deleted."));
+    EXPECT_TRUE(fs::exists(root + "/Documents/run.snapshot"));
+    // The continue offer instead of the title.
+    EXPECT_TRUE(second.Printed("Flow state: Menu (kind 4)"));
+    EXPECT_FALSE(second.Printed("Flow state: Title (kind 4)"));
+}
+
+// Escape in a run pauses it and opens the pause panel, Escape again resumes.
+TEST_F(GameSmokeRender, EscapeInARunPausesAndResumes)
+{
+    const std::string bundle = Folder("game-pause");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const ProgramRun run = RunGame(bundle, "-strict -frames 200 -replay '" + std::string(NUVRA_GAME_CONTENT) +
+                                               "/Replays/Pause.replay'");
+    EXPECT_EQ(run.m_ExitCode, 0);
+    EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
+    std::vector<std::string> pauses;
+    for (const std::string& line : run.m_Lines)
+        if (line == "Game paused" || line == "Game resumed")
+            pauses.push_back(line);
+    EXPECT_EQ(pauses, (std::vector<std::string>{"Game paused", "Game resumed"}));
 }
 
 // A start character the game does not have is an error entry, and the
