@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Nuvra::Testing
@@ -68,6 +69,14 @@ protected:
         m_Platform->GetRunLoop().RunPending();
     }
 
+    std::pair<int, int> WindowSize() const
+    {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(m_Platform->GetWindow(), &width, &height);
+        return {width, height};
+    }
+
     void PushWindowEvent(uint8_t kind)
     {
         SDL_Event event{};
@@ -91,11 +100,7 @@ TEST_F(DesktopWindowTest, TheWindowHasTheRootViewsSizeInPointsTurnedForLandscape
     config.m_Landscape = true;
     DesktopPlatform& platform = Open(config);
     ASSERT_TRUE(platform.IsOpen());
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(platform.GetWindow(), &width, &height);
-    EXPECT_EQ(width, 480);
-    EXPECT_EQ(height, 320);
+    EXPECT_EQ(WindowSize(), std::make_pair(480, 320));
     EXPECT_FLOAT_EQ(platform.GetMainScreen().m_Width, 480.0f);
     EXPECT_FLOAT_EQ(platform.GetMainScreen().m_Scale, 1.0f) << "the dummy driver has no high density";
 }
@@ -135,11 +140,7 @@ TEST_F(DesktopWindowTest, TheDefaultWindowHasTheReferenceSizeFittedToTheDisplay)
     config.m_Landscape = true;
     DesktopPlatform& platform = Open(config);
     ASSERT_TRUE(platform.IsOpen());
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(platform.GetWindow(), &width, &height);
-    EXPECT_EQ(width, 1024);
-    EXPECT_EQ(height, 576);
+    EXPECT_EQ(WindowSize(), std::make_pair(1024, 576));
     EXPECT_FLOAT_EQ(platform.GetMainScreen().m_Width, 1024.0f);
 }
 
