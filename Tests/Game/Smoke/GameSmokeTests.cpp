@@ -68,6 +68,17 @@ ProgramRun RunGame(const std::string& bundle, const std::string& arguments)
     return result;
 }
 
+// The strict run's own lines (its tallies and what it listed), for a
+// failure's message.
+std::string StrictLines(const ProgramRun& run)
+{
+    std::string lines;
+    for (const std::string& line : run.m_Lines)
+        if (line.rfind("Strict run: ", 0) == 0 && line.find("gap no longer logged") == std::string::npos)
+            lines += line + "\n";
+    return lines;
+}
+
 // RunGame with the program's application folder (preferences, documents,
 // caches) at `root`; the test process's own folder is back afterwards.
 ProgramRun RunGameOnRoot(const std::string& bundle, const std::string& root, const std::string& arguments)
@@ -126,9 +137,12 @@ TEST_F(GameSmokeRender, StrictRunExitsZeroAndAFrameShowsTheGamesClearColour)
     const std::string bundle = Folder("game-smoke");
     ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
     const std::string frames = bundle + "/frames";
-    // With the game's replay of a focus loss and return.
-    const ProgramRun run = RunGame(bundle, "-strict -frames 300 -pngframes 1 -out '" + frames + "' -replay '" +
-                                               NUVRA_GAME_CONTENT + "/Replays/FocusChange.replay'");
+    // With the game's replay of a focus loss and return, on a persistent
+    // folder of its own: a first start, whatever other runs left behind.
+    const ProgramRun run =
+        RunGameOnRoot(bundle, Folder("game-smoke-root"),
+                      "-strict -frames 300 -pngframes 1 -out '" + frames + "' -replay '" + NUVRA_GAME_CONTENT +
+                          "/Replays/FocusChange.replay'");
     EXPECT_EQ(run.m_ExitCode, 0);
     EXPECT_TRUE(run.Printed("Running headless (no display)"));
     EXPECT_TRUE(run.Printed("Initialize engine version: 5.6.7f1"));
@@ -137,7 +151,7 @@ TEST_F(GameSmokeRender, StrictRunExitsZeroAndAFrameShowsTheGamesClearColour)
     EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
     // A clean start warns of nothing either (the game's own content once
     // asked a child object to outlive the scene).
-    EXPECT_TRUE(run.Printed("Strict run: 0 other warning entries"));
+    EXPECT_TRUE(run.Printed("Strict run: 0 other warning entries")) << StrictLines(run);
     // The start-up went through the boot state to the title.
     EXPECT_TRUE(run.Printed("Flow state: Menu (kind 4)"));
     EXPECT_TRUE(run.Printed("Flow state: Title (kind 4)"));
@@ -433,7 +447,7 @@ TEST_F(GameSmokeRender, TheSecondRunOnOnePersistentFolderReadsTheSaveTheFirstWro
     // start-up's reload of the statistics writes.
     EXPECT_EQ(second.m_ExitCode, 0);
     EXPECT_TRUE(second.Printed("Save store: data version 9 read, 7 entries"));
-    EXPECT_TRUE(second.Printed("Strict run: 0 error or exception entries counted"));
+    EXPECT_TRUE(second.Printed("Strict run: 0 error or exception entries counted")) << StrictLines(second);
 }
 
 // The built level with one script name changed after the data writer's own
