@@ -20,6 +20,10 @@ StrictRun* s_Active = nullptr;
 // script in content) is only a warning to the engine, which runs on without
 // the component; to a strict run it is the content error it is.
 constexpr const char* kMissingScriptWarning = "The referenced script on this Behaviour";
+// An animator parameter the code sets but the controller lacks: the
+// animation it should drive never plays, once a frame.
+constexpr const char* kMissingParameterPrefix = "Parameter '";
+constexpr const char* kMissingParameterSuffix = "' does not exist.";
 
 bool StartsWith(const std::string& text, const char* prefix)
 {
@@ -73,7 +77,13 @@ void StrictRun::Start()
 
 bool IsContentWarning(const char* message)
 {
-    return message != nullptr && std::strncmp(message, kMissingScriptWarning, std::strlen(kMissingScriptWarning)) == 0;
+    if (message == nullptr)
+        return false;
+    const std::string text(message, std::strcspn(message, "\n"));
+    return StartsWith(text, kMissingScriptWarning) ||
+           (StartsWith(text, kMissingParameterPrefix) && text.size() > std::strlen(kMissingParameterSuffix) &&
+            text.compare(text.size() - std::strlen(kMissingParameterSuffix), std::string::npos,
+                         kMissingParameterSuffix) == 0);
 }
 
 // Under the address sanitizer every heap block lies above 16 GB (its own
@@ -94,19 +104,29 @@ void StrictRun::OnLogMessage(const char* message, const char*, LogType type, boo
 {
     const bool counts = type == kLogTypeError || type == kLogTypeAssert || type == kLogTypeException ||
                         (type == kLogTypeWarning && IsContentWarning(message));
-    if (!counts || IsSanitizerLayoutReport(message))
+    if (IsSanitizerLayoutReport(message))
         return;
     ScopedMutexLock lock(s_Lock);
-    if (s_Active != nullptr)
+    if (s_Active == nullptr)
+        return;
+    if (counts)
         s_Active->Record(message, type);
+    else if (type == kLogTypeWarning)
+        s_Active->m_Warnings.push_back(FirstLine(message));
+}
+
+// The first line is the message; the rest is its trace.
+std::string StrictRun::FirstLine(const char* message)
+{
+    std::string text = message != nullptr ? message : "";
+    if (const size_t end = text.find('\n'); end != std::string::npos)
+        text.resize(end);
+    return text;
 }
 
 void StrictRun::Record(const char* message, LogType type)
 {
-    std::string text = message != nullptr ? message : "";
-    // The first line is the message; the rest is its trace.
-    if (const size_t end = text.find('\n'); end != std::string::npos)
-        text.resize(end);
+    std::string text = FirstLine(message);
     if (type == kLogTypeError && IsForgivableStartupGap(text) && m_Gaps.count(text) != 0)
     {
         m_GapsSeen.insert(text);
@@ -129,6 +149,9 @@ int StrictRun::Finish()
         if (m_GapsSeen.count(gap) == 0)
             std::printf("Strict run: listed start-up gap no longer logged: %s\n", gap.c_str());
     }
+    for (const std::string& entry : m_Warnings)
+        std::printf("Strict run: warning entry: %s\n", entry.c_str());
+    std::printf("Strict run: %zu other warning entries\n", m_Warnings.size());
     for (const std::string& entry : m_Counted)
         std::printf("Strict run: counted entry: %s\n", entry.c_str());
     std::printf("Strict run: %zu error or exception entries counted\n", m_Counted.size());

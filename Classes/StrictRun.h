@@ -8,7 +8,7 @@
 //   StrictRun strict(LoadStartupGaps(bundle + "/startup-class-gaps.txt"));
 //   strict.Start();                 // registers with the log callbacks
 //   ... the run ...
-//   const int counted = strict.Finish();   // prints the tally and the gaps no longer logged
+//   const int counted = strict.Finish();   // prints the tallies and the gaps no longer logged
 
 #include "Runtime/Core/Logging/LogAssert.h"
 
@@ -27,7 +27,8 @@ std::set<std::string> LoadStartupGaps(const std::string& path);
 // image or the core library's.
 bool IsForgivableStartupGap(const std::string& message);
 // Whether a warning is a content error a strict run counts: a script
-// component whose class the program lacks.
+// component whose class the program lacks, or an animator parameter the
+// controller lacks. Other warnings are listed and tallied, not counted.
 bool IsContentWarning(const char* message);
 
 class StrictRun
@@ -46,10 +47,12 @@ public:
 private:
     static void OnLogMessage(const char* message, const char* stackTrace, LogType type, bool isMainThread);
     void Record(const char* message, LogType type);
+    static std::string FirstLine(const char* message);
 
     std::set<std::string> m_Gaps;
     std::set<std::string> m_GapsSeen;
     std::vector<std::string> m_Counted;
+    std::vector<std::string> m_Warnings;
     bool m_Started = false;
 };
 } // namespace Nuvra

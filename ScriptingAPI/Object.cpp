@@ -1,4 +1,6 @@
 #include "ScriptingAPI/Object.h"
+
+#include "ScriptingAPI/InstanceAs.h"
 #include "ScriptingAPI/Obj.h"
 
 #include "Platform/Vorpex/InternalCallSlot.h"
@@ -33,10 +35,15 @@ constexpr const char* kInstantiateNullMessage = "The Object you want to instanti
 
 System::Object* CheckedCast(System::Object* object, Nuvra::Vorpex::ScriptingClass* target)
 {
-    if (object == nullptr || object->GetScriptingClass()->IsSubclassOf(target))
+    if (object == nullptr || IsInstanceOf(object, target))
         return object;
     Nuvra::Vorpex::RaiseException(System::InvalidCastException::VorpexClass(),
                                   "Specified cast is not valid.");
+}
+
+bool IsInstanceOf(System::Object* object, Nuvra::Vorpex::ScriptingClass* target)
+{
+    return object != nullptr && object->GetScriptingClass()->IsSubclassOf(target);
 }
 
 System::Array* CastObjectArray(System::Array* source, Nuvra::Vorpex::ScriptingClass* elementClass)

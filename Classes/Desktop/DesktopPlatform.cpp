@@ -79,9 +79,14 @@ HeadlessConfig OffscreenConfig(const DesktopConfig& config, const ShellScreen& s
     return offscreen;
 }
 
+// The window's first size: the configured screen, turned, within the
+// usable part of the first display.
 ShellScreen OrientedScreen(const DesktopConfig& config)
 {
-    ShellScreen screen = config.m_Screen;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        usable = SDL_Rect{};
+    ShellScreen screen = FitScreenToDisplay(config.m_Screen, usable.w, usable.h);
     const float longSide = std::max(screen.m_Width, screen.m_Height);
     const float shortSide = std::min(screen.m_Width, screen.m_Height);
     screen.m_Width = config.m_Landscape ? longSide : shortSide;
@@ -89,6 +94,23 @@ ShellScreen OrientedScreen(const DesktopConfig& config)
     return screen;
 }
 } // namespace
+
+ShellScreen FitScreenToDisplay(const ShellScreen& screen, int displayWidth, int displayHeight)
+{
+    const float longSide = std::max(screen.m_Width, screen.m_Height);
+    const float shortSide = std::min(screen.m_Width, screen.m_Height);
+    if (displayWidth <= 0 || displayHeight <= 0 || longSide <= 0.0f || shortSide <= 0.0f)
+        return screen;
+    const float displayLong = static_cast<float>(std::max(displayWidth, displayHeight));
+    const float displayShort = static_cast<float>(std::min(displayWidth, displayHeight));
+    const float factor = std::min({1.0f, displayLong / longSide, displayShort / shortSide});
+    if (factor >= 1.0f)
+        return screen;
+    ShellScreen fitted = screen;
+    fitted.m_Width = std::round(screen.m_Width * factor);
+    fitted.m_Height = std::round(screen.m_Height * factor);
+    return fitted;
+}
 
 DesktopConfig ParseDesktopArguments(int argc, char** argv)
 {

@@ -54,8 +54,10 @@ struct DesktopConfig
     // "-frames N": display-link frames before termination; -1 runs until
     // the window closes.
     int64_t m_Frames = -1;
-    // The root view's size in points, portrait; landscape swaps it.
-    ShellScreen m_Screen{375.0f, 667.0f, 1.0f};
+    // The root view's size in points, portrait; landscape swaps it. The
+    // reference size: the headless screen's pixels, so a window shows what
+    // the frames of a headless run show (smaller when the display is).
+    ShellScreen m_Screen{750.0f, 1334.0f, 1.0f};
     bool m_Landscape = false;
     bool m_Rendering = true;
     bool m_GLES2Only = false;
@@ -70,6 +72,11 @@ struct DesktopConfig
 // "-frames N", "-gles2", "-pngframes <list>" as for headless runs,
 // "-landscape" and "-adsnofill".
 DesktopConfig ParseDesktopArguments(int argc, char** argv);
+
+// The screen scaled down, keeping its shape, until it fits a display of
+// that size in either orientation (the game may turn the window); a screen
+// that fits, or an unknown display size (0), is kept.
+ShellScreen FitScreenToDisplay(const ShellScreen& screen, int displayWidth, int displayHeight);
 
 // Starts SDL's video and answers whether it found a display. "-headless"
 // among the arguments answers false without asking. SDL's video stays up

@@ -42,9 +42,6 @@ void BuildCommonScriptingClasses(CommonClassLibraryCache& cache)
     cache.m_MulticastDelegate = RequireClass("System", "MulticastDelegate");
     cache.m_Hashtable = RequireClass("System.Collections", "Hashtable");
     cache.m_ArrayList = RequireClass("System.Collections", "ArrayList");
-    cache.m_IList = RequireClass("System.Collections", "IList");
-    cache.m_IDictionary = RequireClass("System.Collections", "IDictionary");
-    cache.m_DateTime = RequireClass("System", "DateTime");
     cache.m_IEnumeratorMoveNext = RequireMethod("System.Collections", "IEnumerator", "MoveNext");
     cache.m_IEnumeratorGetCurrent = RequireMethod("System.Collections", "IEnumerator", "get_Current");
     cache.m_IDisposableDispose = RequireMethod("System", "IDisposable", "Dispose");

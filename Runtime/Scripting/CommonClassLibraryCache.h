@@ -37,9 +37,6 @@ struct CommonClassLibraryCache
     ScriptingClassPtr m_MulticastDelegate = nullptr;
     ScriptingClassPtr m_Hashtable = nullptr;
     ScriptingClassPtr m_ArrayList = nullptr;
-    ScriptingClassPtr m_IList = nullptr;
-    ScriptingClassPtr m_IDictionary = nullptr;
-    ScriptingClassPtr m_DateTime = nullptr;
     ScriptingMethodPtr m_IEnumeratorMoveNext = nullptr;
     ScriptingMethodPtr m_IEnumeratorGetCurrent = nullptr;
     ScriptingMethodPtr m_IDisposableDispose = nullptr;

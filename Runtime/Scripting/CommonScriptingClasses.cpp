@@ -21,7 +21,7 @@ constexpr int kEntryCount = 0
 #undef NUVRA_REQUIRED_CLASS
 #undef NUVRA_SCRIPTING_METHOD
     ;
-static_assert(kEntryCount == 120, "the record holds 120 entries");
+static_assert(kEntryCount == 116, "the record holds 116 entries");
 
 // The complete record. Its first use may come from the scene loader's thread
 // (a script asset's class cache) as well as the main thread, so it is built

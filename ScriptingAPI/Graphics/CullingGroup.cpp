@@ -61,6 +61,8 @@ VORPEX_BEGIN_CLASS(CullingGroup, "NuvraEngine", "CullingGroup", kEngineImageName
     VORPEX_FIELD(m_NativeHandle, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(onStateChanged, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Dispose)
+    // The engine's record of common classes finds the event entry by name.
+    VORPEX_METHOD_EX("SendEvents", &Self::SendEvents, kMethodPrivate | kMethodStatic)
 VORPEX_END_CLASS()
 
 void RegisterCullingGroupApiClasses()

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Nuvra::Testing
@@ -68,6 +69,14 @@ protected:
         m_Platform->GetRunLoop().RunPending();
     }
 
+    std::pair<int, int> WindowSize() const
+    {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(m_Platform->GetWindow(), &width, &height);
+        return {width, height};
+    }
+
     void PushWindowEvent(uint8_t kind)
     {
         SDL_Event event{};
@@ -91,13 +100,48 @@ TEST_F(DesktopWindowTest, TheWindowHasTheRootViewsSizeInPointsTurnedForLandscape
     config.m_Landscape = true;
     DesktopPlatform& platform = Open(config);
     ASSERT_TRUE(platform.IsOpen());
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(platform.GetWindow(), &width, &height);
-    EXPECT_EQ(width, 480);
-    EXPECT_EQ(height, 320);
+    EXPECT_EQ(WindowSize(), std::make_pair(480, 320));
     EXPECT_FLOAT_EQ(platform.GetMainScreen().m_Width, 480.0f);
     EXPECT_FLOAT_EQ(platform.GetMainScreen().m_Scale, 1.0f) << "the dummy driver has no high density";
+}
+
+// The window once opened at the portrait phone's size in points, half the
+// pixels of the frames a headless run renders: a small window, and the
+// game's layouts, made for the reference size, overflowed it.
+TEST_F(DesktopWindowTest, TheDefaultWindowHasTheReferenceSizeFittedToTheDisplay)
+{
+    struct Case
+    {
+        int m_DisplayWidth;
+        int m_DisplayHeight;
+        float m_Width;
+        float m_Height;
+    };
+    // The reference size is 750 x 1334; it may be turned later, so it must
+    // fit either way round.
+    const Case cases[] = {
+        {1920, 1080, 750.0f, 1334.0f}, // fits landscape: kept
+        {1334, 750, 750.0f, 1334.0f},  // exactly
+        {1024, 768, 576.0f, 1024.0f},  // the long side limits
+        {1600, 600, 600.0f, 1067.0f},  // the short side limits
+        {0, 0, 750.0f, 1334.0f},       // unknown display: kept
+    };
+    const ShellScreen reference = DesktopConfig{}.m_Screen;
+    for (const Case& display : cases)
+    {
+        const ShellScreen fitted = FitScreenToDisplay(reference, display.m_DisplayWidth, display.m_DisplayHeight);
+        EXPECT_FLOAT_EQ(fitted.m_Width, display.m_Width) << display.m_DisplayWidth << "x" << display.m_DisplayHeight;
+        EXPECT_FLOAT_EQ(fitted.m_Height, display.m_Height) << display.m_DisplayWidth << "x" << display.m_DisplayHeight;
+    }
+
+    // The dummy driver's display is 1024 x 768: the default landscape
+    // window is as large as fits it.
+    DesktopConfig config = Config();
+    config.m_Landscape = true;
+    DesktopPlatform& platform = Open(config);
+    ASSERT_TRUE(platform.IsOpen());
+    EXPECT_EQ(WindowSize(), std::make_pair(1024, 576));
+    EXPECT_FLOAT_EQ(platform.GetMainScreen().m_Width, 1024.0f);
 }
 
 TEST_F(DesktopWindowTest, FocusAndMinimiseEventsGiveTheSameCallsAsTheReplayedOnes)
@@ -170,15 +214,16 @@ TEST_F(DesktopWindowTest, AnOrientationRequestToLandscapeTurnsTheWindow)
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(platform.GetWindow(), &width, &height);
-    EXPECT_EQ(width, 667);
-    EXPECT_EQ(height, 375);
-    EXPECT_FLOAT_EQ(m_Controller->nuvraView()->GetBoundsWidth(), 667.0f);
+    // The default window: the reference size fitted to the dummy display.
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 576);
+    EXPECT_FLOAT_EQ(m_Controller->nuvraView()->GetBoundsWidth(), 1024.0f);
     m_Engine.m_TargetOrientation = kOrientationPortrait;
     Frame();
     Frame();
     SDL_GetWindowSize(platform.GetWindow(), &width, &height);
-    EXPECT_EQ(width, 375);
-    EXPECT_EQ(height, 667);
+    EXPECT_EQ(width, 576);
+    EXPECT_EQ(height, 1024);
 }
 
 TEST_F(DesktopWindowTest, ClosingTheWindowTerminatesOnce)

@@ -118,6 +118,8 @@ void GameFlowController::StartNewRunLoadout(int32_t characterIndex, FlowEvent* o
     if (!hasManager)
     {
         UpgradePool::RebuildForRun();
+        if (hasPlayer && snapshot != nullptr)
+            player->RestoreFromSnapshot(snapshot);
         return;
     }
     SetSlotState(manager, 3, FlowNames::kKind3SlotA, kDisabled);
@@ -141,5 +143,9 @@ void GameFlowController::StartNewRunLoadout(int32_t characterIndex, FlowEvent* o
         return;
     manager->RestoreFromSnapshot(snapshot);
     RebuildOwned(manager);
+    // The suspended run's health and counters, after the upgrades that set
+    // the most health the player may hold.
+    if (hasPlayer)
+        player->RestoreFromSnapshot(snapshot);
 }
 } // namespace Game

@@ -29,6 +29,7 @@
 #include "ScriptingAPI/Math/Random.h"
 #include "Game/Player/Character/PlayerStatistics.h"
 #include "Game/Presentation/GameAudioManager.h"
+#include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Score/ScoreKeeper.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -268,6 +269,10 @@ void PlayerCharacter::DieNow()
     if (isDead)
         return;
     isDead = true;
+    // The run is over: 0 under the stored health's key, so a snapshot
+    // written before the death is discarded at the next start.
+    SaveStore::SetInt(Nuvra::Vorpex::NewString(PlayerStatistics::kStoredHealthKey), 0, false);
+    SaveStore::Save();
     OnDied();
     if (ScoreKeeper* score = ScoreKeeper::get_Instance())
         score->OnPlayerDied();

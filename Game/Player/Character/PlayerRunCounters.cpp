@@ -131,7 +131,9 @@ void PlayerCharacter::WriteSnapshot(RunSnapshot* snapshot)
 {
     if (snapshot == nullptr)
         return;
-    snapshot->playerSavedValue = health;
+    // 0 is a dead player's value, whatever health the death left (a fall
+    // keeps it): the next start must not offer that run again.
+    snapshot->playerSavedValue = isDead ? 0 : health;
     snapshot->resource0 = resource0;
     snapshot->resource2 = resource2;
     snapshot->resource3 = resource3;

@@ -1,9 +1,11 @@
 #include "Game/Progression/Stats/ProgressSnapshotBlocks.h"
 
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/Score/ScoreKeeper.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/UI/Objectives/ObjectivePanel.h"
 #include "ScriptingAPI/Obj.h"
@@ -21,6 +23,17 @@ public:
         GameFlowController* flow = GameFlowController::get_Instance();
         if (NuvraEngine::Obj<GameFlowController>(flow))
             flow->FillRunSnapshot(snapshot);
+    }
+    // The player's health and run counters; its health also goes under
+    // its save key, which the next start reads beside the snapshot.
+    void WritePlayer(RunSnapshot* snapshot) override
+    {
+        PlayerCharacter* player = CurrentPlayerOrNone();
+        if (!NuvraEngine::Obj<PlayerCharacter>(player))
+            return;
+        player->WriteSnapshot(snapshot);
+        if (!player->get_IsDead())
+            player->StoreHealth();
     }
     void WriteScore(RunSnapshot* snapshot) override
     {

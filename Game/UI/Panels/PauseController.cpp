@@ -16,11 +16,16 @@
 #include "Game/UI/Panels/LaterPanels.h"
 #include "Game/UI/Panels/PauseNames.h"
 
+#include "Game/Player/InputController.h"
+#include "Kits/Joyline/JoylineKit.h"
+#include "Kits/Joyline/KitPlayer.h"
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/Platform/Time.h"
 
 namespace Game
@@ -39,6 +44,10 @@ constexpr int32_t kOtherKind = 4;
 constexpr int32_t kCursorResume = 5;
 // Panels the pause closes go at once.
 constexpr int32_t kDestroyNow = 1;
+// The keyboard's pause keys: Escape, which no binding can take, and the
+// input kit's pause action (its key and pad button bindings).
+constexpr int32_t kEscapeKey = 27;
+constexpr int32_t kPauseAction = 9;
 
 template <class T>
 T* Live(T* object)
@@ -126,6 +135,23 @@ void PauseController::OnDisable()
         flow->remove_PauseStateChanged(flowPauseHandler);
 }
 
+bool PauseController::PauseKeyDown()
+{
+    if (NuvraEngine::Input::GetKeyDownInt(kEscapeKey))
+        return true;
+    Joyline::KitPlayer* kit = Joyline::JoylineKit::get_isReady() ? Joyline::JoylineKit::GetPlayer(0) : nullptr;
+    return kit != nullptr && kit->GetButtonDown(InputController::GetActionName(kPauseAction));
+}
+
+void PauseController::Update()
+{
+    // The keys stand for the HUD's pause button, so they act only in play
+    // (the hub, the run map and rooms), or to resume.
+    if (!PauseKeyDown() || (!IsPaused && FlowKind() == kOtherKind))
+        return;
+    RequestTogglePause();
+}
+
 void PauseController::OnApplicationFocus(bool hasFocus)
 {
     GameFlowController* flow = LiveFlow();
@@ -180,6 +206,7 @@ void PauseController::TogglePause()
 void PauseController::Pause()
 {
     IsPaused = true;
+    NuvraEngine::Debug::Log(NewString("Game paused"));
     EntityRegistry* registry = Live(EntityRegistry::get_Instance());
     GameCamera* rig = registry != nullptr ? Live(registry->get_GameCamera()) : nullptr;
     if (rig != nullptr && Live(rig->cursorController) != nullptr)
@@ -231,6 +258,7 @@ void PauseController::Pause()
 void PauseController::Resume()
 {
     IsPaused = false;
+    NuvraEngine::Debug::Log(NewString("Game resumed"));
     UiManager* ui = LiveUi();
     if (ui != nullptr)
     {
@@ -294,6 +322,7 @@ VORPEX_BEGIN_CLASS(Game::PauseController, "Game", "PauseController", NuvraEngine
     VORPEX_FIELD(flowPauseHandler, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(OnEnable)
     VORPEX_METHOD(OnDisable)
+    VORPEX_METHOD(Update)
     VORPEX_METHOD(OnFlowPauseEvent)
     VORPEX_METHOD(OnApplicationFocus)
     VORPEX_METHOD(OnPauseButton)

@@ -44,6 +44,8 @@ public:
 
     void OnEnable();
     void OnDisable();
+    // Escape or the input kit's pause action in play act as the pause button.
+    void Update();
     void OnFlowPauseEvent(bool value) { IsPaused = value; }
     void OnApplicationFocus(bool hasFocus);
     void OnPauseButton() { RequestTogglePause(); }
@@ -64,6 +66,7 @@ public:
     static inline bool IsPaused = false;
 
 private:
+    static bool PauseKeyDown();
     void Pause();
     void Resume();
     // The handler subscribed to the flow's pause event, made once per

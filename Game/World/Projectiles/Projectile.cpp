@@ -21,6 +21,7 @@
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/InstanceAs.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -464,7 +465,7 @@ void Projectile::ApplyHit(EnemyCharacterBase* target, int32_t amount, Vector3 po
 {
     if (!Alive(target) || AlreadyHit(target))
         return;
-    if (auto* enemy = NuvraEngine::ManagedAs<EnemyCharacter>(target))
+    if (auto* enemy = NuvraEngine::InstanceAs<EnemyCharacter>(target))
     {
         HitEnemy(enemy, amount, point.x, point.y, point.z);
         return;

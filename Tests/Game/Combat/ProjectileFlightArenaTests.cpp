@@ -23,8 +23,10 @@
 #include "Game/World/Projectiles/Projectile.h"
 #include "Game/World/Projectiles/ProjectileReflector.h"
 
+#include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/InstanceAs.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
@@ -38,6 +40,29 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace Game::Testing
+{
+// An enemy-like receiver that is no enemy character: it takes hits through
+// the base entry only, and counts them.
+class BaseHitReceiver : public EnemyCharacterBase
+{
+    VORPEX_CLASS(BaseHitReceiver, EnemyCharacterBase)
+public:
+    bool TakeHit(HitData hit) override
+    {
+        ++hits;
+        lastDamage = hit.damage;
+        return true;
+    }
+    int32_t hits;
+    float lastDamage;
+};
+} // namespace Game::Testing
+
+VORPEX_BEGIN_CLASS(Game::Testing::BaseHitReceiver, "Game", "ArenaBaseHitReceiver", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+VORPEX_END_CLASS()
 
 namespace Game::Testing
 {
@@ -220,6 +245,48 @@ TEST_F(ProjectileFlightArenaTests, APiercingShotHitsAnEnemyOnceThroughTwoCollide
 }
 
 // ---------------------------------------------------------------------------
+
+void RegisterReceiverScripts()
+{
+    RegisterArenaScripts();
+    BaseHitReceiver::VorpexClass();
+}
+
+// A receiver of another class than the enemy character's: the class test
+// once was a plain cast that called every receiver an enemy.
+void OtherReceiver(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    arena.StepFrames(1);
+    BaseHitReceiver* receiver = GameObject::New(NewString("Crate"))->AddComponent<BaseHitReceiver>();
+    EnemyCharacter* enemy = TwoColliderEnemy("Enemy", Vector3(20.0f, 0, 0));
+    Trace("class tests: receiver is enemy %d, is base %d; enemy is enemy %d; null is enemy %d",
+          NuvraEngine::InstanceAs<EnemyCharacter>(receiver) != nullptr,
+          NuvraEngine::InstanceAs<EnemyCharacterBase>(receiver) == receiver,
+          NuvraEngine::InstanceAs<EnemyCharacter>(enemy) == enemy,
+          NuvraEngine::InstanceAs<EnemyCharacter>(nullptr) != nullptr);
+    Projectile* shot = MakeShot("Shot", Vector3(0, 0, -2.0f), 0.0f, {});
+    shot->ApplyHit(receiver, 7, Vector3(0, 0, 0));
+    Trace("other receiver: hits %d, damage %.0f, dealt %.0f", receiver->hits, static_cast<double>(receiver->lastDamage),
+          static_cast<double>(shot->get_DamageDealt()));
+    shot->ApplyHit(enemy, 5, Vector3(20.0f, 0, 0));
+    Trace("enemy: health %.0f, dealt %.0f", static_cast<double>(enemy->health->current),
+          static_cast<double>(shot->get_DamageDealt()));
+}
+
+TEST_F(ProjectileFlightArenaTests, AHitOnAReceiverThatIsNoEnemyCharacterGoesThroughTheBaseEntry)
+{
+    const ArenaRun run = Run(&OtherReceiver, &RegisterReceiverScripts);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 class tests: receiver is enemy 0, is base 1; enemy is enemy 1; null is enemy 0",
+        "1 other receiver: hits 1, damage 7, dealt 7",
+        "1 enemy: health 25, dealt 12",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+}
 
 float Yaw(Projectile* shot) { return shot->get_transform()->get_eulerAngles().y; }
 

@@ -68,6 +68,17 @@ ProgramRun RunGame(const std::string& bundle, const std::string& arguments)
     return result;
 }
 
+// The strict run's own lines (its tallies and what it listed), for a
+// failure's message.
+std::string StrictLines(const ProgramRun& run)
+{
+    std::string lines;
+    for (const std::string& line : run.m_Lines)
+        if (line.rfind("Strict run: ", 0) == 0 && line.find("gap no longer logged") == std::string::npos)
+            lines += line + "\n";
+    return lines;
+}
+
 // RunGame with the program's application folder (preferences, documents,
 // caches) at `root`; the test process's own folder is back afterwards.
 ProgramRun RunGameOnRoot(const std::string& bundle, const std::string& root, const std::string& arguments)
@@ -126,15 +137,21 @@ TEST_F(GameSmokeRender, StrictRunExitsZeroAndAFrameShowsTheGamesClearColour)
     const std::string bundle = Folder("game-smoke");
     ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
     const std::string frames = bundle + "/frames";
-    // With the game's replay of a focus loss and return.
-    const ProgramRun run = RunGame(bundle, "-strict -frames 300 -pngframes 1 -out '" + frames + "' -replay '" +
-                                               NUVRA_GAME_CONTENT + "/Replays/FocusChange.replay'");
+    // With the game's replay of a focus loss and return, on a persistent
+    // folder of its own: a first start, whatever other runs left behind.
+    const ProgramRun run =
+        RunGameOnRoot(bundle, Folder("game-smoke-root"),
+                      "-strict -frames 300 -pngframes 1 -out '" + frames + "' -replay '" + NUVRA_GAME_CONTENT +
+                          "/Replays/FocusChange.replay'");
     EXPECT_EQ(run.m_ExitCode, 0);
     EXPECT_TRUE(run.Printed("Running headless (no display)"));
     EXPECT_TRUE(run.Printed("Initialize engine version: 5.6.7f1"));
     EXPECT_TRUE(run.Printed("-> applicationWillResignActive()"));
     EXPECT_TRUE(run.Printed("-> applicationWillTerminate()"));
     EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
+    // A clean start warns of nothing either (the game's own content once
+    // asked a child object to outlive the scene).
+    EXPECT_TRUE(run.Printed("Strict run: 0 other warning entries")) << StrictLines(run);
     // The start-up went through the boot state to the title.
     EXPECT_TRUE(run.Printed("Flow state: Menu (kind 4)"));
     EXPECT_TRUE(run.Printed("Flow state: Title (kind 4)"));
@@ -333,6 +350,47 @@ TEST_F(GameSmokeRender, TheNewRunReplayStartsARunFromTheTitleAndArrivesOnTheMark
     EXPECT_GT(FindFloor(arrived).m_X, FindFloor(title).m_X + 60.0);
 }
 
+// A run quit mid-floor is offered again at the next start on the same
+// folder: the snapshot once carried no player health, so the start took
+// every suspended run for a dead one and deleted it before the title.
+TEST_F(GameSmokeRender, ARunQuitMidFloorIsKeptAndOfferedAtTheNextStart)
+{
+    const std::string bundle = Folder("game-suspend");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const std::string root = Folder("game-suspend-root");
+    const ProgramRun first = RunGameOnRoot(bundle, root, "-strict -seed 1234 -frames 600 -replay '" +
+                                                             std::string(NUVRA_GAME_CONTENT) +
+                                                             "/Replays/FloorMap.replay'");
+    EXPECT_EQ(first.m_ExitCode, 0);
+    EXPECT_TRUE(first.Printed("Flow state: Floor (kind 1)"));
+    ASSERT_TRUE(fs::exists(root + "/Documents/run.snapshot"));
+
+    const ProgramRun second = RunGameOnRoot(bundle, root, "-strict -frames 30");
+    EXPECT_EQ(second.m_ExitCode, 0);
+    EXPECT_TRUE(second.Printed("Strict run: 0 error or exception entries counted"));
+    EXPECT_FALSE(second.Printed("Run snapshot deleted."));
+    EXPECT_TRUE(fs::exists(root + "/Documents/run.snapshot"));
+    // The continue offer instead of the title.
+    EXPECT_TRUE(second.Printed("Flow state: Menu (kind 4)"));
+    EXPECT_FALSE(second.Printed("Flow state: Title (kind 4)"));
+}
+
+// Escape in a run pauses it and opens the pause panel, Escape again resumes.
+TEST_F(GameSmokeRender, EscapeInARunPausesAndResumes)
+{
+    const std::string bundle = Folder("game-pause");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const ProgramRun run = RunGame(bundle, "-strict -frames 200 -replay '" + std::string(NUVRA_GAME_CONTENT) +
+                                               "/Replays/Pause.replay'");
+    EXPECT_EQ(run.m_ExitCode, 0);
+    EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
+    std::vector<std::string> pauses;
+    for (const std::string& line : run.m_Lines)
+        if (line == "Game paused" || line == "Game resumed")
+            pauses.push_back(line);
+    EXPECT_EQ(pauses, (std::vector<std::string>{"Game paused", "Game resumed"}));
+}
+
 // A start character the game does not have is an error entry, and the
 // first character plays on.
 TEST_F(GameSmokeRender, AStartCharacterThatIsNoPlayableIndexIsAnErrorAndTheFirstPlays)
@@ -389,7 +447,7 @@ TEST_F(GameSmokeRender, TheSecondRunOnOnePersistentFolderReadsTheSaveTheFirstWro
     // start-up's reload of the statistics writes.
     EXPECT_EQ(second.m_ExitCode, 0);
     EXPECT_TRUE(second.Printed("Save store: data version 9 read, 7 entries"));
-    EXPECT_TRUE(second.Printed("Strict run: 0 error or exception entries counted"));
+    EXPECT_TRUE(second.Printed("Strict run: 0 error or exception entries counted")) << StrictLines(second);
 }
 
 // The built level with one script name changed after the data writer's own

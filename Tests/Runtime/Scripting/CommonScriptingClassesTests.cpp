@@ -86,8 +86,8 @@ TEST_F(CommonScriptingClassesTest, LooksUpEveryEntryInOrderFromTheEngineAssembly
 
     ASSERT_NE(classes, nullptr);
     EXPECT_TRUE(log.Entries().empty());
-    // 120 entries: 73 classes and 47 methods, each method after its class.
-    EXPECT_EQ(runtime.m_Requests.size(), 73u + 2 * 47u);
+    // 116 entries: 69 classes and 47 methods, each method after its class.
+    EXPECT_EQ(runtime.m_Requests.size(), 69u + 2 * 47u);
     EXPECT_EQ(runtime.m_Requests.front(), "NuvraEngine._AndroidJNIHelper");
     EXPECT_EQ(runtime.m_Requests.back(), "NuvraEngine.WWW");
     EXPECT_EQ(runtime.NameOf(classes->m_Playable), "NuvraEngine.Experimental.Director.Playable");
@@ -137,7 +137,7 @@ TEST_F(CommonScriptingClassesThreaded, ThreadsAskingAtOnceShareOneBuild)
     ASSERT_NE(seen[0], nullptr);
     for (const CommonScriptingClasses* classes : seen)
         EXPECT_EQ(classes, seen[0]);
-    EXPECT_EQ(runtime.m_Requests.size(), 73u + 2 * 47u) << "one build's look-ups, not several";
+    EXPECT_EQ(runtime.m_Requests.size(), 69u + 2 * 47u) << "one build's look-ups, not several";
     EXPECT_EQ(runtime.NameOf(seen[0]->m_ApplicationCallLogCallback.m_Method),
               "NuvraEngine.Application::CallLogCallback");
 }
@@ -182,8 +182,8 @@ TEST_F(CommonScriptingClassesTest, WithoutAManagedRuntimeEveryEntryIsNull)
     ASSERT_NE(classes, nullptr);
     EXPECT_EQ(classes->m_Object, nullptr);
     EXPECT_EQ(classes->m_SetupCoroutineInvokeMoveNext.m_Method, nullptr);
-    // 40 required classes and 47 methods.
-    EXPECT_EQ(log.Entries().size(), 87u);
+    // 36 required classes and 47 methods.
+    EXPECT_EQ(log.Entries().size(), 83u);
 }
 
 const CommonScriptingClasses* s_SeenDuringBuild = nullptr;

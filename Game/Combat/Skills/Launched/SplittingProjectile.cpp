@@ -7,6 +7,7 @@
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/InstanceAs.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Coroutine.h"
@@ -59,7 +60,7 @@ void SplittingProjectile::OnHitEnemy(NuvraEngine::Collider* other)
 
 void SplittingProjectile::ApplyHit(EnemyCharacterBase* hitTarget, int32_t amount, Vector3 point)
 {
-    EnemyCharacter* enemy = NuvraEngine::ManagedAs<EnemyCharacter>(hitTarget);
+    EnemyCharacter* enemy = NuvraEngine::InstanceAs<EnemyCharacter>(hitTarget);
     if (!IsAlive(enemy))
     {
         Projectile::ApplyHit(hitTarget, amount, point);

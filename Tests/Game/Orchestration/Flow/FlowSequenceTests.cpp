@@ -7,10 +7,14 @@
 #include "Tests/Support/Game/PoolFixtures.h"
 #include "Tests/Game/Upgrades/UpgradeArena.h"
 
+#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Flow/FlowNames.h"
 #include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/SaveStore.h"
+#include "Game/Progression/Stats/ProgressSnapshotBlocks.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/Run/Room.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kinds/CharacterKindUpgrades.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
@@ -244,6 +248,84 @@ TEST_F(FlowSequenceTests, BetweenFloorsTheSnapshotRecordsTheNextLevelAndResuming
         "3 resume 4: level 3 act 2 stage 2 rebuilt 1 difficulty 1",
         "3 resume 3: level 2 act 1 stage 2 rebuilt 1 difficulty 1",
         "3 fresh: level 0 act 1 stage 0 rebuilt 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
+}
+
+// --- The player's block --------------------------------------------------------------------
+
+// A suspended run, written by the game's own snapshot blocks: once the
+// player's block was never filled, every snapshot said the player was dead
+// and the next start deleted it.
+void SuspendAndResume(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeStore();
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    arena.StepFrames(3);
+    InstallProgressSnapshotBlocks();
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    registry->playersSpawned = true;
+    registry->players = New<PlayerMap>();
+    PlayerCharacter* player = NuvraEngine::GameObject::New(NewString("Player"))->AddComponent<PlayerCharacter>();
+    player->characterIndex = 0;
+    registry->players->Add(registry->get_SelectedCharacter(), player);
+    GameFlowController* flow = GameFlowController::get_Instance();
+    GameState* room = New<GameState>();
+    room->Describe("Room", "", 1, 2);
+    flow->SetState(room);
+    GameFlowController::set_CurrentLevel(2);
+    // A combat room not yet cleared: the player acts there, so its health
+    // is stored.
+    NuvraEngine::GameObject* roomObject = NuvraEngine::GameObject::New(NewString("Room"));
+    roomObject->SetActive(false);
+    Room* current = roomObject->AddComponent<Room>();
+    current->set_Data(New<RoomData>());
+    current->get_Data()->Category = 0;
+    registry->set_CurrentRoom(current);
+    const auto stored = [&] {
+        const auto found = fakes.m_Progression.m_Ints.find(kStoredHealth);
+        return found == fakes.m_Progression.m_Ints.end() ? std::string("none")
+               : found->second == kMissing             ? std::string("smallest")
+                                                       : std::to_string(found->second);
+    };
+
+    // Mid-floor, hurt: the snapshot and the key carry the health.
+    player->health = 2;
+    RunSnapshot* suspended = RunSnapshot::Capture();
+    SaveStore::set_RunSnapshot(suspended);
+    const std::string storedAtSuspend = stored();
+    Trace("suspended with health 2: saved value %d, stored %s, discarded %d", suspended->playerSavedValue,
+          storedAtSuspend.c_str(), GameFlowController::DiscardDeadRun());
+
+    // Resumed: the loadout gives the fresh player the run's health back.
+    player->health = player->maxHealth;
+    SaveStore::set_RunSnapshot(suspended);
+    flow->StartNewRunLoadout(suspended->characterIndex, nullptr);
+    Trace("resumed: health %d of %d", player->health, player->maxHealth);
+
+    // Dead after that snapshot was written: the next start deletes it.
+    player->DieNow();
+    const std::string storedAtDeath = stored();
+    Trace("died: stored %s, discarded %d", storedAtDeath.c_str(), GameFlowController::DiscardDeadRun());
+    // A snapshot written after the death says so itself.
+    fakes.m_Progression.m_Ints.erase(kStoredHealth);
+    RunSnapshot* afterDeath = RunSnapshot::Capture();
+    SaveStore::set_RunSnapshot(afterDeath);
+    Trace("written dead: saved value %d, discarded %d", afterDeath->playerSavedValue,
+          GameFlowController::DiscardDeadRun());
+}
+
+TEST_F(FlowSequenceTests, ASuspendedRunKeepsThePlayersHealthAndOnlyADeadPlayersRunIsDiscarded)
+{
+    const ArenaRun run = Run(&SuspendAndResume);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "3 suspended with health 2: saved value 2, stored 2, discarded 0",
+        "3 resumed: health 2 of 3",
+        "3 died: stored 0, discarded 1",
+        "3 written dead: saved value 0, discarded 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});

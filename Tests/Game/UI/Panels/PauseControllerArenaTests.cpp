@@ -17,6 +17,7 @@
 
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Runtime/Player/InputManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Platform/Time.h"
 
@@ -220,6 +221,33 @@ void FlowPauseEvent(GameArena& arena)
     Step(arena, "the flow says running", 1);
 }
 
+// One key down for a frame, then up.
+void PressKey(GameArena& arena, int32_t key)
+{
+    Nuvra::GetInputManager().SetKeyState(key, true);
+    arena.StepFrames(1);
+    Nuvra::GetInputManager().SetKeyState(key, false);
+}
+
+// Escape and the input kit's pause binding (P) are the keyboard's pause
+// button: in play they toggle, outside play they do nothing. Once no key
+// reached the pause at all.
+void PauseKeys(GameArena& arena)
+{
+    constexpr int32_t kEscape = 27;
+    constexpr int32_t kP = 112;
+    EnterPlay(arena, kOtherKind);
+    PressKey(arena, kEscape);
+    Step(arena, "escape outside play", 30);
+    GameFlowController::get_Instance()->get_CurrentState()->kind = kRoomKind;
+    PressKey(arena, kEscape);
+    Step(arena, "escape in a room", 30);
+    PressKey(arena, kEscape);
+    Step(arena, "escape again", 30);
+    PressKey(arena, kP);
+    Step(arena, "the pause binding", 30);
+}
+
 struct PauseCase
 {
     const char* m_Name;
@@ -267,6 +295,14 @@ TEST_F(PauseControllerTest, ARequestTogglesOnlyWhenThePermissionTheFocusTheUiThe
         {"flow event", &FlowPauseEvent,
          {"5 the flow says paused: paused 1 time 1.00 panel 0 hud 1.00 locked 0 indicators 1 backdrop 0.00 cursor 0;",
           "6 the flow says running: paused 0 time 1.00 panel 0 hud 1.00 locked 0 indicators 1 backdrop 0.00 cursor 0;"}},
+        {"pause keys", &PauseKeys,
+         {"35 escape outside play: paused 0 time 1.00 panel 0 hud 1.00 locked 0 indicators 1 backdrop 0.00 cursor 0;",
+          "66 escape in a room: paused 1 time 0.00 panel 1 hud 0.00 locked 1 indicators 0 backdrop 1.00 cursor 0; "
+          "[sound ui_pause] [pause all sounds]",
+          "97 escape again: paused 0 time 1.00 panel 0 hud 1.00 locked 0 indicators 1 backdrop 0.00 cursor 0; "
+          "[sound ui_resume] [refresh music] [resume all sounds]",
+          "128 the pause binding: paused 1 time 0.00 panel 1 hud 0.00 locked 1 indicators 0 backdrop 1.00 cursor 0; "
+          "[sound ui_pause] [pause all sounds]"}},
         {"double press", &DoublePress,
          {"35 two presses a frame apart: paused 1 time 0.00 panel 1 hud 0.00 locked 1 indicators 0 backdrop 1.00 cursor 0; "
           "[sound ui_pause] [pause all sounds]"}},
