@@ -27,6 +27,7 @@
 #include "Game/Presentation/ImageEffects/EffectShowcase.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/Player/PlayerStartup.h"
 #include "ScriptingAPI/Obj.h"
 
 #include <GLES3/gl3.h>

@@ -49,9 +49,9 @@ void FullCapabilities()
     Nuvra::GraphicsCaps& caps = Nuvra::GetGraphicsCaps();
     caps.hasRenderTextures = true;
     caps.npotRenderTextureSupport = 2;
-    caps.renderTextureFormatSupported[static_cast<int>(NuvraEngine::RenderTextureFormat::ARGBHalf)] = true;
-    caps.renderTextureFormatSupported[static_cast<int>(NuvraEngine::RenderTextureFormat::Depth)] = true;
-    caps.renderTextureFormatSupported[static_cast<int>(NuvraEngine::RenderTextureFormat::ARGB32)] = true;
+    for (bool& format : caps.renderTextureFormatSupported)
+        format = true;
+    caps.maxRenderTextureSize = 4096;
     caps.hasDepthTextures = true;
 }
 
@@ -131,6 +131,9 @@ void Bases(GameArena& arena)
     Material* after = single->GetMaterial();
     Trace("shader effect: flags %d, old alive %d, fresh %d", flags, NuvraEngine::Object::op_Implicit(before),
           NuvraEngine::Object::op_Implicit(after) && after != before);
+    // The fog's last frame left its target active; the pool refuses to take
+    // back an active texture when the arena ends.
+    RenderTexture::set_active(nullptr);
 }
 
 TEST_F(CoreArenaTest, EffectBasesSwitchOffOnPoorDevicesKeepMaterialsAndAskForDepth)
@@ -144,13 +147,28 @@ TEST_F(CoreArenaTest, EffectBasesSwitchOffOnPoorDevicesKeepMaterialsAndAskForDep
     EXPECT_EQ(run.m_Trace[2].substr(run.m_Trace[2].find(' ') + 1), "depth mode 3");
     EXPECT_EQ(run.m_Trace[3].substr(run.m_Trace[3].find(' ') + 1), "acquired: same 1, flags 52");
     EXPECT_EQ(run.m_Trace[4].substr(run.m_Trace[4].find(' ') + 1), "shader effect: flags 61, old alive 0, fresh 1");
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
 }
+
+// The main scene's camera object, which carries the effects with the
+// game's own shaders.
+GameObject* MainCamera()
+{
+    return GameObject::Find(NewString(Names::kCameraObject));
+}
+
+class ImageEffectContentTest : public GameContentArenaTest<ImageEffectContentTest>
+{
+public:
+    static constexpr const char* kBundleName = "image-effects-main";
+};
 
 void BloomSettings(GameArena& arena)
 {
     FullCapabilities();
-    GameObject* object = CameraObject("Bloom Camera");
-    BloomEffect* bloom = AddBloom(object);
+    BloomEffect* bloom = MainCamera()->GetComponent<BloomEffect>();
+    arena.Expect(NuvraEngine::Object::op_Implicit(bloom), "the main camera carries the bloom");
+    bloom->set_enabled(true);
     arena.StepFrames(1);
     RenderTexture* source = RenderTexture::GetTemporary(64, 48, 0);
     RenderTexture* destination = RenderTexture::GetTemporary(64, 48, 0);
@@ -167,11 +185,12 @@ void BloomSettings(GameArena& arena)
         false;
     bloom->OnRenderImage(source, destination);
     Trace("hdr without half floats: %d", bloom->useHdr);
+    RenderTexture::set_active(nullptr);
     RenderTexture::ReleaseTemporary(source);
     RenderTexture::ReleaseTemporary(destination);
 }
 
-TEST_F(CoreArenaTest, BloomClampsItsRepeatsAndFallsBackToLdrWithoutHalfFloats)
+TEST_F(ImageEffectContentTest, BloomClampsItsRepeatsAndFallsBackToLdrWithoutHalfFloats)
 {
     const ArenaRun run = Run(&BloomSettings);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
@@ -179,6 +198,7 @@ TEST_F(CoreArenaTest, BloomClampsItsRepeatsAndFallsBackToLdrWithoutHalfFloats)
                                                "1 repeats 11 -> 10", "1 repeats 40 -> 10",
                                                "1 hdr without half floats: 0"};
     EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
 }
 
 Color Parameter(Material* material, const char* name)
@@ -189,9 +209,10 @@ Color Parameter(Material* material, const char* name)
 void FogParameters(GameArena& arena)
 {
     FullCapabilities();
-    GameObject* object = CameraObject("Fog Camera");
-    GlobalFogEffect* fog = object->AddComponent<GlobalFogEffect>();
-    fog->fogPassShader = CopyShader();
+    GameObject* object = MainCamera();
+    GlobalFogEffect* fog = object->GetComponent<GlobalFogEffect>();
+    arena.Expect(NuvraEngine::Object::op_Implicit(fog), "the main camera carries the fog");
+    fog->set_enabled(true);
     arena.StepFrames(1);
     RenderTexture* source = RenderTexture::GetTemporary(64, 48, 0);
     RenderTexture* destination = RenderTexture::GetTemporary(64, 48, 0);
@@ -217,7 +238,7 @@ void FogParameters(GameArena& arena)
     scene->SetLinearFogRange(10.0f, 10.0f);
     render();
     params = Parameter(fog->fogMaterial, "_SceneFogParams");
-    Trace("linear empty: %g %g", params.b, params.a);
+    Trace("linear empty: zero terms %d", params.b == 0.0f && params.a == 0.0f);
     scene->SetLinearFogRange(10.0f, 30.0f);
     render();
     params = Parameter(fog->fogMaterial, "_SceneFogParams");
@@ -240,18 +261,19 @@ void FogParameters(GameArena& arena)
     fog->fogStartOffset = 3.0f;
     render();
     Trace("offset 3: %g", Parameter(fog->fogMaterial, "_DistanceParams").r);
+    RenderTexture::set_active(nullptr);
     RenderTexture::ReleaseTemporary(source);
     RenderTexture::ReleaseTemporary(destination);
 }
 
-TEST_F(CoreArenaTest, GlobalFogPassesTheSceneFogAndHeightParametersItsShaderReads)
+TEST_F(ImageEffectContentTest, GlobalFogPassesTheSceneFogAndHeightParametersItsShaderReads)
 {
     const ArenaRun run = Run(&FogParameters);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
         "1 both off: height params untouched 1",
         "1 exp: 0.600561 0.721348 0 0",
-        "1 linear empty: 0 0",
+        "1 linear empty: zero terms 1",
         "1 linear: -0.05 1.5",
         "1 camera at 2: 5 -3 1 1",
         "1 camera at 5: 5 0 1 1",
@@ -260,6 +282,7 @@ TEST_F(CoreArenaTest, GlobalFogPassesTheSceneFogAndHeightParametersItsShaderRead
         "1 offset 3: -3",
     };
     EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
 }
 
 // Every value of the bloom, lens-flare and fog groups, distinct, integers
