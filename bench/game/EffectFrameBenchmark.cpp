@@ -10,9 +10,9 @@
 //   build/default/bench/game/bench_game_image_effects
 
 #include "Classes/Ads/AdBanners.h"
+#include "Classes/GameProgramClasses.h"
 #include "Classes/Headless/HeadlessPlatform.h"
 #include "Classes/Headless/ReplayFile.h"
-#include "Classes/GameProgramClasses.h"
 #include "Classes/NuvraAppController.h"
 #include "Classes/PlayerModules.h"
 #include "Classes/PlayerProgram.h"
@@ -104,6 +104,8 @@ void Dispatch(Nuvra::HeadlessPlatform& platform, const Nuvra::ReplayFile& replay
 // The child's whole run: start-up, the untimed frames, the timed ones.
 int RunCase(int, char**)
 {
+    // The engine's start-up and frame lines would bury the table.
+    Nuvra::SetConsolePrintHandler(QuietConsole);
     Nuvra::PreparePlayerProgram(&Nuvra::RegisterGameProgramClasses);
     Nuvra::HeadlessConfig config;
     config.m_Rendering = true;
@@ -125,7 +127,6 @@ int RunCase(int, char**)
         controller.applicationDidFinishLaunching();
         controller.applicationDidBecomeActive();
         platform.GetRunLoop().RunPending();
-        Nuvra::SetConsolePrintHandler(QuietConsole);
         Nuvra::VirtualDisplayLink* link = platform.GetDisplayLink();
         if (link != nullptr && Nuvra::HasGfxDevice())
         {
@@ -143,7 +144,8 @@ int RunCase(int, char**)
                 glFinish();
                 if (frame >= kFirstTimedFrame)
                     frames.push_back(
-                        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+                        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                            .count());
             }
             std::sort(frames.begin(), frames.end());
             lowerQuartile = frames[frames.size() / 4];
@@ -154,7 +156,8 @@ int RunCase(int, char**)
         Nuvra::SetApplicationPlatformServices(previousURLs);
     }
     Nuvra::RemovePlayerSeams();
-    if (write(s_ResultPipe, &lowerQuartile, sizeof lowerQuartile) != static_cast<ssize_t>(sizeof lowerQuartile))
+    if (write(s_ResultPipe, &lowerQuartile, sizeof lowerQuartile) !=
+        static_cast<ssize_t>(sizeof lowerQuartile))
         return 1;
     return lowerQuartile > 0.0 ? 0 : 1;
 }
@@ -174,10 +177,17 @@ double MeasureCase(Case which, int argc, char** argv)
         s_ResultPipe = fds[1];
         switch (which)
         {
-        case Case::kPlain: Game::SetNoEffects(); break;
-        case Case::kBloom: Game::SetShowcaseEffects("BloomEffect"); break;
-        case Case::kFog: Game::SetShowcaseEffects("GlobalFogEffect"); break;
-        case Case::kLevelPreset: break;
+        case Case::kPlain:
+            Game::SetNoEffects();
+            break;
+        case Case::kBloom:
+            Game::SetShowcaseEffects("BloomEffect");
+            break;
+        case Case::kFog:
+            Game::SetShowcaseEffects("GlobalFogEffect");
+            break;
+        case Case::kLevelPreset:
+            break;
         }
         Nuvra::InstallHeadlessClock();
         Nuvra::SetPlayerStaticModules(&Nuvra::RegisterPlayerModules);
@@ -214,8 +224,9 @@ int main(int argc, char** argv)
             best[index] = repeat == 0 ? micros : std::min(best[index], micros);
         }
     }
-    std::printf("EffectFrame at 640 x 360, frames %lld-%lld of the walk, lower quartile, fastest of %d runs:\n",
-                static_cast<long long>(kFirstTimedFrame), static_cast<long long>(kLastTimedFrame), kRepeats);
+    std::printf(
+        "EffectFrame at 640 x 360, frames %lld-%lld of the walk, lower quartile, fastest of %d runs:\n",
+        static_cast<long long>(kFirstTimedFrame), static_cast<long long>(kLastTimedFrame), kRepeats);
     for (size_t index = 0; index < std::size(kCases); ++index)
         std::printf("  EffectFrame/%-14s %10.1f us a frame\n", kCases[index].m_Name, best[index]);
     std::printf("\nTime per case as a multiple of the plain frame (lower is better):\n");

@@ -53,16 +53,20 @@ constexpr int32_t kColourThreshold = 1;
 
 struct BloomParameters
 {
-    int32_t offsets, threshold, tint, prePass, stretchWidth, intensity, colourBuffer, flareA, flareB, flareC, flareD;
+    int32_t offsets, threshold, tint, prePass, stretchWidth, intensity, colourBuffer, flareA, flareB, flareC,
+        flareD;
 };
 
 const BloomParameters& Parameters()
 {
-    static const BloomParameters ids = [] {
-        const auto id = [](const char* name) { return NuvraEngine::Shader::PropertyToID(Nuvra::Vorpex::NewString(name)); };
-        return BloomParameters{id("_Offsets"),     id("_Threshold"),   id("_TintColor"),   id("_Saturation"),
-                               id("_StretchWidth"), id("_Intensity"),  id("_ColorBuffer"), id("_FlareColorA"),
-                               id("_FlareColorB"),  id("_FlareColorC"), id("_FlareColorD")};
+    static const BloomParameters ids = []
+    {
+        const auto id = [](const char* name)
+        { return NuvraEngine::Shader::PropertyToID(Nuvra::Vorpex::NewString(name)); };
+        return BloomParameters{id("_BlurOffsets"),      id("_Threshold"),   id("_StreakTint"),
+                               id("_StreakSaturation"), id("_StreakWidth"), id("_Intensity"),
+                               id("_CompositeSource"),  id("_FlareTintA"),  id("_FlareTintB"),
+                               id("_FlareTintC"),       id("_FlareTintD")};
     }();
     return ids;
 }
@@ -173,7 +177,8 @@ void BloomEffect::OnRenderImage(RenderTexture* source, RenderTexture* destinatio
         Graphics::Blit(bloom, blurred, blurFlareMaterial, kOneDirectionBlur);
         RenderTexture::ReleaseTemporary(bloom);
         bloom = quarter();
-        blurFlareMaterial->SetVector(ids.offsets, Vector4(spread / aspect / kReferenceSize, 0.0f, 0.0f, 0.0f));
+        blurFlareMaterial->SetVector(ids.offsets,
+                                     Vector4(spread / aspect / kReferenceSize, 0.0f, 0.0f, 0.0f));
         Graphics::Blit(blurred, bloom, blurFlareMaterial, kOneDirectionBlur);
         RenderTexture::ReleaseTemporary(blurred);
         if (!highQuality)
@@ -204,11 +209,13 @@ void BloomEffect::OnRenderImage(RenderTexture* source, RenderTexture* destinatio
             if (highQuality)
             {
                 blurFlareMaterial->SetVector(
-                    ids.offsets, Vector4(0.0f, 1.5f / static_cast<float>(quarterBuffer->get_height()), 0.0f, 0.0f));
+                    ids.offsets,
+                    Vector4(0.0f, 1.5f / static_cast<float>(quarterBuffer->get_height()), 0.0f, 0.0f));
                 ClearTarget(quarterBuffer);
                 Graphics::Blit(flares, quarterBuffer, blurFlareMaterial, kOneDirectionBlur);
                 blurFlareMaterial->SetVector(
-                    ids.offsets, Vector4(1.5f / static_cast<float>(quarterBuffer->get_width()), 0.0f, 0.0f, 0.0f));
+                    ids.offsets,
+                    Vector4(1.5f / static_cast<float>(quarterBuffer->get_width()), 0.0f, 0.0f, 0.0f));
                 ClearTarget(flares);
                 Graphics::Blit(quarterBuffer, flares, blurFlareMaterial, kOneDirectionBlur);
             }
@@ -303,7 +310,8 @@ void BloomEffect::DrawFlares(RenderTexture* from, RenderTexture* to)
 
 void BloomEffect::BrightPass(float threshold, RenderTexture* from, RenderTexture* to)
 {
-    brightPassMaterial->SetVector(Parameters().threshold, Vector4(threshold, threshold, threshold, threshold));
+    brightPassMaterial->SetVector(Parameters().threshold,
+                                  Vector4(threshold, threshold, threshold, threshold));
     Graphics::Blit(from, to, brightPassMaterial, kScalarThreshold);
 }
 
@@ -360,17 +368,28 @@ float BloomEffect::GetSetting(int32_t index)
 {
     switch (index)
     {
-    case kBlurStep: return blurStep;
-    case kBloomStrength: return bloomStrength;
-    case kBrightCut: return brightCut;
-    case kBlurRepeats: return static_cast<float>(blurRepeats);
-    case kStreakBlurIterations: return static_cast<float>(streakBlurIterations);
-    case kStreakAngle: return streakAngle;
-    case kStreakWidth: return streakWidth;
-    case kFlareIntensity: return flareIntensity;
-    case kFlareThreshold: return flareThreshold;
-    case kStreakParam: return streakParam;
-    default: return ImageEffect::GetSetting(index);
+    case kBlurStep:
+        return blurStep;
+    case kBloomStrength:
+        return bloomStrength;
+    case kBrightCut:
+        return brightCut;
+    case kBlurRepeats:
+        return static_cast<float>(blurRepeats);
+    case kStreakBlurIterations:
+        return static_cast<float>(streakBlurIterations);
+    case kStreakAngle:
+        return streakAngle;
+    case kStreakWidth:
+        return streakWidth;
+    case kFlareIntensity:
+        return flareIntensity;
+    case kFlareThreshold:
+        return flareThreshold;
+    case kStreakParam:
+        return streakParam;
+    default:
+        return ImageEffect::GetSetting(index);
     }
 }
 
@@ -378,17 +397,39 @@ void BloomEffect::SetSetting(int32_t index, float value)
 {
     switch (index)
     {
-    case kBlurStep: blurStep = value; break;
-    case kBloomStrength: bloomStrength = value; break;
-    case kBrightCut: brightCut = value; break;
-    case kBlurRepeats: blurRepeats = Rounded(value); break;
-    case kStreakBlurIterations: streakBlurIterations = Rounded(value); break;
-    case kStreakAngle: streakAngle = value; break;
-    case kStreakWidth: streakWidth = value; break;
-    case kFlareIntensity: flareIntensity = value; break;
-    case kFlareThreshold: flareThreshold = value; break;
-    case kStreakParam: streakParam = value; break;
-    default: ImageEffect::SetSetting(index, value); break;
+    case kBlurStep:
+        blurStep = value;
+        break;
+    case kBloomStrength:
+        bloomStrength = value;
+        break;
+    case kBrightCut:
+        brightCut = value;
+        break;
+    case kBlurRepeats:
+        blurRepeats = Rounded(value);
+        break;
+    case kStreakBlurIterations:
+        streakBlurIterations = Rounded(value);
+        break;
+    case kStreakAngle:
+        streakAngle = value;
+        break;
+    case kStreakWidth:
+        streakWidth = value;
+        break;
+    case kFlareIntensity:
+        flareIntensity = value;
+        break;
+    case kFlareThreshold:
+        flareThreshold = value;
+        break;
+    case kStreakParam:
+        streakParam = value;
+        break;
+    default:
+        ImageEffect::SetSetting(index, value);
+        break;
     }
 }
 
@@ -403,7 +444,8 @@ Color BloomEffect::GetPresetColour()
 }
 } // namespace Game
 
-VORPEX_BEGIN_CLASS(Game::BloomEffect, "Game", "BloomEffect", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+VORPEX_BEGIN_CLASS(Game::BloomEffect, "Game", "BloomEffect", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
     VORPEX_CLASS_ATTRIBUTE(NuvraEngine::RequiredComponentsAttribute, NuvraEngine::TypeOf<NuvraEngine::Camera>())
     VORPEX_CLASS_ATTRIBUTES(NuvraEngine::RunInEditModeAttribute)
     VORPEX_CLASS_ATTRIBUTE(NuvraEngine::ComponentMenuPathAttribute,

@@ -25,7 +25,8 @@ public:
     void AccumulateInto(float amount, NuvraEngine::RenderTexture* from, NuvraEngine::RenderTexture* to);
     void DrawFlares(NuvraEngine::RenderTexture* from, NuvraEngine::RenderTexture* to);
     void BrightPass(float threshold, NuvraEngine::RenderTexture* from, NuvraEngine::RenderTexture* to);
-    void BrightPass(NuvraEngine::Color threshold, NuvraEngine::RenderTexture* from, NuvraEngine::RenderTexture* to);
+    void BrightPass(NuvraEngine::Color threshold, NuvraEngine::RenderTexture* from,
+                    NuvraEngine::RenderTexture* to);
     void ApplyFlareMask(NuvraEngine::RenderTexture* from, NuvraEngine::RenderTexture* to);
 
     // The camera's bloom and lens-flare groups: values 0-6 the bloom's,

@@ -42,16 +42,19 @@ enum FogPass : int32_t
 // The fog shader's parameter IDs, looked up once.
 struct FogParameters
 {
-    int32_t frustumCorners, cameraPosition, heightParameters, distanceParameters, sceneFogParameters, sceneFogMode,
-        mainTexture;
+    int32_t frustumCorners, cameraPosition, heightParameters, distanceParameters, sceneFogParameters,
+        sceneFogMode, mainTexture;
 };
 
 const FogParameters& Parameters()
 {
-    static const FogParameters ids = [] {
-        const auto id = [](const char* name) { return NuvraEngine::Shader::PropertyToID(Nuvra::Vorpex::NewString(name)); };
-        return FogParameters{id("_FrustumCornersWS"), id("_CameraWS"),     id("_HeightParams"), id("_DistanceParams"),
-                             id("_SceneFogParams"),   id("_SceneFogMode"), id("_MainTex")};
+    static const FogParameters ids = []
+    {
+        const auto id = [](const char* name)
+        { return NuvraEngine::Shader::PropertyToID(Nuvra::Vorpex::NewString(name)); };
+        return FogParameters{id("_FrustumCorners"), id("_CameraPosition"), id("_HeightFog"),
+                             id("_DistanceFog"),    id("_SceneFog"),       id("_SceneFogKind"),
+                             id("_MainTex")};
     }();
     return ids;
 }
@@ -80,7 +83,8 @@ bool GlobalFogEffect::PrepareResources()
     return FinishPrepare();
 }
 
-void GlobalFogEffect::OnRenderImage(NuvraEngine::RenderTexture* source, NuvraEngine::RenderTexture* destination)
+void GlobalFogEffect::OnRenderImage(NuvraEngine::RenderTexture* source,
+                                    NuvraEngine::RenderTexture* destination)
 {
     if (!PrepareResources() || (!distanceFogOn && !heightFogOn))
     {
@@ -116,7 +120,8 @@ void GlobalFogEffect::OnRenderImage(NuvraEngine::RenderTexture* source, NuvraEng
     fogMaterial->SetMatrix(ids.frustumCorners, corners);
     fogMaterial->SetVector(ids.cameraPosition, Vector4(position.x, position.y, position.z, 0.0f));
     fogMaterial->SetVector(ids.heightParameters, Vector4(fogHeight, aboveFog, belowFog, heightFade * 0.5f));
-    fogMaterial->SetVector(ids.distanceParameters, Vector4(-std::max(fogStartOffset, 0.0f), 0.0f, 0.0f, 0.0f));
+    fogMaterial->SetVector(ids.distanceParameters,
+                           Vector4(-std::max(fogStartOffset, 0.0f), 0.0f, 0.0f, 0.0f));
 
     const int32_t mode = NuvraEngine::RenderSettings::get_fogMode();
     const float density = NuvraEngine::RenderSettings::get_fogDensity();
@@ -126,12 +131,14 @@ void GlobalFogEffect::OnRenderImage(NuvraEngine::RenderTexture* source, NuvraEng
     const float range = linear ? end - start : 0.0f;
     const float inverseRange = std::fabs(range) > kSmallestFogRange ? 1.0f / range : 0.0f;
     fogMaterial->SetVector(ids.sceneFogParameters,
-                           Vector4(density * kSqrtInverseLn2, density * kInverseLn2, linear ? -inverseRange : 0.0f,
-                                   linear ? end * inverseRange : 0.0f));
+                           Vector4(density * kSqrtInverseLn2, density * kInverseLn2,
+                                   linear ? -inverseRange : 0.0f, linear ? end * inverseRange : 0.0f));
     fogMaterial->SetVector(ids.sceneFogMode,
                            Vector4(static_cast<float>(mode), radialDistance ? 1.0f : 0.0f, 0.0f, 0.0f));
 
-    const int32_t pass = distanceFogOn && heightFogOn ? kDistanceAndHeight : distanceFogOn ? kDistanceOnly : kHeightOnly;
+    const int32_t pass = distanceFogOn && heightFogOn ? kDistanceAndHeight
+                         : distanceFogOn              ? kDistanceOnly
+                                                      : kHeightOnly;
     FrustumQuadBlit(source, destination, fogMaterial, pass);
 }
 
@@ -162,10 +169,14 @@ float GlobalFogEffect::GetSetting(int32_t index)
 {
     switch (index)
     {
-    case 0: return fogHeight;
-    case 1: return heightFade;
-    case 2: return fogStartOffset;
-    default: return ImageEffect::GetSetting(index);
+    case 0:
+        return fogHeight;
+    case 1:
+        return heightFade;
+    case 2:
+        return fogStartOffset;
+    default:
+        return ImageEffect::GetSetting(index);
     }
 }
 
@@ -173,10 +184,18 @@ void GlobalFogEffect::SetSetting(int32_t index, float value)
 {
     switch (index)
     {
-    case 0: fogHeight = value; break;
-    case 1: heightFade = value; break;
-    case 2: fogStartOffset = value; break;
-    default: ImageEffect::SetSetting(index, value); break;
+    case 0:
+        fogHeight = value;
+        break;
+    case 1:
+        heightFade = value;
+        break;
+    case 2:
+        fogStartOffset = value;
+        break;
+    default:
+        ImageEffect::SetSetting(index, value);
+        break;
     }
 }
 
@@ -184,10 +203,14 @@ bool GlobalFogEffect::GetSwitch(int32_t index)
 {
     switch (index)
     {
-    case 0: return distanceFogOn;
-    case 1: return radialDistance;
-    case 2: return heightFogOn;
-    default: return ImageEffect::GetSwitch(index);
+    case 0:
+        return distanceFogOn;
+    case 1:
+        return radialDistance;
+    case 2:
+        return heightFogOn;
+    default:
+        return ImageEffect::GetSwitch(index);
     }
 }
 
@@ -195,10 +218,18 @@ void GlobalFogEffect::SetSwitch(int32_t index, bool value)
 {
     switch (index)
     {
-    case 0: distanceFogOn = value; break;
-    case 1: radialDistance = value; break;
-    case 2: heightFogOn = value; break;
-    default: ImageEffect::SetSwitch(index, value); break;
+    case 0:
+        distanceFogOn = value;
+        break;
+    case 1:
+        radialDistance = value;
+        break;
+    case 2:
+        heightFogOn = value;
+        break;
+    default:
+        ImageEffect::SetSwitch(index, value);
+        break;
     }
 }
 } // namespace Game
@@ -210,14 +241,18 @@ VORPEX_BEGIN_CLASS(Game::GlobalFogEffect, "Game", "GlobalFogEffect", NuvraEngine
     VORPEX_CLASS_ATTRIBUTE(NuvraEngine::ComponentMenuPathAttribute,
                            Nuvra::Vorpex::NewString("Image Effects/Rendering/Global Fog"))
     VORPEX_FIELD(distanceFogOn, kFieldPublic)
-    VORPEX_FIELD_ATTRIBUTE(NuvraEngine::InspectorTooltipAttribute, Nuvra::Vorpex::NewString("Apply distance-based fog?"))
-    VORPEX_FIELD(radialDistance, kFieldPublic)
     VORPEX_FIELD_ATTRIBUTE(NuvraEngine::InspectorTooltipAttribute,
-                           Nuvra::Vorpex::NewString("Distance fog is based on radial distance from camera when checked"))
+                           Nuvra::Vorpex::NewString("Apply distance-based fog?"))
+    VORPEX_FIELD(radialDistance, kFieldPublic)
+    VORPEX_FIELD_ATTRIBUTE(
+        NuvraEngine::InspectorTooltipAttribute,
+        Nuvra::Vorpex::NewString("Distance fog is based on radial distance from camera when checked"))
     VORPEX_FIELD(heightFogOn, kFieldPublic)
-    VORPEX_FIELD_ATTRIBUTE(NuvraEngine::InspectorTooltipAttribute, Nuvra::Vorpex::NewString("Apply height-based fog?"))
+    VORPEX_FIELD_ATTRIBUTE(NuvraEngine::InspectorTooltipAttribute,
+                           Nuvra::Vorpex::NewString("Apply height-based fog?"))
     VORPEX_FIELD(fogHeight, kFieldPublic)
-    VORPEX_FIELD_ATTRIBUTE(NuvraEngine::InspectorTooltipAttribute, Nuvra::Vorpex::NewString("Fog top Y coordinate"))
+    VORPEX_FIELD_ATTRIBUTE(NuvraEngine::InspectorTooltipAttribute,
+                           Nuvra::Vorpex::NewString("Fog top Y coordinate"))
     VORPEX_FIELD(heightFade, kFieldPublic)
     VORPEX_FIELD_ATTRIBUTE(NuvraEngine::InspectorRangeAttribute, 0.001f, 10.0f)
     VORPEX_FIELD(fogStartOffset, kFieldPublic)

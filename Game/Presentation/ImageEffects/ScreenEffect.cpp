@@ -127,7 +127,8 @@ Material* ScreenEffect::AcquireMaterial(Shader* shader, Material* current)
         set_enabled(false);
         return nullptr;
     }
-    if (shader->get_isSupported() && Object::op_Implicit(current) && Object::op_Equality(current->get_shader(), shader))
+    if (shader->get_isSupported() && Object::op_Implicit(current) &&
+        Object::op_Equality(current->get_shader(), shader))
         return current;
     if (!shader->get_isSupported())
     {
@@ -148,7 +149,8 @@ Material* ScreenEffect::MakeMaterial(Shader* shader, Material* current)
         LogLine("Missing shader in " + NameOf(this));
         return nullptr;
     }
-    if (Object::op_Implicit(current) && Object::op_Equality(current->get_shader(), shader) && shader->get_isSupported())
+    if (Object::op_Implicit(current) && Object::op_Equality(current->get_shader(), shader) &&
+        shader->get_isSupported())
         return current;
     if (!shader->get_isSupported())
         return nullptr;
@@ -173,7 +175,8 @@ void ScreenEffect::MarkUnsupported()
 
 void ScreenEffect::WarnDisabled()
 {
-    LogWarningLine("The image effect " + NameOf(this) + " was switched off: this device does not support it.");
+    LogWarningLine("The image effect " + NameOf(this) +
+                   " was switched off: this device does not support it.");
 }
 
 bool ScreenEffect::HasComputeSupport()
@@ -251,7 +254,8 @@ void ShaderEffect::OnDisable()
 }
 } // namespace Game
 
-VORPEX_BEGIN_CLASS(Game::ScreenEffect, "Game", "ScreenEffect", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+VORPEX_BEGIN_CLASS(Game::ScreenEffect, "Game", "ScreenEffect", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
     VORPEX_CLASS_ATTRIBUTE(NuvraEngine::RequiredComponentsAttribute, NuvraEngine::TypeOf<NuvraEngine::Camera>())
     VORPEX_CLASS_ATTRIBUTES(NuvraEngine::RunInEditModeAttribute)
     VORPEX_FIELD(hdrSupported, kFieldPrivate | kFieldNotSerialized)
@@ -261,7 +265,8 @@ VORPEX_BEGIN_CLASS(Game::ScreenEffect, "Game", "ScreenEffect", NuvraEngine::kGam
     VORPEX_METHOD(OnEnable)
 VORPEX_END_CLASS()
 
-VORPEX_BEGIN_CLASS(Game::ShaderEffect, "Game", "ShaderEffect", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+VORPEX_BEGIN_CLASS(Game::ShaderEffect, "Game", "ShaderEffect", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
     VORPEX_CLASS_ATTRIBUTE(NuvraEngine::RequiredComponentsAttribute, NuvraEngine::TypeOf<NuvraEngine::Camera>())
     VORPEX_CLASS_ATTRIBUTE(NuvraEngine::ComponentMenuPathAttribute, Nuvra::Vorpex::NewString(""))
     VORPEX_FIELD(shader, kFieldPublic)

@@ -34,13 +34,13 @@ namespace Game::Testing
 {
 namespace
 {
+using Nuvra::Vorpex::NewString;
 using NuvraEngine::Camera;
 using NuvraEngine::Color;
 using NuvraEngine::GameObject;
 using NuvraEngine::Material;
 using NuvraEngine::RenderTexture;
 using NuvraEngine::Shader;
-using Nuvra::Vorpex::NewString;
 
 // The device answers as llvmpipe does: image effects, render textures,
 // half-float and depth render textures.
@@ -70,7 +70,8 @@ GameObject* CameraObject(const char* name)
 BloomEffect* AddBloom(GameObject* object)
 {
     BloomEffect* bloom = object->AddComponent<BloomEffect>();
-    bloom->compositeShader = bloom->flareShader = bloom->blurFlareShader = bloom->brightPassShader = CopyShader();
+    bloom->compositeShader = bloom->flareShader = bloom->blurFlareShader = bloom->brightPassShader =
+        CopyShader();
     return bloom;
 }
 
@@ -94,8 +95,9 @@ void Bases(GameArena& arena)
     GlobalFogEffect* fog = poor->AddComponent<GlobalFogEffect>();
     fog->fogPassShader = CopyShader();
     arena.StepFrames(2);
-    Trace("unsupported: bloom %d fog %d, warnings %d, materials %d %d", bloom->get_enabled(), fog->get_enabled(),
-          CountContaining(log, "was switched off"), NuvraEngine::Object::op_Implicit(bloom->compositeMaterial),
+    Trace("unsupported: bloom %d fog %d, warnings %d, materials %d %d", bloom->get_enabled(),
+          fog->get_enabled(), CountContaining(log, "was switched off"),
+          NuvraEngine::Object::op_Implicit(bloom->compositeMaterial),
           NuvraEngine::Object::op_Implicit(fog->fogMaterial));
 
     // An empty shader field: one missing-shader line at Start, then off.
@@ -103,7 +105,8 @@ void Bases(GameArena& arena)
     GameObject* bare = CameraObject("Bare Camera");
     GlobalFogEffect* empty = bare->AddComponent<GlobalFogEffect>();
     arena.StepFrames(5);
-    Trace("missing shader: enabled %d, lines %d", empty->get_enabled(), CountContaining(log, "Missing shader in"));
+    Trace("missing shader: enabled %d, lines %d", empty->get_enabled(),
+          CountContaining(log, "Missing shader in"));
 
     // Depth ORs its bit into the camera's mode and keeps the others.
     GameObject* deep = CameraObject("Depth Camera");
@@ -146,7 +149,8 @@ TEST_F(CoreArenaTest, EffectBasesSwitchOffOnPoorDevicesKeepMaterialsAndAskForDep
     EXPECT_EQ(run.m_Trace[1].substr(run.m_Trace[1].find(' ') + 1), "missing shader: enabled 0, lines 1");
     EXPECT_EQ(run.m_Trace[2].substr(run.m_Trace[2].find(' ') + 1), "depth mode 3");
     EXPECT_EQ(run.m_Trace[3].substr(run.m_Trace[3].find(' ') + 1), "acquired: same 1, flags 52");
-    EXPECT_EQ(run.m_Trace[4].substr(run.m_Trace[4].find(' ') + 1), "shader effect: flags 61, old alive 0, fresh 1");
+    EXPECT_EQ(run.m_Trace[4].substr(run.m_Trace[4].find(' ') + 1),
+              "shader effect: flags 61, old alive 0, fresh 1");
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
 }
 
@@ -181,8 +185,8 @@ void BloomSettings(GameArena& arena)
     }
     // HDR asked for on a device without half-float textures stays LDR.
     bloom->hdrSetting = 1;
-    Nuvra::GetGraphicsCaps().renderTextureFormatSupported[static_cast<int>(NuvraEngine::RenderTextureFormat::ARGBHalf)] =
-        false;
+    Nuvra::GetGraphicsCaps()
+        .renderTextureFormatSupported[static_cast<int>(NuvraEngine::RenderTextureFormat::ARGBHalf)] = false;
     bloom->OnRenderImage(source, destination);
     Trace("hdr without half floats: %d", bloom->useHdr);
     RenderTexture::set_active(nullptr);
@@ -194,9 +198,9 @@ TEST_F(ImageEffectContentTest, BloomClampsItsRepeatsAndFallsBackToLdrWithoutHalf
 {
     const ArenaRun run = Run(&BloomSettings);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {"1 repeats 0 -> 1",  "1 repeats -3 -> 1", "1 repeats 4 -> 4",
-                                               "1 repeats 11 -> 10", "1 repeats 40 -> 10",
-                                               "1 hdr without half floats: 0"};
+    const std::vector<std::string> expected = {"1 repeats 0 -> 1",   "1 repeats -3 -> 1",
+                                               "1 repeats 4 -> 4",   "1 repeats 11 -> 10",
+                                               "1 repeats 40 -> 10", "1 hdr without half floats: 0"};
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
 }
@@ -221,27 +225,27 @@ void FogParameters(GameArena& arena)
 
     // Both kinds off: copied, and no fog parameter is touched.
     const Color sentinel(7.0f, 7.0f, 7.0f, 7.0f);
-    fog->fogMaterial->SetColor(NewString("_HeightParams"), sentinel);
+    fog->fogMaterial->SetColor(NewString("_HeightFog"), sentinel);
     fog->distanceFogOn = fog->heightFogOn = false;
     render();
-    Trace("both off: height params untouched %d", Parameter(fog->fogMaterial, "_HeightParams").r == 7.0f);
+    Trace("both off: height params untouched %d", Parameter(fog->fogMaterial, "_HeightFog").r == 7.0f);
     fog->distanceFogOn = fog->heightFogOn = true;
 
     // Exponential scene fog has no linear terms.
     scene->SetFogMode(Nuvra::kFogExp);
     scene->SetFogDensity(0.5f);
     render();
-    Color params = Parameter(fog->fogMaterial, "_SceneFogParams");
+    Color params = Parameter(fog->fogMaterial, "_SceneFog");
     Trace("exp: %.6f %.6f %g %g", params.r, params.g, params.b, params.a);
     // Linear fog over an empty range: no division by zero.
     scene->SetFogMode(Nuvra::kFogLinear);
     scene->SetLinearFogRange(10.0f, 10.0f);
     render();
-    params = Parameter(fog->fogMaterial, "_SceneFogParams");
+    params = Parameter(fog->fogMaterial, "_SceneFog");
     Trace("linear empty: zero terms %d", params.b == 0.0f && params.a == 0.0f);
     scene->SetLinearFogRange(10.0f, 30.0f);
     render();
-    params = Parameter(fog->fogMaterial, "_SceneFogParams");
+    params = Parameter(fog->fogMaterial, "_SceneFog");
     Trace("linear: %g %g", params.b, params.a);
 
     // The camera below and above the fog top.
@@ -250,17 +254,17 @@ void FogParameters(GameArena& arena)
     {
         object->get_transform()->set_position(NuvraEngine::Vector3(0.0f, y, 0.0f));
         render();
-        const Color height = Parameter(fog->fogMaterial, "_HeightParams");
+        const Color height = Parameter(fog->fogMaterial, "_HeightFog");
         Trace("camera at %g: %g %g %g %g", y, height.r, height.g, height.b, height.a);
     }
     // A negative start offset is passed as -0.
     fog->fogStartOffset = -4.0f;
     render();
-    const float start = Parameter(fog->fogMaterial, "_DistanceParams").r;
+    const float start = Parameter(fog->fogMaterial, "_DistanceFog").r;
     Trace("negative offset: %g, negative zero %d", start, start == 0.0f && std::signbit(start));
     fog->fogStartOffset = 3.0f;
     render();
-    Trace("offset 3: %g", Parameter(fog->fogMaterial, "_DistanceParams").r);
+    Trace("offset 3: %g", Parameter(fog->fogMaterial, "_DistanceFog").r);
     RenderTexture::set_active(nullptr);
     RenderTexture::ReleaseTemporary(source);
     RenderTexture::ReleaseTemporary(destination);
@@ -292,11 +296,11 @@ PostEffectPreset* DistinctPreset()
     PostEffectPreset* preset = Nuvra::Vorpex::New<PostEffectPreset>();
     float value = 0.25f;
     for (float PostEffectPreset::*field :
-         {&PostEffectPreset::bloom1, &PostEffectPreset::bloom2, &PostEffectPreset::bloom3, &PostEffectPreset::bloom6,
-          &PostEffectPreset::bloom7, &PostEffectPreset::lensFlare1, &PostEffectPreset::lensFlare2,
-          &PostEffectPreset::lensFlare3, &PostEffectPreset::lensFlare4, &PostEffectPreset::lensFlare5,
-          &PostEffectPreset::lensFlare6, &PostEffectPreset::lensFlare7, &PostEffectPreset::fog1,
-          &PostEffectPreset::fog2, &PostEffectPreset::fog3})
+         {&PostEffectPreset::bloom1, &PostEffectPreset::bloom2, &PostEffectPreset::bloom3,
+          &PostEffectPreset::bloom6, &PostEffectPreset::bloom7, &PostEffectPreset::lensFlare1,
+          &PostEffectPreset::lensFlare2, &PostEffectPreset::lensFlare3, &PostEffectPreset::lensFlare4,
+          &PostEffectPreset::lensFlare5, &PostEffectPreset::lensFlare6, &PostEffectPreset::lensFlare7,
+          &PostEffectPreset::fog1, &PostEffectPreset::fog2, &PostEffectPreset::fog3})
     {
         preset->*field = value;
         value += 0.5f;
@@ -313,12 +317,13 @@ PostEffectPreset* DistinctPreset()
 std::string Groups(PostEffectPreset* p)
 {
     char text[512];
-    std::snprintf(text, sizeof text,
-                  "bloom %g %g %g %g %g %g %g flares %g %g %g %g %g %g %g colour %g %g %g %g fog %d %d %d %g %g %g",
-                  p->bloom1, p->bloom2, p->bloom3, p->bloom4, p->bloom5, p->bloom6, p->bloom7, p->lensFlare1,
-                  p->lensFlare2, p->lensFlare3, p->lensFlare4, p->lensFlare5, p->lensFlare6, p->lensFlare7,
-                  p->lensFlareColor.r, p->lensFlareColor.g, p->lensFlareColor.b, p->lensFlareColor.a, p->fogSwitch1,
-                  p->fogSwitch2, p->fogSwitch3, p->fog1, p->fog2, p->fog3);
+    std::snprintf(
+        text, sizeof text,
+        "bloom %g %g %g %g %g %g %g flares %g %g %g %g %g %g %g colour %g %g %g %g fog %d %d %d %g %g %g",
+        p->bloom1, p->bloom2, p->bloom3, p->bloom4, p->bloom5, p->bloom6, p->bloom7, p->lensFlare1,
+        p->lensFlare2, p->lensFlare3, p->lensFlare4, p->lensFlare5, p->lensFlare6, p->lensFlare7,
+        p->lensFlareColor.r, p->lensFlareColor.g, p->lensFlareColor.b, p->lensFlareColor.a, p->fogSwitch1,
+        p->fogSwitch2, p->fogSwitch3, p->fog1, p->fog2, p->fog3);
     return text;
 }
 
@@ -331,9 +336,9 @@ void PresetRoundTrip(GameArena& arena)
     DevConsole::get_Instance()->ShowOverlay = false;
     GameObject* cameraObject = GameObject::Find(NewString(Names::kCameraObject));
     GameCamera* rig = cameraObject->AddComponent<GameCamera>();
-    for (ImageEffect** slot : {&rig->ssaoEffect, &rig->effectSlot3, &rig->effectSlot4, &rig->effectSlot6,
-                               &rig->toneMappingEffect, &rig->noiseAndGrainsEffect, &rig->contrastEnhanceEffect,
-                               &rig->effectSlot10, &rig->fadeEffect})
+    for (ImageEffect** slot :
+         {&rig->ssaoEffect, &rig->effectSlot3, &rig->effectSlot4, &rig->effectSlot6, &rig->toneMappingEffect,
+          &rig->noiseAndGrainsEffect, &rig->contrastEnhanceEffect, &rig->effectSlot10, &rig->fadeEffect})
         *slot = cameraObject->AddComponent<ImageEffect>();
     BloomEffect* bloom = cameraObject->AddComponent<BloomEffect>();
     GlobalFogEffect* fog = cameraObject->AddComponent<GlobalFogEffect>();
@@ -343,9 +348,9 @@ void PresetRoundTrip(GameArena& arena)
     PostEffectPreset* preset = DistinctPreset();
     rig->ApplyPreset(preset);
     Trace("fields: blur %g strength %g cut %g repeats %d streaks %d angle %g width %g flare %g %g %g tint %g",
-          bloom->blurStep, bloom->bloomStrength, bloom->brightCut, bloom->blurRepeats, bloom->streakBlurIterations,
-          bloom->streakAngle, bloom->streakWidth, bloom->flareIntensity, bloom->flareThreshold, bloom->streakParam,
-          bloom->flareTintA.a);
+          bloom->blurStep, bloom->bloomStrength, bloom->brightCut, bloom->blurRepeats,
+          bloom->streakBlurIterations, bloom->streakAngle, bloom->streakWidth, bloom->flareIntensity,
+          bloom->flareThreshold, bloom->streakParam, bloom->flareTintA.a);
     Trace("fog fields: %d %d %d %g %g %g", fog->distanceFogOn, fog->radialDistance, fog->heightFogOn,
           fog->fogHeight, fog->heightFade, fog->fogStartOffset);
     PostEffectPreset* captured = Nuvra::Vorpex::New<PostEffectPreset>();
@@ -360,7 +365,8 @@ TEST_F(CoreArenaTest, PresetsRoundTripEveryBloomFlareAndFogValueThroughTheRealEf
     const ArenaRun run = Run(&PresetRoundTrip);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "1 fields: blur 0.25 strength 0.75 cut 1.25 repeats 3 streaks 4 angle 1.75 width 2.25 flare 2.75 3.25 3.75 "
+        "1 fields: blur 0.25 strength 0.75 cut 1.25 repeats 3 streaks 4 angle 1.75 width 2.25 flare 2.75 "
+        "3.25 3.75 "
         "tint 0.4",
         "1 fog fields: 1 0 1 6.25 6.75 7.25",
         "1 round trip 1",
@@ -375,8 +381,10 @@ void Showcase(GameArena& arena)
     ImageEffect* plain = object->AddComponent<ImageEffect>();
     BloomEffect* bloom = object->AddComponent<BloomEffect>();
     GlobalFogEffect* fog = object->AddComponent<GlobalFogEffect>();
-    const auto state = [&](const char* what) {
-        Trace("%s: plain %d bloom %d fog %d", what, plain->get_enabled(), bloom->get_enabled(), fog->get_enabled());
+    const auto state = [&](const char* what)
+    {
+        Trace("%s: plain %d bloom %d fog %d", what, plain->get_enabled(), bloom->get_enabled(),
+              fog->get_enabled());
     };
     ResetShowcase();
     ApplyShowcase(object);
@@ -401,8 +409,8 @@ TEST_F(CoreArenaTest, ShowcaseSwitchesKeepEveryEffectOffButTheNamedOnes)
     const ArenaRun run = Run(&Showcase);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "0 no switch: plain 1 bloom 1 fog 1",      "0 -noeffects: plain 0 bloom 0 fog 0",
-        "0 -effect fog: plain 0 bloom 0 fog 1",    "0 unknown names logged 1",
+        "0 no switch: plain 1 bloom 1 fog 1",     "0 -noeffects: plain 0 bloom 0 fog 0",
+        "0 -effect fog: plain 0 bloom 0 fog 1",   "0 unknown names logged 1",
         "0 -effect bloom: plain 0 bloom 1 fog 0",
     };
     EXPECT_EQ(run.m_Trace, expected);

@@ -24,18 +24,18 @@ void main()
 #endif
 #ifdef FRAGMENT
 uniform lowp sampler2D _MainTex;
-uniform highp vec4 _Offsets;
+uniform highp vec4 _BlurOffsets;
 uniform mediump vec4 _Threshold;
-uniform mediump vec4 _TintColor;
-uniform mediump float _Saturation;
-uniform mediump float _StretchWidth;
+uniform mediump vec4 _StreakTint;
+uniform mediump float _StreakSaturation;
+uniform mediump float _StreakWidth;
 PASSED highp vec2 xlv_TEXCOORD0;
 void main()
 {
     highp vec2 uv = xlv_TEXCOORD0;
 #if defined(BLUR)
     // A seven-tap Gaussian along the offsets.
-    highp vec2 stride = _Offsets.xy;
+    highp vec2 stride = _BlurOffsets.xy;
     mediump vec4 sum = texture2D(_MainTex, uv) * 0.324;
     sum += (texture2D(_MainTex, uv + stride) + texture2D(_MainTex, uv - stride)) * 0.232;
     sum += (texture2D(_MainTex, uv + stride * 2.0) + texture2D(_MainTex, uv - stride * 2.0)) * 0.0855;
@@ -45,10 +45,10 @@ void main()
     mediump vec4 colour = texture2D(_MainTex, uv);
     mediump vec3 bright = max(colour.rgb - vec3(_Threshold.x), vec3(0.0)) * _Threshold.y;
     mediump float grey = dot(bright, vec3(0.3, 0.59, 0.11));
-    FRAGMENT_COLOUR = vec4(mix(vec3(grey), bright, _Saturation) * _TintColor.rgb, 1.0);
+    FRAGMENT_COLOUR = vec4(mix(vec3(grey), bright, _StreakSaturation) * _StreakTint.rgb, 1.0);
 #elif defined(STREAK_STRETCH)
     // The brightest of seven taps along the streak, reaching further each pass.
-    highp vec2 stride = _Offsets.xy * _StretchWidth * 0.25;
+    highp vec2 stride = _BlurOffsets.xy * _StreakWidth * 0.25;
     mediump vec4 brightest = texture2D(_MainTex, uv);
     brightest = max(brightest, texture2D(_MainTex, uv + stride));
     brightest = max(brightest, texture2D(_MainTex, uv - stride));

@@ -21,21 +21,21 @@ void main()
 #endif
 #ifdef FRAGMENT
 uniform lowp sampler2D _MainTex;
-uniform lowp sampler2D _ColorBuffer;
+uniform lowp sampler2D _CompositeSource;
 uniform mediump float _Intensity;
 PASSED highp vec2 xlv_TEXCOORD0;
 void main()
 {
     mediump vec4 bloom = texture2D(_MainTex, xlv_TEXCOORD0);
 #if defined(SCREEN_BLEND)
-    mediump vec4 frame = texture2D(_ColorBuffer, xlv_TEXCOORD0);
+    mediump vec4 frame = texture2D(_CompositeSource, xlv_TEXCOORD0);
     FRAGMENT_COLOUR = vec4(1.0) - (vec4(1.0) - bloom * _Intensity) * (vec4(1.0) - frame);
 #elif defined(ADD_BLEND)
-    FRAGMENT_COLOUR = texture2D(_ColorBuffer, xlv_TEXCOORD0) + bloom * _Intensity;
+    FRAGMENT_COLOUR = texture2D(_CompositeSource, xlv_TEXCOORD0) + bloom * _Intensity;
 #elif defined(MASK)
-    FRAGMENT_COLOUR = bloom * texture2D(_ColorBuffer, xlv_TEXCOORD0);
+    FRAGMENT_COLOUR = bloom * texture2D(_CompositeSource, xlv_TEXCOORD0);
 #elif defined(MASK_ONLY)
-    FRAGMENT_COLOUR = texture2D(_ColorBuffer, xlv_TEXCOORD0);
+    FRAGMENT_COLOUR = texture2D(_CompositeSource, xlv_TEXCOORD0);
 #elif defined(SCALED)
     FRAGMENT_COLOUR = bloom * _Intensity;
 #else

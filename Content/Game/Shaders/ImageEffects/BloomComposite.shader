@@ -3,7 +3,7 @@
 Shader "Hidden/Game/BloomComposite" {
 Properties {
   _MainTex ("Base", 2D) = "white" {}
-  _ColorBuffer ("Colour buffer", 2D) = "white" {}
+  _CompositeSource ("Colour buffer", 2D) = "white" {}
 }
 SubShader {
   // 0: screen blend over the frame

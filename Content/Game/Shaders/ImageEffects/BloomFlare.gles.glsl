@@ -21,19 +21,19 @@ void main()
 #endif
 #ifdef FRAGMENT
 uniform lowp sampler2D _MainTex;
-uniform mediump vec4 _FlareColorA;
-uniform mediump vec4 _FlareColorB;
-uniform mediump vec4 _FlareColorC;
-uniform mediump vec4 _FlareColorD;
+uniform mediump vec4 _FlareTintA;
+uniform mediump vec4 _FlareTintB;
+uniform mediump vec4 _FlareTintC;
+uniform mediump vec4 _FlareTintD;
 PASSED highp vec2 xlv_TEXCOORD0;
 void main()
 {
     highp vec2 mirrored = vec2(1.0) - xlv_TEXCOORD0;
     highp vec2 centre = vec2(0.5);
-    mediump vec4 sum = texture2D(_MainTex, mirrored) * _FlareColorA;
-    sum += texture2D(_MainTex, centre + (mirrored - centre) * 0.5) * _FlareColorB;
-    sum += texture2D(_MainTex, centre + (mirrored - centre) * 0.25) * _FlareColorC;
-    sum += texture2D(_MainTex, centre + (xlv_TEXCOORD0 - centre) * 0.75) * _FlareColorD;
+    mediump vec4 sum = texture2D(_MainTex, mirrored) * _FlareTintA;
+    sum += texture2D(_MainTex, centre + (mirrored - centre) * 0.5) * _FlareTintB;
+    sum += texture2D(_MainTex, centre + (mirrored - centre) * 0.25) * _FlareTintC;
+    sum += texture2D(_MainTex, centre + (xlv_TEXCOORD0 - centre) * 0.75) * _FlareTintD;
     FRAGMENT_COLOUR = sum;
 }
 #endif
