@@ -49,6 +49,16 @@ void LogWarningLine(const std::string& text)
 // pieces.
 constexpr const char* kShaderLineStart = "The shader ";
 constexpr const char* kShaderLineMiddle = " on effect ";
+constexpr const char* kMissingShaderLine = "Missing shader in ";
+
+// A material the effect makes for itself: kept out of saves and unloads;
+// null when it could not be made.
+Material* NewEffectMaterial(Shader* shader)
+{
+    Material* made = Material::New(shader);
+    made->set_hideFlags(NuvraEngine::HideFlags::DontSave);
+    return Object::op_Implicit(made) ? made : nullptr;
+}
 } // namespace
 
 void ScreenEffect::ManagedConstructor()
@@ -123,7 +133,7 @@ Material* ScreenEffect::AcquireMaterial(Shader* shader, Material* current)
 {
     if (!Object::op_Implicit(shader))
     {
-        LogLine("Missing shader in " + NameOf(this));
+        LogLine(kMissingShaderLine + NameOf(this));
         set_enabled(false);
         return nullptr;
     }
@@ -137,16 +147,14 @@ Material* ScreenEffect::AcquireMaterial(Shader* shader, Material* current)
                 " is not supported on this device.");
         return nullptr;
     }
-    Material* made = Material::New(shader);
-    made->set_hideFlags(NuvraEngine::HideFlags::DontSave);
-    return Object::op_Implicit(made) ? made : nullptr;
+    return NewEffectMaterial(shader);
 }
 
 Material* ScreenEffect::MakeMaterial(Shader* shader, Material* current)
 {
     if (!Object::op_Implicit(shader))
     {
-        LogLine("Missing shader in " + NameOf(this));
+        LogLine(kMissingShaderLine + NameOf(this));
         return nullptr;
     }
     if (Object::op_Implicit(current) && Object::op_Equality(current->get_shader(), shader) &&
@@ -154,9 +162,7 @@ Material* ScreenEffect::MakeMaterial(Shader* shader, Material* current)
         return current;
     if (!shader->get_isSupported())
         return nullptr;
-    Material* made = Material::New(shader);
-    made->set_hideFlags(NuvraEngine::HideFlags::DontSave);
-    return Object::op_Implicit(made) ? made : nullptr;
+    return NewEffectMaterial(shader);
 }
 
 bool ScreenEffect::ProbeShader(Shader* shader)
