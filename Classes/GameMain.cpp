@@ -3,19 +3,23 @@
 //
 //   nuvra-game [-strict] [-headless] [-frames N] [-pngframes 30,60 [-out folder]]
 //              [-replay file] [-audiowav file] [-gles2] [-landscape] [-character N] [-seed S]
+//              [-noeffects | -effect Class[,Class...]]
 //
 // With "-strict" every error, assert or exception entry of the log counts,
 // and a script component whose class is missing (but not the start-up class
 // gaps listed in "startup-class-gaps.txt" beside the program); the run
 // exits 3 when one occurred. "-character N" starts with the playable
 // character of index N instead of the first; "-seed S" starts every run
-// from the seed S, so one seed gives one run's floors.
+// from the seed S, so one seed gives one run's floors. "-noeffects" keeps
+// every camera image effect off; "-effect BloomEffect" keeps them off but
+// the named ones.
 
 #include "Classes/GameProgramClasses.h"
 #include "Classes/PlayerProgram.h"
 #include "Classes/ShellInit.h"
 #include "Classes/StrictRun.h"
 #include "Game/Core/Registry/StartCharacter.h"
+#include "Game/Presentation/ImageEffects/EffectShowcase.h"
 #include "Game/Run/Floor/RunSeed.h"
 
 #include <cstdio>
@@ -78,6 +82,10 @@ int main(int argc, char** argv)
             Game::SetStartCharacterText(index + 1 < argc ? argv[++index] : "");
         else if (index > 0 && std::strcmp(argv[index], "-seed") == 0)
             Game::SetRunSeedText(index + 1 < argc ? argv[++index] : "");
+        else if (index > 0 && std::strcmp(argv[index], "-noeffects") == 0)
+            Game::SetNoEffects();
+        else if (index > 0 && std::strcmp(argv[index], "-effect") == 0)
+            Game::SetShowcaseEffects(index + 1 < argc ? argv[++index] : "");
         else
             arguments.push_back(argv[index]);
     }

@@ -147,6 +147,8 @@
 #include "Game/UI/Panels/Popups/PanelVisibilityMirror.h"
 #include "Game/UI/Panels/Popups/PausingPopup.h"
 #include "Game/Presentation/ImageEffect.h"
+#include "Game/Presentation/ImageEffects/BloomEffect.h"
+#include "Game/Presentation/ImageEffects/GlobalFogEffect.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
@@ -455,6 +457,11 @@ void RegisterGameClasses()
     CursorController::VorpexClass();
     ImageEffect::VorpexClass();
     PostEffectPreset::VorpexClass();
+    // The camera image effects' bases and the effects the camera's presets drive.
+    ScreenEffect::VorpexClass();
+    ShaderEffect::VorpexClass();
+    BloomEffect::VorpexClass();
+    GlobalFogEffect::VorpexClass();
     MaterialFade::VorpexClass();
     CamShake::VorpexClass();
     WeaponSet::VorpexClass();

@@ -3,7 +3,9 @@
 // on and off as a behaviour, with the strength the fade drives and its
 // serialized tuning settings (values, switches, a colour and a colour taken
 // as a vector), which presets copy in and out one to one. The
-// presentation's effects give the settings their roles.
+// presentation's effects give the settings their roles: each overrides the
+// accessors to map the preset's positions onto its named fields, and the
+// positions it leaves unmapped fall through to the generic lists here.
 
 #include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
@@ -19,10 +21,14 @@ class ImageEffect : public NuvraEngine::ScriptBehaviour
     VORPEX_CLASS(ImageEffect, NuvraEngine::ScriptBehaviour)
 public:
     // A setting past the end of the list reads 0; a write grows the list.
-    float GetSetting(int32_t index);
-    void SetSetting(int32_t index, float value);
-    bool GetSwitch(int32_t index);
-    void SetSwitch(int32_t index, bool value);
+    virtual float GetSetting(int32_t index);
+    virtual void SetSetting(int32_t index, float value);
+    virtual bool GetSwitch(int32_t index);
+    virtual void SetSwitch(int32_t index, bool value);
+    // The preset's colour: `colour`, and its red, green and blue as
+    // `colourVector`; read back from `colour`.
+    virtual void SetPresetColour(NuvraEngine::Color value);
+    virtual NuvraEngine::Color GetPresetColour();
 
     float strength;
     System::Collections::Generic::List<float>* settings;

@@ -108,6 +108,17 @@ void ImageEffect::SetSwitch(int32_t index, bool value)
     WriteAt(switches, index, value);
 }
 
+void ImageEffect::SetPresetColour(NuvraEngine::Color value)
+{
+    colour = value;
+    colourVector = NuvraEngine::Vector3(value.r, value.g, value.b);
+}
+
+NuvraEngine::Color ImageEffect::GetPresetColour()
+{
+    return colour;
+}
+
 void GameCamera::SwitchOffPresetEffects()
 {
     // At start a camera may carry fewer effects than slots: the empty ones
@@ -151,15 +162,14 @@ void GameCamera::ApplyPreset(PostEffectPreset* preset)
 
     ApplyValues(ssaoEffect, preset, kSsaoValues);
     ApplyValues(bloomEffect, preset, kBloomValues);
-    Obj<ImageEffect>(bloomEffect)->colour = preset->lensFlareColor;
+    Obj<ImageEffect>(bloomEffect)->SetPresetColour(preset->lensFlareColor);
     NuvraEngine::RenderSettings::set_fogColor(preset->fogColor);
     ApplyValues(fogEffect, preset, kFogValues);
     for (size_t index = 0; index < std::size(kFogSwitches); ++index)
         fogEffect->SetSwitch(static_cast<int32_t>(index), preset->*kFogSwitches[index]);
     ApplyValues(toneMappingEffect, preset, kToneMappingValues);
     ApplyValues(noiseAndGrainsEffect, preset, kNoiseValues);
-    const NuvraEngine::Color noise = preset->noiseColor;
-    noiseAndGrainsEffect->colourVector = NuvraEngine::Vector3(noise.r, noise.g, noise.b);
+    noiseAndGrainsEffect->SetPresetColour(preset->noiseColor);
     ApplyValues(contrastEnhanceEffect, preset, kContrastValues);
 }
 
@@ -177,7 +187,7 @@ void GameCamera::CapturePreset(PostEffectPreset* target)
     target->useContrastEnhance = on(contrastEnhanceEffect);
     CaptureValues(ssaoEffect, target, kSsaoValues);
     CaptureValues(bloomEffect, target, kBloomValues);
-    target->lensFlareColor = bloomEffect->colour;
+    target->lensFlareColor = bloomEffect->GetPresetColour();
     target->fogColor = NuvraEngine::RenderSettings::get_fogColor();
     CaptureValues(fogEffect, target, kFogValues);
     for (size_t index = 0; index < std::size(kFogSwitches); ++index)
@@ -185,8 +195,9 @@ void GameCamera::CapturePreset(PostEffectPreset* target)
     CaptureValues(toneMappingEffect, target, kToneMappingValues);
     CaptureValues(contrastEnhanceEffect, target, kContrastValues);
     CaptureValues(noiseAndGrainsEffect, target, kNoiseValues);
-    const NuvraEngine::Vector3 noise = noiseAndGrainsEffect->colourVector;
-    target->noiseColor = NuvraEngine::Color(noise.x, noise.y, noise.z, 1.0f);
+    // The noise effect takes the colour as red, green and blue only.
+    const NuvraEngine::Color noise = noiseAndGrainsEffect->GetPresetColour();
+    target->noiseColor = NuvraEngine::Color(noise.r, noise.g, noise.b, 1.0f);
 }
 
 void GameCamera::ApplyLevelPreset(int32_t level)

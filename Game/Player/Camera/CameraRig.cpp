@@ -11,6 +11,7 @@
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Core/Support/MaterialFade.h"
 #include "Game/Presentation/ImageEffect.h"
+#include "Game/Presentation/ImageEffects/EffectShowcase.h"
 #include "ScriptingAPI/Math/AnimationCurve.h"
 #include "Game/Player/Camera/LagOffsetStep.h"
 #include "Game/Player/InputController.h"
@@ -62,6 +63,8 @@ void GameCamera::Awake()
     shakes = Nuvra::Vorpex::New<ShakeList>();
     shakeOffset = Vector3();
     camera = GetComponent(NuvraEngine::TypeOf<NuvraEngine::Camera>());
+    // The program's showcase switches hold the presets off like the debug switch.
+    disablePostEffects = disablePostEffects || ShowcaseHoldsPresetsOff();
     RefreshRotation();
     if (NuvraEngine::Object::op_Implicit(fadeEffect))
     {
@@ -79,6 +82,15 @@ void GameCamera::Start()
     // Without a debug overlay (a bare scene) there is nothing to decide by.
     if (DebugOverlay::get_Instance() != nullptr && (DebugOverlay::IsVisible() || disablePostEffects))
         SwitchOffPresetEffects();
+    // The floor's look from the first frame on, not only after a scene load.
+    if (DebugOverlay::get_Instance() != nullptr)
+        ApplyLevelPreset(GameFlowController::get_CurrentLevel());
+    if (ShowcaseHoldsPresetsOff())
+    {
+        // Latched as a forced switch-off, so no later preset undoes the choice.
+        ApplyShowcase(get_gameObject());
+        effectsForcedOff = true;
+    }
 }
 
 void GameCamera::Update()

@@ -701,5 +701,58 @@ TEST_F(GameSmokeRender, ATapPastTheFloorsLoadingDealsItsCardsAndTheShotAfterTheU
                                                                       std::string::npos);
     EXPECT_TRUE(dealt);
 }
+// The showcase switches in the game's own frames: the walk's frame 60
+// without effects, with the bloom and with the fog. The bloom only adds
+// light (the clear colour around the arena stays, nothing gets darker, the
+// bright walls and rail glow); the fog leaves the clear colour (it is the
+// scene's fog colour) and darkens the walls towards it.
+TEST_F(GameSmokeRender, TheShowcaseSwitchesShowTheBloomAndTheFogOnlyWhereTheyAct)
+{
+    const std::string bundle = Folder("game-effects");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    std::vector<Nuvra::Testing::DecodedPNG> shots;
+    for (const char* effect : {"-noeffects", "-effect BloomEffect", "-effect GlobalFogEffect"})
+    {
+        const std::string frames = bundle + "/frames-" + std::to_string(shots.size());
+        const ProgramRun run = RunGame(bundle, std::string("-strict -frames 62 -pngframes 60 ") + effect + " -out '" +
+                                                   frames + "' -replay '" + NUVRA_GAME_CONTENT +
+                                                   "/Replays/Walk.replay'");
+        EXPECT_EQ(run.m_ExitCode, 0) << effect;
+        EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted")) << effect;
+        shots.emplace_back();
+        ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_60.png", shots.back())) << effect;
+    }
+    const Nuvra::Testing::DecodedPNG& plain = shots[0];
+    const auto brightness = [](const uint8_t* pixel) { return pixel[0] + pixel[1] + pixel[2]; };
+    // The arena's walls in the plain frame, (0.62, 0.58, 0.5).
+    const int wall[3] = {158, 148, 128};
+    int glowing = 0, darkened = 0, walls = 0;
+    long wallPlain = 0, wallFogged = 0;
+    for (int y = 0; y < plain.m_Height; ++y)
+    {
+        for (int x = 0; x < plain.m_Width; ++x)
+        {
+            const int before = brightness(plain.At(x, y));
+            const int bloomed = brightness(shots[1].At(x, y));
+            glowing += bloomed > before + 24 ? 1 : 0;
+            darkened += bloomed + 6 < before ? 1 : 0;
+            bool isWall = true;
+            for (int channel = 0; channel < 3; ++channel)
+                isWall = isWall && std::abs(plain.At(x, y)[channel] - wall[channel]) <= 6;
+            if (!isWall)
+                continue;
+            ++walls;
+            wallPlain += before;
+            wallFogged += brightness(shots[2].At(x, y));
+        }
+    }
+    EXPECT_GT(glowing, 1000);
+    EXPECT_EQ(darkened, 0);
+    for (const Nuvra::Testing::DecodedPNG* shot : {&shots[1], &shots[2]})
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(shot->At(0, 0)[channel], plain.At(0, 0)[channel], 2);
+    ASSERT_GT(walls, 1000);
+    EXPECT_LT(wallFogged, wallPlain * 9 / 10);
+}
 } // namespace
 } // namespace Game::Testing

@@ -1,0 +1,23 @@
+#version 300 es
+#ifdef VERTEX
+in highp vec4 in_POSITION0;
+in highp vec4 in_TEXCOORD0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
+out mediump vec2 vs_TEXCOORD0;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * in_POSITION0;
+    vs_TEXCOORD0 = in_TEXCOORD0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp sampler2D _MainTex;
+uniform lowp vec4 _Color;
+in mediump vec2 vs_TEXCOORD0;
+layout(location = 0) out mediump vec4 out_Color;
+void main()
+{
+    out_Color = texture(_MainTex, vs_TEXCOORD0) * _Color;
+}
+#endif

@@ -1,0 +1,236 @@
+// bench_game_image_effects: one frame of the headless game on its own Data folder
+// at 640 x 360 through OpenGL ES on Mesa, walking the walk replay, with the
+// camera image effects chosen as the game program's showcase switches
+// choose them: the plain frame ("-noeffects") against the bloom with its
+// streaks and flares, the global fog, and the first floor's whole preset.
+// Each case is a child process with its own engine; it times frames 60 to
+// 260 on the steady clock (waiting for the GPU work of each) and hands the
+// lower quartile back through a pipe.
+//
+//   build/default/bench/game/bench_game_image_effects
+
+#include "Classes/Ads/AdBanners.h"
+#include "Classes/GameProgramClasses.h"
+#include "Classes/Headless/HeadlessPlatform.h"
+#include "Classes/Headless/ReplayFile.h"
+#include "Classes/NuvraAppController.h"
+#include "Classes/PlayerModules.h"
+#include "Classes/PlayerProgram.h"
+#include "Classes/PlayerSeams.h"
+#include "Classes/ShellEngine.h"
+#include "Classes/ShellInfo.h"
+#include "Classes/ShellInit.h"
+#include "Classes/URLOpening.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Player/GameCamera.h"
+#include "Game/Presentation/ImageEffects/EffectShowcase.h"
+#include "Runtime/Core/Logging/ConsolePrint.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "ScriptingAPI/Obj.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+constexpr int64_t kFirstTimedFrame = 60;
+constexpr int64_t kLastTimedFrame = 260;
+constexpr int kRepeats = 3;
+
+enum class Case
+{
+    kPlain,
+    kBloom,
+    kFog,
+    kLevelPreset,
+};
+
+struct CaseRow
+{
+    Case m_Case;
+    const char* m_Name;
+};
+
+constexpr CaseRow kCases[] = {
+    {Case::kPlain, "Plain"},
+    {Case::kBloom, "Bloom"},
+    {Case::kFog, "GlobalFog"},
+    {Case::kLevelPreset, "LevelPreset1"},
+};
+
+Case s_Case = Case::kPlain;
+int s_ResultPipe = -1;
+
+int QuietConsole(int, const char*, va_list)
+{
+    return 0;
+}
+
+// The first floor's preset as a player sees it: the debug overlay hidden,
+// the preset applied afresh.
+void ApplyLevelPreset()
+{
+    Game::EntityRegistry* registry = Game::EntityRegistry::get_Instance();
+    Game::GameCamera* camera = registry != nullptr ? registry->get_GameCamera() : nullptr;
+    if (Game::DevConsole* console = Game::DevConsole::get_Instance())
+    {
+        console->HideOverlay = true;
+        console->ShowOverlay = false;
+    }
+    if (!NuvraEngine::Obj<Game::GameCamera>(camera))
+        return;
+    camera->effectsForcedOff = false;
+    camera->ApplyLevelPreset(1);
+}
+
+void Dispatch(Nuvra::HeadlessPlatform& platform, const Nuvra::ReplayFile& replay, size_t& next, int64_t frame)
+{
+    for (; next < replay.m_Events.size() && replay.m_Events[next].m_Frame <= frame; ++next)
+    {
+        platform.GetInput().Dispatch(replay.m_Events[next]);
+        platform.GetRunLoop().RunPending();
+    }
+}
+
+// The child's whole run: start-up, the untimed frames, the timed ones.
+int RunCase(int, char**)
+{
+    // The engine's start-up and frame lines would bury the table.
+    Nuvra::SetConsolePrintHandler(QuietConsole);
+    Nuvra::PreparePlayerProgram(&Nuvra::RegisterGameProgramClasses);
+    Nuvra::HeadlessConfig config;
+    config.m_Rendering = true;
+    config.m_Screen = Nuvra::ShellScreen{640.0f, 360.0f, 1.0f};
+    Nuvra::ReplayFile replay;
+    if (!Nuvra::LoadReplayFile(NUVRA_WALK_REPLAY, replay))
+        return 1;
+    Nuvra::GetShellInfo().LoadFromBundle(NUVRA_GAME_BUNDLE);
+    double lowerQuartile = -1.0;
+    {
+        Nuvra::HeadlessPlatform platform(config, Nuvra::InstallHeadlessClock());
+        Nuvra::EngineEntryPointsShellEngine engine;
+        Nuvra::NuvraAppController controller(engine, platform, NUVRA_GAME_BUNDLE);
+        Nuvra::ShellApplicationServices urls("");
+        Nuvra::ApplicationPlatformServices* previousURLs = Nuvra::SetApplicationPlatformServices(&urls);
+        Nuvra::ShellAdServices ads(engine, platform, platform.GetInput().GetRootView());
+        Nuvra::AdPlatformServices* previousAds = Nuvra::SetAdPlatformServices(&ads);
+        platform.SetAdService(&ads.GetAdService());
+        controller.applicationDidFinishLaunching();
+        controller.applicationDidBecomeActive();
+        platform.GetRunLoop().RunPending();
+        Nuvra::VirtualDisplayLink* link = platform.GetDisplayLink();
+        if (link != nullptr && Nuvra::HasGfxDevice())
+        {
+            size_t next = 0;
+            std::vector<double> frames;
+            for (int64_t frame = 0; frame <= kLastTimedFrame; ++frame)
+            {
+                Dispatch(platform, replay, next, frame);
+                platform.SetCurrentFrame(frame);
+                if (frame == kFirstTimedFrame - 1 && s_Case == Case::kLevelPreset)
+                    ApplyLevelPreset();
+                const auto start = std::chrono::steady_clock::now();
+                link->Tick();
+                platform.GetRunLoop().RunPending();
+                glFinish();
+                if (frame >= kFirstTimedFrame)
+                    frames.push_back(
+                        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                            .count());
+            }
+            std::sort(frames.begin(), frames.end());
+            lowerQuartile = frames[frames.size() / 4];
+        }
+        controller.applicationWillTerminate();
+        platform.SetAdService(nullptr);
+        Nuvra::SetAdPlatformServices(previousAds);
+        Nuvra::SetApplicationPlatformServices(previousURLs);
+    }
+    Nuvra::RemovePlayerSeams();
+    if (write(s_ResultPipe, &lowerQuartile, sizeof lowerQuartile) !=
+        static_cast<ssize_t>(sizeof lowerQuartile))
+        return 1;
+    return lowerQuartile > 0.0 ? 0 : 1;
+}
+
+// Microseconds a frame for the case; negative when the child failed.
+double MeasureCase(Case which, int argc, char** argv)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1.0;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(fds[0]);
+        s_Case = which;
+        s_ResultPipe = fds[1];
+        switch (which)
+        {
+        case Case::kPlain:
+            Game::SetNoEffects();
+            break;
+        case Case::kBloom:
+            Game::SetShowcaseEffects("BloomEffect");
+            break;
+        case Case::kFog:
+            Game::SetShowcaseEffects("GlobalFogEffect");
+            break;
+        case Case::kLevelPreset:
+            break;
+        }
+        Nuvra::InstallHeadlessClock();
+        Nuvra::SetPlayerStaticModules(&Nuvra::RegisterPlayerModules);
+        const int code = Nuvra::ShellMain(argc, argv, &RunCase);
+        std::fflush(nullptr);
+        _exit(code);
+    }
+    close(fds[1]);
+    double result = -1.0;
+    if (child < 0 || read(fds[0], &result, sizeof result) != static_cast<ssize_t>(sizeof result))
+        result = -1.0;
+    close(fds[0]);
+    int status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? result : -1.0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    double best[std::size(kCases)];
+    std::fill(std::begin(best), std::end(best), 0.0);
+    for (int repeat = 0; repeat < kRepeats; ++repeat)
+    {
+        for (size_t index = 0; index < std::size(kCases); ++index)
+        {
+            const double micros = MeasureCase(kCases[index].m_Case, argc, argv);
+            if (micros < 0.0)
+            {
+                std::fprintf(stderr, "bench_game_image_effects: the %s run failed\n", kCases[index].m_Name);
+                return 1;
+            }
+            best[index] = repeat == 0 ? micros : std::min(best[index], micros);
+        }
+    }
+    std::printf(
+        "EffectFrame at 640 x 360, frames %lld-%lld of the walk, lower quartile, fastest of %d runs:\n",
+        static_cast<long long>(kFirstTimedFrame), static_cast<long long>(kLastTimedFrame), kRepeats);
+    for (size_t index = 0; index < std::size(kCases); ++index)
+        std::printf("  EffectFrame/%-14s %10.1f us a frame\n", kCases[index].m_Name, best[index]);
+    std::printf("\nTime per case as a multiple of the plain frame (lower is better):\n");
+    for (size_t index = 1; index < std::size(kCases); ++index)
+        std::printf("  EffectFrame/%-14s %6.2f x Plain\n", kCases[index].m_Name, best[index] / best[0]);
+    return 0;
+}
