@@ -307,6 +307,9 @@ void BreakableProp::Break(HitData hit)
 Nuvra::Vorpex::ManagedEnumerator BreakableProp::ShowRemainsLater()
 {
     co_yield NuvraEngine::WaitForSeconds::New(remainsDelay);
+    // Without remains the broken model stays: hiding it would leave nothing.
+    if (!Alive(remainsModel))
+        co_return;
     SetActiveIfAlive(remainsModel, true);
     SetActiveIfAlive(brokenModel, false);
 }

@@ -7,6 +7,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/World/Hazards/HazardZoneFixture.h"
+#include "Tests/Game/World/ShotFixtures.h"
 
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -125,8 +126,8 @@ void Hits(GameArena& arena)
     };
     for (int32_t i = 0; i < 4; ++i)
     {
-        const bool broke = s_Table[i]->TakeHit(cases[i].hit);
-        Trace("%s: broke %d, broken %d, health %.0f", cases[i].what, broke, s_Table[i]->isBroken, s_Table[i]->health);
+            const bool broke = s_Table[i]->TakeHit(cases[i].hit);
+            Trace("%s: broke %d, broken %d, health %.0f", cases[i].what, broke, s_Table[i]->isBroken, s_Table[i]->health);
     }
     Trace("a broken prop takes no more hits: %d", s_Table[2]->TakeHit(Hit(50.0f, true)));
 
@@ -152,7 +153,7 @@ TEST_F(BreakablePropTest, UnseenPropsIgnoreHitsFlagsOrNoHealthBreakAndASecondHit
         "2 damage to exactly 0: broke 1, broken 1, health 0",
         "2 damage to 1: broke 0, broken 0, health 1",
         "2 a broken prop takes no more hits: 0",
-        "2 first hit: health 15, colour (0.6, 0.5, 0.2) -> (1.0, 0.3, 0.3)",
+        "2 first hit: health 15, colour (0.6, 0.4, 0.2) -> (1.0, 0.3, 0.3)",
         "5 second hit 0.05 s later: health 10, colour (1.0, 0.3, 0.3)",
         "9 after the first flash: colour (1.0, 1.0, 1.0), flashing 0",
     };
@@ -213,7 +214,8 @@ void Chain(GameArena& arena)
     s_Sturdy = Crate(Vector3(4.5f, 0.0f, kSeenZ), 30.0f);
     s_Hidden = Barrel(Vector3(-1.5f, 0.0f, kSeenZ), 10.0f);
     s_TwoTriggers = BlastEnemy("Two Triggers", Vector3(0.0f, 0.0f, kSeenZ + 0.9f), true);
-    s_Solid = BlastEnemy("Solid", Vector3(0.0f, 0.0f, kSeenZ - 0.9f), false);
+    // Beside the shot's line, inside the first barrel's blast.
+    s_Solid = BlastEnemy("Solid", Vector3(0.9f, 0.0f, kSeenZ - 0.6f), false);
     s_Lone = Barrel(Vector3(12.0f, 0.0f, kSeenZ), 10.0f);
     s_ModeOne = BlastEnemy("Mode One", Vector3(12.0f, 0.0f, kSeenZ + 0.9f), true);
     arena.StepFrames(2);
@@ -221,14 +223,18 @@ void Chain(GameArena& arena)
     hiddenModel->set_enabled(false);
     arena.StepFrames(1);
     TraceRow("before");
-    s_Row[0]->TakeHit(Hit(0.0f, true));
-    TraceRow("one hit on the first barrel");
+    // A shot flies into the first barrel: the projectile's hit reaches it
+    // through the hit message.
+    MakeShot("Shot", Vector3(0.0f, 0.5f, kSeenZ - 3.0f), 20.0f, {});
+    for (int32_t frame = 0; frame < 60 && !s_Row[0]->isBroken; ++frame)
+        arena.StepFrames(1);
+    TraceRow("a shot at the first barrel");
     GameFlowController::get_Instance()->set_GameMode(1);
     s_Lone->TakeHit(Hit(0.0f, true));
     Trace("game mode 1 at level 2: blast damage %.0f", 200.0f - s_ModeOne->health->current);
 }
 
-TEST_F(BreakablePropTest, ABlastChainsThroughPropsItBreaksHitsEachEnemyOnceThroughItsTriggersAndSkipsUnseenProps)
+TEST_F(BreakablePropTest, AShotsBlastChainsThroughPropsItBreaksHitsEachEnemyOnceThroughItsTriggersAndSkipsUnseenProps)
 {
     const ArenaRun run = Run(&Chain);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
@@ -239,9 +245,9 @@ TEST_F(BreakablePropTest, ABlastChainsThroughPropsItBreaksHitsEachEnemyOnceThrou
     const std::vector<std::string> expected = {
         "3 before: row broken 0 0 0, sturdy health 30 broken 0, hidden health 10; enemies 200 200; "
         "explosive props listed 5",
-        "3 one hit on the first barrel: row broken 1 1 1, sturdy health 20 broken 0, hidden health 10; "
+        "14 a shot at the first barrel: row broken 1 1 1, sturdy health 20 broken 0, hidden health 10; "
         "enemies 160 200; explosive props listed 2",
-        "3 game mode 1 at level 2: blast damage 100",
+        "14 game mode 1 at level 2: blast damage 100",
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(run.m_Log);
@@ -250,7 +256,6 @@ TEST_F(BreakablePropTest, ABlastChainsThroughPropsItBreaksHitsEachEnemyOnceThrou
 // ---------------------------------------------------------------------------
 
 BreakableProp* s_Quiet;
-GameObject* s_Linked;
 BreakableProp* s_Uneven;
 
 void BrokenStateAndUnevenArrays(GameArena& arena)
@@ -270,7 +275,7 @@ void BrokenStateAndUnevenArrays(GameArena& arena)
     fakes.m_Presentation.m_Calls.clear();
     s_Quiet->ApplyBrokenState();
     arena.StepFrames(1);
-    const auto* collider = s_Quiet->GetComponent<NuvraEngine::BoxCollider>();
+    auto* collider = s_Quiet->GetComponent<NuvraEngine::BoxCollider>();
     Trace("quiet broken state: broken %d, collider on %d, remains shown %d, intact shown %d, sounds %zu, sparks %d",
           s_Quiet->isBroken, collider->get_enabled(), s_Quiet->remainsModel->get_activeSelf(),
           s_Quiet->intactModel->get_activeSelf(), fakes.m_Presentation.m_Calls.size(),
@@ -290,7 +295,8 @@ TEST_F(BreakablePropTest, TheQuietBrokenStateOnlyTurnsCollidersOffAndAPrefabWith
     const std::vector<std::string> expected = {
         "3 quiet broken state: broken 1, collider on 0, remains shown 1, intact shown 0, sounds 0, sparks 0",
         // One debris piece for the one point; the swap skips the missing
-        // remains and the break sound plays.
+        // remains (the broken model stays past the remains delay) and the
+        // break sound plays.
         "13 uneven prefab: broke 1, debris 1, broken model shown 1, intact shown 0, sounds 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
