@@ -83,12 +83,13 @@ const std::unordered_map<std::string, BlastCase>& BlastTable()
     return table;
 }
 
-void SendHitUpwards(GameObject* target, HitData hit)
+void SetCollidersEnabled(System::Collections::Generic::List<Collider*>* list, bool enabled)
 {
-    target->SendMessageUpwards(NewString(BreakableProp::kHitMessage),
-                               Nuvra::Vorpex::BoxValue(Nuvra::Vorpex::ClassOf<HitData>(), &hit),
-                               NuvraEngine::SendMessageOptions::DontRequireReceiver);
+    for (int32_t c = 0; c < list->GetCount(); ++c)
+        if (Alive((*list)[c]))
+            (*list)[c]->set_enabled(enabled);
 }
+
 
 Waypath::WaypathCore* ActiveGraphs()
 {
@@ -288,13 +289,9 @@ void BreakableProp::Break(HitData hit)
     if (clearsPathOnBreak)
     {
         RequestDelayedGraphUpdate();
-        for (int32_t c = 0; c < colliders->GetCount(); ++c)
-            if (Alive((*colliders)[c]))
-                (*colliders)[c]->set_enabled(false);
+        SetCollidersEnabled(colliders, false);
         if (blast->hasLinkedObject)
-            for (int32_t c = 0; c < blast->linkedColliders->GetCount(); ++c)
-                if (Alive((*blast->linkedColliders)[c]))
-                    (*blast->linkedColliders)[c]->set_enabled(true);
+            SetCollidersEnabled(blast->linkedColliders, true);
     }
     const Vector3 at = cachedTransform->get_position();
     if (PickupSpawner* pickups = PickupSpawner::get_Instance(); Alive(pickups))
@@ -333,6 +330,11 @@ void BreakableProp::Explode(HitData hit)
             camera->AddDefaultShake(true);
     List<EnemyCharacter*>* alreadyHit = Nuvra::Vorpex::New<List<EnemyCharacter*>>();
     const Vector3 here = cachedTransform->get_position();
+    System::String* source = NewString(kExplosionSource);
+    // Every swept prop gets the same hit: the message and its boxed record
+    // are made once per blast, on the first prop.
+    System::String* message = nullptr;
+    System::Object* propHit = nullptr;
     const auto& table = BlastTable();
     for (int32_t i = 0; swept != nullptr && i < swept->GetLength(); ++i)
     {
@@ -353,7 +355,7 @@ void BreakableProp::Explode(HitData hit)
                 break;
             PlayerCharacter* player = collider->GetComponentInParent<PlayerCharacter>();
             if (Alive(player) && !player->get_IsDead())
-                player->TakeHit(blast->damage, NewString(kExplosionSource), get_gameObject());
+                player->TakeHit(blast->damage, source, get_gameObject());
             break;
         }
         case BlastCase::Enemy:
@@ -367,7 +369,7 @@ void BreakableProp::Explode(HitData hit)
             BalanceSettings* balance = BalanceSettings::get_Instance();
             const int32_t damage =
                 Alive(balance) ? balance->GetExplosionDamage(GameFlowController::get_CurrentLevel()) : 0;
-            const HitData blow = HitData::Make(true, true, true, false, nullptr, NewString(kExplosionSource), false,
+            const HitData blow = HitData::Make(true, true, true, false, nullptr, source, false,
                                                static_cast<float>(damage), hit.origin);
             enemy->TakeHit(blow);
             if (enemy->health != nullptr && enemy->health->current <= 0.0f)
@@ -384,10 +386,16 @@ void BreakableProp::Explode(HitData hit)
         {
             if (!blast->hitsProps)
                 break;
-            BalanceSettings* balance = BalanceSettings::get_Instance();
-            const float damage = Alive(balance) ? static_cast<float>(balance->get_PropChainDamage()) : 0.0f;
-            SendHitUpwards(collider->get_gameObject(),
-                           HitData::Make(true, true, true, false, nullptr, nullptr, false, damage, here));
+            if (propHit == nullptr)
+            {
+                BalanceSettings* balance = BalanceSettings::get_Instance();
+                const float damage = Alive(balance) ? static_cast<float>(balance->get_PropChainDamage()) : 0.0f;
+                HitData chain = HitData::Make(true, true, true, false, nullptr, nullptr, false, damage, here);
+                message = NewString(kHitMessage);
+                propHit = Nuvra::Vorpex::BoxValue(Nuvra::Vorpex::ClassOf<HitData>(), &chain);
+            }
+            collider->get_gameObject()->SendMessageUpwards(message, propHit,
+                                                           NuvraEngine::SendMessageOptions::DontRequireReceiver);
             break;
         }
         }
@@ -430,9 +438,7 @@ void BreakableProp::ApplyBrokenState()
     }
     if (clearsPathOnBreak)
     {
-        for (int32_t c = 0; c < colliders->GetCount(); ++c)
-            if (Alive((*colliders)[c]))
-                (*colliders)[c]->set_enabled(false);
+        SetCollidersEnabled(colliders, false);
         RefreshPathGraph();
     }
 }
@@ -441,9 +447,7 @@ void BreakableProp::RemoveNow()
 {
     CollectParts();
     NuvraEngine::Debug::Log(NewString(("Breakable prop removed: " + NameOf(this)).c_str()));
-    for (int32_t c = 0; c < colliders->GetCount(); ++c)
-        if (Alive((*colliders)[c]))
-            (*colliders)[c]->set_enabled(false);
+    SetCollidersEnabled(colliders, false);
     for (int32_t r = 0; r < renderers->GetCount(); ++r)
         if (Alive((*renderers)[r]))
             (*renderers)[r]->set_enabled(false);
