@@ -15,6 +15,7 @@
 #include "Game/Progression/Balance/BalanceSettings.h"
 #include "Game/Progression/PickupSpawner.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/World/Hazards/RoomHazard.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Kits/Waypath/WaypathCore.h"
@@ -415,8 +416,8 @@ void BreakableProp::Update()
 {
     if (!blast->linkedRoomBound || !blast->hasLinkedObject)
         return;
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    if (!Alive(registry) || !Alive(registry->GetPlayer()) || PlayerCharacter::CanActInCurrentRoom())
+    // Before the players exist (menus, start-up) there is no room to be done.
+    if (!Alive(CurrentPlayerOrNone()) || PlayerCharacter::CanActInCurrentRoom())
         return;
     SetActiveIfAlive(blast->linkedObject, false);
     StopSounds();
