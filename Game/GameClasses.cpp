@@ -130,6 +130,7 @@
 #include "Game/World/Attractor.h"
 #include "Game/World/Behaviours/WorldBehaviourClasses.h"
 #include "Game/World/Hazards/HazardClasses.h"
+#include "Game/World/Props/PropClasses.h"
 #include "Game/World/Util/WorldUtilClasses.h"
 #include "Game/World/Geometry/NoiseGeometryClasses.h"
 #include "Game/UI/Panels/Gauge/OverchargeGaugePanel.h"
@@ -943,6 +944,7 @@ void RegisterGameClasses()
     // light, lock indicator, delayed activator, exit trigger and markers.
     RegisterSceneComponentClasses();
     RegisterHazardClasses();
+    RegisterPropClasses();
     RegisterWorldUtilClasses();
     RegisterNoiseGeometryClasses();
     // The room stations' bases, and the health shop over them.

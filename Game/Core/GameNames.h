@@ -220,6 +220,8 @@ inline constexpr const char* kPlayerTag = "Player";
 inline constexpr const char* kDecoyTag = "Decoy";
 inline constexpr const char* kGuardTag = "Guard";
 inline constexpr const char* kPropTag = "Prop";
+// The game's hit message, sent upwards from a struck collider with a HitData.
+inline constexpr const char* kHitMessage = "TakeHit";
 inline constexpr const char* kProjectileTag = "Projectile";
 inline constexpr const char* kProjectileTags[] = {kDecoyTag, kGuardTag, kPropTag};
 inline constexpr const char* kCountedShotText = "Player Shot";

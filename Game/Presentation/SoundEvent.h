@@ -20,6 +20,9 @@ public:
 
     // The event the sound plays.
     System::String* path;
+    // A sound that plays on by itself until stopped (a fire's crackle): its
+    // owner stops it when it ends.
+    bool persistent;
     System::Object* instance;
 };
 } // namespace Game

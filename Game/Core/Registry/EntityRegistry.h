@@ -128,6 +128,17 @@ public:
     void DestroyIndicatedObjects();
     void AddDrop(NuvraEngine::GameObject* object);
     bool RemoveDrop(NuvraEngine::GameObject* object);
+    // The room's breakable props and, apart, those that explode. Adding
+    // appends (an object already listed is listed again); removing takes
+    // the first occurrence out and does nothing when there is none.
+    void AddProp(NuvraEngine::GameObject* object) { props->Add(object); }
+    void RemoveProp(NuvraEngine::GameObject* object);
+    void AddExplosiveProp(NuvraEngine::GameObject* object) { explosiveProps->Add(object); }
+    void RemoveExplosiveProp(NuvraEngine::GameObject* object);
+    ObjectList* get_Props() { return props; }
+    ObjectList* get_ExplosiveProps() { return explosiveProps; }
+    // The scene object carrying the path graphs' core, or none.
+    NuvraEngine::GameObject* get_PathfinderObject() { return pathfinderObject; }
     // The remains list (objects carrying EnemyRemains, which the balance
     // settings cap). Appends the object once; on level 2 (or the console's
     // forced level 2 or marker room) level-2-tracked remains also get a
@@ -184,6 +195,9 @@ public:
     List<MarkerRecord*>* markerRecords;
     List<TargetPoint*>* targetPoints;
     ObjectList* targetObjects;
+    ObjectList* props;
+    ObjectList* explosiveProps;
+    NuvraEngine::GameObject* pathfinderObject;
     GameCamera* gameCameraCache;
     NuvraEngine::GameObject* sceneObjectA;
     NuvraEngine::GameObject* cameraObjectCache;

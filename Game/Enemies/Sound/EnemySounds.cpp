@@ -69,6 +69,7 @@ SoundEvent* EnemySounds::ForKind(int32_t kind)
 VORPEX_BEGIN_CLASS(Game::SoundEvent, "Game", "SoundEvent", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSerializable)
     VORPEX_FIELD(path, kFieldPublic)
+    VORPEX_FIELD(persistent, kFieldPublic)
     VORPEX_FIELD(instance, kFieldPrivate | kFieldNotSerialized)
 VORPEX_END_CLASS()
 

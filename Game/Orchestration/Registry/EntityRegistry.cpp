@@ -146,6 +146,8 @@ void EntityRegistry::ManagedConstructor()
     markerRecords = NewList<MarkerRecord*>();
     targetPoints = NewList<TargetPoint*>();
     targetObjects = NewList<GameObject*>();
+    props = NewList<GameObject*>();
+    explosiveProps = NewList<GameObject*>();
 }
 
 void EntityRegistry::Awake()
@@ -541,6 +543,10 @@ bool EntityRegistry::RemoveDrop(GameObject* object)
     return ListRemove(drops, object);
 }
 
+void EntityRegistry::RemoveProp(GameObject* object) { ListRemove(props, object); }
+
+void EntityRegistry::RemoveExplosiveProp(GameObject* object) { ListRemove(explosiveProps, object); }
+
 int32_t EntityRegistry::AddLimitedObject(GameObject* object)
 {
     // Remains listed already keep the record and point they got then.
@@ -687,6 +693,9 @@ VORPEX_BEGIN_CLASS(Game::EntityRegistry, "Game", "EntityRegistry", NuvraEngine::
     VORPEX_FIELD(markerRecords, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(targetPoints, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(targetObjects, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(props, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(explosiveProps, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(pathfinderObject, kFieldPublic)
     VORPEX_FIELD(gameCameraCache, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(sceneObjectA, kFieldPublic)
     VORPEX_FIELD(cameraObjectCache, kFieldPrivate | kFieldNotSerialized)

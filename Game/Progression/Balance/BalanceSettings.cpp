@@ -11,6 +11,8 @@
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/ScriptAttributes.h"
 
+#include <algorithm>
+
 namespace Game
 {
 void BalanceSettings::ManagedConstructor()
@@ -40,6 +42,9 @@ void BalanceSettings::ManagedConstructor()
     ClearedLightByLevel = Nuvra::Vorpex::New<System::Collections::Generic::List<float>>();
     DefaultUserScale = 1.0f;
     RemainsCap = 10;
+    ExplosionDamageByLevel = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();
+    ExplosionDamageByLevelHard = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();
+    PropChainDamage = 10;
     BodyDetail = 1;
     SubtitleFontFactor = 1.0f;
 }
@@ -78,6 +83,18 @@ int32_t BalanceSettings::GetStageValue(int32_t stage)
     if (StageValues == nullptr || index < 0 || index >= StageValues->GetCount())
         return 0;
     return (*StageValues)[index];
+}
+
+int32_t BalanceSettings::GetExplosionDamage(int32_t level)
+{
+    if (CurrentGameMode() == 1)
+        return 100;
+    System::Collections::Generic::List<int32_t>* table =
+        CurrentDifficulty() == 2 ? ExplosionDamageByLevelHard : ExplosionDamageByLevel;
+    if (table == nullptr || table->GetCount() == 0)
+        return 0;
+    const int32_t index = std::clamp(level - 1, 0, table->GetCount() - 1);
+    return (*table)[index];
 }
 
 NuvraEngine::GameObject* BalanceSettings::GetLifeBarPrefab(int32_t barKind, bool boss)
@@ -208,6 +225,9 @@ VORPEX_BEGIN_CLASS(Game::BalanceSettings, "Game", "BalanceSettings", NuvraEngine
     VORPEX_FIELD_ATTRIBUTE(NuvraEngine::InspectorHeaderAttribute, Header("LightIntensityOfRoomClearedByLevel"))
     VORPEX_FIELD(DefaultUserScale, kFieldPublic)
     VORPEX_FIELD(RemainsCap, kFieldPublic)
+    VORPEX_FIELD(ExplosionDamageByLevel, kFieldPublic)
+    VORPEX_FIELD(ExplosionDamageByLevelHard, kFieldPublic)
+    VORPEX_FIELD(PropChainDamage, kFieldPublic)
     VORPEX_FIELD(UserScale, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(SlowEffectFactor, kFieldPublic)
     VORPEX_FIELD(gameFont, kFieldPublic)

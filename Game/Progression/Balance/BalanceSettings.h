@@ -47,6 +47,13 @@ public:
     int32_t GetBaseValue() { return static_cast<int32_t>(BaseValue); }
     // 100 in game mode 1; else the stage's entry (0 past the list).
     int32_t GetStageValue(int32_t stage);
+    // What a prop's blast deals to an enemy on the level: 100 in game
+    // mode 1, else the level's entry of the difficulty's table (the hard
+    // one on difficulty 2). A level past the table takes its last entry, so
+    // later levels never blast for nothing; an empty table gives 0.
+    int32_t GetExplosionDamage(int32_t level);
+    // What a prop's blast deals to the props it sweeps.
+    int32_t get_PropChainDamage() { return PropChainDamage; }
     int32_t ScaleByDamageUnit(int32_t n) { return static_cast<int32_t>(DamageUnit) * n; }
     NuvraEngine::GameObject* GetLifeBarPrefab(int32_t barKind, bool boss);
     NuvraEngine::GameObject* GetBossBarPrefab(bool second) { return second ? BossBarB : BossBarA; }
@@ -108,6 +115,10 @@ public:
     // How many unpinned remains the world keeps; the next one retires the
     // oldest.
     int32_t RemainsCap;
+    // --- Prop blasts ----------------------------------------------------------
+    System::Collections::Generic::List<int32_t>* ExplosionDamageByLevel;
+    System::Collections::Generic::List<int32_t>* ExplosionDamageByLevelHard;
+    int32_t PropChainDamage;
 
     float UserScale;
     // How strongly slow effects on projectiles hold: 1 as they are, 0 none.

@@ -21,6 +21,7 @@
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/InstanceAs.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -380,7 +381,18 @@ void Projectile::OnHitDamageable(Collider* other)
     {
         EnemyCharacterBase* receiver = other->GetComponentInParent<EnemyCharacterBase>();
         if (Alive(receiver))
+        {
             receiver->TakeHit(BuildBaseHitData());
+        }
+        else
+        {
+            // Anything else that takes hits (a breakable prop) hears the
+            // game's hit message; most struck objects have no receiver.
+            HitData hit = BuildBaseHitData();
+            other->SendMessageUpwards(Nuvra::Vorpex::NewString(Names::kHitMessage),
+                                      Nuvra::Vorpex::BoxValue(Nuvra::Vorpex::ClassOf<HitData>(), &hit),
+                                      NuvraEngine::SendMessageOptions::DontRequireReceiver);
+        }
     }
     Impact(!passThrough, !passThrough, 0.0f);
 }

@@ -1,0 +1,17 @@
+#include "Game/World/Props/PropClasses.h"
+
+#include "Game/World/Props/BreakableProp.h"
+#include "Game/World/Props/CrumblingObject.h"
+#include "Game/World/Props/DelayedBlastPush.h"
+
+namespace Game
+{
+void RegisterPropClasses()
+{
+    PropBlastSettings::VorpexClass();
+    BreakableProp::VorpexClass();
+    SelfRemovingProp::VorpexClass();
+    CrumblingObject::VorpexClass();
+    DelayedBlastPush::VorpexClass();
+}
+} // namespace Game
