@@ -8,6 +8,7 @@
 
 namespace System
 {
+class Object;
 class String;
 }
 
@@ -35,6 +36,10 @@ public:
     // --- The flow's sequences: a run's end and a rebuilt combat room.
     virtual void ReportRunEnd() {}
     virtual void ReportRoomRebuilt() {}
+    // --- Ranks: a rank reward reached for the first time (character, reward
+    // index, the reward, on difficulty 2) and a character it unlocked.
+    virtual void ReportRewardReached(int32_t, int32_t, System::Object*, bool) {}
+    virtual void ReportCharacterUnlocked(int32_t) {}
 };
 AnalyticsServices& GetAnalyticsServices();
 AnalyticsServices* SetAnalyticsServices(AnalyticsServices* services);
@@ -67,5 +72,10 @@ public:
     }
     static void ReportRunEnd() { GetAnalyticsServices().ReportRunEnd(); }
     static void ReportRoomRebuilt() { GetAnalyticsServices().ReportRoomRebuilt(); }
+    static void ReportRewardReached(int32_t character, int32_t index, System::Object* reward, bool hard)
+    {
+        GetAnalyticsServices().ReportRewardReached(character, index, reward, hard);
+    }
+    static void ReportCharacterUnlocked(int32_t character) { GetAnalyticsServices().ReportCharacterUnlocked(character); }
 };
 } // namespace Game
