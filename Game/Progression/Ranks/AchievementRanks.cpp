@@ -251,9 +251,10 @@ void AchievementManager::Save()
             record->Set(rankKey, JsonValueNode::FromNumber((*rewardRanks)[i]));
             record->Set(pointsKey, JsonValueNode::FromNumber((*objectivePoints)[i]));
         }
-        else if (previous != nullptr)
+        else if (previous != nullptr && previous->ContainsKey(rankKey))
         {
-            // A forced rank never reaches the save: what was stored stays.
+            // A forced rank never reaches the save: what was stored stays,
+            // and a character with nothing stored keeps nothing.
             record->Set(rankKey, JsonValueNode::FromNumber(StoredInt(previous, Nuvra::Vorpex::StringToUtf8(rankKey).c_str())));
             record->Set(pointsKey,
                         JsonValueNode::FromNumber(StoredInt(previous, Nuvra::Vorpex::StringToUtf8(pointsKey).c_str())));
@@ -418,11 +419,13 @@ void AchievementManager::ApplyRankRewards()
         for (int32_t g = std::min(list->GetLength(), rank) - 1; g >= 0; --g)
         {
             RankReward* reward = (*list)[g];
+            // An empty step of a list is no reward: nothing to apply or report.
+            if (reward == nullptr)
+                continue;
             // Reached keys live in the save, which is off limits while
             // progress is not saved.
             const bool newly = check && saving && !SaveStore::GetBool(RewardReachedKey(c, g), false, false);
-            if (reward != nullptr)
-                reward->Apply(newly);
+            reward->Apply(newly);
             if (newly)
             {
                 AnalyticsReporter::ReportRewardReached(c, g, reward, hard);

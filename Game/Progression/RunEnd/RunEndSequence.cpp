@@ -228,14 +228,14 @@ void AchievementManager::ApplyPlayerState(NuvraEngine::ScriptBehaviour* host, bo
 Nuvra::Vorpex::ManagedEnumerator AchievementManager::ShowPlayerRoutine(bool visible)
 {
     co_yield Nuvra::Vorpex::New<NuvraEngine::WaitForEndOfFrame>();
+    // Before the characters are spawned (the menu's first frames) there is
+    // no player to show or hide.
     PlayerCharacter* player = CurrentPlayer();
-    if (player != nullptr)
-        if (NuvraEngine::Animator* animator = player->GetComponent<NuvraEngine::Animator>();
-            Obj<NuvraEngine::Animator>(animator))
-            animator->set_applyRootMotion(visible);
-    EntityRegistry* registry = LiveRegistry();
-    NuvraEngine::GameObject* body = registry != nullptr ? registry->GetPlayerObject() : nullptr;
-    if (Obj<NuvraEngine::GameObject>(body))
-        body->SetActive(visible);
+    if (player == nullptr)
+        co_return;
+    if (NuvraEngine::Animator* animator = player->GetComponent<NuvraEngine::Animator>();
+        Obj<NuvraEngine::Animator>(animator))
+        animator->set_applyRootMotion(visible);
+    player->get_gameObject()->SetActive(visible);
 }
 } // namespace Game

@@ -9,11 +9,13 @@
 #include "Game/Orchestration/Flow/FlowNames.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/Ranks/RankReward.h"
+#include "Game/Progression/Run/MarkerBehaviour.h"
 #include "Game/Progression/Run/PanelTriggerZone.h"
 #include "Game/Progression/Run/RoomCompletionHelper.h"
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/Save/SaveKeys.h"
 #include "Game/Progression/SaveStore.h"
+#include "Game/Progression/Stats/ProgressStatDefinition.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/Room.h"
 #include "Game/World/Json/JsonObjectNode.h"
@@ -75,8 +77,11 @@ protected:
     }
 };
 
+// The manager of the core with the thresholds, loaded; the ranks answer the
+// achievement services in place of the fake.
 AchievementManager* Ranks(std::initializer_list<int32_t> thresholds)
 {
+    AchievementManager::InstallServices();
     AchievementManager* ranks = AchievementManager::get_Instance();
     ranks->rankThresholds->Clear();
     for (int32_t threshold : thresholds)
@@ -172,36 +177,45 @@ void DebugAndForcedRanks(GameArena&)
 {
     ProgressWorld world;
     AchievementManager* ranks = Ranks({2, 5, 9});
-    Select(0);
-    ranks->SetRank(0, 7);
-    ShowRank(ranks, "debug rank 7");
-    ranks->SetRank(0, -2);
-    ShowRank(ranks, "debug rank -2");
-    ranks->SetRank(0, 2);
-    Trace("stored %s", Stored(0).c_str());
-
-    // Character 0 forced to rank 1 and character 1 to rank 3; character 1
-    // has nothing stored yet, character 0 keeps its stored values.
     DevConsole* console = DevConsole::get_Instance();
-    console->AchievementOverrides->Add(1);
+    // Character 1 forced to rank 3 before anything was stored: its rank
+    // never reaches the save, character 0's does.
+    console->AchievementOverrides->Add(0);
     console->AchievementOverrides->Add(3);
     ranks->Load();
-    ShowRank(ranks, "forced 1");
     Select(1);
     ShowRank(ranks, "forced 3");
     ranks->AddObjectivePoints(false);
     Trace("stored %s, %s", Stored(0).c_str(), Stored(1).c_str());
     console->AchievementOverrides->Clear();
 
+    Select(0);
+    ranks->Load();
+    ranks->SetRank(0, 7);
+    ShowRank(ranks, "debug rank 7");
+    ranks->SetRank(0, -2);
+    ShowRank(ranks, "debug rank -2");
+    ranks->SetRank(0, 2);
+    Trace("stored %s, %s", Stored(0).c_str(), Stored(1).c_str());
+
+    // Now both forced: the stored values are copied over.
+    console->AchievementOverrides->Add(1);
+    console->AchievementOverrides->Add(3);
+    ranks->Load();
+    ShowRank(ranks, "forced 1");
+    ranks->AddObjectivePoints(false);
+    Trace("stored %s, %s", Stored(0).c_str(), Stored(1).c_str());
+    console->AchievementOverrides->Clear();
+    Trace("reporting suppressed %d times", world.m_Fakes.m_Analytics.m_Suppressions);
+
     // With progress saving off every getter answers 0 and nothing is saved.
     console->SaveProgress = false;
     ranks->Load();
-    Select(0);
     ranks->AddObjectivePoints(true);
     ShowRank(ranks, "saving off");
-    Trace("services: points %d rank %d shown %d remaining %d", AchievementManager::GetObjectivePoints(),
+    Trace("services: points %d rank %d shown %d/%d", AchievementManager::GetObjectivePoints(),
           AchievementManager::GetObjectiveRank(), AchievementManager::GetShownPoints(0),
-          AchievementManager::GetRemaining(0, 0));
+          AchievementManager::GetShownRank(0));
     console->SaveProgress = true;
     Trace("stored %s", Stored(0).c_str());
 }
@@ -212,14 +226,16 @@ TEST_F(RankTests, DebugAndForcedRanksNeverReachTheSaveAndTheSavingSwitchOffAnswe
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
     const std::vector<std::string> expected = {
+        "0 forced 3: points 9 rank 3 shown 9/3",
+        "0 stored rank0=0 points0=0, nothing for 1",
         "0 debug rank 7: points 30 rank 3 shown 30/3",
         "0 debug rank -2: points 1 rank 0 shown 1/0",
-        "0 stored rank0=2 points0=8",
+        "0 stored rank0=2 points0=8, rank1=0 points1=0",
         "0 forced 1: points 4 rank 1 shown 4/1",
-        "0 forced 3: points 9 rank 3 shown 9/3",
-        "0 stored rank0=2 points0=8, nothing for 1",
+        "0 stored rank0=2 points0=8, rank1=0 points1=0",
+        "0 reporting suppressed 6 times",
         "0 saving off: points 0 rank 0 shown 0/0",
-        "0 services: points 0 rank 0 shown 0 remaining 2",
+        "0 services: points 0 rank 0 shown 0/0",
         "0 stored rank0=2 points0=8",
     };
     EXPECT_EQ(run.m_Trace, expected);
@@ -414,19 +430,22 @@ void RunEndByMode(GameArena& arena)
     tracker->definitions->Add(Definition(FlowNames::kFirstRunStatistic, kLifetime));
     tracker->Load();
     AchievementManager* ranks = Ranks({2, 5, 9});
-    // Character 1: not the first-run path, so the results panel is asked for.
-    Select(1);
+    // A finished run recorded: not the first-run path, so the results panel
+    // is asked for.
+    ProgressTracker::AddToStat(S(FlowNames::kFirstRunStatistic), 1);
     NuvraEngine::GameObject* hostObject = NuvraEngine::GameObject::New(S("Host"));
-    NuvraEngine::ScriptBehaviour* host = hostObject->AddComponent<TraceRecorder>();
+    NuvraEngine::ScriptBehaviour* host = hostObject->AddComponent<MarkerBehaviour>();
     Nuvra::GetGlobalCallbacks().m_LogMessage.Register(&TraceRunEndLines);
     for (int32_t mode : {0, 3, 1})
     {
         GameFlowController::get_Instance()->set_GameMode(mode);
         Trace("mode %d", mode);
         ranks->StartRunEnd(host, true);
-        // A second death while the sequence runs starts nothing.
+        // A second death while the sequence runs starts nothing (no second
+        // "stopped" line follows).
         arena.StepFrames(30);
-        Trace("second start: %s", ranks->StartRunEnd(host, true) == nullptr ? "ignored" : "started");
+        Trace("second start");
+        ranks->StartRunEnd(host, true);
         int frames = 30;
         while (ranks->get_RunEndRunning() && frames < 600)
         {
@@ -443,29 +462,34 @@ TEST_F(RankTests, TheRunEndSequenceTakesItsTimeByGameModeAndCountsTheRunOnce)
 {
     const ArenaRun run = RunRanks(&RunEndByMode);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    // Mode 0: 60 + 120 frames to the fade, 6 to the results; then a frame to
-    // the statistic and one to the end. Other modes: 60 + 48, 72 and 6.
+    // Mode 0: 1 + 2 s to the fade and 0.1 s to the results (the scenario's
+    // frame 0 is the first frame of the first wait), then one frame to the
+    // statistic and one to the end. Other modes: 1 + 0.8 + 1.2 s and 0.1 s.
+    // Game mode 1 only reports.
     const std::vector<std::string> expected = {
         "0 mode 0",
         "0 Run end: music and sounds stopped",
-        "30 second start: ignored",
-        "180 Run end: screen faded in",
-        "188 ended after 188 frames; finished runs 1",
+        "30 second start",
+        "179 Run end: screen faded in",
+        "185 Run end: the results panel could not be opened",
+        "188 ended after 188 frames; finished runs 2",
         "188 mode 3",
         "188 Run end: music and sounds stopped",
-        "218 second start: ignored",
-        "368 Run end: screen faded in",
-        "376 ended after 188 frames; finished runs 2",
+        "218 second start",
+        "367 Run end: screen faded in",
+        "373 Run end: the results panel could not be opened",
+        "376 ended after 188 frames; finished runs 3",
         "376 mode 1",
         "376 Run end: reported (game mode 1)",
-        "406 second start: started",
+        "406 second start",
         "406 Run end: reported (game mode 1)",
-        "406 ended after 30 frames; finished runs 2",
+        "406 ended after 30 frames; finished runs 3",
     };
     EXPECT_EQ(run.m_Trace, expected);
+    // Without a UI manager the results panel cannot open: said, not hidden.
     const std::vector<std::string> errors = {
-        "186 error Run end: the results panel could not be opened",
-        "374 error Run end: the results panel could not be opened",
+        "185 error Run end: the results panel could not be opened",
+        "373 error Run end: the results panel could not be opened",
     };
     EXPECT_EQ(ScenarioLog(run), errors);
 }
