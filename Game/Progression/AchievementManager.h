@@ -184,7 +184,8 @@ public:
     // then whatever the progression service adds.
     void SpawnPlayers(PlayerMap* players);
     void RefreshState() { GetProgressionServices().RefreshAchievementState(this); }
-    // The player shown or hidden with the manager as host.
+    // The flow's and the floors' form, answered by the progression services
+    // (the visibility routine itself is the two-argument form above).
     static void ApplyPlayerState(bool apply) { GetProgressionServices().ApplyPlayerState(apply); }
     bool IsSkinSetUnlocked(int32_t characterIndex) { return GetProgressionServices().IsSkinSetUnlocked(characterIndex); }
 

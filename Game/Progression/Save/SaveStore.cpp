@@ -164,10 +164,6 @@ public:
         if (AchievementManager* ranks = AchievementManager::get_Instance())
             ranks->ApplyRankRewards();
     }
-    void ApplyPlayerState(bool visible) override
-    {
-        AchievementManager::ApplyPlayerState(AchievementManager::get_Instance(), visible);
-    }
     int32_t GetObjectivePoints(int32_t character) override
     {
         AchievementManager* ranks = AchievementManager::get_Instance();
