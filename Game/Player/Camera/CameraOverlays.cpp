@@ -117,7 +117,8 @@ void GameCamera::ShowTertiaryOverlay(bool show)
 // A rig may carry no run-end overlays: then there is nothing to show.
 void GameCamera::ShowRunEndOverlay(bool shown)
 {
-    if (shown && (DebugOverlay::IsVisible() || disableRunEndOverlays))
+    if (shown && ((Obj<DebugOverlay>(DebugOverlay::get_Instance()) && DebugOverlay::IsVisible()) ||
+                  disableRunEndOverlays))
         return;
     if (Obj<GameObject>(runEndOverlay))
         runEndOverlay->SetActive(shown);

@@ -33,5 +33,4 @@ inline constexpr const char* kRemovedPanel = "Pause";
 inline constexpr const char* kResultsPanel = "Results";
 inline constexpr const char* kModeTwoResultsPanel = "ModeTwoResults";
 inline constexpr const char* kFirstRunPanel = "FirstRunEnd";
-inline constexpr const char* kFirstRunScene = "Main";
 } // namespace Game::RankKeys

@@ -8,6 +8,7 @@
 #include "Game/Progression/AchievementManager.h"
 
 #include "Game/Analytics/AnalyticsReporter.h"
+#include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Core/Singletons/OrderedMap.h"
@@ -64,10 +65,13 @@ PlayerCharacter* CurrentPlayer()
     return Obj<PlayerCharacter>(player) ? player : nullptr;
 }
 
+// The registry's camera; none in a scene without the camera rig.
 GameCamera* LiveCamera()
 {
     EntityRegistry* registry = LiveRegistry();
-    GameCamera* camera = registry != nullptr ? registry->get_GameCamera() : nullptr;
+    if (registry == nullptr || !Obj<NuvraEngine::GameObject>(registry->FindCameraObject()))
+        return nullptr;
+    GameCamera* camera = registry->get_GameCamera();
     return Obj<GameCamera>(camera) ? camera : nullptr;
 }
 
@@ -75,6 +79,12 @@ UiManager* LiveUi()
 {
     UiManager* ui = UiManager::get_Instance();
     return Obj<UiManager>(ui) ? ui : nullptr;
+}
+
+// The debug overlay's visibility; a scene without the overlay shows none.
+bool DebugOverlayShown()
+{
+    return Obj<DebugOverlay>(DebugOverlay::get_Instance()) && DebugOverlay::IsVisible();
 }
 
 void Log(const char* line)
@@ -87,7 +97,9 @@ NuvraEngine::Coroutine* AchievementManager::StartRunEnd(NuvraEngine::ScriptBehav
 {
     // A second death or abandon while the sequence runs would open a second
     // results panel and count the run twice.
-    if (runEndRunning)
+    // The sequence waits on the flow controller's clock; without a flow
+    // (a bare test scene) there is no run to end.
+    if (runEndRunning || !Obj<GameFlowController>(GameFlowController::get_Instance()))
         return nullptr;
     // A host whose object is inactive (a player hidden between floors)
     // cannot run coroutines; the manager, which outlives the run, can.
@@ -133,7 +145,7 @@ Nuvra::Vorpex::ManagedEnumerator AchievementManager::RunEndSequence(NuvraEngine:
     if (ui != nullptr)
         ui->HideHud(false);
     GameCamera* camera = LiveCamera();
-    if (camera != nullptr && !DebugOverlay::IsVisible())
+    if (camera != nullptr && !DebugOverlayShown())
         camera->ShowRunEndOverlay(true);
     co_yield ScreenTimeUtil::WaitGameSeconds(kSilenceSeconds);
 
@@ -182,7 +194,7 @@ Nuvra::Vorpex::ManagedEnumerator AchievementManager::RunEndSequence(NuvraEngine:
         else
         {
             Log("Run end: first run, loading the main scene");
-            NuvraEngine::SceneManagement::SceneManager::LoadScene(NewString(RankKeys::kFirstRunScene));
+            NuvraEngine::SceneManagement::SceneManager::LoadScene(NewString(Names::kMainScene));
         }
     }
     else
