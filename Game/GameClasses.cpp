@@ -178,6 +178,7 @@
 #include "Game/Player/Dash/SweepableTrigger.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/AchievementManager.h"
+#include "Game/Progression/Ranks/RankClasses.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
 #include "Game/Progression/Run/AreaCharge.h"
 #include "Game/Progression/Run/MarkerBehaviour.h"
@@ -487,7 +488,7 @@ void RegisterGameClasses()
     EnemyCharacterBase::VorpexClass();
     EnemyCharacter::VorpexClass();
     Room::VorpexClass();
-    AchievementManager::VorpexClass();
+    RegisterRankClasses();
     TitleState::VorpexClass();
     ReloadState::VorpexClass();
     SceneLoadState::VorpexClass();

@@ -8,6 +8,7 @@
 
 namespace System
 {
+class Object;
 class String;
 }
 
@@ -37,6 +38,10 @@ public:
     virtual void ReportRoomRebuilt() {}
     // --- The shops: one more shop offer priced in currency 1.
     virtual void CountShopOffer() {}
+    // --- Ranks: a rank reward reached for the first time (character, reward
+    // index, the reward, on difficulty 2) and a character it unlocked.
+    virtual void ReportRewardReached(int32_t, int32_t, System::Object*, bool) {}
+    virtual void ReportCharacterUnlocked(int32_t) {}
 };
 AnalyticsServices& GetAnalyticsServices();
 AnalyticsServices* SetAnalyticsServices(AnalyticsServices* services);
@@ -70,5 +75,10 @@ public:
     static void ReportRunEnd() { GetAnalyticsServices().ReportRunEnd(); }
     static void ReportRoomRebuilt() { GetAnalyticsServices().ReportRoomRebuilt(); }
     static void CountShopOffer() { GetAnalyticsServices().CountShopOffer(); }
+    static void ReportRewardReached(int32_t character, int32_t index, System::Object* reward, bool hard)
+    {
+        GetAnalyticsServices().ReportRewardReached(character, index, reward, hard);
+    }
+    static void ReportCharacterUnlocked(int32_t character) { GetAnalyticsServices().ReportCharacterUnlocked(character); }
 };
 } // namespace Game

@@ -67,17 +67,6 @@ WorldServices* SetWorldServices(WorldServices* services) { return s_World.Instal
 
 } // namespace Game
 
-VORPEX_BEGIN_CLASS(Game::AchievementManager, "Game", "AchievementManager", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic)
-    VORPEX_FIELD(characterPrefabs, kFieldPublic)
-    VORPEX_FIELD(goalCounter, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_METHOD(get_GoalCounter)
-    VORPEX_FIELD(badgeFlag, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_METHOD(get_BadgeFlag)
-    VORPEX_METHOD(set_BadgeFlag)
-    VORPEX_METHOD(RefreshBadgeFlag)
-VORPEX_END_CLASS()
-
 VORPEX_BEGIN_CLASS(Game::GameAudioManager, "Game", "GameAudioManager", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
     VORPEX_METHOD_EX("HandleAudioFocus", &Self::HandleAudioFocus, kMethodPublic)

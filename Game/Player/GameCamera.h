@@ -105,6 +105,9 @@ public:
     void ShowCriticalOverlay(bool show);
     void ShowSecondaryOverlay(bool show);
     void ShowTertiaryOverlay(bool show);
+    // The run end's overlays; hiding always happens.
+    void ShowRunEndOverlay(bool shown);
+    void ShowSecondOverlay(bool shown);
     void ShowExtraEffect();
     // The flash object in `flashColor`: held, or faded out along its ease.
     void Flash(bool hold);
@@ -169,6 +172,9 @@ public:
     NuvraEngine::GameObject* secondaryOverlay;
     NuvraEngine::GameObject* tertiaryOverlay;
     NuvraEngine::GameObject* criticalOverlay;
+    // The run end's overlay and the second one a death adds.
+    NuvraEngine::GameObject* runEndOverlay;
+    NuvraEngine::GameObject* secondOverlay;
     NuvraEngine::GameObject* flashObject;
     // The flash's renderer, reached through the material port.
     NuvraEngine::Component* flashRenderer;
@@ -185,6 +191,7 @@ public:
     bool disableDamageOverlays;
     bool disableSecondaryOverlay;
     bool disableTertiaryOverlay;
+    bool disableRunEndOverlays;
     bool disableShake;
     // Boss camera movement.
     float panTimeScale;

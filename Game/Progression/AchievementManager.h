@@ -1,20 +1,36 @@
 #pragma once
-// The achievement manager as the game core reaches it: it creates the
-// player characters and counts completed goals. Progression grows this
-// class.
+// AchievementManager: the meta progression of each playable character. It
+// keeps the objective points every character earned, the rank those points
+// reach over `rankThresholds` and a shown copy of both for the results and
+// objectives screens; saves points and ranks as one JSON object through the
+// save store; re-applies the rewards of the reached ranks at every run start
+// (the catalogue's `RankReward` assets) and reports the newly reached ones.
+// It also spawns the player characters and runs the run-end sequence.
+//
+//   AchievementManager* ranks = AchievementManager::get_Instance();
+//   ranks->AddObjectivePoints(hard);        // saved at once
+//   player->StartCoroutine(ranks->RunEndSequence(player, true));
+//
+// The static forwarders below answer through the achievement services,
+// which the ranks install at class registration (tests may fake them).
 
 #include "Game/Progression/SaveStore.h"
 #include "Platform/Vorpex/ManagedArray.h"
+#include "Platform/Vorpex/ManagedEnumerator.h"
+#include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
 
 namespace NuvraEngine
 {
+class Coroutine;
 class GameObject;
 }
 
 namespace Game
 {
 class CounterRecord;
+class RankReward;
+class RankRewardCatalogue;
 class RunSnapshot;
 
 // What goals and the tracker ask of the achievement manager: completions
@@ -55,10 +71,121 @@ class AchievementManager : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(AchievementManager, NuvraEngine::ScriptBehaviour)
 public:
+    using IntList = System::Collections::Generic::List<int32_t>;
+    using BoolList = System::Collections::Generic::List<bool>;
+    // The playable characters whose ranks are kept.
+    static constexpr int32_t kCharacterCount = 4;
+    // The points a debug rank beyond the last threshold sets.
+    static constexpr int32_t kBeyondLastRankPoints = 30;
+
+    void ManagedConstructor() override;
+    // The first instance becomes the singleton, survives scene loads and
+    // makes its reward catalogue; a later one destroys its own object.
+    void Awake();
+    static AchievementManager* get_Instance();
+    // Installs the ranks' answers of the achievement and progression
+    // services (class registration).
+    static void InstallServices();
+
+    // --- Lists, save and load -----------------------------------------------------
+    void InitLists();
+    // The stored ranks and points (forced ranks of the console in their
+    // place), then the shown copies made equal.
+    void Load();
+    // Only while progress is saved; forced ranks never reach the save.
+    void Save();
+    void CommitShownValues();
+
+    // --- Points and ranks ---------------------------------------------------------
+    // A completed objective of the current character: 2 points for a bonus
+    // below the shown rank `rankThreshold`, else 1, capped at the last
+    // threshold; then saved.
+    void AddObjectivePoints(bool bonus);
+    // The shown copy advanced as the results screen counts (no cap).
+    bool AddShownPoints(bool extra);
+    int32_t GetRank(int32_t character, bool reward);
+    int32_t GetRewardRankOf(int32_t character) { return GetRank(character, true); }
+    int32_t GetModeTwoProgress(int32_t character, bool live);
+    int32_t GetTotalObjectivePoints();
+    // -1 when the rank is past the last threshold, else the points missing.
+    int32_t RemainingFor(int32_t character, int32_t rank);
+    void SetRewardRank(int32_t character, int32_t rank);
+    void SetShownRank(int32_t character, int32_t rank);
+    // The current character (the registry's player), 0 without one.
+    static int32_t CurrentCharacter();
+    // The character's points in the live or the shown list (0 when absent
+    // or while progress is not saved).
+    int32_t PointsOf(int32_t character, bool live);
+
+    // --- Developer console ----------------------------------------------------------
+    void RaiseRank(int32_t character) { SetRank(character, GetRank(character, true) + 1); }
+    void LowerRank(int32_t character) { SetRank(character, GetRank(character, true) - 1); }
+    void SetRank(int32_t character, int32_t rank);
+
+    // --- Rewards ----------------------------------------------------------------------
+    // Every reward set up, then the reached ones applied, newest first; only
+    // rewards reached for the first time report and store their keys.
+    void ApplyRankRewards();
+    RankReward* GetNextRewardOf(int32_t character);
+    RankReward* GetCurrentReward();
+    int32_t CountTrackRewardsOf(int32_t character);
+    bool AreSkinsUnlocked(int32_t character);
+    // The catalogue's list of the character (null when it has none).
+    System::ArrayOf<RankReward*>* RewardsOf(int32_t character);
+    // The save-store key that remembers a reached reward.
+    static System::String* RewardReachedKey(int32_t character, int32_t index);
+
+    // --- Snapshot ---------------------------------------------------------------------
+    void CaptureToSnapshot(RunSnapshot* snapshot);
+    // Only as many entries as both lists hold, each clamped to 0 .. the
+    // last threshold: the snapshot comes from a file.
+    void CopyPointsFrom(RunSnapshot* snapshot);
+    void RestoreFromSnapshot();
+
+    // --- Run end and the player's visibility ------------------------------------------
+    // The run-end sequence (started on the player's host behaviour); a
+    // second start while one runs is ignored.
+    NuvraEngine::Coroutine* StartRunEnd(NuvraEngine::ScriptBehaviour* host, bool cameraEffect);
+    Nuvra::Vorpex::ManagedEnumerator RunEndSequence(NuvraEngine::ScriptBehaviour* host, bool cameraEffect);
+    // Shows or hides the player character; hiding always waits for the end
+    // of the frame on the host.
+    static void ApplyPlayerState(NuvraEngine::ScriptBehaviour* host, bool visible);
+    Nuvra::Vorpex::ManagedEnumerator ShowPlayerRoutine(bool visible);
+    bool get_RunEndRunning() { return runEndRunning; }
+
+    // Serialized.
+    IntList* rankThresholds;
+    int32_t rankThreshold;
+    int32_t pointsThreshold;
+    NuvraEngine::GameObject* rewardCataloguePrefab;
+    // Made at wake-up.
+    RankRewardCatalogue* rewardCatalogue;
+    IntList* rewardRanks;
+    IntList* objectivePoints;
+    IntList* shownRanks;
+    IntList* shownPoints;
+    BoolList* skinsUnlocked;
+    bool runEndRunning;
+    bool thresholdErrorLogged;
+
+    static inline AchievementManager* Instance = nullptr;
+
+private:
+    // The last threshold; 0 (with one error log) for an empty list.
+    int32_t LastThreshold();
+    bool HasThresholds();
+    int32_t PointsForRank(int32_t rank);
+    // The rank reached from `rank` over the thresholds by `points`.
+    int32_t AdvanceRank(int32_t rank, int32_t points);
+    bool ListsReady() { return objectivePoints != nullptr && objectivePoints->GetCount() >= kCharacterCount; }
+
+public:
     // One player per character prefab, entered under its character index,
     // then whatever the progression service adds.
     void SpawnPlayers(PlayerMap* players);
     void RefreshState() { GetProgressionServices().RefreshAchievementState(this); }
+    // The flow's and the floors' form, answered by the progression services
+    // (the visibility routine itself is the two-argument form above).
     static void ApplyPlayerState(bool apply) { GetProgressionServices().ApplyPlayerState(apply); }
     bool IsSkinSetUnlocked(int32_t characterIndex) { return GetProgressionServices().IsSkinSetUnlocked(characterIndex); }
 
@@ -109,11 +236,12 @@ public:
     CounterRecord* goalCounter;
 
     // --- The HUD badge's flag ---------------------------------------------------
-    // Set once the wallet has earned currency; re-reading it from the save
-    // arrives with the ranks, so a refresh keeps the flag as it is.
+    // Set once the wallet has earned currency, saved as its own object.
     bool get_BadgeFlag() { return badgeFlag; }
     void set_BadgeFlag(bool value) { badgeFlag = value; }
-    void RefreshBadgeFlag() {}
+    bool ReadBadgeFlag();
+    void SetBadgeFlag();
+    void RefreshBadgeFlag() { badgeFlag = ReadBadgeFlag(); }
     bool badgeFlag;
 };
 } // namespace Game

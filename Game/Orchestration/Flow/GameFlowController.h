@@ -102,6 +102,10 @@ public:
     // --- Gates ------------------------------------------------------------------------
     bool CheckFirstRunGate();
     bool IsIntroRun();
+    // The run end's question: the same test as the intro run's (a forced
+    // flag, the launch record's flag, or no finished run yet with character
+    // kind 0 selected).
+    bool IsFirstRunPath() { return IsIntroRun(); }
     bool ShouldPlayIntro();
     static bool IsDebugToggleA();
     static bool IsDebugToggleB();

@@ -114,6 +114,24 @@ void GameCamera::ShowTertiaryOverlay(bool show)
     SetActive(tertiaryOverlay, show);
 }
 
+// A rig may carry no run-end overlays: then there is nothing to show.
+void GameCamera::ShowRunEndOverlay(bool shown)
+{
+    if (shown && ((Obj<DebugOverlay>(DebugOverlay::get_Instance()) && DebugOverlay::IsVisible()) ||
+                  disableRunEndOverlays))
+        return;
+    if (Obj<GameObject>(runEndOverlay))
+        runEndOverlay->SetActive(shown);
+}
+
+void GameCamera::ShowSecondOverlay(bool shown)
+{
+    if (shown && disableRunEndOverlays)
+        return;
+    if (Obj<GameObject>(secondOverlay))
+        secondOverlay->SetActive(shown);
+}
+
 void GameCamera::ShowExtraEffect()
 {
     if (NuvraEngine::Object::op_Implicit(extraEffectObject))

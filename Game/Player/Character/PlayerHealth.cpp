@@ -4,6 +4,8 @@
 
 #include "Game/Player/PlayerCharacter.h"
 
+#include "Game/Progression/AchievementManager.h"
+
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
@@ -279,6 +281,9 @@ void PlayerCharacter::DieNow()
     EndLastChance();
     SetControlsLocked(true, false);
     SetAnimState(kDeathAnimState, false);
+    // The death takes the run to its results.
+    if (AchievementManager* ranks = AchievementManager::get_Instance())
+        ranks->StartRunEnd(this, true);
 }
 
 void PlayerCharacter::StartCountdown(int32_t id, float seconds)

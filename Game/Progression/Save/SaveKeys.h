@@ -33,6 +33,16 @@ inline constexpr const char* kCharacterRecordEntries[8] = {"rank0",   "rank1",  
 inline constexpr const char* kObjectivePointsStatistic = "objectivePoints";
 inline constexpr int kResetCharacters = 4;
 
+// The achievement manager's ranks and points: one JSON object with
+// (prefix + character index) members; reached rewards as bool keys
+// (prefix + character-kind name + reward index); the HUD badge's object.
+inline constexpr const char* kRankRecordKey = "characterRanks";
+inline constexpr const char* kRankPrefix = "rank";
+inline constexpr const char* kRankPointsPrefix = "points";
+inline constexpr const char* kRewardReachedPrefix = "rewardReached.";
+inline constexpr const char* kBadgeKey = "walletBadge";
+inline constexpr const char* kBadgeMember = "earned";
+
 inline constexpr const char* kTutorialDoneKey = "tutorialDone";
 inline constexpr const char* kSecondTutorialDoneKey = "secondTutorialDone";
 // The stored value of the lifetime statistic the game flow's first-run test reads.

@@ -153,6 +153,27 @@ public:
         if (ProgressTracker* tracker = LiveTracker())
             tracker->EndCategory(category);
     }
+    // The achievement manager's ranks (nothing without one).
+    void ReloadAchievementLevels() override
+    {
+        if (AchievementManager* ranks = AchievementManager::get_Instance())
+            ranks->Load();
+    }
+    void RefreshAchievementState(AchievementManager*) override
+    {
+        if (AchievementManager* ranks = AchievementManager::get_Instance())
+            ranks->ApplyRankRewards();
+    }
+    int32_t GetObjectivePoints(int32_t character) override
+    {
+        AchievementManager* ranks = AchievementManager::get_Instance();
+        return ranks != nullptr ? ranks->PointsOf(character, true) : 0;
+    }
+    bool IsSkinSetUnlocked(int32_t character) override
+    {
+        AchievementManager* ranks = AchievementManager::get_Instance();
+        return ranks != nullptr && ranks->AreSkinsUnlocked(character);
+    }
 
 private:
     static ProgressTracker* LiveTracker()

@@ -31,7 +31,10 @@ NuvraEngine::GameObject* MakeCore(const CoreParts& parts)
 {
     using Nuvra::Vorpex::NewString;
     NuvraEngine::GameObject* core = NuvraEngine::GameObject::New(NewString(Names::kRegistryObject));
-    core->AddComponent<AchievementManager>();
+    // The main scene's rank thresholds.
+    AchievementManager* ranks = core->AddComponent<AchievementManager>();
+    for (int32_t threshold : {2, 5, 9, 14, 20})
+        ranks->rankThresholds->Add(threshold);
     DevConsole* console = core->AddComponent<DevConsole>();
     console->SaveProgress = true;
     console->TimeScale = 1.0f;

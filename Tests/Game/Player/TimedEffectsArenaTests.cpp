@@ -174,7 +174,8 @@ TEST_F(CoreArenaTest, TheLastChanceCountsWholeSecondsDownAndAHealEndsItWithTheSu
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
         // 2.4 s of 1/60 s frames, the first step taken as it starts.
-        "146 ran out after 145 frames: shown 3,2,1, sound lastChanceTick,sound lastChanceTick; dead 1",
+        // The death starts the run-end sequence, which stops the music.
+        "146 ran out after 145 frames: shown 3,2,1, sound lastChanceTick,sound lastChanceTick,stop music; dead 1",
         // Half a second in: one tick (3 to 2) before the heal.
         "178 healed at 0.5 s: sound lastChanceTick,sound lastChanceSurvived; dead 0, survived 1, healed 1, health "
         "statistic 1",

@@ -270,7 +270,7 @@ void OpensThePrefab(GameArena& arena)
     CounterRecord* counter = EntityRegistry::get_Instance()->get_AchievementManager()->get_GoalCounter();
     counter->count = 4;
     counter->target = 4;
-    auto* prefab = NuvraEngine::Resources::Load<GameObject>(NewString("UI/RunResultPanel"));
+    auto* prefab = NuvraEngine::Resources::Load<GameObject>(NewString("Prefabs/Panel_Results"));
     if (prefab == nullptr)
     {
         Trace("no prefab");

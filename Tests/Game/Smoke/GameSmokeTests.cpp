@@ -442,11 +442,13 @@ TEST_F(GameSmokeRender, TheSecondRunOnOnePersistentFolderReadsTheSaveTheFirstWro
     EXPECT_TRUE(first.Printed("Save store: first start, data version 9"));
     EXPECT_TRUE(written);
     // Version 9 from the file: no migration, and strict counted no error.
-    // Seven entries: the version, the language, the progress tracker's
-    // first-launch flag and date, and the three leveled-upgrade counts the
-    // start-up's reload of the statistics writes.
+    // Twelve entries: the version, the language, the progress tracker's
+    // first-launch flag and date, the three leveled-upgrade counts the
+    // start-up's reload of the statistics writes, and the five objective-
+    // points statistics (one per character and the total) the achievement
+    // manager's load sets.
     EXPECT_EQ(second.m_ExitCode, 0);
-    EXPECT_TRUE(second.Printed("Save store: data version 9 read, 7 entries"));
+    EXPECT_TRUE(second.Printed("Save store: data version 9 read, 12 entries"));
     EXPECT_TRUE(second.Printed("Strict run: 0 error or exception entries counted")) << StrictLines(second);
 }
 

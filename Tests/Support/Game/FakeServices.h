@@ -116,6 +116,11 @@ struct FakeAnalytics : AnalyticsServices
     void ReportGoalCompleted(int32_t group, int32_t id, int32_t tier, bool hard) override;
     void ReportObjectiveOffered(int32_t character, int32_t id, int32_t group, bool hard, int32_t value) override;
     void CountShopOffer() override { ++m_ShopOffers; }
+    // "reward <character> <index>".
+    void ReportRewardReached(int32_t character, int32_t index, System::Object*, bool) override
+    {
+        m_Reports.push_back("reward " + std::to_string(character) + " " + std::to_string(index));
+    }
     int m_Suppressions = 0;
     int m_GamepadFlags = 0;
     int m_ShopOffers = 0;

@@ -1,0 +1,38 @@
+#pragma once
+// PanelTriggerZone: a trigger in front of a panel in the world (the hub's
+// board, say). The player walking in opens the zone's panel and hides the
+// HUD; walking out hides the panel and brings the HUD back. Colliders
+// without the player tag are ignored, and so is a second enter while open.
+
+#include "Game/World/Attractor.h"
+#include "Platform/Vorpex/ManagedEnumerator.h"
+
+namespace NuvraEngine
+{
+class Collider;
+}
+
+namespace Game
+{
+class PanelTriggerZone : public Attractor
+{
+    VORPEX_CLASS(PanelTriggerZone, Game::Attractor)
+public:
+    static constexpr const char* kPanelName = "Board";
+    static constexpr float kReopenSeconds = 2.0f;
+
+    void OnTriggerEnter(NuvraEngine::Collider* other);
+    void OnTriggerExit(NuvraEngine::Collider* other);
+    // Hides the panel, leaving the HUD hidden (the panel's own close).
+    void Close();
+    void Disable() { disabled = true; }
+    // After 2 s: `value` becomes the open state, the HUD hidden when true.
+    Nuvra::Vorpex::ManagedEnumerator SetOpenLater(bool value);
+
+    bool open;
+    bool disabled;
+
+private:
+    static bool IsPlayer(NuvraEngine::Collider* other);
+};
+} // namespace Game

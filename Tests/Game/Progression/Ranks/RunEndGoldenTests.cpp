@@ -1,0 +1,122 @@
+// A whole run's meta progression on the game's own content: character 0
+// stored at rank 2 (with one finished run behind it) starts a run from the
+// title, the run start applies its
+// first two rewards as newly reached, the player dies in the hub and the
+// run-end sequence takes the run to the results panel. The trace is the
+// same on every run.
+
+#include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Orchestration/Sequences/LevelExitArena.h"
+
+#include "Game/Orchestration/Flow/FlowNames.h"
+#include "Game/Orchestration/Flow/GameState.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/Progression/AchievementManager.h"
+#include "Game/Progression/Ranks/RankReward.h"
+#include "Game/Progression/Save/SaveKeys.h"
+#include "Game/Progression/SaveStore.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Progression/Upgrades/RunReads.h"
+#include "Game/Progression/Upgrades/UpgradeEffect.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/UI/Manager/UiManager.h"
+#include "Game/World/Json/JsonObjectNode.h"
+#include "Game/World/Json/JsonValueNode.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "ScriptingAPI/Obj.h"
+
+#include <string>
+#include <vector>
+
+namespace Game::Testing
+{
+namespace
+{
+using Nuvra::Vorpex::NewString;
+
+class RunEndGoldenTest : public GameContentArenaTest<RunEndGoldenTest>
+{
+public:
+    static constexpr const char* kBundleName = "run-end-main";
+};
+
+constexpr int kReturnKey = 13;
+
+void TraceRunEnd(const char* message, const char*, Nuvra::LogType, bool)
+{
+    const std::string text = message;
+    if (text.rfind("Run end:", 0) == 0)
+        Trace("%s", text.c_str());
+}
+
+void TraceRewards(const char* step)
+{
+    AchievementManager* ranks = AchievementManager::get_Instance();
+    RankReward* relic = (*ranks->RewardsOf(0))[0];
+    UpgradeEffect* upgrade = UpgradeManager::get_Instance()->FindInCollection(relic->GetTarget(), 3);
+    Trace("%s: rank %d points %d; %s state %d; skins %d; reached 0:%d 1:%d 2:%d", step, ranks->GetRank(0, true),
+          ranks->PointsOf(0, true), Utf8(relic->GetTarget()).c_str(), upgrade != nullptr ? upgrade->get_State() : -9,
+          ranks->AreSkinsUnlocked(0), SaveStore::GetBool(AchievementManager::RewardReachedKey(0, 0), false, false),
+          SaveStore::GetBool(AchievementManager::RewardReachedKey(0, 1), false, false),
+          SaveStore::GetBool(AchievementManager::RewardReachedKey(0, 2), false, false));
+}
+
+void DeathAfterRewards(GameArena& arena)
+{
+    arena.StepFrames(3);
+    // Character 0 stored at rank 2 with 6 points; a finished run recorded,
+    // so the run end opens the results rather than the first run's way on.
+    JsonObjectNode* record = Nuvra::Vorpex::New<JsonObjectNode>();
+    record->Set(NewString("rank0"), JsonValueNode::FromNumber(2));
+    record->Set(NewString("points0"), JsonValueNode::FromNumber(6));
+    SaveStore::SetJson(NewString(SaveKeys::kRankRecordKey), record);
+    AchievementManager::get_Instance()->Load();
+    ProgressTracker::AddToStat(NewString(FlowNames::kFirstRunStatistic), 1);
+    TraceRewards("stored");
+
+    FeedKey(arena, kReturnKey, true);
+    arena.StepFrames(1);
+    FeedKey(arena, kReturnKey, false);
+    TraceRewards("run started");
+    arena.StepFrames(40);
+
+    Nuvra::GetGlobalCallbacks().m_LogMessage.Register(&TraceRunEnd);
+    PlayerCharacter* player = CurrentPlayerOrNone();
+    Trace("player %d dies", player->characterIndex);
+    player->ChangeHealth(-20);
+    // A second death while the sequence runs starts nothing.
+    arena.StepFrames(30);
+    player->DieNow();
+    arena.StepFrames(170);
+    Nuvra::GetGlobalCallbacks().m_LogMessage.Unregister(&TraceRunEnd);
+    GameState* state = GameFlowController::get_Instance()->get_CurrentState();
+    Trace("results panel %d, flow state %s, run end running %d",
+          NuvraEngine::Obj<UiManager>(UiManager::get_Instance())->FindPanel(NewString("Results")) != nullptr,
+          Utf8(state->stateName).c_str(), AchievementManager::get_Instance()->get_RunEndRunning());
+    TraceRewards("after the run");
+}
+
+TEST_F(RunEndGoldenTest, ARunAtRankTwoAppliesItsRewardsAndTheDeathReachesTheResultsPanel)
+{
+    const ArenaRun run = Run(&DeathAfterRewards);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
+    // The run start applies the rank-1 relic and the rank-2 skin as newly
+    // reached; the death at frame 44 takes 1 + 2 s to the fade (the frame
+    // of the death is the first of the first wait) and 0.1 s to the results.
+    const std::vector<std::string> expected = {
+        "3 stored: rank 2 points 6; relic02 state 0; skins 0; reached 0:0 1:0 2:0",
+        "4 run started: rank 2 points 6; relic02 state 1; skins 1; reached 0:1 1:1 2:0",
+        "44 player 0 dies",
+        "44 Run end: music and sounds stopped",
+        "223 Run end: screen faded in",
+        "229 Run end: results panel opened",
+        "244 results panel 1, flow state Floor, run end running 0",
+        "244 after the run: rank 2 points 6; relic02 state 1; skins 1; reached 0:1 1:1 2:0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
