@@ -2,20 +2,22 @@
 // folder beside it.
 //
 //   nuvra-game [-strict] [-headless] [-frames N] [-pngframes 30,60 [-out folder]]
-//              [-replay file] [-audiowav file] [-gles2] [-landscape] [-character N] [-seed S]
+//              [-replay file] [-audiowav file] [-gles2] [-landscape] [-character N] [-seed S] [-gamemode N]
 //
 // With "-strict" every error, assert or exception entry of the log counts,
 // and a script component whose class is missing (but not the start-up class
 // gaps listed in "startup-class-gaps.txt" beside the program); the run
 // exits 3 when one occurred. "-character N" starts with the playable
 // character of index N instead of the first; "-seed S" starts every run
-// from the seed S, so one seed gives one run's floors.
+// from the seed S, so one seed gives one run's floors; "-gamemode N" starts
+// the title's run in game mode N (1 the tutorial, 2 the guided runs).
 
 #include "Classes/GameProgramClasses.h"
 #include "Classes/PlayerProgram.h"
 #include "Classes/ShellInit.h"
 #include "Classes/StrictRun.h"
 #include "Game/Core/Registry/StartCharacter.h"
+#include "Game/Orchestration/Flow/StartGameMode.h"
 #include "Game/Run/Floor/RunSeed.h"
 
 #include <cstdio>
@@ -78,6 +80,8 @@ int main(int argc, char** argv)
             Game::SetStartCharacterText(index + 1 < argc ? argv[++index] : "");
         else if (index > 0 && std::strcmp(argv[index], "-seed") == 0)
             Game::SetRunSeedText(index + 1 < argc ? argv[++index] : "");
+        else if (index > 0 && std::strcmp(argv[index], "-gamemode") == 0)
+            Game::SetStartGameModeText(index + 1 < argc ? argv[++index] : "");
         else
             arguments.push_back(argv[index]);
     }
