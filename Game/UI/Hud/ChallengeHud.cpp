@@ -15,6 +15,7 @@
 #include "Game/UI/Indicators/TargetIndicatorManager.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/Guidance/AnchoredHintPanel.h"
+#include "Game/UI/Panels/Guidance/GuidanceSupport.h"
 #include "Game/UI/Panels/PauseController.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Kits/Kite/KiteTools.h"
@@ -37,6 +38,8 @@ using NuvraEngine::Obj;
 
 namespace
 {
+using Guidance::SetActive;
+using Guidance::Player;
 constexpr const char* kRewardPrefix = "+";
 constexpr const char* kOfferSound = "challenge_offer";
 constexpr const char* kAcceptSound = "challenge_accept";
@@ -46,33 +49,12 @@ constexpr const char* kBonusSound = "challenge_bonus";
 constexpr const char* kCloseSound = "ui_close";
 constexpr float kPopupLifetime = 1.5f;
 constexpr int32_t kDestroyNow = 1;
-constexpr size_t kPanelPrefixLength = 6;
-
-void SetActive(GameObject* object, bool active)
-{
-    if (Obj<GameObject>(object))
-        object->SetActive(active);
-}
-
-void SetActive(NuvraEngine::Component* component, bool active)
-{
-    if (Obj<NuvraEngine::Component>(component))
-        component->get_gameObject()->SetActive(active);
-}
 
 GameObject* HudSection()
 {
     UiManager* ui = UiManager::get_Instance();
     HudPanel* hud = Obj<UiManager>(ui) ? ui->get_HudPanel() : nullptr;
     return Obj<HudPanel>(hud) && hud->elements != nullptr ? hud->elements->sectionObjects1 : nullptr;
-}
-
-PlayerCharacter* Player()
-{
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    PlayerCharacter* player =
-        Obj<EntityRegistry>(registry) && registry->get_Players() != nullptr ? registry->GetPlayer() : nullptr;
-    return Obj<PlayerCharacter>(player) ? player : nullptr;
 }
 
 void DestroyHintPanelInTouchMode()
@@ -321,9 +303,7 @@ void InRunDialog::Close()
         player->SetControlsLocked(false, false);
     GameUiController::UpdateSlotVisibility(false);
     PauseController::set_AllowPause(true);
-    const std::string name = Nuvra::Vorpex::StringToUtf8(get_gameObject()->get_name()).c_str();
-    if (Obj<UiManager>(ui) && name.size() > kPanelPrefixLength)
-        ui->DestroyPanel(NewString(name.substr(kPanelPrefixLength).c_str()), kDestroyNow);
+    Guidance::RemoveOwnPanel(this);
     if (TargetIndicatorManager* indicators = TargetIndicatorManager::get_Instance();
         Obj<TargetIndicatorManager>(indicators))
         indicators->ShowAll();

@@ -19,6 +19,7 @@
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/Guidance/AnchoredHintPanel.h"
 #include "Game/UI/Panels/Guidance/ChallengePanel.h"
+#include "Game/UI/Panels/Guidance/GuidanceSupport.h"
 #include "Game/UI/Panels/LaterPanels.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Kits/Kite/KiteTools.h"
@@ -69,12 +70,7 @@ int32_t GameMode()
 
 EntityRegistry* Registry() { return Obj<EntityRegistry>(EntityRegistry::get_Instance()) ? EntityRegistry::get_Instance() : nullptr; }
 
-PlayerCharacter* Player()
-{
-    EntityRegistry* registry = Registry();
-    PlayerCharacter* player = registry != nullptr && registry->get_Players() != nullptr ? registry->GetPlayer() : nullptr;
-    return Obj<PlayerCharacter>(player) ? player : nullptr;
-}
+using Guidance::Player;
 
 System::String* Text(int32_t value) { return NewString(std::to_string(value).c_str()); }
 } // namespace

@@ -1,4 +1,5 @@
 #include "Game/UI/Panels/Guidance/AnchoredHintPanel.h"
+#include "Game/UI/Panels/Guidance/GuidanceSupport.h"
 
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
@@ -65,11 +66,7 @@ GameObject* HudElement(int32_t number)
     return elements != nullptr ? elements->GetElement(number) : nullptr;
 }
 
-void SetActive(GameObject* object, bool active)
-{
-    if (Obj<GameObject>(object))
-        object->SetActive(active);
-}
+using Guidance::SetActive;
 
 // A clone of the prefab field: a game object or the invalid-cast exception.
 GameObject* CloneAt(NuvraEngine::Object* prefab, Transform* at)

@@ -5,6 +5,7 @@
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/Guidance/AnchoredHintPanel.h"
+#include "Game/UI/Panels/Guidance/GuidanceSupport.h"
 #include "Game/UI/Panels/Guidance/GuideAnimationRelay.h"
 #include "Game/UI/Panels/Guidance/HintStations.h"
 #include "Game/UI/Panels/LaterPanels.h"
@@ -31,21 +32,12 @@ using NuvraEngine::Vector3;
 
 namespace
 {
+using Guidance::SetActive;
+using Guidance::Backdrop;
 constexpr float kSlideHeight = 200.0f;
 constexpr float kSecondSlideDelay = 1.0f;
 constexpr const char* kResumeSound = "ui_resume";
 
-void SetActive(GameObject* object, bool active)
-{
-    if (Obj<GameObject>(object))
-        object->SetActive(active);
-}
-
-void SetActive(NuvraEngine::Component* component, bool active)
-{
-    if (Obj<NuvraEngine::Component>(component))
-        component->get_gameObject()->SetActive(active);
-}
 
 void SetSpeed(NuvraEngine::Animator* animator, float speed)
 {
@@ -53,11 +45,6 @@ void SetSpeed(NuvraEngine::Animator* animator, float speed)
         animator->set_speed(speed);
 }
 
-void Backdrop(bool show)
-{
-    if (UiManager* ui = UiManager::get_Instance(); Obj<UiManager>(ui))
-        ui->FadeMenuBackdrop(show, false);
-}
 } // namespace
 
 Nuvra::Vorpex::ManagedEnumerator WaitUnscaled(float seconds)

@@ -6,6 +6,7 @@
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/Guidance/AnchoredHintPanel.h"
+#include "Game/UI/Panels/Guidance/GuidanceSupport.h"
 #include "Game/UI/Panels/Guidance/GuideAnimationRelay.h"
 #include "Game/UI/Panels/Guidance/GuidePanels.h"
 #include "Game/UI/Panels/LaterPanels.h"
@@ -32,6 +33,10 @@ using NuvraEngine::Obj;
 
 namespace
 {
+using Guidance::Backdrop;
+using Guidance::PlaceBubble;
+using Guidance::PlayBubble;
+using Guidance::StartHintAnimation;
 constexpr const char* kParameterP1 = "hintMove";
 constexpr const char* kParameterP2 = "hintAttack";
 constexpr const char* kParameterP3 = "hintDash";
@@ -50,11 +55,6 @@ void SecondaryControlsHidden(bool hidden)
         input->SetSecondaryControlsHidden(hidden, false);
 }
 
-void Backdrop(bool show)
-{
-    if (UiManager* ui = UiManager::get_Instance(); Obj<UiManager>(ui))
-        ui->FadeMenuBackdrop(show, false);
-}
 
 float OverlayAlpha(AnchoredHintPanel* overlay)
 {
@@ -72,37 +72,6 @@ NuvraEngine::Animator* AnimatorOf(GameObject* object)
     NuvraEngine::Animator* animator =
         Obj<GameObject>(object) ? object->GetComponent<NuvraEngine::Animator>() : nullptr;
     return Obj<NuvraEngine::Animator>(animator) ? animator : nullptr;
-}
-
-// The bubble's position and scale tweeners played in a direction.
-void PlayBubble(GameObject* bubble, bool forward)
-{
-    if (!Obj<GameObject>(bubble))
-        return;
-    if (auto* move = bubble->GetComponent<Kite::KiteTweenPosition>(); Obj<Kite::KiteTweenPosition>(move))
-        move->Play(forward);
-    if (auto* scale = bubble->GetComponent<Kite::KiteTweenScale>(); Obj<Kite::KiteTweenScale>(scale))
-        scale->Play(forward);
-}
-
-// The bubble placed where its tweeners end (atEnd) or start, rewound.
-void PlaceBubble(GameObject* bubble, bool atEnd)
-{
-    if (!Obj<GameObject>(bubble))
-        return;
-    NuvraEngine::Transform* transform = bubble->get_transform();
-    if (auto* move = bubble->GetComponent<Kite::KiteTweenPosition>(); Obj<Kite::KiteTweenPosition>(move))
-    {
-        if (!atEnd)
-            move->ResetToBeginning();
-        transform->set_localPosition(atEnd ? move->to : move->from);
-    }
-    if (auto* scale = bubble->GetComponent<Kite::KiteTweenScale>(); Obj<Kite::KiteTweenScale>(scale))
-    {
-        if (!atEnd)
-            scale->ResetToBeginning();
-        transform->set_localScale(atEnd ? scale->to : scale->from);
-    }
 }
 
 // The hidden branch shared by both stations: the pointer layer off, the
@@ -260,16 +229,8 @@ void GuidedHintStation::AfterShown()
     const char* parameter = ParameterOf(kind);
     if (shown)
     {
-        GameObject* animated = Obj<AnchoredHintPanel>(overlay) ? overlay->pointerObject : nullptr;
-        if (parameter != nullptr && Obj<GameObject>(animated))
-        {
-            animated->SetActive(true);
-            if (NuvraEngine::Animator* animator = AnimatorOf(animated))
-            {
-                animator->SetBool(NewString(parameter), true);
-                animator->set_speed(1.0f);
-            }
-        }
+        if (parameter != nullptr && Obj<AnchoredHintPanel>(overlay))
+            StartHintAnimation(overlay->pointerObject, parameter);
         if (externallyControlled)
         {
             if (Obj<GameObject>(bubble))
@@ -354,16 +315,8 @@ void SimpleHintStation::AfterShown()
     AnchoredHintPanel* overlay = AnchoredHintPanel::Find();
     if (shown)
     {
-        GameObject* animated = Obj<AnchoredHintPanel>(overlay) ? overlay->pointerObject : nullptr;
-        if (Obj<GameObject>(animated))
-        {
-            animated->SetActive(true);
-            if (NuvraEngine::Animator* animator = AnimatorOf(animated))
-            {
-                animator->SetBool(NewString(kParameterP1), true);
-                animator->set_speed(1.0f);
-            }
-        }
+        if (Obj<AnchoredHintPanel>(overlay))
+            StartHintAnimation(overlay->pointerObject, kParameterP1);
         PlaceBubble(bubble, true);
         return;
     }

@@ -9,6 +9,7 @@
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/CursorController.h"
 #include "Game/UI/Panels/Guidance/AnchoredHintPanel.h"
+#include "Game/UI/Panels/Guidance/GuidanceSupport.h"
 #include "Game/UI/Panels/LaterPanels.h"
 #include "Game/UI/Panels/PauseController.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
@@ -30,10 +31,11 @@ using NuvraEngine::Obj;
 
 namespace
 {
+using Guidance::SetActive;
+using Guidance::Backdrop;
+using Guidance::Player;
 constexpr int32_t kCursorSuspended = 4;
 constexpr int32_t kCursorRestored = 5;
-constexpr int32_t kDestroyNow = 1;
-constexpr size_t kPanelPrefixLength = 6;
 constexpr const char* kPointerParameter = "pointing";
 constexpr const char* kControlAName = "ControlA";
 constexpr const char* kPanelOpenSound = "ui_panel_open";
@@ -41,31 +43,8 @@ constexpr const char* kClickSound = "ui_click";
 constexpr const char* kConfirmSound = "ui_confirm";
 constexpr const char* kResumeSound = "ui_resume";
 
-void SetActive(GameObject* object, bool active)
-{
-    if (Obj<GameObject>(object))
-        object->SetActive(active);
-}
 
-void SetActive(NuvraEngine::Component* component, bool active)
-{
-    if (Obj<NuvraEngine::Component>(component))
-        component->get_gameObject()->SetActive(active);
-}
 
-void Backdrop(bool show)
-{
-    if (UiManager* ui = UiManager::get_Instance(); Obj<UiManager>(ui))
-        ui->FadeMenuBackdrop(show, false);
-}
-
-PlayerCharacter* Player()
-{
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    PlayerCharacter* player =
-        Obj<EntityRegistry>(registry) && registry->get_Players() != nullptr ? registry->GetPlayer() : nullptr;
-    return Obj<PlayerCharacter>(player) ? player : nullptr;
-}
 
 OnScreenControl* NamedControl(const char* name)
 {
@@ -156,14 +135,6 @@ Nuvra::Vorpex::ManagedEnumerator TutorialPanel::RevealRoutine()
     delayedObject->SetActive(true);
 }
 
-void TutorialPanel::RemoveOwnPanel()
-{
-    UiManager* ui = UiManager::get_Instance();
-    const std::string name = Nuvra::Vorpex::StringToUtf8(get_gameObject()->get_name()).c_str();
-    if (Obj<UiManager>(ui) && name.size() > kPanelPrefixLength)
-        ui->DestroyPanel(NewString(name.substr(kPanelPrefixLength).c_str()), kDestroyNow);
-}
-
 void TutorialPanel::Confirm()
 {
     TutorialController::State().cursorAllowed = true;
@@ -176,7 +147,7 @@ void TutorialPanel::Confirm()
         SetActive(overlay->pointerObject, false);
     ReleaseTutorialStep(step);
     PauseController::set_AllowPause(true);
-    RemoveOwnPanel();
+    Guidance::RemoveOwnPanel(this);
     if (dimBackground)
         Backdrop(false);
 }
@@ -209,7 +180,7 @@ void TutorialPanel::CloseAndRemove()
     }
     if (suspendCursor)
         SetCursorMode(kCursorRestored);
-    RemoveOwnPanel();
+    Guidance::RemoveOwnPanel(this);
 }
 
 void TutorialPanel::ShowFirstHint()

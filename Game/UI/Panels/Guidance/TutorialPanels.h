@@ -67,7 +67,6 @@ public:
     TutorialStep* step;
 
 private:
-    void RemoveOwnPanel();
     void SetCursorMode(int32_t mode);
 };
 

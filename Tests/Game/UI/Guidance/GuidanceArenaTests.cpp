@@ -140,6 +140,11 @@ void HintBlinking(GameArena& arena)
     AnchoredHintPanel* overlay = AnchoredHintPanel::Find();
     GameObject* first = overlay->firstHint->root;
     GameObject* second = overlay->secondHint->root;
+    // The overlay's standing step has switched both hints on; off first.
+    arena.StepFrames(1);
+    overlay->SetShown(false);
+    overlay->SetSecondShown(false);
+    arena.StepFrames(1);
     overlay->blinkInterval = 0.5f;
     overlay->blinkElapsed = 0.0f;
     first->SetActive(false);
