@@ -67,11 +67,25 @@ void SetOverlayAlpha(AnchoredHintPanel* overlay, float alpha)
         overlay->fadeTarget->set_Alpha(alpha);
 }
 
-NuvraEngine::Animator* AnimatorOf(GameObject* object)
+// The animated object's bool off and the object hidden, when it shows in
+// the hierarchy; true when it did.
+bool StopHintAnimation(GameObject* animated, const char* parameter)
 {
-    NuvraEngine::Animator* animator =
-        Obj<GameObject>(object) ? object->GetComponent<NuvraEngine::Animator>() : nullptr;
-    return Obj<NuvraEngine::Animator>(animator) ? animator : nullptr;
+    if (!Obj<GameObject>(animated) || !animated->get_activeInHierarchy())
+        return false;
+    NuvraEngine::Animator* animator = animated->GetComponent<NuvraEngine::Animator>();
+    if (Obj<NuvraEngine::Animator>(animator))
+        animator->SetBool(NewString(parameter), false);
+    animated->SetActive(false);
+    return true;
+}
+
+// Shown: the bubble activated, then its tweeners played; hidden: played back.
+void OpenBubble(GameObject* bubble, bool show)
+{
+    if (show && Obj<GameObject>(bubble))
+        bubble->SetActive(true);
+    PlayBubble(bubble, show);
 }
 
 // The hidden branch shared by both stations: the pointer layer off, the
@@ -201,14 +215,8 @@ void GuidedHintStation::SetShown(bool show)
         {
             if (kind != 0 && Obj<TutorialStep>(step))
                 step->UnlockPlay();
-            GameObject* animated = overlay->pointerObject;
-            if (parameter != nullptr && Obj<GameObject>(animated) && animated->get_activeInHierarchy())
-            {
-                if (NuvraEngine::Animator* animator = AnimatorOf(animated))
-                    animator->SetBool(NewString(parameter), false);
-                animated->SetActive(false);
+            if (parameter != nullptr && StopHintAnimation(overlay->pointerObject, parameter))
                 overlay->DestroyIndicators();
-            }
             if (kind == 2)
                 overlay->ClearMarkers();
             if (OverlayAlpha(overlay) > 0.0f)
@@ -216,10 +224,8 @@ void GuidedHintStation::SetShown(bool show)
         }
         Backdrop(show);
     }
-    if (show && Obj<GameObject>(bubble))
-        bubble->SetActive(true);
+    OpenBubble(bubble, show);
     shown = show;
-    PlayBubble(bubble, show);
     AfterShown();
 }
 
@@ -291,22 +297,14 @@ void SimpleHintStation::SetShown(bool show)
         SetOverlayAlpha(overlay, 0.0f);
     else
     {
-        GameObject* animated = overlay->pointerObject;
-        if (Obj<GameObject>(animated) && animated->get_activeInHierarchy())
-        {
-            if (NuvraEngine::Animator* animator = AnimatorOf(animated))
-                animator->SetBool(NewString(kParameterP1), false);
-            animated->SetActive(false);
-        }
+        StopHintAnimation(overlay->pointerObject, kParameterP1);
         overlay->DestroyIndicators();
         if (OverlayAlpha(overlay) > 0.0f)
             SetOverlayAlpha(overlay, 0.0f);
     }
     Backdrop(show);
-    if (show && Obj<GameObject>(bubble))
-        bubble->SetActive(true);
+    OpenBubble(bubble, show);
     shown = show;
-    PlayBubble(bubble, show);
     AfterShown();
 }
 
