@@ -167,6 +167,12 @@ int32_t HudPresenter::get_CurrentCount()
     return std::clamp(tutorial.stepCount4 + tutorial.stepCount5, 0, std::max(0, killTarget));
 }
 
+bool HudPresenter::ElementShown()
+{
+    // The element runs its sequences as coroutines: only while it is shown.
+    return Obj<ChallengeHud>(challengeHud) && challengeHud->get_gameObject()->get_activeInHierarchy();
+}
+
 int32_t HudPresenter::LiveEnemyCount()
 {
     EntityRegistry* registry = Registry();
@@ -221,7 +227,7 @@ void HudPresenter::Refresh()
     {
         if (Obj<ChallengePanel>(notice))
             notice->PlayCountEffect();
-        if (Obj<ChallengeHud>(challengeHud))
+        if (ElementShown())
             challengeHud->ShowCounterPopup();
         lastPulsedCount = count;
     }
@@ -266,7 +272,7 @@ void HudPresenter::Complete()
     completed = true;
     if (Obj<ChallengePanel>(notice))
         notice->ShowTargetReached();
-    if (Obj<ChallengeHud>(challengeHud))
+    if (ElementShown())
         challengeHud->Succeed();
     TutorialController::State().flagC = true;
     NuvraEngine::Debug::Log(NewString(("Challenge: target reached, " + std::to_string(completedCount) +
@@ -281,7 +287,7 @@ void HudPresenter::EndChallenge()
     completedCount += 1;
     if (Obj<ChallengePanel>(notice))
         notice->ShowRoomCleared();
-    if (Obj<ChallengeHud>(challengeHud))
+    if (ElementShown())
         challengeHud->Fail();
 }
 

@@ -117,5 +117,6 @@ public:
 private:
     void KillAllEnemies(bool heavy);
     int32_t LiveEnemyCount();
+    bool ElementShown();
 };
 } // namespace Game

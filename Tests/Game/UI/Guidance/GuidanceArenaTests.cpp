@@ -9,7 +9,9 @@
 
 #include "Game/Core/GameNames.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/InputController.h"
+#include "Game/Player/PlayerCharacter.h"
 #include "Game/Run/Room.h"
 #include "Game/UI/Hud/ChallengeHud.h"
 #include "Game/UI/Hud/ChallengeRecord.h"
@@ -32,6 +34,9 @@
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
+#include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "Tests/Support/Game/GoldenList.h"
 
@@ -335,6 +340,105 @@ TEST_F(GuidanceTest, TheChallengeClampsItsCountCompletesOnceAndItsElementShowsTh
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
 }
 
+// The give-up check: never with ten or fewer live enemies seen; 0.3 s after
+// it is scheduled it does nothing when the player died or can still reach
+// the target, and otherwise clears the room and ends the challenge.
+EnemyCharacter* AddEnemy(int index)
+{
+    GameObject* object = GameObject::New(NewString(("Enemy " + std::to_string(index)).c_str()));
+    object->get_transform()->set_position(Vector3(static_cast<float>(index), 0.0f, 4.0f));
+    EnemyCharacter* enemy = object->AddComponent<EnemyCharacter>();
+    enemy->settings->root = object;
+    enemy->bodyTransform = object->get_transform();
+    enemy->radius = 0.5f;
+    enemy->health->current = 30.0f;
+    EntityRegistry::get_Instance()->AddEnemy(enemy);
+    return enemy;
+}
+
+int LiveEnemies()
+{
+    auto* enemies = EntityRegistry::get_Instance()->GetEnemies();
+    int live = 0;
+    for (int32_t i = 0; enemies != nullptr && i < enemies->GetCount(); ++i)
+        live += Live((*enemies)[i]) && (*enemies)[i]->health->current > 0.0f ? 1 : 0;
+    return live;
+}
+
+void GiveUpCheck(GameArena& arena)
+{
+    HudInMode(arena, 0);
+    HudPresenter* presenter = HudPresenter::get_Instance();
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    // The scene's player when it has one, else one of our own.
+    if (registry->players == nullptr)
+        registry->players = Nuvra::Vorpex::New<PlayerMap>();
+    PlayerCharacter* player = nullptr;
+    if (!registry->players->TryGetValue(registry->get_SelectedCharacter(), player) || !Live(player))
+    {
+        player = GameObject::New(NewString("Player"))->AddComponent<PlayerCharacter>();
+        registry->players->Remove(registry->get_SelectedCharacter());
+        registry->players->Add(registry->get_SelectedCharacter(), player);
+    }
+    auto stranded = [&]() {
+        player->resource2 = 0;
+        player->resource3 = 0;
+        player->carriedTokens = 0;
+        player->isDead = false;
+    };
+    stranded();
+    presenter->killTarget = 30;
+    presenter->challengeRunning = true;
+    presenter->set_IsActive(true);
+    const int32_t endedBefore = HudPresenter::get_CompletedCount();
+    for (int index = 0; index < 10; ++index)
+        AddEnemy(index);
+    arena.StepFrames(30);
+    arena.Expect(!presenter->giveUpCheckRunning && presenter->get_IsActive() && LiveEnemies() == 10,
+                 "ten live enemies never schedule the check");
+
+    struct Row
+    {
+        const char* what;
+        void (*within)(PlayerCharacter* player);
+        bool acts;
+    };
+    const Row rows[] = {
+        {"the player died", [](PlayerCharacter* each) { each->isDead = true; }, false},
+        {"the player can still reach the target",
+         [](PlayerCharacter* each) {
+             each->resource2 = 1;
+             TutorialController::State().stepCount5 = 19;
+         },
+         false},
+        {"the player is stranded", [](PlayerCharacter*) {}, true},
+    };
+    int next = 10;
+    for (const Row& row : rows)
+    {
+        stranded();
+        TutorialController::State().stepCount5 = 0;
+        AddEnemy(next++);
+        arena.StepFrames(1);
+        arena.Expect(presenter->giveUpCheckRunning, (std::string(row.what) + ": eleven schedule the check").c_str());
+        row.within(player);
+        arena.StepFrames(25);
+        // Acting, the check keeps its flag until the next reset.
+        arena.Expect(presenter->giveUpCheckRunning == row.acts,
+                     (std::string(row.what) + ": the check has run").c_str());
+        arena.Expect(presenter->get_IsActive() != row.acts && (LiveEnemies() == 0) == row.acts,
+                     (std::string(row.what) + (row.acts ? ": the room is cleared" : ": nothing happens")).c_str());
+    }
+    arena.Expect(HudPresenter::get_CompletedCount() == endedBefore + 1, "the challenge ended once");
+}
+
+TEST_F(GuidanceTest, TheGiveUpCheckNeedsElevenEnemiesAndSparesAPlayerWhoDiedOrCanStillWin)
+{
+    const ArenaRun run = Run(&GiveUpCheck);
+    EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+}
+
 // --- The relay, the guide panel, the stations, the tutorial panels ---------------
 
 void RelayPanelsAndStations(GameArena& arena)
@@ -450,6 +554,48 @@ void RelayPanelsAndStations(GameArena& arena)
 TEST_F(GuidanceTest, RelayEventsOutsideTheTutorialDoNothingAndTheStationsPanelsAndDrawerKeepTheirRules)
 {
     const ArenaRun run = Run(&RelayPanelsAndStations);
+    EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+}
+
+// The relay's fades write 0 (or 1) first and never reach the far end.
+void RelayFades(GameArena& arena)
+{
+    HudInMode(arena, 0);
+    GameObject* figure = GameObject::New(NewString("Faded Figure"));
+    NuvraEngine::MeshRenderer* renderer = figure->AddComponent<NuvraEngine::MeshRenderer>();
+    renderer->set_material(NuvraEngine::Material::New(NuvraEngine::Shader::Find(NewString("Unlit/Texture"))));
+    GuideAnimationRelay* relay = figure->AddComponent<GuideAnimationRelay>();
+    relay->targetRenderer = renderer;
+    relay->fadeSpeed = 1.7f;
+    for (const bool fadeIn : {true, false})
+    {
+        std::vector<float> written;
+        relay->StartCoroutine(fadeIn ? relay->FadeInRoutine() : relay->FadeOutRoutine());
+        written.push_back(renderer->get_material()->get_color().a);
+        for (int frame = 0; frame < 80; ++frame)
+        {
+            arena.StepFrames(1);
+            written.push_back(renderer->get_material()->get_color().a);
+        }
+        const char* name = fadeIn ? "fade-in" : "fade-out";
+        arena.Expect(written.front() == (fadeIn ? 0.0f : 1.0f), (std::string(name) + " writes its start first").c_str());
+        bool monotonic = true;
+        bool neverFar = true;
+        for (size_t i = 1; i < written.size(); ++i)
+        {
+            monotonic = monotonic && (fadeIn ? written[i] >= written[i - 1] : written[i] <= written[i - 1]);
+            neverFar = neverFar && (fadeIn ? written[i] < 1.0f : written[i] > 0.0f);
+        }
+        arena.Expect(monotonic && neverFar, (std::string(name) + " moves one way and never writes its end").c_str());
+        arena.Expect(written.back() == written[written.size() - 10] && written.back() != written.front(),
+                     (std::string(name) + " has ended").c_str());
+    }
+}
+
+TEST_F(GuidanceTest, TheRelaysFadesWriteTheirStartFirstAndNeverTheirEnd)
+{
+    const ArenaRun run = Run(&RelayFades);
     EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
 }
