@@ -8,6 +8,7 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Core/GameNames.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/InputController.h"
@@ -446,6 +447,12 @@ void RelayPanelsAndStations(GameArena& arena)
     UiManager* ui = HudInMode(arena, 0);
     // Outside the tutorial with the debug overlay hidden the events reach no
     // panel; the hand-off still stops the figure.
+    DevConsole* console = DevConsole::get_Instance();
+    const bool hideBefore = console->HideOverlay;
+    const bool showBefore = console->ShowOverlay;
+    console->HideOverlay = true;
+    console->ShowOverlay = false;
+    arena.Expect(!DebugOverlay::IsVisible(), "the debug overlay hidden");
     GameObject* figure = GameObject::New(NewString("Guide Figure"));
     NuvraEngine::Animator* animator = figure->AddComponent<NuvraEngine::Animator>();
     GuideAnimationRelay* relay = figure->AddComponent<GuideAnimationRelay>();
@@ -461,6 +468,14 @@ void RelayPanelsAndStations(GameArena& arena)
     arena.Expect(!Live(ui->FindPanel(NewString(Names::kGuidePanel))) &&
                      !Live(ui->FindPanel(NewString(Names::kTutorialGuidePanel))),
                  "no guide panel was made");
+    // With the debug overlay shown the guide panel gets them.
+    console->ShowOverlay = true;
+    relay->RelayEvent3();
+    Kite::ToolkitPanel* guidePanel = ui->FindPanel(NewString(Names::kGuidePanel));
+    GuidePanel* guideComponent = Live(guidePanel) ? guidePanel->GetComponent<GuidePanel>() : nullptr;
+    arena.Expect(Live(guideComponent) && Shown(guideComponent->prompt), "shown, the guide panel shows its prompt");
+    console->HideOverlay = hideBefore;
+    console->ShowOverlay = showBefore;
 
     // The tutorial guide panel's slides move while paused and land at 0.
     GameObject* guideObject = GameObject::New(NewString("Tutorial Guide"));
@@ -596,6 +611,57 @@ void RelayFades(GameArena& arena)
 TEST_F(GuidanceTest, TheRelaysFadesWriteTheirStartFirstAndNeverTheirEnd)
 {
     const ArenaRun run = Run(&RelayFades);
+    EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+}
+
+// The step, prompt, guide and dialog panels open by name with their
+// components; a step panel's confirm appears after a second and removes
+// the panel; the dialog closes itself.
+template <class T>
+T* Opened(GameArena& arena, UiManager* ui, const char* name)
+{
+    Kite::ToolkitPanel* panel = ui->GetOrCreatePanel(NewString(name));
+    T* component = Live(panel) ? panel->GetComponent<T>() : nullptr;
+    arena.Expect(Live(component), (std::string("the ") + name + " panel with its component").c_str());
+    return Live(component) ? component : nullptr;
+}
+
+void PanelsByName(GameArena& arena)
+{
+    UiManager* ui = HudInMode(arena, 0);
+    // Never all at once in play: two first, closed before the other three.
+    Opened<TutorialPromptPanel>(arena, ui, "TutorialPrompt");
+    Opened<GuidePanel>(arena, ui, Names::kGuidePanel);
+    arena.StepFrames(1);
+    ui->DestroyPanel(NewString("TutorialPrompt"), 1);
+    ui->DestroyPanel(NewString(Names::kGuidePanel), 1);
+    arena.StepFrames(2);
+    TutorialPanel* step = Opened<TutorialPanel>(arena, ui, "Tutorial");
+    TutorialTouchPrompt* touch = Opened<TutorialTouchPrompt>(arena, ui, "TutorialTouch");
+    InRunDialog* dialog = Opened<InRunDialog>(arena, ui, Names::kInRunDialogPanel);
+    if (step == nullptr || touch == nullptr || dialog == nullptr)
+        return;
+    GameObject* confirm = step->delayedObject;
+    arena.StepFrames(30);
+    arena.Expect(!Shown(confirm), "the step's confirm waits");
+    arena.StepFrames(40);
+    arena.Expect(Shown(confirm), "and shows after a second");
+    TutorialController::State().uiPaused = true;
+    step->Confirm();
+    touch->ShowVariant(2, nullptr);
+    arena.Expect(Shown(touch->variantTwo) && !Shown(touch->variantOne) && touch->shown == touch->variantTwo,
+                 "without a controller the touch prompt shows its variant");
+    dialog->Close();
+    arena.StepFrames(3);
+    arena.Expect(!TutorialController::State().uiPaused, "the confirm ended the UI pause");
+    arena.Expect(!Live(ui->FindPanel(NewString("Tutorial"))), "the step panel removed itself");
+    arena.Expect(!Live(ui->FindPanel(NewString(Names::kInRunDialogPanel))), "the dialog removed itself");
+}
+
+TEST_F(GuidanceTest, TheStepPromptGuideAndDialogPanelsOpenByNameAndCloseThemselves)
+{
+    const ArenaRun run = Run(&PanelsByName);
     EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
 }
