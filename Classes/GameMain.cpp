@@ -2,7 +2,7 @@
 // folder beside it.
 //
 //   nuvra-game [-strict] [-headless] [-frames N] [-pngframes 30,60 [-out folder]]
-//              [-replay file] [-audiowav file] [-gles2] [-landscape] [-character N] [-seed S]
+//              [-replay file] [-audiowav file] [-gles2] [-landscape] [-character N] [-seed S] [-gamemode N]
 //              [-noeffects | -effect Class[,Class...]]
 //
 // With "-strict" every error, assert or exception entry of the log counts,
@@ -10,15 +10,17 @@
 // gaps listed in "startup-class-gaps.txt" beside the program); the run
 // exits 3 when one occurred. "-character N" starts with the playable
 // character of index N instead of the first; "-seed S" starts every run
-// from the seed S, so one seed gives one run's floors. "-noeffects" keeps
-// every camera image effect off; "-effect BloomEffect" keeps them off but
-// the named ones.
+// from the seed S, so one seed gives one run's floors; "-gamemode N" starts
+// the title's run in game mode N (1 the tutorial, 2 the guided runs).
+// "-noeffects" keeps every camera image effect off; "-effect BloomEffect"
+// keeps them off but the named ones.
 
 #include "Classes/GameProgramClasses.h"
 #include "Classes/PlayerProgram.h"
 #include "Classes/ShellInit.h"
 #include "Classes/StrictRun.h"
 #include "Game/Core/Registry/StartCharacter.h"
+#include "Game/Orchestration/Flow/StartGameMode.h"
 #include "Game/Presentation/ImageEffects/EffectShowcase.h"
 #include "Game/Run/Floor/RunSeed.h"
 
@@ -86,6 +88,8 @@ int main(int argc, char** argv)
             Game::SetNoEffects();
         else if (index > 0 && std::strcmp(argv[index], "-effect") == 0)
             Game::SetShowcaseEffects(index + 1 < argc ? argv[++index] : "");
+        else if (index > 0 && std::strcmp(argv[index], "-gamemode") == 0)
+            Game::SetStartGameModeText(index + 1 < argc ? argv[++index] : "");
         else
             arguments.push_back(argv[index]);
     }

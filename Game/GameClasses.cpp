@@ -142,6 +142,7 @@
 #include "Game/UI/Panels/CursorController.h"
 #include "Game/UI/Panels/CursorDisplay.h"
 #include "Game/UI/Panels/LaterPanels.h"
+#include "Game/UI/Panels/Guidance/GuidanceClasses.h"
 #include "Game/UI/Panels/PauseController.h"
 #include "Game/UI/Panels/Popups/BlockerToggle.h"
 #include "Game/UI/Panels/Popups/OverlayToggle.h"
@@ -908,9 +909,9 @@ void RegisterGameClasses()
     PauseController::VorpexClass();
     CursorDisplay::VorpexClass();
     OptionsPanel::VorpexClass();
-    ChallengePanel::VorpexClass();
-    AnchoredHintPanel::VorpexClass();
     TutorialController::VorpexClass();
+    TutorialStep::VorpexClass();
+    RegisterGuidanceClasses();
     // The small overlay toggles, the visibility mirror and the pausing popups.
     OverlayToggle::VorpexClass();
     PanelVisibilityMirror::VorpexClass();

@@ -360,6 +360,17 @@ inline constexpr const char* kHeartBarBlockingPanel = "UpgradeStation";
 inline constexpr const char* kPromptPanelName = "LinkPrompt";
 inline constexpr const char* kPromptAnsweredKey = "linkPromptAnswered";
 inline constexpr const char* kPromptStatistic = "runsCompleted";
+// The guidance panels of the tutorial and the guided runs: the overlay laid
+// over the HUD, its upgrade banner, the tutorial guide panel, the guide panel
+// of the guided runs, the challenge notice and the in-run dialog.
+inline constexpr const char* kAnchoredHintPanel = "AnchoredHint";
+inline constexpr const char* kUpgradeBannerPanel = "UpgradeBanner";
+inline constexpr const char* kTutorialGuidePanel = "TutorialGuide";
+inline constexpr const char* kGuidePanel = "Guide";
+inline constexpr const char* kGuidedIntroPanel = "GuidedIntro";
+inline constexpr const char* kChallengeNoticePanel = "ChallengeNotice";
+inline constexpr const char* kInRunDialogPanel = "InRunDialog";
+inline constexpr const char* kChallengeFailedPanel = "ChallengeFailed";
 // The trigger hazard's damage effect: the effect's fixed name, which the
 // enemies' statistics recognise.
 inline constexpr const char* kTriggerHazardEffect = "TriggerHazardDamage";

@@ -3,6 +3,7 @@
 // player at its arrival point.
 
 #include "Game/Orchestration/Flow/GameState.h"
+#include "Game/Orchestration/Flow/StartGameMode.h"
 
 #include "Game/Orchestration/Flow/FlowNames.h"
 #include "Game/Core/GameNames.h"
@@ -47,6 +48,7 @@ void TitleState::StartRun(int32_t runType)
     GameFlowController* flow = GameFlowController::get_Instance();
     flow->ResetRunProgress();
     ApplyRunSeed();
+    ApplyStartGameMode(flow);
     flow->SetState(SceneLoadState::New(runType));
 }
 

@@ -4,12 +4,10 @@ VORPEX_BEGIN_CLASS(Game::OptionsPanel, "Game", "OptionsPanel", NuvraEngine::kGam
     VORPEX_METHOD(UseAltModeLayout)
 VORPEX_END_CLASS()
 
-VORPEX_BEGIN_CLASS(Game::ChallengePanel, "Game", "ChallengePanel", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_METHOD(ClearEffects)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::AnchoredHintPanel, "Game", "AnchoredHintPanel", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_METHOD(RemoveHudMarker)
+VORPEX_BEGIN_CLASS(Game::TutorialStep, "Game", "TutorialStep", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_METHOD(UnlockPlay)
+    VORPEX_METHOD(LockPlay)
+    VORPEX_METHOD(SetupHud)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::TutorialController, "Game", "TutorialController", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

@@ -13,6 +13,8 @@
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/UI/Panels/CursorController.h"
+#include "Game/UI/Panels/Guidance/AnchoredHintPanel.h"
+#include "Game/UI/Panels/Guidance/ChallengePanel.h"
 #include "Game/UI/Panels/LaterPanels.h"
 #include "Game/UI/Panels/PauseNames.h"
 

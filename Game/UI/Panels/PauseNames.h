@@ -3,6 +3,8 @@
 // the content: panel names (the object is the panel prefix plus the name),
 // and the sound roles of the game's sound table.
 
+#include "Game/Core/GameNames.h"
+
 namespace Game::PauseNames
 {
 // The pause menu of the normal run, and the options panel that stands for
@@ -12,8 +14,8 @@ inline constexpr const char* kAltPausePanel = "PauseOptions";
 // Shown during play in the tutorial; hidden while paused.
 inline constexpr const char* kModeOneOverlayPanel = "TutorialOverlay";
 // The challenge notice panel and the guided runs' in-run overlay.
-inline constexpr const char* kNoticePanel = "ChallengeNotice";
-inline constexpr const char* kOverlayPanel = "GuidedOverlay";
+inline constexpr const char* kNoticePanel = Names::kChallengeNoticePanel;
+inline constexpr const char* kOverlayPanel = Names::kAnchoredHintPanel;
 // The hub's panel and the two in-room HUD panels.
 inline constexpr const char* kHubPanel = "HubPanel";
 inline constexpr const char* kRoomPanelA = "RoomPanelA";

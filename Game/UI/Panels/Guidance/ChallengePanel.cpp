@@ -1,0 +1,119 @@
+#include "Game/UI/Panels/Guidance/ChallengePanel.h"
+
+#include "Game/Core/GameNames.h"
+#include "Game/Presentation/GameAudioManager.h"
+#include "Game/UI/Hud/HudPresenter.h"
+#include "Game/UI/Manager/UiManager.h"
+#include "Game/UI/Panels/PauseController.h"
+#include "Game/UI/Toolkit/UILabel.h"
+#include "Kits/Kite/KiteTools.h"
+#include "Kits/Kite/Tweens/KiteTweener.h"
+#include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Obj.h"
+
+namespace Game
+{
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::GameObject;
+using NuvraEngine::Obj;
+
+namespace
+{
+constexpr const char* kNoticeSound = "ui_notice";
+constexpr const char* kEnemyEffectSound = "ui_enemy_counted";
+} // namespace
+
+void ChallengePanel::Bind(HudPresenter* owner)
+{
+    presenter = owner;
+    if (UiManager* ui = UiManager::get_Instance(); Obj<UiManager>(ui))
+        ui->ShowPanel(NewString(Names::kAnchoredHintPanel));
+}
+
+void ChallengePanel::ShowState(GameObject* state)
+{
+    GameAudioManager::PlaySound(NewString(kNoticeSound));
+    PauseController::set_AllowPause(false);
+    for (GameObject* each : {retryObject, roomClearedObject, targetReachedObject})
+        if (Obj<GameObject>(each))
+            each->SetActive(each == state);
+}
+
+void ChallengePanel::ShowRetry() { ShowState(retryObject); }
+void ChallengePanel::ShowRoomCleared() { ShowState(roomClearedObject); }
+void ChallengePanel::ShowTargetReached() { ShowState(targetReachedObject); }
+
+void ChallengePanel::ClearEffects()
+{
+    for (GameObject* effect : {countEffect, enemyEffect})
+        if (Obj<GameObject>(effect))
+            NuvraEngine::Object::Destroy(effect);
+    countEffect = nullptr;
+    enemyEffect = nullptr;
+}
+
+GameObject* ChallengePanel::ReplaceEffect(GameObject* old, NuvraEngine::Object* prefab)
+{
+    if (Obj<GameObject>(old))
+        NuvraEngine::Object::Destroy(old);
+    GameObject* parent = Obj<NuvraEngine::Transform>(effectParent) ? effectParent->get_gameObject() : get_gameObject();
+    GameObject* source = NuvraEngine::CheckedCast<GameObject>(prefab);
+    if (!Obj<GameObject>(source))
+        return nullptr;
+    GameObject* effect = Kite::KiteTools::AddChild(parent, source);
+    if (auto* tweeners = effect->GetComponentsInChildren<Kite::KiteTweener>(false))
+        for (int32_t i = 0; i < tweeners->GetLength(); ++i)
+        {
+            (*tweeners)[i]->ResetToBeginning();
+            (*tweeners)[i]->PlayForward();
+        }
+    return effect;
+}
+
+void ChallengePanel::PlayCountEffect() { countEffect = ReplaceEffect(countEffect, countEffectPrefab); }
+
+void ChallengePanel::PlayEnemyEffect()
+{
+    enemyEffect = ReplaceEffect(enemyEffect, enemyEffectPrefab);
+    GameAudioManager::PlaySound(NewString(kEnemyEffectSound));
+}
+
+void ChallengePanel::GiveUp()
+{
+    if (Obj<HudPresenter>(presenter))
+        presenter->set_GaveUp(true);
+}
+
+void ChallengePanel::Resume()
+{
+    if (Obj<HudPresenter>(presenter))
+        presenter->ResumePlayRoutine();
+}
+} // namespace Game
+
+VORPEX_BEGIN_CLASS(Game::ChallengePanel, "Game", "ChallengePanel", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_FIELD(countLabel, kFieldPublic)
+    VORPEX_FIELD(targetLabel, kFieldPublic)
+    VORPEX_FIELD(retryObject, kFieldPublic)
+    VORPEX_FIELD(roomClearedObject, kFieldPublic)
+    VORPEX_FIELD(targetReachedObject, kFieldPublic)
+    VORPEX_FIELD(effectParent, kFieldPublic)
+    VORPEX_FIELD(countEffectPrefab, kFieldPublic)
+    VORPEX_FIELD(enemyEffectPrefab, kFieldPublic)
+    VORPEX_FIELD(countEffect, kFieldPublic)
+    VORPEX_FIELD(enemyEffect, kFieldPublic)
+    VORPEX_FIELD(presenter, kFieldPublic)
+    VORPEX_METHOD(Bind)
+    VORPEX_METHOD(ShowRetry)
+    VORPEX_METHOD(ShowRoomCleared)
+    VORPEX_METHOD(ShowTargetReached)
+    VORPEX_METHOD(ClearEffects)
+    VORPEX_METHOD(PlayCountEffect)
+    VORPEX_METHOD(PlayEnemyEffect)
+    VORPEX_METHOD(GiveUp)
+    VORPEX_METHOD(Resume)
+VORPEX_END_CLASS()
