@@ -1,4 +1,5 @@
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Core/PlacedPrefab.h"
 
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Singletons/PersistentRoot.h"
@@ -9,6 +10,7 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
 
 #include <cstdarg>
@@ -79,6 +81,14 @@ std::vector<std::string> ScenarioLog(const ArenaRun& run)
 std::string Utf8(System::String* text)
 {
     return text != nullptr ? Nuvra::Vorpex::StringToUtf8(text).c_str() : "<null>";
+}
+
+NuvraEngine::GameObject* PlacePrefab(const char* prefab, NuvraEngine::Vector3 at)
+{
+    auto* source = NuvraEngine::Resources::Load<NuvraEngine::GameObject>(Nuvra::Vorpex::NewString(prefab));
+    auto* placed = NuvraEngine::CheckedCast<NuvraEngine::GameObject>(NuvraEngine::Object::Instantiate(source));
+    placed->get_transform()->set_position(at);
+    return placed;
 }
 
 NuvraEngine::Transform* ChildNamed(NuvraEngine::GameObject* root, const char* name)

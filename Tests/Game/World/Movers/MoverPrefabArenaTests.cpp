@@ -7,6 +7,7 @@
 // it has once come near the player. Positions are traced at fixed frames.
 
 #include "Tests/Game/World/Upgrades/UpgradeObjectsArena.h"
+#include "Tests/Game/Core/PlacedPrefab.h"
 
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -19,7 +20,6 @@
 #include "Platform/Vorpex/ManagedList.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
-#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Platform/Time.h"
@@ -36,15 +36,6 @@ using Nuvra::Vorpex::NewString;
 using NuvraEngine::GameObject;
 using NuvraEngine::Transform;
 using NuvraEngine::Vector3;
-
-GameObject* Place(const char* prefab, Vector3 at)
-{
-    // The prefab's own rotation stays: only the position is the test's.
-    GameObject* source = NuvraEngine::Resources::Load<GameObject>(NewString(prefab));
-    auto* placed = NuvraEngine::CheckedCast<GameObject>(NuvraEngine::Object::Instantiate(source));
-    placed->get_transform()->set_position(at);
-    return placed;
-}
 
 
 std::string Where(Transform* transform) { return At(transform->get_position()); }
@@ -64,8 +55,8 @@ void WalkingPlayerFollowerAndDrift(GameArena& arena)
     HoldPlayerTime(player, 1.0f);
     Transform* body = player->get_BodyTransform();
     body->set_position(Vector3::get_zero());
-    GameObject* follower = Place("Movers/CirclingFollower", Vector3(2, 0, 0));
-    GameObject* drift = Place("Movers/ForwardDrift", Vector3(0, 0, -20));
+    GameObject* follower = PlacePrefab("Movers/CirclingFollower", Vector3(2, 0, 0));
+    GameObject* drift = PlacePrefab("Movers/ForwardDrift", Vector3(0, 0, -20));
     // The player walks 3 units a second along x.
     for (int32_t frame = 1; frame <= 60; ++frame)
     {
@@ -101,8 +92,8 @@ TEST_F(MoverPrefabArenaTest, APlacedFollowerCirclesTheWalkingPlayerAndADriftGoes
 void FlightAndLineThroughAPause(GameArena& arena)
 {
     FakeServices fakes;
-    GameObject* flight = Place("Movers/CubicFlight", Vector3(0, 0, 20));
-    GameObject* line = Place("Movers/StretchLine", Vector3(20, 0, 0));
+    GameObject* flight = PlacePrefab("Movers/CubicFlight", Vector3(0, 0, 20));
+    GameObject* line = PlacePrefab("Movers/StretchLine", Vector3(20, 0, 0));
     line->GetComponent<StretchLine>()->Setup(ChildNamed(line, "Line Template")->get_gameObject(),
                                              ChildNamed(line, "Line From"), ChildNamed(line, "Line To"), 1, true,
                                              nullptr, nullptr, false);
@@ -148,8 +139,8 @@ void RidersGroupsAndApproaches(GameArena& arena)
     Transform* body = player->get_BodyTransform();
     body->set_position(Vector3::get_zero());
 
-    GameObject* pair = Place("Movers/AnchoredRider", Vector3(-10, 0, 0));
-    GameObject* group = Place("Movers/ChildGroup", Vector3(10, 0, 0));
+    GameObject* pair = PlacePrefab("Movers/AnchoredRider", Vector3(-10, 0, 0));
+    GameObject* group = PlacePrefab("Movers/ChildGroup", Vector3(10, 0, 0));
     arena.StepFrames(1);
     Transform* post = ChildNamed(pair, "Anchor Post");
     Transform* rider = ChildNamed(pair, "Rider");

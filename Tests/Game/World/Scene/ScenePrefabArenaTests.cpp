@@ -6,13 +6,13 @@
 // time runs out.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Core/PlacedPrefab.h"
 
 #include "Game/Orchestration/Debug/ScreenLogList.h"
 #include "Game/World/Scene/PatrolWaypointMover.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
-#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Lighting/Light.h"
 
@@ -28,13 +28,6 @@ using NuvraEngine::GameObject;
 using NuvraEngine::Transform;
 using NuvraEngine::Vector3;
 
-GameObject* Place(const char* prefab, Vector3 at)
-{
-    GameObject* source = NuvraEngine::Resources::Load<GameObject>(NewString(prefab));
-    return NuvraEngine::CheckedCast<GameObject>(
-        NuvraEngine::Object::Instantiate(source, at, NuvraEngine::Quaternion::get_identity()));
-}
-
 
 class ScenePrefabArenaTest : public CoreArenaTest
 {
@@ -44,10 +37,10 @@ void PlacedScenePieces(GameArena& arena)
 {
     FakeServices fakes;
     MakeCore({.m_FlowController = true});
-    GameObject* route = Place("Scene/PatrolRoute", Vector3(0, 0, 0));
-    GameObject* light = Place("Scene/BlinkingLight", Vector3(5, 0, 0));
-    GameObject* activator = Place("Scene/DelayedActivator", Vector3(-5, 0, 0));
-    GameObject* log = Place("Scene/ScreenLog", Vector3::get_zero());
+    GameObject* route = PlacePrefab("Scene/PatrolRoute", Vector3(0, 0, 0));
+    GameObject* light = PlacePrefab("Scene/BlinkingLight", Vector3(5, 0, 0));
+    GameObject* activator = PlacePrefab("Scene/DelayedActivator", Vector3(-5, 0, 0));
+    GameObject* log = PlacePrefab("Scene/ScreenLog", Vector3::get_zero());
     PatrolWaypointMover* post = ChildNamed(route, "Patrol Post")->get_gameObject()->GetComponent<PatrolWaypointMover>();
     NuvraEngine::Light* lamp = light->GetComponent<NuvraEngine::Light>();
     GameObject* target = ChildNamed(activator, "Activated Target")->get_gameObject();
