@@ -422,8 +422,10 @@ void ExpectSampleFrame(const std::filesystem::path& path)
     DecodedPNG png;
     ASSERT_TRUE(DecodePNGFile(path.string(), png)) << path;
     ASSERT_GT(png.m_Width, 0);
+    // A window fitted to its display rounds each side on its own, so the
+    // height may be a pixel off the width's scale.
     const double scale = png.m_Width / 750.0;
-    ASSERT_EQ(png.m_Height, static_cast<int32_t>(1334 * scale + 0.5)) << path;
+    ASSERT_NEAR(png.m_Height, 1334 * scale, 1.0) << path;
     const int32_t right = png.m_Width - 1;
     const int32_t top = png.m_Height - 1;
     for (const auto& corner : {std::pair{0, 0}, std::pair{right, top}, std::pair{0, top}, std::pair{right, 0}})

@@ -3,6 +3,8 @@
 
 #include "Runtime/Scripting/ScriptingClassSearch.h"
 
+#include "Platform/Vorpex/ManagedArrayList.h"
+#include "Platform/Vorpex/ManagedHashtable.h"
 #include "Runtime/Scripting/CommonClassLibraryCache.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
@@ -92,15 +94,14 @@ TEST(CommonClassLibraryCache, BuildsTheModuleCachesFirstThenTheClassLibraryEntri
     EXPECT_EQ(cache.m_String, System::String::VorpexClass());
     EXPECT_NE(cache.m_IEnumeratorMoveNext, nullptr);
     EXPECT_EQ(cache.m_SingleArray, ScriptingArrayClass(cache.m_Single, 1));
-    // The callback classes and Dispose are there; what the class library
-    // still lacks is reported once and left null.
+    // The callback classes, Dispose and the untyped collections are there,
+    // so no class library entry is reported missing.
     EXPECT_NE(cache.m_MulticastDelegate, nullptr);
     EXPECT_NE(cache.m_IDisposableDispose, nullptr);
-    EXPECT_EQ(cache.m_Hashtable, nullptr);
-    int hashtableReports = 0;
+    EXPECT_EQ(cache.m_Hashtable, System::Collections::Hashtable::VorpexClass());
+    EXPECT_EQ(cache.m_ArrayList, System::Collections::ArrayList::VorpexClass());
     for (const std::string& message : Messages(log))
-        hashtableReports += message == "Unable to find type [mscorlib.dll]System.Collections.Hashtable" ? 1 : 0;
-    EXPECT_EQ(hashtableReports, 1);
+        EXPECT_EQ(message.find("[mscorlib.dll]"), std::string::npos) << message;
 }
 
 int s_CountingBuilderRuns = 0;

@@ -19,6 +19,7 @@
 #include "ScriptingAPI/Core/SceneManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 
 #include <string>
@@ -216,7 +217,10 @@ void WholeRun(GameArena& arena)
     GameFlowController* flow = GameFlowController::get_Instance();
     // Return on the title: its start button gives the volley character its
     // loadout on the game's own upgrade collections, whose ids must all
-    // differ, and starts the run.
+    // differ, and starts the run. The run start shuffles the upgrades onto
+    // the pool's grids, so the draw is fixed: which upgrades the grids open
+    // is the same every run.
+    NuvraEngine::Random::set_seed(7);
     FeedKey(arena, kReturnKey, true);
     StepWatching(arena, 1);
     FeedKey(arena, kReturnKey, false);

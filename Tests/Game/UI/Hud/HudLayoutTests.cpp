@@ -204,10 +204,15 @@ TEST_F(HudLayoutTest, TheAchievementBadgeFollowsTheFlagInGameModeZeroOnly)
     GameObject* partA = MakeObject("Badge A", badgeObject);
     GameObject* partB = MakeObject("Badge B", badgeObject);
     Add<Game::HudAchievementBadge>(badgeObject);
+    // At start the badge reads the stored flag, and nothing is stored.
     Begin();
+    EXPECT_FALSE(Shown(partA));
+    EXPECT_FALSE(Shown(partB));
+
+    manager->set_BadgeFlag(true);
+    Step(1);
     EXPECT_TRUE(Shown(partA));
     EXPECT_TRUE(Shown(partB));
-
     manager->set_BadgeFlag(false);
     Step(1);
     EXPECT_FALSE(Shown(partA));
