@@ -38,6 +38,7 @@
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "Tests/Support/Game/GoldenList.h"
 
@@ -368,6 +369,9 @@ int LiveEnemies()
 
 void GiveUpCheck(GameArena& arena)
 {
+    // The cleared room's enemies drop what the generator draws; fixed, so
+    // every run drops the same.
+    NuvraEngine::Random::set_seed(3);
     HudInMode(arena, 0);
     HudPresenter* presenter = HudPresenter::get_Instance();
     EntityRegistry* registry = EntityRegistry::get_Instance();
