@@ -26,6 +26,7 @@
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/ScriptableObject.h"
 
@@ -160,6 +161,9 @@ Obj<Drop> s_Drops[16];
 
 void Spacing(GameArena& arena)
 {
+    // Drops on top of one another push along a drawn direction; the draw is
+    // fixed, so the overlapping row ends the same every run.
+    NuvraEngine::Random::set_seed(5);
     ArenaPlayer(kArenaCentre + Vector3(0.0f, 0.0f, -30.0f));
     DropSettings* settings = Settings([](DropSettings* s) { s->AttractEnabled = false; });
     // Rows of two resting drops, 6 units apart: their separation along x
