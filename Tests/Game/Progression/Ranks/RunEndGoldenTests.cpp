@@ -25,6 +25,7 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 
 #include <string>
@@ -76,6 +77,9 @@ void DeathAfterRewards(GameArena& arena)
     ProgressTracker::AddToStat(NewString(FlowNames::kFirstRunStatistic), 1);
     TraceRewards("stored");
 
+    // The run start shuffles the upgrades onto the pool's grids; the draw
+    // is fixed, so which upgrades the grids open is the same every run.
+    NuvraEngine::Random::set_seed(3);
     FeedKey(arena, kReturnKey, true);
     arena.StepFrames(1);
     FeedKey(arena, kReturnKey, false);
