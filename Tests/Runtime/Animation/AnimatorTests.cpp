@@ -722,15 +722,8 @@ protected:
     IKHandlerScript& MakeLayeredHumanoid(FakeHumanEvaluation& human)
     {
         MakeCharacter();
-        StoredAvatar* stored = MakeStoredAvatar();
-        stored->m_Constant = BuildHumanoidRig(stored->m_Allocator, stored->m_TOS);
-        const dynamic_array<uint8_t> bytes = WriteObjectData(*stored);
-        DestroySingleObject(stored);
-        auto* avatar = static_cast<Avatar*>(ProduceObject(ClassIDs::Avatar, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Extra.push_back(avatar);
-        Motivo::memory::ChainedAllocator unused;
-        EXPECT_TRUE(Motivo::Testing::ReadBlob<BinaryStreamReader>(bytes, *avatar, unused));
-        EXPECT_TRUE(avatar->IsHuman());
+        Avatar* avatar = MakeHumanoidAvatar();
+        EXPECT_TRUE(avatar != nullptr && avatar->IsHuman());
 
         auto* layered = static_cast<AnimatorController*>(
             ProduceObject(ClassIDs::AnimatorController, 0, kMemBaseObject, kCreateObjectDefault));
