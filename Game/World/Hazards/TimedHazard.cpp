@@ -130,9 +130,9 @@ void TimedHazard::TurnOn()
     isOn = true;
     SetActiveIfAlive(activeObject, true);
     SetAnimatorBool(true);
-    if (warningSound != nullptr)
+    if (SoundEvent::HoldsEvent(warningSound))
         SoundFacade::Stop(warningSound);
-    if (activeSound != nullptr)
+    if (SoundEvent::HoldsEvent(activeSound))
         SoundFacade::Play(activeSound, false);
 }
 
@@ -141,9 +141,9 @@ void TimedHazard::TurnOff()
     isOn = false;
     SetActiveIfAlive(activeObject, false);
     SetAnimatorBool(false);
-    if (activeSound != nullptr)
+    if (SoundEvent::HoldsEvent(activeSound))
         SoundFacade::Stop(activeSound);
-    if (offSound != nullptr)
+    if (SoundEvent::HoldsEvent(offSound))
         SoundFacade::Play(offSound, false);
     Schedule(offDuration);
 }
@@ -151,7 +151,7 @@ void TimedHazard::TurnOff()
 void TimedHazard::Warn()
 {
     warnTime = std::numeric_limits<float>::infinity();
-    if (warningSound != nullptr)
+    if (SoundEvent::HoldsEvent(warningSound))
         SoundFacade::Play(warningSound, false);
     EffectSpawner* spawner = EffectSpawner::get_Instance();
     if (!Alive(spawner) || !Alive(warningEffect))
@@ -187,7 +187,7 @@ void TimedHazard::OnDestroy()
     if (!FlowExists())
         return;
     FollowRunEnd(false);
-    if (activeSound != nullptr)
+    if (SoundEvent::HoldsEvent(activeSound))
         SoundFacade::Stop(activeSound);
     SetActiveIfAlive(activeObject, false);
     isOn = false;
