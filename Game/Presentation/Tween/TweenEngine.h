@@ -42,6 +42,11 @@ namespace System::Collections
 class ArrayList;
 }
 
+namespace NuvraEngine
+{
+class Transform;
+}
+
 namespace Game
 {
 using System::Collections::Hashtable;
@@ -72,6 +77,111 @@ public:
     // A value tween: From and To (float, Vector2, Vector3, Color or Rect),
     // each new value handed to the message under `TweenArgKey::OnUpdate`.
     static void TweenValue(NuvraEngine::GameObject* target, Hashtable* table);
+
+    // --- Transform requests -------------------------------------------------------
+    // Table forms normalise the table, do their kind's own work, write kind
+    // and variant and launch; positional forms build {key, value, time}.
+    // To-requests with a Transform goal write the goal's world position,
+    // world Euler angles and local scale into the table at once, so the tween
+    // does not follow a goal that moves on; from-requests put the object into
+    // the start state at once and tween back to the state it had.
+    static void MoveTo(NuvraEngine::GameObject* target, Hashtable* table);
+    static void MoveTo(NuvraEngine::GameObject* target, NuvraEngine::Vector3 position, float time);
+    static void MoveFrom(NuvraEngine::GameObject* target, Hashtable* table);
+    static void MoveFrom(NuvraEngine::GameObject* target, NuvraEngine::Vector3 position, float time);
+    static void MoveAdd(NuvraEngine::GameObject* target, Hashtable* table);
+    static void MoveAdd(NuvraEngine::GameObject* target, NuvraEngine::Vector3 amount, float time);
+    static void MoveBy(NuvraEngine::GameObject* target, Hashtable* table);
+    static void MoveBy(NuvraEngine::GameObject* target, NuvraEngine::Vector3 amount, float time);
+    static void ScaleTo(NuvraEngine::GameObject* target, Hashtable* table);
+    static void ScaleTo(NuvraEngine::GameObject* target, NuvraEngine::Vector3 scale, float time);
+    static void ScaleFrom(NuvraEngine::GameObject* target, Hashtable* table);
+    static void ScaleFrom(NuvraEngine::GameObject* target, NuvraEngine::Vector3 scale, float time);
+    static void ScaleAdd(NuvraEngine::GameObject* target, Hashtable* table);
+    static void ScaleAdd(NuvraEngine::GameObject* target, NuvraEngine::Vector3 amount, float time);
+    static void ScaleBy(NuvraEngine::GameObject* target, Hashtable* table);
+    static void ScaleBy(NuvraEngine::GameObject* target, NuvraEngine::Vector3 amount, float time);
+    static void RotateTo(NuvraEngine::GameObject* target, Hashtable* table);
+    static void RotateTo(NuvraEngine::GameObject* target, NuvraEngine::Vector3 rotation, float time);
+    static void RotateFrom(NuvraEngine::GameObject* target, Hashtable* table);
+    static void RotateFrom(NuvraEngine::GameObject* target, NuvraEngine::Vector3 rotation, float time);
+    static void RotateAdd(NuvraEngine::GameObject* target, Hashtable* table);
+    static void RotateAdd(NuvraEngine::GameObject* target, NuvraEngine::Vector3 amount, float time);
+    static void RotateBy(NuvraEngine::GameObject* target, Hashtable* table);
+    static void RotateBy(NuvraEngine::GameObject* target, NuvraEngine::Vector3 amount, float time);
+    static void LookTo(NuvraEngine::GameObject* target, Hashtable* table);
+    static void LookTo(NuvraEngine::GameObject* target, NuvraEngine::Vector3 lookTarget, float time);
+    // Turns the object to face at once and queues a rotation back.
+    static void LookFrom(NuvraEngine::GameObject* target, Hashtable* table);
+    static void LookFrom(NuvraEngine::GameObject* target, NuvraEngine::Vector3 lookTarget, float time);
+    static void ShakePosition(NuvraEngine::GameObject* target, Hashtable* table);
+    static void ShakePosition(NuvraEngine::GameObject* target, NuvraEngine::Vector3 amount, float time);
+    static void ShakeScale(NuvraEngine::GameObject* target, Hashtable* table);
+    static void ShakeScale(NuvraEngine::GameObject* target, NuvraEngine::Vector3 amount, float time);
+    static void ShakeRotation(NuvraEngine::GameObject* target, Hashtable* table);
+    static void ShakeRotation(NuvraEngine::GameObject* target, NuvraEngine::Vector3 amount, float time);
+    // Punches always ease with kind 32 (punches follow the raw progress).
+    static void PunchPosition(NuvraEngine::GameObject* target, Hashtable* table);
+    static void PunchPosition(NuvraEngine::GameObject* target, NuvraEngine::Vector3 amount, float time);
+    static void PunchRotation(NuvraEngine::GameObject* target, Hashtable* table);
+    static void PunchRotation(NuvraEngine::GameObject* target, NuvraEngine::Vector3 amount, float time);
+    static void PunchScale(NuvraEngine::GameObject* target, Hashtable* table);
+    static void PunchScale(NuvraEngine::GameObject* target, NuvraEngine::Vector3 amount, float time);
+    // A move by (0, 0, 0) in no time.
+    static void PrimeObject(NuvraEngine::GameObject* target);
+    // Answers the presentation seam's tween members (the game's `Tween`
+    // facade) with the requests above.
+    static void InstallServices();
+
+    // --- Paths ----------------------------------------------------------------------
+    // A Catmull-Rom spline over a private copy of at least four control
+    // points; the curve runs from the second to the next-to-last.
+    class TweenSpline : public System::Object
+    {
+        VORPEX_CLASS(TweenSpline, System::Object)
+    public:
+        static TweenSpline* New(System::ArrayOf<NuvraEngine::Vector3>* pts);
+        // t in 0 .. 1; below 0 (or fewer than four points) raises the index
+        // error, above 1 extrapolates the last section.
+        NuvraEngine::Vector3 PointAt(float t);
+        System::ArrayOf<NuvraEngine::Vector3>* points;
+    };
+    // The path's points with one point in front and one behind; a closed
+    // path (first point equal to last) wraps around.
+    static System::ArrayOf<NuvraEngine::Vector3>* PathControlPoints(System::ArrayOf<NuvraEngine::Vector3>* path);
+    static NuvraEngine::Vector3 PathInterp(System::ArrayOf<NuvraEngine::Vector3>* pts, float t);
+    static NuvraEngine::Vector3 PathPoint(System::ArrayOf<NuvraEngine::Vector3>* path, float t);
+    static NuvraEngine::Vector3 PathPoint(System::ArrayOf<NuvraEngine::Transform*>* path, float t);
+    static void PlaceOnPath(NuvraEngine::GameObject* target, System::ArrayOf<NuvraEngine::Vector3>* path, float t);
+    static void PlaceOnPath(NuvraEngine::GameObject* target, System::ArrayOf<NuvraEngine::Transform*>* path, float t);
+    static void PlaceOnPath(NuvraEngine::Transform* target, System::ArrayOf<NuvraEngine::Vector3>* path, float t);
+    static void PlaceOnPath(NuvraEngine::Transform* target, System::ArrayOf<NuvraEngine::Transform*>* path, float t);
+    // Measured over 20 samples per path point.
+    static float PathLength(System::ArrayOf<NuvraEngine::Vector3>* path);
+    static float PathLength(System::ArrayOf<NuvraEngine::Transform*>* path);
+    // The world positions of the transforms, in order; a null or destroyed
+    // one raises the null-reference error.
+    static System::ArrayOf<NuvraEngine::Vector3>* PathPositions(System::ArrayOf<NuvraEngine::Transform*>* path);
+
+    // --- One-frame steps -------------------------------------------------------------
+    // current + (target - current) x speed x frame time.
+    static float FloatStep(float current, float target, float speed);
+    static NuvraEngine::Vector2 Vector2Step(NuvraEngine::Vector2 current, NuvraEngine::Vector2 target, float speed);
+    static NuvraEngine::Vector3 Vector3Step(NuvraEngine::Vector3 current, NuvraEngine::Vector3 target, float speed);
+    static NuvraEngine::Rect RectStep(NuvraEngine::Rect current, NuvraEngine::Rect target, float speed);
+    // Damp the object one frame toward the table's goal; nothing is kept
+    // between calls, so every call starts from zero velocity.
+    static void RotateStep(NuvraEngine::GameObject* target, Hashtable* table);
+    static void RotateStep(NuvraEngine::GameObject* target, NuvraEngine::Vector3 rotation, float time);
+    static void ScaleStep(NuvraEngine::GameObject* target, Hashtable* table);
+    static void ScaleStep(NuvraEngine::GameObject* target, NuvraEngine::Vector3 scale, float time);
+    static void MoveStep(NuvraEngine::GameObject* target, Hashtable* table);
+    static void MoveStep(NuvraEngine::GameObject* target, NuvraEngine::Vector3 position, float time);
+    static void LookStep(NuvraEngine::GameObject* target, Hashtable* table);
+    static void LookStep(NuvraEngine::GameObject* target, NuvraEngine::Vector3 lookTarget, float time);
+    // Whole and double-precision numbers of the table turned into floats in
+    // place (the keys stay as given).
+    static void FloatNumbersInPlace(Hashtable* table);
 
     // --- Control ----------------------------------------------------------------
     static void PauseTweens(NuvraEngine::GameObject* target);
@@ -147,6 +257,7 @@ public:
     System::Collections::IEnumerator* RestartRoutine() { return RestartRoutineBody(); }
     void Update();
     void FixedUpdate();
+    void LateUpdate();
     void OnEnable();
     void ContinueDelay();
 
@@ -172,6 +283,42 @@ public:
     void UpdateValueVector3();
     void UpdateValueColor();
     void UpdateValueRect();
+    // Move, scale and look.
+    void SetupMoveTo();
+    void UpdateMoveTo();
+    void SetupMovePath();
+    void UpdateMovePath();
+    void SetupMoveBy();
+    void UpdateMoveBy();
+    void SetupScaleTo();
+    void SetupScaleBy();
+    void SetupScaleAdd();
+    void UpdateScale();
+    void SetupLookTo();
+    void UpdateLookTo();
+    // Rotate, shake and punch.
+    void SetupRotateTo();
+    void UpdateRotateTo();
+    void SetupRotateAdd();
+    void SetupRotateBy();
+    void UpdateRotateAdd();
+    void SetupShakePosition();
+    void SetupShakeScale();
+    void SetupShakeRotation();
+    void UpdateShakePosition();
+    void UpdateShakeScale();
+    void UpdateShakeRotation();
+    void SetupPunchPosition();
+    void SetupPunchRotation();
+    void SetupPunchScale();
+    void UpdatePunchPosition();
+    void UpdatePunchRotation();
+    void UpdatePunchScale();
+    // Degrees: the end moved to the representation reached the short way
+    // when value is 1.
+    static float AngleLerp(float start, float end, float value);
+    // A decaying oscillation: 0 at t = 0 and t = 1.
+    static float PunchCurve(float amplitude, float t);
     // `duration` from a distance and the table's speed; a speed that gives no
     // finite, non-negative duration leaves 0 (the tween ends on its next
     // frame) with one warning naming the tween.
@@ -207,6 +354,7 @@ public:
     System::ArrayOf<NuvraEngine::Color>* colorTargets;
     System::ArrayOf<float>* floatTargets;
     System::ArrayOf<NuvraEngine::Rect>* rectTargets;
+    TweenSpline* pathSpline;
     NuvraEngine::Vector3 positionBeforeStep;
     NuvraEngine::Vector3 positionAfterStep;
     int32_t colorProperty;
@@ -229,6 +377,15 @@ public:
     int32_t updateParamsIndex;
 
 private:
+    // The physics hand-over: a step's new position (or Euler angles) goes
+    // to the body, the transform is put back to where it was before.
+    void BeginMoveHandOver();
+    void EndMoveHandOver();
+    void BeginRotationHandOver();
+    void EndRotationHandOver();
+    // [1] of the to/by/add builders from the x, y, z entries.
+    void AxisEntries(NuvraEngine::Vector3& value, int32_t how);
+    void ReadAmplitude();
     Nuvra::Vorpex::ManagedEnumerator StartRoutine();
     Nuvra::Vorpex::ManagedEnumerator DelayRoutineBody();
     Nuvra::Vorpex::ManagedEnumerator RestartRoutineBody();

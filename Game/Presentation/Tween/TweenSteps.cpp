@@ -1,0 +1,281 @@
+// One-frame steps: a value or an object moved one frame's worth toward a
+// goal, for callers that follow a changing goal every frame. Nothing is
+// kept between calls.
+
+#include "Game/Presentation/Tween/TweenArgRead.h"
+#include "Game/Presentation/Tween/TweenEngine.h"
+
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Math/Mathf.h"
+#include "ScriptingAPI/Math/Quaternion.h"
+#include "ScriptingAPI/Math/ValueTypeSupport.h"
+#include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Platform/Time.h"
+
+#include <cmath>
+
+namespace Game
+{
+namespace
+{
+using Nuvra::Vorpex::NewString;
+using namespace TweenArgRead;
+using NuvraEngine::Mathf;
+using NuvraEngine::Transform;
+using NuvraEngine::Vector3;
+
+float FrameTime()
+{
+    return NuvraEngine::Time::get_deltaTime();
+}
+
+bool HasFloat(Hashtable* args, const char* key, float& value)
+{
+    const int32_t index = args->IndexOfText(key);
+    if (index < 0)
+        return false;
+    value = Unbox<float>(args->ValueAt(index));
+    return true;
+}
+
+bool ReadBool(Hashtable* args, const char* key, bool fallback)
+{
+    const int32_t index = args->IndexOfText(key);
+    return index >= 0 ? Unbox<bool>(args->ValueAt(index)) : fallback;
+}
+
+// The smoothing time of an object step.
+float SmoothTime(Hashtable* args)
+{
+    float duration = 0.0f;
+    if (HasFloat(args, TweenArgKey::Duration, duration))
+        return duration * TweenDefaults::updateTimeFactor;
+    return TweenDefaults::updateTime;
+}
+
+float LookSmoothTime(Hashtable* args)
+{
+    float time = 0.0f;
+    if (HasFloat(args, TweenArgKey::LookTime, time))
+        return time * TweenDefaults::updateTimeFactor;
+    if (HasFloat(args, TweenArgKey::Duration, time))
+        return time * 0.15f * TweenDefaults::updateTimeFactor;
+    return TweenDefaults::updateTime;
+}
+
+// A goal entry that may be a Transform (read by `read`) or a Vector3; any
+// other value leaves the goal.
+template <class Read>
+bool ReadGoalEntry(Hashtable* args, const char* key, Vector3& goal, Read read)
+{
+    const int32_t index = args->IndexOfText(key);
+    if (index < 0)
+        return false;
+    System::Object* value = args->ValueAt(index);
+    if (Transform* transform = ExactReference<Transform>(value))
+        goal = read(transform);
+    else if (IsBoxed<Vector3>(value))
+        goal = Unbox<Vector3>(value);
+    return true;
+}
+
+void AxisReplace(Hashtable* args, Vector3& goal)
+{
+    HasFloat(args, TweenArgKey::X, goal.x);
+    HasFloat(args, TweenArgKey::Y, goal.y);
+    HasFloat(args, TweenArgKey::Z, goal.z);
+}
+
+// [0] current, [1] target, [2] velocity, [3] result: new on every call, so
+// the velocity starts at zero.
+System::ArrayOf<Vector3>* Scratch(int32_t count)
+{
+    return Nuvra::Vorpex::NewArray<Vector3>(count);
+}
+
+Vector3 Damp(System::ArrayOf<Vector3>* s, float smoothTime)
+{
+    auto& v = *s;
+    const float dt = FrameTime();
+    v[3].x = Mathf::SmoothDamp(v[0].x, v[1].x, v[2].x, smoothTime, INFINITY, dt);
+    v[3].y = Mathf::SmoothDamp(v[0].y, v[1].y, v[2].y, smoothTime, INFINITY, dt);
+    v[3].z = Mathf::SmoothDamp(v[0].z, v[1].z, v[2].z, smoothTime, INFINITY, dt);
+    return v[3];
+}
+
+Vector3 DampAngles(System::ArrayOf<Vector3>* s, float smoothTime)
+{
+    auto& v = *s;
+    const float dt = FrameTime();
+    v[3].x = Mathf::SmoothDampAngle(v[0].x, v[1].x, v[2].x, smoothTime, INFINITY, dt);
+    v[3].y = Mathf::SmoothDampAngle(v[0].y, v[1].y, v[2].y, smoothTime, INFINITY, dt);
+    v[3].z = Mathf::SmoothDampAngle(v[0].z, v[1].z, v[2].z, smoothTime, INFINITY, dt);
+    return v[3];
+}
+
+NuvraEngine::Transform* TransformOf(NuvraEngine::GameObject* target)
+{
+    if (target == nullptr)
+        RaiseNullReference();
+    return target->get_transform();
+}
+
+Hashtable* ShortTable(const char* key, System::Object* value, float time)
+{
+    Hashtable* table = Hashtable::New(2);
+    table->SetText(key, value);
+    table->SetText(TweenArgKey::Duration, NuvraEngine::BoxFloat(time));
+    return table;
+}
+} // namespace
+
+float TweenEngine::FloatStep(float current, float target, float speed)
+{
+    return current + (target - current) * speed * FrameTime();
+}
+
+NuvraEngine::Vector2 TweenEngine::Vector2Step(NuvraEngine::Vector2 current, NuvraEngine::Vector2 target, float speed)
+{
+    return NuvraEngine::Vector2(FloatStep(current.x, target.x, speed), FloatStep(current.y, target.y, speed));
+}
+
+Vector3 TweenEngine::Vector3Step(Vector3 current, Vector3 target, float speed)
+{
+    return Vector3(FloatStep(current.x, target.x, speed), FloatStep(current.y, target.y, speed),
+                   FloatStep(current.z, target.z, speed));
+}
+
+NuvraEngine::Rect TweenEngine::RectStep(NuvraEngine::Rect current, NuvraEngine::Rect target, float speed)
+{
+    return NuvraEngine::Rect(FloatStep(current.m_XMin, target.m_XMin, speed),
+                             FloatStep(current.m_YMin, target.m_YMin, speed),
+                             FloatStep(current.m_Width, target.m_Width, speed),
+                             FloatStep(current.m_Height, target.m_Height, speed));
+}
+
+void TweenEngine::RotateStep(NuvraEngine::GameObject* target, Hashtable* table)
+{
+    Transform* transform = TransformOf(target);
+    FloatNumbersInPlace(table);
+    const Vector3 before = transform->get_eulerAngles();
+    const bool local = ReadBool(table, TweenArgKey::IsLocal, TweenDefaults::isLocal);
+    System::ArrayOf<Vector3>* s = Scratch(4);
+    auto& v = *s;
+    v[0] = local ? transform->get_localEulerAngles() : before;
+    v[1] = Vector3(0.0f, 0.0f, 0.0f);
+    ReadGoalEntry(table, TweenArgKey::Rotation, v[1], [](Transform* t) { return t->get_eulerAngles(); });
+    const Vector3 result = DampAngles(s, SmoothTime(table));
+    if (local)
+        transform->set_localEulerAngles(result);
+    else
+        transform->set_eulerAngles(result);
+    if (NuvraEngine::Rigidbody* body = target->GetComponent<NuvraEngine::Rigidbody>())
+    {
+        const Vector3 turned = transform->get_eulerAngles();
+        transform->set_eulerAngles(before);
+        body->MoveRotation(NuvraEngine::Quaternion::Euler(turned));
+    }
+}
+
+void TweenEngine::RotateStep(NuvraEngine::GameObject* target, Vector3 rotation, float time)
+{
+    RotateStep(target, ShortTable(TweenArgKey::Rotation, NuvraEngine::Box(rotation), time));
+}
+
+void TweenEngine::ScaleStep(NuvraEngine::GameObject* target, Hashtable* table)
+{
+    Transform* transform = TransformOf(target);
+    FloatNumbersInPlace(table);
+    System::ArrayOf<Vector3>* s = Scratch(4);
+    auto& v = *s;
+    v[0] = v[1] = transform->get_localScale();
+    if (!ReadGoalEntry(table, TweenArgKey::Scale, v[1], [](Transform* t) { return t->get_localScale(); }))
+        AxisReplace(table, v[1]);
+    transform->set_localScale(Damp(s, SmoothTime(table)));
+}
+
+void TweenEngine::ScaleStep(NuvraEngine::GameObject* target, Vector3 scale, float time)
+{
+    ScaleStep(target, ShortTable(TweenArgKey::Scale, NuvraEngine::Box(scale), time));
+}
+
+void TweenEngine::MoveStep(NuvraEngine::GameObject* target, Hashtable* table)
+{
+    Transform* transform = TransformOf(target);
+    FloatNumbersInPlace(table);
+    const Vector3 before = transform->get_position();
+    const bool local = ReadBool(table, TweenArgKey::IsLocal, TweenDefaults::isLocal);
+    System::ArrayOf<Vector3>* s = Scratch(4);
+    auto& v = *s;
+    v[0] = v[1] = local ? transform->get_localPosition() : before;
+    if (!ReadGoalEntry(table, TweenArgKey::Position, v[1], [](Transform* t) { return t->get_position(); }))
+        AxisReplace(table, v[1]);
+    const Vector3 result = Damp(s, SmoothTime(table));
+    if (ReadBool(table, TweenArgKey::OrientToPath, false))
+        table->SetText(TweenArgKey::LookTarget, NuvraEngine::Box(result));
+    if (table->ContainsText(TweenArgKey::LookTarget))
+        LookStep(target, table);
+    if (local)
+        transform->set_localPosition(result);
+    else
+        transform->set_position(result);
+    if (NuvraEngine::Rigidbody* body = target->GetComponent<NuvraEngine::Rigidbody>())
+    {
+        const Vector3 moved = transform->get_position();
+        transform->set_position(before);
+        body->MovePosition(moved);
+    }
+}
+
+void TweenEngine::MoveStep(NuvraEngine::GameObject* target, Vector3 position, float time)
+{
+    MoveStep(target, ShortTable(TweenArgKey::Position, NuvraEngine::Box(position), time));
+}
+
+void TweenEngine::LookStep(NuvraEngine::GameObject* target, Hashtable* table)
+{
+    Transform* transform = TransformOf(target);
+    FloatNumbersInPlace(table);
+    const float smoothTime = LookSmoothTime(table);
+    System::ArrayOf<Vector3>* s = Scratch(5);
+    auto& v = *s;
+    v[0] = transform->get_eulerAngles();
+    const int32_t lookIndex = table->IndexOfText(TweenArgKey::LookTarget);
+    if (lookIndex < 0)
+    {
+        NuvraEngine::Debug::LogError(NewString("Tween Error: a look step needs a look target."));
+        return;
+    }
+    const int32_t upIndex = table->IndexOfText(TweenArgKey::Up);
+    const Vector3 up = upIndex >= 0 && IsBoxed<Vector3>(table->ValueAt(upIndex)) ? Unbox<Vector3>(table->ValueAt(upIndex))
+                                                                                  : TweenDefaults::up();
+    System::Object* look = table->ValueAt(lookIndex);
+    if (Transform* goal = ExactReference<Transform>(look))
+        transform->LookAt(goal, up);
+    else if (IsBoxed<Vector3>(look))
+        transform->LookAt(Unbox<Vector3>(look), up);
+    v[1] = transform->get_eulerAngles();
+    transform->set_eulerAngles(v[0]);
+    transform->set_eulerAngles(DampAngles(s, smoothTime));
+    const int32_t axisIndex = table->IndexOfText(TweenArgKey::Axis);
+    if (axisIndex < 0)
+        return;
+    System::String* axis = Text(table->ValueAt(axisIndex));
+    v[4] = transform->get_eulerAngles();
+    if (Nuvra::Vorpex::TextEquals(axis, TweenArgKey::X))
+        v[4] = Vector3(v[4].x, v[0].y, v[0].z);
+    else if (Nuvra::Vorpex::TextEquals(axis, TweenArgKey::Y))
+        v[4] = Vector3(v[0].x, v[4].y, v[0].z);
+    else if (Nuvra::Vorpex::TextEquals(axis, TweenArgKey::Z))
+        v[4] = Vector3(v[0].x, v[0].y, v[4].z);
+    transform->set_eulerAngles(v[4]);
+}
+
+void TweenEngine::LookStep(NuvraEngine::GameObject* target, Vector3 lookTarget, float time)
+{
+    LookStep(target, ShortTable(TweenArgKey::LookTarget, NuvraEngine::Box(lookTarget), time));
+}
+} // namespace Game
