@@ -105,7 +105,8 @@ void TweenEngine::StepTween()
 
 void TweenEngine::AdvanceProgress()
 {
-    const float now = NuvraEngine::Time::get_realtimeSinceStartup();
+    // The real-time clock is read only by the tweens that run on it.
+    const float now = useRealTime ? NuvraEngine::Time::get_realtimeSinceStartup() : lastRealTime;
     elapsed += useRealTime ? now - lastRealTime : NuvraEngine::Time::get_deltaTime();
     if (duration == 0.0f)
     {

@@ -4,6 +4,7 @@
 
 #include "Game/Presentation/Tween/TweenArgRead.h"
 #include "Game/Presentation/Tween/TweenEngine.h"
+#include "Game/Presentation/Tween/TweenTransformRead.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -23,6 +24,7 @@ namespace
 {
 using Nuvra::Vorpex::NewString;
 using namespace TweenArgRead;
+using namespace TweenTransformRead;
 using NuvraEngine::Mathf;
 using NuvraEngine::Transform;
 using NuvraEngine::Vector3;
@@ -64,22 +66,6 @@ float LookSmoothTime(Hashtable* args)
     if (HasFloat(args, TweenArgKey::Duration, time))
         return time * 0.15f * TweenDefaults::updateTimeFactor;
     return TweenDefaults::updateTime;
-}
-
-// A goal entry that may be a Transform (read by `read`) or a Vector3; any
-// other value leaves the goal.
-template <class Read>
-bool ReadGoalEntry(Hashtable* args, const char* key, Vector3& goal, Read read)
-{
-    const int32_t index = args->IndexOfText(key);
-    if (index < 0)
-        return false;
-    System::Object* value = args->ValueAt(index);
-    if (Transform* transform = ExactReference<Transform>(value))
-        goal = read(transform);
-    else if (IsBoxed<Vector3>(value))
-        goal = Unbox<Vector3>(value);
-    return true;
 }
 
 void AxisReplace(Hashtable* args, Vector3& goal)
@@ -166,7 +152,7 @@ void TweenEngine::RotateStep(NuvraEngine::GameObject* target, Hashtable* table)
     auto& v = *s;
     v[0] = local ? transform->get_localEulerAngles() : before;
     v[1] = Vector3(0.0f, 0.0f, 0.0f);
-    ReadGoalEntry(table, TweenArgKey::Rotation, v[1], [](Transform* t) { return t->get_eulerAngles(); });
+    ReadGoal(table, TweenArgKey::Rotation, GoalOf::Angles, v[1]);
     const Vector3 result = DampAngles(s, SmoothTime(table));
     if (local)
         transform->set_localEulerAngles(result);
@@ -192,7 +178,7 @@ void TweenEngine::ScaleStep(NuvraEngine::GameObject* target, Hashtable* table)
     System::ArrayOf<Vector3>* s = Scratch(4);
     auto& v = *s;
     v[0] = v[1] = transform->get_localScale();
-    if (!ReadGoalEntry(table, TweenArgKey::Scale, v[1], [](Transform* t) { return t->get_localScale(); }))
+    if (!ReadGoal(table, TweenArgKey::Scale, GoalOf::Scale, v[1]))
         AxisReplace(table, v[1]);
     transform->set_localScale(Damp(s, SmoothTime(table)));
 }
@@ -211,7 +197,7 @@ void TweenEngine::MoveStep(NuvraEngine::GameObject* target, Hashtable* table)
     System::ArrayOf<Vector3>* s = Scratch(4);
     auto& v = *s;
     v[0] = v[1] = local ? transform->get_localPosition() : before;
-    if (!ReadGoalEntry(table, TweenArgKey::Position, v[1], [](Transform* t) { return t->get_position(); }))
+    if (!ReadGoal(table, TweenArgKey::Position, GoalOf::Position, v[1]))
         AxisReplace(table, v[1]);
     const Vector3 result = Damp(s, SmoothTime(table));
     if (ReadBool(table, TweenArgKey::OrientToPath, false))
@@ -249,28 +235,13 @@ void TweenEngine::LookStep(NuvraEngine::GameObject* target, Hashtable* table)
         NuvraEngine::Debug::LogError(NewString("Tween Error: a look step needs a look target."));
         return;
     }
-    const int32_t upIndex = table->IndexOfText(TweenArgKey::Up);
-    const Vector3 up = upIndex >= 0 && IsBoxed<Vector3>(table->ValueAt(upIndex)) ? Unbox<Vector3>(table->ValueAt(upIndex))
-                                                                                  : TweenDefaults::up();
-    System::Object* look = table->ValueAt(lookIndex);
-    if (Transform* goal = ExactReference<Transform>(look))
-        transform->LookAt(goal, up);
-    else if (IsBoxed<Vector3>(look))
-        transform->LookAt(Unbox<Vector3>(look), up);
+    FaceLookTarget(transform, table, lookIndex);
     v[1] = transform->get_eulerAngles();
     transform->set_eulerAngles(v[0]);
     transform->set_eulerAngles(DampAngles(s, smoothTime));
-    const int32_t axisIndex = table->IndexOfText(TweenArgKey::Axis);
-    if (axisIndex < 0)
+    if (!table->ContainsText(TweenArgKey::Axis))
         return;
-    System::String* axis = Text(table->ValueAt(axisIndex));
-    v[4] = transform->get_eulerAngles();
-    if (Nuvra::Vorpex::TextEquals(axis, TweenArgKey::X))
-        v[4] = Vector3(v[4].x, v[0].y, v[0].z);
-    else if (Nuvra::Vorpex::TextEquals(axis, TweenArgKey::Y))
-        v[4] = Vector3(v[0].x, v[4].y, v[0].z);
-    else if (Nuvra::Vorpex::TextEquals(axis, TweenArgKey::Z))
-        v[4] = Vector3(v[0].x, v[0].y, v[4].z);
+    v[4] = KeepAxis(table, v[0], transform->get_eulerAngles());
     transform->set_eulerAngles(v[4]);
 }
 

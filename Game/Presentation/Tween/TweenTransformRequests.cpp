@@ -4,6 +4,7 @@
 
 #include "Game/Presentation/Tween/TweenArgRead.h"
 #include "Game/Presentation/Tween/TweenEngine.h"
+#include "Game/Presentation/Tween/TweenTransformRead.h"
 
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Presentation/Tween.h"
@@ -19,6 +20,7 @@ namespace
 {
 using Nuvra::Vorpex::NewString;
 using namespace TweenArgRead;
+using namespace TweenTransformRead;
 using NuvraEngine::GameObject;
 using NuvraEngine::Transform;
 using NuvraEngine::Vector3;
@@ -70,20 +72,14 @@ bool LocalFlag(Hashtable* args)
 // The start value of a from-request: the goal entry (a Transform read by
 // `read`, a Vector3, anything else the prior value), else the prior value
 // with each x, y, z entry replacing a component.
-template <class Read>
-Vector3 StartValue(Hashtable* args, const char* key, Vector3 prior, Read read)
+// The start value of a from-request: the goal entry (a Transform as
+// `what` reads it, a Vector3, anything else the prior value), else the prior
+// value with each x, y, z entry replacing a component.
+Vector3 StartValue(Hashtable* args, const char* key, Vector3 prior, GoalOf what)
 {
-    const int32_t index = args->IndexOfText(key);
-    if (index >= 0)
-    {
-        System::Object* value = args->ValueAt(index);
-        if (Transform* transform = ExactReference<Transform>(value))
-            return read(transform);
-        if (IsBoxed<Vector3>(value))
-            return Unbox<Vector3>(value);
-        return prior;
-    }
     Vector3 start = prior;
+    if (ReadGoal(args, key, what, start))
+        return start;
     const char* const keys[3] = {TweenArgKey::X, TweenArgKey::Y, TweenArgKey::Z};
     float* components[3] = {&start.x, &start.y, &start.z};
     for (int32_t axis = 0; axis < 3; ++axis)
@@ -195,7 +191,7 @@ void TweenEngine::MoveFrom(GameObject* target, Hashtable* table)
     {
         const Vector3 prior = local ? transform->get_localPosition() : transform->get_position();
         const Vector3 start =
-            StartValue(args, TweenArgKey::Position, prior, [](Transform* t) { return t->get_position(); });
+            StartValue(args, TweenArgKey::Position, prior, GoalOf::Position);
         SetPosition(transform, local, start);
         args->SetText(TweenArgKey::Position, NuvraEngine::Box(prior));
     }
@@ -252,7 +248,7 @@ void TweenEngine::ScaleFrom(GameObject* target, Hashtable* table)
     Transform* transform = TransformOf(target);
     const Vector3 prior = transform->get_localScale();
     transform->set_localScale(
-        StartValue(args, TweenArgKey::Scale, prior, [](Transform* t) { return t->get_localScale(); }));
+        StartValue(args, TweenArgKey::Scale, prior, GoalOf::Scale));
     args->SetText(TweenArgKey::Scale, NuvraEngine::Box(prior));
     Queue(target, args, TweenKind::Scale, TweenVariant::To);
 }
@@ -303,7 +299,7 @@ void TweenEngine::RotateFrom(GameObject* target, Hashtable* table)
     const bool local = LocalFlag(args);
     const Vector3 prior = local ? transform->get_localEulerAngles() : transform->get_eulerAngles();
     const Vector3 start =
-        StartValue(args, TweenArgKey::Rotation, prior, [](Transform* t) { return t->get_eulerAngles(); });
+        StartValue(args, TweenArgKey::Rotation, prior, GoalOf::Angles);
     if (local)
         transform->set_localEulerAngles(start);
     else
@@ -356,34 +352,15 @@ void TweenEngine::LookFrom(GameObject* target, Hashtable* table)
     Hashtable* args = NormalizeArgs(table);
     Transform* transform = TransformOf(target);
     const Vector3 prior = transform->get_eulerAngles();
+    // The up entry, when present, must be a Vector3.
     const int32_t upIndex = args->IndexOfText(TweenArgKey::Up);
-    const Vector3 up = upIndex >= 0 ? Unbox<Vector3>(args->ValueAt(upIndex)) : TweenDefaults::up();
+    if (upIndex >= 0)
+        Unbox<Vector3>(args->ValueAt(upIndex));
     const int32_t lookIndex = args->IndexOfText(TweenArgKey::LookTarget);
     if (lookIndex < 0)
         RaiseNullReference();
-    System::Object* look = args->ValueAt(lookIndex);
-    if (Transform* goal = ExactReference<Transform>(look))
-    {
-        if (NuvraEngine::Object::op_Implicit(goal))
-            transform->LookAt(goal, up);
-    }
-    else if (IsBoxed<Vector3>(look))
-    {
-        transform->LookAt(Unbox<Vector3>(look), up);
-    }
-    const int32_t axisIndex = args->IndexOfText(TweenArgKey::Axis);
-    if (axisIndex >= 0)
-    {
-        System::String* axis = Text(args->ValueAt(axisIndex));
-        Vector3 turned = transform->get_eulerAngles();
-        if (Nuvra::Vorpex::TextEquals(axis, TweenArgKey::X))
-            turned = Vector3(turned.x, prior.y, prior.z);
-        else if (Nuvra::Vorpex::TextEquals(axis, TweenArgKey::Y))
-            turned = Vector3(prior.x, turned.y, prior.z);
-        else if (Nuvra::Vorpex::TextEquals(axis, TweenArgKey::Z))
-            turned = Vector3(prior.x, prior.y, turned.z);
-        transform->set_eulerAngles(turned);
-    }
+    FaceLookTarget(transform, args, lookIndex);
+    transform->set_eulerAngles(KeepAxis(args, prior, transform->get_eulerAngles()));
     args->SetText(TweenArgKey::Rotation, NuvraEngine::Box(prior));
     Queue(target, args, TweenKind::Rotate, TweenVariant::To);
 }

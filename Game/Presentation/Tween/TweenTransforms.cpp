@@ -4,6 +4,7 @@
 
 #include "Game/Presentation/Tween/TweenArgRead.h"
 #include "Game/Presentation/Tween/TweenEngine.h"
+#include "Game/Presentation/Tween/TweenTransformRead.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -23,16 +24,10 @@ namespace
 {
 using Nuvra::Vorpex::NewString;
 using namespace TweenArgRead;
+using namespace TweenTransformRead;
 using NuvraEngine::Quaternion;
 using NuvraEngine::Transform;
 using NuvraEngine::Vector3;
-
-enum class GoalOf
-{
-    Position,
-    Angles,
-    Scale,
-};
 
 // What the x, y, z entries do to a goal.
 enum AxisRule : int32_t
@@ -41,27 +36,6 @@ enum AxisRule : int32_t
     kAxisMultiply = 1,
     kAxisAdd = 2,
 };
-
-// Reads a goal entry that may be a Transform or a Vector3: true when the
-// entry is present (another type leaves the goal as it was).
-bool ReadGoal(Hashtable* args, const char* key, GoalOf what, Vector3& goal)
-{
-    const int32_t index = args->IndexOfText(key);
-    if (index < 0)
-        return false;
-    System::Object* value = args->ValueAt(index);
-    if (Transform* transform = ExactReference<Transform>(value))
-    {
-        goal = what == GoalOf::Position ? transform->get_position()
-               : what == GoalOf::Angles ? transform->get_eulerAngles()
-                                        : transform->get_localScale();
-    }
-    else if (IsBoxed<Vector3>(value))
-    {
-        goal = Unbox<Vector3>(value);
-    }
-    return true;
-}
 
 bool ReadFlag(Hashtable* args, const char* key)
 {
@@ -133,32 +107,36 @@ float TweenEngine::PunchCurve(float amplitude, float t)
     return amplitude * std::pow(2.0f, -10.0f * t) * std::sin(t * 6.2831855f / 0.3f);
 }
 
+// Only a body takes the step's result, so only a tween of an object with one
+// reads the transform around its step.
 void TweenEngine::BeginMoveHandOver()
 {
-    positionBeforeStep = get_transform()->get_position();
+    if (usesPhysics)
+        positionBeforeStep = get_transform()->get_position();
 }
 
 void TweenEngine::EndMoveHandOver()
 {
-    Transform* transform = get_transform();
-    positionAfterStep = transform->get_position();
     if (!usesPhysics)
         return;
+    Transform* transform = get_transform();
+    positionAfterStep = transform->get_position();
     transform->set_position(positionBeforeStep);
     GetComponent<NuvraEngine::Rigidbody>()->MovePosition(positionAfterStep);
 }
 
 void TweenEngine::BeginRotationHandOver()
 {
-    positionBeforeStep = get_transform()->get_eulerAngles();
+    if (usesPhysics)
+        positionBeforeStep = get_transform()->get_eulerAngles();
 }
 
 void TweenEngine::EndRotationHandOver()
 {
-    Transform* transform = get_transform();
-    positionAfterStep = transform->get_eulerAngles();
     if (!usesPhysics)
         return;
+    Transform* transform = get_transform();
+    positionAfterStep = transform->get_eulerAngles();
     transform->set_eulerAngles(positionBeforeStep);
     GetComponent<NuvraEngine::Rigidbody>()->MoveRotation(Quaternion::Euler(positionAfterStep));
 }
@@ -401,28 +379,10 @@ void TweenEngine::SetupLookTo()
         Discard();
         return;
     }
-    const int32_t upIndex = arguments->IndexOfText(TweenArgKey::Up);
-    const Vector3 up = upIndex >= 0 && IsBoxed<Vector3>(arguments->ValueAt(upIndex))
-                           ? Unbox<Vector3>(arguments->ValueAt(upIndex))
-                           : TweenDefaults::up();
-    System::Object* look = arguments->ValueAt(lookIndex);
-    if (Transform* goal = ExactReference<Transform>(look))
-        transform->LookAt(goal, up);
-    else if (IsBoxed<Vector3>(look))
-        transform->LookAt(Unbox<Vector3>(look), up);
+    FaceLookTarget(transform, arguments, lookIndex);
     v[1] = transform->get_eulerAngles();
     transform->set_eulerAngles(v[0]);
-    const int32_t axisIndex = arguments->IndexOfText(TweenArgKey::Axis);
-    if (axisIndex >= 0)
-    {
-        System::String* axis = Text(arguments->ValueAt(axisIndex));
-        if (Nuvra::Vorpex::TextEquals(axis, TweenArgKey::X))
-            v[1] = Vector3(v[1].x, v[0].y, v[0].z);
-        else if (Nuvra::Vorpex::TextEquals(axis, TweenArgKey::Y))
-            v[1] = Vector3(v[0].x, v[1].y, v[0].z);
-        else if (Nuvra::Vorpex::TextEquals(axis, TweenArgKey::Z))
-            v[1] = Vector3(v[0].x, v[0].y, v[1].z);
-    }
+    v[1] = KeepAxis(arguments, v[0], v[1]);
     v[1] = ShortWay(v[0], v[1]);
     if (arguments->ContainsText(TweenArgKey::Speed))
         SetDurationFromSpeed(Vector3::Distance(v[0], v[1]));
