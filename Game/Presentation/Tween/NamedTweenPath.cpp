@@ -1,6 +1,7 @@
 #include "Game/Presentation/Tween/NamedTweenPath.h"
 
 #include "Game/Presentation/Tween/TweenArgRead.h"
+#include "Game/Presentation/Tween/TweenEngine.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Debug.h"
@@ -53,6 +54,15 @@ System::ArrayOf<NuvraEngine::Vector3>* NamedTweenPath::GetPath(System::String* n
         (*copy)[i] = (*nodes)[i];
     return copy;
 }
+void NamedTweenPath::OnDrawGizmos()
+{
+    if (!get_enabled() || nodes == nullptr || nodes->GetCount() == 0)
+        return;
+    System::ArrayOf<NuvraEngine::Vector3>* points = Nuvra::Vorpex::NewArray<NuvraEngine::Vector3>(nodes->GetCount());
+    for (int32_t i = 0; i < nodes->GetCount(); ++i)
+        (*points)[i] = (*nodes)[i];
+    TweenEngine::DrawCurvedPath(points, pathColor);
+}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::NamedTweenPath, "Game", "NamedTweenPath", NuvraEngine::kGameScriptImageName,
@@ -61,4 +71,5 @@ VORPEX_BEGIN_CLASS(Game::NamedTweenPath, "Game", "NamedTweenPath", NuvraEngine::
     VORPEX_FIELD(pathColor, kFieldPublic)
     VORPEX_FIELD(nodes, kFieldPublic)
     VORPEX_METHOD(Awake)
+    VORPEX_METHOD(OnDrawGizmos)
 VORPEX_END_CLASS()

@@ -26,6 +26,8 @@ public:
     // A new array of the named path's nodes (any letter case); null, with
     // one log line, for a name no path registered.
     static System::ArrayOf<NuvraEngine::Vector3>* GetPath(System::String* name);
+    // Editor drawing: the curve through the nodes in the path's colour.
+    void OnDrawGizmos();
 
     System::String* pathName;
     NuvraEngine::Color pathColor;

@@ -44,6 +44,9 @@ class ArrayList;
 
 namespace NuvraEngine
 {
+class AudioClip;
+class AudioSource;
+class Texture2D;
 class Transform;
 }
 
@@ -77,6 +80,45 @@ public:
     // A value tween: From and To (float, Vector2, Vector3, Color or Rect),
     // each new value handed to the message under `TweenArgKey::OnUpdate`.
     static void TweenValue(NuvraEngine::GameObject* target, Hashtable* table);
+
+    // --- Colour, fade, audio and sound requests ---------------------------------------
+    // Colour requests cover the object's children too (each with its own
+    // marked copy of the table, children first) unless the include-children
+    // entry is false; colour and audio requests ease with kind 21 unless the
+    // table names one. From-requests set the start colour or sound at once.
+    static void ColorFrom(NuvraEngine::GameObject* target, Hashtable* table);
+    static void ColorFrom(NuvraEngine::GameObject* target, NuvraEngine::Color color, float time);
+    static void ColorTo(NuvraEngine::GameObject* target, Hashtable* table);
+    static void ColorTo(NuvraEngine::GameObject* target, NuvraEngine::Color color, float time);
+    static void FadeFrom(NuvraEngine::GameObject* target, Hashtable* table);
+    static void FadeFrom(NuvraEngine::GameObject* target, float alpha, float time);
+    static void FadeTo(NuvraEngine::GameObject* target, Hashtable* table);
+    static void FadeTo(NuvraEngine::GameObject* target, float alpha, float time);
+    // Colour requests on the fade overlay; without one, an error and nothing.
+    static void CameraFadeFrom(Hashtable* table);
+    static void CameraFadeFrom(float amount, float time);
+    static void CameraFadeTo(Hashtable* table);
+    static void CameraFadeTo(float amount, float time);
+    static void AudioFrom(NuvraEngine::GameObject* target, Hashtable* table);
+    static void AudioFrom(NuvraEngine::GameObject* target, float volume, float pitch, float time);
+    static void AudioTo(NuvraEngine::GameObject* target, Hashtable* table);
+    static void AudioTo(NuvraEngine::GameObject* target, float volume, float pitch, float time);
+    // The clip played once through an audio source of the object.
+    static void PlayOneShotSound(NuvraEngine::GameObject* target, Hashtable* table);
+    static void PlayOneShotSound(NuvraEngine::GameObject* target, NuvraEngine::AudioClip* clip, float delay);
+
+    // --- The fade overlay ----------------------------------------------------------------
+    // One full-screen GUI texture in front of the scene, transparent grey
+    // when made; a second add while it exists returns null.
+    static NuvraEngine::GameObject* fadeOverlay;
+    static NuvraEngine::GameObject* AddFadeOverlay(NuvraEngine::Texture2D* texture, int32_t depth);
+    static NuvraEngine::GameObject* AddFadeOverlay(NuvraEngine::Texture2D* texture);
+    static NuvraEngine::GameObject* AddFadeOverlay();
+    static void SetFadeOverlayDepth(int32_t depth);
+    static void SwapFadeOverlayTexture(NuvraEngine::Texture2D* texture);
+    static void RemoveFadeOverlay();
+    // A screen-sized texture of one colour.
+    static NuvraEngine::Texture2D* ScreenTexture(NuvraEngine::Color color);
 
     // --- Transform requests -------------------------------------------------------
     // Table forms normalise the table, do their kind's own work, write kind
@@ -156,6 +198,42 @@ public:
     static void PlaceOnPath(NuvraEngine::GameObject* target, System::ArrayOf<NuvraEngine::Transform*>* path, float t);
     static void PlaceOnPath(NuvraEngine::Transform* target, System::ArrayOf<NuvraEngine::Vector3>* path, float t);
     static void PlaceOnPath(NuvraEngine::Transform* target, System::ArrayOf<NuvraEngine::Transform*>* path, float t);
+    // Debug lines of a path: straight between its points (polyline) or
+    // along its curve, in the default line colour when none is given. The
+    // gizmo forms draw editor lines; the handle forms have no handles to
+    // draw in the player and log an error per segment. An empty path draws
+    // nothing.
+    static void DrawPolyline(System::ArrayOf<NuvraEngine::Vector3>* path);
+    static void DrawPolyline(System::ArrayOf<NuvraEngine::Vector3>* path, NuvraEngine::Color color);
+    static void DrawPolyline(System::ArrayOf<NuvraEngine::Transform*>* path);
+    static void DrawPolyline(System::ArrayOf<NuvraEngine::Transform*>* path, NuvraEngine::Color color);
+    static void DrawPolylineGizmos(System::ArrayOf<NuvraEngine::Vector3>* path);
+    static void DrawPolylineGizmos(System::ArrayOf<NuvraEngine::Vector3>* path, NuvraEngine::Color color);
+    static void DrawPolylineGizmos(System::ArrayOf<NuvraEngine::Transform*>* path);
+    static void DrawPolylineGizmos(System::ArrayOf<NuvraEngine::Transform*>* path, NuvraEngine::Color color);
+    static void DrawPolylineHandles(System::ArrayOf<NuvraEngine::Vector3>* path);
+    static void DrawPolylineHandles(System::ArrayOf<NuvraEngine::Vector3>* path, NuvraEngine::Color color);
+    static void DrawPolylineHandles(System::ArrayOf<NuvraEngine::Transform*>* path);
+    static void DrawPolylineHandles(System::ArrayOf<NuvraEngine::Transform*>* path, NuvraEngine::Color color);
+    static void DrawCurvedPath(System::ArrayOf<NuvraEngine::Vector3>* path);
+    static void DrawCurvedPath(System::ArrayOf<NuvraEngine::Vector3>* path, NuvraEngine::Color color);
+    static void DrawCurvedPath(System::ArrayOf<NuvraEngine::Transform*>* path);
+    static void DrawCurvedPath(System::ArrayOf<NuvraEngine::Transform*>* path, NuvraEngine::Color color);
+    static void DrawCurvedPathGizmos(System::ArrayOf<NuvraEngine::Vector3>* path);
+    static void DrawCurvedPathGizmos(System::ArrayOf<NuvraEngine::Vector3>* path, NuvraEngine::Color color);
+    static void DrawCurvedPathGizmos(System::ArrayOf<NuvraEngine::Transform*>* path);
+    static void DrawCurvedPathGizmos(System::ArrayOf<NuvraEngine::Transform*>* path, NuvraEngine::Color color);
+    static void DrawCurvedPathHandles(System::ArrayOf<NuvraEngine::Vector3>* path);
+    static void DrawCurvedPathHandles(System::ArrayOf<NuvraEngine::Vector3>* path, NuvraEngine::Color color);
+    static void DrawCurvedPathHandles(System::ArrayOf<NuvraEngine::Transform*>* path);
+    static void DrawCurvedPathHandles(System::ArrayOf<NuvraEngine::Transform*>* path, NuvraEngine::Color color);
+    // The draw-mode texts the two routines compare (exact text equality).
+    static constexpr const char* kGizmoMode = "gizmos";
+    static constexpr const char* kHandleMode = "handles";
+    static void DrawPolylineWith(System::ArrayOf<NuvraEngine::Vector3>* points, NuvraEngine::Color color,
+                                 System::String* mode);
+    static void DrawCurvedPathWith(System::ArrayOf<NuvraEngine::Vector3>* points, NuvraEngine::Color color,
+                                   System::String* mode);
     // Measured over 20 samples per path point.
     static float PathLength(System::ArrayOf<NuvraEngine::Vector3>* path);
     static float PathLength(System::ArrayOf<NuvraEngine::Transform*>* path);
@@ -179,6 +257,16 @@ public:
     static void MoveStep(NuvraEngine::GameObject* target, NuvraEngine::Vector3 position, float time);
     static void LookStep(NuvraEngine::GameObject* target, Hashtable* table);
     static void LookStep(NuvraEngine::GameObject* target, NuvraEngine::Vector3 lookTarget, float time);
+    // Colours of a GUI texture, GUI text, renderer material or light (and,
+    // unless the include-children entry is false, of every descendant first).
+    static void ColorStep(NuvraEngine::GameObject* target, Hashtable* table);
+    static void ColorStep(NuvraEngine::GameObject* target, NuvraEngine::Color color, float time);
+    // The alpha entry copied to the alpha-channel entry, then ColorStep.
+    static void FadeStep(NuvraEngine::GameObject* target, Hashtable* table);
+    static void FadeStep(NuvraEngine::GameObject* target, float alpha, float time);
+    // Volume and pitch of the table's or the object's audio source.
+    static void AudioStep(NuvraEngine::GameObject* target, Hashtable* table);
+    static void AudioStep(NuvraEngine::GameObject* target, float volume, float pitch, float time);
     // Whole and double-precision numbers of the table turned into floats in
     // place (the keys stay as given).
     static void FloatNumbersInPlace(Hashtable* table);
@@ -283,6 +371,13 @@ public:
     void UpdateValueVector3();
     void UpdateValueColor();
     void UpdateValueRect();
+    // Colour, audio and the one-shot sound.
+    void SetupColorTo();
+    void UpdateColorTo();
+    void SetupAudioTo();
+    void UpdateAudioTo();
+    void SetupOneShotSound();
+    void UpdateOneShotSound();
     // Move, scale and look.
     void SetupMoveTo();
     void UpdateMoveTo();
@@ -323,6 +418,9 @@ public:
     // finite, non-negative duration leaves 0 (the tween ends on its next
     // frame) with one warning naming the tween.
     void SetDurationFromSpeed(float distance);
+    // `duration` = amount / rate by the same rule (the one-shot sound: the
+    // clip's length over the pitch).
+    void SetDurationFromRate(float amount, float rate, const char* rateName);
 
     // --- Fields -------------------------------------------------------------------------------
     System::String* tweenId;
@@ -355,6 +453,7 @@ public:
     System::ArrayOf<float>* floatTargets;
     System::ArrayOf<NuvraEngine::Rect>* rectTargets;
     TweenSpline* pathSpline;
+    NuvraEngine::AudioSource* audioSource;
     NuvraEngine::Vector3 positionBeforeStep;
     NuvraEngine::Vector3 positionAfterStep;
     int32_t colorProperty;

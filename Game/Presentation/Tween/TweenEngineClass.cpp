@@ -2,6 +2,7 @@
 #include "Game/Presentation/Tween/TweenEngine.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "ScriptingAPI/Audio/AudioClasses.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -48,6 +49,7 @@ VORPEX_BEGIN_CLASS(Game::TweenEngine, "Game", "TweenEngine", NuvraEngine::kGameS
     VORPEX_FIELD(floatTargets, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(rectTargets, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(pathSpline, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(audioSource, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(positionBeforeStep, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(positionAfterStep, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(colorProperty, kFieldPrivate | kFieldNotSerialized)

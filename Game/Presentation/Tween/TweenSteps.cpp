@@ -7,7 +7,13 @@
 #include "Game/Presentation/Tween/TweenTransformRead.h"
 
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Audio/AudioClasses.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/GUI/GUIElement.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
+#include "ScriptingAPI/Lighting/Light.h"
+#include "ScriptingAPI/Text/Font.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Math/Mathf.h"
@@ -248,5 +254,164 @@ void TweenEngine::LookStep(NuvraEngine::GameObject* target, Hashtable* table)
 void TweenEngine::LookStep(NuvraEngine::GameObject* target, Vector3 lookTarget, float time)
 {
     LookStep(target, ShortTable(TweenArgKey::LookTarget, NuvraEngine::Box(lookTarget), time));
+}
+} // namespace Game
+
+// --- Colour, fade and audio steps --------------------------------------------------
+
+namespace Game
+{
+namespace
+{
+// Which holder a colour step read, so it writes the same one back.
+enum class ColorHolder
+{
+    None,
+    Texture,
+    Text,
+    Renderer,
+    Light,
+};
+
+ColorHolder ReadColor(NuvraEngine::GameObject* target, NuvraEngine::Color& color)
+{
+    if (auto* texture = target->GetComponent<NuvraEngine::GUITexture>(); NuvraEngine::Object::op_Implicit(texture))
+    {
+        color = texture->get_color();
+        return ColorHolder::Texture;
+    }
+    if (auto* text = target->GetComponent<NuvraEngine::GUIText>(); NuvraEngine::Object::op_Implicit(text))
+    {
+        color = text->get_material()->get_color();
+        return ColorHolder::Text;
+    }
+    if (auto* renderer = target->GetComponent<NuvraEngine::Renderer>(); NuvraEngine::Object::op_Implicit(renderer))
+    {
+        color = renderer->get_material()->get_color();
+        return ColorHolder::Renderer;
+    }
+    if (auto* light = target->GetComponent<NuvraEngine::Light>(); NuvraEngine::Object::op_Implicit(light))
+    {
+        color = light->get_color();
+        return ColorHolder::Light;
+    }
+    color = NuvraEngine::Color(0.0f, 0.0f, 0.0f, 0.0f);
+    return ColorHolder::None;
+}
+
+void WriteColor(NuvraEngine::GameObject* target, ColorHolder holder, NuvraEngine::Color color)
+{
+    switch (holder)
+    {
+    case ColorHolder::Texture:
+        target->GetComponent<NuvraEngine::GUITexture>()->set_color(color);
+        break;
+    case ColorHolder::Text:
+        target->GetComponent<NuvraEngine::GUIText>()->get_material()->set_color(color);
+        break;
+    case ColorHolder::Renderer:
+        target->GetComponent<NuvraEngine::Renderer>()->get_material()->set_color(color);
+        break;
+    case ColorHolder::Light:
+        target->GetComponent<NuvraEngine::Light>()->set_color(color);
+        break;
+    case ColorHolder::None:
+        break;
+    }
+}
+
+float DampChannel(float current, float target, float& velocity, float smoothTime)
+{
+    return Mathf::SmoothDamp(current, target, velocity, smoothTime, INFINITY, FrameTime());
+}
+} // namespace
+
+void TweenEngine::ColorStep(NuvraEngine::GameObject* target, Hashtable* table)
+{
+    Transform* transform = TransformOf(target);
+    FloatNumbersInPlace(table);
+    if (ReadBool(table, TweenArgKey::IncludeChildren, true))
+    {
+        for (int32_t i = 0; i < transform->get_childCount(); ++i)
+            ColorStep(transform->GetChild(i)->get_gameObject(), table);
+    }
+    const float smoothTime = SmoothTime(table);
+    // [0] current, [1] target, [2] velocity, [3] result.
+    System::ArrayOf<NuvraEngine::Color>* s = Nuvra::Vorpex::NewArray<NuvraEngine::Color>(4);
+    auto& c = *s;
+    const ColorHolder holder = ReadColor(target, c[0]);
+    c[1] = c[0];
+    const int32_t colorIndex = table->IndexOfText(TweenArgKey::Color);
+    if (colorIndex >= 0)
+    {
+        c[1] = Unbox<NuvraEngine::Color>(table->ValueAt(colorIndex));
+    }
+    else
+    {
+        HasFloat(table, TweenArgKey::Red, c[1].r);
+        HasFloat(table, TweenArgKey::Green, c[1].g);
+        HasFloat(table, TweenArgKey::Blue, c[1].b);
+        HasFloat(table, TweenArgKey::AlphaChannel, c[1].a);
+    }
+    c[3].r = DampChannel(c[0].r, c[1].r, c[2].r, smoothTime);
+    c[3].g = DampChannel(c[0].g, c[1].g, c[2].g, smoothTime);
+    c[3].b = DampChannel(c[0].b, c[1].b, c[2].b, smoothTime);
+    c[3].a = DampChannel(c[0].a, c[1].a, c[2].a, smoothTime);
+    WriteColor(target, holder, c[3]);
+}
+
+void TweenEngine::ColorStep(NuvraEngine::GameObject* target, NuvraEngine::Color color, float time)
+{
+    ColorStep(target, ShortTable(TweenArgKey::Color, NuvraEngine::Box(color), time));
+}
+
+void TweenEngine::FadeStep(NuvraEngine::GameObject* target, Hashtable* table)
+{
+    FloatNumbersInPlace(table);
+    const int32_t alphaIndex = table->IndexOfText(TweenArgKey::Alpha);
+    if (alphaIndex >= 0)
+        table->SetText(TweenArgKey::AlphaChannel, table->ValueAt(alphaIndex));
+    ColorStep(target, table);
+}
+
+void TweenEngine::FadeStep(NuvraEngine::GameObject* target, float alpha, float time)
+{
+    FadeStep(target, ShortTable(TweenArgKey::Alpha, NuvraEngine::BoxFloat(alpha), time));
+}
+
+void TweenEngine::AudioStep(NuvraEngine::GameObject* target, Hashtable* table)
+{
+    TransformOf(target);
+    FloatNumbersInPlace(table);
+    const int32_t sourceIndex = table->IndexOfText(TweenArgKey::AudioSource);
+    NuvraEngine::AudioSource* source = sourceIndex >= 0
+                                           ? AsReference<NuvraEngine::AudioSource>(table->ValueAt(sourceIndex))
+                                           : target->GetComponent<NuvraEngine::AudioSource>();
+    if (!NuvraEngine::Object::op_Implicit(source))
+    {
+        NuvraEngine::Debug::LogError(NewString("Tween Error: an audio step needs an audio source."));
+        return;
+    }
+    const float smoothTime = SmoothTime(table);
+    // [0] current, [1] target, [2] velocity, [3] result: x volume, y pitch.
+    System::ArrayOf<NuvraEngine::Vector2>* s = Nuvra::Vorpex::NewArray<NuvraEngine::Vector2>(4);
+    auto& v = *s;
+    v[0] = v[1] = NuvraEngine::Vector2(source->get_volume(), source->get_pitch());
+    HasFloat(table, TweenArgKey::Volume, v[1].x);
+    HasFloat(table, TweenArgKey::Pitch, v[1].y);
+    const float dt = FrameTime();
+    v[3].x = Mathf::SmoothDampAngle(v[0].x, v[1].x, v[2].x, smoothTime, INFINITY, dt);
+    v[3].y = Mathf::SmoothDampAngle(v[0].y, v[1].y, v[2].y, smoothTime, INFINITY, dt);
+    source->set_volume(v[3].x);
+    source->set_pitch(v[3].y);
+}
+
+void TweenEngine::AudioStep(NuvraEngine::GameObject* target, float volume, float pitch, float time)
+{
+    Hashtable* table = Hashtable::New(3);
+    table->SetText(TweenArgKey::Volume, NuvraEngine::BoxFloat(volume));
+    table->SetText(TweenArgKey::Pitch, NuvraEngine::BoxFloat(pitch));
+    table->SetText(TweenArgKey::Duration, NuvraEngine::BoxFloat(time));
+    AudioStep(target, table);
 }
 } // namespace Game

@@ -50,6 +50,10 @@ const TargetRow kTargetRows[] = {
      &TweenEngine::UpdateValueVector3},
     {TweenKind::Value, TweenVariant::Color, PathRule::Any, &TweenEngine::SetupValueColor, &TweenEngine::UpdateValueColor},
     {TweenKind::Value, TweenVariant::Rect, PathRule::Any, &TweenEngine::SetupValueRect, &TweenEngine::UpdateValueRect},
+    {TweenKind::Color, TweenVariant::To, PathRule::Any, &TweenEngine::SetupColorTo, &TweenEngine::UpdateColorTo},
+    {TweenKind::Audio, TweenVariant::To, PathRule::Any, &TweenEngine::SetupAudioTo, &TweenEngine::UpdateAudioTo},
+    {TweenKind::OneShotSound, nullptr, PathRule::Any, &TweenEngine::SetupOneShotSound,
+     &TweenEngine::UpdateOneShotSound},
     {TweenKind::Move, TweenVariant::To, PathRule::WithPath, &TweenEngine::SetupMovePath, &TweenEngine::UpdateMovePath},
     {TweenKind::Move, TweenVariant::To, PathRule::WithoutPath, &TweenEngine::SetupMoveTo, &TweenEngine::UpdateMoveTo},
     {TweenKind::Move, TweenVariant::By, PathRule::Any, &TweenEngine::SetupMoveBy, &TweenEngine::UpdateMoveBy},
@@ -108,9 +112,13 @@ void TweenEngine::BuildTargets()
 
 void TweenEngine::SetDurationFromSpeed(float distance)
 {
-    const float speed = Unbox<float>(arguments->GetText(TweenArgKey::Speed));
-    const float quotient = distance / speed;
-    if (speed > 0.0f && std::isfinite(quotient))
+    SetDurationFromRate(distance, Unbox<float>(arguments->GetText(TweenArgKey::Speed)), "speed");
+}
+
+void TweenEngine::SetDurationFromRate(float amount, float rate, const char* rateName)
+{
+    const float quotient = amount / rate;
+    if (rate > 0.0f && std::isfinite(quotient))
     {
         duration = quotient;
         return;
@@ -118,8 +126,8 @@ void TweenEngine::SetDurationFromSpeed(float distance)
     // A tween that could never end would never leave the registry either.
     const std::string id(Nuvra::Vorpex::StringToUtf8(tweenId).c_str());
     const std::string name(Nuvra::Vorpex::StringToUtf8(tweenName).c_str());
-    const std::string text = "Tween " + id + (name.empty() ? "" : " (" + name + ")") + ": speed " +
-                             std::to_string(speed) + " gives no duration; it ends on its next frame.";
+    const std::string text = "Tween " + id + (name.empty() ? "" : " (" + name + ")") + ": " + rateName + " " +
+                             std::to_string(rate) + " gives no duration; it ends on its next frame.";
     NuvraEngine::Debug::LogWarning(NewString(text.c_str()));
     duration = 0.0f;
 }
