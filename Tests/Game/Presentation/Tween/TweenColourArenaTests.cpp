@@ -13,6 +13,7 @@
 #include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/GUI/GUIElement.h"
+#include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Lighting/Light.h"
@@ -303,6 +304,62 @@ TEST_F(TweenColourTest, ColourAndAudioStepsAndPathDrawing)
         "1 24 empty forms: 0 log entries",
         "1 handles: polyline 2 errors, curve 60 errors",
         "1 gizmo forms: 0 errors more",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+std::string s_FadeFrames;
+
+// A lit cube seen through the fade overlay: faded to black and back while
+// the cube's own colour tween runs; three frames written.
+void RenderedFade(GameArena& arena)
+{
+    NuvraEngine::Camera* view = NuvraEngine::Camera::get_main();
+    arena.Expect(NuvraEngine::Object::op_Implicit(view), "the arena has a main camera");
+    if (!NuvraEngine::Object::op_Implicit(view))
+        return;
+    view->set_orthographic(true);
+    view->set_orthographicSize(3.0f);
+    view->get_transform()->set_position(Vector3(0, 20, 0));
+    view->get_transform()->LookAt(Vector3(0, 0, 0), Vector3(0, 0, 1));
+    // GUI textures draw through the camera's GUI layer, as on the game's
+    // main camera.
+    if (!NuvraEngine::Object::op_Implicit(view->GetComponent<NuvraEngine::GUILayer>()))
+        view->get_gameObject()->AddComponent<NuvraEngine::GUILayer>();
+    GameObject* cube = Placed("Tween/Cube");
+    TweenEngine::ColorTo(cube, Table({{"color", Box(Color(1, 0.8f, 0, 1))}, {"time", BoxFloat(1.5f)}}));
+    TweenEngine::AddFadeOverlay();
+    TweenEngine::CameraFadeTo(Table({{"amount", BoxFloat(1.0f)}, {"time", BoxFloat(0.5f)},
+                                     {"easing", BoxEase(EaseKind::Linear)}}));
+    NuvraEngine::GUITexture* screen = TweenEngine::fadeOverlay->GetComponent<NuvraEngine::GUITexture>();
+    arena.StepFrames(14);
+    arena.CaptureFrame(s_FadeFrames + "/TweenFade15.png");
+    Trace("overlay alpha %.2f", static_cast<double>(screen->get_color().a));
+    arena.StepFrames(24);
+    arena.CaptureFrame(s_FadeFrames + "/TweenFade40.png");
+    Trace("overlay alpha %.2f", static_cast<double>(screen->get_color().a));
+    TweenEngine::CameraFadeTo(Table({{"amount", BoxFloat(0.0f)}, {"time", BoxFloat(0.5f)}}));
+    arena.StepFrames(50);
+    arena.CaptureFrame(s_FadeFrames + "/TweenFade90.png");
+    Trace("overlay alpha %.2f, cube %s", static_cast<double>(screen->get_color().a), C(MaterialColor(cube)).c_str());
+}
+
+TEST_F(TweenColourTest, ARenderedSceneFadesToBlackAndBackThroughTheOverlay)
+{
+    s_FadeFrames = NUVRA_GAME_TEST_ROOT;
+    const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &RenderedFade, 320, 240, &RegisterTweenProbes);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "15 overlay alpha 0.47",
+        "40 overlay alpha 1.00",
+        "91 overlay alpha 0.00, cube (1.00, 0.80, 0.00, 1.00)",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
