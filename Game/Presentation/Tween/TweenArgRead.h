@@ -66,6 +66,17 @@ T* ExactReference(System::Object* value)
     return value != nullptr && value->GetScriptingClass() == T::VorpexClass() ? static_cast<T*>(value) : nullptr;
 }
 
+// The float entry under the key into value; false (value kept) when the
+// table has no such entry.
+inline bool ReadFloatEntry(System::Collections::Hashtable* table, const char* key, float& value)
+{
+    const int32_t index = table->IndexOfText(key);
+    if (index < 0)
+        return false;
+    value = Unbox<float>(table->ValueAt(index));
+    return true;
+}
+
 [[noreturn]] inline void RaiseIndexOutOfRange()
 {
     Nuvra::Vorpex::RaiseException(System::IndexOutOfRangeException::VorpexClass(),

@@ -24,15 +24,6 @@ using namespace TweenArgRead;
 using NuvraEngine::Color;
 using NuvraEngine::Vector2;
 
-bool HasFloat(Hashtable* args, const char* key, float& value)
-{
-    const int32_t index = args->IndexOfText(key);
-    if (index < 0)
-        return false;
-    value = Unbox<float>(args->ValueAt(index));
-    return true;
-}
-
 Color Eased(EaseCurveFunction curve, Color from, Color to, float t)
 {
     return Color(curve(from.r, to.r, t), curve(from.g, to.g, t), curve(from.b, to.b, t), curve(from.a, to.a, t));
@@ -91,13 +82,13 @@ void TweenEngine::SetupColorTo()
         }
         else
         {
-            HasFloat(arguments, TweenArgKey::Red, to.r);
-            HasFloat(arguments, TweenArgKey::Green, to.g);
-            HasFloat(arguments, TweenArgKey::Blue, to.b);
-            HasFloat(arguments, TweenArgKey::AlphaChannel, to.a);
+            ReadFloatEntry(arguments, TweenArgKey::Red, to.r);
+            ReadFloatEntry(arguments, TweenArgKey::Green, to.g);
+            ReadFloatEntry(arguments, TweenArgKey::Blue, to.b);
+            ReadFloatEntry(arguments, TweenArgKey::AlphaChannel, to.a);
         }
-        if (!HasFloat(arguments, TweenArgKey::Amount, to.a))
-            HasFloat(arguments, TweenArgKey::Alpha, to.a);
+        if (!ReadFloatEntry(arguments, TweenArgKey::Amount, to.a))
+            ReadFloatEntry(arguments, TweenArgKey::Alpha, to.a);
     }
 }
 
@@ -151,8 +142,8 @@ void TweenEngine::SetupAudioTo()
     vector2Targets = Nuvra::Vorpex::NewArray<Vector2>(3);
     auto& v = *vector2Targets;
     v[0] = v[1] = Vector2(audioSource->get_volume(), audioSource->get_pitch());
-    HasFloat(arguments, TweenArgKey::Volume, v[1].x);
-    HasFloat(arguments, TweenArgKey::Pitch, v[1].y);
+    ReadFloatEntry(arguments, TweenArgKey::Volume, v[1].x);
+    ReadFloatEntry(arguments, TweenArgKey::Pitch, v[1].y);
 }
 
 void TweenEngine::UpdateAudioTo()
@@ -179,9 +170,9 @@ void TweenEngine::SetupOneShotSound()
     NuvraEngine::AudioClip* clip = AsReference<NuvraEngine::AudioClip>(arguments->GetText(TweenArgKey::Clip));
     audioSource->set_clip(clip);
     float value = 0.0f;
-    if (HasFloat(arguments, TweenArgKey::Pitch, value))
+    if (ReadFloatEntry(arguments, TweenArgKey::Pitch, value))
         audioSource->set_pitch(value);
-    if (HasFloat(arguments, TweenArgKey::Volume, value))
+    if (ReadFloatEntry(arguments, TweenArgKey::Volume, value))
         audioSource->set_volume(value);
     // A pitch of 0 would never end the tween: it gets no duration and one
     // warning instead.

@@ -2,6 +2,7 @@
 // kinds, and the camera fade overlay they fade.
 
 #include "Game/Presentation/Tween/TweenArgRead.h"
+#include "Game/Presentation/Tween/TweenColorHolder.h"
 #include "Game/Presentation/Tween/TweenEngine.h"
 
 #include "Platform/Vorpex/ManagedString.h"
@@ -47,53 +48,6 @@ void Queue(GameObject* target, Hashtable* args, const char* kind, const char* va
         args->SetText(TweenArgKey::Variant, NewString(variant));
     TweenEngine::Launch(target, args);
 }
-
-bool ReadFloat(Hashtable* args, const char* key, float& value)
-{
-    const int32_t index = args->IndexOfText(key);
-    if (index < 0)
-        return false;
-    value = Unbox<float>(args->ValueAt(index));
-    return true;
-}
-
-// The first colour holder of the object: GUI texture, GUI text material,
-// renderer material, light.
-struct Holder
-{
-    NuvraEngine::GUITexture* m_Texture = nullptr;
-    NuvraEngine::Material* m_Material = nullptr;
-    NuvraEngine::Light* m_Light = nullptr;
-
-    explicit Holder(GameObject* object)
-    {
-        if (auto* texture = object->GetComponent<NuvraEngine::GUITexture>(); NuvraEngine::Object::op_Implicit(texture))
-            m_Texture = texture;
-        else if (auto* text = object->GetComponent<NuvraEngine::GUIText>(); NuvraEngine::Object::op_Implicit(text))
-            m_Material = text->get_material();
-        else if (auto* renderer = object->GetComponent<NuvraEngine::Renderer>();
-                 NuvraEngine::Object::op_Implicit(renderer))
-            m_Material = renderer->get_material();
-        else if (auto* light = object->GetComponent<NuvraEngine::Light>(); NuvraEngine::Object::op_Implicit(light))
-            m_Light = light;
-    }
-    bool Has() const { return m_Texture != nullptr || m_Material != nullptr || m_Light != nullptr; }
-    Color Read() const
-    {
-        return m_Texture != nullptr ? m_Texture->get_color()
-               : m_Material != nullptr ? m_Material->get_color()
-                                       : m_Light->get_color();
-    }
-    void Write(Color color) const
-    {
-        if (m_Texture != nullptr)
-            m_Texture->set_color(color);
-        else if (m_Material != nullptr)
-            m_Material->set_color(color);
-        else if (m_Light != nullptr)
-            m_Light->set_color(color);
-    }
-};
 
 using ColorRequest = void (*)(GameObject*, Hashtable*);
 
@@ -152,7 +106,7 @@ void TweenEngine::ColorFrom(GameObject* target, Hashtable* table)
         RaiseNullReference();
     ForEachChild(target, args, [](GameObject* child, Hashtable* copy) { ColorFrom(child, copy); });
     DefaultEasing(args);
-    const Holder holder(target);
+    const TweenColorHolder holder(target);
     Color back(0.0f, 0.0f, 0.0f, 0.0f);
     if (holder.Has())
         back = holder.Read();
@@ -164,14 +118,14 @@ void TweenEngine::ColorFrom(GameObject* target, Hashtable* table)
     }
     else
     {
-        ReadFloat(args, TweenArgKey::Red, start.r);
-        ReadFloat(args, TweenArgKey::Green, start.g);
-        ReadFloat(args, TweenArgKey::Blue, start.b);
-        ReadFloat(args, TweenArgKey::AlphaChannel, start.a);
+        ReadFloatEntry(args, TweenArgKey::Red, start.r);
+        ReadFloatEntry(args, TweenArgKey::Green, start.g);
+        ReadFloatEntry(args, TweenArgKey::Blue, start.b);
+        ReadFloatEntry(args, TweenArgKey::AlphaChannel, start.a);
     }
-    if (ReadFloat(args, TweenArgKey::Amount, start.a))
+    if (ReadFloatEntry(args, TweenArgKey::Amount, start.a))
         args->Remove(NewString(TweenArgKey::Amount));
-    else if (ReadFloat(args, TweenArgKey::Alpha, start.a))
+    else if (ReadFloatEntry(args, TweenArgKey::Alpha, start.a))
         args->Remove(NewString(TweenArgKey::Alpha));
     holder.Write(start);
     args->SetText(TweenArgKey::Color, NuvraEngine::Box(back));
@@ -262,8 +216,8 @@ void TweenEngine::AudioFrom(GameObject* target, Hashtable* table)
     const float pitch = source->get_pitch();
     float startVolume = volume;
     float startPitch = pitch;
-    ReadFloat(args, TweenArgKey::Volume, startVolume);
-    ReadFloat(args, TweenArgKey::Pitch, startPitch);
+    ReadFloatEntry(args, TweenArgKey::Volume, startVolume);
+    ReadFloatEntry(args, TweenArgKey::Pitch, startPitch);
     source->set_volume(startVolume);
     source->set_pitch(startPitch);
     args->SetText(TweenArgKey::Volume, NuvraEngine::BoxFloat(volume));

@@ -3,6 +3,7 @@
 // kept between calls.
 
 #include "Game/Presentation/Tween/TweenArgRead.h"
+#include "Game/Presentation/Tween/TweenColorHolder.h"
 #include "Game/Presentation/Tween/TweenEngine.h"
 #include "Game/Presentation/Tween/TweenTransformRead.h"
 
@@ -40,15 +41,6 @@ float FrameTime()
     return NuvraEngine::Time::get_deltaTime();
 }
 
-bool HasFloat(Hashtable* args, const char* key, float& value)
-{
-    const int32_t index = args->IndexOfText(key);
-    if (index < 0)
-        return false;
-    value = Unbox<float>(args->ValueAt(index));
-    return true;
-}
-
 bool ReadBool(Hashtable* args, const char* key, bool fallback)
 {
     const int32_t index = args->IndexOfText(key);
@@ -59,7 +51,7 @@ bool ReadBool(Hashtable* args, const char* key, bool fallback)
 float SmoothTime(Hashtable* args)
 {
     float duration = 0.0f;
-    if (HasFloat(args, TweenArgKey::Duration, duration))
+    if (ReadFloatEntry(args, TweenArgKey::Duration, duration))
         return duration * TweenDefaults::updateTimeFactor;
     return TweenDefaults::updateTime;
 }
@@ -67,18 +59,18 @@ float SmoothTime(Hashtable* args)
 float LookSmoothTime(Hashtable* args)
 {
     float time = 0.0f;
-    if (HasFloat(args, TweenArgKey::LookTime, time))
+    if (ReadFloatEntry(args, TweenArgKey::LookTime, time))
         return time * TweenDefaults::updateTimeFactor;
-    if (HasFloat(args, TweenArgKey::Duration, time))
+    if (ReadFloatEntry(args, TweenArgKey::Duration, time))
         return time * 0.15f * TweenDefaults::updateTimeFactor;
     return TweenDefaults::updateTime;
 }
 
 void AxisReplace(Hashtable* args, Vector3& goal)
 {
-    HasFloat(args, TweenArgKey::X, goal.x);
-    HasFloat(args, TweenArgKey::Y, goal.y);
-    HasFloat(args, TweenArgKey::Z, goal.z);
+    ReadFloatEntry(args, TweenArgKey::X, goal.x);
+    ReadFloatEntry(args, TweenArgKey::Y, goal.y);
+    ReadFloatEntry(args, TweenArgKey::Z, goal.z);
 }
 
 // [0] current, [1] target, [2] velocity, [3] result: new on every call, so
@@ -263,63 +255,6 @@ namespace Game
 {
 namespace
 {
-// Which holder a colour step read, so it writes the same one back.
-enum class ColorHolder
-{
-    None,
-    Texture,
-    Text,
-    Renderer,
-    Light,
-};
-
-ColorHolder ReadColor(NuvraEngine::GameObject* target, NuvraEngine::Color& color)
-{
-    if (auto* texture = target->GetComponent<NuvraEngine::GUITexture>(); NuvraEngine::Object::op_Implicit(texture))
-    {
-        color = texture->get_color();
-        return ColorHolder::Texture;
-    }
-    if (auto* text = target->GetComponent<NuvraEngine::GUIText>(); NuvraEngine::Object::op_Implicit(text))
-    {
-        color = text->get_material()->get_color();
-        return ColorHolder::Text;
-    }
-    if (auto* renderer = target->GetComponent<NuvraEngine::Renderer>(); NuvraEngine::Object::op_Implicit(renderer))
-    {
-        color = renderer->get_material()->get_color();
-        return ColorHolder::Renderer;
-    }
-    if (auto* light = target->GetComponent<NuvraEngine::Light>(); NuvraEngine::Object::op_Implicit(light))
-    {
-        color = light->get_color();
-        return ColorHolder::Light;
-    }
-    color = NuvraEngine::Color(0.0f, 0.0f, 0.0f, 0.0f);
-    return ColorHolder::None;
-}
-
-void WriteColor(NuvraEngine::GameObject* target, ColorHolder holder, NuvraEngine::Color color)
-{
-    switch (holder)
-    {
-    case ColorHolder::Texture:
-        target->GetComponent<NuvraEngine::GUITexture>()->set_color(color);
-        break;
-    case ColorHolder::Text:
-        target->GetComponent<NuvraEngine::GUIText>()->get_material()->set_color(color);
-        break;
-    case ColorHolder::Renderer:
-        target->GetComponent<NuvraEngine::Renderer>()->get_material()->set_color(color);
-        break;
-    case ColorHolder::Light:
-        target->GetComponent<NuvraEngine::Light>()->set_color(color);
-        break;
-    case ColorHolder::None:
-        break;
-    }
-}
-
 float DampChannel(float current, float target, float& velocity, float smoothTime)
 {
     return Mathf::SmoothDamp(current, target, velocity, smoothTime, INFINITY, FrameTime());
@@ -339,7 +274,8 @@ void TweenEngine::ColorStep(NuvraEngine::GameObject* target, Hashtable* table)
     // [0] current, [1] target, [2] velocity, [3] result.
     System::ArrayOf<NuvraEngine::Color>* s = Nuvra::Vorpex::NewArray<NuvraEngine::Color>(4);
     auto& c = *s;
-    const ColorHolder holder = ReadColor(target, c[0]);
+    const TweenColorHolder holder(target);
+    c[0] = holder.Read();
     c[1] = c[0];
     const int32_t colorIndex = table->IndexOfText(TweenArgKey::Color);
     if (colorIndex >= 0)
@@ -348,16 +284,16 @@ void TweenEngine::ColorStep(NuvraEngine::GameObject* target, Hashtable* table)
     }
     else
     {
-        HasFloat(table, TweenArgKey::Red, c[1].r);
-        HasFloat(table, TweenArgKey::Green, c[1].g);
-        HasFloat(table, TweenArgKey::Blue, c[1].b);
-        HasFloat(table, TweenArgKey::AlphaChannel, c[1].a);
+        ReadFloatEntry(table, TweenArgKey::Red, c[1].r);
+        ReadFloatEntry(table, TweenArgKey::Green, c[1].g);
+        ReadFloatEntry(table, TweenArgKey::Blue, c[1].b);
+        ReadFloatEntry(table, TweenArgKey::AlphaChannel, c[1].a);
     }
     c[3].r = DampChannel(c[0].r, c[1].r, c[2].r, smoothTime);
     c[3].g = DampChannel(c[0].g, c[1].g, c[2].g, smoothTime);
     c[3].b = DampChannel(c[0].b, c[1].b, c[2].b, smoothTime);
     c[3].a = DampChannel(c[0].a, c[1].a, c[2].a, smoothTime);
-    WriteColor(target, holder, c[3]);
+    holder.Write(c[3]);
 }
 
 void TweenEngine::ColorStep(NuvraEngine::GameObject* target, NuvraEngine::Color color, float time)
@@ -397,8 +333,8 @@ void TweenEngine::AudioStep(NuvraEngine::GameObject* target, Hashtable* table)
     System::ArrayOf<NuvraEngine::Vector2>* s = Nuvra::Vorpex::NewArray<NuvraEngine::Vector2>(4);
     auto& v = *s;
     v[0] = v[1] = NuvraEngine::Vector2(source->get_volume(), source->get_pitch());
-    HasFloat(table, TweenArgKey::Volume, v[1].x);
-    HasFloat(table, TweenArgKey::Pitch, v[1].y);
+    ReadFloatEntry(table, TweenArgKey::Volume, v[1].x);
+    ReadFloatEntry(table, TweenArgKey::Pitch, v[1].y);
     const float dt = FrameTime();
     v[3].x = Mathf::SmoothDampAngle(v[0].x, v[1].x, v[2].x, smoothTime, INFINITY, dt);
     v[3].y = Mathf::SmoothDampAngle(v[0].y, v[1].y, v[2].y, smoothTime, INFINITY, dt);
