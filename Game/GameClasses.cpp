@@ -944,6 +944,7 @@ void RegisterGameClasses()
     RegisterWorldBehaviourClasses();
     RegisterMoverClasses();
     RegisterTweenClasses();
+    TweenEngine::InstallServices();
     // The sound player, debug-overlay switches, patrol mover, blinking
     // light, lock indicator, delayed activator, exit trigger and markers.
     RegisterSceneComponentClasses();

@@ -9,11 +9,15 @@
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Math/ValueTypeSupport.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace Bench
 {
@@ -138,4 +142,92 @@ void PlainFrames(benchmark::State& state)
 
 BENCHMARK(TweenFrames)->Name("ValueTweens2000x60/TweenEngine")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainFrames)->Name("ValueTweens2000x60/PlainLoop")->Unit(benchmark::kMillisecond);
+
+// 2,000 move tweens (and 2,000 that also turn toward a look target each
+// late frame) against the same eased positions written through the
+// transforms in a plain loop (and the same turn through LookAt).
+struct MoveSet
+{
+    System::ArrayOf<Game::TweenEngine*>* m_Tweens = nullptr;
+    System::ArrayOf<NuvraEngine::Transform*>* m_Plain = nullptr;
+};
+MoveSet s_Moves[2];
+
+const NuvraEngine::Vector3 kMoveGoal(10.0f, 0.0f, 5.0f);
+const NuvraEngine::Vector3 kLookPoint(0.0f, 0.0f, 50.0f);
+
+MoveSet& PrepareMoves(bool look)
+{
+    Prepare();
+    MoveSet& set = s_Moves[look ? 1 : 0];
+    if (set.m_Tweens != nullptr)
+        return set;
+    set.m_Tweens = Nuvra::Vorpex::NewArray<Game::TweenEngine*>(kTweens);
+    set.m_Plain = Nuvra::Vorpex::NewArray<NuvraEngine::Transform*>(kTweens);
+    for (int32_t i = 0; i < kTweens; ++i)
+    {
+        GameObject* object = GameObject::New(NewString("Moved"));
+        System::Collections::Hashtable* table = System::Collections::Hashtable::New(4);
+        table->SetText(Game::TweenArgKey::Position, NuvraEngine::Box(kMoveGoal));
+        table->SetText(Game::TweenArgKey::Duration, NuvraEngine::BoxFloat(kDuration));
+        table->SetText(Game::TweenArgKey::EaseKind, NewString("InOutSine"));
+        if (look)
+            table->SetText(Game::TweenArgKey::LookTarget, NuvraEngine::Box(kLookPoint));
+        Game::TweenEngine::MoveTo(object, table);
+        Game::TweenEngine* tween = object->GetComponent<Game::TweenEngine>();
+        tween->BeginTween();
+        (*set.m_Tweens)[i] = tween;
+        (*set.m_Plain)[i] = GameObject::New(NewString("Plain"))->get_transform();
+    }
+    return set;
+}
+
+void MoveTweenFrames(benchmark::State& state, bool look)
+{
+    MoveSet& set = PrepareMoves(look);
+    for (auto _ : state)
+    {
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            for (int32_t i = 0; i < kTweens; ++i)
+                (*set.m_Tweens)[i]->Update();
+            if (look)
+                for (int32_t i = 0; i < kTweens; ++i)
+                    (*set.m_Tweens)[i]->LateUpdate();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kTweens * kFrames);
+}
+
+void MovePlainFrames(benchmark::State& state, bool look)
+{
+    MoveSet& set = PrepareMoves(look);
+    std::vector<float> elapsed(kTweens, 0.0f);
+    for (auto _ : state)
+    {
+        const float delta = NuvraEngine::Time::get_deltaTime();
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            for (int32_t i = 0; i < kTweens; ++i)
+            {
+                NuvraEngine::Transform* transform = (*set.m_Plain)[i];
+                const float t = elapsed[i] / kDuration;
+                const NuvraEngine::Vector3 from(0.0f, 0.0f, 0.0f);
+                transform->set_position(NuvraEngine::Vector3(Game::TweenEngine::EaseInOutSine(from.x, kMoveGoal.x, t),
+                                                             Game::TweenEngine::EaseInOutSine(from.y, kMoveGoal.y, t),
+                                                             Game::TweenEngine::EaseInOutSine(from.z, kMoveGoal.z, t)));
+                elapsed[i] += delta;
+            }
+            if (look)
+                for (int32_t i = 0; i < kTweens; ++i)
+                    Game::TweenEngine::LookStep((*set.m_Plain)[i]->get_gameObject(), kLookPoint, 1.0f);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kTweens * kFrames);
+}
+
+BENCHMARK_CAPTURE(MoveTweenFrames, move, false)->Name("MoveTweens2000x60/TweenEngine")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MovePlainFrames, move, false)->Name("MoveTweens2000x60/PlainLoop")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MoveTweenFrames, look, true)->Name("LookingMoveTweens2000x60/TweenEngine")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MovePlainFrames, look, true)->Name("LookingMoveTweens2000x60/PlainLoop")->Unit(benchmark::kMillisecond);
 } // namespace

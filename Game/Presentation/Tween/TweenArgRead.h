@@ -57,4 +57,44 @@ inline System::String* Text(System::Object* value)
 {
     return AsReference<System::String>(value);
 }
+
+// A reference of exactly class T; null for anything else (entries that may
+// hold one of several types are told apart by their exact type).
+template <class T>
+T* ExactReference(System::Object* value)
+{
+    return value != nullptr && value->GetScriptingClass() == T::VorpexClass() ? static_cast<T*>(value) : nullptr;
+}
+
+// The float entry under the key into value; false (value kept) when the
+// table has no such entry.
+inline bool ReadFloatEntry(System::Collections::Hashtable* table, const char* key, float& value)
+{
+    const int32_t index = table->IndexOfText(key);
+    if (index < 0)
+        return false;
+    value = Unbox<float>(table->ValueAt(index));
+    return true;
+}
+
+[[noreturn]] inline void RaiseIndexOutOfRange()
+{
+    Nuvra::Vorpex::RaiseException(System::IndexOutOfRangeException::VorpexClass(),
+                                  "Index was outside the bounds of the array.");
+}
+
+// The array's element, checked as the runtime's array access checks it.
+template <class T>
+T& CheckedAt(System::ArrayOf<T>* array, int32_t index)
+{
+    if (array == nullptr)
+        RaiseNullReference();
+    if (index < 0 || index >= array->GetLength())
+        RaiseIndexOutOfRange();
+    return (*array)[index];
+}
+
+// ASCII letters lower-cased, everything else kept: the invariant rules for
+// the key and name texts the library compares.
+System::String* LowerCased(System::String* text);
 } // namespace Game::TweenArgRead

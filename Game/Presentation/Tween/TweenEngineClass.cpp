@@ -1,6 +1,8 @@
+#include "Game/Presentation/Tween/NamedTweenPath.h"
 #include "Game/Presentation/Tween/TweenEngine.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "ScriptingAPI/Audio/AudioClasses.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -9,6 +11,8 @@ namespace Game
 void RegisterTweenClasses()
 {
     TweenEngine::VorpexClass();
+    TweenEngine::TweenSpline::VorpexClass();
+    NamedTweenPath::VorpexClass();
     Nuvra::Vorpex::ClassOf<EaseKind>();
     Nuvra::Vorpex::ClassOf<LoopKind>();
     Nuvra::Vorpex::ClassOf<TweenColorProperty>();
@@ -44,6 +48,8 @@ VORPEX_BEGIN_CLASS(Game::TweenEngine, "Game", "TweenEngine", NuvraEngine::kGameS
     VORPEX_FIELD(colorTargets, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(floatTargets, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(rectTargets, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(pathSpline, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(audioSource, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(positionBeforeStep, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(positionAfterStep, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(colorProperty, kFieldPrivate | kFieldNotSerialized)
@@ -60,7 +66,13 @@ VORPEX_BEGIN_CLASS(Game::TweenEngine, "Game", "TweenEngine", NuvraEngine::kGameS
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(FixedUpdate)
+    VORPEX_METHOD(LateUpdate)
     VORPEX_METHOD(OnEnable)
     VORPEX_METHOD(DelayRoutine)
     VORPEX_METHOD(RestartRoutine)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::TweenEngine::TweenSpline, "Game", "TweenSpline", NuvraEngine::kGameScriptImageName, 0)
+    VORPEX_FIELD(points, kFieldPublic | kFieldNotSerialized)
+    VORPEX_DECLARED_IN(Game::TweenEngine)
 VORPEX_END_CLASS()

@@ -199,6 +199,17 @@ void TweenEngine::FixedUpdate()
         FinishTween();
 }
 
+void TweenEngine::LateUpdate()
+{
+    // After the frame's step: a move, shake or punch with a look target
+    // turns toward it from where the step put it.
+    if (!isRunning || arguments == nullptr || !arguments->ContainsText(TweenArgKey::LookTarget))
+        return;
+    if (Nuvra::Vorpex::TextEquals(kind, TweenKind::Move) || Nuvra::Vorpex::TextEquals(kind, TweenKind::Shake) ||
+        Nuvra::Vorpex::TextEquals(kind, TweenKind::Punch))
+        LookStep(get_gameObject(), arguments);
+}
+
 void TweenEngine::OnEnable()
 {
     if (!isPaused)

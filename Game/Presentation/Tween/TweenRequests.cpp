@@ -22,8 +22,9 @@ using namespace TweenArgRead;
 constexpr char kIdAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01234567";
 static_assert(sizeof(kIdAlphabet) - 1 == 60, "the id alphabet has 60 characters");
 constexpr int32_t kIdLength = 15;
+} // namespace
 
-System::String* LowerCased(System::String* text)
+System::String* TweenArgRead::LowerCased(System::String* text)
 {
     const int32_t length = text->GetLength();
     System::String* lower = System::NewStringOfLength(length);
@@ -33,7 +34,6 @@ System::String* LowerCased(System::String* text)
         to[i] = from[i] >= u'A' && from[i] <= u'Z' ? static_cast<char16_t>(from[i] + (u'a' - u'A')) : from[i];
     return lower;
 }
-} // namespace
 
 System::Collections::ArrayList* TweenEngine::registry = nullptr;
 
@@ -64,10 +64,21 @@ Hashtable* TweenEngine::NormalizeArgs(Hashtable* table)
 {
     if (table == nullptr)
         RaiseNullReference();
+    Hashtable* result = Hashtable::New(table->get_Count());
+    FloatNumbersInPlace(table);
+    // Keys are texts; another key object has no lower-case form here.
+    for (int32_t i = 0; i < table->get_Count(); ++i)
+        result->Add(LowerCased(Text(table->KeyAt(i))), table->ValueAt(i));
+    return result;
+}
+
+void TweenEngine::FloatNumbersInPlace(Hashtable* table)
+{
+    if (table == nullptr)
+        RaiseNullReference();
     // The given table changes while its entries are walked, so the walk
     // goes over a copy.
     Hashtable* working = Hashtable::New(table->get_Count());
-    Hashtable* result = Hashtable::New(table->get_Count());
     for (int32_t i = 0; i < table->get_Count(); ++i)
         working->Add(table->KeyAt(i), table->ValueAt(i));
     for (int32_t i = 0; i < working->get_Count(); ++i)
@@ -80,10 +91,6 @@ Hashtable* TweenEngine::NormalizeArgs(Hashtable* table)
         else if (IsBoxed<double>(value))
             table->set_Item(working->KeyAt(i), NuvraEngine::BoxFloat(static_cast<float>(Unbox<double>(value))));
     }
-    // Keys are texts; another key object has no lower-case form here.
-    for (int32_t i = 0; i < table->get_Count(); ++i)
-        result->Add(LowerCased(Text(table->KeyAt(i))), table->ValueAt(i));
-    return result;
 }
 
 void TweenEngine::Launch(NuvraEngine::GameObject* target, Hashtable* table)

@@ -7,6 +7,7 @@
 
 #include "Platform/Vorpex/ManagedArrayList.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Audio/AudioClasses.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Platform/Time.h"
@@ -52,8 +53,8 @@ void TweenEngine::BeginTween()
         ResolveConflicts();
         BuildTargets();
     }
-    // The one-shot sound kind plays its clip here; it comes with the audio
-    // source tweens.
+    if (Nuvra::Vorpex::TextEquals(kind, TweenKind::OneShotSound) && audioSource != nullptr)
+        audioSource->PlayOneShot(audioSource->get_clip(), 1.0f);
     isRunning = true;
 }
 
@@ -105,7 +106,8 @@ void TweenEngine::StepTween()
 
 void TweenEngine::AdvanceProgress()
 {
-    const float now = NuvraEngine::Time::get_realtimeSinceStartup();
+    // The real-time clock is read only by the tweens that run on it.
+    const float now = useRealTime ? NuvraEngine::Time::get_realtimeSinceStartup() : lastRealTime;
     elapsed += useRealTime ? now - lastRealTime : NuvraEngine::Time::get_deltaTime();
     if (duration == 0.0f)
     {

@@ -50,6 +50,31 @@ const TargetRow kTargetRows[] = {
      &TweenEngine::UpdateValueVector3},
     {TweenKind::Value, TweenVariant::Color, PathRule::Any, &TweenEngine::SetupValueColor, &TweenEngine::UpdateValueColor},
     {TweenKind::Value, TweenVariant::Rect, PathRule::Any, &TweenEngine::SetupValueRect, &TweenEngine::UpdateValueRect},
+    {TweenKind::Color, TweenVariant::To, PathRule::Any, &TweenEngine::SetupColorTo, &TweenEngine::UpdateColorTo},
+    {TweenKind::Audio, TweenVariant::To, PathRule::Any, &TweenEngine::SetupAudioTo, &TweenEngine::UpdateAudioTo},
+    {TweenKind::OneShotSound, nullptr, PathRule::Any, &TweenEngine::SetupOneShotSound,
+     &TweenEngine::UpdateOneShotSound},
+    {TweenKind::Move, TweenVariant::To, PathRule::WithPath, &TweenEngine::SetupMovePath, &TweenEngine::UpdateMovePath},
+    {TweenKind::Move, TweenVariant::To, PathRule::WithoutPath, &TweenEngine::SetupMoveTo, &TweenEngine::UpdateMoveTo},
+    {TweenKind::Move, TweenVariant::By, PathRule::Any, &TweenEngine::SetupMoveBy, &TweenEngine::UpdateMoveBy},
+    {TweenKind::Move, TweenVariant::Add, PathRule::Any, &TweenEngine::SetupMoveBy, &TweenEngine::UpdateMoveBy},
+    {TweenKind::Scale, TweenVariant::To, PathRule::Any, &TweenEngine::SetupScaleTo, &TweenEngine::UpdateScale},
+    {TweenKind::Scale, TweenVariant::By, PathRule::Any, &TweenEngine::SetupScaleBy, &TweenEngine::UpdateScale},
+    {TweenKind::Scale, TweenVariant::Add, PathRule::Any, &TweenEngine::SetupScaleAdd, &TweenEngine::UpdateScale},
+    {TweenKind::Rotate, TweenVariant::To, PathRule::Any, &TweenEngine::SetupRotateTo, &TweenEngine::UpdateRotateTo},
+    {TweenKind::Rotate, TweenVariant::Add, PathRule::Any, &TweenEngine::SetupRotateAdd, &TweenEngine::UpdateRotateAdd},
+    {TweenKind::Rotate, TweenVariant::By, PathRule::Any, &TweenEngine::SetupRotateBy, &TweenEngine::UpdateRotateAdd},
+    {TweenKind::Shake, TweenVariant::Position, PathRule::Any, &TweenEngine::SetupShakePosition,
+     &TweenEngine::UpdateShakePosition},
+    {TweenKind::Shake, TweenVariant::Scale, PathRule::Any, &TweenEngine::SetupShakeScale, &TweenEngine::UpdateShakeScale},
+    {TweenKind::Shake, TweenVariant::Rotation, PathRule::Any, &TweenEngine::SetupShakeRotation,
+     &TweenEngine::UpdateShakeRotation},
+    {TweenKind::Punch, TweenVariant::Position, PathRule::Any, &TweenEngine::SetupPunchPosition,
+     &TweenEngine::UpdatePunchPosition},
+    {TweenKind::Punch, TweenVariant::Rotation, PathRule::Any, &TweenEngine::SetupPunchRotation,
+     &TweenEngine::UpdatePunchRotation},
+    {TweenKind::Punch, TweenVariant::Scale, PathRule::Any, &TweenEngine::SetupPunchScale, &TweenEngine::UpdatePunchScale},
+    {TweenKind::Look, TweenVariant::To, PathRule::Any, &TweenEngine::SetupLookTo, &TweenEngine::UpdateLookTo},
 };
 
 template <class T>
@@ -77,17 +102,23 @@ void TweenEngine::BuildTargets()
             continue;
         if ((row.m_Path == PathRule::WithPath && !hasPath) || (row.m_Path == PathRule::WithoutPath && hasPath))
             continue;
-        (this->*row.m_Build)();
+        // A builder that gives up (a one-point path, a look without a
+        // target) unbinds the step again, so the tween changes nothing.
         applyStep = row.m_Step;
+        (this->*row.m_Build)();
         return;
     }
 }
 
 void TweenEngine::SetDurationFromSpeed(float distance)
 {
-    const float speed = Unbox<float>(arguments->GetText(TweenArgKey::Speed));
-    const float quotient = distance / speed;
-    if (speed > 0.0f && std::isfinite(quotient))
+    SetDurationFromRate(distance, Unbox<float>(arguments->GetText(TweenArgKey::Speed)), "speed");
+}
+
+void TweenEngine::SetDurationFromRate(float amount, float rate, const char* rateName)
+{
+    const float quotient = amount / rate;
+    if (rate > 0.0f && std::isfinite(quotient))
     {
         duration = quotient;
         return;
@@ -95,8 +126,8 @@ void TweenEngine::SetDurationFromSpeed(float distance)
     // A tween that could never end would never leave the registry either.
     const std::string id(Nuvra::Vorpex::StringToUtf8(tweenId).c_str());
     const std::string name(Nuvra::Vorpex::StringToUtf8(tweenName).c_str());
-    const std::string text = "Tween " + id + (name.empty() ? "" : " (" + name + ")") + ": speed " +
-                             std::to_string(speed) + " gives no duration; it ends on its next frame.";
+    const std::string text = "Tween " + id + (name.empty() ? "" : " (" + name + ")") + ": " + rateName + " " +
+                             std::to_string(rate) + " gives no duration; it ends on its next frame.";
     NuvraEngine::Debug::LogWarning(NewString(text.c_str()));
     duration = 0.0f;
 }

@@ -5,6 +5,7 @@
 #include "Tests/Game/Run/CardMapFixture.h"
 
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Presentation/Tween/TweenEngine.h"
 #include "Game/Run/CardMap/ExtraRowControls.h"
 #include "Game/Run/CardMap/RoomCard.h"
 #include "Game/Run/Rooms/RoomData.h"
@@ -251,6 +252,57 @@ TEST_F(CoreArenaTest, CardMapSlideOutStartsThreeCardsAtPointTwoPointTwoEightAndP
         EXPECT_NE(line.find("to 600 -100 0 over 1"), std::string::npos) << line;
         EXPECT_NEAR(std::stod(line.substr(line.rfind(' ') + 1)), starts[at], 0.0025) << line;
     }
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+// The extra row sliding in with the tween library answering the map's
+// facade instead of the recording fake: each card glides from beside the
+// anchor to its resting place and stays there.
+void GlidingSlideIn(GameArena& arena)
+{
+    FakeServices fakes;
+    TweenEngine::InstallServices();
+    DealtBoard(arena);
+    for (int card = 0; card < 3; ++card)
+        s_Map->AddExtraCard(RoomCardMap::kKindSixCard, false, false, false, 0.0f);
+    arena.StepFrames(1);
+    RoomCard* last = (*s_Map->ExtraCards)[2];
+    s_Map->SlideExtraRowIn(0, 2, false);
+    const Vector3 start = last->get_transform()->get_position();
+    // 0.16 s of stagger, then halfway through the one-second glide.
+    arena.StepFrames(40);
+    const Vector3 halfway = last->get_transform()->get_position();
+    arena.StepFrames(60);
+    const Vector3 end = last->get_transform()->get_position();
+    Trace("halfway: moved %d, short of the end %d, tweens left %d", Distance(halfway, start) > 1.0f,
+          Distance(halfway, end) > 1.0f, TweenEngine::CountTweens());
+    for (int at = 0; at < 3; ++at)
+    {
+        RoomCard* card = (*s_Map->ExtraCards)[at];
+        const Vector3 reached = card->get_transform()->get_position();
+        card->ResetPlacement();
+        Trace("card %d off its resting place %.3f", at, double(Distance(card->get_transform()->get_position(), reached)));
+    }
+}
+
+TEST_F(CoreArenaTest, CardMapSlideInGlidesTheCardsToTheirPlacesThroughTheTweenLibrary)
+{
+    const ArenaRun run = Run(&GlidingSlideIn);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {
+        "halfway: moved 1, short of the end 1, tweens left 0", "card 0 off its resting place 0.000",
+        "card 1 off its resting place 0.000", "card 2 off its resting place 0.000",
+    };
+    EXPECT_EQ(lines, expected);
 }
 } // namespace
 } // namespace Game::Testing
