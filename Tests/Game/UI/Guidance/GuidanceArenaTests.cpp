@@ -13,7 +13,9 @@
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Run/DataTableLoader.h"
 #include "Game/Run/Room.h"
+#include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/GameUiController.h"
 #include "Game/UI/Hud/ChallengeHud.h"
 #include "Game/UI/Hud/ChallengeRecord.h"
@@ -34,6 +36,7 @@
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
 #include "Classes/Headless/ReplayFile.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -799,6 +802,72 @@ TEST_F(GuidanceTest, TheDialogFinishesTheRoomAndRestoresTheHudAndAStepHighlights
     const ArenaRun run = Run(&DialogFinishesTheRoom);
     EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+}
+
+// The run side of a room restart as the presenter asks for it.
+struct RestartRecorder : RunServices
+{
+    void BuildRoom(RoomData* record, float x, float y, float z) override
+    {
+        Trace("build room %d at %g %g %g", record != nullptr ? record->Index : -1, x, y, z);
+    }
+    void RestartRoomOfKind(int32_t kind) override { Trace("restart room of kind %d", kind); }
+};
+
+// A restart with no current room changes nothing; with one, the room's run
+// objects and drops go, the room is rebuilt from its record at its place,
+// the floor enters its challenge room again and the challenge starts over.
+void PresenterRestartsTheRoom(GameArena& arena)
+{
+    UiManager* ui = HudInMode(arena, 2);
+    (void)ui;
+    HudPresenter* presenter = HudPresenter::get_Instance();
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    arena.Expect(Live(presenter), "the HUD's presenter");
+    if (!Live(presenter))
+        return;
+    RestartRecorder recorder;
+    RunServices* previous = SetRunServices(&recorder);
+    presenter->RestartRoom();
+    GameObject* roomObject = GameObject::New(NewString("Challenge Room"));
+    roomObject->get_transform()->set_position(Vector3(4.0f, 0.0f, -2.0f));
+    Room* room = roomObject->AddComponent<Room>();
+    room->data = Nuvra::Vorpex::New<RoomData>();
+    room->data->Index = 12;
+    registry->AddRoom(room);
+    registry->set_CurrentRoom(room);
+    GameObject* runObject = GameObject::New(NewString("Run Object"));
+    GameObject* drop = GameObject::New(NewString("Drop"));
+    registry->runObjects->Add(runObject);
+    registry->AddDrop(drop);
+    arena.StepFrames(3);
+    presenter->set_IsActive(true);
+    TutorialController::State().stepCount5 = 4;
+    presenter->RestartRoom();
+    arena.StepFrames(1);
+    Trace("run object %d, drop %d, lists %d %d, room %d", Live(runObject) ? 1 : 0, Live(drop) ? 1 : 0,
+          registry->runObjects->GetCount(), registry->drops->GetCount(), Live(roomObject) ? 1 : 0);
+    Trace("challenge active %d, count %d", presenter->get_IsActive() ? 1 : 0, TutorialController::State().stepCount5);
+    SetRunServices(previous);
+}
+
+TEST_F(GuidanceTest, ThePresenterRebuildsItsRoomInPlaceAndStartsTheChallengeOver)
+{
+    const ArenaRun run = Run(&PresenterRestartsTheRoom);
+    EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+    std::vector<std::string> trace;
+    for (const std::string& line : run.m_Trace)
+        trace.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {
+        "build room 12 at 4 0 -2",
+        "restart room of kind 7",
+        "run object 0, drop 0, lists 0 0, room 0",
+        "challenge active 0, count 0",
+    };
+    // The first restart, without a room, built nothing: the trace starts
+    // with the second.
+    EXPECT_EQ(trace, expected);
 }
 
 // --- The guided run, rendered ----------------------------------------------------
