@@ -375,15 +375,9 @@ int LiveEnemies()
     return live;
 }
 
-void GiveUpCheck(GameArena& arena)
+// The scene's player when it has one, else one of our own.
+PlayerCharacter* ScenePlayer(EntityRegistry* registry)
 {
-    // The cleared room's enemies drop what the generator draws; fixed, so
-    // every run drops the same.
-    NuvraEngine::Random::set_seed(3);
-    HudInMode(arena, 0);
-    HudPresenter* presenter = HudPresenter::get_Instance();
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    // The scene's player when it has one, else one of our own.
     if (registry->players == nullptr)
         registry->players = Nuvra::Vorpex::New<PlayerMap>();
     PlayerCharacter* player = nullptr;
@@ -393,6 +387,18 @@ void GiveUpCheck(GameArena& arena)
         registry->players->Remove(registry->get_SelectedCharacter());
         registry->players->Add(registry->get_SelectedCharacter(), player);
     }
+    return player;
+}
+
+void GiveUpCheck(GameArena& arena)
+{
+    // The cleared room's enemies drop what the generator draws; fixed, so
+    // every run drops the same.
+    NuvraEngine::Random::set_seed(3);
+    HudInMode(arena, 0);
+    HudPresenter* presenter = HudPresenter::get_Instance();
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    PlayerCharacter* player = ScenePlayer(registry);
     auto stranded = [&]() {
         player->resource2 = 0;
         player->resource3 = 0;
@@ -868,6 +874,40 @@ TEST_F(GuidanceTest, ThePresenterRebuildsItsRoomInPlaceAndStartsTheChallengeOver
     // The first restart, without a room, built nothing: the trace starts
     // with the second.
     EXPECT_EQ(trace, expected);
+}
+
+// A failed challenge: after its delay the failure panel comes up and the
+// player's controls are locked; two seconds later the record starts over
+// and pausing is allowed again.
+void ChallengeFailure(GameArena& arena)
+{
+    UiManager* ui = HudInMode(arena, 2);
+    HudPresenter* presenter = HudPresenter::get_Instance();
+    ChallengeHud* element = Live(presenter) ? presenter->challengeHud : nullptr;
+    arena.Expect(Live(element), "the HUD's challenge element");
+    if (!Live(element))
+        return;
+    PlayerCharacter* player = ScenePlayer(EntityRegistry::get_Instance());
+    element->get_gameObject()->SetActive(true);
+    element->failureDelay = 0.1f;
+    element->challengeRecord = Nuvra::Vorpex::New<ChallengeRecord>();
+    element->challengeRecord->targetCount = 10;
+    arena.StepFrames(2);
+    element->Fail();
+    arena.StepFrames(30);
+    arena.Expect(Live(ui->FindPanel(NewString(Names::kChallengeFailedPanel))), "the failure panel is up");
+    arena.Expect(player->get_ControlsLocked(), "the player's controls are locked");
+    arena.Expect(element->challengeRecord->resets == 0 && !PauseController::get_AllowPause(), "the reset waits");
+    arena.StepFrames(140);
+    arena.Expect(element->challengeRecord->resets == 1 && PauseController::get_AllowPause(),
+                 "two seconds on, the record starts over and pausing is allowed");
+}
+
+TEST_F(GuidanceTest, AFailedChallengeShowsItsPanelLocksThePlayerAndStartsTheRecordOver)
+{
+    const ArenaRun run = Run(&ChallengeFailure);
+    EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
 }
 
 // --- The guided run, rendered ----------------------------------------------------
