@@ -371,6 +371,10 @@ inline constexpr const char* kGuidedIntroPanel = "GuidedIntro";
 inline constexpr const char* kChallengeNoticePanel = "ChallengeNotice";
 inline constexpr const char* kInRunDialogPanel = "InRunDialog";
 inline constexpr const char* kChallengeFailedPanel = "ChallengeFailed";
+// The tutorial's step panel, its prompt and its touch prompt.
+inline constexpr const char* kTutorialPanel = "Tutorial";
+inline constexpr const char* kTutorialPromptPanel = "TutorialPrompt";
+inline constexpr const char* kTutorialTouchPanel = "TutorialTouch";
 // The trigger hazard's damage effect: the effect's fixed name, which the
 // enemies' statistics recognise.
 inline constexpr const char* kTriggerHazardEffect = "TriggerHazardDamage";

@@ -56,6 +56,9 @@ public:
     virtual void ResetRoomCard(int32_t /*roomIndex*/) {}
     virtual void BuildRoom(class RoomData*, float /*x*/, float /*y*/, float /*z*/) {}
     virtual void DecrementFloorRooms() {}
+    // The current floor keeps only its room of the kind active and enters
+    // it again; nothing without a floor.
+    virtual void RestartRoomOfKind(int32_t /*kind*/) {}
 
     // --- The floor event planner's weight tables ---------------------------------
     // One of the level database's planner tables (LevelDatabase's table

@@ -11,6 +11,7 @@
 //   int32_t slots = ui != nullptr ? ui->get_UnlockedSlotCount() : 0;
 
 #include "Game/UI/Manager/UiServices.h"
+#include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
 
@@ -44,11 +45,32 @@ public:
     // The walk out of the scene, from its start.
     static void BeginExitWalk() { GetUiServices().BeginExitWalk(false); }
 
+    // What an in-run dialog that finished the room hands back: the dialog
+    // flag cleared, the room counted as cleared, the slot marked used and
+    // the after-room step run.
+    bool get_DialogFlag() { return dialogFlag; }
+    void set_DialogFlag(bool value) { dialogFlag = value; }
+    bool get_RoomCleared() { return roomCleared; }
+    void set_RoomCleared(bool value) { roomCleared = value; }
+    // A slot outside 0..kSlotCount-1 marks nothing.
+    void MarkSlotUsed(int32_t slot);
+    bool IsSlotUsed(int32_t slot);
+    // The after-room callback when one is set, then the overlay's spare
+    // object hidden.
+    void ResumeAfterRoom();
+
     int32_t unlockedSlotCount;
     // Kills in game mode 1 (the enemies add one at each death there).
     int32_t killCounter;
     // Objects the guided run tracks; appended to, never cleared here.
     ObjectList* trackedObjects;
+    bool dialogFlag;
+    bool roomCleared;
+    static constexpr int32_t kSlotCount = 8;
+    // One flag per slot, set once the slot is used.
+    System::Collections::Generic::List<bool>* slotFlags;
+    // Run by ResumeAfterRoom; none by default.
+    System::Delegate* afterRoomCallback;
 
     static inline GameUiController* Instance = nullptr;
 };

@@ -103,6 +103,10 @@ public:
     // Activates the first room with the index and deactivates every other.
     void ShowOnlyRoom(int32_t index);
     void RemoveRoomObject(NuvraEngine::GameObject* gameObject);
+    // Rooms by kind (their record's category): the first live one, or
+    // null; and that one activated with every other room deactivated.
+    Room* FindRoomOfKind(int32_t kind);
+    void ActivateOnlyRoomOfKind(int32_t kind);
     // As RemoveRoomObject, matching the index of the room's record.
     void RemoveRoomByIndex(int32_t index);
 

@@ -391,6 +391,20 @@ void GameFlowController::RebuildCurrentRoom()
     StartCoroutine(RebuildRoomRoutine());
 }
 
+void GameFlowController::StartResumeRoutine()
+{
+    StartCoroutine(ResumeRoutine());
+}
+
+Nuvra::Vorpex::ManagedEnumerator GameFlowController::ResumeRoutine()
+{
+    co_yield nullptr;
+    while (GetUiServices().GetIsBusy())
+        co_yield nullptr;
+    // Play goes on: whoever follows the flow's pause state hears it end.
+    Raise(PauseStateChanged, false);
+}
+
 Nuvra::Vorpex::ManagedEnumerator GameFlowController::RebuildRoomRoutine()
 {
     EntityRegistry* registry = LiveRegistry();

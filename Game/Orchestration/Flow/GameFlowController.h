@@ -246,6 +246,10 @@ public:
     static void ClearRunObjects();
     void RebuildCurrentRoom();
     Nuvra::Vorpex::ManagedEnumerator RebuildRoomRoutine();
+    // After an in-run dialog finished the room: once the UI manager is no
+    // longer busy, the flow's pause state is raised as ended.
+    void StartResumeRoutine();
+    Nuvra::Vorpex::ManagedEnumerator ResumeRoutine();
     static void EnterRunState();
     static void EnterAltRunState();
     void EnterBootState();

@@ -362,6 +362,25 @@ void EntityRegistry::RemoveRoomObject(GameObject* gameObject)
     }
 }
 
+Room* EntityRegistry::FindRoomOfKind(int32_t kind)
+{
+    for (int32_t at = 0; at < rooms->GetCount(); ++at)
+    {
+        Room* room = (*rooms)[at];
+        if (Alive(room) && room->get_Data() != nullptr && room->get_Data()->Category == kind)
+            return room;
+    }
+    return nullptr;
+}
+
+void EntityRegistry::ActivateOnlyRoomOfKind(int32_t kind)
+{
+    Room* chosen = FindRoomOfKind(kind);
+    for (int32_t at = 0; at < rooms->GetCount(); ++at)
+        if (Room* room = (*rooms)[at]; Alive(room))
+            room->get_gameObject()->SetActive(room == chosen);
+}
+
 void EntityRegistry::RemoveRoomByIndex(int32_t index)
 {
     for (int32_t at = 0; at < rooms->GetCount(); ++at)

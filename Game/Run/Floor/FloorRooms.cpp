@@ -126,6 +126,17 @@ void RunGenerator::EnterRoom(int32_t index)
     }
 }
 
+void RunGenerator::RestartRoomOfKind(int32_t kind)
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    GameFlowController* flow = GameFlowController::get_Instance();
+    if (!Obj<EntityRegistry>(registry) || !Obj<GameFlowController>(flow))
+        return;
+    registry->ActivateOnlyRoomOfKind(kind);
+    if (Room* room = registry->FindRoomOfKind(kind))
+        flow->StartCoroutine(EnterRoomRoutine(room));
+}
+
 Nuvra::Vorpex::ManagedEnumerator RunGenerator::EnterRoomRoutine(Room* room)
 {
     EntityRegistry* registry = Required(EntityRegistry::get_Instance());

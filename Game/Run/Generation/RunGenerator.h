@@ -152,6 +152,9 @@ public:
     // smaller of the old one and the new one (an unset old one, 0, loses).
     static int32_t BestRunMilliseconds(int32_t old, float seconds);
     Nuvra::Vorpex::ManagedEnumerator EnterRoomRoutine(class Room* room);
+    // Only the room of the kind stays active, and the flow controller runs
+    // its entry again; nothing when the floor has no room of that kind.
+    void RestartRoomOfKind(int32_t kind);
     Nuvra::Vorpex::ManagedEnumerator ReturnToMapRoutine(bool showMap, bool zoomOut);
     Nuvra::Vorpex::ManagedEnumerator PanelRoomRoutine(RoomData* record);
     Nuvra::Vorpex::ManagedEnumerator RefreshClearedRoomsBody();

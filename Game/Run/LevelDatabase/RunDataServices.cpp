@@ -68,6 +68,11 @@ public:
         if (record != nullptr)
             Nuvra::Vorpex::New<LevelBuilder>()->BuildRoom(record, false, x, y, z);
     }
+    void RestartRoomOfKind(int32_t kind) override
+    {
+        if (RunGenerator* floor = RunGenerator::CurrentFloor())
+            floor->RestartRoomOfKind(kind);
+    }
     // The current floor's return to its map.
     void StartCurrentFloorRoutine(bool showMap, bool zoomOut) override
     {

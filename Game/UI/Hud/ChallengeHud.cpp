@@ -5,14 +5,17 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/UnscaledClock.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
+#include "Game/Run/Room.h"
 #include "Game/UI/GameUiController.h"
 #include "Game/UI/Hud/ChallengeRecord.h"
 #include "Game/UI/Hud/HudPanel.h"
 #include "Game/UI/Hud/HudPresenter.h"
 #include "Game/UI/Hud/HudRecords.h"
 #include "Game/UI/Indicators/TargetIndicatorManager.h"
+#include "Game/UI/Manager/SlidingPanel.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/Guidance/AnchoredHintPanel.h"
 #include "Game/UI/Panels/Guidance/GuidanceSupport.h"
@@ -49,12 +52,20 @@ constexpr const char* kBonusSound = "challenge_bonus";
 constexpr const char* kCloseSound = "ui_close";
 constexpr float kPopupLifetime = 1.5f;
 constexpr int32_t kDestroyNow = 1;
+// The slot a room finished from the in-run dialog uses up.
+constexpr int32_t kFinishedRoomSlot = 3;
 
 GameObject* HudSection()
 {
     UiManager* ui = UiManager::get_Instance();
     HudPanel* hud = Obj<UiManager>(ui) ? ui->get_HudPanel() : nullptr;
     return Obj<HudPanel>(hud) && hud->elements != nullptr ? hud->elements->sectionObjects1 : nullptr;
+}
+
+void HideOverlaySpareObject()
+{
+    if (AnchoredHintPanel* overlay = AnchoredHintPanel::FindOpen())
+        overlay->HideSpareObject();
 }
 
 void DestroyHintPanelInTouchMode()
@@ -292,13 +303,7 @@ void InRunDialog::Close()
     if (Obj<UiManager>(ui))
         ui->FadeMenuBackdrop(false, false);
     SetActive(closeObject, false);
-    // Only an overlay that is open: closing never creates one.
-    Kite::ToolkitPanel* overlayPanel =
-        Obj<UiManager>(ui) ? ui->FindPanel(NewString(Names::kAnchoredHintPanel)) : nullptr;
-    AnchoredHintPanel* overlay =
-        Obj<Kite::ToolkitPanel>(overlayPanel) ? overlayPanel->GetComponent<AnchoredHintPanel>() : nullptr;
-    if (Obj<AnchoredHintPanel>(overlay))
-        overlay->HideSpareObject();
+    HideOverlaySpareObject();
     if (PlayerCharacter* player = Player())
         player->SetControlsLocked(false, false);
     GameUiController::UpdateSlotVisibility(false);
@@ -307,6 +312,55 @@ void InRunDialog::Close()
     if (TargetIndicatorManager* indicators = TargetIndicatorManager::get_Instance();
         Obj<TargetIndicatorManager>(indicators))
         indicators->ShowAll();
+}
+
+void InRunDialog::FinishRoom()
+{
+    GameAudioManager::PlaySound(NewString(kCloseSound));
+    SetActive(closeObject, false);
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    Room* room = Obj<EntityRegistry>(registry) ? registry->get_CurrentRoom() : nullptr;
+    if (Obj<Room>(room))
+        room->CompleteNow();
+    if (TargetIndicatorManager* indicators = TargetIndicatorManager::get_Instance();
+        Obj<TargetIndicatorManager>(indicators))
+        indicators->ShowAll();
+    if (UiManager* ui = UiManager::get_Instance(); Obj<UiManager>(ui))
+        ui->DestroyPanel(NewString(Names::kInRunDialogPanel), kDestroyNow);
+    HideOverlaySpareObject();
+    if (HudPresenter* presenter = HudPresenter::get_Instance(); Obj<HudPresenter>(presenter))
+        presenter->set_RoomFinished(true);
+    // The dialog's own panel is gone by now, so the routine runs on the flow.
+    if (GameFlowController* flow = GameFlowController::get_Instance(); Obj<GameFlowController>(flow))
+        flow->StartCoroutine(RestoreHudRoutine());
+}
+
+Nuvra::Vorpex::ManagedEnumerator InRunDialog::RestoreHudRoutine()
+{
+    UiManager* ui = UiManager::get_Instance();
+    SlidingPanel* sliding = Obj<UiManager>(ui) ? ui->slidingPanel : nullptr;
+    if (Obj<SlidingPanel>(sliding))
+        co_yield sliding->HideAndRunClosing();
+    if (Obj<UiManager>(ui))
+        ui->FadeMenuBackdrop(false, true);
+    GameUiController* gameUi = GameUiController::get_Instance();
+    if (Obj<GameUiController>(gameUi))
+        gameUi->set_DialogFlag(false);
+    if (GameFlowController* flow = GameFlowController::get_Instance(); Obj<GameFlowController>(flow))
+        flow->StartResumeRoutine();
+    if (Obj<GameUiController>(gameUi))
+    {
+        gameUi->set_RoomCleared(true);
+        gameUi->MarkSlotUsed(kFinishedRoomSlot);
+        gameUi->ResumeAfterRoom();
+    }
+    if (PlayerCharacter* player = Player())
+        player->SetControlsLocked(false, false);
+    GameUiController::UpdateSlotVisibility(false);
+    PauseController::set_AllowPause(true);
+    co_yield ScreenTimeUtil::WaitConsoleSeconds(0.5f);
+    if (Obj<SlidingPanel>(sliding))
+        sliding->Show(false);
 }
 } // namespace Game
 
@@ -358,6 +412,7 @@ VORPEX_BEGIN_CLASS(Game::InRunDialog, "Game", "InRunDialog", NuvraEngine::kGameS
     VORPEX_FIELD(extraThreshold, kFieldPublic)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)
+    VORPEX_METHOD(FinishRoom)
     VORPEX_METHOD(OnOpen)
     VORPEX_METHOD(UpdateExtraButton)
     VORPEX_METHOD(Close)

@@ -6,8 +6,9 @@
 // and failure sequences.
 //
 // InRunDialog: an in-run panel that hides the target indicators while it
-// is open and gives control back when it closes; its extra object shows
-// only once the failed-challenge count exceeds its threshold.
+// is open and, when it closes, either gives control back or finishes the
+// current room and restores the HUD; its extra object shows only once the
+// failed-challenge count exceeds its threshold.
 
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/Component.h"
@@ -85,6 +86,11 @@ public:
     void OnOpen();
     void UpdateExtraButton();
     void Close();
+    // The room completed from the dialog: the dialog's panel goes, the
+    // presenter learns the room is finished and the flow controller runs
+    // the HUD restore (the sliding panel out and back, control handed back).
+    void FinishRoom();
+    static Nuvra::Vorpex::ManagedEnumerator RestoreHudRoutine();
 
     NuvraEngine::GameObject* closeObject;
     NuvraEngine::GameObject* extraObject;

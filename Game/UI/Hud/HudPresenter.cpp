@@ -10,8 +10,12 @@
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Presentation/GameAudioManager.h"
+#include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Run/DataTableLoader.h"
 #include "Game/Run/Room.h"
+#include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/Hud/ChallengeHud.h"
 #include "Game/UI/Hud/ChallengeRecord.h"
 #include "Game/UI/Hud/HudPanel.h"
@@ -61,6 +65,9 @@ constexpr int32_t kHiddenHudElement = 3;
 constexpr const char* kTargetPrefix = "/ ";
 constexpr const char* kInitialCount = "0";
 constexpr const char* kOverlayAnimatorParameter = "hintShown";
+// The challenge room's kind in the registry and its music track.
+constexpr int32_t kChallengeRoomKind = 7;
+constexpr int32_t kChallengeMusicTrack = 7;
 
 int32_t GameMode()
 {
@@ -71,6 +78,17 @@ int32_t GameMode()
 EntityRegistry* Registry() { return Obj<EntityRegistry>(EntityRegistry::get_Instance()) ? EntityRegistry::get_Instance() : nullptr; }
 
 using Guidance::Player;
+
+// The live objects of a registry list destroyed, the list emptied.
+void DestroyListed(System::Collections::Generic::List<GameObject*>* list)
+{
+    if (list == nullptr)
+        return;
+    for (int32_t at = list->GetCount() - 1; at >= 0; --at)
+        if (Obj<GameObject>((*list)[at]))
+            NuvraEngine::Object::Destroy((*list)[at]);
+    list->Clear();
+}
 
 System::String* Text(int32_t value) { return NewString(std::to_string(value).c_str()); }
 } // namespace
@@ -321,6 +339,31 @@ void HudPresenter::DestroySelf()
     NuvraEngine::Object::Destroy(get_gameObject());
 }
 
+void HudPresenter::RestartRoom()
+{
+    EntityRegistry* registry = Registry();
+    GameObject* roomObject = registry != nullptr ? registry->GetCurrentRoomObject() : nullptr;
+    Room* room = Obj<GameObject>(roomObject) ? roomObject->GetComponent<Room>() : nullptr;
+    if (!Obj<Room>(room) || room->get_Data() == nullptr)
+    {
+        // Nothing to rebuild from: the room and its contents stay as they are.
+        NuvraEngine::Debug::LogWarning(NewString("There is no current room to restart."));
+        return;
+    }
+    RoomData* data = room->get_Data();
+    const NuvraEngine::Vector3 position = roomObject->get_transform()->get_position();
+    DestroyListed(registry->runObjects);
+    DestroyListed(registry->drops);
+    AchievementManager::ApplyPlayerState(false);
+    if (PlayerCharacter* player = Player())
+        player->Reinitialize();
+    registry->RemoveRoomObject(roomObject);
+    GetRunServices().BuildRoom(data, position.x, position.y, position.z);
+    GetRunServices().RestartRoomOfKind(kChallengeRoomKind);
+    GameAudioManager::PlayMusic(kChallengeMusicTrack);
+    ResetChallenge();
+}
+
 void HudPresenter::ResetChallenge()
 {
     if (Obj<ChallengePanel>(notice) && Obj<UILabel>(notice->countLabel))
@@ -494,6 +537,7 @@ VORPEX_BEGIN_CLASS(Game::HudPresenter, "Game", "HudPresenter", NuvraEngine::kGam
     VORPEX_METHOD(OnDestroy)
     VORPEX_METHOD(RefreshKillDisplay)
     VORPEX_METHOD(ResetChallenge)
+    VORPEX_METHOD(RestartRoom)
     VORPEX_METHOD(EndChallenge)
     VORPEX_METHOD(AbortChallenge)
     VORPEX_METHOD(Complete)

@@ -62,6 +62,10 @@ public:
 
     void Refresh();
     void ResetChallenge();
+    // The current room built again from its record at its place (its run
+    // objects and drops gone, the player reinitialised), the floor entering
+    // its challenge room again, the challenge music and a fresh challenge.
+    void RestartRoom();
     void EndChallenge();
     void AbortChallenge();
     void Complete();

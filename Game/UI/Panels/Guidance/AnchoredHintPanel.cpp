@@ -103,6 +103,14 @@ AnchoredHintPanel* AnchoredHintPanel::Find()
     return Obj<Kite::ToolkitPanel>(panel) ? panel->GetComponent<AnchoredHintPanel>() : nullptr;
 }
 
+AnchoredHintPanel* AnchoredHintPanel::FindOpen()
+{
+    UiManager* ui = UiManager::get_Instance();
+    Kite::ToolkitPanel* panel = Obj<UiManager>(ui) ? ui->FindPanel(NewString(Names::kAnchoredHintPanel)) : nullptr;
+    AnchoredHintPanel* overlay = Obj<Kite::ToolkitPanel>(panel) ? panel->GetComponent<AnchoredHintPanel>() : nullptr;
+    return Obj<AnchoredHintPanel>(overlay) ? overlay : nullptr;
+}
+
 void AnchoredHintPanel::ManagedConstructor()
 {
     NuvraEngine::ScriptBehaviour::ManagedConstructor();

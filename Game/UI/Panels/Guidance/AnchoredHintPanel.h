@@ -54,6 +54,8 @@ public:
 
     // The overlay panel's component (made by the UI manager when missing).
     static AnchoredHintPanel* Find();
+    // The overlay only when it is open: null otherwise, never creating it.
+    static AnchoredHintPanel* FindOpen();
 
     void ManagedConstructor() override;
 

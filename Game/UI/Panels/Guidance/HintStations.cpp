@@ -12,6 +12,8 @@
 #include "Game/UI/Panels/LaterPanels.h"
 #include "Game/UI/Panels/PauseController.h"
 #include "Game/Core/Support/UnscaledClock.h"
+#include "Kits/Joyline/JoylineKit.h"
+#include "Kits/Joyline/KitPlayer.h"
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Kits/Kite/ToolkitRect.h"
 #include "Kits/Kite/Tweens/KiteTweenKinds.h"
@@ -48,6 +50,8 @@ constexpr int32_t kOpenDrawerDepth = 16;
 constexpr int32_t kClosedDrawerDepth = 1;
 constexpr const char* kDrawerOpenSound = "ui_drawer_open";
 constexpr const char* kDrawerCloseSound = "ui_drawer_close";
+// The input kit's menu-back action closes an open drawer.
+constexpr int32_t kCloseAction = 8;
 
 void SecondaryControlsHidden(bool hidden)
 {
@@ -345,9 +349,15 @@ Nuvra::Vorpex::ManagedEnumerator SimpleHintStation::BusyRoutine()
 
 // --- DrawerToggle -----------------------------------------------------------
 
+bool DrawerToggle::CloseActionDown()
+{
+    Joyline::KitPlayer* kit = Joyline::JoylineKit::get_isReady() ? Joyline::JoylineKit::GetPlayer(0) : nullptr;
+    return kit != nullptr && kit->GetButtonDown(InputController::GetActionName(kCloseAction));
+}
+
 void DrawerToggle::Tick()
 {
-    if (open && NuvraEngine::Input::GetKeyDown(NuvraEngine::KeyCode::Escape))
+    if (open && (NuvraEngine::Input::GetKeyDown(NuvraEngine::KeyCode::Escape) || CloseActionDown()))
         Toggle();
 }
 

@@ -94,6 +94,8 @@ public:
     void Toggle();
     void Reveal();
     static void SetControlsHidden(bool hidden);
+    // The input kit's menu-back action, pressed this frame.
+    static bool CloseActionDown();
 
     NuvraEngine::GameObject* bubble;
     NuvraEngine::Collider* blockCollider;

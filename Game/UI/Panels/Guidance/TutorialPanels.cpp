@@ -1,6 +1,7 @@
 #include "Game/UI/Panels/Guidance/TutorialPanels.h"
 
 #include "Game/Combat/Util/ScreenTimeUtil.h"
+#include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/UnscaledClock.h"
 #include "Game/Player/GameCamera.h"
@@ -37,7 +38,6 @@ using Guidance::Player;
 constexpr int32_t kCursorSuspended = 4;
 constexpr int32_t kCursorRestored = 5;
 constexpr const char* kPointerParameter = "pointing";
-constexpr const char* kControlAName = "ControlA";
 constexpr const char* kPanelOpenSound = "ui_panel_open";
 constexpr const char* kClickSound = "ui_click";
 constexpr const char* kConfirmSound = "ui_confirm";
@@ -46,6 +46,7 @@ constexpr const char* kResumeSound = "ui_resume";
 
 
 
+// Controls A and B of the step panels: the movement and the aiming stick.
 OnScreenControl* NamedControl(const char* name)
 {
     EntityRegistry* registry = EntityRegistry::get_Instance();
@@ -116,6 +117,7 @@ void TutorialPanel::Begin()
         GameAudioManager::PlaySound(NewString(kPanelOpenSound));
     }
     overlay = GetComponentInParent<AnchoredHintPanel>();
+    HighlightControls(true);
     if (Obj<AnchoredHintPanel>(overlay))
     {
         if (showFirstHint)
@@ -169,8 +171,19 @@ void TutorialPanel::ConfirmThird()
     ReleaseTutorialStep(step);
 }
 
+void TutorialPanel::HighlightControls(bool on)
+{
+    if (highlightControlA)
+        if (OnScreenControl* control = NamedControl(Names::kMovementControlsObject))
+            control->SetHighlight(on);
+    if (highlightControlB)
+        if (OnScreenControl* control = NamedControl(Names::kAimControlsObject))
+            control->SetHighlight(on);
+}
+
 void TutorialPanel::CloseAndRemove()
 {
+    HighlightControls(false);
     if (Obj<AnchoredHintPanel>(overlay))
     {
         if (showFirstHint)
@@ -201,10 +214,11 @@ void TutorialPanel::HideFirstPart() { SetActive(firstPart, false); }
 
 void TutorialPanel::RevealControlA()
 {
-    if (OnScreenControl* control = NamedControl(kControlAName))
+    if (OnScreenControl* control = NamedControl(Names::kMovementControlsObject))
     {
         control->set_HiddenByRequest(false);
         control->Show(false);
+        control->SetHighlight(true);
     }
 }
 

@@ -68,6 +68,8 @@ public:
 
 private:
     void SetCursorMode(int32_t mode);
+    // The flagged controls (A the movement stick, B the aiming stick).
+    void HighlightControls(bool on);
 };
 
 class TutorialPromptPanel : public NuvraEngine::ScriptBehaviour

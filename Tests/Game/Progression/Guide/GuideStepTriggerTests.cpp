@@ -8,6 +8,7 @@
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -85,6 +86,46 @@ TEST_F(GuideStepTriggerTests, AnArmedTriggerShowsItsStepOnceForThePlayerAndNever
         "0 show step 4",
         "0 entered twice: armed 0",
         "0 disarmed: marker 0, hint 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// The guided content rooms carry a guide controller beside an armed step
+// trigger: the player's entry hides that step's object through the real
+// controller, once.
+void ContentRoomGuides(GameArena&)
+{
+    FakeServices fakes;
+    NuvraEngine::Collider* player = Body("Player Body", "Player");
+    for (const char* name : {"GuidedRoomA", "GuidedRoomB"})
+    {
+        GameObject* prefab = NuvraEngine::Resources::Load<GameObject>(NewString((std::string("Rooms/") + name).c_str()));
+        GameObject* room = NuvraEngine::CheckedCast<GameObject>(NuvraEngine::Object::Instantiate(prefab));
+        GuideStepTrigger* trigger = room->GetComponentInChildren<GuideStepTrigger>(true);
+        if (!NuvraEngine::Object::op_Implicit(trigger) || !NuvraEngine::Object::op_Implicit(trigger->Guide))
+        {
+            Trace("%s: no trigger with its guide", name);
+            continue;
+        }
+        GameObject* hint = trigger->HideOnDisarm;
+        Trace("%s: step %d armed %d, hint %d", name, trigger->StepIndex, trigger->IsArmed ? 1 : 0,
+              hint->get_activeSelf() ? 1 : 0);
+        trigger->OnTriggerEnter(player);
+        Trace("%s: entered, armed %d, hint %d", name, trigger->IsArmed ? 1 : 0, hint->get_activeSelf() ? 1 : 0);
+        hint->SetActive(true);
+        trigger->OnTriggerEnter(player);
+        Trace("%s: again, hint %d", name, hint->get_activeSelf() ? 1 : 0);
+    }
+}
+
+TEST_F(GuideStepTriggerTests, TheGuidedContentRoomsShowTheirStepThroughTheirGuideOnce)
+{
+    const ArenaRun run = Run(&ContentRoomGuides);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "0 GuidedRoomA: step 0 armed 1, hint 1", "0 GuidedRoomA: entered, armed 0, hint 0", "0 GuidedRoomA: again, hint 1",
+        "0 GuidedRoomB: step 1 armed 1, hint 1", "0 GuidedRoomB: entered, armed 0, hint 0", "0 GuidedRoomB: again, hint 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

@@ -13,13 +13,18 @@
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Run/DataTableLoader.h"
 #include "Game/Run/Room.h"
+#include "Game/Run/Rooms/RoomData.h"
+#include "Game/UI/GameUiController.h"
 #include "Game/UI/Hud/ChallengeHud.h"
 #include "Game/UI/Hud/ChallengeRecord.h"
 #include "Game/UI/Hud/HudPanel.h"
 #include "Game/UI/Hud/HudPresenter.h"
 #include "Game/UI/Hud/HudRecords.h"
+#include "Game/UI/Manager/SlidingPanel.h"
 #include "Game/UI/Manager/UiManager.h"
+#include "Game/World/TouchControls/OnScreenControl.h"
 #include "Game/UI/Panels/Guidance/AnchoredHintPanel.h"
 #include "Game/UI/Panels/Guidance/ChallengePanel.h"
 #include "Game/UI/Panels/Guidance/GuideAnimationRelay.h"
@@ -31,13 +36,16 @@
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
 #include "Classes/Headless/ReplayFile.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
+#include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "Tests/Support/Game/GoldenList.h"
@@ -367,15 +375,9 @@ int LiveEnemies()
     return live;
 }
 
-void GiveUpCheck(GameArena& arena)
+// The scene's player when it has one, else one of our own.
+PlayerCharacter* ScenePlayer(EntityRegistry* registry)
 {
-    // The cleared room's enemies drop what the generator draws; fixed, so
-    // every run drops the same.
-    NuvraEngine::Random::set_seed(3);
-    HudInMode(arena, 0);
-    HudPresenter* presenter = HudPresenter::get_Instance();
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    // The scene's player when it has one, else one of our own.
     if (registry->players == nullptr)
         registry->players = Nuvra::Vorpex::New<PlayerMap>();
     PlayerCharacter* player = nullptr;
@@ -385,6 +387,18 @@ void GiveUpCheck(GameArena& arena)
         registry->players->Remove(registry->get_SelectedCharacter());
         registry->players->Add(registry->get_SelectedCharacter(), player);
     }
+    return player;
+}
+
+void GiveUpCheck(GameArena& arena)
+{
+    // The cleared room's enemies drop what the generator draws; fixed, so
+    // every run drops the same.
+    NuvraEngine::Random::set_seed(3);
+    HudInMode(arena, 0);
+    HudPresenter* presenter = HudPresenter::get_Instance();
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    PlayerCharacter* player = ScenePlayer(registry);
     auto stranded = [&]() {
         player->resource2 = 0;
         player->resource3 = 0;
@@ -661,11 +675,237 @@ void PanelsByName(GameArena& arena)
     arena.Expect(!TutorialController::State().uiPaused, "the confirm ended the UI pause");
     arena.Expect(!Live(ui->FindPanel(NewString("Tutorial"))), "the step panel removed itself");
     arena.Expect(!Live(ui->FindPanel(NewString(Names::kInRunDialogPanel))), "the dialog removed itself");
+
+    // The tutorial guide panel: its station part carries a station, its
+    // figure the relay with an animator whose controller is set.
+    TutorialGuidePanel* tutorialGuide = Opened<TutorialGuidePanel>(arena, ui, Names::kTutorialGuidePanel);
+    if (tutorialGuide == nullptr)
+        return;
+    GuidedHintStation* guideStation = tutorialGuide->stationPart->GetComponent<GuidedHintStation>();
+    NuvraEngine::Animator* figureAnimator = tutorialGuide->guideObject->GetComponent<NuvraEngine::Animator>();
+    arena.Expect(Live(guideStation) && Live(tutorialGuide->guideObject->GetComponent<GuideAnimationRelay>()),
+                 "the guide panel's station and relayed figure");
+    arena.StepFrames(2);
+    arena.Expect(Live(figureAnimator) && figureAnimator->GetCurrentAnimatorStateInfo(0).IsName(NewString("Demo")),
+                 "the figure's animator plays its controller's demonstration");
+    ui->DestroyPanel(NewString(Names::kTutorialGuidePanel), 1);
+    arena.StepFrames(2);
+
+    // The world prefabs: a station opens its bubble, the drawer opens over
+    // its panel and the Escape key closes it.
+    auto load = [&](const char* name) -> GameObject* {
+        GameObject* prefab = NuvraEngine::Resources::Load<GameObject>(NewString(name));
+        arena.Expect(Live(prefab), (std::string("the prefab ") + name).c_str());
+        return Live(prefab) ? NuvraEngine::CheckedCast<GameObject>(Object::Instantiate(prefab)) : nullptr;
+    };
+    GameObject* stationRoot = load("World/HintStation");
+    GameObject* drawerRoot = load("World/Drawer");
+    if (stationRoot == nullptr || drawerRoot == nullptr)
+        return;
+    GuidedHintStation* station = stationRoot->GetComponentInChildren<GuidedHintStation>(true);
+    arena.StepFrames(1);
+    station->RequestShown(true);
+    arena.StepFrames(20);
+    arena.Expect(station->get_Shown() && Shown(station->bubble) &&
+                     Near(station->bubble->get_transform()->get_localPosition().y, 120.0f),
+                 "the station's bubble opens to its tweened place");
+    station->RequestShown(false);
+    arena.StepFrames(20);
+    arena.Expect(!station->get_Shown() && !Shown(station->bubble), "and closes again");
+    DrawerToggle* drawer = drawerRoot->GetComponent<DrawerToggle>();
+    arena.Expect(!drawerRoot->get_activeSelf(), "the drawer waits hidden");
+    drawer->Reveal();
+    arena.StepFrames(40);
+    drawer->Toggle();
+    arena.StepFrames(1);
+    arena.Expect(drawer->open && drawer->drawerPanel->get_Depth() == 16 && drawer->blockCollider->get_enabled(),
+                 "open, the drawer's panel rises and its collider blocks");
+    arena.StepFrames(40);
+    for (const Nuvra::ReplayEvent& event :
+         Nuvra::ParseReplayText("{\"frame\": 0, \"event\": \"key\", \"key\": \"escape\", \"down\": true}").m_Events)
+        arena.Feed(event);
+    arena.StepFrames(2);
+    arena.Expect(!drawer->open && drawer->drawerPanel->get_Depth() == 1 && !drawer->blockCollider->get_enabled(),
+                 "Escape closes it");
 }
 
 TEST_F(GuidanceTest, TheStepPromptGuideAndDialogPanelsOpenByNameAndCloseThemselves)
 {
     const ArenaRun run = Run(&PanelsByName);
+    EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+}
+
+// The dialog's finish: the room completes, the dialog's panel goes, the
+// presenter learns of it, and the restore routine closes the sliding panel,
+// hands the room back to the in-run controller, resumes play and opens the
+// sliding panel again. The step panel's flagged sticks are highlighted while
+// it shows.
+void DialogFinishesTheRoom(GameArena& arena)
+{
+    UiManager* ui = HudInMode(arena, 0);
+    // A room finished on the first level, whose cleared lights the balance has.
+    GameFlowController::set_CurrentLevel(1);
+    Room* room = GameObject::New(NewString("Dialog Room"))->AddComponent<Room>();
+    EntityRegistry::get_Instance()->set_CurrentRoom(room);
+    arena.StepFrames(3);
+    GameUiController* gameUi = GameUiController::get_Instance();
+    HudPresenter* presenter = HudPresenter::get_Instance();
+    SlidingPanel* sliding = ui->slidingPanel;
+    InRunDialog* dialog = Opened<InRunDialog>(arena, ui, Names::kInRunDialogPanel);
+    arena.Expect(Live(gameUi) && Live(presenter) && Live(sliding), "the HUD's in-run controller, presenter, sliding panel");
+    if (!Live(gameUi) || !Live(presenter) || !Live(sliding) || dialog == nullptr)
+        return;
+    sliding->Show(true);
+    gameUi->set_DialogFlag(true);
+    PauseController::set_AllowPause(false);
+    PauseController::set_Paused(true);
+    dialog->FinishRoom();
+    arena.StepFrames(1);
+    arena.Expect(room->get_IsCompleted(), "the room is finished");
+    arena.Expect(!Live(ui->FindPanel(NewString(Names::kInRunDialogPanel))), "the dialog's panel is gone");
+    arena.Expect(presenter->roomFinished, "the presenter knows the room is finished");
+    arena.Expect(sliding->target == 0.0f && gameUi->get_DialogFlag(), "the sliding panel closes first");
+    int framesToClose = 0;
+    while (!sliding->IsClosed() && framesToClose < 300)
+    {
+        arena.StepFrames(1);
+        ++framesToClose;
+    }
+    arena.StepFrames(2);
+    arena.Expect(!gameUi->get_DialogFlag() && gameUi->get_RoomCleared(), "closed, the room is handed back");
+    arena.Expect(gameUi->IsSlotUsed(3) && !gameUi->IsSlotUsed(2), "slot 3 alone is used");
+    arena.Expect(PauseController::get_AllowPause() && !PauseController::get_IsPaused(), "pausing allowed, play resumed");
+    arena.Expect(sliding->target == 0.0f, "the sliding panel waits half a second");
+    arena.StepFrames(40);
+    arena.Expect(sliding->target == 1.0f, "then opens again");
+
+    // The overlay's standing step highlights both sticks; removed, it clears them.
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    OnScreenControl* sticks[2] = {};
+    const char* names[2] = {Names::kMovementControlsObject, Names::kAimControlsObject};
+    for (int i = 0; i < 2; ++i)
+    {
+        GameObject* object = registry->FindNamedObject(NewString(names[i]));
+        sticks[i] = Live(object) ? object->GetComponent<OnScreenControl>() : nullptr;
+    }
+    AnchoredHintPanel* overlay = AnchoredHintPanel::Find();
+    arena.StepFrames(2);
+    TutorialPanel* step = Live(overlay) ? overlay->GetComponentInChildren<TutorialPanel>(true) : nullptr;
+    arena.Expect(Live(sticks[0]) && Live(sticks[1]) && Live(step), "both sticks and the overlay's step");
+    if (!Live(sticks[0]) || !Live(sticks[1]) || !Live(step))
+        return;
+    arena.Expect(sticks[0]->highlightShown && sticks[1]->highlightShown && Live(sticks[0]->highlightInstance),
+                 "the step highlights both sticks");
+    step->CloseAndRemove();
+    arena.StepFrames(1);
+    arena.Expect(!sticks[0]->highlightShown && !sticks[1]->highlightShown && !Live(sticks[0]->highlightInstance),
+                 "closed, the highlights are gone");
+}
+
+TEST_F(GuidanceTest, TheDialogFinishesTheRoomAndRestoresTheHudAndAStepHighlightsTheSticks)
+{
+    const ArenaRun run = Run(&DialogFinishesTheRoom);
+    EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+}
+
+// The run side of a room restart as the presenter asks for it.
+struct RestartRecorder : RunServices
+{
+    void BuildRoom(RoomData* record, float x, float y, float z) override
+    {
+        Trace("build room %d at %g %g %g", record != nullptr ? record->Index : -1, x, y, z);
+    }
+    void RestartRoomOfKind(int32_t kind) override { Trace("restart room of kind %d", kind); }
+};
+
+// A restart with no current room changes nothing; with one, the room's run
+// objects and drops go, the room is rebuilt from its record at its place,
+// the floor enters its challenge room again and the challenge starts over.
+void PresenterRestartsTheRoom(GameArena& arena)
+{
+    UiManager* ui = HudInMode(arena, 2);
+    (void)ui;
+    HudPresenter* presenter = HudPresenter::get_Instance();
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    arena.Expect(Live(presenter), "the HUD's presenter");
+    if (!Live(presenter))
+        return;
+    RestartRecorder recorder;
+    RunServices* previous = SetRunServices(&recorder);
+    presenter->RestartRoom();
+    GameObject* roomObject = GameObject::New(NewString("Challenge Room"));
+    roomObject->get_transform()->set_position(Vector3(4.0f, 0.0f, -2.0f));
+    Room* room = roomObject->AddComponent<Room>();
+    room->data = Nuvra::Vorpex::New<RoomData>();
+    room->data->Index = 12;
+    registry->AddRoom(room);
+    registry->set_CurrentRoom(room);
+    GameObject* runObject = GameObject::New(NewString("Run Object"));
+    GameObject* drop = GameObject::New(NewString("Drop"));
+    registry->runObjects->Add(runObject);
+    registry->AddDrop(drop);
+    arena.StepFrames(3);
+    presenter->set_IsActive(true);
+    TutorialController::State().stepCount5 = 4;
+    presenter->RestartRoom();
+    arena.StepFrames(1);
+    Trace("run object %d, drop %d, lists %d %d, room %d", Live(runObject) ? 1 : 0, Live(drop) ? 1 : 0,
+          registry->runObjects->GetCount(), registry->drops->GetCount(), Live(roomObject) ? 1 : 0);
+    Trace("challenge active %d, count %d", presenter->get_IsActive() ? 1 : 0, TutorialController::State().stepCount5);
+    SetRunServices(previous);
+}
+
+TEST_F(GuidanceTest, ThePresenterRebuildsItsRoomInPlaceAndStartsTheChallengeOver)
+{
+    const ArenaRun run = Run(&PresenterRestartsTheRoom);
+    EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+    std::vector<std::string> trace;
+    for (const std::string& line : run.m_Trace)
+        trace.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {
+        "build room 12 at 4 0 -2",
+        "restart room of kind 7",
+        "run object 0, drop 0, lists 0 0, room 0",
+        "challenge active 0, count 0",
+    };
+    // The first restart, without a room, built nothing: the trace starts
+    // with the second.
+    EXPECT_EQ(trace, expected);
+}
+
+// A failed challenge: after its delay the failure panel comes up and the
+// player's controls are locked; two seconds later the record starts over
+// and pausing is allowed again.
+void ChallengeFailure(GameArena& arena)
+{
+    UiManager* ui = HudInMode(arena, 2);
+    HudPresenter* presenter = HudPresenter::get_Instance();
+    ChallengeHud* element = Live(presenter) ? presenter->challengeHud : nullptr;
+    arena.Expect(Live(element), "the HUD's challenge element");
+    if (!Live(element))
+        return;
+    PlayerCharacter* player = ScenePlayer(EntityRegistry::get_Instance());
+    element->get_gameObject()->SetActive(true);
+    element->failureDelay = 0.1f;
+    element->challengeRecord = Nuvra::Vorpex::New<ChallengeRecord>();
+    element->challengeRecord->targetCount = 10;
+    arena.StepFrames(2);
+    element->Fail();
+    arena.StepFrames(30);
+    arena.Expect(Live(ui->FindPanel(NewString(Names::kChallengeFailedPanel))), "the failure panel is up");
+    arena.Expect(player->get_ControlsLocked(), "the player's controls are locked");
+    arena.Expect(element->challengeRecord->resets == 0 && !PauseController::get_AllowPause(), "the reset waits");
+    arena.StepFrames(140);
+    arena.Expect(element->challengeRecord->resets == 1 && PauseController::get_AllowPause(),
+                 "two seconds on, the record starts over and pausing is allowed");
+}
+
+TEST_F(GuidanceTest, AFailedChallengeShowsItsPanelLocksThePlayerAndStartsTheRecordOver)
+{
+    const ArenaRun run = Run(&ChallengeFailure);
     EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
 }
