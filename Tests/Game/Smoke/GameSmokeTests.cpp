@@ -819,16 +819,23 @@ bool HoldsMarker(const std::string& path)
 }
 
 // Where the progress is after the starts: "save", "copy" (a kept copy of
-// the save) or "lost".
-std::string WhereIsTheMarker(const std::string& documents)
+// the save holds it), "damaged file kept" (a kept copy holds the damaged
+// file's bytes unchanged, for a recovery by hand) or "lost".
+std::string WhereIsTheMarker(const std::string& documents, const std::string& damaged = "")
 {
     if (HoldsMarker(documents + "/progress.sav"))
         return "save";
     std::error_code code;
+    bool damagedKept = false;
     for (const fs::directory_entry& entry : fs::directory_iterator(documents, code))
-        if (entry.path().filename().string().rfind("progress-backup", 0) == 0 && HoldsMarker(entry.path().string()))
+    {
+        if (entry.path().filename().string().rfind("progress-backup", 0) != 0)
+            continue;
+        if (HoldsMarker(entry.path().string()))
             return "copy";
-    return "lost";
+        damagedKept = damagedKept || (!damaged.empty() && ReadBytes(entry.path().string()) == damaged);
+    }
+    return damagedKept ? "damaged file kept" : "lost";
 }
 
 // The save with its version entry changed (absent: removed) and, when a
@@ -949,9 +956,10 @@ TEST_F(LastingDataFaults, EachFaultLosesNoProgressOverTwoStarts)
     const auto documents = [](const std::string& root) { return root + "/Documents"; };
     const FaultCase cases[] = {
         {"save cut short",
-         [&](const std::string& root) { fs::resize_file(documents(root) + "/progress.sav", 40); }, "copy",
+         [&](const std::string& root) { fs::resize_file(documents(root) + "/progress.sav", 40); }, "damaged file kept",
          "The save file could not be read"},
-        {"save byte flipped", [&](const std::string& root) { FlipByte(documents(root) + "/progress.sav"); }, "copy",
+        {"save byte flipped", [&](const std::string& root) { FlipByte(documents(root) + "/progress.sav"); },
+         "damaged file kept",
          "Nothing is lost: a copy is kept as "},
         {"save empty", [&](const std::string& root) { WriteBytes(documents(root) + "/progress.sav", ""); }, "lost",
          "The save file could not be read"},
@@ -1016,8 +1024,11 @@ TEST_F(LastingDataFaults, EachFaultLosesNoProgressOverTwoStarts)
         std::replace(name.begin(), name.end(), ' ', '-');
         const std::string root = CopyOfValid(name);
         test.m_Apply(root);
+        std::error_code code;
+        const std::string damaged =
+            fs::is_regular_file(documents(root) + "/progress.sav", code) ? ReadBytes(documents(root) + "/progress.sav") : "";
         const std::vector<std::string> lines = TwoStarts(root);
-        EXPECT_EQ(WhereIsTheMarker(documents(root)), test.m_Progress);
+        EXPECT_EQ(WhereIsTheMarker(documents(root), damaged), test.m_Progress);
         if (test.m_Reported != nullptr)
         {
             EXPECT_TRUE(PrintedPart(lines, test.m_Reported)) << ::testing::PrintToString(lines);
@@ -1067,6 +1078,8 @@ TEST_F(LastingDataFaults, AFullDiskKeepsThePreviousSaveWhole)
         // Writes past 1 KiB fail (EFBIG) as on a full disk, and do not kill.
         prefix = "trap '' XFSZ; ulimit -f 2; ";
     }
+    std::printf("full disk: %s\n", mounted ? "a 256 KiB tmpfs the test mounted over the documents folder"
+                                          : "simulated by a file-size limit (RLIMIT_FSIZE), mounting failed here");
     std::vector<std::string> lines;
     if (!prefix.empty())
     {
