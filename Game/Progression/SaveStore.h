@@ -5,7 +5,9 @@
 // checkpoints, on a pause and at quit). Every accessor also takes `direct`,
 // which goes to the player preferences instead (settings, input maps). On
 // wake-up the store reads its file, checks the data version and migrates
-// or resets older data.
+// or resets older data. Whatever it discards or cannot read is first kept
+// beside the file under a numbered copy name that is never replaced; without
+// a persistent data folder nothing lasting is read or written.
 //
 //   SaveStore::SetInt(NewString("coins"), 40, false);     // in memory
 //   SaveStore::Save();                                    // preferences, then the file
@@ -279,8 +281,9 @@ public:
     // worker thread.
     static void DeleteRunSnapshot();
     // False without a file or for an unreadable one (logged, moved aside
-    // under the snapshot's backup name); true otherwise, with the loaded
-    // snapshot set when the file held one.
+    // under the first free backup name, "run-backup.snapshot", then
+    // "run-backup-2.snapshot" and on; a kept copy is never replaced); true
+    // otherwise, with the loaded snapshot set when the file held one.
     static bool LoadRunSnapshot();
     static RunSnapshot* get_RunSnapshot();
     static void set_RunSnapshot(RunSnapshot* snapshot);
