@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <memory>
 #include <vector>
 
@@ -71,8 +72,37 @@ void FinishStrictRunAtExit()
 }
 } // namespace
 
+namespace
+{
+// Every switch the program, its shell and its engine read; any other is
+// named in a warning (it would otherwise be ignored without a word).
+constexpr const char* kKnownSwitches[] = {
+    "-strict", "-character", "-seed", "-noeffects", "-effect", "-gamemode",
+    "-frames", "-replay", "-pngframes", "-out", "-gles2", "-landscape", "-adsnofill", "-headless",
+    "-batchmode", "-automated", "-runNativeTests", "-stackTraceLogType", "-vrdevice", "-no-extensions",
+    "-force-clamped", "-force-desktop-glcontext", "-debugallocator", "-fmoddebuglevel", "-audiowav",
+};
+
+void WarnAboutUnknownSwitches(int argc, char** argv)
+{
+    for (int index = 1; index < argc; ++index)
+    {
+        const char* argument = argv[index];
+        // A negative number is a value, not a switch.
+        if (argument[0] != '-' || argument[1] == '\0' || (argument[1] >= '0' && argument[1] <= '9'))
+            continue;
+        bool known = false;
+        for (const char* name : kKnownSwitches)
+            known = known || strcasecmp(argument, name) == 0;
+        if (!known)
+            std::fprintf(stderr, "Warning: unknown switch %s is ignored\n", argument);
+    }
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
+    WarnAboutUnknownSwitches(argc, argv);
     // "-strict" and "-character" are the game program's own switches; the
     // shell sees the rest.
     std::vector<char*> arguments;

@@ -9,6 +9,7 @@
 #include "Classes/ShellInit.h"
 #include "Classes/URLOpening.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Platform/ControllerElements.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
 #include "Runtime/Platform/Keyboard.h"
@@ -628,6 +629,11 @@ int RunDesktop(NuvraAppController& controller, DesktopPlatform& platform, int64_
 int RunDesktopApplication(int argc, char** argv)
 {
     const DesktopConfig config = ParseDesktopArguments(argc, argv);
+    if (const std::string error = ParseHeadlessArguments(argc, argv).m_ArgumentError; !error.empty())
+    {
+        ErrorString(error.c_str());
+        return kBadArgumentsExitCode;
+    }
     if (config.m_Frames >= 0)
         ReportPngFramesOutsideRun(config.m_PngFrames, config.m_Frames);
     const std::string bundle = ShellBundlePath(argc > 0 ? argv[0] : "");

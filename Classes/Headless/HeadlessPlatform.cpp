@@ -89,14 +89,25 @@ HeadlessConfig ParseHeadlessArguments(int argc, char** argv)
 {
     HeadlessConfig config;
     bool outGiven = false;
+    for (int index = 1; index < argc; ++index)
+        if (std::strcmp(argv[index], "-frames") == 0 && index + 1 == argc)
+            config.m_ArgumentError = "-frames wants a whole number of frames from 0 to " +
+                                     std::to_string(kMaxHeadlessFrames) + ", and none is given";
     for (int index = 1; index + 1 < argc; ++index)
     {
         if (std::strcmp(argv[index], "-frames") == 0)
         {
-            char* end = nullptr;
-            const long long frames = std::strtoll(argv[index + 1], &end, 10);
-            if (end != argv[index + 1] && *end == '\0' && frames >= 0)
+            // Digits only (no sign, no spaces): strtoll alone would take " 5"
+            // or "+5" and saturate an overlong number into a run without end.
+            const char* text = argv[index + 1];
+            const size_t length = std::strlen(text);
+            const bool digits = length > 0 && length <= 18 && std::strspn(text, "0123456789") == length;
+            const long long frames = digits ? std::strtoll(text, nullptr, 10) : -1;
+            if (digits && frames <= kMaxHeadlessFrames)
                 config.m_Frames = frames;
+            else
+                config.m_ArgumentError = std::string("-frames wants a whole number of frames from 0 to ") +
+                                         std::to_string(kMaxHeadlessFrames) + ", not \"" + text + "\"";
         }
         else if (std::strcmp(argv[index], "-replay") == 0)
         {
@@ -252,6 +263,11 @@ int RunHeadless(NuvraAppController& controller, HeadlessPlatform& platform, cons
 int RunHeadlessApplication(int argc, char** argv)
 {
     HeadlessConfig config = ParseHeadlessArguments(argc, argv);
+    if (!config.m_ArgumentError.empty())
+    {
+        ErrorString(config.m_ArgumentError.c_str());
+        return kBadArgumentsExitCode;
+    }
     config.m_Rendering = true;
     ReportPngFramesOutsideRun(config.m_PngFrames, config.m_Frames);
     ReplayFile replay;

@@ -32,6 +32,10 @@ class NuvraAppController;
 class LocalAdService;
 
 inline constexpr int64_t kDefaultHeadlessFrames = 300;
+// The longest run "-frames" accepts (about 19 days at 60 frames a second).
+inline constexpr int64_t kMaxHeadlessFrames = 100000000;
+// The process's exit code when its switches cannot be read.
+inline constexpr int kBadArgumentsExitCode = 2;
 
 struct HeadlessConfig
 {
@@ -52,9 +56,12 @@ struct HeadlessConfig
     ShellScreen m_SecondScreen{320.0f, 200.0f, 2.0f};
     // Screen dots per inch.
     float m_DPI = 160.0f;
+    // Set when a switch's value cannot be read: the run does not start.
+    std::string m_ArgumentError;
 };
 
-// "-frames N" (a whole number, 0 or more; anything else keeps the default),
+// "-frames N" (a whole number from 0 to kMaxHeadlessFrames; anything else,
+// or no value, sets m_ArgumentError),
 // "-replay <path>", "-gles2", "-pngframes <frame,frame,...>" and "-out <folder>".
 HeadlessConfig ParseHeadlessArguments(int argc, char** argv);
 // Requested PNG frames a run of that many frames never reaches (frames

@@ -6,10 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Nuvra
 {
@@ -354,29 +358,56 @@ ReplayFile ParseReplayText(std::string_view text)
 
 bool LoadReplayFile(const std::string& path, ReplayFile& replay)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    replay = ReplayFile{};
+    const auto refuse = [&](const std::string& why) {
+        const std::string message = "Replay file " + path + " " + why + "; no events are replayed";
+        ErrorString(message.c_str());
+        return false;
+    };
+    // Only a regular file is read: a device or a FIFO would be read without
+    // end (or block), and its size says nothing. Not blocking at the open.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
     {
         const std::string message = "Replay file " + path + " cannot be read";
         ErrorString(message.c_str());
-        replay = ReplayFile{};
         return false;
     }
-    // Refuse an oversized file before reading any of it.
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    file.seekg(0, std::ios::beg);
-    if (size < 0 || static_cast<uint64_t>(size) > kMaxReplayFileSize)
+    struct stat status;
+    std::string why;
+    if (::fstat(descriptor, &status) != 0)
+        why = "cannot be read";
+    else if (S_ISDIR(status.st_mode))
+        why = "is a folder, not a file";
+    else if (!S_ISREG(status.st_mode))
+        why = "is not a regular file";
+    else if (static_cast<uint64_t>(status.st_size) > kMaxReplayFileSize)
+        why = "is larger than " + std::to_string(kMaxReplayFileSize) + " bytes";
+    std::string text;
+    if (why.empty())
     {
-        const std::string message = "Replay file " + path + " is larger than " +
-                                    std::to_string(kMaxReplayFileSize) + " bytes; no events are replayed";
-        ErrorString(message.c_str());
-        replay = ReplayFile{};
-        return false;
+        // Never more than the cap, even from a file that grows while it is read.
+        text.resize(static_cast<size_t>(status.st_size));
+        size_t done = 0;
+        while (done < text.size())
+        {
+            const ssize_t count = ::read(descriptor, text.data() + done, text.size() - done);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+            {
+                if (count < 0)
+                    why = "cannot be read";
+                break;
+            }
+            done += static_cast<size_t>(count);
+        }
+        text.resize(done);
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    replay = ParseReplayText(text.str());
+    ::close(descriptor);
+    if (!why.empty())
+        return refuse(why);
+    replay = ParseReplayText(text);
     for (const ReplayProblem& problem : replay.m_Problems)
     {
         const std::string message =

@@ -5,7 +5,9 @@
 // checkpoints, on a pause and at quit). Every accessor also takes `direct`,
 // which goes to the player preferences instead (settings, input maps). On
 // wake-up the store reads its file, checks the data version and migrates
-// or resets older data.
+// or resets older data. Whatever it discards or cannot read is first kept
+// beside the file under a numbered copy name that is never replaced; without
+// a persistent data folder nothing lasting is read or written.
 //
 //   SaveStore::SetInt(NewString("coins"), 40, false);     // in memory
 //   SaveStore::Save();                                    // preferences, then the file
@@ -225,9 +227,9 @@ public:
     static void SetString(System::String* key, System::String* value, bool direct);
     static System::String* GetLanguage();
     static void SetJson(System::String* key, JsonObjectNode* node);
-    // Null for an absent or empty entry; an entry that does not parse resets
-    // the store (after keeping a copy), asks the application to quit and
-    // answers null.
+    // Null for an absent or empty entry; an entry that does not parse is
+    // logged, a copy of the data is kept, and the entry is removed (read as
+    // absent from then on); the rest of the store stays.
     static JsonObjectNode* GetJson(System::String* key);
 
     // The player preferences, then the file.
@@ -261,8 +263,11 @@ public:
     // The file's bytes for the data.
     static std::vector<uint8_t> EncodeData(Data* data);
 
+    // Empty without a persistent data folder.
     static std::string GetSavePath();
     static std::string GetBackupPath();
+    // The n-th kept copy (1: GetBackupPath()).
+    static std::string GetBackupPath(int number);
 
     // --- Suspended-run snapshot -----------------------------------------------------
     // Captures the run now and writes it one frame later (0.25 console
@@ -276,8 +281,9 @@ public:
     // worker thread.
     static void DeleteRunSnapshot();
     // False without a file or for an unreadable one (logged, moved aside
-    // under the snapshot's backup name); true otherwise, with the loaded
-    // snapshot set when the file held one.
+    // under the first free backup name, "run-backup.snapshot", then
+    // "run-backup-2.snapshot" and on; a kept copy is never replaced); true
+    // otherwise, with the loaded snapshot set when the file held one.
     static bool LoadRunSnapshot();
     static RunSnapshot* get_RunSnapshot();
     static void set_RunSnapshot(RunSnapshot* snapshot);
@@ -286,7 +292,7 @@ public:
     static bool StopWorker();
     static void InitSnapshotPath();
     static const std::string& get_SnapshotPath() { return SnapshotPath; }
-    static std::string GetSnapshotBackupPath();
+    static std::string GetSnapshotBackupPath(int number = 1);
     // For tests: blocks until the last worker ended and passes on its log.
     static void WaitForWorker();
 
@@ -298,11 +304,13 @@ public:
     bool resetFlag;
     RunSnapshot* loadedSnapshot;
     NuvraEngine::Coroutine* pendingRoutine;
+    // The last ReadFile found a readable file (rather than none).
+    bool fileFound;
 
 private:
-    // A copy of the data as it is now under the backup name, before a path
-    // that discards it.
-    void BackUpData();
+    // A copy of the data as it is now under the first free backup name,
+    // before a path that discards it; answers the copy's path (empty: none).
+    std::string BackUpData();
     void SetEntry(System::String* key, SaveValue* value);
     SaveValue* GetEntry(System::String* key);
     // The instance while its object lives, else null.

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,7 +29,9 @@ bool File::Exists(const std::string& path)
 bool File::ReadAllBytes(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, std::string& error)
 {
     bytes.clear();
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO in the file's place must not hang the open; only
+    // a regular file is read past it.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
     {
         error = Describe("Could not open", path);
@@ -72,16 +75,49 @@ bool File::ReadAllBytes(const std::string& path, size_t maxBytes, std::vector<ui
     return true;
 }
 
-bool File::WriteAllBytes(const std::string& path, const uint8_t* bytes, size_t count, std::string& error,
-                         const std::atomic<bool>* cancel)
+namespace
 {
-    const std::string temporary = path + ".tmp";
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// The folder of a path ("." for a bare name), flushed so a rename in it is
+// on the disk too.
+void SyncFolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    ::fsync(descriptor);
+    ::close(descriptor);
+}
+
+// rename(2) that fails with EEXIST rather than replace an existing entry.
+int RenameWithoutReplacing(const char* from, const char* to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // A file system without the flag: a hard link never replaces either.
+    if (::link(from, to) != 0)
+        return -1;
+    ::unlink(from);
+    return 0;
+}
+} // namespace
+
+bool File::WriteAllBytes(const std::string& path, const uint8_t* bytes, size_t count, std::string& error,
+                         const std::atomic<bool>* cancel, bool replace)
+{
+    // A name of its own per write in the target's folder: two processes (or
+    // two writers) never truncate each other's half-written file.
+    std::string temporary = path + ".XXXXXX";
+    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0)
     {
         error = Describe("Could not create", temporary);
         return false;
     }
+    ::fchmod(descriptor, 0644);
     bool cancelled = false;
     bool complete = Nuvra::WriteWhole(descriptor, bytes, count, cancel, cancelled);
     if (!complete && !cancelled)
@@ -97,18 +133,42 @@ bool File::WriteAllBytes(const std::string& path, const uint8_t* bytes, size_t c
         error = Describe("Could not close", temporary);
         complete = false;
     }
-    if (complete && ::rename(temporary.c_str(), path.c_str()) != 0)
+    if (complete)
     {
-        error = Describe("Could not replace", path);
-        complete = false;
+        const int renamed = replace ? ::rename(temporary.c_str(), path.c_str())
+                                    : RenameWithoutReplacing(temporary.c_str(), path.c_str());
+        if (renamed != 0)
+        {
+            error = Describe(replace ? "Could not replace" : "Could not create", path);
+            complete = false;
+        }
     }
     if (!complete)
     {
         if (cancelled)
             error = "The write of '" + path + "' was cancelled";
         ::unlink(temporary.c_str());
+        return false;
     }
-    return complete;
+    SyncFolderOf(path);
+    return true;
+}
+
+bool File::MoveWithoutReplacing(const std::string& from, const std::string& to, std::string& error)
+{
+    if (RenameWithoutReplacing(from.c_str(), to.c_str()) == 0)
+    {
+        SyncFolderOf(to);
+        return true;
+    }
+    error = Describe("Could not move", from);
+    return false;
+}
+
+bool File::EntryExists(const std::string& path)
+{
+    struct stat status;
+    return ::lstat(path.c_str(), &status) == 0;
 }
 
 bool File::Move(const std::string& from, const std::string& to, std::string& error)

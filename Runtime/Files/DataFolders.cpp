@@ -59,7 +59,20 @@ EngineString GetPersistentDataPath()
     if (documents.empty())
         return EngineString();
     if (!CreateDirectoryRecursive(documents.c_str()))
+    {
+        // Callers join their file names to the answer: the empty text means
+        // "nothing lasting is kept", and the player hears of it once.
+        static bool s_Reported = false;
+        if (!s_Reported)
+        {
+            s_Reported = true;
+            ErrorString(FormatString("The persistent data folder '%s' cannot be made; nothing is saved or read "
+                                     "this session",
+                                     documents.c_str())
+                            .c_str());
+        }
         return EngineString();
+    }
     return EngineString(documents.c_str());
 }
 

@@ -757,4 +757,29 @@ TEST_F(PlayerRender, WithADisplayThePlayerRunsInAWindowAndRendersIntoIt)
     ASSERT_FALSE(headless.m_Lines.empty());
     EXPECT_EQ(headless.m_Lines[0], "Running headless (no display)");
 }
+
+// A -frames value that is not a whole number in range (or none) stops the
+// start with an error naming the value, rather than a silent default run or
+// one without end.
+TEST(PlayerProgramSwitches, AFramesValueThatIsNotAWholeNumberInRangeIsAnError)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"-frames -5", "not \"-5\""},
+        {"-frames abc", "not \"abc\""},
+        {"-frames 99999999999999999999", "not \"99999999999999999999\""},
+        {"-frames 100000001", "not \"100000001\""},
+        {"-frames", "none is given"},
+    };
+    for (const auto& [arguments, reason] : cases)
+    {
+        const RunResult run = RunPlayer(std::string(arguments) + " 2>&1");
+        EXPECT_EQ(run.m_ExitCode, 2) << arguments;
+        bool named = false;
+        for (const std::string& line : run.m_Lines)
+            named = named || (line.find("-frames wants a whole number of frames from 0 to 100000000") !=
+                                  std::string::npos &&
+                              line.find(reason) != std::string::npos);
+        EXPECT_TRUE(named) << arguments << ": " << ::testing::PrintToString(run.m_Lines);
+    }
+}
 } // namespace Nuvra::Testing

@@ -3,8 +3,14 @@
 
 #include "Classes/Headless/ReplayFile.h"
 #include "Runtime/Platform/ControllerElements.h"
+#include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Nuvra::Testing
 {
@@ -152,6 +158,54 @@ TEST(ReplayFile, OverlongLinesAndFilesAreRefusedBeforeParsing)
     EXPECT_EQ(replay.m_Problems[0].m_Reason, "line longer than 4096 bytes");
     EXPECT_EQ(replay.m_Problems[1].m_Reason, "not a JSON object");
     EXPECT_TRUE(replay.m_Events.empty());
+}
+// Only a regular file within the cap is read: a device is never read without
+// end, a FIFO never blocks the start, and a folder is told apart from a
+// large file.
+TEST(ReplayFile, AnythingButARegularFileWithinTheCapIsRefusedWithItsOwnReason)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("nuvra-replay-kinds-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string fifo = (folder / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = (folder / "large.replay").string();
+    std::ofstream{large}.close();
+    fs::resize_file(large, kMaxReplayFileSize + 1);
+    const std::string good = (folder / "good.replay").string();
+    std::ofstream(good) << "{\"frame\": 3, \"event\": \"focusLost\"}\n";
+
+    struct Case
+    {
+        std::string m_Path;
+        const char* m_Reason; // null: read
+    };
+    const Case cases[] = {
+        {"/dev/zero", "is not a regular file"},
+        {fifo, "is not a regular file"},
+        {folder.string(), "is a folder, not a file"},
+        {large, "is larger than 16777216 bytes"},
+        {(folder / "missing").string(), "cannot be read"},
+        {good, nullptr},
+    };
+    for (const Case& test : cases)
+    {
+        LogCapture log;
+        ReplayFile replay;
+        const bool read = LoadReplayFile(test.m_Path, replay);
+        EXPECT_EQ(read, test.m_Reason == nullptr) << test.m_Path;
+        if (test.m_Reason == nullptr)
+        {
+            EXPECT_EQ(replay.m_Events.size(), 1u);
+            EXPECT_TRUE(log.Entries().empty());
+            continue;
+        }
+        EXPECT_TRUE(replay.m_Events.empty()) << test.m_Path;
+        ASSERT_EQ(log.Entries().size(), 1u) << test.m_Path;
+        EXPECT_NE(log.Entries()[0].m_Message.find(test.m_Path + " " + test.m_Reason), std::string::npos)
+            << log.Entries()[0].m_Message;
+    }
+    fs::remove_all(folder);
 }
 } // namespace
 } // namespace Nuvra::Testing

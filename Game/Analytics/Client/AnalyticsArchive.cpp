@@ -11,7 +11,9 @@ namespace Game
 {
 std::string AnalyticsArchive::GetPath() const
 {
-    return GetAnalyticsPlatform().GetPersistentDataPath() + "/" + fileName;
+    // No persistent folder: no archive, never one at the file system's root.
+    const std::string folder = GetAnalyticsPlatform().GetPersistentDataPath();
+    return folder.empty() ? std::string() : folder + "/" + fileName;
 }
 
 bool AnalyticsArchive::Append(const std::string& body, AnalyticsCategory category)
@@ -19,6 +21,8 @@ bool AnalyticsArchive::Append(const std::string& body, AnalyticsCategory categor
     const AnalyticsSettings* settings = AnalyticsSdk::get_Settings();
     const int64_t limit = settings != nullptr ? settings->maxArchiveSize : 0;
     const std::string path = GetPath();
+    if (path.empty())
+        return false;
     const int64_t bytes = static_cast<int64_t>(body.size());
     std::error_code error;
     const bool exists = std::filesystem::is_regular_file(path, error);
@@ -34,6 +38,9 @@ bool AnalyticsArchive::Append(const std::string& body, AnalyticsCategory categor
     if (!file)
         return false;
     file << CategoryName(category) << ' ' << body << '\n';
+    // A full disk shows at the flush: the batch is then not archived (a torn
+    // last line is skipped when the archive is read).
+    file.flush();
     return static_cast<bool>(file);
 }
 
@@ -42,7 +49,7 @@ ItemList AnalyticsArchive::ReadAll()
     ItemList result;
     const std::string path = GetPath();
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (path.empty() || !std::filesystem::is_regular_file(path, error))
         return result;
     const auto length = std::filesystem::file_size(path, error);
     if (error || static_cast<int64_t>(length) > kMaxReadBytes)

@@ -7,6 +7,7 @@
 #include "Game/Analytics/Client/AnalyticsPlatform.h"
 #include "Platform/Vorpex/Digests.h"
 #include "Platform/Vorpex/GCHandle.h"
+#include "Platform/Vorpex/ManagedFile.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/NetworkInterfaces.h"
 #include "ScriptingAPI/Core/Application.h"
@@ -21,8 +22,7 @@
 #include "ScriptingAPI/Platform/Time.h"
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <vector>
 
 namespace Game
 {
@@ -76,6 +76,8 @@ private:
 class EnginePlatform final : public AnalyticsPlatform
 {
 public:
+    static constexpr size_t kMaxVendorIdFileBytes = 256;
+
     float GetTime() override { return NuvraEngine::Time::get_time(); }
     std::string GetActiveSceneName() override { return Utf8(NuvraEngine::SceneManagement::SceneManager::GetActiveScene().get_name()); }
     bool IsEditor() override { return NuvraEngine::Application::get_isEditor(); }
@@ -95,14 +97,22 @@ public:
         if (folder.empty())
             return std::string(AnalyticsDeviceInfo::kNoVendorMarker);
         const std::string path = folder + "/analytics-vendor-id";
+        // The id is 36 characters: anything much longer (or not a regular
+        // file) is no id this client wrote, and is never read whole.
+        std::vector<uint8_t> bytes;
+        std::string error;
         std::string id;
-        std::ifstream(path) >> id;
+        if (System::IO::File::Exists(path) && System::IO::File::ReadAllBytes(path, kMaxVendorIdFileBytes, bytes, error))
+            id.assign(bytes.begin(), bytes.end());
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+            id.pop_back();
         if (id.size() != 36)
         {
             id = Vorpex::NewGuidText();
-            std::error_code error;
-            std::filesystem::create_directories(folder, error);
-            std::ofstream(path, std::ios::trunc) << id;
+            // Replace-on-complete: a full disk keeps the previous file (or
+            // none), never a 0-byte id, and is reported.
+            if (!System::IO::File::WriteAllBytes(path, reinterpret_cast<const uint8_t*>(id.data()), id.size(), error))
+                LogWarning("Analytics: the vendor id could not be kept: " + error);
         }
         return "VENDOR-" + id;
     }

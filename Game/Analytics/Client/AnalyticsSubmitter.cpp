@@ -329,8 +329,16 @@ void AnalyticsSubmitter::SendCategory(const std::map<AnalyticsCategory, ItemList
             // time. Only the probe asks whether the collector is back.
             if (settings != nullptr && settings->useArchive && !silent)
             {
+                // Reported delivered only once the archive holds it; a full
+                // or unwritable archive keeps the items for a retry.
+                if (!api->archive.Append(body, category))
+                {
+                    AnalyticsSdk::LogWarning(
+                        "Analytics: offline, and the batch could not be archived; it is kept for a retry.");
+                    onFailed(&items);
+                    continue;
+                }
                 AnalyticsSdk::LogInfo("Analytics: offline; the batch is archived.");
-                api->archive.Append(body, category);
                 onResult(items, true);
                 if (!probeStarted)
                 {

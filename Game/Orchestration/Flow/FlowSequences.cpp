@@ -130,9 +130,11 @@ Nuvra::Vorpex::ManagedEnumerator GameFlowController::StartupRoutine()
     }
     if (SaveStore::LoadRunSnapshot() && SaveStore::get_RunSnapshot() != nullptr && !DiscardDeadRun())
     {
-        // The panel's buttons continue the run or open the menu.
-        GetUiServices().CreatePanel(NewString(FlowNames::kContinueRunPanel), true, false);
-        co_return;
+        // The panel's buttons continue the run or open the menu; without the
+        // panel (reported where it failed) the start-up goes on to the title.
+        if (GetUiServices().CreatePanel(NewString(FlowNames::kContinueRunPanel), true, false))
+            co_return;
+        NuvraEngine::Debug::LogWarning(NewString("The continue-run panel cannot be shown; the start-up goes on to the title."));
     }
     GetUiServices().SetMenuRootActive(true);
     GoToMenu(0);

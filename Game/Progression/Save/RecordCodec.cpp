@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Game
@@ -104,6 +105,9 @@ void PutNode(std::vector<uint8_t>& out, const RecordNode& node)
         PutField(out, field);
 }
 
+// The most elements a stored count reserves ahead of reading them.
+constexpr uint32_t kMaxReservedCount = 16;
+
 class Reader
 {
 public:
@@ -119,7 +123,9 @@ public:
         // The smallest field is a kind, an empty name and a bool.
         if (count > Left() / 6)
             return Fail("field count past the end");
-        node.m_Fields.reserve(count);
+        // A stored count reserves at most a few fields: each read field is far
+        // larger in memory than its bytes, so the rest grows as it is read.
+        node.m_Fields.reserve(std::min<uint32_t>(count, kMaxReservedCount));
         for (uint32_t i = 0; i < count; ++i)
         {
             RecordField& field = node.m_Fields.emplace_back();
@@ -227,9 +233,9 @@ private:
                 return false;
             if (value > Left() / 4)
                 return Fail("list past the end");
-            field.m_Texts.resize(value);
-            for (std::u16string& text : field.m_Texts)
-                if (!ReadText(text))
+            field.m_Texts.reserve(std::min<uint32_t>(value, kMaxReservedCount));
+            for (uint32_t i = 0; i < value; ++i)
+                if (!ReadText(field.m_Texts.emplace_back()))
                     return false;
             return true;
         case RecordKind::Record:
@@ -241,7 +247,7 @@ private:
             // A key length and a field count at least.
             if (value > Left() / 8)
                 return Fail("map past the end");
-            field.m_Records.reserve(value);
+            field.m_Records.reserve(std::min<uint32_t>(value, kMaxReservedCount));
             for (uint32_t i = 0; i < value; ++i)
             {
                 auto& entry = field.m_Records.emplace_back(std::u16string(), std::make_unique<RecordNode>());

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Game
@@ -236,7 +237,8 @@ bool DecodeSaveFile(const uint8_t* bytes, size_t count, std::vector<SaveFileEntr
         return false;
     }
     std::vector<SaveFileEntry> read;
-    read.reserve(entryCount);
+    // A bounded reserve: an entry takes far more memory than its bytes.
+    read.reserve(std::min<uint32_t>(entryCount, 64));
     const uint8_t* at = bytes + kHeaderBytes;
     const uint8_t* end = bytes + body;
     for (uint32_t index = 0; index < entryCount; ++index)

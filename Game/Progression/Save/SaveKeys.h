@@ -14,6 +14,11 @@ inline constexpr const char* kBackupFileName = "/progress-backup.sav";
 // The suspended run's file, and where an unreadable one is moved.
 inline constexpr const char* kSnapshotFileName = "/run.snapshot";
 inline constexpr const char* kSnapshotBackupFileName = "/run-backup.snapshot";
+// The preferences' values a migration takes into the file, in the save's format.
+inline constexpr const char* kPreferencesBackupFileName = "/preferences-backup.sav";
+// Kept copies are numbered ("progress-backup-2.sav") and never replaced; past
+// this many, no further copy is made.
+inline constexpr int kMaxKeptCopies = 5;
 
 inline constexpr const char* kVersionKey = "dataVersion";
 inline constexpr const char* kLanguageKey = "language";
@@ -65,9 +70,14 @@ inline constexpr const char* kDirectKeys[33] = {
 inline constexpr const char* kReadErrorPrefix = "The save file could not be read: ";
 inline constexpr const char* kWriteErrorPrefix = "The save file could not be written: ";
 inline constexpr const char* kNewerVersionError = "The saved data was written by a newer version of the game.";
-inline constexpr const char* kNewerVersionResetError = "The saved data was reset; a copy is kept beside it.";
-inline constexpr const char* kJsonErrorFormat = "The saved document \"%s\" could not be read.";
-inline constexpr const char* kJsonResetError = "The saved data was reset; a copy is kept beside it. The game will close.";
+inline constexpr const char* kNewerVersionResetError = "The saved data was reset.";
+inline constexpr const char* kJsonErrorFormat = "The saved document \"%s\" could not be read; it is read as absent.";
+inline constexpr const char* kNoVersionError = "The save file holds no data version; the store starts fresh.";
+inline constexpr const char* kNoFolderError = "there is no persistent data folder";
+inline constexpr const char* kNoFreeCopyError = "no further copy is kept beside ";
+// Appended to a line that discards or sets aside saved data.
+inline constexpr const char* kCopyKeptPrefix = " Nothing is lost: a copy is kept as ";
+inline constexpr const char* kNoCopyNote = " No copy could be kept.";
 inline constexpr const char* kSnapshotReadErrorPrefix = "The run snapshot could not be read: ";
 inline constexpr const char* kSnapshotWriteErrorPrefix = "The run snapshot could not be written: ";
 inline constexpr const char* kSnapshotDeleteErrorPrefix = "The run snapshot could not be deleted: ";

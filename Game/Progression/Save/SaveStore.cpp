@@ -26,6 +26,7 @@
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -66,6 +67,74 @@ bool IsNullOrEmpty(const System::String* text)
     return text == nullptr || text->GetLength() == 0;
 }
 
+// A file of the persistent data folder; empty when there is no folder (the
+// engine has reported it), so nothing lasting is read or written, and never
+// at the file system's root.
+std::string InPersistentFolder(const char* name)
+{
+    const std::string folder = Nuvra::Vorpex::StringToUtf8(NuvraEngine::Application::get_persistentDataPath()).c_str();
+    return folder.empty() ? std::string() : folder + name;
+}
+
+// The n-th kept copy's name: "progress-backup.sav", "progress-backup-2.sav".
+std::string NumberedCopy(const std::string& first, int number)
+{
+    if (number == 1)
+        return first;
+    const size_t slash = first.find_last_of('/');
+    const size_t dot = first.find_last_of('.');
+    const size_t split = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : first.size();
+    return first.substr(0, split) + "-" + std::to_string(number) + first.substr(split);
+}
+
+// Keeps something under the first free copy name by `keep(name, error)`,
+// which must fail with EEXIST rather than replace: a kept copy is never
+// replaced, so a second bad start cannot lose the first one's progress.
+// Answers the name, or empty (logged with the prefix) when none was kept.
+template <class Keep>
+std::string KeepAtFreeName(const std::string& first, const char* logPrefix, Keep keep)
+{
+    if (first.empty())
+        return {};
+    std::string error;
+    for (int number = 1; number <= SaveKeys::kMaxKeptCopies; ++number)
+    {
+        const std::string name = NumberedCopy(first, number);
+        if (System::IO::File::EntryExists(name))
+            continue;
+        errno = 0;
+        if (keep(name, error))
+            return name;
+        if (errno != EEXIST)
+        {
+            LogError(logPrefix + error);
+            return {};
+        }
+    }
+    LogError(logPrefix + std::string(SaveKeys::kNoFreeCopyError) + NumberedCopy(first, 1));
+    return {};
+}
+
+std::string MoveAside(const std::string& path, const std::string& first, const char* logPrefix)
+{
+    return KeepAtFreeName(first, logPrefix, [&](const std::string& name, std::string& error) {
+        return System::IO::File::MoveWithoutReplacing(path, name, error);
+    });
+}
+
+std::string WriteAside(const std::vector<uint8_t>& bytes, const std::string& first, const char* logPrefix)
+{
+    return KeepAtFreeName(first, logPrefix, [&](const std::string& name, std::string& error) {
+        return System::IO::File::WriteAllBytes(name, bytes.data(), bytes.size(), error, nullptr, false);
+    });
+}
+
+// " A copy is kept as <path>." or the warning that none could be.
+std::string CopyNote(const std::string& copy)
+{
+    return copy.empty() ? std::string(SaveKeys::kNoCopyNote) : SaveKeys::kCopyKeptPrefix + copy + ".";
+}
+
 } // namespace
 
 std::vector<uint8_t> SaveStore::EncodeData(Data* data)
@@ -95,6 +164,11 @@ namespace
 
 bool WriteData(SaveStore::Data* data, const std::string& path, std::string& error)
 {
+    if (path.empty())
+    {
+        error = SaveKeys::kNoFolderError;
+        return false;
+    }
     const std::vector<uint8_t> bytes = SaveStore::EncodeData(data);
     return System::IO::File::WriteAllBytes(path, bytes.data(), bytes.size(), error);
 }
@@ -221,6 +295,8 @@ private:
 
     void Write(const std::string& path, const std::vector<uint8_t>& bytes, const std::atomic<bool>& cancel)
     {
+        if (path.empty())
+            return;
         std::string error;
         if (!System::IO::File::WriteAllBytes(path, bytes.data(), bytes.size(), error, &cancel) && !cancel.load())
             Note(true, SaveKeys::kSnapshotWriteErrorPrefix + error);
@@ -303,14 +379,17 @@ void SaveStore::InstallService()
 
 std::string SaveStore::GetSavePath()
 {
-    return std::string(Nuvra::Vorpex::StringToUtf8(NuvraEngine::Application::get_persistentDataPath()).c_str()) +
-           SaveKeys::kSaveFileName;
+    return InPersistentFolder(SaveKeys::kSaveFileName);
 }
 
 std::string SaveStore::GetBackupPath()
 {
-    return std::string(Nuvra::Vorpex::StringToUtf8(NuvraEngine::Application::get_persistentDataPath()).c_str()) +
-           SaveKeys::kBackupFileName;
+    return InPersistentFolder(SaveKeys::kBackupFileName);
+}
+
+std::string SaveStore::GetBackupPath(int number)
+{
+    return NumberedCopy(GetBackupPath(), number);
 }
 
 void SaveStore::Awake()
@@ -361,14 +440,12 @@ void SaveStore::Update()
 
 void SaveStore::InitSnapshotPath()
 {
-    SnapshotPath = std::string(Nuvra::Vorpex::StringToUtf8(NuvraEngine::Application::get_persistentDataPath()).c_str()) +
-                   SaveKeys::kSnapshotFileName;
+    SnapshotPath = InPersistentFolder(SaveKeys::kSnapshotFileName);
 }
 
-std::string SaveStore::GetSnapshotBackupPath()
+std::string SaveStore::GetSnapshotBackupPath(int number)
 {
-    return std::string(Nuvra::Vorpex::StringToUtf8(NuvraEngine::Application::get_persistentDataPath()).c_str()) +
-           SaveKeys::kSnapshotBackupFileName;
+    return NumberedCopy(InPersistentFolder(SaveKeys::kSnapshotBackupFileName), number);
 }
 
 RunSnapshot* SaveStore::get_RunSnapshot()
@@ -475,7 +552,9 @@ Nuvra::Vorpex::ManagedEnumerator SaveStore::DeleteSnapshotRoutine(bool wait)
 bool SaveStore::LoadRunSnapshot()
 {
     SaveStore* store = Live();
-    if (store == nullptr || !System::IO::File::Exists(SnapshotPath))
+    // Anything at the snapshot's name is read (a folder or a device there is
+    // refused by the read and kept aside like a damaged file).
+    if (store == nullptr || SnapshotPath.empty() || !System::IO::File::EntryExists(SnapshotPath))
         return false;
     std::vector<uint8_t> bytes;
     std::string error;
@@ -485,13 +564,11 @@ bool SaveStore::LoadRunSnapshot()
         snapshot = RunSnapshot::Decode(bytes.data(), bytes.size(), foreign, error);
     if (snapshot == nullptr && !foreign)
     {
-        LogError(SaveKeys::kSnapshotReadErrorPrefix + error);
         store->loadedSnapshot = nullptr;
         // The run is given up, but its bytes are kept where they can be
-        // recovered; a file that cannot be moved is deleted as before.
-        std::string moveError;
-        if (!System::IO::File::Move(SnapshotPath, GetSnapshotBackupPath(), moveError))
-            LogError(SaveKeys::kSnapshotReadErrorPrefix + moveError);
+        // recovered; a file that cannot be kept is deleted as before.
+        const std::string copy = MoveAside(SnapshotPath, GetSnapshotBackupPath(), SaveKeys::kSnapshotReadErrorPrefix);
+        LogError(SaveKeys::kSnapshotReadErrorPrefix + error + "." + CopyNote(copy));
         DeleteRunSnapshot();
         return false;
     }
@@ -614,15 +691,14 @@ JsonObjectNode* SaveStore::GetJson(System::String* key)
     }
     catch (const Nuvra::Vorpex::ManagedException&)
     {
+        // One damaged document costs only itself: a copy of the data as it
+        // is now (which may hold more than the file) is kept, the entry is
+        // read as absent from here on and the rest of the store plays on.
+        const std::string copy = store->BackUpData();
+        store->data->Remove(key);
         char line[512];
-        std::snprintf(line, sizeof(line), SaveKeys::kJsonErrorFormat,
-                      Nuvra::Vorpex::StringToUtf8(key).c_str());
-        LogError(line);
-        // The data in memory may hold more than the file: it is what is kept.
-        store->BackUpData();
-        ResetData(nullptr);
-        LogError(SaveKeys::kJsonResetError);
-        NuvraEngine::Application::Quit();
+        std::snprintf(line, sizeof(line), SaveKeys::kJsonErrorFormat, Nuvra::Vorpex::StringToUtf8(key).c_str());
+        LogError(line + CopyNote(copy));
         return nullptr;
     }
 }
@@ -636,6 +712,9 @@ void SaveStore::Save()
 
 bool SaveStore::WriteFile()
 {
+    // Without a persistent folder (reported once by the engine) nothing is kept.
+    if (GetSavePath().empty())
+        return false;
     std::string error;
     if (WriteData(data, GetSavePath(), error))
         return true;
@@ -643,30 +722,33 @@ bool SaveStore::WriteFile()
     return false;
 }
 
-void SaveStore::BackUpData()
+std::string SaveStore::BackUpData()
 {
-    std::string error;
-    if (!WriteData(data, GetBackupPath(), error))
-        LogError(SaveKeys::kWriteErrorPrefix + error);
+    if (GetSavePath().empty())
+        return {};
+    return WriteAside(EncodeData(data), GetBackupPath(), SaveKeys::kWriteErrorPrefix);
 }
 
 SaveStore::Data* SaveStore::ReadFile()
 {
     const std::string path = GetSavePath();
     Data* read = New<Data>();
-    if (!System::IO::File::Exists(path))
+    fileFound = false;
+    // Anything at the save's name counts: a folder or a link there is
+    // reported and kept aside like a damaged file, never read as no file.
+    if (path.empty() || !System::IO::File::EntryExists(path))
         return read;
+    fileFound = true;
     std::vector<uint8_t> bytes;
     std::vector<SaveFileEntry> entries;
     std::string error;
     if (!System::IO::File::ReadAllBytes(path, kMaxSaveFileBytes, bytes, error) ||
         !DecodeSaveFile(bytes.data(), bytes.size(), entries, error))
     {
-        LogError(SaveKeys::kReadErrorPrefix + error);
         // The next save would overwrite it: keep it where it can be recovered.
-        std::string moveError;
-        if (!System::IO::File::Move(path, GetBackupPath(), moveError))
-            LogError(SaveKeys::kReadErrorPrefix + moveError);
+        const std::string copy = MoveAside(path, GetBackupPath(), SaveKeys::kReadErrorPrefix);
+        LogError(SaveKeys::kReadErrorPrefix + error + "." + CopyNote(copy));
+        fileFound = false;
         return read;
     }
     for (const SaveFileEntry& entry : entries)
@@ -691,6 +773,13 @@ void SaveStore::CheckVersion()
     int32_t version = ReadInt(versionKey, 0, false);
     if (version == 0)
         version = PlayerPrefs::GetInt(versionKey, 0);
+    if (version == 0 && fileFound)
+    {
+        // A file that holds no version is no file this game wrote whole: it
+        // is kept, never overwritten by the fresh store's first save.
+        const std::string copy = MoveAside(GetSavePath(), GetBackupPath(), SaveKeys::kReadErrorPrefix);
+        LogError(SaveKeys::kNoVersionError + CopyNote(copy));
+    }
     if (version == 0)
     {
         data = New<Data>();
@@ -702,9 +791,9 @@ void SaveStore::CheckVersion()
     if (version > kCurrentVersion)
     {
         LogError(SaveKeys::kNewerVersionError);
-        BackUpData();
+        const std::string copy = BackUpData();
         ResetData(nullptr);
-        LogError(SaveKeys::kNewerVersionResetError);
+        LogError(SaveKeys::kNewerVersionResetError + CopyNote(copy));
         return;
     }
     if (version == kCurrentVersion)
@@ -713,7 +802,20 @@ void SaveStore::CheckVersion()
                 std::to_string(data->keys->GetCount()) + " entries");
         return;
     }
-    LogInfo("Save store: migrating data version " + std::to_string(version) + " to " + std::to_string(kCurrentVersion));
+    // Nothing is discarded before the file and the preferences' values the
+    // migration takes over are kept aside.
+    std::string copy;
+    if (fileFound)
+    {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (System::IO::File::ReadAllBytes(GetSavePath(), kMaxSaveFileBytes, bytes, error))
+            copy = WriteAside(bytes, GetBackupPath(), SaveKeys::kWriteErrorPrefix);
+        else
+            LogError(SaveKeys::kReadErrorPrefix + error);
+    }
+    LogInfo("Save store: migrating data version " + std::to_string(version) + " to " +
+            std::to_string(kCurrentVersion) + "." + (copy.empty() ? "" : SaveKeys::kCopyKeptPrefix + copy + "."));
     MigrateFromPlayerPrefs();
     if (version < kOldestMigratedVersion)
     {
@@ -738,8 +840,11 @@ SaveValue* SaveStore::ReadLegacyValue(System::String* key)
 
 void SaveStore::MigrateFromPlayerPrefs()
 {
+    // The file's own entries stay: the preferences only fill in the keys
+    // older releases kept there.
+    Data* fromFile = data != nullptr ? data : New<Data>();
+    fromFile->Remove(NewString(SaveKeys::kVersionKey));
     data = New<Data>();
-    Data* keep = New<Data>();
     StringList* direct = New<StringList>();
     for (const char* key : SaveKeys::kDirectKeys)
         direct->Add(NewString(key));
@@ -765,6 +870,11 @@ void SaveStore::MigrateFromPlayerPrefs()
         }
     }
 
+    // The legacy values taken over, and the preferences' keys that move
+    // into the file (the direct settings, the controller maps among them,
+    // and everything outside the index stay in the preferences).
+    Data* taken = New<Data>();
+    StringList* moved = New<StringList>();
     for (int32_t i = 0; i < legacyKeys->GetCount(); ++i)
     {
         System::String* key = (*legacyKeys)[i];
@@ -773,31 +883,32 @@ void SaveStore::MigrateFromPlayerPrefs()
         SaveValue* value = ReadLegacyValue(key);
         if (value == nullptr)
             continue;
-        for (int32_t d = 0; d < direct->GetCount(); ++d)
-        {
-            if (Units((*direct)[d]) == Units(key))
-            {
-                ListRemoveAt(direct, d);
-                keep->Set(key, value);
-                break;
-            }
-        }
+        bool isDirect = false;
+        for (int32_t d = 0; d < direct->GetCount() && !isDirect; ++d)
+            isDirect = Units((*direct)[d]) == Units(key);
+        if (!isDirect)
+            moved->Add(key);
+        taken->Set(key, value);
         SetEntry(key, value);
     }
+    for (int32_t i = 0; i < fromFile->keys->GetCount(); ++i)
+        SetEntry((*fromFile->keys)[i], (*fromFile->values)[i]);
 
-    PlayerPrefs::DeleteAll();
-    for (int32_t i = 0; i < keep->keys->GetCount(); ++i)
-    {
-        System::String* key = (*keep->keys)[i];
-        const SaveValue* value = (*keep->values)[i];
-        if (value->kind == SaveValue::kInt)
-            PlayerPrefs::SetInt(key, value->intValue);
-        else if (value->kind == SaveValue::kFloat)
-            PlayerPrefs::SetFloat(key, value->floatValue);
-        else
-            PlayerPrefs::SetString(key, value->text);
-    }
-    SetEntry(NewString(SaveKeys::kVersionKey), SaveValue::FromInt(kCurrentVersion));
+    // What leaves the preferences is kept aside first, in the save's format.
+    System::String* versionKey = NewString(SaveKeys::kVersionKey);
+    System::String* indexKey = NewString(SaveKeys::kLegacyIndexKey);
+    if (PlayerPrefs::HasKey(versionKey))
+        taken->Set(versionKey, ReadLegacyValue(versionKey));
+    if (PlayerPrefs::HasKey(indexKey))
+        taken->Set(indexKey, SaveValue::FromText(PlayerPrefs::GetString(indexKey)));
+    if (taken->keys->GetCount() > 0)
+        WriteAside(EncodeData(taken), InPersistentFolder(SaveKeys::kPreferencesBackupFileName),
+                   SaveKeys::kWriteErrorPrefix);
+    for (int32_t i = 0; i < moved->GetCount(); ++i)
+        PlayerPrefs::DeleteKey((*moved)[i]);
+    PlayerPrefs::DeleteKey(indexKey);
+    PlayerPrefs::DeleteKey(versionKey);
+    SetEntry(versionKey, SaveValue::FromInt(kCurrentVersion));
     WriteFile();
 }
 
@@ -848,7 +959,8 @@ bool SaveStore::TakeResetFlag()
 
 void SaveStore::DeleteFile()
 {
-    System::IO::File::Delete(GetSavePath());
+    if (!GetSavePath().empty())
+        System::IO::File::Delete(GetSavePath());
 }
 
 void SaveStore::DeleteAll()
@@ -870,6 +982,7 @@ VORPEX_BEGIN_CLASS(Game::SaveStore, "Game", "SaveStore", NuvraEngine::kGameScrip
     VORPEX_FIELD(resetFlag, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(loadedSnapshot, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(pendingRoutine, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(fileFound, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(OnApplicationPause)
     VORPEX_METHOD(OnApplicationQuit)

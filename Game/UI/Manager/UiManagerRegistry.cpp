@@ -201,7 +201,12 @@ Kite::ToolkitPanel* UiManager::GetOrCreatePanel(System::String* name)
 
 Kite::ToolkitPanel* UiManager::CreatePanel(System::String* name)
 {
-    return InstantiatePanel(name, panelRoot);
+    // An explicit ask for a panel that cannot be made is an error naming it,
+    // never a silent null the caller waits on.
+    ToolkitPanel* panel = InstantiatePanel(name, panelRoot);
+    if (!Alive(panel))
+        NuvraEngine::Debug::LogError(NewString(("UI manager: the panel " + UiText(name) + " cannot be made").c_str()));
+    return panel;
 }
 
 Kite::ToolkitPanel* UiManager::InstantiatePanel(System::String* name, NuvraEngine::GameObject* parent)

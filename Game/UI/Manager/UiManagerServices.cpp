@@ -88,7 +88,11 @@ public:
         return ui == nullptr || ui->TryStartScreenTransition(guard);
     }
     // The show and instant arguments have no effect on a new panel.
-    void CreatePanel(System::String* name, bool, bool) override { CreatePanel(name); }
+    bool CreatePanel(System::String* name, bool, bool) override
+    {
+        UiManager* ui = Live();
+        return ui != nullptr && ui->CreatePanel(name) != nullptr;
+    }
     void CreatePanel(System::String* name) override
     {
         if (UiManager* ui = Live())

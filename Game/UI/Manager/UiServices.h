@@ -89,7 +89,8 @@ public:
     // --- The flow's sequences ------------------------------------------------------
     // Panels made (shown or not, at once or animated) and all destroyed;
     // the menu root and the auxiliary object switched on and off.
-    virtual void CreatePanel(System::String*, bool, bool) {}
+    // False when no panel could be made (without a UI: none is).
+    virtual bool CreatePanel(System::String*, bool, bool) { return false; }
     virtual void DestroyAllPanels(bool, bool) {}
     virtual void SetMenuRootActive(bool) {}
     virtual void SetAuxObjectActive(bool) {}

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -222,6 +224,33 @@ TEST_F(AnalyticsSubmitterTest, OfflineBatchesAreArchivedReportedDeliveredAndNotS
                                               [&](const ItemList*) { ++failed; }, false, "", "");
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(delivered, 1);
+}
+
+// An archive that takes nothing (a folder in its place, as a full or
+// unwritable disk would) loses no batch: it is kept for a retry, reported
+// as such and never as archived.
+TEST_F(AnalyticsSubmitterTest, ABatchTheArchiveCannotTakeIsKeptForARetryAndNotReportedArchived)
+{
+    platform.playing = false;
+    AnalyticsSdk::get_Settings()->online = false;
+    const std::string path = AnalyticsSdk::get_Api()->archive.GetPath();
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    int delivered = 0;
+    int failed = 0;
+    AnalyticsTablePtr table = MakeAnalyticsTable();
+    table->Set(Keys::Get(Keys::kEventId), AnalyticsValue::Text("offline"));
+    AnalyticsSdk::get_Api()->submitter.Submit(
+        {Item{AnalyticsCategory::Design, table, 0.0f}}, [&](const ItemList&, bool ok) { delivered += ok ? 1 : 0; },
+        [&](const ItemList*) { ++failed; }, false, "", "");
+    std::filesystem::remove(path);
+    EXPECT_EQ(delivered, 0);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(std::count(platform.logs.begin(), platform.logs.end(), "Analytics: offline; the batch is archived."), 0);
+    EXPECT_EQ(std::count(platform.warnings.begin(), platform.warnings.end(),
+                         "Analytics: offline, and the batch could not be archived; it is kept for a retry."),
+              1)
+        << ::testing::PrintToString(platform.warnings);
 }
 
 TEST_F(AnalyticsSubmitterTest, EventsDuringASlowAnswerWaitAndGoOutAfterIt)

@@ -11,7 +11,13 @@
 
 #include <zlib.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace Game::Testing
@@ -142,6 +148,72 @@ TEST(RecordCodecTests, DamagedTruncatedHostileAndDeepBytesAreRefusedWithNoFields
         const std::vector<uint8_t> nested = EncodeRecord(root);
         EXPECT_EQ(DecodeRecord(nested.data(), nested.size(), read, error), depth == kMaxRecordDepth) << depth;
     }
+}
+
+// The bytes a process holds in its address space now, from /proc.
+size_t AddressSpaceBytes()
+{
+    size_t pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r"))
+    {
+        if (std::fscanf(statm, "%zu", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A stored field count reserves room for far fewer fields than a crafted
+// file claims at every nesting level: a sealed record of 2 MiB whose 17
+// nested counts each claim all the bytes left (about 1 GiB of fields at
+// once) is refused inside an address space only 256 MiB larger than the
+// process's.
+TEST(RecordCodecTests, CountsAtEveryNestingLevelReserveOnlyASmallNumberOfFields)
+{
+    RecordNode root;
+    RecordNode* at = &root;
+    for (int i = 0; i < kMaxRecordDepth; ++i)
+        at = &at->AddRecord("r");
+    at->AddBytes("b", std::vector<uint8_t>(2 * 1024 * 1024, 0x5a));
+    std::vector<uint8_t> bytes = EncodeRecord(root);
+    const size_t body = bytes.size() - 4;
+    // Header 8; per level a count (4) and the record field's kind, name
+    // length and one-letter name (6).
+    for (int level = 0; level <= kMaxRecordDepth; ++level)
+    {
+        const size_t offset = 8 + 10 * static_cast<size_t>(level);
+        const uint32_t claimed = static_cast<uint32_t>((body - offset - 4) / 6);
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + i] = static_cast<uint8_t>(claimed >> (8 * i));
+    }
+    Reseal(bytes);
+
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        struct rlimit limit;
+        getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = AddressSpaceBytes() + 256ull * 1024 * 1024;
+        setrlimit(RLIMIT_AS, &limit);
+        try
+        {
+            RecordNode read;
+            std::string error;
+            const bool decoded = DecodeRecord(bytes.data(), bytes.size(), read, error);
+            // Refused where the claimed fields run out of bytes.
+            std::_Exit(!decoded && !error.empty() ? 0 : 2);
+        }
+        catch (const std::bad_alloc&)
+        {
+            std::_Exit(1);
+        }
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the counts' reserves ran out of memory; 2: not refused as expected";
 }
 
 TEST(RecordCodecTests, Base64RoundTripsEveryLengthAndRefusesMalformedText)

@@ -76,7 +76,8 @@ void Clean()
     SaveStore::InitSnapshotPath();
     fs::remove(SaveStore::GetSavePath());
     fs::remove(SaveStore::get_SnapshotPath());
-    fs::remove(SaveStore::GetSnapshotBackupPath());
+    fs::remove(SaveStore::GetSnapshotBackupPath(1));
+    fs::remove(SaveStore::GetSnapshotBackupPath(2));
 }
 
 // A store, a flow controller in a run state of that kind, at level 3.
@@ -349,6 +350,12 @@ void Loading(GameArena& arena)
     Trace("damaged: %d, loaded %d, file %s, backup kept %d", damagedLoaded,
           RunSnapshot::Exists(SaveStore::get_RunSnapshot()), SnapshotFile().c_str(),
           fs::file_size(SaveStore::GetSnapshotBackupPath()) == damaged.size());
+    // A second damaged file is kept beside the first, which stays as it was.
+    WriteFile(std::vector<uint8_t>(7, 0x5a));
+    SaveStore::LoadRunSnapshot();
+    Trace("damaged again: first copy whole %d, second of %d bytes",
+          fs::file_size(SaveStore::GetSnapshotBackupPath(1)) == damaged.size(),
+          static_cast<int>(fs::file_size(SaveStore::GetSnapshotBackupPath(2))));
 
     // The store's reset deletes the snapshot first.
     WriteFile(RunSnapshot::Capture()->Encode());
@@ -377,13 +384,16 @@ TEST_F(RunSnapshotTests, LoadingReadsTheRecordIgnoresAnotherAndMovesAnUnreadable
         "43 no file: loaded 0",
         "43 another record: 1, loaded 0",
         "43 damaged: 0, loaded 0, file none, backup kept 1",
+        "43 damaged again: first copy whole 1, second of 7 bytes",
         "63 after reset: none",
         "63 quit with a pending request: level 8",
     };
     EXPECT_EQ(run.m_Trace, expected);
     const std::vector<std::string> log = ScenarioLog(run);
-    ASSERT_EQ(log.size(), 1u) << ::testing::PrintToString(log);
+    ASSERT_EQ(log.size(), 2u) << ::testing::PrintToString(log);
     EXPECT_NE(log[0].find("The run snapshot could not be read: checksum mismatch"), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("Nothing is lost: a copy is kept as /"), std::string::npos) << log[0];
+    EXPECT_NE(log[1].find("run-backup-2.snapshot"), std::string::npos) << log[1];
 }
 } // namespace
 } // namespace Game::Testing

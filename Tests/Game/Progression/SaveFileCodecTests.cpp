@@ -11,12 +11,14 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -168,6 +170,15 @@ protected:
         std::ifstream in(m_Path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+    // A write's temporary files beside the file: "<file>.XXXXXX".
+    int TemporaryFiles() const
+    {
+        int count = 0;
+        const std::string prefix = fs::path(m_Path).filename().string() + ".";
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_Folder))
+            count += entry.path().filename().string().rfind(prefix, 0) == 0 ? 1 : 0;
+        return count;
+    }
     fs::path m_Folder;
     std::string m_Path;
 };
@@ -178,7 +189,7 @@ TEST_F(SaveFileWrites, ACompleteWriteReplacesTheFileAndReadsBackWithinItsLimit)
     std::string error;
     ASSERT_TRUE(File::WriteAllBytes(m_Path, reinterpret_cast<const uint8_t*>(next.data()), next.size(), error)) << error;
     EXPECT_EQ(Contents(), next);
-    EXPECT_FALSE(fs::exists(m_Path + ".tmp"));
+    EXPECT_EQ(TemporaryFiles(), 0);
 
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(File::ReadAllBytes(m_Path, next.size(), bytes, error)) << error;
@@ -197,13 +208,29 @@ TEST_F(SaveFileWrites, AWriteThatCannotCompleteOrIsCancelledLeavesThePreviousFil
     EXPECT_FALSE(File::WriteAllBytes(m_Path, large.data(), large.size(), error, &cancel));
     EXPECT_EQ(error, "The write of '" + m_Path + "' was cancelled");
     EXPECT_EQ(Contents(), "previous");
-    EXPECT_FALSE(fs::exists(m_Path + ".tmp"));
+    EXPECT_EQ(TemporaryFiles(), 0);
 
-    // The temporary file's place is taken, so the new file cannot be made.
-    fs::create_directory(m_Path + ".tmp");
-    EXPECT_FALSE(File::WriteAllBytes(m_Path, large.data(), large.size(), error));
+    // A disk that takes no more than 16 bytes of a file: the new file cannot
+    // be written whole, and its temporary file goes.
+    struct rlimit previous;
+    getrlimit(RLIMIT_FSIZE, &previous);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = previous;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = File::WriteAllBytes(m_Path, large.data(), large.size(), error);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("Could not write"), std::string::npos) << error;
+    EXPECT_EQ(Contents(), "previous");
+    EXPECT_EQ(TemporaryFiles(), 0);
+
+    // Without replacing, an existing file stays and the write says so.
+    EXPECT_FALSE(File::WriteAllBytes(m_Path, large.data(), large.size(), error, nullptr, false));
     EXPECT_NE(error.find("Could not create"), std::string::npos) << error;
     EXPECT_EQ(Contents(), "previous");
+    EXPECT_EQ(TemporaryFiles(), 0);
 }
 } // namespace
 } // namespace Game::Testing

@@ -19,7 +19,11 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Platform/PlayerPrefs.h"
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -116,8 +120,10 @@ SaveFileEntry Int(const char16_t* key, int32_t value)
 void Clean()
 {
     PlayerPrefs::DeleteAll();
-    fs::remove(SaveStore::GetSavePath());
-    fs::remove(SaveStore::GetBackupPath());
+    fs::remove_all(SaveStore::GetSavePath());
+    for (int number = 1; number <= 6; ++number)
+        fs::remove_all(SaveStore::GetBackupPath(number));
+    fs::remove(fs::path(SaveStore::GetSavePath()).parent_path() / "preferences-backup.sav");
 }
 
 SaveStore* Wake()
@@ -364,8 +370,12 @@ TEST_F(SaveStoreTests, ANewerVersionOrAnUnreadableFileIsKeptAsACopyBeforeTheStor
     // Read as missing: the preferences' version 9 keeps the (empty) data.
     EXPECT_EQ(unreadable.m_Trace,
               std::vector<std::string>{"0 unreadable: ; file none; copy 'not a save file at all'"});
-    EXPECT_EQ(ScenarioLog(unreadable),
-              std::vector<std::string>{"0 error The save file could not be read: the file is not a save file"});
+    ASSERT_EQ(ScenarioLog(unreadable).size(), 1u) << ::testing::PrintToString(ScenarioLog(unreadable));
+    EXPECT_EQ(ScenarioLog(unreadable)[0].rfind("0 error The save file could not be read: the file is not a save "
+                                               "file. Nothing is lost: a copy is kept as /",
+                                               0),
+              0u)
+        << ScenarioLog(unreadable)[0];
 }
 
 int s_QuitRequests = 0;
@@ -388,25 +398,52 @@ void CorruptJson(GameArena&)
     store->WriteFile();
 
     SaveStore::SetString(S("coins"), S("12"), false);
-    SaveStore::SetString(S("record"), S("{\"name\":"), false);
-    const bool answeredNull = SaveStore::GetJson(S("record")) == nullptr;
-    Trace("corrupt: null %d, quit %d; store %s; file %s; copy has it %d", answeredNull, s_QuitRequests, Entries(store).c_str(), FileEntries(SaveStore::GetSavePath()).c_str(),
-          FileEntries(SaveStore::GetBackupPath()).find("record='{\"name\":'") != std::string::npos);
+    // Cut short, and a number past any double: each is that entry's loss only.
+    const char* damaged[] = {"{\"name\":", "{\"scale\":1e400}"};
+    for (const char* text : damaged)
+    {
+        SaveStore::SetString(S("touchLayout"), S(text), false);
+        const bool answeredNull = SaveStore::GetJson(S("touchLayout")) == nullptr;
+        Trace("damaged %s: null %d, quit %d; store %s; again null %d", text, answeredNull, s_QuitRequests,
+              Entries(store).c_str(), SaveStore::GetJson(S("touchLayout")) == nullptr);
+    }
+    Trace("file %s; copies hold it %d %d", FileEntries(SaveStore::GetSavePath()).c_str(),
+          FileEntries(SaveStore::GetBackupPath(1)).find("touchLayout='{\"name\":'") != std::string::npos,
+          FileEntries(SaveStore::GetBackupPath(2)).find("touchLayout='{\"scale\":1e400}'") != std::string::npos);
 }
 
-TEST_F(SaveStoreTests, ACorruptJsonEntryIsCopiedThenTheStoreIsResetWrittenAndAsksToQuit)
+TEST_F(SaveStoreTests, ADamagedJsonEntryIsCopiedAndReadAsAbsentWhileTheRestOfTheStorePlaysOn)
 {
     const ArenaRun run = Run(&CorruptJson);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::string kept =
+        "dataVersion=9 language='en' record='{\"name\":\"say \\u0022hi\\u0022 \\u005C back\"}' coins='12'";
     const std::vector<std::string> expected = {
         "0 round trip 'say \"hi\" \\ back', missing 1",
-        "0 corrupt: null 1, quit 1; store dataVersion=9 language='en'; file dataVersion=9 language='en'; copy has it 1",
+        "0 damaged {\"name\":: null 1, quit 0; store " + kept + "; again null 1",
+        "0 damaged {\"scale\":1e400}: null 1, quit 0; store " + kept + "; again null 1",
+        "0 file " + kept.substr(0, kept.find(" coins")) + "; copies hold it 1 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
-    // The parser's own line, the entry's and the reset's.
+    // Per damaged entry: the parser's own line and the entry's, naming the copy.
     const std::vector<std::string> log = ScenarioLog(run);
-    ASSERT_EQ(log.size(), 3u) << ::testing::PrintToString(log);
-    EXPECT_EQ(log[1], "0 error The saved document \"record\" could not be read.");
+    ASSERT_EQ(log.size(), 4u) << ::testing::PrintToString(log);
+    EXPECT_EQ(log[1].rfind("0 error The saved document \"touchLayout\" could not be read; it is read as absent. "
+                           "Nothing is lost: a copy is kept as /",
+                           0),
+              0u)
+        << log[1];
+}
+
+// Files named "<file>.XXXXXX" beside the file: a write's temporary files.
+int TemporaryFilesBeside(const std::string& path)
+{
+    int count = 0;
+    const std::string prefix = fs::path(path).filename().string() + ".";
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(path).parent_path()))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0 && entry.path().filename().string().size() == prefix.size() + 6)
+            ++count;
+    return count;
 }
 
 void FailedWrite(GameArena&)
@@ -415,13 +452,18 @@ void FailedWrite(GameArena&)
     SaveStore* store = Wake();
     SaveStore::SetInt(S("coins"), 1, false);
     SaveStore::Save();
-    // The temporary file's place is taken: the next write cannot complete.
-    fs::create_directory(SaveStore::GetSavePath() + ".tmp");
+    // A disk that takes no more than 16 bytes of a file: the write cannot complete.
+    struct rlimit previous;
+    getrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = previous;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
     SaveStore::SetInt(S("coins"), 2, false);
     SaveStore::Save();
-    Trace("after a failed save: file %s; store %s", FileEntries(SaveStore::GetSavePath()).c_str(),
-          Entries(store).c_str());
-    fs::remove(SaveStore::GetSavePath() + ".tmp");
+    setrlimit(RLIMIT_FSIZE, &previous);
+    Trace("after a failed save: file %s; store %s; temporary files left %d", FileEntries(SaveStore::GetSavePath()).c_str(),
+          Entries(store).c_str(), TemporaryFilesBeside(SaveStore::GetSavePath()));
     SaveStore::Save();
     Trace("next save: file %s", FileEntries(SaveStore::GetSavePath()).c_str());
 }
@@ -431,13 +473,228 @@ TEST_F(SaveStoreTests, ASaveThatCannotCompleteIsLoggedAndKeepsThePreviousFileAnd
     const ArenaRun run = Run(&FailedWrite);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "0 after a failed save: file dataVersion=9 language='en' coins=1; store dataVersion=9 language='en' coins=2",
+        "0 after a failed save: file dataVersion=9 language='en' coins=1; store dataVersion=9 language='en' coins=2; "
+        "temporary files left 0",
         "0 next save: file dataVersion=9 language='en' coins=2",
     };
     EXPECT_EQ(run.m_Trace, expected);
     const std::vector<std::string> log = ScenarioLog(run);
     ASSERT_EQ(log.size(), 1u) << ::testing::PrintToString(log);
-    EXPECT_EQ(log[0].rfind("0 error The save file could not be written: Could not create", 0), 0u) << log[0];
+    EXPECT_EQ(log[0].rfind("0 error The save file could not be written: Could not write", 0), 0u) << log[0];
+}
+
+// --- Lasting data under faults --------------------------------------------------------
+
+std::string Folder()
+{
+    return fs::path(SaveStore::GetSavePath()).parent_path().string();
+}
+
+std::string PreferencesCopy()
+{
+    return FileEntries(Folder() + "/preferences-backup.sav");
+}
+
+SaveFileEntry Text(const char16_t* key, const char16_t* value)
+{
+    SaveFileEntry entry;
+    entry.m_Key = key;
+    entry.m_Kind = SaveValueKind::Text;
+    entry.m_Text = value;
+    return entry;
+}
+
+// A file of an older version beside older releases' preferences: the file's
+// entries win over the preferences', nothing is discarded before both are
+// copied, and the preferences the file does not take (the controller maps,
+// the calibration) stay.
+void OlderVersion(int32_t version)
+{
+    Clean();
+    WriteSaveFile({Int(u"dataVersion", version), Int(u"coins", 12), Text(u"name", u"Ada")});
+    PlayerPrefs::SetString(S("keyIndex"), S("{\"count\":2,\"key0\":\"coins\",\"key1\":\"gems\"}"));
+    PlayerPrefs::SetInt(S("coins"), 40);
+    PlayerPrefs::SetInt(S("gems"), 3);
+    PlayerPrefs::SetString(S("inputMap0"), S("fire=space"));
+    PlayerPrefs::SetFloat(S("stickCalibration"), 0.25f);
+    SaveStore* store = Wake();
+    Trace("version %d: store %s; file %s", version, Entries(store).c_str(), FileEntries(SaveStore::GetSavePath()).c_str());
+    Trace("copy %s; preferences copy %s", FileEntries(SaveStore::GetBackupPath()).c_str(), PreferencesCopy().c_str());
+    Trace("preferences: map '%s' calibration %g coins %d gems %d index %d", Utf8(PlayerPrefs::GetString(S("inputMap0"))).c_str(),
+          PlayerPrefs::GetFloat(S("stickCalibration"), -1), PlayerPrefs::HasKey(S("coins")),
+          PlayerPrefs::HasKey(S("gems")), PlayerPrefs::HasKey(S("keyIndex")));
+}
+
+void VersionEight(GameArena&)
+{
+    OlderVersion(8);
+}
+void VersionFive(GameArena&)
+{
+    OlderVersion(5);
+}
+void VersionMinusThree(GameArena&)
+{
+    OlderVersion(-3);
+}
+
+// No version entry and none in the preferences: kept, then a fresh start.
+void NoVersionAnywhere(GameArena&)
+{
+    Clean();
+    WriteSaveFile({Int(u"coins", 12)});
+    SaveStore* store = Wake();
+    store->WriteFile();
+    Trace("store %s; file %s; copy %s", Entries(store).c_str(), FileEntries(SaveStore::GetSavePath()).c_str(),
+          FileEntries(SaveStore::GetBackupPath()).c_str());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Bytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Bad start after bad start: each file is kept under its own name, none
+// replaced, up to the cap; past it the copies stay as they are.
+void BadStartsInARow(GameArena&)
+{
+    Clean();
+    SaveStore* store = Wake();
+    for (int start = 1; start <= 6; ++start)
+    {
+        WriteBytes(SaveStore::GetSavePath(), "damaged " + std::to_string(start));
+        store->CheckVersion();
+    }
+    std::string copies;
+    for (int number = 1; number <= 6; ++number)
+        copies += (number > 1 ? ", " : "") + (fs::exists(SaveStore::GetBackupPath(number)) ? "'" + Bytes(SaveStore::GetBackupPath(number)) + "'" : std::string("none"));
+    Trace("copies %s", copies.c_str());
+}
+
+// What stands in the save's place instead of a file is reported and kept
+// aside, and the start does not wait on it.
+void NotAFile(GameArena&)
+{
+    const std::string path = SaveStore::GetSavePath();
+    const char* kinds[] = {"folder", "fifo", "dangling link"};
+    SaveStore* store = nullptr;
+    for (const char* kind : kinds)
+    {
+        Clean();
+        if (std::string(kind) == "folder")
+            fs::create_directory(path);
+        else if (std::string(kind) == "fifo")
+            mkfifo(path.c_str(), 0600);
+        else
+            fs::create_symlink(Folder() + "/nowhere", path);
+        if (store == nullptr)
+            store = Wake();
+        else
+            store->CheckVersion();
+        store->WriteFile();
+        const fs::file_status kept = fs::symlink_status(SaveStore::GetBackupPath());
+        Trace("%s: store %s; file %s; kept as a %s", kind, Entries(store).c_str(), FileEntries(path).c_str(),
+              fs::is_directory(kept) ? "folder" : fs::is_fifo(kept) ? "fifo" : fs::is_symlink(kept) ? "link" : "nothing");
+    }
+    Clean();
+}
+
+// The persistent folder cannot be made (a plain file holds its name):
+// nothing lasting is written or read, nowhere, and it is said once.
+void NoPersistentFolder(GameArena&)
+{
+    Clean();
+    const std::string folder = Folder();
+    fs::remove_all(folder);
+    WriteBytes(folder, "a plain file");
+    fs::remove("/progress.sav");
+    SaveStore* store = Wake();
+    SaveStore::SetInt(S("coins"), 3, false);
+    SaveStore::Save();
+    store->OnApplicationQuit();
+    Trace("store %s; save path '%s'; root has a save %d, a snapshot %d", Entries(store).c_str(),
+          SaveStore::GetSavePath().c_str(), fs::exists("/progress.sav"), fs::exists("/run.snapshot"));
+    fs::remove("/progress.sav");
+    fs::remove(folder);
+    fs::create_directories(folder);
+}
+
+TEST_F(SaveStoreTests, OlderVersionsKeepTheFilesEntriesAndCopyTheFileAndThePreferencesBeforeAnythingIsDiscarded)
+{
+    struct Case
+    {
+        GameArena::Scenario m_Scenario;
+        std::vector<std::string> m_Trace;
+    };
+    const std::string copies = "copy dataVersion=%d coins=12 name='Ada'; preferences copy coins=40 gems=3 "
+                               "keyIndex='{\"count\":2,\"key0\":\"coins\",\"key1\":\"gems\"}'";
+    const auto copyLine = [&](int version) {
+        std::string line = copies;
+        return "0 " + line.replace(line.find("%d"), 2, std::to_string(version));
+    };
+    const std::string preferences = "0 preferences: map 'fire=space' calibration 0.25 coins 0 gems 0 index 0";
+    const std::string reset = "dataVersion=9 language='en'";
+    const Case cases[] = {
+        {&VersionEight,
+         {"0 version 8: store coins=12 gems=3 name='Ada' dataVersion=9; file coins=12 gems=3 name='Ada' dataVersion=9",
+          copyLine(8), preferences}},
+        {&VersionFive, {"0 version 5: store " + reset + "; file " + reset, copyLine(5), preferences}},
+        {&VersionMinusThree, {"0 version -3: store " + reset + "; file " + reset, copyLine(-3), preferences}},
+    };
+    for (const Case& test : cases)
+    {
+        const ArenaRun run = Run(test.m_Scenario);
+        ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+        EXPECT_EQ(run.m_Trace, test.m_Trace);
+        EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    }
+}
+
+TEST_F(SaveStoreTests, DamagedAndMisplacedFilesAreKeptAsideUnderNamesNeverReplacedAndNothingIsWrittenAtTheRoot)
+{
+    const ArenaRun noVersion = Run(&NoVersionAnywhere);
+    ASSERT_EQ(noVersion.m_ExitCode, 0) << ::testing::PrintToString(noVersion.m_Log);
+    EXPECT_EQ(noVersion.m_Trace, std::vector<std::string>{"0 store dataVersion=9 language='en'; file dataVersion=9 "
+                                                          "language='en'; copy coins=12"});
+    ASSERT_EQ(ScenarioLog(noVersion).size(), 1u) << ::testing::PrintToString(ScenarioLog(noVersion));
+    EXPECT_EQ(ScenarioLog(noVersion)[0].rfind("0 error The save file holds no data version; the store starts fresh. "
+                                              "Nothing is lost: a copy is kept as /",
+                                              0),
+              0u)
+        << ScenarioLog(noVersion)[0];
+
+    const ArenaRun row = Run(&BadStartsInARow);
+    ASSERT_EQ(row.m_ExitCode, 0) << ::testing::PrintToString(row.m_Log);
+    EXPECT_EQ(row.m_Trace, std::vector<std::string>{"0 copies 'damaged 1', 'damaged 2', 'damaged 3', 'damaged 4', "
+                                                    "'damaged 5', none"});
+    const std::vector<std::string> rowLog = ScenarioLog(row);
+    ASSERT_EQ(rowLog.size(), 7u) << ::testing::PrintToString(rowLog);
+    EXPECT_NE(rowLog[5].find("no further copy is kept beside /"), std::string::npos) << rowLog[5];
+    EXPECT_NE(rowLog[6].find("No copy could be kept."), std::string::npos) << rowLog[6];
+
+    const ArenaRun kinds = Run(&NotAFile);
+    ASSERT_EQ(kinds.m_ExitCode, 0) << ::testing::PrintToString(kinds.m_Log);
+    const std::string fresh = "store dataVersion=9 language='en'; file dataVersion=9 language='en'";
+    const std::vector<std::string> expectedKinds = {"0 folder: " + fresh + "; kept as a folder",
+                                                    "0 fifo: " + fresh + "; kept as a fifo",
+                                                    "0 dangling link: " + fresh + "; kept as a link"};
+    EXPECT_EQ(kinds.m_Trace, expectedKinds);
+    EXPECT_EQ(ScenarioLog(kinds).size(), 3u) << ::testing::PrintToString(ScenarioLog(kinds));
+
+    const ArenaRun noFolder = Run(&NoPersistentFolder);
+    ASSERT_EQ(noFolder.m_ExitCode, 0) << ::testing::PrintToString(noFolder.m_Log);
+    EXPECT_EQ(noFolder.m_Trace, std::vector<std::string>{"0 store dataVersion=9 language='en' coins=3; save path ''; "
+                                                         "root has a save 0, a snapshot 0"});
+    const std::vector<std::string> noFolderLog = ScenarioLog(noFolder);
+    ASSERT_EQ(noFolderLog.size(), 1u) << ::testing::PrintToString(noFolderLog);
+    EXPECT_NE(noFolderLog[0].find("cannot be made; nothing is saved or read this session"), std::string::npos)
+        << noFolderLog[0];
 }
 } // namespace
 } // namespace Game::Testing

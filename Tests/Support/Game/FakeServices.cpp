@@ -76,9 +76,10 @@ void FakeRun::BuildRoom(RoomData*, float x, float y, float z)
     RecordFlowCall(line);
 }
 
-void FakeUi::CreatePanel(System::String* name, bool show, bool instant)
+bool FakeUi::CreatePanel(System::String* name, bool show, bool instant)
 {
     RecordFlowCall("create panel " + Utf8(name) + " " + Flag(show) + Flag(instant));
+    return m_PanelsCanBeMade;
 }
 
 void FakeUi::DestroyAllPanels(bool a, bool b)

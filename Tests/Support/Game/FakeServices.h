@@ -144,7 +144,9 @@ struct FakeUi : UiServices
 {
     // --- The flow's sequences, in FlowCalls; the first overlay's fade waits
     // m_WaitFrames frames when that is not 0.
-    void CreatePanel(System::String* name, bool show, bool instant) override;
+    // Answers m_PanelsCanBeMade.
+    bool CreatePanel(System::String* name, bool show, bool instant) override;
+    bool m_PanelsCanBeMade = true;
     void DestroyAllPanels(bool a, bool b) override;
     void SetMenuRootActive(bool active) override { RecordFlowCall(active ? "menu root on" : "menu root off"); }
     void SetAuxObjectActive(bool active) override { RecordFlowCall(active ? "aux on" : "aux off"); }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +88,9 @@ constexpr const char* kIntegerTag = "int";
 constexpr const char* kFloatTag = "float";
 constexpr const char* kStringTag = "string";
 constexpr const char* kDamagedFileSuffix = ".damaged";
+// A preferences file past this is no file this store wrote (settings and
+// input maps are a few kilobytes): it is kept aside unread.
+constexpr size_t kMaxUserDefaultsFileBytes = 1024 * 1024;
 
 bool ParseInteger(std::string_view text, int32_t& value)
 {
@@ -220,24 +224,67 @@ void UserDefaultsStore::LoadOnce()
     if (m_IsLoaded)
         return;
     m_IsLoaded = true;
-    std::FILE* file = std::fopen(m_FilePath.c_str(), "rb");
-    if (file == nullptr)
+    const auto keepAside = [&](const std::string& problem) {
+        const std::string message = "The user defaults file " + m_FilePath + " " + problem + "; it will be kept as " +
+                                    m_FilePath + kDamagedFileSuffix;
+        ErrorString(message.c_str());
+        m_KeepFileAside = true;
+    };
+    // Not blocking at the open: a FIFO in the file's place must not hang the
+    // start. Only a regular file within the cap is read.
+    const int descriptor = ::open(m_FilePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
     {
         if (errno == ENOENT)
             return; // nothing stored yet
-        const std::string message = "Could not read the user defaults file " + m_FilePath + ": " +
-                                    std::strerror(errno) + "; it will be kept as " + m_FilePath + kDamagedFileSuffix;
-        ErrorString(message.c_str());
-        m_KeepFileAside = true;
+        keepAside(std::string("could not be read: ") + std::strerror(errno));
+        return;
+    }
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        ::close(descriptor);
+        keepAside("is not a regular file");
+        return;
+    }
+    if (status.st_size > static_cast<off_t>(kMaxUserDefaultsFileBytes))
+    {
+        ::close(descriptor);
+        keepAside("holds " + std::to_string(status.st_size) + " bytes, more than the " +
+                  std::to_string(kMaxUserDefaultsFileBytes) + " accepted");
         return;
     }
     std::string text;
+    bool readFailed = false;
     char buffer[4096];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
-        text.append(buffer, count);
-    const bool readFailed = std::ferror(file) != 0;
-    std::fclose(file);
+    while (text.size() <= kMaxUserDefaultsFileBytes)
+    {
+        const ssize_t count = ::read(descriptor, buffer, sizeof(buffer));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+        {
+            readFailed = count < 0;
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(count));
+    }
+    ::close(descriptor);
+    // Grown past the cap while it was read: refused like a large file.
+    if (text.size() > kMaxUserDefaultsFileBytes)
+    {
+        keepAside("grew past the " + std::to_string(kMaxUserDefaultsFileBytes) + " bytes accepted");
+        m_Values.clear();
+        return;
+    }
+    if (text.empty() && !readFailed)
+    {
+        // Every save writes the version line at least: an empty file lost
+        // what it held (a full disk, a crash of another program).
+        const std::string message = "The user defaults file " + m_FilePath + " is empty; nothing stored is read";
+        WarningString(message.c_str());
+        return;
+    }
 
     const size_t damaged = ParseUserDefaults(text, m_Values);
     if (damaged > 0 || readFailed)
@@ -272,8 +319,12 @@ bool UserDefaultsStore::Save()
         return false;
     const std::string text = FormatUserDefaults(m_Values);
     bool cancelled = false;
+    ::fchmod(fd, 0644);
+    // On the disk before the rename makes it the file, so a power cut
+    // leaves the old file or the new one, never an empty one.
     const bool complete =
-        WriteWhole(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size(), nullptr, cancelled);
+        WriteWhole(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size(), nullptr, cancelled) &&
+        ::fsync(fd) == 0;
     if (::close(fd) != 0 || !complete)
     {
         std::remove(temporaryPath.c_str());
@@ -283,6 +334,15 @@ bool UserDefaultsStore::Save()
     {
         std::remove(temporaryPath.c_str());
         return false;
+    }
+    // And the rename itself.
+    const size_t slash = m_FilePath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : m_FilePath.substr(0, slash == 0 ? 1 : slash);
+    const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor >= 0)
+    {
+        ::fsync(folderDescriptor);
+        ::close(folderDescriptor);
     }
     return true;
 }

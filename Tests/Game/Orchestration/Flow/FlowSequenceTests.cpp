@@ -104,6 +104,7 @@ struct StartupCase
     int32_t m_Level;
     int32_t m_SavedValue;
     int32_t m_StoredHealth;
+    bool m_PanelFails = false;
 };
 
 StartupCase s_Startup;
@@ -111,6 +112,7 @@ StartupCase s_Startup;
 void StartupBranch(GameArena& arena)
 {
     FakeServices fakes;
+    fakes.m_Ui.m_PanelsCanBeMade = !s_Startup.m_PanelFails;
     Nuvra::GetGlobalCallbacks().m_LogMessage.Register(&TraceWarning);
     if (s_Startup.m_StoredHealth != kMissing)
         fakes.m_Progression.m_Ints[kStoredHealth] = s_Startup.m_StoredHealth;
@@ -160,6 +162,19 @@ TEST_F(FlowSequenceTests, StartUpOpensTheTitleAfterTwoEndsOfFrameOrOffersOnlyARe
         "3 call create panel Continue Run Panel 10 @1",
         "3 panels: ",
     };
+    // A continue panel that cannot be made leaves the start-up on its way to
+    // the title, never stuck in the menu state with nothing shown.
+    const std::vector<std::string> kPanelFailed = {
+        "1 state: none",
+        "2 state: Title",
+        "3 state: Title",
+        "3 call reload statistics @0",
+        "3 call reload achievement levels @0",
+        "3 call create panel Continue Run Panel 10 @1",
+        "3 call menu root on @1",
+        "3 panels: Title Panel",
+    };
+    const char* kPanelWarning = "warning The continue-run panel cannot be shown; the start-up goes on to the title.";
     const char* kWarning7 = "warning The suspended run's level 7 is not a run level; the run is discarded.";
     const char* kWarning0 = "warning The suspended run's level 0 is not a run level; the run is discarded.";
     struct Row
@@ -177,6 +192,7 @@ TEST_F(FlowSequenceTests, StartUpOpensTheTitleAfterTwoEndsOfFrameOrOffersOnlyARe
         {{"saved value 0", true, 2, 0, 30}, &kTitle, nullptr, "snapshot 0, stored health smallest"},
         {{"level past the run", true, 7, 30, 30}, &kTitle, kWarning7, "snapshot 0, stored health smallest"},
         {{"level before the run", true, 0, 30, 30}, &kTitle, kWarning0, "snapshot 0, stored health smallest"},
+        {{"no continue panel", true, 2, 30, 30, true}, &kPanelFailed, kPanelWarning, "snapshot 1, stored health 30"},
     };
     for (const Row& row : rows)
     {

@@ -110,7 +110,7 @@ void TestPanelsScenario(GameArena& arena)
     arena.Expect(HasChild(ui->companionRoot, "ModeA_Companion"), "under the companion root");
     arena.Expect(buttons->GetComponentsInChildren<Kite::ToolkitKeyNavigation>()->GetLength() == 2, "two buttons");
     arena.Expect(ui->CreatePanel(NewString("Absent")) == nullptr && ui->panels->GetCount() == 5,
-                 "a prefab the store lacks makes nothing");
+                 "a prefab the store lacks makes nothing (an error naming it)");
     ui->DestroyPanel(NewString("TestModal"), 0);
     arena.StepFrames(1);
     arena.Expect(!Object::op_Implicit(modal) && ui->modalStack->GetCount() == 1, "destroyed and popped");
@@ -120,7 +120,7 @@ TEST_F(UiManagerTestPanels, TheTestContentsPanelsLoadThroughTheDataStore)
 {
     const ArenaRun run = Run(&TestPanelsScenario);
     EXPECT_EQ(run.m_ExitCode, 0);
-    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{"1 error UI manager: the panel Absent cannot be made"});
 }
 } // namespace
 } // namespace Game::Testing

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Nuvra
@@ -125,6 +126,52 @@ TEST_F(UserDefaultsTest, ADamagedFileIsReportedOnceAndKeptAsideBeforeTheNextWrit
     UserDefaultsStore reopened(m_Path);
     EXPECT_EQ(reopened.GetString("new", ""), "entry");
     EXPECT_EQ(reopened.GetString("good", ""), "value");
+}
+
+// What stands in the file's place is read only when it is a regular file
+// within the cap; an empty file is told apart from no file. A refused one is
+// kept aside before the next write, and the store starts empty.
+TEST_F(UserDefaultsTest, AnEmptyAnOversizedOrANonRegularFileIsReportedAndOnlyTheRefusedOnesAreKeptAside)
+{
+    struct Case
+    {
+        const char* m_Name;
+        const char* m_Problem;
+        bool m_Error; // else a warning
+        bool m_KeptAside;
+    };
+    const Case cases[] = {
+        {"empty", "is empty; nothing stored is read", false, false},
+        {"oversized", "holds 2097152 bytes, more than the 1048576 accepted", true, true},
+        {"folder", "is not a regular file", true, true},
+        {"fifo", "is not a regular file", true, true},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.m_Name);
+        std::filesystem::remove_all(m_Folder + "/Preferences");
+        std::filesystem::create_directories(m_Folder + "/Preferences");
+        const std::string name = test.m_Name;
+        if (name == "empty")
+            std::ofstream{m_Path}.close();
+        else if (name == "oversized")
+            std::ofstream(m_Path) << "string\tline\t" << std::string(2 * 1024 * 1024 - 12, 'x');
+        else if (name == "folder")
+            std::filesystem::create_directory(m_Path);
+        else
+            ASSERT_EQ(::mkfifo(m_Path.c_str(), 0600), 0);
+        LogCapture log;
+        UserDefaultsStore store(m_Path);
+        EXPECT_EQ(store.GetString("line", "none"), "none");
+        const std::vector<LogCapture::Entry> entries = log.Entries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ((entries[0].m_Mode & kLogModeError) != 0, test.m_Error);
+        EXPECT_NE(entries[0].m_Message.find(m_Path + " " + test.m_Problem), std::string::npos) << entries[0].m_Message;
+        store.SetString("new", "entry");
+        ASSERT_TRUE(store.Sync());
+        EXPECT_EQ(std::filesystem::exists(m_Path + ".damaged"), test.m_KeptAside);
+        EXPECT_EQ(UserDefaultsStore(m_Path).GetString("new", ""), "entry");
+    }
 }
 
 TEST_F(UserDefaultsTest, AnUnreadableFileIsReportedAndNeverOverwritten)
