@@ -10,7 +10,7 @@
 #include "Game/Player/Characters/Volley/VolleyCharacter.h"
 #include "Game/Player/Characters/Volley/VolleyWeaponSet.h"
 #include "Game/Player/Shots/PlayerShotPool.h"
-#include "Game/Progression/Items/PlayerShot.h"
+#include "Game/Progression/Shots/PlayerShot.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
