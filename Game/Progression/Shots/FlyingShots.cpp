@@ -169,7 +169,7 @@ void BounceShot::OnTakenFromPoolLate()
 
 void BounceShot::OnReturnedToPool()
 {
-    Returned = true;
+    PlayerShot::OnReturnedToPool();
     get_CachedTransform()->set_localScale(BaseScale);
     ProgressTracker::SetStat(NewString(kKillsStatistic), Kills, 0);
     // A bounce shot is made for every charge: it goes rather than waits.

@@ -714,6 +714,9 @@ void PlayerShot::OnTakenFromPoolLate()
 void PlayerShot::OnReturnedToPool()
 {
     Returned = true;
+    // Taken back without its despawn (the pool cleared from outside), it
+    // still stops being listed.
+    Unregister();
 }
 
 void PlayerShot::Despawn()
