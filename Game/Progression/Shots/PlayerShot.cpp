@@ -1,6 +1,8 @@
 #include "Game/Progression/Shots/PlayerShot.h"
 
+#include "Game/Combat/Effects/ControlEffects.h"
 #include "Game/Combat/Effects/TimedEffect.h"
+#include "Game/Combat/Effects/VisualEffects.h"
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/LayerBits.h"
 #include "Game/Core/Registry/EntityRegistry.h"
@@ -20,6 +22,8 @@
 #include "Game/Progression/Upgrades/Shot/RangeBonusUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/ShotEffectSupport.h"
 #include "Game/Progression/Upgrades/Shot/ShotFlagUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/StunOnHitUpgrade.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "Game/World/Props/BreakableProp.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
@@ -64,6 +68,9 @@ bool Live(T* object)
 }
 constexpr const char* kShotSource = "PlayerShot";
 constexpr const char* kLastStandHitSound = "lastStandHit";
+constexpr const char* kStunEffectName = "ShotStun";
+constexpr const char* kStunVisualName = "ShotStunVisual";
+constexpr const char* kStunSound = "shotStun";
 // The key that prints the damage report while the console's switch is on.
 constexpr int32_t kDamageReportKey = 300;
 
@@ -548,7 +555,28 @@ void PlayerShot::OnEnemyContact(Collider* other)
     // that sets off more hits never meets it again.
     if (!IsPiercing())
         Despawn();
-    TryHit(other, true, 1.0f);
+    if (!TryHit(other, true, 1.0f))
+        return;
+    RollStun(Live(other) ? other->GetComponentInParent<EnemyCharacter>() : nullptr, false);
+}
+
+void PlayerShot::RollStun(EnemyCharacter* enemy, bool normalChanceOnly)
+{
+    StunOnHitUpgrade* stun = ActiveUpgrade(&Kind4UpgradeCollection::StunOnHit);
+    if (stun == nullptr)
+        return;
+    const int32_t kind = Live(enemy) && enemy->settings != nullptr ? enemy->settings->kind : 0;
+    const float chance = kind == 3 && !normalChanceOnly ? stun->BossChance : stun->NormalChance;
+    const float multiplier = Live(GetStats()) ? GetStats()->ChanceMultiplier : 1.0f;
+    if (!(NuvraEngine::Random::get_value() < chance * multiplier) || !Live(enemy) || enemy->get_IsDead())
+        return;
+    float duration = stun->StunDuration;
+    if (kind == 3)
+        duration *= enemy->get_EffectDurationFactor();
+    enemy->RegisterHitEffect(StunEffect::New(NewString(kStunEffectName), false, duration), true, true);
+    enemy->RegisterHitEffect(
+        AttachedPrefabEffect::New(NewString(kStunVisualName), stun->StunPrefab, false, false, duration), true, true);
+    PlayEffectSound(kStunSound);
 }
 
 void PlayerShot::OnObstacleContact(Collider* other)

@@ -141,6 +141,9 @@ public:
     static bool ApplyHit(EnemyCharacterBase* target, HitData hit);
     HitData MakeBoostedHit(NuvraEngine::Vector3 origin);
     HitData AreaBlast();
+    // The stun upgrade's roll for an enemy just struck (bosses use their
+    // own chance unless only the normal one applies).
+    void RollStun(EnemyCharacter* enemy, bool normalChanceOnly);
     // Whether the last-stand upgrade is owned and the player is at 1 health.
     static bool LastStandHolds();
     // Whether the shot is in the registry's projectile list.

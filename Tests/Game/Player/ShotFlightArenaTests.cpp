@@ -22,6 +22,31 @@
 
 namespace Game::Testing
 {
+// A hit target that records each hit it takes and whether the shot that
+// struck it had already despawned by then.
+class RecordingShotTarget : public EnemyCharacterBase
+{
+    VORPEX_CLASS(RecordingShotTarget, EnemyCharacterBase)
+public:
+    bool TakeHit(HitData hit) override
+    {
+        char line[96];
+        std::snprintf(line, sizeof line, " %.1f%s", hit.damage,
+                      striker != nullptr && striker->Finished ? " (shot finished)" : "");
+        hits += line;
+        return true;
+    }
+    std::string hits;
+    PlayerShot* striker = nullptr;
+};
+} // namespace Game::Testing
+
+VORPEX_BEGIN_CLASS(Game::Testing::RecordingShotTarget, "Game", "ArenaRecordingShotTarget",
+                   NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+VORPEX_END_CLASS()
+
+namespace Game::Testing
+{
 namespace
 {
 using NuvraEngine::GameObject;
@@ -132,6 +157,64 @@ TEST_F(CoreArenaTest, AShotEndsOnTheFirstStepPastItsRangeIsListedOnlyWhileFlying
         "1 listed while flying / after: 1/0 1/0 1/0",
         "1 two zones: factor 1.75, radius 3.6, damage 8.75",
         "1 ended: factor 1.00, radius 0.2, boosted 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// A box of the tag at z on the shot's path; enemies answer by trigger.
+GameObject* MakeBlock(const char* name, const char* tag, float z, bool trigger)
+{
+    GameObject* block = GameObject::New(NewString(name));
+    block->set_tag(NewString(tag));
+    block->get_transform()->set_position(Vector3(0.0f, 1.0f, z));
+    auto* box = block->AddComponent<NuvraEngine::BoxCollider>();
+    box->set_size(Vector3(2.0f, 2.0f, 0.5f));
+    box->set_isTrigger(trigger);
+    return block;
+}
+
+void Contacts(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({});
+    RecordingShotTarget::VorpexClass();
+    arena.StepFrames(1);
+    EnsureShotPlayer();
+    PlayerShot::set_Stats(MakeStats(30.0f, 20.0f, 7.0f));
+    PlayerShot::get_Player()->timeFactor = 1.0f;
+
+    GameObject* enemy = MakeBlock("Enemy", ShotTagNames::kEnemyTag, 3.0f, true);
+    auto* target = enemy->AddComponent<RecordingShotTarget>();
+    GameObject* wall = MakeBlock("Wall", ShotTagNames::kObstacleTagA, 8.0f, false);
+    MakeBlock("Untagged", "Untagged", 5.5f, true);
+
+    VolleyShot* shot = MakeShot<VolleyShot>("Shot");
+    target->striker = shot;
+    shot->get_CachedTransform()->set_position(Vector3(0.0f, 1.0f, 0.0f));
+    shot->OnTakenFromPoolLate();
+    arena.StepFrames(30);
+    Trace("through the enemy: hits%s, finished %d, returned %d, listed %zu", target->hits.c_str(), shot->Finished,
+          shot->Returned, ShotMark());
+
+    // Past the enemy's place, the next shot flies through the untagged
+    // trigger and ends at the wall.
+    enemy->SetActive(false);
+    shot->get_CachedTransform()->set_position(Vector3(0.0f, 1.0f, 0.0f));
+    shot->OnTakenFromPoolLate();
+    arena.StepFrames(40);
+    const float z = shot->get_CachedTransform()->get_position().z;
+    Trace("at the wall: finished %d, stopped before it %d, long before its range %d", shot->Finished, z < 8.0f,
+          shot->Travelled < 10.0f);
+    (void)wall;
+}
+
+TEST_F(CoreArenaTest, AShotTouchingAnEnemyIsFinishedBeforeItsHitLandsAndAWallEndsItUntaggedTriggersDoNot)
+{
+    const ArenaRun run = Run(&Contacts);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "31 through the enemy: hits 7.0 (shot finished), finished 1, returned 1, listed 0",
+        "71 at the wall: finished 1, stopped before it 1, long before its range 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
