@@ -180,23 +180,10 @@ void BodyFrames(GameArena& arena)
     arena.Expect(returned >= kShots, "every body reached the wall at least once");
 }
 
-double FrameCost(const std::string& bundle, GameArena::Scenario scenario)
-{
-    const Game::Testing::ArenaRun run = GameArena::Run(bundle, scenario, &Game::Testing::RegisterArenaScripts);
-    for (const std::string& line : run.m_Trace)
-    {
-        const size_t at = line.find(" ns ");
-        if (run.m_ExitCode == 0 && at != std::string::npos)
-            return std::atof(line.c_str() + at + 4);
-    }
-    std::fprintf(stderr, "arena run failed (exit %d)\n", run.m_ExitCode);
-    for (const std::string& entry : run.m_Log)
-        std::fprintf(stderr, "  %s\n", entry.c_str());
-    return -1.0;
-}
 } // namespace
 
 using ArenaBench::Fastest;
+using ArenaBench::FrameCost;
 
 int main(int argc, char** argv)
 {

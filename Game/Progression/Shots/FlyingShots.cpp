@@ -1,5 +1,7 @@
 #include "Game/Progression/Shots/FlyingShots.h"
 
+#include "Game/Progression/Shots/ShotLive.h"
+
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Player/Characters/Leveling/LevelingWeaponSet.h"
@@ -19,7 +21,6 @@
 #include "ScriptingAPI/Graphics/Material.h"
 #include "Game/Enemies/Character/EnemyCharacterBase.h"
 
-#include <type_traits>
 #include "ScriptingAPI/Particles/ParticleSystem.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -27,22 +28,13 @@
 
 namespace Game
 {
+using ShotSupport::Live;
 using NuvraEngine::GameObject;
 using NuvraEngine::Vector3;
 using Nuvra::Vorpex::NewString;
 
 namespace
 {
-// Engine objects count as gone once destroyed; plain managed records only
-// when missing.
-template <class T>
-bool Live(T* object)
-{
-    if constexpr (std::is_base_of_v<NuvraEngine::Object, T>)
-        return NuvraEngine::Object::op_Implicit(object);
-    else
-        return object != nullptr;
-}
 constexpr const char* kPlainSource = "PlainShot";
 constexpr const char* kSpraySource = "SprayShot";
 constexpr const char* kBounceSource = "BounceShot";

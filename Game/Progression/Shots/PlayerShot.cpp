@@ -1,5 +1,7 @@
 #include "Game/Progression/Shots/PlayerShot.h"
 
+#include "Game/Progression/Shots/ShotLive.h"
+
 #include "Game/Combat/Effects/ControlEffects.h"
 #include "Game/Combat/Effects/TimedEffect.h"
 #include "Game/Combat/Effects/VisualEffects.h"
@@ -37,7 +39,6 @@
 #include "ScriptingAPI/Graphics/Material.h"
 #include "Game/Enemies/Character/EnemyCharacterBase.h"
 
-#include <type_traits>
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/Platform/Time.h"
@@ -49,6 +50,7 @@
 
 namespace Game
 {
+using ShotSupport::Live;
 using NuvraEngine::Collider;
 using NuvraEngine::Transform;
 using NuvraEngine::Vector3;
@@ -56,16 +58,6 @@ using Nuvra::Vorpex::NewString;
 
 namespace
 {
-// Engine objects count as gone once destroyed; plain managed records only
-// when missing.
-template <class T>
-bool Live(T* object)
-{
-    if constexpr (std::is_base_of_v<NuvraEngine::Object, T>)
-        return NuvraEngine::Object::op_Implicit(object);
-    else
-        return object != nullptr;
-}
 constexpr const char* kShotSource = "PlayerShot";
 constexpr const char* kLastStandHitSound = "lastStandHit";
 constexpr const char* kStunEffectName = "ShotStun";
