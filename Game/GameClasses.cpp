@@ -171,7 +171,7 @@
 #include "Game/Player/Characters/Overcharge/OverchargeWeaponSet.h"
 #include "Game/Progression/Items/StageWeapon.h"
 #include "Game/Player/Shots/PlayerShotPool.h"
-#include "Game/Progression/Items/PlayerShot.h"
+#include "Game/Progression/Shots/FlyingShots.h"
 #include "Game/Player/Dash/DashEffectUpgrades.h"
 #include "Game/Player/Dash/DashUpgrades.h"
 #include "Game/Player/Dash/LootDropper.h"
@@ -472,7 +472,11 @@ void RegisterGameClasses()
     // How a weapon set bends the aim toward enemies.
     AutoAimSettings::VorpexClass();
     // The player's shots, their pool and the playable characters.
+    BoostZone::VorpexClass();
     PlayerShot::VorpexClass();
+    PlainShot::VorpexClass();
+    SprayShot::VorpexClass();
+    BounceShot::VorpexClass();
     VolleyShot::VorpexClass();
     StreamShot::VorpexClass();
     ChargedShot::VorpexClass();

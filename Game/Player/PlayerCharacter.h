@@ -56,12 +56,26 @@ class WeaponSet : public System::Object
 {
     VORPEX_CLASS(WeaponSet, System::Object)
 public:
+    void ManagedConstructor() override;
+
     // Seconds between two shots while the aim is held.
     float fireInterval;
     // Degrees a stream shot may turn off the aim to either side.
     float spreadAngle;
     // How the aim bends toward enemies for this set (none: not at all).
     AutoAimSettings* autoAim;
+    // What the set's shots read: how far and fast they fly, their damage,
+    // the factors on the upgrades' damage bonus and on every chance roll,
+    // the three hit flags and the push-back their enemy hits carry.
+    float Range;
+    float Speed;
+    float Damage;
+    float DamageMultiplier;
+    float ChanceMultiplier;
+    bool HitFlag1;
+    bool HitFlag2;
+    bool HitFlag3;
+    System::Object* Pushback;
 };
 class InputController;
 class PlayerCharacter;
@@ -282,6 +296,8 @@ public:
     virtual bool ReceiveProjectileHit(int32_t damage, Projectile* source);
     // The slot ability's damage factor and the dash's damage.
     float GetAttackMultiplier();
+    // A flat bonus added to every shot's damage bonus.
+    float get_DamageBonus() { return damageBonus; }
     float ScaleOutgoingDamage(float amount);
 
     // Timed effects: the hit flash holds reason 0 and its material; speed
@@ -484,6 +500,7 @@ public:
     bool started;
     NuvraEngine::ScriptBehaviour* grabber;
     WeaponSet* weaponSet;
+    float damageBonus;
     float fireCooldown;
     NuvraEngine::Vector3 aimDirection;
     bool isAiming;

@@ -44,6 +44,13 @@ CameraRigHooks* SetCameraRigHooks(CameraRigHooks* hooks)
 {
     return s_RigHooks.Install(hooks);
 }
+
+void WeaponSet::ManagedConstructor()
+{
+    System::Object::ManagedConstructor();
+    DamageMultiplier = 1.0f;
+    ChanceMultiplier = 1.0f;
+}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
@@ -69,6 +76,7 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_FIELD(slowMotionScale, kFieldPublic)
     VORPEX_FIELD(grabber, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(weaponSet, kFieldPublic)
+    VORPEX_FIELD(damageBonus, kFieldPublic)
     VORPEX_FIELD(fireCooldown, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(aimDirection, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(castTrailA, kFieldPrivate | kFieldNotSerialized)
@@ -231,6 +239,15 @@ VORPEX_BEGIN_CLASS(Game::WeaponSet, "Game", "WeaponSet", NuvraEngine::kGameScrip
     VORPEX_FIELD(fireInterval, kFieldPublic)
     VORPEX_FIELD(spreadAngle, kFieldPublic)
     VORPEX_FIELD(autoAim, kFieldPublic)
+    VORPEX_FIELD(Range, kFieldPublic)
+    VORPEX_FIELD(Speed, kFieldPublic)
+    VORPEX_FIELD(Damage, kFieldPublic)
+    VORPEX_FIELD(DamageMultiplier, kFieldPublic)
+    VORPEX_FIELD(ChanceMultiplier, kFieldPublic)
+    VORPEX_FIELD(HitFlag1, kFieldPublic)
+    VORPEX_FIELD(HitFlag2, kFieldPublic)
+    VORPEX_FIELD(HitFlag3, kFieldPublic)
+    VORPEX_FIELD(Pushback, kFieldPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::InputController, "Game", "InputController", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

@@ -86,9 +86,6 @@ public:
     virtual bool IsSkinSetUnlocked(int32_t) { return false; }
     // The slow-time upgrade's factor on the time scale (1 while inactive).
     virtual float GetSlowTimeFactor() { return 1.0f; }
-    // A pooled player shot placed and sent off, and one given back.
-    virtual void LaunchShot(PlayerShot*) {}
-    virtual void ResetShot(PlayerShot*) {}
     // The overcharge character's stage weapons equipped with their stage
     // values and put away, its blast upgrade's steps (a BlastStep), and
     // the character made the owner of its shots and stage weapons.

@@ -7,11 +7,13 @@
 //   Game::Testing::ArenaBundle bundle(NUVRA_GAME_TEST_CONTENT, "bench-x");
 //   if (!ArenaBench::ContentBuilt(bundle)) return 1;
 
+#include "Tests/Support/Game/ArenaScripts.h"
 #include "Tests/Support/Game/GameArena.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace ArenaBench
@@ -30,6 +32,24 @@ inline bool ContentBuilt(const Game::Testing::ArenaBundle& bundle)
         return true;
     std::fprintf(stderr, "the data writer could not build the arena content\n");
     return false;
+}
+
+// Nanoseconds a frame from the "ns N" line of a run's trace; negative, with
+// the run's log on stderr, when the run failed.
+inline double FrameCost(const std::string& bundle, Game::Testing::GameArena::Scenario scenario)
+{
+    const Game::Testing::ArenaRun run =
+        Game::Testing::GameArena::Run(bundle, scenario, &Game::Testing::RegisterArenaScripts);
+    for (const std::string& line : run.m_Trace)
+    {
+        const size_t at = line.find(" ns ");
+        if (run.m_ExitCode == 0 && at != std::string::npos)
+            return std::atof(line.c_str() + at + 4);
+    }
+    std::fprintf(stderr, "arena run failed (exit %d)\n", run.m_ExitCode);
+    for (const std::string& entry : run.m_Log)
+        std::fprintf(stderr, "  %s\n", entry.c_str());
+    return -1.0;
 }
 
 // On a shared machine the slower runs carry other programs' work.

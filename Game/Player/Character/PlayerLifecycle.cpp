@@ -3,6 +3,7 @@
 
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Player/PlayerEvents.h"
+#include "Game/Progression/Shots/PlayerShot.h"
 
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
@@ -134,6 +135,8 @@ void PlayerCharacter::OnDisable()
 
 void PlayerCharacter::PrepareForPlay()
 {
+    // The shots read this player's weapon set and shot upgrades.
+    PlayerShot::SetPlayer(this);
     ClearCountdowns();
     isInvulnerable = false;
     if (NuvraEngine::Object::op_Implicit(speedEffect))

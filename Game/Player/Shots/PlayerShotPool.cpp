@@ -4,7 +4,7 @@
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Player/Characters/Volley/VolleyWeaponSet.h"
 #include "Game/Player/PlayerCharacter.h"
-#include "Game/Progression/Items/PlayerShot.h"
+#include "Game/Progression/Shots/FlyingShots.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -178,7 +178,7 @@ void PlayerShotPool::ShootVolley(VolleyWeaponSet* set, Vector3 position, Quatern
         VolleyShot* shot = (*freeVolleyShots)[0];
         const Vector3 offset = VolleyOffset(index, count, set->spreadWidth, set->arcAngle);
         Place(shot, rotation * offset + position, rotation);
-        shot->Launch();
+        shot->OnTakenFromPoolLate();
         ListRemoveAt(freeVolleyShots, 0);
     }
 }
@@ -195,7 +195,7 @@ void PlayerShotPool::ShootSpread(WeaponSet* set, Vector3 position, Quaternion ro
     Place(shot, position, rotation);
     const float spread = set != nullptr ? set->spreadAngle : 0.0f;
     shot->get_CachedTransform()->Rotate(Vector3(0.0f, 1.0f, 0.0f), NuvraEngine::Random::Range(-spread, spread));
-    shot->Launch();
+    shot->OnTakenFromPoolLate();
     ListRemoveAt(freeStreamShots, 0);
 }
 
@@ -216,7 +216,7 @@ void PlayerShotPool::ShootCharged(Vector3 position, Quaternion rotation)
     }
     shot->get_CachedTransform()->set_parent(get_transform());
     Place(shot, position, rotation);
-    shot->Launch();
+    shot->OnTakenFromPoolLate();
 }
 
 void PlayerShotPool::ShootChargedPooled(Vector3 position, Quaternion rotation)
@@ -225,7 +225,7 @@ void PlayerShotPool::ShootChargedPooled(Vector3 position, Quaternion rotation)
         return;
     ChargedShot* shot = (*freeChargedShots)[0];
     Place(shot, position, rotation);
-    shot->Launch();
+    shot->OnTakenFromPoolLate();
     ListRemoveAt(freeChargedShots, 0);
 }
 
@@ -233,14 +233,18 @@ void PlayerShotPool::ReturnShot(PlayerShot* shot)
 {
     if (!Obj<PlayerShot>(shot))
         return;
-    shot->ResetShot();
+    shot->OnReturnedToPool();
+    // A charged (bounce) shot destroys itself when it comes back: it is
+    // made anew for every charge and never listed.
+    if (dynamic_cast<ChargedShot*>(shot) != nullptr)
+        return;
     shot->get_gameObject()->SetActive(false);
     if (auto* volley = dynamic_cast<VolleyShot*>(shot))
-        freeVolleyShots->Add(volley);
+        if (!ListContains(freeVolleyShots, volley))
+            freeVolleyShots->Add(volley);
     if (auto* stream = dynamic_cast<StreamShot*>(shot))
-        freeStreamShots->Add(stream);
-    if (auto* charged = dynamic_cast<ChargedShot*>(shot))
-        freeChargedShots->Add(charged);
+        if (!ListContains(freeStreamShots, stream))
+            freeStreamShots->Add(stream);
 }
 } // namespace Game
 

@@ -2,7 +2,9 @@
 // PlayerShotPool: the ready-made shots of the player's three kinds, so
 // firing places and launches idle instances instead of making new ones.
 // Volley and stream shots are made at wake-up; a kind whose free list runs
-// dry grows by instantiation. Shots come back through ReturnShot.
+// dry grows by instantiation. A placed shot is spawned by its late hook
+// (OnTakenFromPoolLate); shots come back through ReturnShot, which calls
+// OnReturnedToPool and keeps the shot for the next spawn.
 //
 //   PlayerShotPool::get_Instance()->ShootVolley(set, muzzlePoint, bodyRotation);
 

@@ -6,7 +6,7 @@
 //
 //   companionWeapon->FireStep();
 
-#include "Game/Progression/Items/PlayerShot.h"
+#include "Game/Progression/Shots/PlayerShot.h"
 
 namespace Game
 {
@@ -15,5 +15,10 @@ class CompanionWeapon : public PlayerShot
     VORPEX_CLASS(CompanionWeapon, PlayerShot)
 public:
     void FireStep();
+    // The weapon rides with the character: it neither flies, is listed as
+    // a projectile nor goes back to a pool.
+    void FixedUpdate() override {}
+    void OnStart() override {}
+    void Despawn() override {}
 };
 } // namespace Game

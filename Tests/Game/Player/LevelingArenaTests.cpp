@@ -6,6 +6,7 @@
 // with the stream and a new preparation stops them.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Player/ShotLaunchLog.h"
 
 #include "Classes/Headless/ReplayFile.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
@@ -40,14 +41,6 @@ Set* MakeSet(float interval)
     return set;
 }
 
-std::string Kinds(FakeServices& fakes, size_t from)
-{
-    std::string kinds;
-    for (size_t index = from; index < fakes.m_Progression.m_Launched.size(); ++index)
-        kinds += " " + fakes.m_Progression.m_Launched[index].m_Kind;
-    return kinds.empty() ? " none" : kinds;
-}
-
 void FeedBackspace(GameArena& arena, bool down)
 {
     const std::string line =
@@ -74,18 +67,19 @@ void LevelingCharacterPlays(GameArena& arena)
     leveling->thresholdStep = 15;
     body->SetActive(true);
     Trace("woken with the stream weapon %d", leveling->weaponSet == leveling->streamWeaponSet);
+    EnsureShotPlayer();
 
     for (int frame = 0; frame < 2; ++frame)
     {
-        const size_t mark = fakes.m_Progression.m_Launched.size();
+        const size_t mark = ShotMark();
         leveling->fireCooldown = -0.01f;
         leveling->Fire();
-        Trace("stream with a tiny cooldown:%s", Kinds(fakes, mark).c_str());
+        Trace("stream with a tiny cooldown:%s", KindsSince(mark).c_str());
     }
-    const size_t mark = fakes.m_Progression.m_Launched.size();
+    const size_t mark = ShotMark();
     leveling->charge = 1.0f;
     leveling->Fire();
-    Trace("charged:%s, cooldown %.2f", Kinds(fakes, mark).c_str(), leveling->fireCooldown);
+    Trace("charged:%s, cooldown %.2f", KindsSince(mark).c_str(), leveling->fireCooldown);
 
     leveling->ResetRunCounters();
     leveling->AddXp(45);

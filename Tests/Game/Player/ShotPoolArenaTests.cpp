@@ -1,7 +1,7 @@
 // The player shot pool and the volley character in the running arena: the
 // shots made at the start, growth of a dry list by exactly what a volley or
 // a stream shot needs, the fan's arc points under the body's rotation, a
-// single-shot volley at the arc's middle, a returned shot back in its list;
+// single-shot volley at the arc's middle, a returned charged shot gone for good;
 // the volley character's muzzles flashing in turn and its fan leaving from
 // its shot origin.
 
@@ -10,7 +10,8 @@
 #include "Game/Player/Characters/Volley/VolleyCharacter.h"
 #include "Game/Player/Characters/Volley/VolleyWeaponSet.h"
 #include "Game/Player/Shots/PlayerShotPool.h"
-#include "Game/Progression/Items/PlayerShot.h"
+#include "Game/Progression/Shots/FlyingShots.h"
+#include "Tests/Game/Player/ShotLaunchLog.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -41,21 +42,6 @@ VolleyWeaponSet* MakeVolleySet(int32_t shots, float width, float arc)
     return set;
 }
 
-std::string Launches(FakeServices& fakes, size_t from)
-{
-    std::string list;
-    char line[96];
-    for (size_t index = from; index < fakes.m_Progression.m_Launched.size(); ++index)
-    {
-        const FakeProgression::LaunchedShot& shot = fakes.m_Progression.m_Launched[index];
-        std::snprintf(line, sizeof line, " %s (%.3f, %.3f, %.3f) facing (%.2f, %.2f, %.2f)", shot.m_Kind.c_str(),
-                      shot.m_Position.x, shot.m_Position.y, shot.m_Position.z, shot.m_Forward.x + 0.0f,
-                      shot.m_Forward.y + 0.0f, shot.m_Forward.z + 0.0f);
-        list += line;
-    }
-    return list.empty() ? " none" : list;
-}
-
 void TracePool(const char* moment, PlayerShotPool* pool)
 {
     int active = 0;
@@ -69,7 +55,9 @@ void TracePool(const char* moment, PlayerShotPool* pool)
 void PoolLifecycle(GameArena& arena)
 {
     FakeServices fakes;
+    MakeCore({});
     arena.StepFrames(1);
+    EnsureShotPlayer();
     PlayerShotPool* pool = PlayerShotPool::get_Instance();
     Trace("same pool twice %d", PlayerShotPool::get_Instance() == pool);
     TracePool("start", pool);
@@ -77,20 +65,20 @@ void PoolLifecycle(GameArena& arena)
     const Vector3 p(1.0f, 0.0f, 2.0f);
     pool->ShootVolley(MakeVolleySet(12, 2.0f, 90.0f), p, Quaternion::get_identity());
     TracePool("volley of 12", pool);
-    Trace("launched %zu", fakes.m_Progression.m_Launched.size());
+    Trace("launched %zu", ShotMark());
 
     for (int shot = 0; shot < 5; ++shot)
         pool->ShootSpread(nullptr, p, Quaternion::get_identity());
     TracePool("five stream shots", pool);
-    size_t mark = fakes.m_Progression.m_Launched.size();
+    size_t mark = ShotMark();
     pool->ShootSpread(nullptr, p, Quaternion::get_identity());
     TracePool("a stream shot from an empty list", pool);
-    Trace("sixth:%s", Launches(fakes, mark).c_str());
+    Trace("sixth:%s", LaunchedSince(mark).c_str());
 
-    mark = fakes.m_Progression.m_Launched.size();
+    mark = ShotMark();
     pool->ShootCharged(p, Quaternion::get_identity());
     TracePool("charged", pool);
-    Trace("charged:%s", Launches(fakes, mark).c_str());
+    Trace("charged:%s", LaunchedSince(mark).c_str());
 
     PlayerShot* returned = nullptr;
     for (int32_t child = 0; child < pool->get_transform()->get_childCount() && returned == nullptr; ++child)
@@ -101,8 +89,7 @@ void PoolLifecycle(GameArena& arena)
     }
     pool->ReturnShot(returned);
     TracePool("charged shot returned", pool);
-    Trace("resets %d, returned inactive %d", fakes.m_Progression.m_ShotResets,
-          !returned->get_gameObject()->get_activeSelf());
+    Trace("returned %d, listed %zu", returned->Returned, ShotMark());
 }
 
 TEST_F(CoreArenaTest, ShotPoolStartsWithTenVolleyAndFiveStreamShotsAndGrowsOnlyByWhatAShotNeeds)
@@ -119,8 +106,10 @@ TEST_F(CoreArenaTest, ShotPoolStartsWithTenVolleyAndFiveStreamShotsAndGrowsOnlyB
         "1 sixth: stream (1.000, 0.000, 2.000) facing (0.00, 0.00, 1.00)",
         "1 charged: 19 made (19 active), free 0 volley 0 stream 0 charged",
         "1 charged: charged (1.000, 0.000, 2.000) facing (0.00, 0.00, 1.00)",
-        "1 charged shot returned: 19 made (18 active), free 0 volley 0 stream 1 charged",
-        "1 resets 1, returned inactive 1",
+        // A charged shot is not kept: it destroys itself (at the frame's
+        // end) and is no longer listed.
+        "1 charged shot returned: 19 made (19 active), free 0 volley 0 stream 0 charged",
+        "1 returned 1, listed 18",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
@@ -129,7 +118,9 @@ TEST_F(CoreArenaTest, ShotPoolStartsWithTenVolleyAndFiveStreamShotsAndGrowsOnlyB
 void VolleyLayouts(GameArena& arena)
 {
     FakeServices fakes;
+    MakeCore({});
     arena.StepFrames(1);
+    EnsureShotPlayer();
     PlayerShotPool* pool = PlayerShotPool::get_Instance();
     struct Case
     {
@@ -149,9 +140,9 @@ void VolleyLayouts(GameArena& arena)
     const Vector3 p(1.0f, 0.5f, 2.0f);
     for (const Case& c : cases)
     {
-        const size_t mark = fakes.m_Progression.m_Launched.size();
+        const size_t mark = ShotMark();
         pool->ShootVolley(MakeVolleySet(c.m_Shots, c.m_Width, c.m_Arc), p, Quaternion::Euler(0.0f, c.m_Turn, 0.0f));
-        Trace("%s:%s", c.m_Name, Launches(fakes, mark).c_str());
+        Trace("%s:%s", c.m_Name, LaunchedSince(mark).c_str());
     }
 }
 
@@ -178,7 +169,9 @@ TEST_F(CoreArenaTest, VolleyShotsLeaveFromTheArcPointsBetweenTheFansEndsAndASing
 void VolleyCharacterFires(GameArena& arena)
 {
     FakeServices fakes;
+    MakeCore({});
     arena.StepFrames(1);
+    EnsureShotPlayer();
     GameObject* body = GameObject::New(NewString("Volley"));
     body->get_transform()->set_position(Vector3(2.0f, 0.0f, 0.0f));
     body->get_transform()->set_rotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
@@ -214,8 +207,8 @@ void VolleyCharacterFires(GameArena& arena)
                 flashes += " " + std::to_string(index);
     }
     Trace("flashes at muzzles:%s", flashes.c_str());
-    Trace("shots recorded %d, launched %zu", fakes.m_Progression.m_Shots, fakes.m_Progression.m_Launched.size());
-    Trace("last volley:%s", Launches(fakes, 9).c_str());
+    Trace("shots recorded %d, launched %zu", fakes.m_Progression.m_Shots, ShotMark());
+    Trace("last volley:%s", LaunchedSince(9).c_str());
 }
 
 TEST_F(CoreArenaTest, VolleyCharacterFlashesItsMuzzlesInTurnAndFansItsShotsFromTheShotOrigin)

@@ -12,7 +12,7 @@
 #include "Game/Presentation/SoundEvent.h"
 #include "Game/Presentation/Tween.h"
 #include "ScriptingAPI/Platform/Time.h"
-#include "Game/Progression/Items/PlayerShot.h"
+#include "Game/Progression/Shots/PlayerShot.h"
 #include "Game/Progression/Items/StageWeapon.h"
 #include "Game/World/AchievementGoal.h"
 #include "Platform/Vorpex/ManagedArray.h"
@@ -359,16 +359,6 @@ void FakeWorld::UpdateAchievementPresenter(AchievementGoal* goal)
 void FakeWorld::ReportAchievementCompletion(AchievementGoal* goal)
 {
     m_Calls.push_back("report " + std::to_string(goal->id));
-}
-
-void FakeProgression::LaunchShot(PlayerShot* shot)
-{
-    const char* kind = dynamic_cast<VolleyShot*>(shot) != nullptr   ? "volley"
-                       : dynamic_cast<StreamShot*>(shot) != nullptr ? "stream"
-                       : dynamic_cast<ChargedShot*>(shot) != nullptr ? "charged"
-                                                                     : "other";
-    NuvraEngine::Transform* transform = shot->get_CachedTransform();
-    m_Launched.push_back({kind, transform->get_position(), transform->get_forward()});
 }
 
 void FakeProgression::EquipStageWeapon(StageWeapon* weapon, float value, float power)

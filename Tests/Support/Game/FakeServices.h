@@ -324,18 +324,6 @@ struct FakeProgression : ProgressionServices
     void ApplyPlayerState(bool apply) override { m_Calls.push_back(apply ? "player state on" : "player state off"); }
     void RecordShot(PlayerCharacter*) override { ++m_Shots; }
     int m_Shots = 0;
-    // Each launched shot's kind ("volley", "stream", "charged"), world
-    // position and forward axis at launch; resets counted.
-    struct LaunchedShot
-    {
-        std::string m_Kind;
-        NuvraEngine::Vector3 m_Position;
-        NuvraEngine::Vector3 m_Forward;
-    };
-    void LaunchShot(PlayerShot* shot) override;
-    void ResetShot(PlayerShot*) override { ++m_ShotResets; }
-    std::vector<LaunchedShot> m_Launched;
-    int m_ShotResets = 0;
     // The stage weapons' equips ("equip <object name> <value> <power>") and
     // put-aways ("put away <object name>") in order, the blast upgrade's
     // steps by step, and the registered shot owners.

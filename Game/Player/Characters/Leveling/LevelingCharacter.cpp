@@ -9,6 +9,7 @@
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/Shots/PlayerShotPool.h"
+#include "Game/Progression/Shots/FlyingShots.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
@@ -331,6 +332,7 @@ void LevelingCharacter::OnPreparedForPlay()
 {
     GetProgressionServices().RegisterShotOwner(this);
     GetProgressionServices().SetShotWeaponSet(chargedWeaponSet);
+    BounceShot::WeaponRecord = chargedWeaponSet;
     charge = 0.0f;
     streaming = false;
     // The preparation's last step: a stream left playing from before stops.
@@ -352,6 +354,7 @@ void LevelingCharacter::OnDashVisual(bool on)
 
 VORPEX_BEGIN_CLASS(Game::LevelingWeaponSet, "Game", "LevelingWeaponSet", NuvraEngine::kGameScriptImageName, kTypeAttributePublic | kTypeAttributeSerializable)
     VORPEX_FIELD(streamParticles, kFieldPublic)
+    VORPEX_FIELD(RangeSpread, kFieldPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::LevelingCharacter, "Game", "LevelingCharacter", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

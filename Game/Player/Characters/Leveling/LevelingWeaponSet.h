@@ -16,5 +16,7 @@ class LevelingWeaponSet : public WeaponSet
     VORPEX_CLASS(LevelingWeaponSet, WeaponSet)
 public:
     NuvraEngine::ParticleSystem* streamParticles;
+    // The stream shots' range is drawn within this fraction around Range.
+    float RangeSpread;
 };
 } // namespace Game
