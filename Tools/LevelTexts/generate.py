@@ -67,8 +67,9 @@ def wave_file(layout, variant, marked):
     return "\n".join(lines) + "\n"
 
 
-def box_prefab(folder, name, scale, offset, colour, renderer=True):
+def box_prefab(folder, name, scale, offset, colour, renderer=True, scripts=()):
     components = [{"id": "t", "class": "Transform"}]
+    components += [{"id": f"s{i}", "class": "ScriptBehaviour", "script": script} for i, script in enumerate(scripts)]
     children = [{
         "id": "body", "class": "GameObject", "name": name + " Body", "fields": {"m_IsActive": True},
         "components": [
@@ -116,7 +117,10 @@ def main():
     box_prefab("Obstacles", "Crate", [1, 1, 1], [0, 0, 0], [0.55, 0.38, 0.2, 1])
     box_prefab("Props", "Barrel", [0.8, 1, 0.8], [0, 0, 0], [0.3, 0.5, 0.3, 1])
     box_prefab("Blockers", "Blocker", [20, 2, 0.5], [0, 0, 0], [1, 0, 1, 1])
-    box_prefab("Blockers", "Anchor", [0.5, 0.5, 0.5], [0, 0, 0], [1, 1, 0, 1])
+    # The entry anchor is where the player stands on entering and where the
+    # room's drops and prefabs appear.
+    box_prefab("Blockers", "Anchor", [0.5, 0.5, 0.5], [0, 0, 0], [1, 1, 0, 1],
+               scripts=("Game.MarkerComponent", "Game.RoomDropPoint"))
 
 
 if __name__ == "__main__":

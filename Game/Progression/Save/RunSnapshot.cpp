@@ -4,6 +4,8 @@
 #include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Progression/Save/RecordCodec.h"
+#include "Game/Progression/Save/RoomRecordCodec.h"
+#include "Game/Run/Rooms/RoomData.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedBase64.h"
@@ -233,6 +235,8 @@ std::vector<uint8_t> RunSnapshot::Encode()
     node.AddInt("level", level);
     node.AddInt("stage", stage);
     node.AddBool("roomRebuilt", roomRebuilt);
+    PutRoomRecords(node, "rooms", rooms);
+    node.AddBool("discard", discard);
     node.AddBool("betweenFloors", betweenFloors);
     node.AddFloat("elapsed", elapsed);
     node.AddInt("characterIndex", characterIndex);
@@ -318,6 +322,8 @@ RunSnapshot* RunSnapshot::Decode(const uint8_t* bytes, size_t count, bool& forei
     snapshot->level = node.GetInt("level", 0);
     snapshot->stage = node.GetInt("stage", 0);
     snapshot->roomRebuilt = node.GetBool("roomRebuilt", false);
+    snapshot->rooms = RoomRecordsFrom(node, "rooms");
+    snapshot->discard = node.GetBool("discard", false);
     snapshot->betweenFloors = node.GetBool("betweenFloors", false);
     snapshot->elapsed = node.GetFloat("elapsed", 0.0f);
     snapshot->characterIndex = node.GetInt("characterIndex", 0);
@@ -410,6 +416,8 @@ VORPEX_BEGIN_CLASS(Game::RunSnapshot, "Game", "RunSnapshot", NuvraEngine::kGameS
     VORPEX_FIELD(level, kFieldPublic)
     VORPEX_FIELD(stage, kFieldPublic)
     VORPEX_FIELD(roomRebuilt, kFieldPublic)
+    VORPEX_FIELD(rooms, kFieldPublic)
+    VORPEX_FIELD(discard, kFieldPublic)
     VORPEX_FIELD(betweenFloors, kFieldPublic)
     VORPEX_FIELD(elapsed, kFieldPublic)
     VORPEX_FIELD(characterIndex, kFieldPublic)

@@ -7,6 +7,7 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/Run/Generation/RunGenerator.h"
 #include "Game/UI/Objectives/ObjectivePanel.h"
 #include "ScriptingAPI/Obj.h"
 
@@ -59,6 +60,8 @@ public:
         if (ObjectivePanel* panel = FindObjectivePanel())
             panel->CaptureSnapshot(snapshot);
     }
+    // The floor's room records, so a floor left mid-way comes back as it was.
+    void WriteFloorCards(RunSnapshot* snapshot) override { RunGenerator::WriteFloorToSnapshot(snapshot); }
 };
 ProgressSnapshotBlocks s_Blocks;
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/LaunchConfig.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
@@ -55,6 +56,10 @@ template <class T> T* Live(T* object) { return Obj<T>(object) ? object : nullptr
 // counts share 18 / rows.
 constexpr float kScaleByRows[] = {4.5f, 3.9f, 3.3f, 2.925f, 2.55f, 2.25f};
 constexpr int32_t kFirstTableRows = 3;
+// The configured launch's flip of the current card, after the deal.
+constexpr int32_t kConfiguredLaunch = 2;
+constexpr float kCurrentFlipDelay = 0.5f;
+constexpr float kCurrentIconsDelay = 0.05f;
 constexpr float kScaleNumerator = 18.0f;
 
 // The deal's pace: quick on big floors, quicker on the biggest, and a
@@ -258,6 +263,18 @@ Nuvra::Vorpex::ManagedEnumerator RoomCardMap::DealRoutine()
     GameFlowController* flow = Checked(GameFlowController::get_Instance());
     if (flow->get_Difficulty() == kHardDifficulty)
         ui.SetBadgeDrawerShown(true);
+    // A configured launch that asks for it shows the current card's room
+    // at once, unless the card is still locked.
+    RoomCard* current = Live(FindCurrentCard());
+    if (flow->launchMode == kConfiguredLaunch && flow->launchConfig != nullptr && flow->launchConfig->firstRunGate &&
+        current != nullptr && current->Data->IsHiddenCard && !current->Data->SpecialFlag)
+    {
+        co_yield NuvraEngine::WaitForSeconds::New(kCurrentFlipDelay);
+        current->EnableContents();
+        current->Flip(true);
+        co_yield NuvraEngine::WaitForSeconds::New(kCurrentIconsDelay);
+        current->RefreshContentIcons(true);
+    }
     if (GameFlowController::get_CurrentLevel() == kModifierLevel && flow->difficulty == kHardDifficulty &&
         GeneratorNeighbours::PlayerAtFullHealth())
         for (int32_t at = 0; at < Cards->GetCount(); ++at)

@@ -12,7 +12,9 @@
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/AchievementManager.h"
+#include "Game/Presentation/SoundFacade.h"
 #include "Game/Progression/SaveStore.h"
+#include "Game/Progression/Score/ScoreKeeper.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/CardMap/RoomCard.h"
@@ -145,6 +147,8 @@ Nuvra::Vorpex::ManagedEnumerator RunGenerator::EnterRoomRoutine(Room* room)
     registry->set_CurrentRoom(room);
     if (!record->IsCleared)
     {
+        if (ScoreKeeper* keeper = ScoreKeeper::get_Instance(); Obj<ScoreKeeper>(keeper))
+            keeper->OnRoomEntered(record);
         if (record->Category != kCombatCategory)
             record->IsCleared = true;
         else
@@ -229,6 +233,7 @@ Nuvra::Vorpex::ManagedEnumerator RunGenerator::ReturnToMapRoutine(bool showMap, 
     }
     RoomData* record = room->get_Data();
     GetUiServices().StartDelayedHudHide();
+    SoundFacade::StopAll();
     if (zoomOut)
         co_yield CardMap->StartCoroutine(CardMap->ZoomOutOfCard());
 
@@ -296,6 +301,8 @@ void RunGenerator::RecordFloorCompleted()
     const int32_t difficulty = Obj<GameFlowController>(flow) ? flow->get_Difficulty() : 0;
     if (difficulty == kHardDifficulty)
         ProgressTracker::AddToStat(NewString((kHardFloorsCompletedPrefix + std::to_string(Level)).c_str()), 1);
+    if (ScoreKeeper* keeper = ScoreKeeper::get_Instance(); Obj<ScoreKeeper>(keeper))
+        keeper->AddFloorBonus(Level);
     if (Level == kLastLevel && Obj<GameFlowController>(flow))
     {
         System::String* best = NewString(difficulty == kHardDifficulty ? kBestRunTimeHard : kBestRunTime);

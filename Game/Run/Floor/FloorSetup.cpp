@@ -153,6 +153,20 @@ bool RunGenerator::RestoreFromSnapshot()
     return true;
 }
 
+void RunGenerator::WriteFloorToSnapshot(RunSnapshot* snapshot)
+{
+    GameFlowController* flow = Live(GameFlowController::get_Instance());
+    GameState* state = flow != nullptr ? flow->get_CurrentState() : nullptr;
+    if (snapshot == nullptr || state == nullptr || !state->GetScriptingClass()->IsSubclassOf(RunGenerator::VorpexClass()))
+        return;
+    auto* floor = static_cast<RunGenerator*>(state);
+    RoomCardMap* map = Live(floor->CardMap);
+    if (map != nullptr && map->HasCards() && map->get_ExtraCards() != nullptr)
+        map->SaveToSnapshot(snapshot);
+    else
+        snapshot->SetRooms(floor->Rooms);
+}
+
 void RunGenerator::GenerateFloor()
 {
     ApplyRunSeedToFirstFloor();

@@ -24,6 +24,7 @@ namespace Game
 {
 class RoomData;
 class RoomCardMap;
+class RunSnapshot;
 
 class RunGenerator : public GameState
 {
@@ -120,6 +121,10 @@ public:
     virtual void ShowMapRows();
     virtual void OnMapReturned() {}
     bool RestoreFromSnapshot();
+    // The snapshot's floor block: the dealt board's records (the card map's
+    // own order), or the floor's records while no board is dealt. Nothing
+    // when the flow's current state is no floor.
+    static void WriteFloorToSnapshot(RunSnapshot* snapshot);
     float PlayHours();
     static System::Object* ShowMap();
     static void BeginFloorView(RunGenerator* floor);

@@ -9,7 +9,13 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Orchestration/Flow/GameState.h"
+#include "Game/Combat/StartRoomExtra.h"
 #include "Game/Core/Singletons/OrderedMap.h"
+#include "Game/Run/Generation/RunGenerator.h"
+#include "Game/Run/Rooms/RoomContents.h"
+#include "Game/Run/Rooms/RoomData.h"
+#include "Game/Run/Shop/ShopStockEntry.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "Game/Progression/Save/RecordCodec.h"
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/SaveStore.h"
@@ -394,6 +400,147 @@ TEST_F(RunSnapshotTests, LoadingReadsTheRecordIgnoresAnotherAndMovesAnUnreadable
     EXPECT_NE(log[0].find("The run snapshot could not be read: checksum mismatch"), std::string::npos) << log[0];
     EXPECT_NE(log[0].find("Nothing is lost: a copy is kept as /"), std::string::npos) << log[0];
     EXPECT_NE(log[1].find("run-backup-2.snapshot"), std::string::npos) << log[1];
+}
+
+// --- The floor's rooms ----------------------------------------------------------------------------
+
+RoomData* LeftRoom()
+{
+    RoomData* room = RoomData::New(3);
+    room->Category = 0;
+    room->Tier = 2;
+    room->Variant = 3;
+    room->Seed = 424242;
+    room->IsCleared = true;
+    room->IsEntered = true;
+    room->IsHiddenCard = false;
+    room->HasModifier = true;
+    room->ModifierKind = 11;
+    room->lengthValue = 1.5f;
+    room->PrefabPath = NewString("Levels/Combat2/");
+    room->PrefabName = NewString("Combat2_A");
+    room->Tags->Add(NewString("lit"));
+    room->NamedCountsA->Set(NewString("crate"), 2);
+    room->DropRecords->Add(RoomDropRecord::New(3, 5));
+    room->ItemRecords->Add(RoomItemRecord::New(7, true));
+    RoomContentSet* slot = (*room->SpawnSlots)[room->NextSlot()];
+    ShopStockEntry* ware = New<ShopStockEntry>();
+    ware->Index = 1;
+    ware->Kind = ShopStockEntry::kWare;
+    ware->Price = 9;
+    ware->UpgradeId = 72;
+    slot->first->Add(ware);
+    slot->count = 2;
+    slot->map->Set(NewString("bought"), 1);
+    auto* extra = New<StartRoomExtra>();
+    extra->value = 5;
+    extra->count = 1;
+    room->ModifierObject = extra;
+    return room;
+}
+
+std::string Described(RoomData* room)
+{
+    std::string text = std::to_string(room->Index) + " c" + std::to_string(room->Category) + " t" +
+                       std::to_string(room->Tier) + " v" + std::to_string(room->Variant) + " cleared " + std::to_string(room->IsCleared) + " entered " +
+                       std::to_string(room->IsEntered) + " hidden " + std::to_string(room->IsHiddenCard) +
+                       " special " + std::to_string(room->SpecialFlag) + " modifier " +
+                       std::to_string(room->HasModifier) + "/" + std::to_string(room->ModifierKind) + " length " +
+                       std::to_string(room->lengthValue).substr(0, 3) + " '" + (room->PrefabPath ? Utf8(room->PrefabPath) : "") +
+                       (room->PrefabName ? Utf8(room->PrefabName) : "") +
+                       "'";
+    for (int32_t i = 0; i < room->Tags->GetCount(); ++i)
+        text += " tag " + Utf8((*room->Tags)[i]);
+    for (int32_t i = 0; i < room->NamedCountsA->keys->GetCount(); ++i)
+        text += " count " + Utf8((*room->NamedCountsA->keys)[i]) + "=" + std::to_string((*room->NamedCountsA->values)[i]);
+    for (int32_t i = 0; i < room->DropRecords->GetCount(); ++i)
+        text += " drop " + std::to_string((*room->DropRecords)[i]->id) + "x" + std::to_string((*room->DropRecords)[i]->amount);
+    for (int32_t i = 0; i < room->ItemRecords->GetCount(); ++i)
+        text += " item " + std::to_string((*room->ItemRecords)[i]->id) + ((*room->ItemRecords)[i]->locked ? " locked" : "");
+    for (int32_t i = 0; i < room->SpawnSlots->GetCount(); ++i)
+    {
+        RoomContentSet* slot = (*room->SpawnSlots)[i];
+        text += " slot " + std::to_string(slot->count);
+        for (int32_t at = 0; at < slot->first->GetCount(); ++at)
+        {
+            auto* ware = static_cast<ShopStockEntry*>((*slot->first)[at]);
+            text += " ware " + std::to_string(ware->Index) + "/" + std::to_string(ware->Kind) + "/" +
+                    std::to_string(ware->Price) + "/" + std::to_string(ware->UpgradeId);
+        }
+        for (int32_t at = 0; at < slot->map->keys->GetCount(); ++at)
+            text += " " + Utf8((*slot->map->keys)[at]) + "=" + std::to_string((*slot->map->values)[at]);
+    }
+    if (auto* extra = dynamic_cast<StartRoomExtra*>(room->ModifierObject))
+        text += " extra " + std::to_string(extra->value) + "/" + std::to_string(extra->count);
+    return text;
+}
+
+RunSnapshot* ThroughTheFile(RunSnapshot* captured)
+{
+    const std::vector<uint8_t> bytes = captured->Encode();
+    bool foreign = false;
+    std::string error;
+    return RunSnapshot::Decode(bytes.data(), bytes.size(), foreign, error);
+}
+
+// The floor block takes the records of the floor that is the flow's
+// current state (nothing for another state), and a resumed floor reads
+// them back.
+RunSnapshot* WithFloorBlock()
+{
+    RunSnapshot* snapshot = RunSnapshot::Capture();
+    RunGenerator::WriteFloorToSnapshot(snapshot);
+    return snapshot;
+}
+
+void FloorRooms(GameArena& arena)
+{
+    FakeServices fakes;
+    StartRun(arena, 1);
+    GameFlowController* flow = GameFlowController::get_Instance();
+    RunSnapshot* plain = ThroughTheFile(WithFloorBlock());
+    Trace("no floor: rooms %d, discard %d", plain->rooms != nullptr, plain->discard);
+
+    RunGenerator* floor = RunGenerator::New(3);
+    floor->Rooms = New<RunGenerator::List<RoomData*>>();
+    floor->Rooms->Add(RoomData::New(0));
+    floor->Rooms->Add(LeftRoom());
+    RoomData* locked = RoomData::New(4);
+    locked->SpecialFlag = true;
+    floor->Rooms->Add(locked);
+    flow->currentState = floor;
+    RunSnapshot* captured = WithFloorBlock();
+    captured->discard = true;
+    NuvraEngine::Random::set_seed(77);
+    RunSnapshot* read = ThroughTheFile(captured);
+    Trace("generator after reading: %d, discard %d", NuvraEngine::Random::get_seed() == 77, read->discard);
+    for (int32_t i = 0; i < read->rooms->GetCount(); ++i)
+        Trace("read %s, seed kept %d", Described((*read->rooms)[i]).c_str(),
+              (*read->rooms)[i]->Seed == (*floor->Rooms)[i]->Seed);
+
+    SaveStore::set_RunSnapshot(read);
+    RunGenerator* resumed = RunGenerator::New(3);
+    const bool restored = resumed->RestoreFromSnapshot();
+    Trace("resumed: %d, rows %d, stash %d, shown room queued %d", restored, resumed->RowCount,
+          (*resumed->Rooms)[1]->HasStash, (*resumed->Rooms)[1]->CardStateB);
+    SaveStore::set_RunSnapshot(nullptr);
+}
+
+TEST_F(RunSnapshotTests, TheFloorsRoomRecordsGoThroughTheFileAndResumeAsTheFloorLeftThem)
+{
+    const ArenaRun run = Run(&FloorRooms);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "3 no floor: rooms 0, discard 0",
+        "3 generator after reading: 1, discard 1",
+        "3 read 0 c4 t0 v0 cleared 0 entered 0 hidden 1 special 0 modifier 0/0 length 0.0 '', seed kept 1",
+        "3 read 3 c0 t2 v3 cleared 1 entered 1 hidden 0 special 0 modifier 1/11 length 1.5 "
+        "'Levels/Combat2/Combat2_A' tag lit count crate=2 drop 3x5 item 7 locked slot 2 ware 1/2/9/72 bought=1 "
+        "extra 5/1, seed kept 1",
+        "3 read 4 c4 t0 v0 cleared 0 entered 0 hidden 1 special 1 modifier 0/0 length 0.0 '', seed kept 1",
+        "3 resumed: 1, rows 3, stash 1, shown room queued 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace
 } // namespace Game::Testing

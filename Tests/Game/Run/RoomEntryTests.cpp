@@ -9,6 +9,7 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/LaunchConfig.h"
 #include "Game/Run/CardMap/RoomCard.h"
 #include "Game/Run/Generation/RunGenerator.h"
 #include "Game/Run/LevelBuilder.h"
@@ -147,6 +148,61 @@ TEST_F(CoreArenaTest, EnteringARoomTheRegistryLacksRaisesAndLeavesTheMapUsable)
     const ArenaRun run = Run(&MissingRoom);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
     EXPECT_EQ(run.m_Trace, std::vector<std::string>{"1 no such room: System.NullReferenceException, busy 0"});
+}
+
+// --- The deal's last look at the current card -------------------------------------------------
+
+// Only a configured launch whose gate is set turns the face-down current
+// card after the deal, and never a locked one.
+void CurrentCardAfterTheDeal(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCamera(Vector3(0.0f, 0.0f, -1000.0f));
+    MakeCore({.m_FlowController = true});
+    GameFlowController* flow = GameFlowController::get_Instance();
+    flow->gameMode = 1;
+    arena.StepFrames(1);
+    struct Case
+    {
+        const char* label;
+        int32_t launchMode;
+        bool gate;
+        bool locked;
+    };
+    const Case cases[] = {
+        {"plain launch", 0, true, false},
+        {"configured, gate off", 2, false, false},
+        {"configured, gate on", 2, true, false},
+        {"configured, gate on, locked", 2, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        flow->launchMode = c.launchMode;
+        flow->launchConfig = Nuvra::Vorpex::New<LaunchConfig>();
+        flow->launchConfig->firstRunGate = c.gate;
+        RoomList* rooms = Records({0, 1, 2});
+        RoomData* current = (*rooms)[1];
+        current->IsMarked = true;
+        current->SpecialFlag = c.locked;
+        s_Map = MakeBoard(rooms);
+        s_Map->Open(2);
+        arena.Expect(StepUntil(arena, 600, [] { return !s_Map->get_IsOpening(); }), "the deal ends");
+        RoomCard* card = s_Map->FindCardByIndex(1);
+        Trace("%s: face down %d, contents %d", c.label, current->IsHiddenCard, card->ShowContents);
+    }
+    flow->launchMode = 0;
+}
+
+TEST_F(CoreArenaTest, AConfiguredLaunchTurnsTheUnlockedCurrentCardAfterTheDeal)
+{
+    const ArenaRun run = Run(&CurrentCardAfterTheDeal);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
+    ASSERT_EQ(run.m_Trace.size(), 4u) << ::testing::PrintToString(run.m_Trace);
+    auto line = [&](size_t i) { return run.m_Trace[i].substr(run.m_Trace[i].find(' ') + 1); };
+    EXPECT_EQ(line(0), "plain launch: face down 1, contents 0");
+    EXPECT_EQ(line(1), "configured, gate off: face down 1, contents 0");
+    EXPECT_EQ(line(2), "configured, gate on: face down 0, contents 1");
+    EXPECT_EQ(line(3), "configured, gate on, locked: face down 1, contents 0");
 }
 
 // --- The floor's end -----------------------------------------------------------------------------

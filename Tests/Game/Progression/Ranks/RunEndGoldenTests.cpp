@@ -67,6 +67,10 @@ void TraceRewards(const char* step)
 void DeathAfterRewards(GameArena& arena)
 {
     arena.StepFrames(3);
+    // The save file is shared with earlier tests of the same process order:
+    // no reward starts out reached.
+    for (int32_t reward = 0; reward < 3; ++reward)
+        SaveStore::SetBool(AchievementManager::RewardReachedKey(0, reward), false, false);
     // Character 0 stored at rank 2 with 6 points; a finished run recorded,
     // so the run end opens the results rather than the first run's way on.
     JsonObjectNode* record = Nuvra::Vorpex::New<JsonObjectNode>();
