@@ -8,8 +8,10 @@
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Orchestration/Sequences/LevelExitArena.h"
 
+#include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Orchestration/Flow/FlowNames.h"
 #include "Game/Orchestration/Flow/GameState.h"
+#include "Game/Player/GameCamera.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/Ranks/RankReward.h"
@@ -24,6 +26,7 @@
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/Room.h"
 #include "Game/UI/Manager/UiManager.h"
+#include "Game/UI/Panels/LaterPanels.h"
 #include "Game/World/Json/JsonObjectNode.h"
 #include "Game/World/Json/JsonValueNode.h"
 #include "Kits/Kite/ToolkitPanel.h"
@@ -181,6 +184,29 @@ void HubZoneMarkAndRewardsAgain(GameArena& arena)
         const NuvraEngine::Vector3 at = mark->get_position();
         Trace("%s at (%.1f, %.1f, %.1f)", Utf8(mark->get_gameObject()->get_name()).c_str(), at.x, at.y, at.z);
     }
+
+    // The camera's second overlay: shown in game mode 3, left out in game
+    // mode 2 while its guided sequence runs (the tutorial's mode flag). The
+    // first stays off in both while the debug overlay is visible.
+    GameCamera* camera = EntityRegistry::get_Instance()->get_GameCamera();
+    camera->runEndOverlay = NuvraEngine::GameObject::New(NewString("Run End Overlay"));
+    camera->secondOverlay = NuvraEngine::GameObject::New(NewString("Second Overlay"));
+    camera->runEndOverlay->SetActive(false);
+    camera->secondOverlay->SetActive(false);
+    ProgressTracker::AddToStat(NewString(FlowNames::kFirstRunStatistic), 1);
+    AchievementManager* ranks = AchievementManager::get_Instance();
+    for (const bool guided : {false, true})
+    {
+        GameFlowController::get_Instance()->set_GameMode(guided ? 2 : 3);
+        TutorialController::set_ModeFlag(guided);
+        ranks->StartRunEnd(CurrentPlayerOrNone(), true);
+        arena.StepFrames(90);
+        Trace("game mode %d, mode flag %d: debug overlay %d, overlays %d %d", guided ? 2 : 3, guided,
+              DebugOverlay::IsVisible(), camera->runEndOverlay->get_activeSelf(),
+              camera->secondOverlay->get_activeSelf());
+        for (int frame = 0; frame < 200 && !guided && ranks->get_RunEndRunning(); ++frame)
+            arena.StepFrames(1);
+    }
 }
 
 TEST_F(RunEndGoldenTest, RewardsAppliedAgainTheHubsBoardZoneAndTheRoomHelpersMark)
@@ -211,6 +237,8 @@ TEST_F(RunEndGoldenTest, RewardsAppliedAgainTheHubsBoardZoneAndTheRoomHelpersMar
         "111 no current room: 1 children",
         "172 current room: 2 children",
         "172 RoomCompletionMark(Clone) at (4.0, 0.1, -2.0)",
+        "262 game mode 3, mode flag 0: debug overlay 1, overlays 0 1",
+        "450 game mode 2, mode flag 1: debug overlay 1, overlays 0 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
