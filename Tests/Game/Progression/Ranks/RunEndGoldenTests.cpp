@@ -84,25 +84,36 @@ void TraceRewards(const char* step)
           SaveStore::GetBool(AchievementManager::RewardReachedKey(0, 2), false, false));
 }
 
-void DeathAfterRewards(GameArena& arena)
+// Character 0 stored at rank 2 with 6 points, loaded.
+void StoreRankTwo()
 {
-    arena.StepFrames(3);
-    // Character 0 stored at rank 2 with 6 points; a finished run recorded,
-    // so the run end opens the results rather than the first run's way on.
     JsonObjectNode* record = Nuvra::Vorpex::New<JsonObjectNode>();
     record->Set(NewString("rank0"), JsonValueNode::FromNumber(2));
     record->Set(NewString("points0"), JsonValueNode::FromNumber(6));
     SaveStore::SetJson(NewString(SaveKeys::kRankRecordKey), record);
     AchievementManager::get_Instance()->Load();
-    ProgressTracker::AddToStat(NewString(FlowNames::kFirstRunStatistic), 1);
-    TraceRewards("stored");
+}
 
-    // The run start shuffles the upgrades onto the pool's grids; the draw
-    // is fixed, so which upgrades the grids open is the same every run.
+// Return on the title. The run start shuffles the upgrades onto the pool's
+// grids; the draw is fixed, so which upgrades the grids open is the same
+// every run.
+void StartRun(GameArena& arena)
+{
     NuvraEngine::Random::set_seed(3);
     FeedKey(arena, kReturnKey, true);
     arena.StepFrames(1);
     FeedKey(arena, kReturnKey, false);
+}
+
+void DeathAfterRewards(GameArena& arena)
+{
+    arena.StepFrames(3);
+    // A finished run recorded, so the run end opens the results rather than
+    // the first run's way on.
+    StoreRankTwo();
+    ProgressTracker::AddToStat(NewString(FlowNames::kFirstRunStatistic), 1);
+    TraceRewards("stored");
+    StartRun(arena);
     TraceRewards("run started");
     arena.StepFrames(40);
 
@@ -128,15 +139,8 @@ void DeathAfterRewards(GameArena& arena)
 void HubZoneMarkAndRewardsAgain(GameArena& arena)
 {
     arena.StepFrames(3);
-    JsonObjectNode* record = Nuvra::Vorpex::New<JsonObjectNode>();
-    record->Set(NewString("rank0"), JsonValueNode::FromNumber(2));
-    record->Set(NewString("points0"), JsonValueNode::FromNumber(6));
-    SaveStore::SetJson(NewString(SaveKeys::kRankRecordKey), record);
-    AchievementManager::get_Instance()->Load();
-    NuvraEngine::Random::set_seed(3);
-    FeedKey(arena, kReturnKey, true);
-    arena.StepFrames(1);
-    FeedKey(arena, kReturnKey, false);
+    StoreRankTwo();
+    StartRun(arena);
     arena.StepFrames(40);
 
     // An upgrade reward applied again leaves its upgrade unlocked and still
