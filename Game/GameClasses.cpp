@@ -339,6 +339,7 @@
 #include "Game/Orchestration/Sequences/SequenceClasses.h"
 #include "Game/UI/Hud/HudPanel.h"
 #include "Game/UI/Hud/HudPresenter.h"
+#include "Game/UI/Hud/WidgetAutoHide.h"
 #include "Game/UI/Objectives/ObjectivePanel.h"
 #include "Game/UI/Objectives/ObjectiveSummary.h"
 #include "Game/UI/GameUiController.h"
@@ -883,6 +884,7 @@ void RegisterGameClasses()
     ChargedBonusUpgrade::VorpexClass();
     HudPanel::VorpexClass();
     HudPresenter::VorpexClass();
+    WidgetAutoHide::VorpexClass();
     HudPanel::InstallServices();
     // The objectives panel with its records; the entries reach it through
     // the panel link it installs.

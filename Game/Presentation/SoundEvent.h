@@ -3,11 +3,7 @@
 // the enemies' sound sets hold it. The sound facade grows this class.
 
 #include "Platform/Vorpex/ClassRegistration.h"
-
-namespace System
-{
-class String;
-}
+#include "Platform/Vorpex/ManagedString.h"
 
 namespace Game
 {
@@ -15,6 +11,13 @@ class SoundEvent : public System::Object
 {
     VORPEX_CLASS(SoundEvent, System::Object)
 public:
+    // A slot loaded from a prefab always holds a record (the serializer
+    // makes one for every field), so a slot the author left blank is a
+    // record that names no event: it is as empty as a missing one.
+    static bool HoldsEvent(SoundEvent* sound)
+    {
+        return sound != nullptr && sound->path != nullptr && sound->path->GetLength() > 0;
+    }
     System::Object* get_Instance() { return instance; }
     void set_Instance(System::Object* value) { instance = value; }
 

@@ -30,6 +30,11 @@ constexpr size_t kSpareSlots = 4;
 constexpr uint32_t kGoodbye = 1;
 constexpr uint64_t kOccasionalPingInterval = 5000;
 constexpr uint32_t kMaxFunctionName = 256;
+// A batch is sent once it would grow past this, and a longer message goes
+// on its own: ENet splits large packets into fragments, and one lost
+// fragment holds back everything behind it.
+constexpr size_t kMaxBatchBytes = 16 * 1024;
+constexpr size_t kBatchLengthBytes = 4;
 constexpr uint32_t kMaxPassword = 256;
 
 enum InternalMessage : uint8_t
@@ -50,6 +55,7 @@ bool IsTransportIdentifier(uint8_t id)
     switch (id)
     {
     case ID_PING:
+    case ID_MESSAGE_BATCH:
     case ID_CONNECTION_REQUEST_ACCEPTED:
     case ID_CONNECTION_ATTEMPT_FAILED:
     case ID_ALREADY_CONNECTED:
@@ -153,6 +159,15 @@ struct Peer::Connection
     // disconnection produces nothing more.
     bool reported = false;
     std::string password;
+    // Reliable ordered messages gathered while the flush is held, one batch
+    // per ordering channel used.
+    struct Batch
+    {
+        uint8_t channel = 0;
+        uint32_t count = 0;
+        std::vector<uint8_t> bytes; // ID_MESSAGE_BATCH, then length and message for each
+    };
+    std::vector<Batch> batches;
 };
 
 Peer::Peer()
@@ -205,8 +220,11 @@ void Peer::Shutdown(uint32_t blockMilliseconds, uint8_t /*orderingChannel*/, Pac
 {
     if (m_Host == nullptr)
         return;
+    // What was sent before the goodbye still goes ahead of it.
     for (auto& connection : m_Connections)
     {
+        if (connection->state == Connection::State::Connected)
+            SendBatches(*connection);
         if (connection->peer != nullptr)
             enet_peer_disconnect(connection->peer, kGoodbye);
     }
@@ -273,6 +291,8 @@ void Peer::CloseConnection(const SystemAddress& target, bool sendNotification, u
     Connection* connection = FindConnection(target);
     if (connection == nullptr || connection->peer == nullptr)
         return;
+    if (connection->state == Connection::State::Connected)
+        SendBatches(*connection);
     connection->state = Connection::State::Closing;
     connection->reported = true;
     enet_peer_disconnect(connection->peer, sendNotification ? kGoodbye : 0);
@@ -281,7 +301,9 @@ void Peer::CloseConnection(const SystemAddress& target, bool sendNotification, u
 
 Packet* Peer::Receive()
 {
-    if (m_Host != nullptr)
+    // The host is serviced only once what it gave last time is taken: each
+    // service also sends and times out, far too much to do per message.
+    if (m_Host != nullptr && m_Incoming.empty())
         Service();
     if (m_Incoming.empty())
         return nullptr;
@@ -501,6 +523,14 @@ void Peer::HandleMessage(Connection& connection, const uint8_t* data, size_t len
 {
     if (length == 0)
         return;
+    if (data[0] == ID_MESSAGE_BATCH)
+        HandleBatch(connection, data, length);
+    else
+        HandleSingleMessage(connection, data, length);
+}
+
+void Peer::HandleSingleMessage(Connection& connection, const uint8_t* data, size_t length)
+{
     const uint8_t id = data[0] == ID_TIMESTAMP && length >= 10 ? data[9] : data[0];
     if (IsTransportIdentifier(id))
     {
@@ -514,6 +544,74 @@ void Peer::HandleMessage(Connection& connection, const uint8_t* data, size_t len
     // Time stamps arrive in the sender's clock: moved into ours.
     if (packet->data[0] == ID_TIMESTAMP && packet->length >= 9)
         WriteTime(packet->data + 1, ReadTime(packet->data + 1) - static_cast<uint64_t>(connection.clockDifferential));
+}
+
+void Peer::HandleBatch(Connection& connection, const uint8_t* data, size_t length)
+{
+    // Outside input: every length is checked against what is left before
+    // its message is read; a batch inside a batch is refused as a
+    // transport identifier.
+    size_t offset = 1;
+    while (offset < length)
+    {
+        if (length - offset < kBatchLengthBytes)
+            break;
+        const uint32_t size = uint32_t(data[offset]) | uint32_t(data[offset + 1]) << 8 |
+                              uint32_t(data[offset + 2]) << 16 | uint32_t(data[offset + 3]) << 24;
+        offset += kBatchLengthBytes;
+        if (size == 0 || size > length - offset)
+        {
+            offset = 0;
+            break;
+        }
+        HandleSingleMessage(connection, data + offset, size);
+        offset += size;
+    }
+    if (offset != length)
+        ErrorString(FormatString("Refused the rest of a malformed message batch from %s",
+                                 connection.address.ToString().c_str())
+                        .c_str());
+}
+
+bool Peer::Batches(PacketReliability reliability, uint32_t length) const
+{
+    return m_FlushHolds > 0 && reliability == RELIABLE_ORDERED && length + kBatchLengthBytes + 1 <= kMaxBatchBytes;
+}
+
+void Peer::AddToBatch(Connection& connection, uint8_t channel, const uint8_t* data, uint32_t length)
+{
+    auto batch = std::find_if(connection.batches.begin(), connection.batches.end(),
+                              [&](const Connection::Batch& b) { return b.channel == channel; });
+    if (batch == connection.batches.end())
+    {
+        batch = connection.batches.emplace(connection.batches.end());
+        batch->channel = channel;
+    }
+    if (batch->count > 0 && batch->bytes.size() + kBatchLengthBytes + length > kMaxBatchBytes)
+        SendBatches(connection);
+    if (batch->bytes.empty())
+        batch->bytes.push_back(ID_MESSAGE_BATCH);
+    for (int shift = 0; shift < 32; shift += 8)
+        batch->bytes.push_back(static_cast<uint8_t>(length >> shift));
+    batch->bytes.insert(batch->bytes.end(), data, data + length);
+    ++batch->count;
+}
+
+void Peer::SendBatches(Connection& connection)
+{
+    for (Connection::Batch& batch : connection.batches)
+    {
+        if (batch.count == 0)
+            continue;
+        // A batch of one goes as the message itself.
+        const size_t skip = batch.count == 1 ? 1 + kBatchLengthBytes : 0;
+        ENetPacket* packet =
+            enet_packet_create(batch.bytes.data() + skip, batch.bytes.size() - skip, ENET_PACKET_FLAG_RELIABLE);
+        if (packet != nullptr && enet_peer_send(connection.peer, batch.channel, packet) != 0)
+            enet_packet_destroy(packet);
+        batch.bytes.clear();
+        batch.count = 0;
+    }
 }
 
 void Peer::SendInternal(Connection& connection, const BitStream& stream)
@@ -585,8 +683,9 @@ bool Peer::Send(const uint8_t* data, uint32_t length, PacketPriority, PacketReli
 {
     if (m_Host == nullptr || data == nullptr || length == 0)
         return false;
-    ENetPacket* packet = enet_packet_create(data, length, PacketFlags(reliability));
-    if (packet == nullptr)
+    const bool batched = Batches(reliability, length);
+    ENetPacket* packet = batched ? nullptr : enet_packet_create(data, length, PacketFlags(reliability));
+    if (!batched && packet == nullptr)
         return false;
     const uint8_t channel = orderingChannel % kOrderingChannels;
     bool sent = false;
@@ -597,12 +696,22 @@ bool Peer::Send(const uint8_t* data, uint32_t length, PacketPriority, PacketReli
         const bool isTarget = connection->address == target;
         if (broadcast ? isTarget : !isTarget)
             continue;
-        if (enet_peer_send(connection->peer, channel, packet) == 0)
+        if (batched)
+        {
+            AddToBatch(*connection, channel, data, length);
             sent = true;
+        }
+        else
+        {
+            // What was gathered before goes first.
+            SendBatches(*connection);
+            if (enet_peer_send(connection->peer, channel, packet) == 0)
+                sent = true;
+        }
         if (!broadcast)
             break;
     }
-    if (packet->referenceCount == 0)
+    if (packet != nullptr && packet->referenceCount == 0)
         enet_packet_destroy(packet);
     if (m_FlushHolds == 0)
         enet_host_flush(m_Host);
@@ -617,23 +726,32 @@ size_t Peer::Send(const uint8_t* data, uint32_t length, PacketPriority, PacketRe
     if (m_Host == nullptr || data == nullptr || length == 0 || targets.empty())
         return 0;
     // One packet for every target: ENet counts its references and frees it
-    // once the last connection has sent it.
-    ENetPacket* packet = enet_packet_create(data, length, PacketFlags(reliability));
-    if (packet == nullptr)
+    // once the last connection has sent it. While the flush is held the
+    // message goes into each target's batch instead.
+    const bool batched = Batches(reliability, length);
+    ENetPacket* packet = batched ? nullptr : enet_packet_create(data, length, PacketFlags(reliability));
+    if (!batched && packet == nullptr)
         return 0;
     const uint8_t channel = orderingChannel % kOrderingChannels;
     size_t sent = 0;
     for (size_t i = 0; i < targets.size(); ++i)
     {
         Connection* connection = FindConnection(targets[i]);
-        if (connection == nullptr || connection->state != Connection::State::Connected ||
-            enet_peer_send(connection->peer, channel, packet) != 0)
+        if (connection == nullptr || connection->state != Connection::State::Connected)
             continue;
+        if (batched)
+            AddToBatch(*connection, channel, data, length);
+        else
+        {
+            SendBatches(*connection);
+            if (enet_peer_send(connection->peer, channel, packet) != 0)
+                continue;
+        }
         ++sent;
         if (reached != nullptr)
             (*reached)[i] = true;
     }
-    if (packet->referenceCount == 0)
+    if (packet != nullptr && packet->referenceCount == 0)
         enet_packet_destroy(packet);
     if (m_FlushHolds == 0)
         enet_host_flush(m_Host);
@@ -643,7 +761,14 @@ size_t Peer::Send(const uint8_t* data, uint32_t length, PacketPriority, PacketRe
 void Peer::ReleaseFlush()
 {
     if (m_FlushHolds > 0 && --m_FlushHolds == 0 && m_Host != nullptr)
+    {
+        for (auto& connection : m_Connections)
+        {
+            if (connection->state == Connection::State::Connected)
+                SendBatches(*connection);
+        }
         enet_host_flush(m_Host);
+    }
 }
 
 void Peer::RegisterAsRemoteProcedureCall(const char* name, RPCFunction function)

@@ -109,8 +109,11 @@ public:
                 uint8_t orderingChannel, std::span<const SystemAddress> targets, std::vector<bool>* reached = nullptr);
 
     // While held, sends queue their messages without flushing them to the
-    // socket; the last release flushes once, so many small messages of one
-    // pass share datagrams. Holds nest.
+    // socket, and the reliable ordered ones to each connection are gathered
+    // per channel into one batch message (the receiving peer hands them out
+    // one by one, in order); the last release sends the batches and flushes
+    // once, so the many small messages of one update cost each recipient one
+    // reliable message. Holds nest.
     void HoldFlush() { ++m_FlushHolds; }
     void ReleaseFlush();
 
@@ -174,7 +177,15 @@ private:
     void HandleDisconnect(_ENetPeer* peer, uint32_t data);
     void HandleInternal(Connection& connection, const uint8_t* data, size_t length);
     void HandleMessage(Connection& connection, const uint8_t* data, size_t length);
+    void HandleSingleMessage(Connection& connection, const uint8_t* data, size_t length);
     void SendInternal(Connection& connection, const BitStream& stream);
+    // Appends a message to the connection's batch of its channel.
+    void AddToBatch(Connection& connection, uint8_t channel, const uint8_t* data, uint32_t length);
+    // Sends the connection's gathered batches (a batch of one as the plain message).
+    void SendBatches(Connection& connection);
+    // Opens a received batch: each message inside goes the way a message of
+    // its own would.
+    void HandleBatch(Connection& connection, const uint8_t* data, size_t length);
     void Refuse(Connection& connection, MessageID reason);
     void QueuePacket(const Connection& connection, const uint8_t* data, size_t length);
     void QueuePacket(const Connection& connection, MessageID id);
@@ -183,6 +194,7 @@ private:
     bool EncodeRPC(BitStream& message, const char* name, const BitStream* parameters,
                    const uint64_t* includedTimestamp) const;
     static uint32_t PacketFlags(PacketReliability reliability);
+    bool Batches(PacketReliability reliability, uint32_t length) const;
     SystemAddress AddressOf(_ENetPeer* peer) const;
 
     _ENetHost* m_Host = nullptr;

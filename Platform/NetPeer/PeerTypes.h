@@ -73,6 +73,10 @@ enum PacketReliability
 enum MessageID : uint8_t
 {
     ID_PING = 1,
+    // Several reliable ordered messages of one channel in one: each behind
+    // its length (4 bytes, little-endian). Only the transport makes and
+    // opens batches; the messages inside are handed out one by one.
+    ID_MESSAGE_BATCH = 2,
     ID_RPC = 11,
     ID_CONNECTION_REQUEST_ACCEPTED = 14,
     ID_CONNECTION_ATTEMPT_FAILED = 15,

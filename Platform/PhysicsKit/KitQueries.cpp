@@ -20,6 +20,12 @@ namespace Nuvra::PhysicsKit
 namespace
 {
 constexpr float kParallelEpsilon = 1e-12f;
+// Room left past a swept shape's reach before a candidate is passed over
+// unsearched, wider than the search's own tolerance.
+constexpr float kSweepRejectSlack = 1e-3f;
+// Past this the swept segment's squared lengths lose the precision the
+// passing-over needs; longer sweeps search every candidate.
+constexpr float kLongestRejectedSweep = 1e6f;
 
 // ---- analytic rays in the geometry's own frame --------------------------------------
 // Each answers the entry distance t (0 when the origin is inside) and the
@@ -403,12 +409,176 @@ float segmentPointDistance2(const btVector3& a, const btVector3& b, const btVect
     return (a + ab * t - p).length2();
 }
 
+// Whether the segment a..b comes within `reach` of the box of half extents
+// `half` about the origin, exact. Along the segment the squared distance is
+// a convex piecewise quadratic whose pieces change where the segment
+// crosses a face plane, so its least value is the least of each piece's own
+// minimum; the cheap answers (apart on an axis, an end within reach) come
+// first.
+bool segmentReachesBox(const btVector3& a, const btVector3& b, const btVector3& half, float reach)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        if (std::min(a[axis], b[axis]) > half[axis] + reach || std::max(a[axis], b[axis]) < -half[axis] - reach)
+            return false;
+    const btVector3 d = b - a;
+    const float reach2 = reach * reach;
+    auto distance2At = [&](float s) {
+        float sum = 0.0f;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const float p = a[axis] + d[axis] * s;
+            const float outside = std::max({-half[axis] - p, 0.0f, p - half[axis]});
+            sum += outside * outside;
+        }
+        return sum;
+    };
+    if (distance2At(0.0f) <= reach2 || distance2At(1.0f) <= reach2)
+        return true;
+    float cuts[8];
+    int count = 0;
+    cuts[count++] = 0.0f;
+    cuts[count++] = 1.0f;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (std::fabs(d[axis]) < kParallelEpsilon)
+            continue;
+        for (const float face : {-half[axis], half[axis]})
+        {
+            const float s = (face - a[axis]) / d[axis];
+            if (!(s > 0.0f && s < 1.0f))
+                continue;
+            // At most eight cuts: an insertion keeps them in order.
+            int at = count++;
+            for (; at > 0 && cuts[at - 1] > s; --at)
+                cuts[at] = cuts[at - 1];
+            cuts[at] = s;
+        }
+    }
+    for (int piece = 0; piece + 1 < count; ++piece)
+    {
+        const float lo = cuts[piece], hi = cuts[piece + 1];
+        const float mid = 0.5f * (lo + hi);
+        // On this piece each axis stays on one side of its slab: the outside
+        // axes make a quadratic whose vertex is the piece's minimum.
+        float slope = 0.0f, curve = 0.0f;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const float p = a[axis] + d[axis] * mid;
+            if (p > half[axis] || p < -half[axis])
+            {
+                const float face = p > half[axis] ? half[axis] : -half[axis];
+                slope += d[axis] * (a[axis] - face);
+                curve += d[axis] * d[axis];
+            }
+        }
+        const float s = curve > 0.0f ? std::clamp(-slope / curve, lo, hi) : lo;
+        if (distance2At(s) <= reach2)
+            return true;
+    }
+    return false;
+}
+
+// The squared distance between the segments p0..p1 and q0..q1 (closest
+// points by the clamped parameters of both lines).
+float segmentSegmentDistance2(const btVector3& p0, const btVector3& p1, const btVector3& q0, const btVector3& q1)
+{
+    const btVector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const float a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+    float s = 0.0f, t = 0.0f;
+    if (a <= kParallelEpsilon && e <= kParallelEpsilon)
+        return r.length2();
+    if (a <= kParallelEpsilon)
+        t = std::clamp(f / e, 0.0f, 1.0f);
+    else
+    {
+        const float c = d1.dot(r);
+        if (e <= kParallelEpsilon)
+            s = std::clamp(-c / a, 0.0f, 1.0f);
+        else
+        {
+            const float b = d1.dot(d2);
+            const float denominator = a * e - b * b;
+            s = denominator > kParallelEpsilon ? std::clamp((b * f - c * e) / denominator, 0.0f, 1.0f) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0.0f)
+            {
+                t = 0.0f;
+                s = std::clamp(-c / a, 0.0f, 1.0f);
+            }
+            else if (t > 1.0f)
+            {
+                t = 1.0f;
+                s = std::clamp((b - c) / a, 0.0f, 1.0f);
+            }
+        }
+    }
+    return (p0 + d1 * s - (q0 + d2 * t)).length2();
+}
+
+// Whether a world segment comes within `radius` of a box, sphere or
+// capsule shape; `known` is false for the other geometries, which take the
+// distance search.
+bool segmentReachesShape(const btVector3& a, const btVector3& b, float radius, const Candidate& candidate,
+                         bool& known)
+{
+    const GeometryHolder& target = candidate.shape->getGeometry();
+    known = true;
+    switch (target.getType())
+    {
+    case GeometryType::Box:
+        return segmentReachesBox(candidate.pose.invXform(a), candidate.pose.invXform(b),
+                                 toBt(target.box().halfExtents), radius);
+    case GeometryType::Sphere:
+    {
+        const float reach = radius + target.sphere().radius;
+        return segmentPointDistance2(a, b, candidate.pose.getOrigin()) <= reach * reach;
+    }
+    case GeometryType::Capsule:
+    {
+        const btVector3 axis = candidate.pose.getBasis().getColumn(0) * target.capsule().halfHeight;
+        const btVector3 centre = candidate.pose.getOrigin();
+        const float reach = radius + target.capsule().radius;
+        return segmentSegmentDistance2(a, b, centre - axis, centre + axis) <= reach * reach;
+    }
+    default: known = false; return false;
+    }
+}
+
+// The two ends of a query capsule's axis in the world.
+void capsuleAxisEnds(const GeometryHolder& geometry, const btTransform& pose, btVector3& a, btVector3& b)
+{
+    const float h = geometry.getType() == GeometryType::Capsule ? geometry.capsule().halfHeight : 0.0f;
+    const btVector3 axis = pose.getBasis().getColumn(0) * h;
+    a = pose.getOrigin() - axis;
+    b = pose.getOrigin() + axis;
+}
+
+float queryRadius(const GeometryHolder& geometry)
+{
+    return geometry.getType() == GeometryType::Capsule ? geometry.capsule().radius : geometry.sphere().radius;
+}
+
+bool isRoundQuery(const GeometryHolder& geometry)
+{
+    return geometry.getType() == GeometryType::Capsule || geometry.getType() == GeometryType::Sphere;
+}
+
 // Whether a query geometry at a pose overlaps a shape: exact for a sphere
-// against a sphere, a box or a capsule, by distance search otherwise.
+// or a capsule against a sphere, a box or a capsule, by distance search
+// otherwise.
 bool overlaps(const GeometryHolder& geometry, const btConvexShape* queryShape, const btTransform& pose,
               const Candidate& candidate)
 {
     const GeometryHolder& target = candidate.shape->getGeometry();
+    if (geometry.getType() == GeometryType::Capsule)
+    {
+        btVector3 a, b;
+        capsuleAxisEnds(geometry, pose, a, b);
+        bool known;
+        const bool reached = segmentReachesShape(a, b, geometry.capsule().radius, candidate, known);
+        if (known)
+            return reached;
+    }
     if (geometry.getType() == GeometryType::Sphere)
     {
         const float radius = geometry.sphere().radius;
@@ -573,6 +743,41 @@ bool Scene::sweep(const GeometryHolder& geometry, const Transform& pose, const V
     minimum.setMin(endMinimum);
     maximum.setMax(endMaximum);
 
+    // A round query sweeps a volume inside a capsule about one segment:
+    // along the axis when the axis lies along the motion (a sphere's is a
+    // point), else about the centre's path with the half height added. A
+    // shape farther from that segment than its reach cannot be touched, so
+    // the time-of-impact search is spared for it.
+    btVector3 hullA, hullB;
+    float hullReach = 0.0f;
+    const bool rejects = isRoundQuery(geometry) && distance <= kLongestRejectedSweep;
+    if (rejects)
+    {
+        btVector3 a, b;
+        capsuleAxisEnds(geometry, start, a, b);
+        hullReach = queryRadius(geometry) + inflation + kSweepRejectSlack;
+        const btVector3 axis = b - a;
+        if (axis.cross(dir).length2() <= kParallelEpsilon * std::max(1.0f, axis.length2()))
+        {
+            const bool backwards = axis.dot(dir) < 0.0f;
+            hullA = backwards ? b : a;
+            hullB = (backwards ? a : b) + dir * distance;
+        }
+        else
+        {
+            hullA = start.getOrigin();
+            hullB = end.getOrigin();
+            hullReach += 0.5f * axis.length();
+        }
+    }
+    auto neverReached = [&](const Candidate& candidate) {
+        if (!rejects)
+            return false;
+        bool known;
+        const bool reached = segmentReachesShape(hullA, hullB, hullReach, candidate, known);
+        return known && !reached;
+    };
+
     auto visit = [&](const Candidate& candidate) {
             uint16_t flags = hitFlags;
             const QueryHitType type = collector.preFilter(candidate, flags);
@@ -583,6 +788,8 @@ bool Scene::sweep(const GeometryHolder& geometry, const Transform& pose, const V
             hit.shape = candidate.shape;
             hit.flags = static_cast<uint16_t>(flags & (kHitPosition | kHitNormal | kHitDistance));
             float t;
+            if (neverReached(candidate))
+                return true;
             if (overlaps(geometry, query.shape, start, candidate))
             {
                 // Already touching at the start: distance 0, facing back.

@@ -34,6 +34,22 @@ void Widen(AnimationClip::Range& range, float start, float stop)
     range.second = std::max(range.second, stop);
 }
 
+// The clip's bounds as the clip stores them: an "AABB" whose two vectors
+// carry the vector-type meta flag (the shared AABB's own field list, which
+// meshes and renderers store, leaves them plain).
+struct ClipBounds
+{
+    static constexpr const char* kTypeName = "AABB";
+    static constexpr uint32_t kMetaVectorValue = 0x200000;
+    AABB& m_Box;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Box.m_Center, "m_Center", kMetaVectorValue);
+        transfer.Transfer(m_Box.m_Extent, "m_Extent", kMetaVectorValue);
+    }
+};
+
 template <class Curves> void WidenByCurves(AnimationClip::Range& range, const Curves& curves)
 {
     for (const auto& curve : curves)
@@ -491,7 +507,8 @@ template <class TransferFunction> void AnimationClip::Transfer(TransferFunction&
         transfer.Transfer(m_PPtrCurves, "m_PPtrCurves", kMetaReferenceField);
         transfer.Transfer(m_SampleRate, "m_SampleRate");
         transfer.Transfer(m_WrapMode, "m_WrapMode");
-        transfer.Transfer(m_Bounds, "m_Bounds");
+        ClipBounds bounds{m_Bounds};
+        transfer.Transfer(bounds, "m_Bounds");
         if constexpr (TransferFunction::kIsGuidedReader)
         {
             if (transfer.IsStoredVersionAtMost(kLastVersionWithMotionCurveNames) && !IsHumanMotion())
@@ -505,8 +522,13 @@ template <class TransferFunction> void AnimationClip::Transfer(TransferFunction&
         }
         TransferMuscleClip(transfer);
         transfer.Transfer(m_ClipBindingConstant, "m_ClipBindingConstant");
+        // Bindings are rebuilt from the muscle clip only for data that holds
+        // none (older data without the field, or an empty list): appended
+        // after stored ones they would double them, and an extra animator
+        // binding would make a generic clip a human motion.
         if constexpr (TransferFunction::kIsGuidedReader)
-            AppendBindingsFromMuscleClip();
+            if (!transfer.LastFieldWasRead() || m_ClipBindingConstant.genericBindings.empty())
+                AppendBindingsFromMuscleClip();
         if constexpr (TransferFunction::IsReading())
         {
             // Counts that do not match the data would size the players'

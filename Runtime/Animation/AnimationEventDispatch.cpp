@@ -11,6 +11,7 @@
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ImmediateDestroyGuard.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Scripting/Coroutine.h"
 #include "Runtime/Scripting/ManagedExceptionLog.h"
@@ -218,20 +219,6 @@ public:
 
 private:
     AnimationEvent& m_Event;
-};
-
-// Forbids immediate destruction for the scope, restoring the setting of
-// the caller (events can fire from inside other guarded callbacks).
-class ImmediateDestroyGuard
-{
-public:
-    ImmediateDestroyGuard() : m_Previous(IsImmediateDestroyForbidden()) { SetImmediateDestroyForbidden(true); }
-    ~ImmediateDestroyGuard() { SetImmediateDestroyForbidden(m_Previous); }
-    ImmediateDestroyGuard(const ImmediateDestroyGuard&) = delete;
-    ImmediateDestroyGuard& operator=(const ImmediateDestroyGuard&) = delete;
-
-private:
-    bool m_Previous;
 };
 
 void CallOnScript(AnimationEvent& event, ScriptBehaviour& script, ScriptingMethodPtr method)

@@ -25,6 +25,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Objects/AnimatorMoveRecord.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ImmediateDestroyGuard.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/TimeManager.h"
@@ -35,14 +36,6 @@ namespace Nuvra
 {
 namespace
 {
-// Forbids immediate destruction while scripts run from a pass step.
-struct ForbidImmediateDestroy
-{
-    ForbidImmediateDestroy() : m_Was(IsImmediateDestroyForbidden()) { SetImmediateDestroyForbidden(true); }
-    ~ForbidImmediateDestroy() { SetImmediateDestroyForbidden(m_Was); }
-    bool m_Was;
-};
-
 Quaternionf AvatarRotation(const Motivo::AvatarMemory* memory, bool ready)
 {
     if (!ready || memory == nullptr)
@@ -165,7 +158,7 @@ void Animator::UpdateAnimators(dynamic_array<DirectorTask>& tasks, bool updatePa
                 root->CollectEvents(animator->m_PendingEvents, 1.0f);
         }
         {
-            ForbidImmediateDestroy forbid;
+            ImmediateDestroyGuard forbid;
             for (Animator* animator : list)
             {
                 if (!animator->IsBound())
@@ -278,7 +271,7 @@ void Animator::UpdateAnimators(dynamic_array<DirectorTask>& tasks, bool updatePa
             ScheduleJobForEach(fence, &Animator::WriteJob, list.data(), unsigned(list.size()), nullptr);
             WaitForJobFence(fence);
         }
-        ForbidImmediateDestroy forbid;
+        ImmediateDestroyGuard forbid;
         for (Animator* animator : list)
         {
             GameObject* gameObject = animator->GetGameObjectPtr();
@@ -572,14 +565,16 @@ void Animator::ApplyRootMotion()
         return;
     m_RecursionFlags |= kApplyingRootMotion;
     bool handled = false;
-    GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject != nullptr && gameObject->WillHandleMessage(kOnAnimatorMove))
     {
-        gameObject->SendMessageAny(kOnAnimatorMove, MessageData{});
-        handled = true;
-    }
-    {
-        ForbidImmediateDestroy forbid;
+        // The script's handler may not free this animator (or its object)
+        // under the pass that goes on reading it.
+        ImmediateDestroyGuard forbid;
+        GameObject* gameObject = GetGameObjectPtr();
+        if (gameObject != nullptr && gameObject->WillHandleMessage(kOnAnimatorMove))
+        {
+            gameObject->SendMessageAny(kOnAnimatorMove, MessageData{});
+            handled = true;
+        }
         if (SendStateMachineBehaviourMessages(kStateMachineMessageMove))
             handled = true;
     }
@@ -637,11 +632,11 @@ void Animator::SendIK(int32_t layer)
     if ((m_RecursionFlags & kSendingIK) != 0)
         return;
     m_RecursionFlags |= kSendingIK;
-    GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject != nullptr && gameObject->WillHandleMessage(kOnAnimatorIK))
-        gameObject->SendMessageAny(kOnAnimatorIK, MessageData::FromInt(layer));
     {
-        ForbidImmediateDestroy forbid;
+        ImmediateDestroyGuard forbid;
+        GameObject* gameObject = GetGameObjectPtr();
+        if (gameObject != nullptr && gameObject->WillHandleMessage(kOnAnimatorIK))
+            gameObject->SendMessageAny(kOnAnimatorIK, MessageData::FromInt(layer));
         SendStateMachineBehaviourMessages(kStateMachineMessageIK);
     }
     m_RecursionFlags &= ~uint32_t(kSendingIK);

@@ -7,6 +7,7 @@
 #include "Runtime/Audio/Bindings/AudioBindings.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Objects/ImplementObject.h"
@@ -41,6 +42,53 @@ AudioClip* ClipOfSound(AudioKit::Sound* sound)
         return nullptr;
     auto* instance = static_cast<SoundHandle::Instance*>(generic->m_Owner);
     return instance != nullptr ? static_cast<AudioClip*>(instance->m_Clip) : nullptr;
+}
+
+// The PCM mutex of the running audio manager's script buffers, or null
+// when there are none (then no reader can enter managed code either).
+Mutex* ScriptReaderMutex()
+{
+    AudioManager* manager = AudioManager::GetRunning();
+    AudioScriptBufferManager* buffers = manager != nullptr ? manager->GetExistingScriptBufferManager() : nullptr;
+    return buffers != nullptr ? &buffers->GetPCMMutex() : nullptr;
+}
+
+// Holds the PCM mutex, when there is one, for a reader callback: the clip
+// is resolved from the sound under it, and a clip going away clears the
+// sound's link to it under the same mutex (DetachScriptReader), so a read
+// in flight keeps the clip alive until it ends and a later one finds none.
+class ScopedScriptReaderLock
+{
+public:
+    ScopedScriptReaderLock() : m_Mutex(ScriptReaderMutex())
+    {
+        if (m_Mutex != nullptr)
+            m_Mutex->Lock();
+    }
+    ~ScopedScriptReaderLock()
+    {
+        if (m_Mutex != nullptr)
+            m_Mutex->Unlock();
+    }
+    ScopedScriptReaderLock(const ScopedScriptReaderLock&) = delete;
+    ScopedScriptReaderLock& operator=(const ScopedScriptReaderLock&) = delete;
+
+private:
+    Mutex* m_Mutex;
+};
+
+// Cuts the kit sound's link to its clip before the clip lets go of it: the
+// mixer may go on reading the sound (a source still plays it, the kit frees
+// it later), and its reads then end instead of reaching a freed clip. The
+// mutex is recursive, so a clip released from inside its own reader on the
+// main thread (a pumped output) does not wait for itself.
+void DetachScriptReader(const SoundHandle& handle)
+{
+    SoundHandle::Instance* instance = handle.GetInstance();
+    if (instance == nullptr || instance->m_Sound == nullptr)
+        return;
+    ScopedScriptReaderLock lock;
+    instance->m_Sound->setUserData(nullptr);
 }
 
 // Runs `call` with the managed clip and its scripting cache when managed
@@ -206,6 +254,7 @@ uint64_t AudioClip::GetSkippedReadCount()
 
 AudioKit::Result AudioClip::ScriptPCMReadCallback(AudioKit::Sound* sound, void* data, unsigned int bytes)
 {
+    ScopedScriptReaderLock lock;
     AudioClip* clip = ClipOfSound(sound);
     if (clip == nullptr)
         return AudioKit::kResultFileEOF;
@@ -245,6 +294,7 @@ AudioKit::Result AudioClip::ScriptPCMReadCallback(AudioKit::Sound* sound, void* 
 AudioKit::Result AudioClip::ScriptPCMSetPositionCallback(AudioKit::Sound* sound, int, unsigned int position,
                                                          uint32_t)
 {
+    ScopedScriptReaderLock lock;
     AudioClip* clip = ClipOfSound(sound);
     if (clip == nullptr)
         return AudioKit::kResultCouldNotSeek;
@@ -280,6 +330,8 @@ bool AudioClip::ReloadSound()
 
 void AudioClip::ReleaseSound()
 {
+    if (m_Runtime)
+        DetachScriptReader(m_Sound);
     m_Sound.Release();
     if (!m_Resource.m_Source.empty() && !IsAudioDisabledNow())
         if (SoundManager* sounds = GetSoundManager())

@@ -32,10 +32,10 @@ Result ReadState(DSPState* kitState, AudioEffectState** state)
 void RefreshFromShared(AudioEffectState& state)
 {
     const AudioEffectSharedState& shared = *state.sharedState;
-    state.flags = (state.flags & ~3u) | (shared.m_Flags & 3u);
-    state.currentDSPTick = shared.m_DSPClock;
-    state.sampleRate = static_cast<uint32_t>(shared.m_SampleRate);
-    state.dspBufferSize = shared.m_DSPBufferLength;
+    state.flags = (state.flags & ~3u) | (shared.m_Flags.load(std::memory_order_relaxed) & 3u);
+    state.currentDSPTick = shared.m_DSPClock.load(std::memory_order_relaxed);
+    state.sampleRate = static_cast<uint32_t>(shared.m_SampleRate.load(std::memory_order_relaxed));
+    state.dspBufferSize = shared.m_DSPBufferLength.load(std::memory_order_relaxed);
 }
 
 void* NewSpatializerData()

@@ -82,7 +82,7 @@ bool GuidIsZero(const Guid& guid)
 // clock and passes its input on unchanged.
 int MasterDSPProcess(AudioEffectState* state, float* in, float* out, unsigned int frames, int inChannels, int)
 {
-    static_cast<AudioEffectSharedState*>(state->effectData)->m_DSPClock += frames;
+    static_cast<AudioEffectSharedState*>(state->effectData)->m_DSPClock.fetch_add(frames, std::memory_order_relaxed);
     std::memcpy(out, in, sizeof(float) * frames * static_cast<unsigned int>(inChannels));
     return 0;
 }
@@ -223,10 +223,14 @@ bool AudioManager::InitFMOD()
 
     AudioEffectSharedState& shared = GetAudioEffectSharedState();
     SoundFormat format = kSoundFormatNone;
-    m_FMODSystem->getSoftwareFormat(&shared.m_SampleRate, &format, nullptr, nullptr, nullptr, nullptr);
+    int sampleRate = 0;
+    m_FMODSystem->getSoftwareFormat(&sampleRate, &format, nullptr, nullptr, nullptr, nullptr);
+    shared.m_SampleRate.store(sampleRate, std::memory_order_relaxed);
     int buffers = 0;
-    m_FMODSystem->getDSPBufferSize(&shared.m_DSPBufferLength, &buffers);
-    shared.m_DSPClock = GetDSPClock();
+    unsigned int bufferLength = 0;
+    m_FMODSystem->getDSPBufferSize(&bufferLength, &buffers);
+    shared.m_DSPBufferLength.store(bufferLength, std::memory_order_relaxed);
+    shared.m_DSPClock.store(GetDSPClock(), std::memory_order_relaxed);
 
     if (!m_MasterDefinition)
     {
@@ -551,8 +555,12 @@ void AudioManager::Update()
     for (AudioSourceHooks* source : std::vector<AudioSourceHooks*>(m_ActiveSources))
         source->AudioUpdate();
     AudioEffectSharedState& shared = GetAudioEffectSharedState();
-    m_FMODSystem->getSoftwareFormat(&shared.m_SampleRate, nullptr, nullptr, nullptr, nullptr, nullptr);
-    shared.m_Flags = (shared.m_Flags & ~3u) | 1u | (m_ApplicationPaused ? 2u : 0u);
+    int sampleRate = 0;
+    m_FMODSystem->getSoftwareFormat(&sampleRate, nullptr, nullptr, nullptr, nullptr, nullptr);
+    shared.m_SampleRate.store(sampleRate, std::memory_order_relaxed);
+    // Only the main thread writes the flags: a load and a store are enough.
+    const uint32_t flags = shared.m_Flags.load(std::memory_order_relaxed);
+    shared.m_Flags.store((flags & ~3u) | 1u | (m_ApplicationPaused ? 2u : 0u), std::memory_order_relaxed);
     m_FMODSystem->update();
     if (m_ResetRequested)
     {

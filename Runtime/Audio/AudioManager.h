@@ -8,6 +8,7 @@
 #include "Runtime/Audio/AudioEffectDefinition.h"
 #include "Runtime/Objects/GameManager.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -18,12 +19,16 @@ namespace Nuvra
 // One process-wide record shared with effect DSPs: the engine DSP clock
 // (frames mixed through the master DSP), flags (bit 0 set on every update,
 // bit 1 the player's pause state), the output rate and the DSP buffer length.
+// Written on the main thread (flags, format) and by the master unit on the
+// mixer thread (the clock), read by every effect on the mixer thread. Each
+// value stands alone, so relaxed atomics do: a change reaches an effect one
+// block late at worst.
 struct AudioEffectSharedState
 {
-    uint64_t m_DSPClock = 0;
-    uint32_t m_Flags = 0;
-    int m_SampleRate = 0;
-    unsigned int m_DSPBufferLength = 0;
+    std::atomic<uint64_t> m_DSPClock{0};
+    std::atomic<uint32_t> m_Flags{0};
+    std::atomic<int> m_SampleRate{0};
+    std::atomic<unsigned int> m_DSPBufferLength{0};
 };
 AudioEffectSharedState& GetAudioEffectSharedState();
 // Guards the queued sample data of run-time clips.

@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/RenderTextureTempPool.h"
 
@@ -34,6 +35,15 @@ int32_t ComponentPosition(const Behaviour* owner)
 {
     const GameObject* gameObject = owner != nullptr ? owner->GetGameObjectPtr() : nullptr;
     return gameObject != nullptr ? gameObject->GetComponentIndex(owner) : -1;
+}
+
+// The filter's owner while it is alive; null once destroyed (its pointer
+// is then never read).
+Behaviour* LiveOwner(const ImageFilter& filter)
+{
+    if (filter.m_Object == nullptr || FindInObjectIDMap(filter.m_OwnerInstanceID) != filter.m_Object)
+        return nullptr;
+    return filter.m_Object;
 }
 
 // A chain temporary at the current camera's pixel size.
@@ -86,10 +96,10 @@ ImageFilters::~ImageFilters()
 
 void ImageFilters::Insert(dynamic_array<ImageFilter>& list, const ImageFilter& filter)
 {
-    const int32_t position = ComponentPosition(filter.m_Object);
+    const int32_t position = ComponentPosition(LiveOwner(filter));
     size_t at = 0;
     for (size_t index = 0; index < list.size(); ++index)
-        if (ComponentPosition(list[index].m_Object) <= position)
+        if (ComponentPosition(LiveOwner(list[index])) <= position)
             at = index + 1;
     list.push_back(filter);
     std::rotate(list.begin() + at, list.end() - 1, list.end());
@@ -97,7 +107,9 @@ void ImageFilters::Insert(dynamic_array<ImageFilter>& list, const ImageFilter& f
 
 void ImageFilters::AddImageFilter(const ImageFilter& filter)
 {
-    Insert(filter.m_Opaque ? m_OpaqueFilters : m_FinalFilters, filter);
+    ImageFilter held = filter;
+    held.m_OwnerInstanceID = filter.m_Object != nullptr ? filter.m_Object->GetInstanceID() : 0;
+    Insert(filter.m_Opaque ? m_OpaqueFilters : m_FinalFilters, held);
 }
 
 void ImageFilters::RemoveImageFilter(const Behaviour* object, ImageFilterCallback callback)
@@ -225,7 +237,10 @@ void ImageFilters::DoRender(RenderTexture* destination, bool intermediateRequest
         written.Set(target);
         RenderSurfaceHandle color = nullptr, depth = nullptr;
         state.m_InsideFilter = true;
-        if (GetBlitTargetSurfaces(target, color, depth) && filter.m_Object != nullptr && filter.m_Callback != nullptr)
+        // An earlier filter may have destroyed this one's owner: resolved
+        // again, a freed owner is skipped and never called.
+        Behaviour* owner = LiveOwner(filter);
+        if (GetBlitTargetSurfaces(target, color, depth) && owner != nullptr && filter.m_Callback != nullptr)
         {
             if (color != nullptr && !color->m_BackBuffer)
                 device.DiscardContents(color);
@@ -233,7 +248,7 @@ void ImageFilters::DoRender(RenderTexture* destination, bool intermediateRequest
                                    (depth == chainSource->GetDepthSurface() || depth->m_BackBuffer);
             if (depth != nullptr && !keepDepth)
                 device.DiscardContents(depth);
-            filter.m_Callback(*filter.m_Object, source, target);
+            filter.m_Callback(*owner, source, target);
         }
         state.m_InsideFilter = false;
 

@@ -34,6 +34,10 @@ struct ImageFilter
     ImageFilterCallback m_Callback = nullptr;
     bool m_TransformsToLDR = false;
     bool m_Opaque = false;
+    // The owner's instance ID, taken when the filter is added: a filter that
+    // destroys another filter's owner leaves m_Object dangling, and the
+    // chain calls an owner only while this ID still resolves to it.
+    int32_t m_OwnerInstanceID = 0;
 };
 
 // A render texture held by instance ID as well, so that one destroyed

@@ -61,6 +61,19 @@ private:
     NetworkManager* m_Previous;
 };
 
+// Holds the peer's flush (and so its batches) for a scope.
+class HeldPeerSends
+{
+public:
+    explicit HeldPeerSends(Net::Peer& peer) : m_Peer(peer) { m_Peer.HoldFlush(); }
+    ~HeldPeerSends() { m_Peer.ReleaseFlush(); }
+    HeldPeerSends(const HeldPeerSends&) = delete;
+    HeldPeerSends& operator=(const HeldPeerSends&) = delete;
+
+private:
+    Net::Peer& m_Peer;
+};
+
 template <void (NetworkManager::*Function)(const Net::RPCParameters&)>
 void ForwardInternalCall(Net::RPCParameters* call)
 {
@@ -228,6 +241,10 @@ void NetworkManager::Disconnect(uint32_t blockMilliseconds, bool resetSecurity)
 void NetworkManager::NetworkUpdate()
 {
     const HandlingScope handling(this);
+    // Everything this update sends (the calls it relays, the state pass)
+    // leaves at its end: one flush, and one reliable batch per recipient
+    // and channel instead of one reliable message per call.
+    const HeldPeerSends held(*m_Peer);
     m_Packet = nullptr;
     if (m_MessageQueueRunning)
         m_Packet = m_Peer->Receive();

@@ -1,5 +1,6 @@
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ImmediateDestroyGuard.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Particles/ParticleStorage.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -52,6 +53,9 @@ void CollisionEventBuffer::Swap()
 void CollisionEventBuffer::SendCollisionMessages(ParticleSystem& system) const
 {
     const dynamic_array<ParticleCollisionEvent>& completed = events[1 - current];
+    // A receiver that freed the system's object at once would free this
+    // buffer and the object the loop sends to next.
+    ImmediateDestroyGuard forbid;
     GameObject* own = system.GetGameObjectPtr();
     int32_t lastDelivered = 0;
     bool delivered = false;

@@ -16,7 +16,9 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -413,6 +415,15 @@ constexpr int kCallBytes = 32;
 NetworkManager* g_RelayServer = nullptr;
 int64_t g_Delivered = 0;
 int64_t g_Relayed = 0;
+// Each delivered call's time from its send to its arrival (microseconds).
+std::vector<int64_t> g_Latencies;
+
+using SteadyClock = std::chrono::steady_clock;
+
+int64_t MicrosecondsNow()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now().time_since_epoch()).count();
+}
 
 // Server side: a call from a client goes on to every other player, every
 // second one also into the buffer (modes 1 and 5, as script RPCs to
@@ -428,15 +439,23 @@ void RelayBenchCall(Net::RPCParameters* call)
     ++g_Relayed;
 }
 
-void CountBenchCall(Net::RPCParameters*)
+void CountBenchCall(Net::RPCParameters* call)
 {
+    Net::BitStream parameters(call->input, (call->numberOfBitsOfData + 7) / 8, false);
+    int32_t mode = 0;
+    int64_t sent = 0;
+    if (parameters.Read(mode) && parameters.Read(sent))
+        g_Latencies.push_back(MicrosecondsNow() - sent);
     ++g_Delivered;
 }
 
+// The call's mode, the time it is sent (this process's steady clock, which
+// every peer here shares), then padding.
 Net::BitStream BenchCallParameters(int32_t mode)
 {
     Net::BitStream parameters;
     parameters.Write(mode);
+    parameters.Write(static_cast<int64_t>(MicrosecondsNow()));
     while (parameters.GetNumberOfBytesUsed() < kCallBytes)
         parameters.Write(static_cast<uint8_t>(0x3C));
     return parameters;
@@ -493,25 +512,36 @@ struct RelayWorld
     }
 };
 
-using SteadyClock = std::chrono::steady_clock;
-
 double SecondsSince(SteadyClock::time_point start)
 {
     return std::chrono::duration<double>(SteadyClock::now() - start).count();
 }
 
+// The latency below which the given share of the deliveries arrived, in
+// milliseconds.
+double LatencyPercentileMs(std::vector<int64_t>& latencies, double share)
+{
+    if (latencies.empty())
+        return 0.0;
+    const size_t index = std::min(latencies.size() - 1, static_cast<size_t>(share * double(latencies.size())));
+    std::nth_element(latencies.begin(), latencies.begin() + std::ptrdiff_t(index), latencies.end());
+    return double(latencies[index]) / 1000.0;
+}
+
 // 64 clients each send one call per tick at 30 Hz for 10 s; the server
 // relays each to the 63 others (half of them buffered too). The time is the
 // server's own (its frame updates, where the relays run) per relayed call;
-// every call must arrive.
+// every call must arrive. The counters give the latency from a client's
+// send to another client's delivery (median, 99th percentile, worst).
 void RelayedCalls(benchmark::State& state)
 {
     RelayWorld world;
-    const Net::BitStream unbuffered = BenchCallParameters(1), buffered = BenchCallParameters(5);
     for (auto _ : state)
     {
         g_Delivered = 0;
         g_Relayed = 0;
+        g_Latencies.clear();
+        g_Latencies.reserve(size_t{kRelayTicks} * kRelayClients * (kRelayClients - 1));
         world.server->ClearRPCBuffer();
         double serverSeconds = 0.0;
         int lateTicks = 0;
@@ -523,8 +553,9 @@ void RelayedCalls(benchmark::State& state)
             for (int i = 0; i < kRelayClients; ++i)
             {
                 NetworkManager& client = *world.clients[i];
-                client.GetPeer().RPC("BenchCall", (tick + i) % 2 == 0 ? &unbuffered : &buffered, Net::HIGH_PRIORITY,
-                                     Net::RELIABLE_ORDERED, 0, client.GetServerAddress(), false, &now);
+                const Net::BitStream parameters = BenchCallParameters((tick + i) % 2 == 0 ? 1 : 5);
+                client.GetPeer().RPC("BenchCall", &parameters, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0,
+                                     client.GetServerAddress(), false, &now);
             }
             // Every peer's frame until the tick is over.
             const auto tickEnd = start + tickLength * (tick + 1);
@@ -556,8 +587,15 @@ void RelayedCalls(benchmark::State& state)
         state.counters["late_ticks"] = lateTicks;
         state.counters["drain_s"] = SecondsSince(drainStart);
         state.counters["buffered"] = static_cast<double>(world.server->GetRPCBufferCount());
+        state.counters["p50_ms"] = LatencyPercentileMs(g_Latencies, 0.50);
+        state.counters["p99_ms"] = LatencyPercentileMs(g_Latencies, 0.99);
+        state.counters["max_ms"] = LatencyPercentileMs(g_Latencies, 1.0);
         if (g_Delivered != expected)
+        {
+            std::fprintf(stderr, "relay: %lld of %lld calls delivered (%.1f%%)\n", static_cast<long long>(g_Delivered),
+                         static_cast<long long>(expected), 100.0 * double(g_Delivered) / double(expected));
             state.SkipWithError("not every relayed call was delivered");
+        }
     }
 }
 

@@ -24,5 +24,9 @@ public:
     static PropHitReceiver* Above(NuvraEngine::Collider* collider);
     // Hands the hit to every prop within the radius on the wall layer.
     static void HitPropsAround(NuvraEngine::Vector3 centre, float radius, const HitData& hit);
+    // One struck collider: its receiver takes the hit; without one the
+    // game's hit message goes upwards from it, no receiver required (the
+    // breakable props). `boxedHit` starts null and is reused.
+    static void HitStruck(NuvraEngine::Collider* collider, const HitData& hit, System::Object*& boxedHit);
 };
 } // namespace Game

@@ -22,10 +22,7 @@ SoundEvent* EnemySounds::* const kSlots[] = {
     &EnemySounds::sound10, &EnemySounds::sound11, &EnemySounds::sound12,
 };
 
-// A slot loaded from a prefab always holds a record (the serializer makes
-// one for every field), so a slot the author left blank is a record that
-// names no event; it is as empty as a missing one.
-bool HoldsEvent(SoundEvent* sound) { return sound != nullptr && sound->path != nullptr && sound->path->GetLength() > 0; }
+bool HoldsEvent(SoundEvent* sound) { return SoundEvent::HoldsEvent(sound); }
 } // namespace
 
 void EnemySounds::CreateInstances(System::String* ownerName)

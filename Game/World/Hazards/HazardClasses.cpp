@@ -1,7 +1,10 @@
 #include "Game/World/Hazards/HazardClasses.h"
 
 #include "Game/World/Hazards/HazardZone.h"
+#include "Game/World/Hazards/PatrollingHazard.h"
+#include "Game/World/Hazards/PeriodicRespawner.h"
 #include "Game/World/Hazards/RoomHazard.h"
+#include "Game/World/Hazards/TimedHazard.h"
 
 namespace Game
 {
@@ -9,5 +12,9 @@ void RegisterHazardClasses()
 {
     RoomHazard::VorpexClass();
     HazardZone::VorpexClass();
+    TimedHazard::VorpexClass();
+    PatrollingHazard::VorpexClass();
+    PeriodicRespawner::VorpexClass();
+    EffectEmitter::VorpexClass();
 }
 } // namespace Game

@@ -615,3 +615,11 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(Game::SelfRemovingProp, "Game", "SelfRemovingProp", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
 VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::BreakableCrate, "Game", "BreakableCrate", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::BreakableBarrel, "Game", "BreakableBarrel", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+VORPEX_END_CLASS()

@@ -13,7 +13,8 @@
 //   collider->SendMessageUpwards(NewString("TakeHit"), BoxValue(ClassOf<HitData>(), &hit), DontRequireReceiver);
 //
 // SelfRemovingProp is the variant that goes away `remainsDelay` seconds
-// after breaking, and at once when a rebuilt room shows it broken.
+// after breaking, and at once when a rebuilt room shows it broken;
+// BreakableCrate and BreakableBarrel are kinds with nothing of their own.
 
 #include "Game/Combat/HitData.h"
 #include "Game/Core/GameNames.h"
@@ -166,5 +167,17 @@ class SelfRemovingProp : public BreakableProp
     VORPEX_CLASS(SelfRemovingProp, BreakableProp)
 public:
     void Break(HitData hit) override;
+};
+
+// Two kinds that behave as the plain prop and exist as component types of
+// their own, so content and code can tell a crate from a barrel.
+class BreakableCrate : public BreakableProp
+{
+    VORPEX_CLASS(BreakableCrate, BreakableProp)
+};
+
+class BreakableBarrel : public BreakableProp
+{
+    VORPEX_CLASS(BreakableBarrel, BreakableProp)
 };
 } // namespace Game

@@ -11,6 +11,8 @@ void RegisterPropClasses()
     PropBlastSettings::VorpexClass();
     BreakableProp::VorpexClass();
     SelfRemovingProp::VorpexClass();
+    BreakableCrate::VorpexClass();
+    BreakableBarrel::VorpexClass();
     CrumblingObject::VorpexClass();
     DelayedBlastPush::VorpexClass();
 }

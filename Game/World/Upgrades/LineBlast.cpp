@@ -212,8 +212,8 @@ void LineBlast::ApplyTo(NuvraEngine::Collider* c, Vector3 point)
     case BlastTarget::Breakable:
     {
         const HitData hit = HitData::Make(true, hitFlag1, hitFlag2, hitFlag3, hitSource, nullptr, false, 1.0f, point);
-        if (PropHitReceiver* breakable = object->GetComponent<PropHitReceiver>())
-            breakable->TakeHit(hit);
+        System::Object* boxedHit = nullptr;
+        PropHitReceiver::HitStruck(c, hit, boxedHit);
         return;
     }
     case BlastTarget::None:

@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Motivo/ControllerConstant.h"
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Serialize/RenamedFields.h"
 
@@ -21,6 +22,14 @@ struct Validation
         return false;
     }
     bool Check(const char* what, uint64_t index, uint64_t limit) { return index < limit || Fail(what, index, limit); }
+    bool Repeated(const char* what, uint64_t index)
+    {
+        if (m_Valid)
+            std::snprintf(m_Message, sizeof(m_Message), "%s %llu is listed more than once", what,
+                          static_cast<unsigned long long>(index));
+        m_Valid = false;
+        return false;
+    }
     bool Present(const char* what, const void* record) { return record != nullptr || Fail(what, 0, 0); }
 
     bool m_Valid = true;
@@ -58,9 +67,16 @@ bool CheckTransitions(Validation& v, const BlobArray<OffsetPtr<TransitionConstan
     return true;
 }
 
-bool CheckNode(Validation& v, const BlendTreeNodeConstant& node, uint32_t nodeIndex, uint32_t nodeCount)
+// listedBy holds, per node, one more than the index of the last node that
+// listed it as a child (0: none yet).
+bool CheckNode(Validation& v, const BlendTreeNodeConstant& node, uint32_t nodeIndex, uint32_t nodeCount,
+               dynamic_array<uint32_t>& listedBy)
 {
     const uint32_t children = node.m_ChildIndices.m_Count;
+    // The evaluation's scratch holds one weight per node: a longer child
+    // list cannot be distinct children and would write past it.
+    if (children > nodeCount)
+        return v.Fail("A blend tree node's child count", children, nodeCount);
     for (uint32_t child : node.m_ChildIndices)
     {
         // Weights flow down in one walk in index order: a child before its
@@ -69,6 +85,9 @@ bool CheckNode(Validation& v, const BlendTreeNodeConstant& node, uint32_t nodeIn
             return v.Fail("A blend tree child", child, nodeIndex);
         if (!v.Check("A blend tree child", child, nodeCount))
             return false;
+        if (listedBy[child] == nodeIndex + 1)
+            return v.Repeated("A blend tree child", child);
+        listedBy[child] = nodeIndex + 1;
     }
     if (node.IsLeaf() || children == 0)
         return true;
@@ -112,10 +131,12 @@ bool CheckState(Validation& v, const StateConstant& state, const StateMachineCon
         if (!v.Present("A blend tree", tree.Get()))
             return false;
         const uint32_t nodeCount = tree->m_NodeArray.m_Count;
+        dynamic_array<uint32_t> listedBy(kMemTempAlloc);
+        listedBy.resize(nodeCount);
         for (uint32_t i = 0; i < nodeCount; ++i)
         {
             const BlendTreeNodeConstant* node = tree->m_NodeArray[i].Get();
-            if (!v.Present("A blend tree node", node) || !CheckNode(v, *node, i, nodeCount))
+            if (!v.Present("A blend tree node", node) || !CheckNode(v, *node, i, nodeCount, listedBy))
                 return false;
         }
     }

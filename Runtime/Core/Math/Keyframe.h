@@ -9,6 +9,9 @@
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
 
+#include <cstdint>
+#include <type_traits>
+
 namespace Nuvra
 {
 // What curves need of a value type: a zero and component access.
@@ -48,6 +51,9 @@ template <> struct CurveValueTraits<Quaternionf>
 template <class T> struct KeyframeTpl
 {
     static constexpr const char* kTypeName = "Keyframe";
+    // Stored trees flag the vector and quaternion nodes of a key (value and
+    // both slopes) as vector types; float keys stay plain.
+    static constexpr uint32_t kMetaVectorValue = std::is_same_v<T, float> ? 0u : 0x200000u;
 
     float time = 0.0f;
     T value = CurveValueTraits<T>::Zero();
@@ -60,9 +66,9 @@ template <class T> struct KeyframeTpl
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(time, "time");
-        transfer.Transfer(value, "value");
-        transfer.Transfer(inSlope, "inSlope");
-        transfer.Transfer(outSlope, "outSlope");
+        transfer.Transfer(value, "value", kMetaVectorValue);
+        transfer.Transfer(inSlope, "inSlope", kMetaVectorValue);
+        transfer.Transfer(outSlope, "outSlope", kMetaVectorValue);
     }
 };
 

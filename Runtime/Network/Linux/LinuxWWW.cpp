@@ -42,8 +42,15 @@ size_t WWWDownloadBuffer::ReceiveData(const void* bytes, size_t length)
 void WWWDownloadBuffer::ReceiveContentLength(uint64_t length)
 {
     // A server that announces nothing: a bundle's archive knows its size.
+    // That size is read from the download itself, so it counts only when
+    // the transfer could hold it and it covers what already arrived;
+    // otherwise the length stays unknown.
     if (length == 0)
-        length = m_Owner.GetExpectedContentLength();
+    {
+        const uint64_t archive = m_Owner.GetExpectedContentLength();
+        if (archive <= GetMaxLength() && archive >= GetDataLength())
+            length = archive;
+    }
     m_Announced.store(length, std::memory_order_relaxed);
     DownloadHandlerBuffer::ReceiveContentLength(length);
 }

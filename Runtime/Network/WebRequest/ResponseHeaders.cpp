@@ -15,10 +15,25 @@ unsigned char FoldAsciiCase(char c)
 
 // Lines end at LF (a CR before it is part of the CRLF pair). A bare CR is
 // no break: it would let a value smuggle in a second field (a false
-// "Status", say), so it is dropped wherever it stands.
+// "Status", say); it is dropped from keys and read as a space in values.
 bool IsLineBreak(char c)
 {
     return c == '\n';
+}
+
+// A value's text: the CRs that end it (the CR of a CRLF line end) are
+// dropped and any other CR becomes a space, so the value neither breaks
+// into a second field nor runs its words together.
+EngineString ValueText(std::string_view text)
+{
+    size_t end = text.size();
+    while (end > 0 && text[end - 1] == '\r')
+        --end;
+    EngineString kept(text.substr(0, end));
+    for (char& c : kept)
+        if (c == '\r')
+            c = ' ';
+    return kept;
 }
 
 EngineString WithoutCarriageReturns(std::string_view text)
@@ -99,7 +114,7 @@ void ResponseHeaders::Parse(HeaderMap& headers, std::string_view text)
         size_t valueEnd = valueStart;
         while (valueEnd < end && !IsLineBreak(text[valueEnd]))
             ++valueEnd;
-        const EngineString value = WithoutCarriageReturns(text.substr(valueStart, valueEnd - valueStart));
+        const EngineString value = ValueText(text.substr(valueStart, valueEnd - valueStart));
 
         // A key already present keeps its first spelling and takes the new value.
         auto found = headers.find(key);

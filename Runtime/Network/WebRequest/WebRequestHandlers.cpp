@@ -1,6 +1,7 @@
 #include "Runtime/Network/WebRequest/WebRequestHandlers.h"
 
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Utilities/FormatString.h"
 
 #include <algorithm>
 #include <cstring>
@@ -58,6 +59,13 @@ size_t DownloadHandlerBuffer::ReceiveData(const void* bytes, size_t length)
     if (length > SIZE_MAX - old)
         return 0;
     const size_t needed = old + length;
+    if (needed > m_MaxLength)
+    {
+        m_RefusedForLength = true;
+        m_RefusalText = FormatString("The download is longer than the %llu bytes a download held in memory may take.",
+                                     static_cast<unsigned long long>(m_MaxLength));
+        return 0;
+    }
     try
     {
         if (m_Bytes.capacity() < needed)
@@ -93,6 +101,11 @@ void DownloadHandlerBuffer::ReceiveContentLength(uint64_t length)
     catch (const std::bad_alloc&)
     {
     }
+}
+
+const char* DownloadHandlerBuffer::GetRefusalText() const
+{
+    return m_RefusedForLength ? m_RefusalText.c_str() : nullptr;
 }
 
 float DownloadHandlerBuffer::GetProgress() const

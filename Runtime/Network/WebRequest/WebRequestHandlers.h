@@ -15,6 +15,7 @@
 // approximate until the transfer is done.
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Utilities/EngineString.h"
 #include "Runtime/Core/Utilities/ThreadSharedObject.h"
 
 #include <atomic>
@@ -85,6 +86,9 @@ public:
     virtual uint64_t GetDataLength() const = 0;
     virtual float GetProgress() const = 0;
     virtual void OnAbort() {}
+    // Why the last block was refused, when the handler knows (null: it
+    // could not be stored, out of memory).
+    virtual const char* GetRefusalText() const { return nullptr; }
     bool IsDone() const { return m_Done.load(std::memory_order_acquire); }
 
 protected:
@@ -100,13 +104,22 @@ protected:
 class DownloadHandlerBuffer : public DownloadHandler
 {
 public:
-    DownloadHandlerBuffer() : m_Bytes(kMemWebRequest) {}
+    // The most a body held in memory may grow to: a server that never ends
+    // its body (or lies about its length) cannot take all memory.
+    static constexpr uint64_t kDefaultMaxLength = 512ull * 1024 * 1024;
+
+    explicit DownloadHandlerBuffer(uint64_t maxLength = kDefaultMaxLength) : m_Bytes(kMemWebRequest), m_MaxLength(maxLength)
+    {
+    }
 
     // What an announced length reserves before any byte of it arrived.
     static constexpr size_t kInitialReserve = 64 * 1024;
 
-    // Appends the block. A block that cannot be stored is refused (0).
+    // Appends the block. A block that cannot be stored, or would take the
+    // body past the largest length, is refused (0).
     size_t ReceiveData(const void* bytes, size_t length) override;
+    const char* GetRefusalText() const override;
+    uint64_t GetMaxLength() const { return m_MaxLength; }
     // Keeps the announced length (the largest announced; never shrinks)
     // and reserves up to kInitialReserve of it.
     void ReceiveContentLength(uint64_t length) override;
@@ -125,5 +138,8 @@ private:
     uint64_t m_TotalReceived = 0;
     uint64_t m_Announced = 0;
     dynamic_array<uint8_t> m_Bytes;
+    uint64_t m_MaxLength;
+    bool m_RefusedForLength = false;
+    EngineString m_RefusalText;
 };
 } // namespace Nuvra

@@ -213,7 +213,8 @@ void WebRequestTransfer::OnReceiveData(const void* bytes, size_t length, uint64_
     // connection stops (cancelling from its own callback returns at once and
     // no later callback runs).
     m_Failed = true;
-    m_ErrorText = "The download handler could not take the received data (out of memory).";
+    const char* refusal = m_Download->GetRefusalText();
+    m_ErrorText = refusal != nullptr ? refusal : "The download handler could not take the received data (out of memory).";
     if (m_Sink != nullptr)
         m_Sink->status.SetStatusCode(kWebRequestDownloadRefused);
     FinishDownload();

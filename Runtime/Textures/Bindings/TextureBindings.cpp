@@ -21,6 +21,7 @@
 #include "ScriptingAPI/Graphics/Texture.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Nuvra
 {
@@ -167,8 +168,11 @@ void Texture2D_SetPixels(ManagedTexture2D* self, int32_t x, int32_t y, int32_t b
     texture.SetPixels(x, y, blockWidth, blockHeight, CountOf(colors), ColorsOf(colors), miplevel, 0);
 }
 
-// The block is checked against the mip level before the array is made, so
-// a negative, outlying or overflowing block never sizes an allocation.
+// A block that reaches past the mip level still gets its array of
+// blockWidth x blockHeight colours (left clear), with the texture's own
+// bounds message. A negative block, or one whose end or array size
+// overflows, is refused before any array is made, so it never sizes an
+// allocation.
 ColorArray* Texture2D_GetPixels(ManagedTexture2D* self, int32_t x, int32_t y, int32_t blockWidth,
                                 int32_t blockHeight, int32_t miplevel)
 {
@@ -181,15 +185,18 @@ ColorArray* Texture2D_GetPixels(ManagedTexture2D* self, int32_t x, int32_t y, in
         ErrorStringObject("Invalid mip level", texture.GetInstanceID());
         return nullptr;
     }
-    const int64_t levelWidth = std::max(texture.GetDataWidth() >> miplevel, 1);
-    const int64_t levelHeight = std::max(texture.GetDataHeight() >> miplevel, 1);
-    if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || int64_t(x) + blockWidth > levelWidth ||
-        int64_t(y) + blockHeight > levelHeight)
+    const int64_t count = int64_t(blockWidth) * blockHeight;
+    const int64_t maxCount = std::numeric_limits<int32_t>::max() / int64_t(sizeof(NuvraEngine::Color));
+    if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 ||
+        int64_t(x) + blockWidth > std::numeric_limits<int32_t>::max() ||
+        int64_t(y) + blockHeight > std::numeric_limits<int32_t>::max() || count > maxCount)
     {
         ErrorStringObject("Trying to read pixels out of bounds", texture.GetInstanceID());
         return nullptr;
     }
-    ColorArray* colors = Vorpex::NewArray<NuvraEngine::Color>(blockWidth * blockHeight);
+    // Past the level's edge the texture logs its rectangle message and
+    // reads nothing: the fresh array stays clear.
+    ColorArray* colors = Vorpex::NewArray<NuvraEngine::Color>(int32_t(count));
     texture.GetPixels(x, y, blockWidth, blockHeight, miplevel, reinterpret_cast<ColorRGBA*>(colors->GetData()), 0);
     return colors;
 }

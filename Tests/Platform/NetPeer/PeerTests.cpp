@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <optional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -344,6 +345,90 @@ TEST_F(Peers, HeldSendsLeaveOnlyAtTheLastRelease)
     EXPECT_FALSE(clientGets(200, 150)) << "still held once";
     server.ReleaseFlush();
     EXPECT_TRUE(clientGets(200, 5000));
+}
+// While held, reliable ordered messages to a connection gather into one
+// batch per channel; a message too long for a batch (or of another
+// reliability) sends what was gathered first, so the order holds.
+TEST_F(Peers, HeldReliableMessagesArriveOneByOneInTheirOrder)
+{
+    Peer& server = Add(2);
+    Peer& client = Add(1);
+    ASSERT_TRUE(Connect(client, server));
+    const auto incoming = WaitFor(server, ID_NEW_INCOMING_CONNECTION);
+    ASSERT_TRUE(incoming);
+
+    std::vector<uint8_t> large(20000, 0x5A);
+    large[0] = 200;
+    large[1] = 100;
+    server.HoldFlush();
+    for (uint8_t i = 0; i < 40; ++i)
+    {
+        const uint8_t message[] = {200, i};
+        if (i == 20)
+        {
+            ASSERT_TRUE(server.Send(large.data(), uint32_t(large.size()), HIGH_PRIORITY, RELIABLE_ORDERED, 0,
+                                    incoming->from, false));
+        }
+        ASSERT_TRUE(server.Send(message, sizeof message, HIGH_PRIORITY, RELIABLE_ORDERED, 0, incoming->from, false));
+    }
+    BitStream parameters;
+    parameters.Write(static_cast<int32_t>(9));
+    const SystemAddress target = incoming->from;
+    EXPECT_EQ(server.RPC("__Held", &parameters, HIGH_PRIORITY, RELIABLE_ORDERED, 0, std::span(&target, 1), nullptr),
+              1u);
+    server.ReleaseFlush();
+
+    std::vector<uint8_t> order;
+    for (int i = 0; i < 41; ++i)
+    {
+        const auto got = WaitFor(client, 200);
+        ASSERT_TRUE(got) << i;
+        order.push_back(got->data[1]);
+        EXPECT_EQ(got->data.size(), got->data[1] == 100 ? large.size() : 2u);
+    }
+    std::vector<uint8_t> expected;
+    for (uint8_t i = 0; i < 40; ++i)
+    {
+        if (i == 20)
+            expected.push_back(100);
+        expected.push_back(i);
+    }
+    EXPECT_EQ(order, expected);
+    EXPECT_TRUE(WaitFor(client, ID_RPC));
+}
+
+// Regression: a relay sent each call to each recipient as a reliable
+// message of its own; batches now carry them, and a received batch is
+// opened into its messages (one checked length at a time).
+TEST_F(Peers, AReceivedBatchIsHandedOutMessageByMessage)
+{
+    Peer& server = Add(2);
+    Peer& client = Add(1);
+    const auto accepted = Connect(client, server);
+    ASSERT_TRUE(accepted);
+    ASSERT_TRUE(WaitFor(server, ID_NEW_INCOMING_CONNECTION));
+
+    // Two messages; then a batch whose second length runs past its end
+    // (the first message still counts); then one holding a batch, which
+    // only the transport may open.
+    const uint8_t batch[] = {ID_MESSAGE_BATCH, 2, 0, 0, 0, 200, 7, 3, 0, 0, 0, 200, 8, 9};
+    const uint8_t broken[] = {ID_MESSAGE_BATCH, 2, 0, 0, 0, 200, 10, 40, 0, 0, 0, 200};
+    const uint8_t nested[] = {ID_MESSAGE_BATCH, 7, 0, 0, 0, ID_MESSAGE_BATCH, 2, 0, 0, 0, 200, 11, 2, 0, 0, 0, 200, 12};
+    for (const auto& [data, length] : {std::pair<const uint8_t*, size_t>{batch, sizeof batch},
+                                       {broken, sizeof broken},
+                                       {nested, sizeof nested}})
+        ASSERT_TRUE(client.Send(data, uint32_t(length), HIGH_PRIORITY, RELIABLE_ORDERED, 0, accepted->from, false));
+
+    std::vector<std::vector<uint8_t>> got;
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto message = WaitFor(server, 200);
+        ASSERT_TRUE(message) << i;
+        got.push_back(message->data);
+    }
+    EXPECT_EQ(got, (std::vector<std::vector<uint8_t>>{{200, 7}, {200, 8, 9}, {200, 10}, {200, 12}}));
+    EXPECT_FALSE(Arrives(server, ID_MESSAGE_BATCH, 50));
+    EXPECT_FALSE(Arrives(server, 200, 50));
 }
 } // namespace
 } // namespace Nuvra::Net

@@ -300,6 +300,88 @@ TEST_F(KitQueries, OverlapsAndSweepsOfSpheresAndBoxes)
     EXPECT_NEAR(down.block.position.y, 1.0f, 2e-3f);
 }
 
+// The capsule's answers come from exact segment distances: near a box's
+// edge, a turned box, spheres and capsules, and sweeps that pass a shape
+// just outside their reach (which the time-of-impact search is spared) or
+// just inside it.
+TEST_F(KitQueries, CapsuleOverlapsAndSweepsAtTheEdgeOfTheirReach)
+{
+    const float root = std::sqrt(0.5f);
+    const Quat upright(0, 0, root, root); // the capsule's axis along y
+    const Quat tilted(0, 0, std::sin(0.3f), std::cos(0.3f));
+    const struct
+    {
+        const char* name;
+        GeometryHolder target;
+        Transform at;
+        Transform capsule; // radius 0.5, half height 1
+        bool overlap;
+    } overlapCases[] = {
+        // The box's corner (1.3, 0.3) is 0.42 from the axis end (1, 0).
+        {"box corner within", BoxGeometry(0.5f, 0.5f, 0.5f), Transform(Vec3(1.8f, 0.8f, 0)), Transform(), true},
+        // (1.4, 0.4) is 0.57 away.
+        {"box corner beyond", BoxGeometry(0.5f, 0.5f, 0.5f), Transform(Vec3(1.9f, 0.9f, 0)), Transform(), false},
+        {"box past the axis end", BoxGeometry(0.5f, 0.5f, 0.5f), Transform(Vec3(2.05f, 0, 0)), Transform(), false},
+        {"box turned 45 degrees", BoxGeometry(0.5f, 0.5f, 0.5f), Transform(Vec3(0, 1.2f, 0), Quat(0, 0, std::sin(0.3927f), std::cos(0.3927f))),
+         Transform(), true}, // its lowest corner dips to 1.2 - 0.707 = 0.49
+        {"box turned, higher", BoxGeometry(0.5f, 0.5f, 0.5f), Transform(Vec3(0, 1.25f, 0), Quat(0, 0, std::sin(0.3927f), std::cos(0.3927f))),
+         Transform(), false},
+        {"box across the middle", BoxGeometry(0.1f, 3, 3), Transform(Vec3(0.3f, 0, 0)), Transform(), true},
+        {"sphere off the end", SphereGeometry(0.3f), Transform(Vec3(1.79f, 0, 0)), Transform(), true},
+        {"sphere farther", SphereGeometry(0.3f), Transform(Vec3(1.81f, 0, 0)), Transform(), false},
+        {"crossing capsule", CapsuleGeometry(0.2f, 1), Transform(Vec3(0, 0, 0.69f), upright), Transform(), true},
+        {"crossing capsule beyond", CapsuleGeometry(0.2f, 1), Transform(Vec3(0, 0, 0.71f), upright), Transform(),
+         false},
+        {"tilted capsule over a box", BoxGeometry(2, 0.1f, 2), Transform(Vec3(0, 0.85f, 0)),
+         Transform(Vec3(0, 0, 0), tilted), true}, // the end rises 1 * sin(0.6) = 0.56, + 0.5 reaches 1.06
+        {"tilted capsule below it", BoxGeometry(2, 0.1f, 2), Transform(Vec3(0, 1.2f, 0)),
+         Transform(Vec3(0, 0, 0), tilted), false},
+    };
+    for (const auto& c : overlapCases)
+    {
+        RigidStatic* target = m_Physics->createRigidStatic(c.at);
+        target->createShape(c.target, *m_Material);
+        m_Scene->addActor(*target);
+        m_Actors.push_back(target);
+        HitBuffer<OverlapHit> hits;
+        EXPECT_EQ(m_Scene->overlap(CapsuleGeometry(0.5f, 1), c.capsule, hits), c.overlap) << c.name;
+        m_Scene->removeActor(*target);
+    }
+
+    const struct
+    {
+        const char* name;
+        Vec3 boxAt;
+        Quat capsule;
+        bool hit;
+        float distance;
+    } sweepCases[] = {
+        // An upright capsule swept up 10 (top of its axis at 1, radius 0.5)
+        // past a 0.2-wide box at height 6: its side at 0.45 + 0.1.
+        {"beside the path, within", Vec3(0.54f, 6, 0), upright, true, 4.66f},
+        {"beside the path, beyond", Vec3(0.62f, 6, 0), upright, false, 0},
+        {"above the end of the path", Vec3(0, 11.7f, 0), upright, false, 0},
+        {"just under the end", Vec3(0, 11.3f, 0), upright, true, 9.7f},
+        // A lying capsule reaches 1.5 along x: the hull about its centre's
+        // path is wider than the swept volume, and the search decides.
+        {"lying, within its length", Vec3(1.55f, 6, 0), Quat(), true, 5.68f},
+        {"lying, outside its length", Vec3(1.65f, 6, 0), Quat(), false, 0},
+    };
+    for (const auto& c : sweepCases)
+    {
+        RigidStatic* box = AddStatic(BoxGeometry(0.1f, 0.1f, 0.1f), c.boxAt);
+        HitBuffer<SweepHit> hits;
+        const bool hit = m_Scene->sweep(CapsuleGeometry(0.5f, 1), Transform(Vec3(0, 0, 0), c.capsule), Vec3(0, 1, 0),
+                                        10.0f, hits);
+        EXPECT_EQ(hit, c.hit) << c.name;
+        if (hit && c.hit)
+        {
+            EXPECT_NEAR(hits.block.distance, c.distance, 0.06f) << c.name;
+        }
+        m_Scene->removeActor(*box);
+    }
+}
+
 TEST_F(KitQueries, WorldBoundsWithInflation)
 {
     const float root = std::sqrt(0.5f);

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -544,6 +545,85 @@ TEST_F(AnimationClipAsset, AMuscleClipLoadsWithItsBindingsAndABadOneIsDropped)
     // The fields after it are still read.
     EXPECT_EQ(loaded->GetEvents().size(), 1u);
 }
+// Each key field and bounds vector of a tree as "Parent.field:type", with
+// " vector" when it carries the vector-type meta flag; once each.
+void CollectVectorFlags(TypeTreeIterator node, std::set<std::string>& out)
+{
+    for (TypeTreeIterator child = node.FirstChild(); child; child = child.NextSibling())
+    {
+        const std::string parent = node.GetTypeName();
+        if (parent == "Keyframe" || parent == "AABB")
+            out.insert(parent + "." + child.GetFieldName() + ":" + child.GetTypeName() +
+                       ((child.GetNode().m_MetaFlags & 0x200000u) != 0 ? " vector" : ""));
+        CollectVectorFlags(child, out);
+    }
+}
+
+// Regression: vector and quaternion keys and the bounds' vectors lacked the
+// vector-type meta flag, and the guided read appended bindings rebuilt from
+// the muscle clip after the stored ones (two came back as more, and the
+// extra animator bindings made a generic clip a human motion).
+TEST_F(AnimationClipAsset, AClipReadsBackWithItsStoredBindingsAndItsTreeFlagsTheVectors)
+{
+    AnimationClip* clip = NewClip();
+    Vector3Curve& position = clip->GetPositionCurves().emplace_back();
+    position.path = "Hips";
+    position.curve.AddKey(KeyframeVec3(0.0f, Vector3f(0.0f, 1.0f, 0.0f)));
+    clip->GetRotationCurves().push_back(RotationCurve("Hips", 1.0f));
+    FloatCurve& light = clip->GetFloatCurves().emplace_back();
+    light.classID = ClassIDs::Light;
+    light.attribute = "m_Intensity";
+    light.curve.AddKey(Keyframe(0.0f, 1.0f));
+    clip->SetBounds(AABB(Vector3f(1.0f, 2.0f, 3.0f), Vector3f(0.5f, 0.5f, 0.5f)));
+    clip->SetMuscleClip(MakeSampleMuscleClip(clip->GetClipAllocator()), 4096);
+    for (uint16_t classID : {uint16_t(ClassIDs::Transform), uint16_t(ClassIDs::Light)})
+    {
+        GenericBinding& binding = clip->GetBindingConstant().genericBindings.emplace_back();
+        binding.path = 7;
+        binding.attribute = classID == ClassIDs::Transform ? GenericBinding::kPosition : 11u;
+        binding.classID = classID;
+    }
+    ASSERT_FALSE(clip->IsHumanMotion());
+
+    // The class's own tree flags every vector and quaternion of a key and
+    // both vectors of the bounds; float keys stay plain.
+    TypeTree tree;
+    TypeTreeGenerator generator(tree, kTransferNoFlags);
+    generator.BeginNode("Base", "AnimationClip", clip, kMetaNoFlags);
+    clip->TransferTypeTree(generator);
+    generator.EndNode();
+    std::set<std::string> flags;
+    CollectVectorFlags(tree.Root(), flags);
+    const std::set<std::string> expected = {
+        "AABB.m_Center:Vector3f vector",      "AABB.m_Extent:Vector3f vector",
+        "Keyframe.inSlope:Quaternionf vector", "Keyframe.inSlope:Vector3f vector",
+        "Keyframe.inSlope:float",              "Keyframe.outSlope:Quaternionf vector",
+        "Keyframe.outSlope:Vector3f vector",   "Keyframe.outSlope:float",
+        "Keyframe.time:float",                 "Keyframe.value:Quaternionf vector",
+        "Keyframe.value:Vector3f vector",      "Keyframe.value:float",
+    };
+    EXPECT_EQ(flags, expected);
+
+    // Both readers give back the two stored bindings, and nothing else.
+    AnimationClip* streamed = NewClip();
+    ReadStream(WriteClip(*clip, kTransferNoFlags), *streamed);
+    AnimationClip* guided = ReadGuided(tree, WriteClip(*clip, kTransferNoFlags));
+    for (AnimationClip* back : {streamed, guided})
+    {
+        SCOPED_TRACE(back == guided ? "guided" : "streamed");
+        const dynamic_array<GenericBinding>& bindings = back->GetBindingConstant().genericBindings;
+        ASSERT_EQ(bindings.size(), 2u);
+        EXPECT_EQ(bindings[0].classID, ClassIDs::Transform);
+        EXPECT_EQ(bindings[0].attribute, GenericBinding::kPosition);
+        EXPECT_EQ(bindings[1].classID, ClassIDs::Light);
+        EXPECT_EQ(bindings[1].attribute, 11u);
+        EXPECT_FALSE(back->IsHumanMotion());
+        EXPECT_EQ(back->GetBounds(), clip->GetBounds());
+        ASSERT_EQ(back->GetPositionCurves().size(), 1u);
+        EXPECT_EQ(back->GetPositionCurves()[0].curve.GetKey(0).value, Vector3f(0.0f, 1.0f, 0.0f));
+    }
+}
+
 // A clip written into a file loads as class 74 through the persistent
 // manager, with its compressed rotations rebuilt, and its users are told.
 TEST_F(AnimationClipAsset, AClipLoadsFromAFile)

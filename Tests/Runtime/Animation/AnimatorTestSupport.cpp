@@ -1,14 +1,17 @@
 #include "Tests/Runtime/Animation/AnimatorTestSupport.h"
 
 #include "Runtime/Animation/AnimatorStringHash.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Motivo/ClipMuscleConstant.h"
 #include "Runtime/Animation/Motivo/HumanCurveNames.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Tests/Runtime/Animation/AnimationSetTestSupport.h"
+#include "Tests/Runtime/Animation/Motivo/MotivoTestSupport.h"
 #include "Tests/Runtime/Animation/PropertyBindings/AvatarBindingsTestSupport.h"
 #include "Tests/Runtime/Animation/SavedMessageTable.h"
+#include "Tests/Support/AvatarFixtures.h"
 #include "Tests/Support/StateMachineFixtures.h"
 
 #include <optional>
@@ -53,6 +56,18 @@ void AnimatedCharacterParts::ReleaseCharacter()
     for (Object* object : m_Extra)
         DestroyObjectChecked(object, true);
     m_Extra.clear();
+}
+
+Avatar* AnimatedCharacterParts::MakeHumanoidAvatar()
+{
+    StoredAvatar* stored = MakeStoredAvatar();
+    stored->m_Constant = BuildHumanoidRig(stored->m_Allocator, stored->m_TOS);
+    const dynamic_array<uint8_t> bytes = WriteObjectData(*stored);
+    DestroySingleObject(stored);
+    auto* avatar = static_cast<Avatar*>(ProduceObject(ClassIDs::Avatar, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Extra.push_back(avatar);
+    Motivo::memory::ChainedAllocator unused;
+    return Motivo::Testing::ReadBlob<BinaryStreamReader>(bytes, *avatar, unused) ? avatar : nullptr;
 }
 
 Vector3f AnimatedCharacterParts::At(const LinearClip& clip, float time)

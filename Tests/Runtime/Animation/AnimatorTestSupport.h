@@ -57,6 +57,9 @@ public:
     // onto, the animator and the bones go on that game object instead.
     void MakeCharacter(bool withController = true, GameObject* onto = nullptr);
     AnimationClip* MakeClip(const LinearClip& recipe);
+    // An avatar read from a stored humanoid rig (not yet awake), released
+    // with the character; null when the stored data does not read back.
+    Avatar* MakeHumanoidAvatar();
     // A controller with the two states above over clips idle, run, attack.
     AnimatorController* MakeController();
     // The locomotion's idle clip; a test may swap it before MakeCharacter.

@@ -675,10 +675,13 @@ public:
         script.GetGameObject().GetTransform().SetPosition(script.m_MoveTo);
         if (script.m_UpdateInside)
             script.GetGameObject().QueryComponent<Animator>()->Update(0.1f);
+        if (script.m_DestroyOwnObject)
+            DestroyObjectChecked(&script.GetGameObject(), false);
     }
     int m_Moves = 0;
     Vector3f m_MoveTo;
     bool m_UpdateInside = false;
+    bool m_DestroyOwnObject = false;
 };
 
 template <class TransferFunction> void MoveRecordBody::Transfer(TransferFunction& transfer)
@@ -714,6 +717,52 @@ protected:
         return *component;
     }
     const Motivo::xform& AvatarX() const { return m_Animator->GetAvatarDataSet().m_AvatarMemory->m_AvatarX; }
+    // A humanoid over the fake human evaluation and a controller of three
+    // layers, the middle one without an IK pass, with an "OnAnimatorIK" script.
+    IKHandlerScript& MakeLayeredHumanoid(FakeHumanEvaluation& human)
+    {
+        MakeCharacter();
+        Avatar* avatar = MakeHumanoidAvatar();
+        EXPECT_TRUE(avatar != nullptr && avatar->IsHuman());
+
+        auto* layered = static_cast<AnimatorController*>(
+            ProduceObject(ClassIDs::AnimatorController, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Extra.push_back(layered);
+        layered->GetAnimationClipList().push_back(PPtr<AnimationClip>::FromInstanceID(m_Clips[0]->GetInstanceID()));
+        {
+            Motivo::memory::Allocator& blob = layered->GetBlobAllocator();
+            ControllerBuilder builder(blob);
+            for (const bool ikPass : {true, false, true})
+            {
+                BlendTreeBuilder tree(blob);
+                tree.Leaf(0);
+                StateMachineBuilder machine(blob);
+                machine.State(kLocomotionState, {tree.Build()});
+                builder.Layer(builder.Machine(machine.Build())).m_IKPass = ikPass;
+            }
+            layered->SetControllerConstant(builder.Build(), 0);
+            layered->AwakeAfterLoad(kAwakeLoadedFromFile);
+        }
+        m_Animator->SetAvatar(avatar);
+        m_Animator->SetController(layered);
+        IKHandlerScript& script = Attach<IKHandlerScript>();
+        script.m_Human = &human;
+        return script;
+    }
+    // Immediate destruction of the character from inside a root-motion or IK
+    // callback is refused (each time it is tried); the object stays whole.
+    void ExpectRefusedAndIntact(const LogCapture& log, size_t tries)
+    {
+        size_t refused = 0;
+        for (const LogCapture::Entry& entry : log.Entries())
+            if (entry.m_Message == "Destroying GameObjects immediately is not permitted during physics trigger/contact, animation event callbacks or OnValidate. You must use Destroy instead.")
+                ++refused;
+        EXPECT_EQ(refused, tries);
+        EXPECT_FALSE(IsImmediateDestroyForbidden()) << "the setting comes back after the pass";
+        EXPECT_EQ(FindInObjectIDMap(m_Character->GetInstanceID()), m_Character);
+        EXPECT_EQ(FindInObjectIDMap(m_Animator->GetInstanceID()), m_Animator);
+        EXPECT_TRUE(m_Animator->IsBound());
+    }
 };
 
 // A humanoid over the fake human evaluation and a controller of three
@@ -724,39 +773,7 @@ protected:
 TEST_F(AnimatorRootMotion, OnAnimatorIKComesOncePerIKLayerInOrderAfterTheFirstHumanoidWrite)
 {
     FakeHumanEvaluation human;
-    MakeCharacter();
-    StoredAvatar* stored = MakeStoredAvatar();
-    stored->m_Constant = BuildHumanoidRig(stored->m_Allocator, stored->m_TOS);
-    const dynamic_array<uint8_t> bytes = WriteObjectData(*stored);
-    DestroySingleObject(stored);
-    auto* avatar = static_cast<Avatar*>(ProduceObject(ClassIDs::Avatar, 0, kMemBaseObject, kCreateObjectDefault));
-    m_Extra.push_back(avatar);
-    Motivo::memory::ChainedAllocator unused;
-    ASSERT_TRUE(Motivo::Testing::ReadBlob<BinaryStreamReader>(bytes, *avatar, unused));
-    ASSERT_TRUE(avatar->IsHuman());
-
-    auto* layered = static_cast<AnimatorController*>(
-        ProduceObject(ClassIDs::AnimatorController, 0, kMemBaseObject, kCreateObjectDefault));
-    m_Extra.push_back(layered);
-    layered->GetAnimationClipList().push_back(PPtr<AnimationClip>::FromInstanceID(m_Clips[0]->GetInstanceID()));
-    {
-        Motivo::memory::Allocator& blob = layered->GetBlobAllocator();
-        ControllerBuilder builder(blob);
-        for (const bool ikPass : {true, false, true})
-        {
-            BlendTreeBuilder tree(blob);
-            tree.Leaf(0);
-            StateMachineBuilder machine(blob);
-            machine.State(kLocomotionState, {tree.Build()});
-            builder.Layer(builder.Machine(machine.Build())).m_IKPass = ikPass;
-        }
-        layered->SetControllerConstant(builder.Build(), 0);
-        layered->AwakeAfterLoad(kAwakeLoadedFromFile);
-    }
-    m_Animator->SetAvatar(avatar);
-    m_Animator->SetController(layered);
-    IKHandlerScript& script = Attach<IKHandlerScript>();
-    script.m_Human = &human;
+    IKHandlerScript& script = MakeLayeredHumanoid(human);
 
     m_Animator->Update(0.1f);
     ASSERT_TRUE(m_Animator->IsBound());
@@ -851,6 +868,33 @@ TEST_F(AnimatorRootMotion, AScriptMoveTakesOverAndCannotUpdateTheAnimatorFromIns
     EXPECT_EQ(log.Entries()[0].m_Mode & 0x200u, 0x200u);
     // The pose pass after the refusal still ran: idle at 0.2 s.
     ExpectNear(HipsPosition(), At(kIdleClip, 0.2f));
+}
+// Regression: a root-motion or IK handler that destroyed the animator's
+// object at once left the pass reading the freed animator (a fault under
+// "-debugallocator 2"); immediate destruction is refused there.
+TEST_F(AnimatorRootMotion, OnAnimatorMoveCannotDestroyTheAnimatorsObjectAtOnce)
+{
+    MakeCharacter();
+    Attach<MoveHandlerScript>().m_DestroyOwnObject = true;
+    LogCapture log;
+    m_Animator->Update(0.1f);
+    ExpectRefusedAndIntact(log, 1);
+    // The pose pass after the callback still ran: idle at 0.1 s.
+    ExpectNear(HipsPosition(), At(kIdleClip, 0.1f));
+}
+
+TEST_F(AnimatorRootMotion, OnAnimatorIKCannotDestroyTheAnimatorsObjectAtOnce)
+{
+    FakeHumanEvaluation human;
+    IKHandlerScript& script = MakeLayeredHumanoid(human);
+    GameObject* character = m_Character;
+    script.m_Observe = [character](int32_t) { DestroyObjectChecked(character, false); };
+    LogCapture log;
+    m_Animator->Update(0.1f);
+    ExpectRefusedAndIntact(log, 2);
+    // Both IK layers were still called, and the pass wrote its last pose.
+    EXPECT_EQ(script.m_Layers, (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(script.CountWrites(), 3);
 }
 } // namespace
 

@@ -26,14 +26,8 @@ TEST_F(HumanoidAnimator, AnUnfitHumanIsNamedOnceAndItsSkeletonStepsAreSwitchedOf
 {
     MakeCharacter();
     // The fixture's body has no legs or arms.
-    StoredAvatar* stored = MakeStoredAvatar();
-    stored->m_Constant = BuildHumanoidRig(stored->m_Allocator, stored->m_TOS);
-    const dynamic_array<uint8_t> bytes = WriteObjectData(*stored);
-    DestroySingleObject(stored);
-    auto* avatar = static_cast<Avatar*>(ProduceObject(ClassIDs::Avatar, 0, kMemBaseObject, kCreateObjectDefault));
-    m_Extra.push_back(avatar);
-    Motivo::memory::ChainedAllocator unused;
-    ASSERT_TRUE(Motivo::Testing::ReadBlob<BinaryStreamReader>(bytes, *avatar, unused));
+    Avatar* avatar = MakeHumanoidAvatar();
+    ASSERT_NE(avatar, nullptr);
     avatar->SetName("Legless");
     avatar->AwakeAfterLoad(kAwakeLoadedFromFile);
     ASSERT_TRUE(avatar->IsHuman());

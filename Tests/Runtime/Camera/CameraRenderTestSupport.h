@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GraphicsServices.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -70,6 +71,9 @@ inline std::vector<FilterCall>* s_Calls = nullptr;
 // A filter named here destroys its source (or destination) when called.
 inline std::string s_DestroySourceOf;
 inline std::string s_DestroyDestinationOf;
+// A filter named here destroys s_OwnerToDestroy's game object at once.
+inline std::string s_DestroyOwnerFrom;
+inline Behaviour* s_OwnerToDestroy = nullptr;
 
 inline void RecordFilter(Behaviour& owner, RenderTexture* source, RenderTexture* destination)
 {
@@ -82,6 +86,12 @@ inline void RecordFilter(Behaviour& owner, RenderTexture* source, RenderTexture*
         DestroySingleObject(source);
     if (s_DestroyDestinationOf == owner.GetName() && destination != nullptr)
         DestroySingleObject(destination);
+    if (s_DestroyOwnerFrom == owner.GetName() && s_OwnerToDestroy != nullptr)
+    {
+        GameObject* victim = s_OwnerToDestroy->GetGameObjectPtr();
+        s_OwnerToDestroy = nullptr;
+        DestroyObjectChecked(victim, false);
+    }
 }
 
 #define NUVRA_TEST_PROGRAMS                                                                                    \
@@ -145,6 +155,8 @@ protected:
         s_Calls = nullptr;
         s_DestroySourceOf.clear();
         s_DestroyDestinationOf.clear();
+        s_DestroyOwnerFrom.clear();
+        s_OwnerToDestroy = nullptr;
         ReleaseBlitCopyMaterial();
         if (m_Mapper != nullptr)
         {

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
+#include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Textures/RenderTexture.h"
@@ -155,6 +156,38 @@ TEST_F(ImageFilterTest, AFilterThatDestroysItsTexturesLeavesTheChainGoingAndTheP
     m_Calls.clear();
     RenderFrame();
     EXPECT_EQ(m_Calls.size(), 3u);
+    EXPECT_EQ(HandedOut(), 0u);
+}
+
+// Regression: the chain called a filter whose owner an earlier filter had
+// destroyed, through the freed pointer (a fault under "-debugallocator 2").
+TEST_F(ImageFilterTest, AFilterThatDestroysALaterFiltersOwnerSkipsItAndTheChainGoesOn)
+{
+    for (Behaviour* owner : m_Owners)
+        AddFilter(owner);
+    const int32_t victimID = m_Owners[1]->GetGameObject().GetInstanceID();
+    const int32_t ownerID = m_Owners[1]->GetInstanceID();
+    s_DestroyOwnerFrom = "A";
+    s_OwnerToDestroy = m_Owners[1];
+    LogCapture log;
+    RenderFrame();
+    EXPECT_EQ(FindInObjectIDMap(victimID), nullptr);
+    EXPECT_EQ(FindInObjectIDMap(ownerID), nullptr);
+    // B is gone and skipped; A and C still run, C into the back buffer.
+    ASSERT_EQ(m_Calls.size(), 2u);
+    EXPECT_EQ(m_Calls[0].m_Owner, "A");
+    EXPECT_EQ(m_Calls[1].m_Owner, "C");
+    EXPECT_EQ(m_Calls[1].m_Destination, nullptr);
+    EXPECT_EQ(HandedOut(), 0u);
+    EXPECT_TRUE(LoggedMessages(log).empty());
+    // The next frame, and a filter added after, pass the dead entry by.
+    m_Calls.clear();
+    AddFilter(m_Owners[0]);
+    RenderFrame();
+    std::vector<std::string> owners;
+    for (const FilterCall& call : m_Calls)
+        owners.push_back(call.m_Owner);
+    EXPECT_EQ(owners, (std::vector<std::string>{"A", "C", "A"}));
     EXPECT_EQ(HandedOut(), 0u);
 }
 

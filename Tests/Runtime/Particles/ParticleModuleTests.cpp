@@ -4,19 +4,28 @@
 // collision-event copy.
 
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/ImplementObject.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Particles/Modules/EmissionModule.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
 #include "Runtime/Particles/ParticleSharedRoutines.h"
 #include "Runtime/Particles/ParticleStorage.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemSettings.h"
 #include "Runtime/Particles/ParticleUpdateState.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Tests/Runtime/Animation/SavedMessageTable.h"
 #include "Tests/Runtime/Particles/ParticleTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace Nuvra::Testing
 {
@@ -392,4 +401,95 @@ TEST_F(ParticleSystemTest, CollisionEventCopiesTakeOneGameObjectsEventsUpToTheCa
     EXPECT_EQ(out[0].intersection, Vector3f());
 }
 } // namespace
+
+// Stands for a script with "OnParticleCollision": it records the message
+// and, when told, destroys its own game object at once from inside it.
+class CollisionReceiver : public Component
+{
+    NUVRA_DECLARE_STAND_IN_CLASS(CollisionReceiver, ClassIDs::Rigidbody2D, Component)
+public:
+    CollisionReceiver(MemLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    static void OnCollision(Object& receiver, int32_t, const MessageData& data)
+    {
+        auto& script = static_cast<CollisionReceiver&>(receiver);
+        s_Received.push_back(script.GetGameObject().GetName() + std::string("<") + data.GetObject()->GetName());
+        if (script.m_DestroyOwnObject)
+            DestroyObjectChecked(&script.GetGameObject(), false);
+    }
+    bool m_DestroyOwnObject = false;
+    static inline std::vector<std::string> s_Received;
+};
+
+template <class TransferFunction> void CollisionReceiver::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+}
+
+namespace
+{
+class ParticleCollisionMessageTest : public ParticleSystemTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Saved.emplace();
+        RegisterMessageHandler(ClassIDs::Rigidbody2D, kOnParticleCollision, &CollisionReceiver::OnCollision,
+                               ClassIDs::GameObject);
+        BuildMessageTable();
+    }
+    static void TearDownTestSuite() { s_Saved.reset(); }
+    static CollisionReceiver& Attach(GameObject& gameObject)
+    {
+        auto* script = static_cast<CollisionReceiver*>(CollisionReceiver::Produce(kMemBaseObject, kCreateObjectDefault));
+        RegisterRuntimeObject(script);
+        gameObject.AddComponentInternal(script);
+        return *script;
+    }
+    static inline std::optional<SavedMessageTable> s_Saved;
+};
+
+// Regression: a receiver that destroyed the emitting system's object at
+// once freed the event buffer and the sender under the message loop (a
+// fault under "-debugallocator 2"). The destruction is refused as around
+// physics contacts; every message still goes out.
+TEST_F(ParticleCollisionMessageTest, AReceiverCannotDestroyTheEmittingObjectAtOnceAndTheLoopGoesOn)
+{
+    ParticleSystem& system = MakeSystem("Sparks");
+    GameObject& emitter = system.GetGameObject();
+    GameObject& wall = MakeObject("Wall");
+    GameObject& floor = MakeObject("Floor");
+    Attach(emitter).m_DestroyOwnObject = true;
+    Attach(wall);
+    Attach(floor);
+    CollisionEventBuffer& buffer = system.GetParticles().collisionEvents;
+    for (GameObject* body : {&wall, &floor})
+    {
+        ParticleCollisionEvent event;
+        event.bodyInstanceID = body->GetInstanceID();
+        buffer.Append(event);
+    }
+    buffer.SortCurrent();
+    buffer.Swap();
+    CollisionReceiver::s_Received.clear();
+    const std::string first = wall.GetInstanceID() < floor.GetInstanceID() ? "Wall" : "Floor";
+    const std::string second = first == "Wall" ? "Floor" : "Wall";
+
+    LogCapture log;
+    buffer.SendCollisionMessages(system);
+    EXPECT_EQ(CollisionReceiver::s_Received,
+              (std::vector<std::string>{"Sparks<" + first, first + "<Sparks", "Sparks<" + second, second + "<Sparks"}));
+    const std::vector<LogCapture::Entry> entries = log.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].m_Message, "Destroying GameObjects immediately is not permitted during physics trigger/contact, animation event callbacks or OnValidate. You must use Destroy instead.");
+    EXPECT_EQ(entries[0].m_InstanceID, emitter.GetInstanceID());
+    EXPECT_FALSE(IsImmediateDestroyForbidden()) << "the setting comes back after the loop";
+    // Outside the loop the object may go at once.
+    const int32_t emitterID = emitter.GetInstanceID();
+    DestroyObjectChecked(&emitter, false);
+    EXPECT_EQ(FindInObjectIDMap(emitterID), nullptr);
+    EXPECT_NE(FindInObjectIDMap(wall.GetInstanceID()), nullptr);
+}
+} // namespace
+
+NUVRA_IMPLEMENT_OBJECT_CLASS(CollisionReceiver)
 } // namespace Nuvra::Testing

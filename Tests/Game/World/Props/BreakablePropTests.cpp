@@ -3,18 +3,22 @@
 // no health, the single flash; the blast's chain through props, its one hit
 // per enemy and the game-mode damage; the quiet broken state; a prefab
 // whose arrays disagree; the crumbling wall's trigger, effect and fade; the
-// delayed push of a loose piece.
+// delayed push of a loose piece; the path graph freed where a prop stood;
+// area weapons reaching props through the hit message.
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/World/Hazards/HazardZoneFixture.h"
 #include "Tests/Game/World/ShotFixtures.h"
 
+#include "Game/Combat/Area/PropHitReceiver.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
 #include "Game/World/Props/BreakableProp.h"
 #include "Game/World/Props/CrumblingObject.h"
 #include "Game/World/Props/DelayedBlastPush.h"
+#include "Kits/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathRecords.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -298,6 +302,107 @@ TEST_F(BreakablePropTest, TheQuietBrokenStateOnlyTurnsCollidersOffAndAPrefabWith
         // remains (the broken model stays past the remains delay) and the
         // break sound plays.
         "13 uneven prefab: broke 1, debris 1, broken model shown 1, intact shown 0, sounds 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(run.m_Log);
+}
+
+// ---------------------------------------------------------------------------
+
+BreakableProp* s_PathCrate;
+BreakableProp* s_RebuiltCrate;
+BreakableProp* s_AreaCrate;
+
+// A grid over a floor (layer 10) in front of the camera, with the walls'
+// layer (the props') as obstacles, under the fallback name the props look
+// for when the registry names no pathfinder.
+Waypath::WaypathCore* MakeGraphs()
+{
+    // The arena's floor ends at z = 10: the graph stands on one of its own.
+    GameObject* floor = GameObject::New(NewString("Far Floor"));
+    floor->set_layer(10);
+    floor->get_transform()->set_position(Vector3(0.0f, -0.5f, kSeenZ));
+    floor->AddComponent<NuvraEngine::BoxCollider>()->set_size(Vector3(20.0f, 1.0f, 10.0f));
+    GameObject* object = GameObject::New(NewString(BreakableProp::kPathfinderName));
+    object->SetActive(false);
+    Waypath::WaypathCore* core = object->AddComponent<Waypath::WaypathCore>();
+    core->graphs = Nuvra::Vorpex::NewArray<Waypath::GridGraph*>(1);
+    Waypath::GridGraph* graph = Waypath::GridGraph::New();
+    graph->center = Vector3(0.0f, 0.0f, kSeenZ);
+    graph->width = 16;
+    graph->depth = 8;
+    graph->nodeSize = 1.0f;
+    graph->walkableMask = 1 << 10;
+    graph->obstacleMask = 1 << 11;
+    (*core->graphs)[0] = graph;
+    core->pathThreads = 0;
+    core->maxNearestNodeDistance = 4.0f;
+    object->SetActive(true);
+    return core;
+}
+
+bool WalkableUnder(BreakableProp* prop)
+{
+    Waypath::NearestNodeConstraint* any = Waypath::NearestNodeConstraint::New();
+    any->constrainWalkability = false;
+    const Waypath::NNInfo info = Waypath::WaypathCore::active->GetNearest(prop->get_transform()->get_position(), any);
+    return info.node != nullptr && info.node->walkable;
+}
+
+void PathsAndAreaHits(GameArena& arena)
+{
+    FakeServices fakes;
+    Setup(fakes);
+    Waypath::WaypathCore* core = MakeGraphs();
+    s_PathCrate = Crate(Vector3(-3.0f, 0.0f, kSeenZ), 20.0f);
+    s_PathCrate->clearsPathOnBreak = true;
+    s_PathCrate->pathUpdateSize = Vector3(2.0f, 2.0f, 2.0f);
+    // Its linked hazard waits switched off until the break.
+    GameObject* linked = GameObject::New(NewString("Linked Hazard"));
+    linked->SetActive(false);
+    s_PathCrate->blast->hasLinkedObject = true;
+    s_PathCrate->blast->linkedObject = linked;
+    s_RebuiltCrate = Crate(Vector3(0.0f, 0.0f, kSeenZ), 20.0f);
+    s_RebuiltCrate->clearsPathOnBreak = true;
+    s_AreaCrate = Crate(Vector3(4.0f, 0.0f, kSeenZ), 20.0f);
+    arena.StepFrames(2);
+    core->Scan();
+    Trace("standing: walkable under the crates %d %d", WalkableUnder(s_PathCrate), WalkableUnder(s_RebuiltCrate));
+    s_PathCrate->TakeHit(Hit(0.0f, true));
+    Trace("broken: linked hazard on %d", linked->get_activeSelf());
+    arena.StepFrames(30);
+    Trace("0.5 s after the break: walkable %d", WalkableUnder(s_PathCrate));
+    arena.StepFrames(36);
+    Trace("1.1 s after the break: walkable %d", WalkableUnder(s_PathCrate));
+    s_RebuiltCrate->ApplyBrokenState();
+    arena.StepFrames(1);
+    Trace("a rebuilt room's broken crate: walkable %d at once", WalkableUnder(s_RebuiltCrate));
+
+    // A bomb's or a slam's blast hands its hit to every prop collider in
+    // reach: the crate takes it through the hit message.
+    const Vector3 centre = s_AreaCrate->get_transform()->get_position() + Vector3(1.0f, 0.5f, 0.0f);
+    PropHitReceiver::HitPropsAround(centre, 1.5f, Hit(5.0f));
+    Trace("a small area hit: health %.0f, broken %d", s_AreaCrate->health, s_AreaCrate->isBroken);
+    PropHitReceiver::HitPropsAround(centre + Vector3(3.0f, 0.0f, 0.0f), 1.5f, Hit(50.0f));
+    Trace("a blast out of reach: health %.0f", s_AreaCrate->health);
+    PropHitReceiver::HitPropsAround(centre, 1.5f, Hit(50.0f));
+    Trace("a big area hit: health %.0f, broken %d", s_AreaCrate->health, s_AreaCrate->isBroken);
+}
+
+TEST_F(BreakablePropTest, ABrokenPropFreesThePathGraphWhereItStoodAndAreaHitsReachPropsThroughTheHitMessage)
+{
+    const ArenaRun run = Run(&PathsAndAreaHits);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "2 standing: walkable under the crates 0 0",
+        "2 broken: linked hazard on 1",
+        // The break asks for the update a second later.
+        "32 0.5 s after the break: walkable 0",
+        "68 1.1 s after the break: walkable 1",
+        "69 a rebuilt room's broken crate: walkable 1 at once",
+        "69 a small area hit: health 15, broken 0",
+        "69 a blast out of reach: health 15",
+        "69 a big area hit: health -35, broken 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(run.m_Log);

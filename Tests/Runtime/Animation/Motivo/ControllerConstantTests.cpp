@@ -210,6 +210,17 @@ TEST(ControllerConstantValidation, AnIndexOutOfItsArrayIsReportedOnce)
          [&](ControllerConstant& c, auto&) { state(c).m_BlendTreeConstantIndexArray[1] = -2; }},
         {"child index", [&](ControllerConstant& c, auto&) { root(c).m_ChildIndices[1] = 3; }},
         {"child before its parent", [&](ControllerConstant& c, auto&) { root(c).m_ChildIndices[0] = 0; }},
+        // Regression: each listed child takes a weight in scratch sized by
+        // the node count, so repeats wrote past it.
+        {"repeated child", [&](ControllerConstant& c, auto&) { root(c).m_ChildIndices[0] = 2; }},
+        {"more children than nodes",
+         [&](ControllerConstant& c, memory::Allocator& a) {
+             Nuvra::Testing::FillArray(root(c).m_ChildIndices, {1u, 2u, 1u, 2u, 1u, 2u, 1u, 2u, 1u, 2u, 1u, 2u, 1u, 2u, 1u, 2u}, a);
+             // A threshold for each, so only the list itself is wrong.
+             Nuvra::Testing::FillArray(root(c).m_Blend1dData->m_ChildThresholdArray,
+                       {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f, 11.0f, 12.0f, 13.0f, 14.0f, 15.0f},
+                       a);
+         }},
         {"missing thresholds",
          [&](ControllerConstant& c, auto&) { root(c).m_Blend1dData->m_ChildThresholdArray.m_Count = 1; }},
         {"2D node without pair data",

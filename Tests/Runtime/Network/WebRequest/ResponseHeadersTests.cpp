@@ -57,7 +57,9 @@ TEST(ResponseHeaders, LineShapes)
         {"empty key", ": v\n", {{"", "v"}}},
         {"colon inside value", "Location: http://h:80/p\n", {{"Location", "http://h:80/p"}}},
         // Regression: a bare CR made a second field (it could replace "Status").
-        {"bare carriage return dropped, no second field", "A: 1\rStatus: 2\r\n", {{"A", "1Status: 2"}}},
+        // Regression: the bare CR was dropped, running the words together.
+        {"bare carriage return a space, no second field", "A: 1\rStatus: 2\r\n", {{"A", "1 Status: 2"}}},
+        {"carriage returns ending a value dropped", "A: 1\r\r\nB: x\ry\r", {{"A", "1"}, {"B", "x y"}}},
         {"bare carriage return in a key dropped", "A\rB: 1\n", {{"AB", "1"}}},
         {"blank lines skipped", "\r\n\r\nA: 1\r\n\r\n\r\nB: 2", {{"A", "1"}, {"B", "2"}}},
         {"embedded zero byte kept", std::string("A: x\0y\n", 7), {{"A", std::string("x\0y", 3)}}},

@@ -4,6 +4,8 @@
 #include "Runtime/Network/WebRequest/WWW.h"
 
 #include "Runtime/Assets/AssetBundleDownloadJob.h"
+#include "Runtime/Files/Archive/ArchiveStorageWriter.h"
+#include "Runtime/Files/Compression/CompressionType.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Network/Linux/LinuxWWW.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <future>
 #include <string>
@@ -319,6 +322,76 @@ TEST_F(WWWTest, OnlyAnArchiveSignatureInTheFirstBlockMakesADownloadJob)
         EXPECT_EQ(job->GetBytesReceived(), c.body.size());
         ASSERT_TRUE(job->IsFailed());
         EXPECT_EQ(www->GetError(), job->GetErrorText() + " URL: " + server.Url(target).c_str());
+    }
+}
+
+// A bundle of one node whose header claims `totalSize` bytes (the table
+// comes first, so the header is read with the first block).
+std::string BundleClaiming(uint64_t totalSize)
+{
+    const std::string path = ::testing::TempDir() + "www-claimed-size.nuvra3d";
+    const std::string payload(200 * 1024, 'p');
+    ArchiveStorageWriter writer;
+    EXPECT_TRUE(writer.Begin(path.c_str(), true, false));
+    EXPECT_TRUE(writer.BeginBlock(kCompressionNone, 0, 128 * 1024));
+    EXPECT_TRUE(writer.AddData(payload.data(), payload.size()));
+    EXPECT_TRUE(writer.AddNode("CAB-claimed", kArchiveNodeSerializedFile, 0, payload.size()));
+    uint32_t crc = 0;
+    EXPECT_TRUE(writer.End(&crc));
+    std::string bytes;
+    if (FILE* file = std::fopen(path.c_str(), "rb"))
+    {
+        char piece[4096];
+        for (size_t got; (got = std::fread(piece, 1, sizeof piece, file)) > 0;)
+            bytes.append(piece, got);
+        std::fclose(file);
+    }
+    std::remove(path.c_str());
+    // The total size follows the signature, the format version and the two
+    // version texts, big-endian.
+    const size_t at = std::strlen(kArchiveSignature) + 1 + 4 + std::strlen(kArchivePlayerVersion) + 1 +
+                      std::strlen(kArchiveEngineVersion) + 1;
+    EXPECT_GT(bytes.size(), at + 8);
+    for (int i = 0; i < 8 && at + 8 <= bytes.size(); ++i)
+        bytes[at + size_t(i)] = static_cast<char>(totalSize >> (56 - 8 * i));
+    return bytes;
+}
+
+// Regression: without an announced length a bundle's own size field became
+// the download's expected length unchecked (gigabytes for a download of a
+// few hundred kilobytes). A size the transfer could not hold, or one below
+// what already arrived, leaves the length unknown; a fitting one counts.
+TEST_F(WWWTest, ABundlesSizeFieldIsTheExpectedLengthOnlyWhenItCouldBeHeld)
+{
+    const struct
+    {
+        const char* name;
+        uint64_t claimed;
+        bool kept;
+    } cases[] = {
+        {"three GiB", uint64_t{3} << 30, false},
+        {"two to the 62", uint64_t{1} << 62, false},
+        {"below what arrived", 1000, false},
+        {"a few hundred KiB", 300 * 1024, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // A server of its own: a released stall stays released.
+        LoopbackHttpServer stalling;
+        ASSERT_TRUE(stalling.IsListening());
+        HttpResponse response = Answer(BundleClaiming(c.claimed));
+        response.chunked = true;
+        response.chunkSize = 16 * 1024;
+        response.stallAfterBytes = response.body.size() - 1024;
+        stalling.SetResponse("/bundle", response);
+        Download www(stalling.Url("/bundle"));
+        ASSERT_TRUE(WaitFor([&] { return www->GetDataLength() == response.stallAfterBytes; }));
+        ASSERT_NE(www->GetDownloadJob(), nullptr);
+        EXPECT_EQ(www.Platform().GetExpectedLength(), c.kept ? c.claimed : 0u);
+        stalling.ReleaseStalled();
+        www->WaitUntilDone();
+        ASSERT_TRUE(WaitFor([&] { return www->IsDone(); }));
     }
 }
 

@@ -240,6 +240,28 @@ TEST_F(WebRequestTransferTest, ABlockTheHandlerCannotTakeFailsTheTransfer)
     transfer.FinishAndCancel();
 }
 
+// Regression: a body held in memory had no size cap, so one that never
+// ends streamed until cancelled. Past the buffer's largest length the
+// transfer fails with that reason, holding no more than the cap.
+TEST_F(WebRequestTransferTest, ABodyPastTheLargestHeldLengthFailsWithItsReason)
+{
+    HttpResponse endless = Answer(200, "OK", std::string(4 << 20, 'e'));
+    endless.chunked = true;
+    server.SetResponse("/endless", endless);
+    Held<DownloadHandlerBuffer> buffer(uint64_t{1} << 20);
+    WebResponseSink sink;
+    WebRequestTransfer transfer;
+    transfer.Start(server.Url("/endless").c_str(), WebRequestTransfer::kAnnounceCompletion, kWebMethodGet, "",
+                   nullptr, nullptr, buffer.handler, &sink, false);
+    transfer.WaitUntilDone();
+    EXPECT_TRUE(transfer.HasFailed());
+    EXPECT_EQ(transfer.GetErrorText(),
+              "The download is longer than the 1048576 bytes a download held in memory may take.");
+    EXPECT_EQ(sink.status.GetStatusCode(), kWebRequestDownloadRefused);
+    EXPECT_LE(buffer->GetDataLength(), uint64_t{1} << 20);
+    transfer.FinishAndCancel();
+}
+
 TEST_F(WebRequestTransferTest, MethodIndexPicksTheMethodSent)
 {
     struct Case

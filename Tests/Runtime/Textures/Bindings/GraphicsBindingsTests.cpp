@@ -442,19 +442,19 @@ TEST_F(GraphicsBindingsTest, ScriptTexturesAreFilledAndReadBackPixelByPixelAndBl
     EXPECT_TRUE(SameColor(ColorAt(small->GetPixels(), 1), red)) << "the pixels stay";
 }
 
-TEST_F(GraphicsBindingsTest, ABlockOutsideTheMipLevelIsRefusedBeforeAnyArrayIsMade)
+TEST_F(GraphicsBindingsTest, ANegativeOrOverflowingBlockIsRefusedBeforeAnyArrayIsMade)
 {
     NuvraEngine::Texture2D* texture = NuvraEngine::Texture2D::New(8, 4);
     NativeOf<Texture2D>(texture);
     const struct
     {
         int32_t x, y, width, height, mip;
-    } outside[] = {
-        {-1, 0, 1, 1, 0}, {0, 0, -3, 2, 0}, {6, 0, 3, 1, 0},          // left of, negative, past the right
-        {1, 0, 4, 2, 1},  {0, 0, 65536, 65536, 0},                    // past level 1 (4 x 2); a huge product
-        {0, 0, 2147483647, 2, 0},
+    } refused[] = {
+        {-1, 0, 1, 1, 0}, {0, 0, -3, 2, 0},                          // left of, negative
+        {0, 0, 65536, 65536, 0}, {0, 0, 2147483647, 2, 0},          // a product past any array
+        {2147483647, 0, 1, 1, 0},                                   // an end past the integers
     };
-    for (const auto& c : outside)
+    for (const auto& c : refused)
     {
         LogCapture log;
         EXPECT_EQ(texture->GetPixels(c.x, c.y, c.width, c.height, c.mip), nullptr)
@@ -473,6 +473,38 @@ TEST_F(GraphicsBindingsTest, ABlockOutsideTheMipLevelIsRefusedBeforeAnyArrayIsMa
     EXPECT_EQ(raised.m_ClassName, "NuvraException");
     EXPECT_EQ(raised.m_Message, "Texture '' is not readable, the texture memory can not be accessed from scripts. "
                                 "You can make the texture readable in the Texture Import Settings.");
+}
+
+// Regression: a block reaching past the level's edge gave null and the
+// read-pixels message; it gets its whole array, left clear, and the
+// texture's rectangle message.
+TEST_F(GraphicsBindingsTest, ABlockPastTheLevelsEdgeGetsAClearArrayAndTheTexturesMessage)
+{
+    NuvraEngine::Texture2D* texture = NuvraEngine::Texture2D::New(8, 4);
+    NativeOf<Texture2D>(texture);
+    const NuvraEngine::Color red(1.0f, 0.0f, 0.0f, 1.0f);
+    texture->SetPixel(6, 0, red);
+    const struct
+    {
+        int32_t x, y, width, height, mip;
+        const char* message;
+    } crossing[] = {
+        {6, 0, 3, 1, 0, "Texture rectangle is out of bounds (6 + 3 > 8)"},   // past the right
+        {0, 3, 2, 2, 0, "Texture rectangle is out of bounds (3 + 2 > 4)"},   // past the top
+        {1, 0, 4, 2, 1, "Texture rectangle is out of bounds (1 + 4 > 4)"},   // past level 1 (4 x 2)
+        {9, 0, 1, 1, 0, "Texture rectangle is out of bounds (9 + 1 > 8)"},   // wholly outside
+    };
+    for (const auto& c : crossing)
+    {
+        SCOPED_TRACE(c.message);
+        LogCapture log;
+        System::ArrayOf<NuvraEngine::Color>* colors = texture->GetPixels(c.x, c.y, c.width, c.height, c.mip);
+        ASSERT_NE(colors, nullptr);
+        ASSERT_EQ(colors->GetLength(), c.width * c.height);
+        for (int32_t i = 0; i < colors->GetLength(); ++i)
+            EXPECT_TRUE(SameColor(ColorAt(colors, i), NuvraEngine::Color(0.0f, 0.0f, 0.0f, 0.0f))) << i;
+        EXPECT_EQ(Messages(log), std::vector<std::string>{c.message});
+    }
 }
 
 TEST_F(GraphicsBindingsTest, TextureSettingsImagesAndSizesFromScripts)
