@@ -453,6 +453,25 @@ int32_t GameFlowController::GetLaunchConfigValue(int32_t index)
     return (*launchConfig->configValues)[index];
 }
 
+int32_t GameFlowController::GetPresetRank(int32_t character)
+{
+    if (launchMode != kConfiguredLaunch || launchConfig == nullptr)
+        return 0;
+    switch (character)
+    {
+    case 0:
+        return launchConfig->valueA;
+    case 1:
+        return launchConfig->valueB;
+    case 2:
+        return launchConfig->valueC;
+    case 3:
+        return launchConfig->valueD;
+    default:
+        return 0;
+    }
+}
+
 void GameFlowController::add_ScreenSizeChanged(FlowEvent* handler) { ScreenSizeChanged = Combined(ScreenSizeChanged, handler); }
 void GameFlowController::remove_ScreenSizeChanged(FlowEvent* handler) { ScreenSizeChanged = Removed(ScreenSizeChanged, handler); }
 void GameFlowController::add_LanguageChanged(FlowEvent* handler) { LanguageChanged = Combined(LanguageChanged, handler); }

@@ -110,6 +110,9 @@ public:
     static bool IsDebugToggleA();
     static bool IsDebugToggleB();
     int32_t GetLaunchConfigValue(int32_t index);
+    // In launch mode 2, the rank the launch record presets for character
+    // kind 0..3; 0 for any other kind, another launch mode or no record.
+    int32_t GetPresetRank(int32_t character);
 
     // --- Events -------------------------------------------------------------------------
     void add_ScreenSizeChanged(FlowEvent* handler);

@@ -1,7 +1,8 @@
 #pragma once
 // LaunchConfig: the stored record that drives a configured launch (launch
-// mode 2): the difficulty, which characters are playable, four values the
-// flow hands out by index, and two gates. The further fields belong to
+// mode 2): the difficulty, the preset ranks of characters 0..3 (valueA to
+// valueD), which characters are playable, four values the flow hands out
+// by index, and two gates. The further fields belong to
 // other parts of the game.
 
 #include "Platform/Vorpex/ClassRegistration.h"

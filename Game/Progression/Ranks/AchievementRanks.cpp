@@ -48,6 +48,9 @@ DevConsole* LiveConsole()
     return Obj<DevConsole>(console) ? console : nullptr;
 }
 
+// The launch mode whose record presets the ranks.
+constexpr int32_t kConfiguredLaunchMode = 2;
+
 bool SavingProgress()
 {
     DevConsole* console = LiveConsole();
@@ -313,6 +316,10 @@ bool AchievementManager::AddShownPoints(bool extra)
 
 int32_t AchievementManager::GetRank(int32_t character, bool reward)
 {
+    // A configured launch plays with the ranks its record presets.
+    if (GameFlowController* flow = GameFlowController::get_Instance();
+        Obj<GameFlowController>(flow) && flow->launchMode == kConfiguredLaunchMode)
+        return flow->GetPresetRank(character);
     if (!SavingProgress() || character < 0 || character >= kCharacterCount)
         return 0;
     if (!ListsReady())

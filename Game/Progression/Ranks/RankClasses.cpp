@@ -23,9 +23,12 @@ void RegisterRankClasses()
     CharacterFlagReward::VorpexClass();
     EmptyReward::VorpexClass();
     FlowFlagReward::VorpexClass();
+    ItemReward::VorpexClass();
+    AllItemsReward::VorpexClass();
     RankRewardCatalogue::VorpexClass();
     PresentationAnimationRelay::VorpexClass();
     UnscaledTimeMaterialDriver::VorpexClass();
+    ZonePanelScript::VorpexClass();
     PanelTriggerZone::VorpexClass();
     RoomCompletionHelper::VorpexClass();
 }

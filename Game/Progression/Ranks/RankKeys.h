@@ -17,6 +17,8 @@ inline constexpr const char* kSkinKind = "skin";
 inline constexpr const char* kCharacterFlagKind = "characterFlag";
 inline constexpr const char* kEmptyKind = "empty";
 inline constexpr const char* kFlowFlagKind = "flowFlag";
+inline constexpr const char* kItemKind = "item";
+inline constexpr const char* kAllItemsKind = "allItems";
 inline constexpr const char* kTrackLevelKind = "trackLevel";
 
 // Flags a newly unlocked character leaves: (kind name + suffix).

@@ -10,6 +10,8 @@
 #include "Game/Progression/Upgrades/UpgradeCollection.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/World/Pools/ItemDefinition.h"
+#include "Game/World/Pools/ItemPool.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ManagedArray.h"
@@ -237,6 +239,37 @@ void FlowFlagReward::Apply(bool)
     GameFlowController::SetStaticFlag(false);
 }
 
+// --- Items ------------------------------------------------------------------------------
+
+System::String* ItemReward::GetKindText() { return Text(RankKeys::kItemKind); }
+
+RankReward::Names* ItemReward::GetOptionNames()
+{
+    ItemPool* pool = ItemPool::FindInstance();
+    ItemPool::ItemList* items = pool != nullptr ? pool->get_Items() : nullptr;
+    const int32_t count = items != nullptr ? items->GetCount() : 0;
+    Names* names = Nuvra::Vorpex::NewArray<System::String*>(count);
+    for (int32_t i = 0; i < count; ++i)
+        (*names)[i] = (*items)[i] != nullptr ? (*items)[i]->id : nullptr;
+    return names;
+}
+
+void ItemReward::Apply(bool)
+{
+    ItemPool* pool = ItemPool::FindInstance();
+    if (System::String* target = GetTarget(); pool != nullptr && target != nullptr)
+        pool->Unlock(target);
+}
+
+System::String* AllItemsReward::GetKindText() { return Text(RankKeys::kAllItemsKind); }
+RankReward::Names* AllItemsReward::GetOptionNames() { return CharacterKindNames(); }
+
+void AllItemsReward::Apply(bool)
+{
+    if (ItemPool* pool = ItemPool::FindInstance())
+        pool->UnlockAll();
+}
+
 // --- Catalogue ---------------------------------------------------------------------------
 
 RankRewardCatalogue::RewardList* RankRewardCatalogue::GetList(int32_t character)
@@ -307,6 +340,13 @@ VORPEX_BEGIN_CLASS(Game::EmptyReward, "Game", "EmptyReward", NuvraEngine::kGameS
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::FlowFlagReward, "Game", "FlowFlagReward", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::ItemReward, "Game", "ItemReward", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::AllItemsReward, "Game", "AllItemsReward", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
 VORPEX_END_CLASS()
 

@@ -151,6 +151,27 @@ public:
     void Apply(bool newlyReached) override;
 };
 
+// One item of the item pool, unlocked by the rank.
+class ItemReward : public RankReward
+{
+    VORPEX_CLASS(ItemReward, Game::RankReward)
+public:
+    System::String* GetKindText() override;
+    // The ids of the pool's items; none without a pool.
+    Names* GetOptionNames() override;
+    void Apply(bool newlyReached) override;
+};
+
+// Every item of the item pool, unlocked by the rank.
+class AllItemsReward : public RankReward
+{
+    VORPEX_CLASS(AllItemsReward, Game::RankReward)
+public:
+    System::String* GetKindText() override;
+    Names* GetOptionNames() override;
+    void Apply(bool newlyReached) override;
+};
+
 class RankRewardCatalogue : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(RankRewardCatalogue, NuvraEngine::ScriptBehaviour)

@@ -3,6 +3,7 @@
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Core/GameNames.h"
 #include "Game/UI/Manager/UiManager.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -37,7 +38,10 @@ void PanelTriggerZone::OnTriggerEnter(NuvraEngine::Collider* other)
         return;
     if (UiManager* ui = LiveUi())
     {
-        ui->GetOrCreatePanel(NewString(kPanelName));
+        Kite::ToolkitPanel* panel = ui->GetOrCreatePanel(NewString(kPanelName));
+        if (Obj<Kite::ToolkitPanel>(panel))
+            if (ZonePanelScript* script = panel->GetComponent<ZonePanelScript>(); Obj<ZonePanelScript>(script))
+                script->set_Zone(this);
         ui->HideHud(false);
     }
     open = true;
@@ -79,6 +83,13 @@ Nuvra::Vorpex::ManagedEnumerator PanelTriggerZone::SetOpenLater(bool value)
     }
 }
 } // namespace Game
+
+VORPEX_BEGIN_CLASS(Game::ZonePanelScript, "Game", "ZonePanelScript", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_FIELD(zone, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(get_Zone)
+    VORPEX_METHOD(set_Zone)
+VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::PanelTriggerZone, "Game", "PanelTriggerZone", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)

@@ -3,9 +3,12 @@
 // board, say). The player walking in opens the zone's panel and hides the
 // HUD; walking out hides the panel and brings the HUD back. Colliders
 // without the player tag are ignored, and so is a second enter while open.
+// ZonePanelScript: the script on that panel, which learns the zone that
+// opened it (so the panel's own close can reach the zone).
 
 #include "Game/World/Attractor.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
+#include "ScriptingAPI/Component.h"
 
 namespace NuvraEngine
 {
@@ -14,6 +17,18 @@ class Collider;
 
 namespace Game
 {
+class PanelTriggerZone;
+
+class ZonePanelScript : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(ZonePanelScript, NuvraEngine::ScriptBehaviour)
+public:
+    PanelTriggerZone* get_Zone() { return zone; }
+    void set_Zone(PanelTriggerZone* value) { zone = value; }
+
+    PanelTriggerZone* zone;
+};
+
 class PanelTriggerZone : public Attractor
 {
     VORPEX_CLASS(PanelTriggerZone, Game::Attractor)

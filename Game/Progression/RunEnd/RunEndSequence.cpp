@@ -24,6 +24,7 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/UI/Indicators/TargetIndicatorManager.h"
 #include "Game/UI/Manager/UiManager.h"
+#include "Game/UI/Panels/LaterPanels.h"
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -87,6 +88,13 @@ bool DebugOverlayShown()
     return Obj<DebugOverlay>(DebugOverlay::get_Instance()) && DebugOverlay::IsVisible();
 }
 
+// The camera's overlays, which game mode 2 leaves out while its guided
+// sequence runs (the tutorial's mode flag).
+bool OverlaysAllowed(int32_t mode)
+{
+    return mode != 2 || !TutorialController::get_ModeFlag();
+}
+
 void Log(const char* line)
 {
     NuvraEngine::Debug::Log(NewString(line));
@@ -145,12 +153,12 @@ Nuvra::Vorpex::ManagedEnumerator AchievementManager::RunEndSequence(NuvraEngine:
     if (ui != nullptr)
         ui->HideHud(false);
     GameCamera* camera = LiveCamera();
-    if (camera != nullptr && !DebugOverlayShown())
+    if (camera != nullptr && !DebugOverlayShown() && OverlaysAllowed(mode))
         camera->ShowRunEndOverlay(true);
     co_yield ScreenTimeUtil::WaitGameSeconds(kSilenceSeconds);
 
     camera = LiveCamera();
-    if (cameraEffect && camera != nullptr)
+    if (cameraEffect && camera != nullptr && OverlaysAllowed(mode))
         camera->ShowSecondOverlay(true);
     co_yield ScreenTimeUtil::WaitGameSeconds(mode == 0 ? kOverlaySecondsModeZero : kOverlaySeconds);
 

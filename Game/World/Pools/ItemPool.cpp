@@ -206,6 +206,9 @@ VORPEX_BEGIN_CLASS(Game::ItemPool, "Game", "ItemPool", NuvraEngine::kGameScriptI
     VORPEX_METHOD(AddAvailable)
     VORPEX_METHOD(IsAvailable)
     VORPEX_METHOD(get_AllByCategory)
+    VORPEX_METHOD(get_Items)
+    VORPEX_METHOD(Unlock)
+    VORPEX_METHOD(UnlockAll)
     VORPEX_METHOD_EX("PickRandom", static_cast<Game::ItemDefinition* (Game::ItemPool::*)(int32_t)>(&Game::ItemPool::PickRandom),
                      kMethodPublic)
 VORPEX_END_CLASS()

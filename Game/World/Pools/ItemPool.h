@@ -69,6 +69,15 @@ public:
     static bool PickRandom(int32_t character, int32_t& mode);
     // Clear and Init on the live pool.
     static void Refresh();
+    // The live pool, or null without one (the rank rewards ask without
+    // requiring a pool).
+    static ItemPool* FindInstance() { return FindLive(); }
+
+    // --- The rank rewards' forms: an unlocked item is one the draw offers,
+    // so unlocking puts it back into its category's draw.
+    ItemList* get_Items() { return allItems; }
+    void Unlock(System::String* itemId) { MakeAvailableById(itemId); }
+    void UnlockAll() { ResetAvailable(); }
 
     // Serialized, in this order.
     ItemList* featuredItems;

@@ -27,6 +27,7 @@
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Conditions/BehaviourCondition.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Kits/Waypath/WaypathCore.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -118,6 +119,9 @@ void ChaseRoundTheWalls(GameArena& arena)
     PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
     // The scenario moves the player; its own steps would fight that.
     player->set_enabled(false);
+    // The chaser's hits land on the player; the walk is about the chase, so
+    // the player outlives them.
+    DevConsole::get_Instance()->NoDeath = true;
     NuvraEngine::Transform* playerBody = player->get_transform();
     playerBody->set_position(PlayerAt(0.0f));
     LayCourse();

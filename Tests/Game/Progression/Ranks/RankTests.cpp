@@ -7,6 +7,7 @@
 #include "Tests/Game/Progression/ProgressArena.h"
 
 #include "Game/Orchestration/Flow/FlowNames.h"
+#include "Game/Orchestration/Flow/LaunchConfig.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/Ranks/RankReward.h"
 #include "Game/Progression/Run/MarkerBehaviour.h"
@@ -19,10 +20,13 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/Room.h"
 #include "Game/World/Json/JsonObjectNode.h"
+#include "Game/World/Pools/ItemDefinition.h"
+#include "Game/World/Pools/ItemPool.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Tests/Support/Game/PoolFixtures.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/ScriptableObject.h"
@@ -410,6 +414,84 @@ TEST_F(RankTests, CharacterAndSkinRewardsPastTheCharacterKindsDoNothing)
         "0 skins of 2 after set-up: 0",
         "0 skins 0 0 0 0",
         "0 target of option 9: <null>",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// --- Item rewards and preset ranks ------------------------------------------------------------------
+
+std::string Drawable(ItemPool* pool)
+{
+    std::string text;
+    for (int32_t i = 0; i < pool->allItems->GetCount(); ++i)
+        text += std::string(text.empty() ? "" : " ") + Utf8((*pool->allItems)[i]->id) + "=" +
+                std::to_string(pool->IsAvailable((*pool->allItems)[i]));
+    return text + " (category 0 holds " + std::to_string((*pool->availableByCategory)[0]->GetCount()) + ")";
+}
+
+void ItemRewardsAndPresetRanks(GameArena&)
+{
+    ProgressWorld world;
+    AchievementManager* ranks = Ranks({2, 5, 9});
+    ItemReward* item = NuvraEngine::ScriptableObject::CreateInstance<ItemReward>();
+    item->optionIndex = 1;
+    // Before the pool exists: no options and nothing to unlock (no error).
+    item->Apply(true);
+    Trace("no pool: %d options, target %s", item->GetOptionNames()->GetLength(), Utf8(item->GetTarget()).c_str());
+
+    ItemPool* pool = MakeItemPool({{0, "a", 1}, {0, "b", 2}, {1, "c", 3}});
+    Trace("options %d, target %s, kind %s", item->GetOptionNames()->GetLength(), Utf8(item->GetTarget()).c_str(),
+          Utf8(item->GetKindText()).c_str());
+    for (const char* id : {"a", "b", "c"})
+        pool->MarkUsedById(S(id), nullptr);
+    Trace("all used: %s", Drawable(pool).c_str());
+    item->Apply(false);
+    item->Apply(true);
+    Trace("item b unlocked twice: %s", Drawable(pool).c_str());
+    ItemReward* outside = NuvraEngine::ScriptableObject::CreateInstance<ItemReward>();
+    outside->optionIndex = 3;
+    outside->Apply(true);
+    Trace("option 3 of 3: %s", Drawable(pool).c_str());
+    AllItemsReward* every = NuvraEngine::ScriptableObject::CreateInstance<AllItemsReward>();
+    every->Apply(false);
+    Trace("all items (kind %s): %s", Utf8(every->GetKindText()).c_str(), Drawable(pool).c_str());
+
+    // A configured launch plays with its record's preset ranks, whatever
+    // was stored (and even with progress saving off).
+    ranks->SetRank(1, 2);
+    GameFlowController* flow = GameFlowController::get_Instance();
+    LaunchConfig* config = New<LaunchConfig>();
+    config->valueA = 3;
+    config->valueB = 0;
+    config->valueC = 1;
+    config->valueD = 2;
+    flow->launchConfig = config;
+    flow->launchMode = 2;
+    DevConsole::get_Instance()->SaveProgress = false;
+    Trace("preset: %d %d %d %d, shown %d, kind 4: %d", ranks->GetRank(0, true), ranks->GetRank(1, true),
+          ranks->GetRank(2, true), ranks->GetRank(3, true), ranks->GetRank(0, false), ranks->GetRank(4, true));
+    flow->launchConfig = nullptr;
+    Trace("no record: %d", ranks->GetRank(0, true));
+    flow->launchMode = 0;
+    DevConsole::get_Instance()->SaveProgress = true;
+    Trace("launch mode 0: %d %d", ranks->GetRank(0, true), ranks->GetRank(1, true));
+}
+
+TEST_F(RankTests, ItemRewardsPutTheirItemsBackIntoTheDrawAndAConfiguredLaunchPresetsTheRanks)
+{
+    const ArenaRun run = RunRanks(&ItemRewardsAndPresetRanks);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "0 no pool: 0 options, target <null>",
+        "0 options 3, target b, kind item",
+        "0 all used: a=0 b=0 c=0 (category 0 holds 0)",
+        "0 item b unlocked twice: a=0 b=1 c=0 (category 0 holds 1)",
+        "0 option 3 of 3: a=0 b=1 c=0 (category 0 holds 1)",
+        "0 all items (kind allItems): a=1 b=1 c=1 (category 0 holds 2)",
+        "0 preset: 3 0 1 2, shown 3, kind 4: 0",
+        "0 no record: 0",
+        "0 launch mode 0: 0 2",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
