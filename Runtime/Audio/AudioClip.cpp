@@ -82,13 +82,15 @@ private:
 // it later), and its reads then end instead of reaching a freed clip. The
 // mutex is recursive, so a clip released from inside its own reader on the
 // main thread (a pumped output) does not wait for itself.
-void DetachScriptReader(const SoundHandle& handle)
+void DetachScriptReader(const SoundHandle& handle, const SampleClip* clip)
 {
     SoundHandle::Instance* instance = handle.GetInstance();
     if (instance == nullptr || instance->m_Sound == nullptr)
         return;
     ScopedScriptReaderLock lock;
     instance->m_Sound->setUserData(nullptr);
+    if (instance->m_Clip == clip)
+        instance->m_Clip = nullptr;
 }
 
 // Runs `call` with the managed clip and its scripting cache when managed
@@ -330,8 +332,12 @@ bool AudioClip::ReloadSound()
 
 void AudioClip::ReleaseSound()
 {
+    // The sound can outlive its clip (a channel still playing it ends
+    // later, on the audio update), so it keeps no link to a clip gone.
     if (m_Runtime)
-        DetachScriptReader(m_Sound);
+        DetachScriptReader(m_Sound, this);
+    else if (SoundHandle::Instance* instance = m_Sound.GetInstance(); instance != nullptr && instance->m_Clip == this)
+        instance->m_Clip = nullptr;
     m_Sound.Release();
     if (!m_Resource.m_Source.empty() && !IsAudioDisabledNow())
         if (SoundManager* sounds = GetSoundManager())

@@ -885,7 +885,7 @@ struct FaultCase
     const char* m_Reported = nullptr;
 };
 
-class LastingDataFaults : public ::testing::Test
+class LastingDataFaultsRender : public ::testing::Test
 {
 protected:
     // One bundle and one folder of a real run for the whole table.
@@ -951,7 +951,7 @@ bool PrintedPart(const std::vector<std::string>& lines, const char* part)
     return false;
 }
 
-TEST_F(LastingDataFaults, EachFaultLosesNoProgressOverTwoStarts)
+TEST_F(LastingDataFaultsRender, EachFaultLosesNoProgressOverTwoStarts)
 {
     const auto documents = [](const std::string& root) { return root + "/Documents"; };
     const FaultCase cases[] = {
@@ -1052,7 +1052,7 @@ TEST_F(LastingDataFaults, EachFaultLosesNoProgressOverTwoStarts)
 // A full disk: the save cannot be replaced, and the one there stays whole.
 // On a small file system of the test's own where mounting works here, else
 // under a file-size limit that refuses the same writes.
-TEST_F(LastingDataFaults, AFullDiskKeepsThePreviousSaveWhole)
+TEST_F(LastingDataFaultsRender, AFullDiskKeepsThePreviousSaveWhole)
 {
     const std::string root = CopyOfValid("fault-full-disk");
     const std::string documents = root + "/Documents";
@@ -1103,7 +1103,7 @@ TEST_F(LastingDataFaults, AFullDiskKeepsThePreviousSaveWhole)
 
 // Two processes on one application root at once: each write is whole, so
 // the save left behind reads and holds the progress.
-TEST_F(LastingDataFaults, TwoProcessesOnOneRootLeaveAWholeSave)
+TEST_F(LastingDataFaultsRender, TwoProcessesOnOneRootLeaveAWholeSave)
 {
     const std::string root = CopyOfValid("fault-two-processes");
     const std::string game = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER NUVRA_APPLICATION_ROOT='" + root +
