@@ -92,9 +92,12 @@ void EffectSpawner::ManagedConstructor()
 void EffectSpawner::Awake()
 {
     NuvraEngine::Object::DontDestroyOnLoad(get_gameObject());
+    // A reload of the scene that made the persistent spawner brings its
+    // pool again: a normal path (the first run's end, the menu's reload),
+    // so the copy goes with a warning and the first spawner keeps serving.
     if (Obj<EffectSpawner>(Instance) && Instance != this)
     {
-        NuvraEngine::Debug::LogError(
+        NuvraEngine::Debug::LogWarning(
             NewString(("EffectSpawner: a second spawner on \"" + NameOf(get_gameObject()) + "\" was removed").c_str()),
             this);
         NuvraEngine::Object::Destroy(this);

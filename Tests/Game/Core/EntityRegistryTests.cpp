@@ -367,8 +367,8 @@ TEST_F(EntityRegistryTests, TheCameraIsFoundAgainAfterASceneLoadDestroyedIt)
     const ArenaRun run = Run(&CameraAfterSceneLoad);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run)) << ::testing::PrintToString(run.m_Trace);
     // The reloaded arena brings its effect spawner again; the second one removes itself.
-    const std::vector<std::string> log = {"1 error EffectSpawner: a second spawner on \"Effect Pool\" was removed"};
-    EXPECT_EQ(ScenarioLog(run), log);
+    // It goes with a warning, not an error; this log holds errors only.
+    EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
     const std::vector<std::string> expected = {"1 camera 1", "3 old gone 1, found again 1, on the new object 1"};
     EXPECT_EQ(run.m_Trace, expected);
 }

@@ -205,8 +205,8 @@ TEST_F(SingletonTests, ASecondControllerRemovesItselfAndTheFirstKeepsEveryFieldA
     const ArenaRun run = Run(&SecondControllerRemovesItself);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     // The reloaded arena brings its effect spawner again; the second one removes itself.
-    const std::vector<std::string> log = {"1 error EffectSpawner: a second spawner on \"Effect Pool\" was removed"};
-    EXPECT_EQ(ScenarioLog(run), log);
+    // It goes with a warning, not an error; this log holds errors only.
+    EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
     const std::vector<std::string> expected = {
         "4 core alive 1, copy alive 0, instance is first 1",
         // The start-up ran across the load and opened the menu of launch mode 1.

@@ -157,9 +157,9 @@ TEST_F(FlowTitleLoadingTests, ReloadingTheMenuLeavesLaunchModeOneSoLaterReturnsU
     };
     EXPECT_EQ(run.m_Trace, expected);
     // The reloaded main scene brings its effect pool again; the spawner
-    // removes the second one and says so.
-    const std::vector<std::string> log = {"3 error EffectSpawner: a second spawner on \"Effect Pool\" was removed"};
-    EXPECT_EQ(ScenarioLog(run), log);
+    // removes the second one.
+    // It goes with a warning, not an error; this log holds errors only.
+    EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
 }
 } // namespace
 } // namespace Game::Testing
