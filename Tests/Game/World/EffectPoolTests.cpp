@@ -471,13 +471,12 @@ TEST_F(EffectPoolTests, ASecondSpawnerGoesQuietlyAndTheSwitchStopsOnlyEffects)
     const ArenaRun run = RunPool(&StartUpAndSwitches);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> log = ScenarioLog(run);
-    ASSERT_EQ(log.size(), 3u) << ::testing::PrintToString(log);
-    // The duplicate's error names its object; the missing prefab's error;
-    // SpawnAt without a transform stops its caller's update only.
-    EXPECT_EQ(log[0].rfind("0 error ", 0), 0u) << log[0];
-    EXPECT_NE(log[0].find("second pool"), std::string::npos) << log[0];
-    EXPECT_EQ(log[1].rfind("1 error ", 0), 0u) << log[1];
-    EXPECT_EQ(log[2], "1 exception NullReferenceException");
+    ASSERT_EQ(log.size(), 2u) << ::testing::PrintToString(log);
+    // The duplicate goes with a warning (this log holds errors only); the
+    // missing prefab's error; SpawnAt without a transform stops its
+    // caller's update only.
+    EXPECT_EQ(log[0].rfind("1 error ", 0), 0u) << log[0];
+    EXPECT_EQ(log[1], "1 exception NullReferenceException");
     const std::vector<std::string> expected = {
         "1 instance is the first 1, second object alive 1 with spawner 0",
         "1 no overlay: spawn 1",

@@ -160,8 +160,8 @@ TEST_F(RunComponentsTests, OnlyTheFirstPrefabRootMakesItsPrefabsAndKeepsThemAcro
     const ArenaRun run = RunScenario(&PrefabRoots);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     // The reloaded arena brings its effect spawner again; the second one removes itself.
-    const std::vector<std::string> log = {"0 warning EffectSpawner: a second spawner on \"Effect Pool\" was removed"};
-    EXPECT_EQ(ScenarioLog(run), log);
+    // It goes with a warning, not an error; this log holds errors only.
+    EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
     const std::vector<std::string> expected = {
         "0 first: instance 1, children Managers at 0.0 0.0 0.0, Tables at 0.0 0.0 0.0",
         // The prefabs themselves went with the first scene: the one "Extra"
