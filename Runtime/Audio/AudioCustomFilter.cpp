@@ -107,7 +107,14 @@ void AudioCustomFilter::Init()
             m_DSP = nullptr;
         }
         else
-            m_DSP->setBypass(true);
+        {
+            // A unit made again after its source let go of the old one (the
+            // source was disabled) belongs to a script that may still be
+            // running: it starts as the script is, not bypassed for good.
+            // The script's enable and disable switch it from here on.
+            const bool running = m_Behaviour != nullptr && m_Behaviour->IsAddedToManager();
+            m_DSP->setBypass(!running);
+        }
     }
     // The buffers and the scripting cache are made here, on the main
     // thread, so that the mixer thread never makes them.

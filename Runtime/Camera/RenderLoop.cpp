@@ -77,8 +77,8 @@ void BuildRenderObjectQueues(RenderLoop& loop, const CullResults& results)
         const Vector3f centre = visible.m_WorldAABB.m_Center;
         const float viewZ = view.Get(2, 0) * centre.x + view.Get(2, 1) * centre.y + view.Get(2, 2) * centre.z +
                             view.Get(2, 3);
-        // Particle renderers bring their own sorting fudge; no renderer here has one.
-        const float distance = loop.m_SortByViewDepth ? viewZ : -SqrMagnitude(loop.m_CameraPosition - centre);
+        const float distance = (loop.m_SortByViewDepth ? viewZ : -SqrMagnitude(loop.m_CameraPosition - centre)) -
+                               renderer.GetSortingFudge();
         const bool mirrored = (visible.m_TransformType & kTransformScaleOddNegative) != 0;
         const uint32_t lightmaps =
             uint32_t(renderer.GetLightmapIndex()) | (uint32_t(renderer.GetRealtimeLightmapIndex()) << 16);

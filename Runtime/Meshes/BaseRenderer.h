@@ -103,6 +103,8 @@ public:
     virtual int32_t GetSubsetIndex(int32_t index) const { return index; }
     virtual int32_t GetStaticBatchMeshID() const { return 0; }
     virtual int32_t GetMeshRuntimeID() const { return 0; }
+    // Taken off the render loop's sort distance (particle renderers set their own).
+    virtual float GetSortingFudge() const { return 0.0f; }
     virtual void UpdateTransformInfo() = 0;
     // The renderer scene moved the renderer's node to handle.
     virtual void SetSceneHandle(int32_t handle) = 0;

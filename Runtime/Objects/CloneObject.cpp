@@ -280,11 +280,11 @@ int32_t RemapFunctorTempRemapTable::GenerateInstanceID(int32_t instanceID, uint3
 // ---------------------------------------------------------------------------
 // The phases
 
-bool CollectAndProduceClonedIsland(Object& source, TempRemapTable& context)
+bool CollectAndProduceClonedIsland(Object& source, TempRemapTable& context, bool alone)
 {
     context.Reserve(TempRemapTable::kReservedPairs);
-    GameObject* gameObject = dynamic_pptr_cast<GameObject>(&source);
-    if (gameObject == nullptr)
+    GameObject* gameObject = alone ? nullptr : dynamic_pptr_cast<GameObject>(&source);
+    if (gameObject == nullptr && !alone)
     {
         if (auto* component = dynamic_pptr_cast<Component>(&source))
             gameObject = component->GetGameObjectPtr();
@@ -313,7 +313,7 @@ bool CollectAndProduceClonedIsland(Object& source, TempRemapTable& context)
     return true;
 }
 
-Object* CloneObjectImpl(Object& source, TempRemapTable& context)
+Object* CloneObjectImpl(Object& source, TempRemapTable& context, bool alone)
 {
     assert(IsMainThread());
     context.Clear();
@@ -323,7 +323,7 @@ Object* CloneObjectImpl(Object& source, TempRemapTable& context)
         ErrorString("Cloning failed: the object has no instance ID.");
         return nullptr;
     }
-    if (!CollectAndProduceClonedIsland(source, context))
+    if (!CollectAndProduceClonedIsland(source, context, alone))
         return nullptr;
     if (Object* failed = CopyClonedFields(context))
     {
@@ -336,14 +336,27 @@ Object* CloneObjectImpl(Object& source, TempRemapTable& context)
     return FindInObjectIDMap(context.FindClone(source.GetInstanceID()));
 }
 
-Object* CloneObject(Object& source)
+namespace
+{
+Object* CloneRenamedAndAwake(Object& source, bool alone)
 {
     TempRemapTable context;
-    Object* copy = CloneObjectImpl(source, context);
+    Object* copy = CloneObjectImpl(source, context, alone);
     if (copy == nullptr)
         return nullptr;
     AppendCloneSuffix(*copy);
     return AwakeAndFindCopy(copy->GetInstanceID(), context);
+}
+} // namespace
+
+Object* CloneObject(Object& source)
+{
+    return CloneRenamedAndAwake(source, false);
+}
+
+Object* CloneObjectAlone(Object& source)
+{
+    return CloneRenamedAndAwake(source, true);
 }
 
 Object* CloneObject(Object& source, const Vector3f& position, const Quaternionf& rotation)

@@ -83,6 +83,10 @@ private:
 // transform keeps the source's local values and has no father. Null when
 // the set could not be copied, or when an awake hook destroyed the copy.
 Object* CloneObject(Object& source);
+// The copy of source alone, awakened, renamed as above: a component is
+// copied without its game object (the copy has none), as an asset that
+// merely sits on an object is copied.
+Object* CloneObjectAlone(Object& source);
 // As above, with the copy's transform placed at the world position and rotation.
 Object* CloneObject(Object& source, const Vector3f& position, const Quaternionf& rotation);
 // The placed copy, renamed but not yet awakened; the caller owns the context
@@ -94,9 +98,10 @@ Object* CloneObjectWithContext(Object& source, const Vector3f& position, const Q
 void AwakeAndActivateClonedObjects(TempRemapTable& context);
 
 // The three copying phases; the copy of source, or null (context empty then).
-Object* CloneObjectImpl(Object& source, TempRemapTable& context);
+// alone: only source itself, never its game object and the rest of it.
+Object* CloneObjectImpl(Object& source, TempRemapTable& context, bool alone = false);
 // Phase 1: produces the empty copies and links the copied hierarchy. False
 // when some object of the set cannot be produced; whatever was made is
 // destroyed again and the context is empty then.
-bool CollectAndProduceClonedIsland(Object& source, TempRemapTable& context);
+bool CollectAndProduceClonedIsland(Object& source, TempRemapTable& context, bool alone = false);
 } // namespace Nuvra

@@ -103,10 +103,12 @@ float MinMaxCurve::EvaluateFirstKeys(float r) const
 
 float MinMaxCurve::EvaluateCurves(float t, float r)
 {
-    const float upper = scalar * EvaluateAnimationCurve(maxCurve, t);
+    // Update jobs of several systems, and render jobs of several cameras,
+    // may read one curve at once: the uncached evaluation writes nothing.
+    const float upper = scalar * maxCurve.EvaluateWithoutCache(t);
     if (minMaxState == kMinMaxCurve)
         return upper;
-    return Lerp(scalar * EvaluateAnimationCurve(minCurve, t), upper, r);
+    return Lerp(scalar * minCurve.EvaluateWithoutCache(t), upper, r);
 }
 
 float MinMaxCurve::EvaluateStart(float t, float r)

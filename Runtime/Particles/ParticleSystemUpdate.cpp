@@ -503,6 +503,7 @@ void ParticleSystem::QueueEmissionBatch(size_t spreadCount, size_t count, float 
     batch.spacing = state.emissionInterval * step;
     batch.count = static_cast<int32_t>(limit - total);
     batch.spreadCount = static_cast<int32_t>(spreadCount);
+    batch.randomSeed = GetInitialModule().random.Get();
     state.emissionBatches.push_back(batch);
 }
 
@@ -537,7 +538,7 @@ void ParticleSystem::RebuildFromBatches(ParticleStorage& storage)
         {
             Matrix4x4f identity;
             identity.SetIdentity();
-            m_ShapeModule.PlaceNewParticles(settings, state, storage, identity, before);
+            m_ShapeModule.PlaceFromParticleSeeds(settings, state, storage, identity, before);
         }
         const float t = batch.time / settings.lengthInSec;
         for (size_t j = 0; j < appended; ++j)

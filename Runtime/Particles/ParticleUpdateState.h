@@ -68,7 +68,9 @@ struct WindSourceSnapshot
 
 // Particles born together over a step: particle k of n has age
 // ageOffset + (k + indexOffset) × spacing for k below spreadCount, else
-// ageOffset.
+// ageOffset. The batch is rebuilt from scratch every frame, so its start
+// values come from randomSeed (one module draw when it was queued), never
+// from the module's running generator: each particle keeps its values.
 struct EmissionBatch
 {
     float time = 0.0f;
@@ -77,6 +79,7 @@ struct EmissionBatch
     float spacing = 0.0f;
     int32_t count = 0;
     int32_t spreadCount = 0;
+    uint32_t randomSeed = 0;
 };
 
 struct ParticleUpdateState

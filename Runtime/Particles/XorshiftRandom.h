@@ -77,6 +77,8 @@ enum ParticleStreamOffset : int32_t
     kStreamTextureSheetFrame = 326370691,
     kStreamTextureSheetRow = -1353703356,
     kStreamMeshChoice = -1135456673,
+    // Closed-form rebuilds only: the shape placement of a batch particle.
+    kStreamShapePlacement = 1172624719,
 };
 
 // A fresh generator for one particle and one use (32-bit wrap-around sum).

@@ -38,11 +38,11 @@ BlendTreeNodeConstant& BlendTreeBuilder::Next()
     return *m_Nodes.back();
 }
 
-BlendTreeNodeConstant& BlendTreeBuilder::Leaf(uint32_t clip, float duration)
+BlendTreeNodeConstant& BlendTreeBuilder::Leaf(uint32_t clip, float timeFactor)
 {
     BlendTreeNodeConstant& node = Next();
     node.m_ClipID = clip;
-    node.m_Duration = duration;
+    node.m_Duration = timeFactor;
     return node;
 }
 

@@ -32,7 +32,9 @@ public:
     explicit BlendTreeBuilder(memory::Allocator& allocator) : m_Allocator(allocator) {}
 
     // Each call appends the next node and answers it.
-    BlendTreeNodeConstant& Leaf(uint32_t clip, float duration = 1.0f);
+    // timeFactor scales the clip's length in the state's duration (and
+    // divides its speed); 1 plays the clip as it is, whatever its length.
+    BlendTreeNodeConstant& Leaf(uint32_t clip, float timeFactor = 1.0f);
     BlendTreeNodeConstant& Node1D(uint32_t parameter, const std::vector<uint32_t>& children,
                                           const std::vector<float>& thresholds);
     // Types 1 to 3. Magnitudes, pair vectors and factors are derived from

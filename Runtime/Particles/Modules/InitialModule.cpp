@@ -32,12 +32,12 @@ struct StartDraws
     uint32_t rotationDraw;
 };
 
-StartDraws DrawStartValues(InitialModule& module, float t)
+StartDraws DrawStartValues(InitialModule& module, XorshiftRandom& random, float t)
 {
-    const uint32_t d1 = module.random.Get();
-    const uint32_t d2 = module.random.Get();
-    const uint32_t d3 = module.random.Get();
-    const uint32_t d4 = module.random.Get();
+    const uint32_t d1 = random.Get();
+    const uint32_t d2 = random.Get();
+    const uint32_t d3 = random.Get();
+    const uint32_t d4 = random.Get();
     StartDraws draws;
     draws.color = module.startColor.EvaluateColor32(t, XorshiftRandom::ToColorWeight(d1));
     const float size = module.startSize.EvaluateStart(t, XorshiftRandom::ToUnit(d2));
@@ -49,11 +49,11 @@ StartDraws DrawStartValues(InitialModule& module, float t)
 
 // The values of step 3 that do not depend on the path (sign, rotations,
 // place, optional channels).
-void FillStartedParticle(InitialModule& module, const ParticleUpdateState& state, ParticleStorage& particles,
-                         size_t i, const StartDraws& draws, float t, const Vector3f& position,
-                         const Vector3f& direction)
+void FillStartedParticle(InitialModule& module, XorshiftRandom& random, const ParticleUpdateState& state,
+                         ParticleStorage& particles, size_t i, const StartDraws& draws, float t,
+                         const Vector3f& position, const Vector3f& direction)
 {
-    const uint32_t seed = module.random.Get();
+    const uint32_t seed = random.Get();
     particles.randomSeed[i] = seed;
     const float sign = ParticleStreamUnit(seed, kStreamRotationSign) > module.randomizeRotationDirection ? 1.0f : -1.0f;
     const float rotationWeight = XorshiftRandom::ToUnit(draws.rotationDraw);
@@ -149,11 +149,11 @@ void InitialModule::StartParticles(const ParticleSystemSettings& settings, const
     const Vector3f position = emitter.GetPosition();
     for (size_t i = first; i < particles.GetCount(); ++i)
     {
-        const StartDraws draws = DrawStartValues(*this, t);
+        const StartDraws draws = DrawStartValues(*this, random, t);
         particles.invStartLifetime[i] = draws.lifetime > kMinLifetime ? 1.0f / draws.lifetime
                                                                        : kInverseLifetimeOfTinyLifetime;
         particles.age[i] = 0.0f;
-        FillStartedParticle(*this, state, particles, i, draws, t, position, direction);
+        FillStartedParticle(*this, random, state, particles, i, draws, t, position, direction);
     }
 }
 
@@ -178,7 +178,11 @@ void InitialModule::StartBatch(const ParticleSystemSettings& settings, const Par
         const float age = static_cast<int64_t>(k) < batch.spreadCount
                               ? batch.ageOffset + (static_cast<float>(k) + batch.indexOffset) * batch.spacing
                               : batch.ageOffset;
-        StartDraws draws = DrawStartValues(*this, t);
+        // The batch is rebuilt every frame: particle k's draws come from its
+        // own generator, so they stay the same however many of its
+        // neighbours have died since.
+        XorshiftRandom particleRandom(batch.randomSeed + static_cast<uint32_t>(k));
+        StartDraws draws = DrawStartValues(*this, particleRandom, t);
         const float lifetime = draws.lifetime > 0.0f ? draws.lifetime : 0.0f;
         const float remaining = lifetime - age;
         if (!(remaining > 0.0f))
@@ -187,7 +191,7 @@ void InitialModule::StartBatch(const ParticleSystemSettings& settings, const Par
         particles.Resize(i + 1);
         particles.age[i] = (1.0f - remaining / lifetime) * 100.0f;
         particles.invStartLifetime[i] = 1.0f / lifetime;
-        FillStartedParticle(*this, state, particles, i, draws, t, position, direction);
+        FillStartedParticle(*this, particleRandom, state, particles, i, draws, t, position, direction);
         if (outBatchIndex != nullptr)
             outBatchIndex->push_back(static_cast<uint32_t>(k));
     }

@@ -51,7 +51,10 @@ public:
     void StartParticles(const ParticleSystemSettings& settings, const ParticleUpdateState& state,
                         ParticleStorage& particles, const Matrix4x4f& emitter, size_t first, float time);
     // Appends the batch's particles that are still alive, started as above
-    // with their age inside the batch. When outBatchIndex is given it
+    // with their age inside the batch. Particle k draws from a generator
+    // seeded with the batch's seed + k, so a rebuild gives it the same start
+    // values every frame; the module's generator is left alone. When
+    // outBatchIndex is given it
     // receives, per appended particle, its index k within the batch.
     void StartBatch(const ParticleSystemSettings& settings, const ParticleUpdateState& state,
                     ParticleStorage& particles, const EmissionBatch& batch,

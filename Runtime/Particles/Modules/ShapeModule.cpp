@@ -163,9 +163,23 @@ template <class TransferFunction> void ShapeModule::Transfer(TransferFunction& t
 
 NUVRA_INSTANTIATE_STRUCT_TRANSFER(ShapeModule)
 
-void ShapeModule::PlaceNewParticles(const ParticleSystemSettings&, const ParticleUpdateState& state,
-                                    ParticleStorage& particles, const Matrix4x4f& emission, size_t first)
+void ShapeModule::PlaceFromParticleSeeds(const ParticleSystemSettings& settings, const ParticleUpdateState& state,
+                                         ParticleStorage& particles, const Matrix4x4f& emission, size_t first)
 {
+    const XorshiftRandom running = random;
+    for (size_t i = first; i < particles.GetCount(); ++i)
+    {
+        random = ParticleRandomStream(particles.randomSeed[i], kStreamShapePlacement);
+        PlaceNewParticles(settings, state, particles, emission, i, i + 1);
+    }
+    random = running;
+}
+
+void ShapeModule::PlaceNewParticles(const ParticleSystemSettings&, const ParticleUpdateState& state,
+                                    ParticleStorage& particles, const Matrix4x4f& emission, size_t first,
+                                    size_t end)
+{
+    end = std::min(end, particles.GetCount());
     const float alpha = angle / 360.0f * 2.0f * kPi;
     const float s = std::sin(alpha);
     const float c = std::cos(alpha);
@@ -173,7 +187,7 @@ void ShapeModule::PlaceNewParticles(const ParticleSystemSettings&, const Particl
     const float R = radius;
     const float L = length;
     const Vector3f half(boxX * 0.5f, boxY * 0.5f, boxZ * 0.5f);
-    for (size_t i = first; i < particles.GetCount(); ++i)
+    for (size_t i = first; i < end; ++i)
     {
         Vector3f p;
         Vector3f d;

@@ -109,7 +109,14 @@ public:
     // mesh types leave the particles as the initial module made them until
     // a mesh can be sampled.
     void PlaceNewParticles(const ParticleSystemSettings& settings, const ParticleUpdateState& state,
-                           ParticleStorage& particles, const Matrix4x4f& emission, size_t first);
+                           ParticleStorage& particles, const Matrix4x4f& emission, size_t first,
+                           size_t end = SIZE_MAX);
+    // The same for particles rebuilt every frame (closed-form batches): each
+    // draws from a generator of its own random seed, so its place and
+    // direction stay where they were first drawn. The module's generator is
+    // left as it was.
+    void PlaceFromParticleSeeds(const ParticleSystemSettings& settings, const ParticleUpdateState& state,
+                                ParticleStorage& particles, const Matrix4x4f& emission, size_t first);
     // A box holding every start point and every point reachable along a
     // shape direction within travel (t0, t1): the distances a particle can
     // cover at the slowest and fastest start speed.

@@ -15,7 +15,7 @@ constexpr float kAgeToUnit = 0.01f;
 float SizeFactor(MinMaxCurve& curve, float t, float u)
 {
     if (curve.minMaxState == kMinMaxTwoScalars && !curve.hasTwoSegmentForm)
-        return curve.scalar * EvaluateAnimationCurve(curve.maxCurve, t);
+        return curve.scalar * curve.maxCurve.EvaluateWithoutCache(t); // read-only: jobs share curves
     return curve.Evaluate(t, u);
 }
 

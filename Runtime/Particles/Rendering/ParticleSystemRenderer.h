@@ -109,7 +109,7 @@ public:
                         bool dynamicBatching, bool staticBatching) override;
     // Draws a run of particle renderers whose geometry is prepared.
     static void RenderMultiple(ParticleSystemRenderer* const* renderers, size_t count, uint32_t channelMask);
-    float GetSortingFudge() const { return m_Settings.m_SortingFudge; }
+    float GetSortingFudge() const override { return m_Settings.m_SortingFudge; }
 
     // The camera's prepare step for its visible particle renderers.
     static void PrepareGeometry(BaseRenderer* const* renderers, int count, Camera& camera);

@@ -124,10 +124,12 @@ AnimatorController* AnimatedCharacterParts::MakeController()
     const uint32_t attack = uint32_t(AnimatorStringToHash("Attack"));
     BlendTreeBuilder locomotion(blob);
     locomotion.Node1D(speed, {1, 2}, {0.0f, 1.0f});
-    locomotion.Leaf(0, m_IdleRecipe.m_Length);
-    locomotion.Leaf(1, kRunClip.m_Length);
+    // Leaves play their clips as they are: a leaf's factor scales the
+    // clip's length, it is not the length (which squared it).
+    locomotion.Leaf(0);
+    locomotion.Leaf(1);
     BlendTreeBuilder strike(blob);
-    strike.Leaf(2, kAttackClip.m_Length);
+    strike.Leaf(2);
     StateMachineBuilder machine(blob);
     machine.State(uint32_t(AnimatorStringToHash("Locomotion")), {locomotion.Build()});
     machine.State(uint32_t(AnimatorStringToHash("Attack")), {strike.Build()});

@@ -160,7 +160,8 @@ TEST_F(AnimatorInTheLoop, ParametersDriveTheStatesAndEveryFramesPose)
     }
     // One attack, played to its end once, and the trigger was consumed by it.
     EXPECT_EQ(attackEntries, 1);
-    ASSERT_GT(attackLength, 0.0f);
+    // Regression: the single-leaf state of a 0.5 s clip reported 0.25.
+    EXPECT_FLOAT_EQ(attackLength, kAttackClip.m_Length);
     EXPECT_EQ(attackFrames, int(std::lround(attackLength / dt)));
     bool trigger = true;
     EXPECT_EQ(m_Animator->GetBool(kAttack, trigger), kParameterDone);

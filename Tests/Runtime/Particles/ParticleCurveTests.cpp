@@ -1,13 +1,18 @@
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/MinMaxGradient.h"
+#include "Runtime/Particles/Modules/SizeModules.h"
+#include "Runtime/Particles/ParticleStorage.h"
 #include "Runtime/Serialize/SwappedBinaryStreamReader.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace Nuvra
 {
@@ -317,6 +322,50 @@ TEST(ColorRGBA32, ByteSwappedReadKeepsTheChannels)
     EXPECT_EQ(read, ColorRGBA32(1, 2, 3, 4));
     ASSERT_TRUE(ReadFromBytes<BinaryStreamReader>(bytes, read));
     EXPECT_EQ(read, ColorRGBA32(1, 2, 3, 4));
+}
+
+// Regression: evaluating a general curve wrote its segment cache, so the
+// update jobs of systems that share a size module raced on it (the
+// thread-sanitizer run catches the write; any run catches a torn value).
+TEST(MinMaxCurve, SystemsSharingOneCurveReadItFromSeveralJobsAtOnce)
+{
+    SizeModule shared;
+    shared.enabled = true;
+    // Four keys: no two-segment form, so every particle goes through the keys.
+    shared.curve = MakeMinMax(kMinMaxCurve, 2.0f,
+                              MakeCurve({{0.0f, 0.0f, 0.0f, 3.0f}, {0.3f, 1.0f}, {0.6f, 0.2f}, {1.0f, 1.5f}}),
+                              MakeCurve({}));
+    ASSERT_FALSE(shared.curve.hasTwoSegmentForm);
+
+    constexpr size_t kParticles = 4096;
+    constexpr int kSystems = 4;
+    // Each system's particles sit at their own ages, so the jobs keep
+    // moving the cache between segments.
+    ParticleStorage particles[kSystems];
+    std::vector<float> expected[kSystems];
+    for (int s = 0; s < kSystems; ++s)
+    {
+        particles[s].Resize(kParticles);
+        for (size_t i = 0; i < kParticles; ++i)
+        {
+            particles[s].age[i] = static_cast<float>((i * 37 + static_cast<size_t>(s) * 11) % 100);
+            particles[s].randomSeed[i] = static_cast<uint32_t>(i);
+        }
+        expected[s].assign(kParticles, 1.0f);
+        shared.MultiplySizes(particles[s], expected[s].data(), 0, kParticles); // one job alone
+    }
+
+    std::vector<float> sizes[kSystems];
+    std::vector<std::thread> jobs;
+    for (int s = 0; s < kSystems; ++s)
+    {
+        sizes[s].assign(kParticles, 1.0f);
+        jobs.emplace_back([&, s] { shared.MultiplySizes(particles[s], sizes[s].data(), 0, kParticles); });
+    }
+    for (std::thread& job : jobs)
+        job.join();
+    for (int s = 0; s < kSystems; ++s)
+        EXPECT_EQ(sizes[s], expected[s]) << "system " << s;
 }
 } // namespace
 } // namespace Nuvra

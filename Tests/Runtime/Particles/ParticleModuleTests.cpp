@@ -102,31 +102,42 @@ TEST(InitialModule, StartValuesPlaceAtTheEmitterAndAZeroAxisGivesNoVelocity)
     EXPECT_EQ(particles.velocity[1], Vector3f());
 }
 
-TEST(InitialModule, ABatchOlderThanItsLifetimeAppendsNothingButSpendsFourDrawsEach)
+TEST(InitialModule, ABatchDrawsFromItsOwnSeedSoEveryRebuildGivesTheSameParticles)
 {
     InitialModule initial;
     initial.startLifetime.SetScalar(1.0f);
+    initial.startSize.minMaxState = kMinMaxTwoScalars;
+    initial.startSize.minCurve.AddKey(AnimationCurve::Keyframe(0.0f, 0.1f));
+    initial.startSize.maxCurve.AddKey(AnimationCurve::Keyframe(0.0f, 2.0f));
+    initial.startSize.SetScalar(1.0f);
     ParticleSystemSettings settings;
     ParticleUpdateState state;
     ParticleStorage particles;
     EmissionBatch batch;
+    batch.randomSeed = 1234;
     batch.ageOffset = 1.0f; // exactly the lifetime: no life left
     batch.count = 6;
     const XorshiftRandom before = initial.random;
     initial.StartBatch(settings, state, particles, batch);
     EXPECT_EQ(particles.GetCount(), 0u);
-    XorshiftRandom expected = before;
-    for (int i = 0; i < 6 * 4; ++i)
-        expected.Get();
-    EXPECT_EQ(initial.random.w, expected.w);
-    EXPECT_EQ(initial.random.x, expected.x);
+    EXPECT_EQ(initial.random.w, before.w) << "a batch leaves the module's generator alone";
+    EXPECT_EQ(initial.random.x, before.x);
 
-    // Half a life left: the particle starts half way through it.
+    // Half a life left: the particles start half way through it, and a
+    // second start of the same batch (the next frame's rebuild) gives the
+    // same seeds and sizes.
     batch.ageOffset = 0.5f;
-    batch.count = 1;
+    batch.count = 3;
     initial.StartBatch(settings, state, particles, batch);
-    ASSERT_EQ(particles.GetCount(), 1u);
+    initial.StartBatch(settings, state, particles, batch);
+    ASSERT_EQ(particles.GetCount(), 6u);
     EXPECT_FLOAT_EQ(particles.age[0], 50.0f);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(particles.randomSeed[i], particles.randomSeed[i + 3]) << i;
+        EXPECT_EQ(particles.size[i], particles.size[i + 3]) << i;
+    }
+    EXPECT_NE(particles.randomSeed[0], particles.randomSeed[1]);
 }
 
 TEST(InitialModule, GravityAsksPhysicsOnlyForANonZeroModifier)

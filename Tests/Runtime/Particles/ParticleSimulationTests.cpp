@@ -5,6 +5,7 @@
 
 #include "Runtime/Particles/Modules/EmissionModule.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
+#include "Runtime/Particles/Modules/ShapeModule.h"
 #include "Runtime/Particles/ParticleSystemSettings.h"
 #include "Runtime/Particles/ParticleUpdateState.h"
 #include "Tests/Runtime/Particles/ParticleTestSupport.h"
@@ -197,6 +198,47 @@ TEST_F(ParticleSystemTest, ClosedFormAndSteppedPathsAgreeOnPositions)
     ASSERT_GT(a.size(), 10u);
     for (size_t i = 0; i < a.size(); ++i)
         EXPECT_NEAR(a[i], b[i], 1e-4f) << i;
+}
+
+// Regression: the closed-form path rebuilds its particles every frame and
+// drew their start values, shape place and direction afresh each time, so
+// they jumped about. A particle keeps its seed, size and course.
+TEST_F(ParticleSystemTest, ClosedFormParticlesKeepTheirStartValuesFromFrameToFrame)
+{
+    ParticleSystem& system = Configure(MakeSystem("Stream"), 30.0f, 5.0f);
+    InitialModule& initial = system.GetInitialModule();
+    initial.startSize.minMaxState = kMinMaxTwoScalars;
+    initial.startSize.minCurve.AddKey(AnimationCurve::Keyframe(0.0f, 0.1f));
+    initial.startSize.maxCurve.AddKey(AnimationCurve::Keyframe(0.0f, 2.0f));
+    initial.startSize.SetScalar(1.0f);
+    ShapeModule& shape = system.GetShapeModule();
+    shape.enabled = true;
+    shape.type = kShapeSphere;
+    shape.ResetRandom(system.GetSettings());
+    ASSERT_TRUE(system.SupportsProceduralMode());
+
+    const float dt = 1.0f / 30.0f;
+    for (int frame = 0; frame < 5; ++frame)
+        system.UpdateNow(false, true, 0, dt);
+    const ParticleStorage& particles = system.GetParticles();
+    const size_t n = particles.GetCount();
+    ASSERT_GT(n, 3u);
+    const std::vector<uint32_t> seeds(particles.randomSeed.begin(), particles.randomSeed.begin() + n);
+    const std::vector<float> sizes(particles.size.begin(), particles.size.begin() + n);
+    const std::vector<Vector3f> positions(particles.position.begin(), particles.position.begin() + n);
+    const std::vector<Vector3f> velocities(particles.velocity.begin(), particles.velocity.begin() + n);
+
+    // Batches stay in order and none has died: the first n particles are
+    // the same ones, one frame further along their straight course.
+    system.UpdateNow(false, true, 0, dt);
+    ASSERT_GT(particles.GetCount(), n);
+    for (size_t i = 0; i < n; ++i)
+    {
+        EXPECT_EQ(particles.randomSeed[i], seeds[i]) << i;
+        EXPECT_EQ(particles.size[i], sizes[i]) << i;
+        EXPECT_LT(Magnitude(particles.velocity[i] - velocities[i]), 1e-5f) << i;
+        EXPECT_LT(Magnitude(particles.position[i] - (positions[i] + velocities[i] * dt)), 1e-4f) << i;
+    }
 }
 
 TEST_F(ParticleSystemTest, SpeedZeroLeavesTheBoundsAsTheyWere)

@@ -444,7 +444,10 @@ void AnimatorControllerPlayable::CreateBehaviours(Object* player)
         ScriptBehaviour* behaviour = entry;
         if (behaviour != nullptr && !IsShared(*behaviour))
         {
-            Object* clone = CloneObject(*behaviour);
+            // The behaviour alone: were it a component of an object whose
+            // animator plays this controller, copying that object would make
+            // another animator that clones the behaviour again, without end.
+            Object* clone = CloneObjectAlone(*behaviour);
             auto* script = dynamic_cast<ScriptBehaviour*>(clone);
             if (clone != nullptr)
                 clone->SetHideFlags(kClonedBehaviourHideFlags);

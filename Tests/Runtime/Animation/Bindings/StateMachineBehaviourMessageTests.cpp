@@ -6,6 +6,7 @@
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorStateInfo.h"
 #include "Runtime/Animation/AnimatorStringHash.h"
@@ -309,6 +310,28 @@ TEST_F(StateMachineBehaviourMessages, SharedBehavioursServeInPlaceAndUnsharedOne
     EXPECT_EQ(FindInObjectIDMap(cloneID), nullptr);
     EXPECT_NE(FindInObjectIDMap(shared->GetInstanceID()), nullptr) << "a shared behaviour is never destroyed";
     EXPECT_NE(FindInObjectIDMap(unshared->GetInstanceID()), nullptr);
+}
+
+// Regression: the clone copied the behaviour's whole game object; with an
+// animator of the same controller on it, each copy's animator cloned the
+// behaviour again until the stack overflowed.
+TEST_F(StateMachineBehaviourMessages, ABehaviourOnTheAnimatorsOwnObjectIsClonedAloneOnce)
+{
+    ScriptBehaviour* behaviour = Behaviour(HookRecorder::VorpexClass(), 'o');
+    EngineString error;
+    auto* animator =
+        static_cast<Nuvra::Animator*>(m_GameObject->AddComponent(ClassIDs::Animator, nullptr, &error));
+    ASSERT_NE(animator, nullptr) << error.c_str();
+    animator->SetController(m_Controller);
+    const int components = m_GameObject->GetComponentCount();
+
+    Play();
+    ScriptBehaviour* clone = Running(0);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_NE(clone, behaviour);
+    EXPECT_EQ(clone->GetGameObjectPtr(), nullptr) << "the behaviour is copied without its object";
+    EXPECT_EQ(m_GameObject->GetComponentCount(), components);
+    EXPECT_EQ(InstanceOf<HookRecorder>(clone)->name, 'o');
 }
 
 TEST_F(StateMachineBehaviourMessages, MessagesReachTheStateAndLayerTheyAreFor)

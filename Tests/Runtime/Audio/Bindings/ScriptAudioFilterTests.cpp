@@ -199,7 +199,9 @@ TEST_F(ScriptAudioFilterTest, WithAudioDisabledNoDSPIsMade)
     EXPECT_EQ(filter.m_Domain, nullptr);
 }
 
-TEST_F(ScriptAudioFilterTest, ADisabledSourceReleasesTheDSPWhichComesBackBypassed)
+// Regression: the unit made again after its source was disabled came back
+// bypassed under a script that was still running, and the effect was lost.
+TEST_F(ScriptAudioFilterTest, ADisabledSourceReleasesTheDSPWhichComesBackAsItsScriptIs)
 {
     AudioSource& source = AddSource(&MakeClip(4800, 0.5f));
     ScriptBehaviour* script = AddScript(HalvingFilter::VorpexClass());
@@ -210,8 +212,15 @@ TEST_F(ScriptAudioFilterTest, ADisabledSourceReleasesTheDSPWhichComesBackBypasse
     source.SetEnabled(false);
     EXPECT_EQ(filter->GetDSP(), nullptr);
     ASSERT_NE(filter->GetOrCreateDSP(), nullptr);
-    EXPECT_TRUE(Bypassed(*filter));
+    EXPECT_FALSE(Bypassed(*filter)) << "the script still runs";
     script->SetEnabled(false);
+    EXPECT_TRUE(Bypassed(*filter));
+
+    // Made again under a disabled script: bypassed until the script runs.
+    source.SetEnabled(true);
+    source.SetEnabled(false);
+    ASSERT_NE(filter->GetOrCreateDSP(), nullptr);
+    EXPECT_TRUE(Bypassed(*filter));
     script->SetEnabled(true);
     EXPECT_FALSE(Bypassed(*filter));
 }

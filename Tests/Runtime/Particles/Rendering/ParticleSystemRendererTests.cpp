@@ -2,7 +2,12 @@
 // consistency clamps, mesh slots and their triangle lists, and when it joins
 // the render scene.
 
+#include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/SceneCulling.h"
+#include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Tests/Runtime/Particles/Rendering/ParticleRenderingTestSupport.h"
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
@@ -224,6 +229,54 @@ TEST_F(ParticleRendererTest, TheWorldBoxIsTheSystemsAndTheLocalBoxUndoesTheTrans
     EXPECT_FLOAT_EQ(local.m_Extent.x, 0.5f);
     // Scale 0 on y: flat on that axis.
     EXPECT_EQ(local.m_Extent.y, 0.0f);
+}
+} // namespace
+} // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+namespace
+{
+// Regression: the render loop took no sorting fudge off a particle
+// renderer's sort distance, so its transparent particles sorted as if it
+// had none against the other transparent objects.
+TEST_F(ParticleRendererTest, TheSortingFudgeComesOffTheRenderLoopsSortDistance)
+{
+    Shader* shader = static_cast<Shader*>(Shader::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(shader);
+    shader->SetScriptText("Shader \"Test/Fudge\" { SubShader { Pass { } } }");
+    Material* transparent = Material::CreateFromShader(shader, 0);
+    transparent->SetCustomRenderQueue(3000);
+
+    Camera& camera = MakeCamera();
+    CullResults results;
+    const float fudges[] = {0.0f, 2.0f};
+    for (float fudge : fudges)
+    {
+        ParticleSystemRenderer& renderer = RendererOf(MakeSystemWithParticles("Sorted", 1));
+        renderer.GetSettings().m_SortingFudge = fudge;
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterialAt(transparent->GetInstanceID(), 0);
+        VisibleNode node;
+        node.m_WorldAABB = AABB(Vector3f(0.0f, 0.0f, 3.0f), Vector3f(1.0f, 1.0f, 1.0f));
+        node.m_Renderer = &renderer;
+        results.m_VisibleNodes.push_back(node);
+    }
+    RenderLoop& loop = camera.GetRenderLoop();
+    BuildRenderObjectQueues(loop, results);
+    ASSERT_EQ(loop.m_TransparentQueue.size(), 2u);
+    // Perspective at the origin, centre 3 ahead: −9, and 2 less with a fudge of 2.
+    EXPECT_FLOAT_EQ(loop.m_TransparentQueue[0].m_Distance, -9.0f);
+    EXPECT_FLOAT_EQ(loop.m_TransparentQueue[1].m_Distance, -11.0f);
+    // Orthographic: the view z, less the fudge.
+    camera.SetOrthographic(true);
+    BuildRenderObjectQueues(loop, results);
+    EXPECT_FLOAT_EQ(loop.m_TransparentQueue[1].m_Distance, -5.0f);
+
+    results.m_VisibleNodes.clear();
+    BuildRenderObjectQueues(loop, results); // the queues let go of the nodes
+    DestroySingleObject(transparent);
+    DestroySingleObject(shader);
 }
 } // namespace
 } // namespace Nuvra::Testing
