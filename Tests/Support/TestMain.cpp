@@ -14,13 +14,13 @@
 
 namespace
 {
-// Unless the caller names one, each test process keeps its preferences,
-// documents and caches below a fresh folder of its own: test processes run
-// side by side and must neither see each other's files nor the user's.
+// Each test process keeps its preferences, documents and caches below a
+// fresh folder of its own, even when the caller's environment names a root
+// (a shell that runs the player that way, say): test processes run side by
+// side and must see neither each other's files nor the user's. A test that
+// needs a particular root sets the variable itself.
 std::string MakePrivateApplicationRoot()
 {
-    if (const char* root = std::getenv("NUVRA_APPLICATION_ROOT"); root != nullptr && *root != '\0')
-        return {};
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/nuvra-test-root-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr)

@@ -327,7 +327,7 @@ TEST(ColorRGBA32, ByteSwappedReadKeepsTheChannels)
 // Regression: evaluating a general curve wrote its segment cache, so the
 // update jobs of systems that share a size module raced on it (the
 // thread-sanitizer run catches the write; any run catches a torn value).
-TEST(MinMaxCurve, SystemsSharingOneCurveReadItFromSeveralJobsAtOnce)
+TEST(MinMaxCurveThreaded, SystemsSharingOneCurveReadItFromSeveralJobsAtOnce)
 {
     SizeModule shared;
     shared.enabled = true;

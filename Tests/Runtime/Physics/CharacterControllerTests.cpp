@@ -1,6 +1,7 @@
 // CharacterController: its capsule, its moves, its hit messages and its
 // controller manager.
 
+#include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Physics/BoxCollider.h"
@@ -443,6 +444,25 @@ TEST_F(CharacterControllerTest, TheControllerManagerFollowsTheScene)
     // The shape names the component, for the filters and the other controllers' hits.
     EXPECT_EQ(controller.GetShape()->userData, &controller);
     EXPECT_EQ(Collider::FromFilterData(controller.GetShape()->getQueryFilterData()), &controller);
+}
+
+// A collider on the controller's own object (a sphere was reported to crash
+// the move) neither breaks the move nor blocks it.
+TEST_F(CharacterControllerTest, AColliderOnTheControllersOwnObjectNeitherCrashesNorBlocksTheMove)
+{
+    MakeFloor();
+    for (const char* collider : {"SphereCollider", "CapsuleCollider", "BoxCollider"})
+    {
+        SCOPED_TRACE(collider);
+        CharacterController& controller = MakeController("Walker", Vector3f(0, 1.2f, 0));
+        EngineString error;
+        ASSERT_NE(controller.GetGameObject().AddComponentByName(collider, &error), nullptr) << error.c_str();
+        const Vector3f before = PositionOf(controller);
+        const uint8_t flags = controller.Move(Vector3f(1, -0.5f, 0));
+        EXPECT_EQ(flags, CharacterController::kCollidedBelow);
+        EXPECT_NEAR(PositionOf(controller).x, before.x + 1.0f, 1e-4f);
+        DestroyGameObjectHierarchy(controller.GetGameObject());
+    }
 }
 } // namespace
 } // namespace Nuvra::Testing

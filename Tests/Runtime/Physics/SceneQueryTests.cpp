@@ -2,9 +2,11 @@
 // points, unbounded all-hit lists, and the cast filter's layer and trigger
 // rules.
 
+#include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Tests/Runtime/Physics/PhysicsTestFixture.h"
@@ -82,6 +84,45 @@ TEST_F(SceneQueryTest, CapsulesFromTwoPointsIncludingSpheresAndNegativeXAxes)
                                        side));
     EXPECT_TRUE(Manager().CheckCapsule(Vector3f(0, 0, 3), Vector3f(0, 0, 4.6f), 0.1f, kAllLayers, 0));
     EXPECT_FALSE(Manager().CheckCapsule(Vector3f(0, 0, 3), Vector3f(0, 0, 4.3f), 0.1f, kAllLayers, 0));
+}
+
+// A capsule collider added at run time is hit by sphere casts (the enemies'
+// sight casts them) where rays hit it, on a static actor and on a body.
+TEST_F(SceneQueryTest, ACapsuleAddedAtRunTimeIsHitBySphereCasts)
+{
+    const Vector3f forward(0, 0, 1);
+    struct Case
+    {
+        bool withBody;
+        float distance; // from the sphere's centre at the origin, radius 0.25
+    };
+    // Radius 0.5, height 2, upright at z = 5: its side faces the cast at 4.5.
+    for (const Case c : {Case{false, 4.25f}, Case{true, 4.25f}})
+    {
+        SCOPED_TRACE(c.withBody ? "with a body" : "static");
+        GameObject& go = Make("Enemy", {});
+        go.GetTransform().SetPosition(Vector3f(0, 0, 5));
+        EngineString error;
+        if (c.withBody)
+        {
+            ASSERT_NE(go.AddComponentByName("Rigidbody", &error), nullptr) << error.c_str();
+        }
+        ASSERT_NE(go.AddComponentByName("CapsuleCollider", &error), nullptr) << error.c_str();
+        CapsuleCollider& capsule = Get<CapsuleCollider>(go);
+        capsule.SetHeight(2.0f);
+        capsule.SetRadius(0.5f);
+
+        RaycastHit ray;
+        ASSERT_TRUE(Manager().Raycast(Vector3f(0, 0, 0), forward, 100.0f, kAllLayers, 0, ray));
+        EXPECT_EQ(ray.m_Collider, &capsule);
+        RaycastHit hit;
+        ASSERT_TRUE(Manager().CapsuleCast(Vector3f(0, 0, 0), Vector3f(0, 0, 0), 0.25f, forward, 100.0f, kAllLayers,
+                                          0, hit));
+        EXPECT_EQ(hit.m_Collider, &capsule);
+        EXPECT_NEAR(hit.m_Distance, c.distance, 1e-3f);
+        EXPECT_TRUE(Manager().CheckSphere(Vector3f(0, 0, c.distance + 0.3f), 0.25f, kAllLayers, 0));
+        DestroyGameObjectHierarchy(go);
+    }
 }
 
 TEST_F(SceneQueryTest, RaycastAllReturnsEveryColliderBeyondOneTouchBuffer)

@@ -10,6 +10,7 @@
 #include "Runtime/Assets/PreloadManager.h"
 #include "Runtime/Assets/ResourceManager.h"
 #include "Runtime/Assets/UnloadUnusedAssetsOperation.h"
+#include "Runtime/Objects/BatchDeleteObjects.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -161,6 +162,35 @@ TEST_F(ResourcesBindingsTest, AnUnloadedAssetLoadsAsANewManagedObjectUnderItsID)
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, first);
     EXPECT_EQ(again->GetInstanceID(), IDOf(kTextPathID));
+}
+
+// The floor view's order: a prefab loaded, the unused assets collected and
+// the prefab loaded again at once, round after round, with the deletion
+// thread freeing what the collection let go (run under the address
+// sanitizer, a use of freed memory on either side shows).
+TEST_F(ResourcesBindingsTest, APrefabLoadsAgainAndAgainAcrossUnusedAssetCollections)
+{
+    StartBatchDeleteThread();
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE(round);
+        ASSERT_NE(Resources::Load<NuvraEngine::GameObject>(S("sprites/hero")), nullptr);
+        // The load follows the request at once, while the collection's
+        // background half may still run.
+        Resources::UnloadUnusedAssets();
+        NuvraEngine::GameObject* again = Resources::Load<NuvraEngine::GameObject>(S("sprites/hero"));
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->GetInstanceID(), IDOf(kHeroPathID));
+        GetPreloadManager().WaitForAll();
+        NuvraEngine::Transform* transform = Resources::Load<NuvraEngine::Transform>(S("sprites/hero"));
+        ASSERT_NE(transform, nullptr);
+        EXPECT_EQ(transform->GetInstanceID(), IDOf(3));
+        auto* native = static_cast<GameObject*>(FindInObjectIDMap(IDOf(kHeroPathID)));
+        ASSERT_NE(native, nullptr);
+        EXPECT_EQ(native->GetComponentCount(), 1);
+        EXPECT_EQ(native->GetComponentPtrAtIndex(0)->GetInstanceID(), IDOf(3));
+    }
+    StopBatchDeleteThread();
 }
 
 TEST_F(ResourcesBindingsTest, UnloadUnusedAssetsReturnsTheQueuedCollection)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -29,6 +30,18 @@ TEST(PlatformThreadName, LongNamesAreCutToFifteenBytesAtCharacterBoundaries)
     for (const auto& c : cases)
         EXPECT_EQ(TruncateThreadName(c.name), c.platformName) << c.name;
     EXPECT_EQ(TruncateThreadName(nullptr), "");
+}
+
+// Regression: a root named by the caller's environment was shared by every
+// test process, so start-up tests read the preferences others left there.
+// The ctest entry PrivateApplicationRootUnderANamedRoot runs this with one named.
+TEST(PlatformFolders, TheTestProcessHasAFreshApplicationRootOfItsOwn)
+{
+    const std::string root = GetApplicationRootPath();
+    const size_t slash = root.rfind('/');
+    ASSERT_NE(slash, std::string::npos) << root;
+    EXPECT_EQ(root.compare(slash + 1, 16, "nuvra-test-root-"), 0) << root;
+    EXPECT_TRUE(std::filesystem::is_directory(root)) << root;
 }
 
 TEST(PlatformFolders, ApplicationRootFollowsTheEnvironment)
