@@ -7,6 +7,7 @@
 #include "Tests/Game/Combat/ShotVariantFixtures.h"
 
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Progression/PickupSpawner.h"
 #include "Game/Progression/Pickups/Drop.h"
@@ -109,6 +110,36 @@ TEST_F(SpawnerContentTest, TheMainScenesSpawnerSpawnsCoinsMoneyTrophiesAndUpgrad
         "11 coins 2, trophies 1, upgrade pickups 1, upgrade pickup Upgrade Pickup(Clone)",
     };
     EXPECT_EQ(run.m_Trace, expected);
+}
+
+// An enemy's coins and the decoy's hit drops reach the live spawner: three
+// coins from DropCoins (3) as from three SpawnDrop calls of the same kind.
+void EnemyDropsFromContent(GameArena& arena)
+{
+    arena.StepFrames(1);
+    PickupSpawner* spawner = PickupSpawner::get_Instance();
+    if (!NuvraEngine::Obj<PickupSpawner>(spawner))
+    {
+        Trace("no spawner in the main scene");
+        return;
+    }
+    const Vector3 at = kArenaCentre + Vector3(0.0f, 0.0f, 25.0f);
+    for (int32_t index = 0; index < 3; ++index)
+        spawner->SpawnDrop(3, 0, 2, true, false, at.x, at.y, at.z);
+    arena.StepFrames(10);
+    const int direct = Count<MoneyDrop>();
+    EnemyCharacter* enemy = StandInEnemy("Dropping Enemy", at + Vector3(4.0f, 0.0f, 0.0f), 10.0f);
+    enemy->DropCoins(3);
+    arena.StepFrames(10);
+    Trace("three SpawnDrop calls %d coins, DropCoins (3) %d more", direct, Count<MoneyDrop>() - direct);
+}
+
+TEST_F(SpawnerContentTest, AnEnemysCoinDropsComeFromTheLiveSpawnerAsItsOwnRequestsDo)
+{
+    const ArenaRun run = Run(&EnemyDropsFromContent);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+    EXPECT_EQ(run.m_Trace, std::vector<std::string>{"21 three SpawnDrop calls 3 coins, DropCoins (3) 3 more"});
 }
 
 // A drop kind asked of the spawner (or, for the drops it has no kind for,
