@@ -65,6 +65,7 @@
 #include "Game/Combat/Util/ChanceUtil.h"
 #include "Game/Combat/Util/ViewportFollower.h"
 #include "Game/Core/ContentProbe.h"
+#include "Game/Orchestration/FloorNeighbours.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Debug/ScreenLogList.h"
@@ -425,6 +426,7 @@ void RegisterGameClasses()
     MemberBinding::VorpexClass();
     PlayerEvent::VorpexClass();
     PlayerCharacter::VorpexClass();
+    PlayerCharacter::InstallFrameHooks();
     InputController::VorpexClass();
     OnScreenControl::VorpexClass();
     // The saved touch layout and the persistent component that applies it.
@@ -522,6 +524,7 @@ void RegisterGameClasses()
     DataTableLoader::VorpexClass();
     LevelDatabase::VorpexClass();
     LevelDatabase::InstallServices();
+    InstallFloorNeighbours();
     MarkerRecord::VorpexClass();
     AreaRecord::VorpexClass();
     UpgradeSlotTable::VorpexClass();

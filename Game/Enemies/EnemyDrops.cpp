@@ -1,6 +1,6 @@
-// The pickups an enemy releases when a harvesting hit strikes it. The
-// pickups themselves are the pickup system's; until it exists the combat
-// services place them.
+// The pickups an enemy releases when a harvesting hit strikes it, from the
+// live pickup spawner; without one (a bare arena) the combat services are
+// told instead.
 
 #include "Game/Enemies/EnemyCharacter.h"
 
@@ -8,6 +8,7 @@
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Presentation/GameAudioManager.h"
+#include "Game/Progression/PickupSpawner.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -42,7 +43,19 @@ bool RewardsAllowed()
 void Spawn(int32_t kind, int32_t count, NuvraEngine::Vector3 at)
 {
     for (int32_t index = 0; index < count; ++index)
-        GetCombatServices().SpawnDrop(kind, at.x, at.y, at.z);
+        if (!PickupSpawner::SpawnThrownDrop(kind, at))
+            GetCombatServices().SpawnDrop(kind, at.x, at.y, at.z);
+}
+
+PickupSpawner* LiveSpawner()
+{
+    PickupSpawner* spawner = PickupSpawner::get_Instance();
+    return NuvraEngine::Obj<PickupSpawner>(spawner) ? spawner : nullptr;
+}
+
+int32_t EnemyKind(EnemyCharacter* enemy)
+{
+    return enemy->settings != nullptr ? enemy->settings->kind : 0;
 }
 } // namespace
 
@@ -69,7 +82,10 @@ void EnemyCharacter::DropKindLoot(float factor)
     if (!RewardsAllowed())
         return;
     const NuvraEngine::Vector3 at = BodyPosition(this);
-    GetCombatServices().DropKindLoot(factor, at.x, at.y, at.z);
+    if (PickupSpawner* spawner = LiveSpawner())
+        spawner->SpawnMoney(EnemyKind(this), true, false, at.x, at.y, at.z, factor);
+    else
+        GetCombatServices().DropKindLoot(factor, at.x, at.y, at.z);
 }
 
 void EnemyCharacter::DropRandomItem()
@@ -77,6 +93,11 @@ void EnemyCharacter::DropRandomItem()
     if (!RewardsAllowed())
         return;
     const NuvraEngine::Vector3 at = BodyPosition(this);
-    GetCombatServices().DropRandomItem(at.x, at.y, at.z);
+    // Enemies of kind 0 draw from the first drop table, every other kind
+    // from the second.
+    if (PickupSpawner* spawner = LiveSpawner())
+        spawner->SpawnTableItem(EnemyKind(this) == 0, at.x, at.y, at.z);
+    else
+        GetCombatServices().DropRandomItem(at.x, at.y, at.z);
 }
 } // namespace Game

@@ -103,6 +103,8 @@ public:
     static constexpr float kFallDeathHeight = -25.0f;
 
     void ManagedConstructor() override;
+    // Puts the character's own answers into the frame's hook slot.
+    static void InstallFrameHooks();
 
     NuvraEngine::Transform* get_BodyTransform() { return bodyTransform; }
     void set_BodyTransform(NuvraEngine::Transform* value) { bodyTransform = value; }
@@ -257,8 +259,10 @@ public:
     HitShieldUpgrade* ActiveDeflector();
     // An applied hit tells the burst and the drop upgrades.
     void TellHitUpgrades(System::String* source);
+    void ScatterHitDrops();
     // Every frame of a run: the owned upgrades of kinds 3, 4 and 2 update.
     void TickUpgrades();
+    void TakeUpgradeSystems();
     void PushActionRequest(int32_t reason);
     void RemoveRequest(int32_t reason);
     // The reason holds for that many console seconds.

@@ -133,6 +133,16 @@ public:
         }
         GetProgressionServices().SpawnDrop(kind, amount, budget, launch, bypass, at.x, at.y, at.z);
     }
+    // One thrown pickup of a kind (amount 0, budget 2, no allowance bypass)
+    // from the live spawner; false, spawning nothing, without one.
+    static bool SpawnThrownDrop(int32_t kind, NuvraEngine::Vector3 at)
+    {
+        PickupSpawner* spawner = LiveInstance();
+        if (spawner == nullptr)
+            return false;
+        spawner->SpawnDrop(kind, 0, 2, true, false, at.x, at.y, at.z);
+        return true;
+    }
     // A killed enemy's loot: its kind is the tier of the pickup rows, a
     // heavy death and a drop tier are the two bonus flags, and an effective
     // kind of 3 (a boss) marks class-3 loot.

@@ -190,6 +190,10 @@ public:
     // --- Fields, in declaration order --------------------------------------------------
     NuvraEngine::Vector3 NoPosition;
     NameList* PrefabNames;
+    // What each entry of PrefabNames loaded, at the same place (null where
+    // the load failed): a name is found again by what was asked, which for
+    // a path is not the object's name.
+    PrefabList* PrefabLoads;
     PrefabList* Prefabs;
     PrefabList* WorldPrefabs;
     PrefabList* UiPrefabs;

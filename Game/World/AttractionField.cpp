@@ -264,13 +264,33 @@ void AttractionField::PullProjectiles(float step, float factor, float deltaTime)
     }
 }
 
+namespace
+{
+// Refreshed with what it has left: a timed effect runs its time again from
+// the release, an untimed one (the periodic hit, the tag) has nothing left
+// and ends. Kept, an untimed core effect would hold the enemy for the rest
+// of the run, and by its name it would take the place of every later
+// field's own (a pull's harmless hit standing in for a field that hurts).
+void RefreshOrEnd(EnemyCharacter* enemy, const char* name)
+{
+    System::String* effectName = NewString(name);
+    TimedEffect* running = enemy->FindTimedEffect(effectName);
+    if (running == nullptr)
+        return;
+    if (running->timed == 1)
+        running->ResetTimer(-1.0f);
+    else
+        enemy->EndTimedEffect(effectName);
+}
+} // namespace
+
 void AttractionField::ReleaseEnemy(int32_t index)
 {
     EnemyCharacter* enemy = (*enemies)[index].enemy;
-    enemy->RestartTimedEffect(NewString(kStunName));
-    enemy->RestartTimedEffect(NewString(kSourceTag));
-    enemy->RestartTimedEffect(NewString(kTagName));
-    enemy->RestartTimedEffect(NewString(kMarkerName));
+    RefreshOrEnd(enemy, kStunName);
+    RefreshOrEnd(enemy, kSourceTag);
+    RefreshOrEnd(enemy, kTagName);
+    RefreshOrEnd(enemy, kMarkerName);
     ListRemoveAt(enemies, index);
 }
 

@@ -24,6 +24,7 @@ void EnemyBehaviour::ManagedConstructor()
     endActions = New<BehaviourEndActions>();
     link = New<BehaviourLink>();
     animatorBool = New<RandomTextList>();
+    boolLoweredFrame = -1;
     target = New<TargetSelector>();
     activeObjects = New<System::Collections::Generic::List<NuvraEngine::GameObject*>>();
     canMove = true;

@@ -256,6 +256,8 @@ public:
     EnemyBehaviour* linkedBehaviour;
     // While it runs, its owner makes no sound.
     bool muted;
+    // The frame in which End last lowered the animator bool (-1: never).
+    int32_t boolLoweredFrame;
 
     // --- Path following (EnemyPathFollower.cpp) ---------------------------
     // Requests paths toward `targetTransform` on the object's seeker, at
@@ -291,6 +293,8 @@ public:
     System::Collections::IEnumerator* RepathLater() { return RepathLaterRoutine(); }
     System::Collections::IEnumerator* RepeatTrySearchPath() { return RepeatTrySearchPathRoutine(); }
     Nuvra::Vorpex::ManagedEnumerator RepathLaterRoutine();
+    // Raises the current animator bool a frame later, while still running.
+    Nuvra::Vorpex::ManagedEnumerator RaiseAnimatorBoolLater();
     Nuvra::Vorpex::ManagedEnumerator RepeatTrySearchPathRoutine();
     // OnPathComplete joins the seeker's completion callback (once, however
     // often it is called).

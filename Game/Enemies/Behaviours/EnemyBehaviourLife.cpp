@@ -20,6 +20,7 @@
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Platform/Time.h"
 
 #include <string>
 
@@ -138,9 +139,17 @@ void EnemyBehaviour::Begin()
     const bool hasOwner = Object::op_Implicit(owner);
     if (hasOwner && !owner->get_IsDead())
     {
+        System::String* lowered = animatorBool->get_Current();
         animatorBool->set_Current(animatorBool->Pick());
-        if (!IsEmptyText(animatorBool->get_Current()))
-            SetOwnerAnimatorBool(owner, animatorBool->get_Current(), true);
+        System::String* raised = animatorBool->get_Current();
+        // Lowered and raised again within one frame, the animator would never
+        // see the bool fall, and a clip that does not loop would not start
+        // over: it is raised on the next frame instead.
+        if (!IsEmptyText(raised) && boolLoweredFrame == NuvraEngine::Time::get_frameCount() &&
+            TextEquals(lowered, raised))
+            StartCoroutine(RaiseAnimatorBoolLater());
+        else if (!IsEmptyText(raised))
+            SetOwnerAnimatorBool(owner, raised, true);
     }
     RestartTimeLimit();
     if (toggleBodyWhileActive && hasOwner)
@@ -156,7 +165,10 @@ void EnemyBehaviour::End(bool fromSelection)
     running = false;
     const bool hasOwner = Object::op_Implicit(owner);
     if (hasOwner && !IsEmptyText(animatorBool->get_Current()))
+    {
         SetOwnerAnimatorBool(owner, animatorBool->get_Current(), false);
+        boolLoweredFrame = NuvraEngine::Time::get_frameCount();
+    }
     if (fromSelection)
     {
         for (int32_t at = 0; at < conditions->GetCount(); ++at)
@@ -194,6 +206,13 @@ void EnemyBehaviour::End(bool fromSelection)
         ResetLinkedTimer(link->next);
     if (pauseAfterEnd && hasOwner)
         owner->PauseBehaviours(pauseSeconds);
+}
+
+Nuvra::Vorpex::ManagedEnumerator EnemyBehaviour::RaiseAnimatorBoolLater()
+{
+    co_yield nullptr;
+    if (running && Object::op_Implicit(owner) && !owner->get_IsDead() && !IsEmptyText(animatorBool->get_Current()))
+        SetOwnerAnimatorBool(owner, animatorBool->get_Current(), true);
 }
 
 void EnemyBehaviour::ResetLinkedTimer(EnemyBehaviour* next)

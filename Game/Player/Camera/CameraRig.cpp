@@ -16,6 +16,7 @@
 #include "Game/Player/Camera/LagOffsetStep.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/World/Camera/CamShake.h"
 #include "Game/UI/Panels/CursorController.h"
 
@@ -149,6 +150,19 @@ Nuvra::Vorpex::ManagedEnumerator GameCamera::MoveExtraOffset(float rate, Vector3
     }
 }
 
+namespace
+{
+// The player the camera follows: between a run's end and the next spawn
+// there is none, and the camera holds still on its last target.
+PlayerCharacter* FollowedPlayer()
+{
+    PlayerCharacter* player = CurrentPlayerOrNone();
+    if (!NuvraEngine::Object::op_Implicit(player) || !NuvraEngine::Object::op_Implicit(player->get_BodyTransform()))
+        return nullptr;
+    return player;
+}
+} // namespace
+
 void GameCamera::UpdatePlacement()
 {
     if (cameraMode != 0)
@@ -159,8 +173,8 @@ void GameCamera::UpdatePlacement()
     UpdateShakeOffset();
     combinedOffset = combinedOffset + shakeOffset;
     combinedOffset = combinedOffset + extraOffset;
-    if (followPlayer)
-        followTarget = EntityRegistry::get_Instance()->GetPlayer()->get_BodyTransform()->get_position();
+    if (PlayerCharacter* player = followPlayer ? FollowedPlayer() : nullptr)
+        followTarget = player->get_BodyTransform()->get_position();
     Transform* transform = get_transform();
     transform->set_position(followTarget + baseOffset + combinedOffset);
     transform->set_localRotation(baseRotation);
@@ -173,7 +187,9 @@ void GameCamera::UpdateLagOffset()
         lagOffset = Vector3();
         return;
     }
-    PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
+    PlayerCharacter* player = FollowedPlayer();
+    if (player == nullptr)
+        return;
     InputController* input = InputController::get_Instance();
     LagOffsetState state{lagOffset, wasMoving, holdTimer, rampTimer};
     const LagOffsetTuning tuning{pcMinSpeed,     pcSpeedPerUnit,  pcMaxOffset,       pcLeanScreenFraction,

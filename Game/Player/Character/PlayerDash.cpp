@@ -218,8 +218,7 @@ void PlayerCharacter::EndDash()
     const Vector3 forward = bodyTransform->get_forward();
     bodyTransform->LookAt(bodyTransform->get_position() + Vector3(forward.x, 0.0f, forward.z));
     SetDashCollisions(false);
-    SlamExtraUpgrade* charge = dash != nullptr ? Active(dash->slamCharge) : nullptr;
-    const float grace = dashGraceTime + (charge != nullptr && charge->charged ? charge->bonusTime : 0.0f);
+    const float grace = dashGraceTime + (dash != nullptr && dash->slamCharge != nullptr ? dash->slamCharge->GetBonusTime() : 0.0f);
     StartCoroutine(RemoveRequestAfter(kDashRequest, grace));
     if (Exists(dashMaterial))
         StartCoroutine(RemoveMaterialAfter(priorityMaterialStack, dashMaterial, grace));
@@ -363,5 +362,15 @@ void PlayerCharacter::PlaceDecoy()
         dropper->ConfigureAura(dash->decoyAura);
     if (Active(dash->decoyGuard) != nullptr)
         dropper->ConfigureGuard();
+}
+void SlamExtraUpgrade::SetCharged(bool value)
+{
+    if (charged == value)
+        return;
+    charged = value;
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    PlayerCharacter* player = registry != nullptr ? registry->GetPlayer() : nullptr;
+    if (Exists(player))
+        player->RecomputeMoveSpeed();
 }
 } // namespace Game

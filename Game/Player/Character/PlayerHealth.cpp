@@ -19,6 +19,7 @@
 #include "Game/Progression/Upgrades/Kinds/HitBurstUpgrade.h"
 #include "Game/Progression/Upgrades/Kinds/HitDropUpgrade.h"
 #include "Game/Progression/Upgrades/Kinds/LowHealthHealUpgrade.h"
+#include "Game/Player/Dash/DashUpgrades.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
@@ -163,14 +164,20 @@ HitShieldUpgrade* PlayerCharacter::ActiveDeflector()
 void PlayerCharacter::TellHitUpgrades(System::String* source)
 {
     UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    if (!NuvraEngine::Object::op_Implicit(upgrades) || upgrades->kind3Upgrades == nullptr)
+        return;
+    if (upgrades->kind3Upgrades->upgrade21 != nullptr)
+        upgrades->kind3Upgrades->upgrade21->OnPlayerHit(this, source);
+}
+
+void PlayerCharacter::ScatterHitDrops()
+{
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
     if (!NuvraEngine::Object::op_Implicit(upgrades) || upgrades->kind3Upgrades == nullptr ||
         !NuvraEngine::Object::op_Implicit(bodyTransform))
         return;
-    Kind3UpgradeCollection* primary = upgrades->kind3Upgrades;
-    if (primary->upgrade21 != nullptr)
-        primary->upgrade21->OnPlayerHit(this, source);
     // Content decides which owned upgrade scatters drops; each tests its own activity.
-    UpgradeCollection::UpgradeList* owned = primary->get_Owned();
+    UpgradeCollection::UpgradeList* owned = upgrades->kind3Upgrades->get_Owned();
     const NuvraEngine::Vector3 at = bodyTransform->get_position();
     for (int32_t i = 0; owned != nullptr && i < owned->GetCount(); ++i)
     {
@@ -178,6 +185,16 @@ void PlayerCharacter::TellHitUpgrades(System::String* source)
             drop->OnPlayerHit(at.x, at.y, at.z);
     }
 }
+
+namespace
+{
+GameCamera* LiveGameCamera()
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    GameCamera* camera = registry != nullptr ? registry->get_GameCamera() : nullptr;
+    return NuvraEngine::Object::op_Implicit(camera) ? camera : nullptr;
+}
+} // namespace
 
 void PlayerCharacter::ShowDeflection(HitShieldUpgrade* deflector, NuvraEngine::GameObject* attacker)
 {
@@ -212,7 +229,6 @@ bool PlayerCharacter::TakeHit(int32_t damage, System::String* source, NuvraEngin
     {
         if (onDamaged != nullptr)
             onDamaged->DynamicInvoke(nullptr);
-        TellHitUpgrades(source);
         if (ScoreKeeper* score = ScoreKeeper::get_Instance())
             score->OnPlayerDamaged();
         ChangeHealth(-damage);
@@ -220,18 +236,25 @@ bool PlayerCharacter::TakeHit(int32_t damage, System::String* source, NuvraEngin
         GameAudioManager::PlaySound(
             Nuvra::Vorpex::NewString(characterIndex == 1 ? PlayerSounds::kHurtAlternate : PlayerSounds::kHurt));
         RecordHit(damage, source);
+        // A killing hit ends here: nothing of the hit's upgrades runs where
+        // the player died.
         if (isDead)
         {
             RecordKill(source);
             return true;
         }
+        if (!lastChanceActive)
+            if (GameCamera* camera = LiveGameCamera())
+                camera->ShowDamageOverlay(true);
         StartHitInvulnerability();
+        ScatterHitDrops();
     }
-    // Whether absorbed or not, a hit frees a grabbed player and ends
-    // reversed controls.
+    // Whether absorbed or not, a hit frees a grabbed player, ends reversed
+    // controls and reaches the on-hit upgrade.
     if (isGrabbed)
         ReleaseGrab();
     EndReversal();
+    TellHitUpgrades(source);
     return true;
 }
 
@@ -405,6 +428,8 @@ void PlayerCharacter::BeginLastChance(float seconds)
 {
     ClearCountdowns();
     lastChanceActive = true;
+    if (GameCamera* camera = LiveGameCamera())
+        camera->ShowCriticalOverlay(true);
     PushActionRequest(kLastChanceReason);
     if (NuvraEngine::Object::op_Implicit(lastChanceMaterial))
         PushPriorityMaterial(lastChanceMaterial, 0.0f);
@@ -417,6 +442,8 @@ void PlayerCharacter::EndLastChance()
     if (!lastChanceActive)
         return;
     lastChanceActive = false;
+    if (GameCamera* camera = LiveGameCamera())
+        camera->ShowCriticalOverlay(false);
     RemoveRequest(kLastChanceReason);
     if (NuvraEngine::Object::op_Implicit(lastChanceMaterial))
         RemovePriorityMaterial(lastChanceMaterial);
@@ -439,6 +466,11 @@ void PlayerCharacter::RemoveRequest(int32_t reason)
     const ReasonRemoval removal = RemoveReason(state, invulnerabilityReasons, reason);
     if (removal.m_CollisionsOff)
         SetRequestCollisions(false);
+    // Even while other reasons remain.
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    if (removal.m_UnchargeSlam && NuvraEngine::Object::op_Implicit(upgrades) && upgrades->kind2Upgrades != nullptr &&
+        upgrades->kind2Upgrades->slamCharge != nullptr)
+        upgrades->kind2Upgrades->slamCharge->SetCharged(false);
 }
 
 void PlayerCharacter::PushRequestFor(int32_t reason, float seconds)

@@ -218,7 +218,7 @@ void PlayerCharacter::Slam()
         Play(ActionSounds::kScatter);
     }
     if (charge != nullptr)
-        charge->charged = true;
+        charge->SetCharged(true);
     HitData hit = HitData::Make(false, leap->slamFlagA, leap->slamFlagB, leap->slamFlagC, leap->slamHitEffect, nullptr,
                                 true, ScaleOutgoingDamage(planned.m_BeforeScaling), p);
     if (shock != nullptr)

@@ -14,6 +14,7 @@
 #include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
 #include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/UI/Manager/UiServices.h"
 
 #include "Platform/Vorpex/ManagedString.h"
@@ -41,6 +42,23 @@ constexpr const char* kDeveloperPanel = "Developer Panel";
 
 PlayerFrameHooks s_NoFrameHooks;
 constinit Nuvra::ServiceSlot<PlayerFrameHooks> s_FrameHooks(s_NoFrameHooks);
+
+// The frame's steps the character's own rules answer: the aiming update of
+// the current ability, the aim-first dash start and the fall death. The
+// deadly countdowns and the collections' per-frame hooks run in the frame
+// itself (TickCountdowns, TickUpgrades), so those two steps add nothing.
+class CharacterFrameHooks final : public PlayerFrameHooks
+{
+public:
+    void UpdateAbilityAim(PlayerCharacter* player) override
+    {
+        if (UpgradeSlotTable* slots = player->get_UpgradeSlots())
+            slots->UpdateCastCurrent();
+    }
+    void UpdateDashStart(PlayerCharacter* player) override { player->ExecuteDash(); }
+    void Die(PlayerCharacter* player, bool forced) override { player->Die(forced); }
+};
+CharacterFrameHooks s_CharacterFrameHooks;
 } // namespace
 
 PlayerFrameHooks& GetPlayerFrameHooks()
@@ -51,6 +69,11 @@ PlayerFrameHooks& GetPlayerFrameHooks()
 PlayerFrameHooks* SetPlayerFrameHooks(PlayerFrameHooks* hooks)
 {
     return s_FrameHooks.Install(hooks);
+}
+
+void PlayerCharacter::InstallFrameHooks()
+{
+    SetPlayerFrameHooks(&s_CharacterFrameHooks);
 }
 
 void PlayerCharacter::ManagedConstructor()
@@ -88,7 +111,23 @@ void PlayerCharacter::Awake()
     defaultMaxDeltaTime = NuvraEngine::Time::get_maximumDeltaTime();
     controller = GetComponent<NuvraEngine::CharacterController>();
     if (GameFlowController::get_Instance() != nullptr)
+    {
         input = InputController::get_Instance();
+        TakeUpgradeSystems();
+    }
+}
+
+void PlayerCharacter::TakeUpgradeSystems()
+{
+    // The slot table and the dash collection are the upgrade manager's; a
+    // table given before (a test's own) stays.
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    if (!NuvraEngine::Object::op_Implicit(upgrades))
+        return;
+    if (upgradeSlots == nullptr)
+        upgradeSlots = upgrades->slotTable;
+    if (characterTuning == nullptr)
+        characterTuning = upgrades->kind2Upgrades;
 }
 
 void PlayerCharacter::Start()
@@ -99,6 +138,7 @@ void PlayerCharacter::Start()
     // The player may wake before the flow controller does.
     if (input == nullptr)
         input = InputController::get_Instance();
+    TakeUpgradeSystems();
     baseMoveSpeed = moveSpeed;
     FindBodyRenderers();
     if (animator != nullptr)

@@ -7,6 +7,8 @@
 #include "Game/Combat/GameUtil.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Player/InputController.h"
+#include "Game/Player/Dash/DashUpgrades.h"
+#include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kinds/PlayerStatUpgrades.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
@@ -132,12 +134,14 @@ void PlayerCharacter::RecomputeMoveSpeed()
 {
     if (speedFrozen)
         return;
-    // The slam charge's bonus adds here once the upgrade collections carry it.
     float speedBonus = 0.0f;
     UpgradeManager* upgrades = UpgradeManager::get_Instance();
     if (NuvraEngine::Object::op_Implicit(upgrades) && upgrades->kind3Upgrades != nullptr &&
         upgrades->kind3Upgrades->upgrade08 != nullptr)
         speedBonus = upgrades->kind3Upgrades->upgrade08->GetSpeedBonus();
+    if (NuvraEngine::Object::op_Implicit(upgrades) && upgrades->kind2Upgrades != nullptr &&
+        upgrades->kind2Upgrades->slamCharge != nullptr)
+        speedBonus += upgrades->kind2Upgrades->slamCharge->GetSpeedBonus();
     moveSpeed = (baseMoveSpeed + speedBonus) *
                 SmallestSpeedFactor(std::span<const float>(speedFactors->GetData(), speedFactorCount));
 }

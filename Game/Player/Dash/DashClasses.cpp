@@ -126,5 +126,6 @@ VORPEX_BEGIN_CLASS(Game::SlamExtraUpgrade, "Game", "SlamExtraUpgrade", NuvraEngi
     VORPEX_FIELD(extraDamage, kFieldPublic)
     VORPEX_FIELD(damageBonus, kFieldPublic)
     VORPEX_FIELD(bonusTime, kFieldPublic)
+    VORPEX_FIELD(speedBonus, kFieldPublic)
     VORPEX_FIELD(charged, kFieldPrivate | kFieldNotSerialized)
 VORPEX_END_CLASS()

@@ -107,11 +107,21 @@ class SlamExtraUpgrade : public UpgradeEffect
 {
     VORPEX_CLASS(SlamExtraUpgrade, UpgradeEffect)
 public:
+    // The slam charge: the extra grace seconds while active and charged,
+    // else 0.
+    float GetBonusTime() { return IsActive() && charged ? bonusTime : 0.0f; }
+    // The move-speed bonus while active and charged, else 0.
+    float GetSpeedBonus() { return IsActive() && charged ? speedBonus : 0.0f; }
+    // Changes the charged state only when it differs; the selected
+    // player's move speed follows.
+    void SetCharged(bool value);
+
     NuvraEngine::GameObject* effectPrefab;
     NuvraEngine::GameObject* hitEffect;
     int32_t extraDamage;
     float damageBonus;
     float bonusTime;
+    float speedBonus;
     bool charged;
 };
 } // namespace Game

@@ -7,6 +7,7 @@
 #include "Game/Player/Character/DashNames.h"
 #include "Game/Player/Dash/DashUpgrades.h"
 #include "Game/Player/Dash/DecoyGuard.h"
+#include "Game/Progression/PickupSpawner.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Platform/Vorpex/EventHandlers.h"
@@ -137,7 +138,8 @@ void LootDropper::DropLoot()
         if (counters.BonusHit(NuvraEngine::Random::get_value()))
         {
             GameAudioManager::PlaySound(NewString(ActionSounds::kDrop));
-            GetCombatServices().SpawnDrop(kBonusDropKind, at.x, at.y, at.z);
+            if (!PickupSpawner::SpawnThrownDrop(kBonusDropKind, at))
+                GetCombatServices().SpawnDrop(kBonusDropKind, at.x, at.y, at.z);
         }
         WriteCounters(counters);
         return;
@@ -147,7 +149,8 @@ void LootDropper::DropLoot()
     if (drops >= 1 && drops > dropSoundThreshold)
         GameAudioManager::PlaySound(NewString(ActionSounds::kDrop));
     for (int32_t index = 0; index < drops; ++index)
-        GetCombatServices().SpawnDrop(kDropKind, at.x, at.y, at.z);
+        if (!PickupSpawner::SpawnThrownDrop(kDropKind, at))
+            GetCombatServices().SpawnDrop(kDropKind, at.x, at.y, at.z);
 }
 
 void LootDropper::Expire()

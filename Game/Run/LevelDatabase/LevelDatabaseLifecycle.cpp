@@ -17,6 +17,7 @@ void LevelDatabase::ManagedConstructor()
     NuvraEngine::ScriptBehaviour::ManagedConstructor();
     NoPosition = get_NoPosition();
     PrefabNames = Nuvra::Vorpex::New<NameList>();
+    PrefabLoads = Nuvra::Vorpex::New<PrefabList>();
     Prefabs = Nuvra::Vorpex::New<PrefabList>();
     WorldPrefabs = Nuvra::Vorpex::New<PrefabList>();
     UiPrefabs = Nuvra::Vorpex::New<PrefabList>();

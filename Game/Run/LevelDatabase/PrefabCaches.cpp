@@ -42,12 +42,12 @@ GameObject* FirstNamed(LevelDatabase::PrefabList* prefabs, System::String* name)
     return nullptr;
 }
 
-bool Contains(LevelDatabase::NameList* names, System::String* name)
+int32_t IndexOf(LevelDatabase::NameList* names, System::String* name)
 {
     for (int32_t i = 0; i < names->GetCount(); ++i)
         if (TextEquals((*names)[i], name))
-            return true;
-    return false;
+            return i;
+    return -1;
 }
 
 // The enemies each floor level loads before it starts (levels 1 to 6).
@@ -63,10 +63,18 @@ const char* const kLevel6[] = {"Shield", "Charger", "Bomber", "Sniper", "Summone
 
 GameObject* LevelDatabase::LoadPrefab(System::String* name, bool returnExisting)
 {
-    if (Contains(PrefabNames, name))
-        return returnExisting ? FirstNamed(Prefabs, name) : nullptr;
+    if (const int32_t asked = IndexOf(PrefabNames, name); asked >= 0)
+    {
+        if (!returnExisting)
+            return nullptr;
+        // A name loaded by what it asked (a path below the prefab folder
+        // included); else a prefab carrying that object name.
+        GameObject* loaded = asked < PrefabLoads->GetCount() ? (*PrefabLoads)[asked] : nullptr;
+        return NuvraEngine::Object::op_Implicit(loaded) ? loaded : FirstNamed(Prefabs, name);
+    }
     PrefabNames->Add(name);
     GameObject* prefab = LoadGameObject(kPrefabFolder + Utf8(name));
+    PrefabLoads->Add(prefab);
     if (prefab == nullptr)
         return nullptr;
     Prefabs->Add(prefab);
@@ -109,6 +117,7 @@ void LevelDatabase::FlushPrefabCacheIfDebug()
         return;
     Prefabs->Clear();
     PrefabNames->Clear();
+    PrefabLoads->Clear();
 }
 
 GameObject* LevelDatabase::GetWorldPrefab(System::String* name)

@@ -245,6 +245,17 @@ TEST_F(CoreArenaTest, ABudgetedBehaviourGivesWayAfterItsBudgetInOwnerTimeAndCome
     EXPECT_EQ(run.m_Trace, expected);
 }
 
+// The animator calls recorded since the last take, comma-separated
+// ("nothing" without any).
+std::string TakeCalls(RecordedAnimator* recorded)
+{
+    std::string text;
+    for (const std::string& call : recorded->Calls())
+        text += (text.empty() ? "" : ", ") + call;
+    recorded->Clear();
+    return text.empty() ? "nothing" : text;
+}
+
 void BeginAndEnd(GameArena&)
 {
     FakeServices fakes;
@@ -252,13 +263,7 @@ void BeginAndEnd(GameArena&)
     EnemyClassState::ResetForTests();
     static RecordedAnimator* recorded = nullptr;
     recorded = new RecordedAnimator({"Walk", "Strike"});
-    const auto calls = [] {
-        std::string text;
-        for (const std::string& call : recorded->Calls())
-            text += (text.empty() ? "" : ", ") + call;
-        recorded->Clear();
-        return text.empty() ? "nothing" : text;
-    };
+    const auto calls = [] { return TakeCalls(recorded); };
 
     ProbeBehaviour* chase = nullptr;
     ProbeBehaviour* strike = nullptr;
@@ -376,6 +381,57 @@ void BeginAndEnd(GameArena&)
     const bool began = ownerless->get_Running();
     ownerless->End(true);
     Trace("without an enemy: began %d, ended %d, %s", began, !ownerless->get_Running(), calls().c_str());
+}
+
+// Ended (by its clip's event, say) and begun again within one frame: the
+// animator sees the bool fall in that frame and rise in the next, so a clip
+// that does not loop starts over.
+void EndAndBeginInOneFrame(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    EnemyClassState::ResetForTests();
+    static RecordedAnimator* recorded = nullptr;
+    recorded = new RecordedAnimator({"Strike"});
+    const auto calls = [] { return TakeCalls(recorded); };
+    ProbeBehaviour* strike = nullptr;
+    EnemyCharacter* enemy = Spawn("Striker", [&](EnemyCharacter* spawned) {
+        Child(spawned->get_gameObject(), "Model")->AddComponent<NuvraEngine::Animator>();
+        strike = AddProbe(spawned, "strike", "Strike");
+        strike->animatorBool->texts->Clear();
+        strike->animatorBool->texts->Add(NewString("Strike"));
+    });
+    enemy->behavioursPaused = true;
+    strike->Start();
+    arena.StepFrames(1);
+    recorded->Clear();
+    strike->Begin();
+    Trace("begin: %s", calls().c_str());
+    arena.StepFrames(1);
+    strike->End(true);
+    strike->Begin();
+    Trace("ended and begun in one frame: %s", calls().c_str());
+    arena.StepFrames(1);
+    Trace("the next frame: %s", calls().c_str());
+    // Ended again before that frame: nothing is raised.
+    strike->End(true);
+    strike->Begin();
+    strike->End(true);
+    arena.StepFrames(1);
+    Trace("ended again at once: %s", calls().c_str());
+}
+
+TEST_F(CoreArenaTest, ABehaviourEndedAndBegunInOneFrameRaisesItsAnimatorBoolOnTheNextFrame)
+{
+    const ArenaRun run = Run(&EndAndBeginInOneFrame, &RegisterBehaviourProbes);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 begin: set Strike 1",
+        "2 ended and begun in one frame: set Strike 0",
+        "3 the next frame: set Strike 1",
+        "4 ended again at once: set Strike 0, set Strike 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 
 TEST_F(CoreArenaTest, BeginAndEndSwitchTheAnimatorBoolTheObjectsAndTheEndActions)

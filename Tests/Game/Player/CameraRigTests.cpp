@@ -58,6 +58,30 @@ ShakeProfile* MakeProfile(float amplitude, float duration)
     return profile;
 }
 
+// Between a run's end and the next spawn there is no player: the rig holds
+// its place and raises nothing.
+void NoPlayer(GameArena& arena)
+{
+    FakeServices fakes;
+    PlayerCharacter* player = MakeRigPlayer(fakes);
+    GameCamera* rig = MakeRig();
+    arena.StepFrames(2);
+    const Vector3 placed = rig->get_transform()->get_position();
+    EntityRegistry::get_Instance()->get_Players()->Clear();
+    arena.StepFrames(5);
+    Trace("no player: held %d", (rig->get_transform()->get_position() - placed).get_magnitude() < 1e-4f);
+    // Back for the arena's own end, which asks for it.
+    EntityRegistry::get_Instance()->get_Players()->Add(player->characterIndex, player);
+}
+
+TEST_F(CoreArenaTest, WithoutAPlayerTheRigHoldsItsPlaceAndRaisesNothing)
+{
+    const ArenaRun run = Run(&NoPlayer);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(run.m_Trace, std::vector<std::string>{"7 no player: held 1"});
+    EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
+}
+
 void Shakes(GameArena& arena)
 {
     FakeServices fakes;

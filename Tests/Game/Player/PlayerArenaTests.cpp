@@ -145,6 +145,27 @@ TEST_F(CoreArenaTest, PlayerDiesAtTheHeightLimitAndReEnablingTakesTheConsoleTime
     EXPECT_EQ(run.m_Trace, expected);
 }
 
+// With the hooks the game installs at start-up (no test's own), the fall
+// out of the level kills the player.
+void FallWithTheGamesHooks(GameArena& arena)
+{
+    FakeServices fakes;
+    PlayerCharacter* player = MakePlayer(fakes);
+    arena.StepFrames(2);
+    PlayerCharacter::set_ControlEnabled(false);
+    player->get_transform()->set_position(Vector3(0.0f, -30.0f, 0.0f));
+    arena.StepFrames(1);
+    Trace("fell: dead %d", player->get_IsDead() ? 1 : 0);
+    PlayerCharacter::set_ControlEnabled(true);
+}
+
+TEST_F(CoreArenaTest, ThePlayerFallingOutOfTheLevelDiesThroughTheHooksTheGameInstalls)
+{
+    const ArenaRun run = Run(&FallWithTheGamesHooks);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(run.m_Trace, std::vector<std::string>{"3 fell: dead 1"});
+}
+
 // Every later system's step of the player's frame, traced in the order the
 // frame reaches it; the countdowns also show whether the body was snapped
 // to the ground before them.

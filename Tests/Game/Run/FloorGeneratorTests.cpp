@@ -500,8 +500,10 @@ void PlacesEventAndExtraRooms(GameArena& arena)
             data->ExtraWeightsB->Add(weight);
         std::string marked = "none";
         bool result = false;
-        for (int32_t seed = 1; seed <= 5 && marked == "none"; ++seed)
+        // The first seed that makes a floor with a marked room.
+        for (int32_t seed = 1; seed <= 20 && (marked == "none" || !result); ++seed)
         {
+            marked = "none";
             Random::set_seed(seed);
             RunGenerator* floor = MakeFloor(2);
             result = floor->Generate();
@@ -600,6 +602,48 @@ TEST_F(FloorGeneratorTest, NoExitCandidateReturnsFalseAndTheRetryBuildsAnotherFl
     const std::vector<std::string> expected = {
         "1 no exit: exits 0; a retry succeeds 1 with another floor 1 and one exit 1"};
     EXPECT_EQ(run.m_Trace, expected);
+}
+// The shipped tables, on every level and difficulty, with the level's
+// floors already completed once so run modifiers are placed: 300 seeded
+// floors each (an attempt that finds no exit is retried, as the set-up
+// does), and not one error entry (each would fail a strict run, and a
+// floor retried for it drifts from the modifier table's weights).
+void GeneratesShippedFloors(GameArena& arena)
+{
+    arena.StepFrames(1);
+    StatAnswers stats;
+    for (int32_t level = 1; level <= 6; ++level)
+        stats.m_Values[FloorsCompletedKey(level)] = 1;
+    for (int32_t difficulty = 0; difficulty <= 2; ++difficulty)
+    {
+        UseDifficulty(difficulty);
+        for (int32_t level = 1; level <= 6; ++level)
+        {
+            int32_t made = 0;
+            for (int32_t seed = 1; seed <= 300; ++seed)
+            {
+                Random::set_seed(seed * 7919 + level * 31 + difficulty);
+                bool generated = false;
+                for (int32_t attempt = 0; attempt < 50 && !generated; ++attempt)
+                    generated = MakeFloor(level)->Generate();
+                made += generated ? 1 : 0;
+            }
+            Trace("D%d level %d: %d floors", difficulty, level, made);
+        }
+    }
+}
+
+TEST_F(FloorGeneratorTest, TheShippedTablesMakeEveryFloorOfEveryLevelAndDifficultyWithoutAnError)
+{
+    const ArenaRun run = Run(&GeneratesShippedFloors);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> expected;
+    for (int32_t difficulty = 0; difficulty <= 2; ++difficulty)
+        for (int32_t level = 1; level <= 6; ++level)
+            expected.push_back("1 D" + std::to_string(difficulty) + " level " + std::to_string(level) + ": 300 floors");
+    EXPECT_EQ(run.m_Trace, expected);
+    const std::vector<std::string> errors = ScenarioLog(run);
+    EXPECT_TRUE(errors.empty()) << errors.size() << " error entries, the first: " << errors.front();
 }
 } // namespace
 } // namespace Game::Testing

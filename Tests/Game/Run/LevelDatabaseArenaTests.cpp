@@ -289,6 +289,26 @@ void LoadMissingPrefab(GameArena& arena)
     arena.Expect(data->GetUiPrefab(NewString("NoPanel")) == nullptr, "a missing UI prefab is null");
 }
 
+void LoadPrefabByPath(GameArena& arena)
+{
+    arena.StepFrames(1);
+    LevelDatabase* data = LevelDatabase::get_Instance();
+    System::String* path = NewString("Rooms/HealthShopRoom");
+    NuvraEngine::GameObject* loaded = data->LoadPrefab(path, false);
+    arena.Expect(loaded != nullptr, "the prefab below its folder loads");
+    // Asked again by the same path, the cache answers what it loaded.
+    arena.Expect(data->LoadPrefab(path, true) == loaded, "the second request by path answers the cached prefab");
+    arena.Expect(data->GetPrefab(path) == loaded, "and so does GetPrefab");
+    arena.Expect(data->LoadPrefab(path, false) == nullptr, "without returnExisting it is still null");
+}
+
+TEST_F(LevelDatabaseArenaTest, APrefabAskedForByItsPathIsFoundInTheCacheBySamePath)
+{
+    const ArenaRun run = Run(&LoadPrefabByPath);
+    EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+}
+
 TEST_F(LevelDatabaseArenaTest, APrefabNameThatFailedIsRecordedOnceAndOnlyTheUiCacheLogsAMiss)
 {
     const ArenaRun run = Run(&LoadMissingPrefab);

@@ -8,6 +8,7 @@
 
 #include "Game/Combat/Effects/MarkEffects.h"
 #include "Game/Combat/Effects/PeriodicHitEffect.h"
+#include "Game/Combat/Skills/Placed/PullZoneSkill.h"
 #include "Game/World/AttractionField.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
@@ -187,6 +188,46 @@ void Captures(GameArena& arena)
     walker->isDead = true;
     arena.StepFrames(1);
     Trace("walker died: held %d", field->get_EnemyCount());
+}
+
+// A level-2 pull's field holds an enemy, then ends: nothing of it stays on
+// the enemy but the timed effects running out, and a later field that
+// hurts holds the enemy under its own hit.
+void PullThenField(GameArena& arena)
+{
+    FakeServices fakes;
+    MakePlayer(arena);
+    auto* skill = Nuvra::Vorpex::New<PullZoneSkill>();
+    skill->level = 2;
+    skill->growDurationLevel2 = 0.5f;
+    skill->attractionA = 6.0f;
+    skill->attractionB = 3.0f;
+    skill->attractionC = 1.0f;
+    AttractionField* pull = GameObject::New(NewString("Pull Field"))->AddComponent<AttractionField>();
+    pull->Init(skill);
+    EnemyCharacter* held = AddEnemy("Held", 0.5f, 0.5f, 0);
+    arena.StepFrames(10);
+    Trace("held by the pull: %s", Effects(held).c_str());
+    arena.StepFrames(30);
+    Trace("pull ended: %s", Effects(held).c_str());
+
+    MakeField(MakeUpgrade(1), 0.0f);
+    arena.StepFrames(10);
+    TimedEffect* periodic = held->FindTimedEffect(NewString(AttractionField::kSourceTag));
+    Trace("held by the field: periodic hit %.1f, health lost %d", periodic != nullptr ? static_cast<PeriodicHitEffect*>(periodic)->hit.damage : -1.0f,
+          held->health->current < 1000.0f);
+}
+
+TEST_F(CoreArenaTest, ALevelTwoPullLeavesNothingUntimedOnTheEnemyAndALaterFieldHurtsItAgain)
+{
+    const ArenaRun run = Run(&PullThenField);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    ASSERT_EQ(run.m_Trace.size(), 3u) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_NE(run.m_Trace[0].find("AttractionField 1 "), std::string::npos) << run.m_Trace[0];
+    // Only the timed stun and marker are left, running out.
+    EXPECT_EQ(run.m_Trace[1].find("AttractionField 1 "), std::string::npos) << run.m_Trace[1];
+    EXPECT_EQ(run.m_Trace[1].find("AttractionFieldTag "), std::string::npos) << run.m_Trace[1];
+    EXPECT_EQ(run.m_Trace[2], "51 held by the field: periodic hit 12.0, health lost 1");
 }
 
 TEST_F(CoreArenaTest, TheFieldCapturesOnceHoldsItsCoreAndReleasesWhatLiesBeyondItsRadius)

@@ -147,12 +147,13 @@ TEST_F(RangedArenaTest, TheTestShootersFireTheirVolleysFromTheirClipsEvents)
     // The burst: four shots 0.2 s apart from the fire event at 0.3 s, done
     // 0.8 s into the volley, and the next round's clip fires again; the
     // lobber's one lobbed shot per round of its clip, done at the volley-end
-    // event; the pair's shooter on its own timer (0.5 s), done after its
+    // event, its clip played again from the start the frame after (the bool
+    // falls for a frame); the pair's shooter on its own timer (0.5 s), done after its
     // volley and begun again at once, beside the blaster's charge at 0.3 s,
     // blast 0.5 s later and end at 1.6 s.
     const std::vector<std::string> expected = {
-        "Burst Shooter(Clone): shots at 0.30 s 0.50 s 0.70 s 0.90 s 1.43 s 1.63 s 1.83 s 2.03 s, shooter ended at 1.12 s; blast charging at never, out at never, gone at never",
-        "Arcing Lobber(Clone): shots at 0.40 s 1.90 s (lobbed), shooter ended at 1.20 s; blast charging at never, out at never, gone at never",
+        "Burst Shooter(Clone): shots at 0.30 s 0.50 s 0.70 s 0.90 s 1.45 s 1.65 s 1.85 s 2.05 s, shooter ended at 1.12 s; blast charging at never, out at never, gone at never",
+        "Arcing Lobber(Clone): shots at 0.40 s 1.63 s (lobbed), shooter ended at 1.20 s; blast charging at never, out at never, gone at never",
         "Parallel Pair(Clone): shots at 0.50 s 0.70 s 1.42 s 1.62 s 2.33 s, shooter ended at 0.90 s; blast charging at 0.30 s, out at 0.80 s, gone at 1.63 s",
     };
     EXPECT_EQ(WithoutFrames(run), expected);

@@ -7,6 +7,7 @@
 #include "Game/Enemies/Character/EnemySettings.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/ImageEffect.h"
@@ -192,6 +193,17 @@ ModifierWorld::ModifierWorld(int32_t level)
     vortex->set_enabled(false);
     GameCamera* camera = cameraObject->AddComponent<GameCamera>();
     camera->fadeEffect = vortex;
+    // The hit's and the last chance's overlays, hidden.
+    camera->damageOverlay = GameObject::New(S("Damage Overlay"));
+    camera->damageOverlay->SetActive(false);
+    camera->criticalOverlay = GameObject::New(S("Critical Overlay"));
+    camera->criticalOverlay->SetActive(false);
+    // The debug overlay hidden, as the overlays ask it.
+    if (DevConsole* console = DevConsole::get_Instance())
+    {
+        console->HideOverlay = true;
+        console->ShowOverlay = false;
+    }
     camera->cursorController = cameraObject->AddComponent<CursorController>();
     // The cursor keeps the mode it is given: its own frame (which follows the
     // pointer and the mouse) stays off.

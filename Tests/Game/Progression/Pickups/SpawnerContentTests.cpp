@@ -7,6 +7,7 @@
 #include "Tests/Game/Combat/ShotVariantFixtures.h"
 
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Progression/PickupSpawner.h"
 #include "Game/Progression/Pickups/Drop.h"
@@ -44,15 +45,23 @@ int Count()
     return all != nullptr ? all->GetLength() : 0;
 }
 
-void SpawnFromContent(GameArena& arena)
+// The main scene's live spawner after its first frame; null, traced, when
+// the scene holds none.
+PickupSpawner* SceneSpawner(GameArena& arena)
 {
     arena.StepFrames(1);
     PickupSpawner* spawner = PickupSpawner::get_Instance();
-    if (!NuvraEngine::Obj<PickupSpawner>(spawner))
-    {
-        Trace("no spawner in the main scene");
+    if (NuvraEngine::Obj<PickupSpawner>(spawner))
+        return spawner;
+    Trace("no spawner in the main scene");
+    return nullptr;
+}
+
+void SpawnFromContent(GameArena& arena)
+{
+    PickupSpawner* spawner = SceneSpawner(arena);
+    if (spawner == nullptr)
         return;
-    }
     // Far from the player, so nothing is collected while it is counted.
     const Vector3 at = kArenaCentre + Vector3(0.0f, 0.0f, 25.0f);
     GameObject* chest = spawner->SpawnItemPickup(1, true, false, at.x + 3.0f, at.y, at.z);
@@ -79,13 +88,9 @@ constexpr int32_t kUpgradeCode = 11;
 
 void SpawnDropsFromContent(GameArena& arena)
 {
-    arena.StepFrames(1);
-    PickupSpawner* spawner = PickupSpawner::get_Instance();
-    if (!NuvraEngine::Obj<PickupSpawner>(spawner))
-    {
-        Trace("no spawner in the main scene");
+    PickupSpawner* spawner = SceneSpawner(arena);
+    if (spawner == nullptr)
         return;
-    }
     // Out of the player's reach, put down where asked: a coin past the
     // room's allowance, a money drop, a trophy and an upgrade pickup.
     const Vector3 at = kArenaCentre + Vector3(0.0f, 0.0f, 25.0f);
@@ -109,6 +114,32 @@ TEST_F(SpawnerContentTest, TheMainScenesSpawnerSpawnsCoinsMoneyTrophiesAndUpgrad
         "11 coins 2, trophies 1, upgrade pickups 1, upgrade pickup Upgrade Pickup(Clone)",
     };
     EXPECT_EQ(run.m_Trace, expected);
+}
+
+// An enemy's coins and the decoy's hit drops reach the live spawner: three
+// coins from DropCoins (3) as from three SpawnDrop calls of the same kind.
+void EnemyDropsFromContent(GameArena& arena)
+{
+    PickupSpawner* spawner = SceneSpawner(arena);
+    if (spawner == nullptr)
+        return;
+    const Vector3 at = kArenaCentre + Vector3(0.0f, 0.0f, 25.0f);
+    for (int32_t index = 0; index < 3; ++index)
+        spawner->SpawnDrop(3, 0, 2, true, false, at.x, at.y, at.z);
+    arena.StepFrames(10);
+    const int direct = Count<MoneyDrop>();
+    EnemyCharacter* enemy = StandInEnemy("Dropping Enemy", at + Vector3(4.0f, 0.0f, 0.0f), 10.0f);
+    enemy->DropCoins(3);
+    arena.StepFrames(10);
+    Trace("three SpawnDrop calls %d coins, DropCoins (3) %d more", direct, Count<MoneyDrop>() - direct);
+}
+
+TEST_F(SpawnerContentTest, AnEnemysCoinDropsComeFromTheLiveSpawnerAsItsOwnRequestsDo)
+{
+    const ArenaRun run = Run(&EnemyDropsFromContent);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+    EXPECT_EQ(run.m_Trace, std::vector<std::string>{"21 three SpawnDrop calls 3 coins, DropCoins (3) 3 more"});
 }
 
 // A drop kind asked of the spawner (or, for the drops it has no kind for,
@@ -154,13 +185,9 @@ std::string GroupsTracking(GameObject* object)
 
 void ShownDropsFromContent(GameArena& arena)
 {
-    arena.StepFrames(1);
-    PickupSpawner* spawner = PickupSpawner::get_Instance();
-    if (!NuvraEngine::Obj<PickupSpawner>(spawner))
-    {
-        Trace("no spawner in the main scene");
+    PickupSpawner* spawner = SceneSpawner(arena);
+    if (spawner == nullptr)
         return;
-    }
     // Out of the player's reach, each put down where asked.
     const Vector3 at = kArenaCentre + Vector3(0.0f, 0.0f, 25.0f);
     static std::vector<int32_t> seen;

@@ -1,0 +1,226 @@
+// Every seam of the game (each ServiceSlot of Game/, the neighbour and
+// service stand-ins, the hook records) with what answers it once the game's
+// main scene has started through the player program's own start-up: a seam
+// whose real implementation exists must be answered by it, and the few left
+// on their neutral answer are named here with what still has to fill them.
+// The list is checked against the slots the sources declare, so a new seam
+// cannot stay off it.
+
+#include "Tests/Game/Core/CoreArena.h"
+
+#include "Game/Analytics/AnalyticsReporter.h"
+#include "Game/Combat/Localization.h"
+#include "Game/Core/EngineSeams/AttributionPort.h"
+#include "Game/Core/EngineSeams/GameCenterPort.h"
+#include "Game/Core/EngineSeams/NotificationPort.h"
+#include "Game/Player/GameCamera.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/Presentation/GameAudioManager.h"
+#include "Game/Progression/AchievementManager.h"
+#include "Game/Progression/PickupSpawnerNeighbours.h"
+#include "Game/Progression/Pickups/DropNeighbours.h"
+#include "Game/Progression/Save/RunSnapshot.h"
+#include "Game/Progression/SaveStore.h"
+#include "Game/Progression/Stats/ProgressClock.h"
+#include "Game/Progression/Upgrades/Kinds/UpgradePlayerHooks.h"
+#include "Game/Progression/Upgrades/UpgradeNeighbours.h"
+#include "Game/Run/CardMap/RoomCardNeighbours.h"
+#include "Game/Run/DataTableLoader.h"
+#include "Game/Run/Floor/FloorServices.h"
+#include "Game/Run/LevelDatabase/ResourceNeighbours.h"
+#include "Game/Run/Rooms/RoomNeighbours.h"
+#include "Game/Run/World/PushZone.h"
+#include "Game/UI/Manager/UiServices.h"
+#include "Game/UI/Objectives/ObjectivePanelLink.h"
+#include "Game/UI/Objectives/ObjectivePanelNeighbours.h"
+#include "Game/World/Noise/NoiseSeedSource.h"
+#include "Game/World/TouchControls/OnScreenControl.h"
+#include "Game/World/TrackLevelManager.h"
+#include "Game/Combat/UpgradeSlotTable.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Progression/Score/ScoreKeeper.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
+
+#include "Classes/Headless/ReplayFile.h"
+
+#include <cxxabi.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <typeinfo>
+
+namespace Game::Testing
+{
+namespace
+{
+class SeamInventoryTest : public GameContentArenaTest<SeamInventoryTest>
+{
+public:
+    static constexpr const char* kBundleName = "seam-inventory";
+};
+
+std::string Demangled(const std::type_info& type)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string text = status == 0 && name != nullptr ? name : type.name();
+    std::free(name);
+    return text;
+}
+
+// One trace line per seam: "<interface> <class that answers it>".
+template <class Interface>
+void TraceSeam(const char* interfaceName, Interface& answer)
+{
+    Trace("%s %s", interfaceName, Demangled(typeid(answer)).c_str());
+}
+
+void ListSeams(GameArena& arena)
+{
+    // The main scene wakes and starts; the flow reaches the title.
+    arena.StepFrames(30);
+    TraceSeam("AchievementServices", GetAchievementServices());
+    TraceSeam("AnalyticsServices", GetAnalyticsServices());
+    TraceSeam("AttributionPort", GetAttributionPort());
+    TraceSeam("CameraRigHooks", GetCameraRigHooks());
+    TraceSeam("CombatServices", GetCombatServices());
+    TraceSeam("DropNeighbours", GetDropNeighbours());
+    TraceSeam("FloorServices", GetFloorServices());
+    TraceSeam("GameCenterPort", GetGameCenterPort());
+    TraceSeam("ItemSteering", GetItemSteering());
+    TraceSeam("NoiseSeedSource", GetNoiseSeedSource());
+    TraceSeam("NotificationPort", GetNotificationPort());
+    TraceSeam("ObjectivePanelLink", GetObjectivePanelLink());
+    TraceSeam("ObjectivePanelNeighbours", GetObjectivePanelNeighbours());
+    TraceSeam("OnScreenControlServices", GetOnScreenControlServices());
+    TraceSeam("PickupSpawnerNeighbours", GetPickupSpawnerNeighbours());
+    TraceSeam("PlayerFrameHooks", GetPlayerFrameHooks());
+    TraceSeam("PresentationServices", GetPresentationServices());
+    TraceSeam("ProgressClock", GetProgressClock());
+    TraceSeam("ProgressionServices", GetProgressionServices());
+    TraceSeam("ResourceNeighbours", GetResourceNeighbours());
+    TraceSeam("RoomCardNeighbours", GetRoomCardNeighbours());
+    TraceSeam("RoomNeighbours", GetRoomNeighbours());
+    TraceSeam("RunServices", GetRunServices());
+    TraceSeam("RunSnapshotContributors", GetRunSnapshotContributors());
+    TraceSeam("TableTextSource", GetTableTextSource());
+    TraceSeam("UiServices", GetUiServices());
+    TraceSeam("UpgradeNeighbours", GetUpgradeNeighbours());
+    TraceSeam("UpgradePlayerHooks", GetUpgradePlayerHooks());
+    TraceSeam("WorldServices", GetWorldServices());
+
+    // What the installed answers do in the running game.
+    PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    Trace("answer: the player's slot table is the upgrade manager's %d",
+          player != nullptr && upgrades != nullptr && player->get_UpgradeSlots() != nullptr &&
+              player->get_UpgradeSlots() == upgrades->slotTable);
+    ScoreKeeper* score = ScoreKeeper::get_Instance();
+    if (score != nullptr)
+    {
+        score->damagedThisFloor = true;
+        GetFloorServices().ClearScoreBonus();
+    }
+    Trace("answer: a new floor clears the floor's damage %d", score != nullptr && !score->damagedThisFloor);
+    for (const Nuvra::ReplayEvent& event :
+         Nuvra::ParseReplayText(R"({"frame": 0, "event": "key", "key": "return", "down": true})").m_Events)
+        arena.Feed(event);
+    arena.StepFrames(1);
+    Trace("answer: the return key continues %d", GetFloorServices().IsContinuePressed());
+}
+
+// The interfaces the game's sources put in a ServiceSlot.
+std::set<std::string> DeclaredSlots()
+{
+    namespace fs = std::filesystem;
+    const fs::path game = fs::path(NUVRA_GAME_TEST_SOURCE).parent_path().parent_path() / "Game";
+    const std::regex slot(R"(ServiceSlot<\s*([A-Za-z_][A-Za-z_0-9]*)\s*>)");
+    std::set<std::string> found;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(game))
+    {
+        if (!entry.is_regular_file() || entry.path().extension() != ".cpp")
+            continue;
+        std::ifstream file(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator at(text.begin(), text.end(), slot), end; at != end; ++at)
+            found.insert((*at)[1].str());
+    }
+    return found;
+}
+
+TEST_F(SeamInventoryTest, EverySeamOfTheRunningGameIsAnsweredByItsRealImplementationOrNamedAsNotYetBuilt)
+{
+    // What answers each seam in the running game.
+    const std::map<std::string, std::string> expected = {
+        // Installed at start-up: the real implementations.
+        {"AchievementServices", "Game::(anonymous namespace)::RankAchievementService"},
+        {"FloorServices", "Game::(anonymous namespace)::GameFloorServices"},
+        {"ObjectivePanelLink", "Game::(anonymous namespace)::PanelLink"},
+        {"PlayerFrameHooks", "Game::(anonymous namespace)::CharacterFrameHooks"},
+        {"PresentationServices", "Game::(anonymous namespace)::TweenPresentationServices"},
+        {"ProgressionServices", "Game::(anonymous namespace)::SaveStoreService"},
+        {"RunServices", "Game::(anonymous namespace)::RunDataServices"},
+        {"RunSnapshotContributors", "Game::(anonymous namespace)::ProgressSnapshotBlocks"},
+        {"UiServices", "Game::(anonymous namespace)::UiManagerServices"},
+        {"UpgradeNeighbours", "Game::(anonymous namespace)::HudUpgradeNeighbours"},
+        // The interface's own answer is the real one: the system clock, the
+        // clock's noise seed, the assets' table texts, the on-screen sticks.
+        {"NoiseSeedSource", "Game::NoiseSeedSource"},
+        {"OnScreenControlServices", "Game::OnScreenControlServices"},
+        {"ProgressClock", "Game::ProgressClock"},
+        {"TableTextSource", "Game::TableTextSource"},
+        // Neutral: no implementation exists in Game/ yet (the platform's
+        // attribution, game-centre and notification ports; the online score
+        // table and the dash's stand-in effects; the camera rig's and the
+        // upgrades' player hooks; the analytics, world, pickup, drop, room,
+        // room-card, resource, item-steering and objective-panel neighbours).
+        {"AnalyticsServices", "Game::AnalyticsServices"},
+        {"AttributionPort", "Game::AttributionPort"},
+        {"CameraRigHooks", "Game::CameraRigHooks"},
+        {"CombatServices", "Game::CombatServices"},
+        {"DropNeighbours", "Game::DropNeighbours"},
+        {"GameCenterPort", "Game::GameCenterPort"},
+        {"ItemSteering", "Game::ItemSteering"},
+        {"NotificationPort", "Game::NotificationPort"},
+        {"ObjectivePanelNeighbours", "Game::ObjectivePanelNeighbours"},
+        {"PickupSpawnerNeighbours", "Game::PickupSpawnerNeighbours"},
+        {"ResourceNeighbours", "Game::ResourceNeighbours"},
+        {"RoomCardNeighbours", "Game::RoomCardNeighbours"},
+        {"RoomNeighbours", "Game::RoomNeighbours"},
+        {"UpgradePlayerHooks", "Game::UpgradePlayerHooks"},
+        {"WorldServices", "Game::WorldServices"},
+    };
+    const ArenaRun run = Run(&ListSeams);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::map<std::string, std::string> answered;
+    std::vector<std::string> answers;
+    for (const std::string& line : run.m_Trace)
+    {
+        const std::string text = line.substr(line.find(' ') + 1);
+        if (text.rfind("answer: ", 0) == 0)
+        {
+            answers.push_back(text);
+            continue;
+        }
+        const size_t space = text.find(' ');
+        answered[text.substr(0, space)] = text.substr(space + 1);
+    }
+    EXPECT_EQ(answered, expected);
+    // Every slot the sources declare is on the list.
+    for (const std::string& slot : DeclaredSlots())
+        EXPECT_EQ(answered.count(slot), 1u) << slot << " is a seam the inventory does not list";
+    const std::vector<std::string> expectedAnswers = {
+        "answer: the player's slot table is the upgrade manager's 1",
+        "answer: a new floor clears the floor's damage 1",
+        "answer: the return key continues 1",
+    };
+    EXPECT_EQ(answers, expectedAnswers);
+}
+} // namespace
+} // namespace Game::Testing
