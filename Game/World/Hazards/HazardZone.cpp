@@ -24,12 +24,14 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace Game
 {
@@ -170,7 +172,14 @@ void HazardZone::Update()
 
 void HazardZone::HitPlayer(PlayerCharacter* player)
 {
-    if (!player->TakeHit(playerDamage, NewString(kSourceName), get_gameObject()) || !Alive(playerHitEffect))
+    if (!player->TakeHit(playerDamage, NewString(kSourceName), get_gameObject()))
+        return;
+    // A run's log shows what hurt the player, and from where.
+    char line[160];
+    std::snprintf(line, sizeof(line), "Hazard zone %s hit the player for %d",
+                  Nuvra::Vorpex::StringToUtf8(get_gameObject()->get_name()).c_str(), static_cast<int>(playerDamage));
+    NuvraEngine::Debug::Log(NewString(line));
+    if (!Alive(playerHitEffect))
         return;
     EffectSpawner* spawner = EffectSpawner::get_Instance();
     if (!Alive(spawner))
