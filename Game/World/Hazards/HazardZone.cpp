@@ -118,7 +118,7 @@ void HazardZone::OnDisable()
     enemiesInside = Nuvra::Vorpex::New<EnemyList>();
     ResetPendingEnemies();
     playerInside = false;
-    if (loopSound != nullptr)
+    if (SoundEvent::HoldsEvent(loopSound))
         SoundFacade::Stop(loopSound);
 }
 
@@ -210,7 +210,7 @@ void HazardZone::OnTriggerEnter(NuvraEngine::Collider* other)
 {
     if (stopped || !Alive(other) || other->get_isTrigger())
         return;
-    if (playEnterSound && loopSound != nullptr)
+    if (playEnterSound && SoundEvent::HoldsEvent(loopSound))
         SoundFacade::Play(loopSound, false);
     if (other->CompareTag(NewString(Names::kEnemyTag)))
     {
@@ -314,7 +314,7 @@ void HazardZone::Deactivate()
         activeObject->SetActive(false);
     if (Alive(animator))
         animator->set_speed(0.0f);
-    if (loopSound != nullptr)
+    if (SoundEvent::HoldsEvent(loopSound))
         SoundFacade::Stop(loopSound);
     StartCoroutine(FreezeRecheckRoutine());
 }
@@ -331,7 +331,7 @@ void HazardZone::SetEffectActive(bool on)
     {
         if (effectObject->get_activeSelf() != on)
             effectObject->SetActive(on);
-        if (!effectObject->get_activeSelf() && loopSound != nullptr)
+        if (!effectObject->get_activeSelf() && SoundEvent::HoldsEvent(loopSound))
             SoundFacade::Stop(loopSound);
         return;
     }
@@ -356,22 +356,22 @@ void HazardZone::SetEffectActive(bool on)
     effectInstance = nullptr;
     if (playEndSound)
     {
-        if (loopSound != nullptr)
+        if (SoundEvent::HoldsEvent(loopSound))
             SoundFacade::Stop(loopSound);
-        if (endSound != nullptr)
+        if (SoundEvent::HoldsEvent(endSound))
             SoundFacade::Play(endSound, false);
     }
 }
 
 void HazardZone::PlayLoopSound()
 {
-    if (loopSound != nullptr)
+    if (SoundEvent::HoldsEvent(loopSound))
         SoundFacade::Play(loopSound, false);
 }
 
 void HazardZone::PlayEndSound()
 {
-    if (endSound != nullptr)
+    if (SoundEvent::HoldsEvent(endSound))
         SoundFacade::Play(endSound, false);
 }
 } // namespace Game

@@ -7,8 +7,11 @@
 #include "Game/Combat/GameUtil.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/World/Hazards/EdgeMarkerPlacer.h"
+#include "Game/World/Hazards/PatrollingHazard.h"
+#include "Game/World/Hazards/PeriodicRespawner.h"
 #include "Game/World/Hazards/RoamingHazard.h"
 #include "Game/World/Hazards/ScaleTween.h"
+#include "Game/World/Hazards/TimedHazard.h"
 #include "Kits/Waypath/WaypathCore.h"
 #include "Kits/Waypath/WaypathRecords.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
@@ -21,6 +24,7 @@
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "ScriptingAPI/Core/Application.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Particles/ParticleSystem.h"
@@ -460,6 +464,89 @@ TEST_F(CoreArenaTest, AnEdgeMarkerGoesWhereTheFloorEndsAndNowhereItCovers)
         // is marked, and from there its three unfloored neighbours; the two
         // beside it each mark the square past the edge again: 1 + 4 + 2.
         "2 around a point 1 in from the edge: 7 more markers",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(run.m_Log);
+}
+// ---------------------------------------------------------------------------
+
+// The room's traps together, as the test prefab "Hazards/Traps" holds them.
+void Traps(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeZonePlayer(fakes, arena, Vector3(20.0f, 0.0f, 20.0f));
+    MakeOpenRoom();
+    NuvraEngine::Random::set_seed(231);
+    GameObject* root = NuvraEngine::Object::Instantiate(
+        NuvraEngine::Resources::Load<GameObject>(NewString("Hazards/Traps")));
+    TimedHazard* timed = root->GetComponentInChildren<TimedHazard>();
+    RisingHazard* rising = root->GetComponentInChildren<RisingHazard>();
+    PeriodicRespawner* respawner = root->GetComponentInChildren<PeriodicRespawner>();
+    PatrollingHazard* saw = root->GetComponentInChildren<PatrollingHazard>();
+    System::ArrayOf<RoamingHazard*>* roamers = root->GetComponentsInChildren<RoamingHazard>();
+    Trace("traps: saw hit %.0f, %d roaming hazards", saw->hit.damage, roamers->GetLength());
+    bool on = false;
+    bool up = false;
+    GameObject* instance = nullptr;
+    int32_t segments[2] = {0, 0};
+    for (int32_t frame = 3; frame <= 480; ++frame)
+    {
+        arena.StepFrames(1);
+        std::string line;
+        const auto add = [&line](const std::string& what) { line += (line.empty() ? "" : ", ") + what; };
+        for (const std::string& call : fakes.m_Presentation.m_Calls)
+            if (call.find("warning") != std::string::npos && call.rfind("event ", 0) == 0)
+                add(call.substr(6));
+        fakes.m_Presentation.m_Calls.clear();
+        if (timed->isOn != on)
+            add((on = timed->isOn) ? "timed hazard on" : "timed hazard off");
+        if (rising->done != up && (up = rising->done))
+            add("risen");
+        if (respawner->currentInstance != instance)
+        {
+            instance = respawner->currentInstance;
+            add("respawned");
+        }
+        for (int32_t i = 0; i < 2; ++i)
+        {
+            const int32_t count = ((*roamers)[i]->pathPoints->GetCount() - 1) / 3;
+            if (count != segments[i])
+                add(std::string(i == 0 ? "A" : "B") + " segment " + std::to_string(segments[i] = count));
+        }
+        if (!line.empty())
+            Trace("%s", line.c_str());
+    }
+}
+
+TEST_F(CoreArenaTest, TheTrapsScenarioRunsItsHazardsOnTheirOwnClocks)
+{
+    const ArenaRun run = Run(&Traps);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "2 traps: saw hit 5, 2 roaming hazards",
+        // Start: the respawner's first instance, each roaming path's first segment.
+        "3 respawned, A segment 1, B segment 1",
+        // The rising floor warns 0.5 s before it rises at 1.0 s; the timed
+        // hazard 1.0 s before it switches on at 1.5 s.
+        "33 Rise warning",
+        "34 Timed warning",
+        "93 risen",
+        "94 timed hazard on",
+        // Segments of 2 s.
+        "124 A segment 2, B segment 2",
+        "155 timed hazard off",
+        // Every 3 s a fresh instance.
+        "184 respawned",
+        // Up 1 s, 0.5 s to re-arm: the warning at once.
+        "185 Rise warning",
+        "216 Timed warning",
+        "245 risen, A segment 3, B segment 3",
+        "277 timed hazard on",
+        "337 Rise warning, timed hazard off",
+        "366 respawned, A segment 4, B segment 4",
+        "397 risen",
+        "398 Timed warning",
+        "459 timed hazard on",
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(run.m_Log);
