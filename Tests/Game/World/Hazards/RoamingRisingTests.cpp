@@ -38,11 +38,17 @@
 
 namespace Game::Testing
 {
-// Hears the emitters' warnings.
-class EmitterWarningHearer : public NuvraEngine::ScriptBehaviour
+// Hears the emitters' warnings and, on an arena's root, the roaming
+// hazards' touch, which makes the hazard stick to the player.
+class HazardHearer : public NuvraEngine::ScriptBehaviour
 {
-    VORPEX_CLASS(EmitterWarningHearer, NuvraEngine::ScriptBehaviour)
+    VORPEX_CLASS(HazardHearer, NuvraEngine::ScriptBehaviour)
 public:
+    void OnRoamingHazardTouch(RoamingHazard* hazard)
+    {
+        Trace("touch heard from %s", Utf8(hazard->get_gameObject()->get_name()).c_str());
+        hazard->StartFollowing();
+    }
     static void Heard(System::String* message, System::String*, NuvraEngine::LogType type)
     {
         const std::string text = Utf8(message);
@@ -86,10 +92,16 @@ RoamingHazard* IdleHazard(const char* name, Vector2 candidate, float minStep, fl
     return hazard;
 }
 
+void RegisterHearer()
+{
+    RegisterArenaScripts();
+    HazardHearer::VorpexClass();
+}
+
 void Roaming(GameArena& arena)
 {
     FakeServices fakes;
-    MakeZonePlayer(fakes, arena, Vector3(20.0f, 0.0f, 20.0f));
+    PlayerCharacter* player = MakeZonePlayer(fakes, arena, Vector3(20.0f, 0.0f, 20.0f));
 
     RoamingHazard* chaser = IdleHazard("Chaser", Vector2(3.0f, 3.0f), 1.0f, 100.0f, 100);
     std::string kinds;
@@ -143,6 +155,24 @@ void Roaming(GameArena& arena)
     const Vector3 at = object->get_transform()->get_position();
     Trace("after 0.5 s: %d points, height %.2f, start away from the player %d", roamer->pathPoints->GetCount(), at.y,
           (Vector2(at.x, at.z) - Vector2(20.0f, 20.0f)).get_magnitude() > 6.0f);
+    // The player touches it: the arena root hears it once and the hazard
+    // sticks to the player; other colliders do nothing.
+    GameObject* arenaRoot = GameObject::New(NewString("Arena Root"));
+    arenaRoot->AddComponent<HazardHearer>();
+    GameObject* touchObject = GameObject::New(NewString("Touch Roamer"));
+    touchObject->get_transform()->set_parent(arenaRoot->get_transform());
+    RoamingHazard* touched = touchObject->AddComponent<RoamingHazard>();
+    touched->rangeX = touched->rangeZ = Vector2(-5.0f, 5.0f);
+    arena.StepFrames(1);
+    GameObject* crate = GameObject::New(NewString("Crate"));
+    touched->OnTriggerEnter(crate->AddComponent<NuvraEngine::BoxCollider>());
+    NuvraEngine::Collider* foot = player->GetComponentInChildren<NuvraEngine::Collider>();
+    touched->OnTriggerEnter(foot);
+    touched->OnTriggerEnter(foot);
+    arena.StepFrames(2);
+    const Vector3 stuck = touched->get_transform()->get_position();
+    Trace("touched: following %d, at the player %d", touched->followPlayer,
+          Vector3::Distance(stuck, player->get_transform()->get_position()) < 1e-4f);
     roamer->elapsed = 2.5f;
     const Vector3 late = roamer->Evaluate();
     const int32_t n = roamer->pathPoints->GetCount();
@@ -154,7 +184,7 @@ void Roaming(GameArena& arena)
 
 TEST_F(CoreArenaTest, TheRoamingPathChasesClampsAndNudgesItsStepsAndAddsOneSegmentAFrame)
 {
-    const ArenaRun run = Run(&Roaming);
+    const ArenaRun run = Run(&Roaming, &RegisterHearer);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
         // Never two chase points in a row.
@@ -168,8 +198,10 @@ TEST_F(CoreArenaTest, TheRoamingPathChasesClampsAndNudgesItsStepsAndAddsOneSegme
         "2 a turn: (3.00, 3.00), 4.243 from the last point",
         "2 seed 7 twice: 4 points each, same 1",
         "32 after 0.5 s: 4 points, height 0.50, start away from the player 1",
+        "33 touch heard from Touch Roamer",
+        "35 touched: following 1, at the player 1",
         // One segment more, and the frame's t past its end.
-        "32 2.5 s in one frame: 7 points, evaluated at t 1.5 1",
+        "35 2.5 s in one frame: 7 points, evaluated at t 1.5 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(run.m_Log);
@@ -186,19 +218,13 @@ std::string Segment(HazardEmitter* emitter)
     return text;
 }
 
-void RegisterHearer()
-{
-    RegisterArenaScripts();
-    EmitterWarningHearer::VorpexClass();
-}
-
 void Emitting(GameArena& arena)
 {
     FakeServices fakes;
     MakeCore({.m_FlowController = true});
     NuvraEngine::Application::add_logMessageReceived(static_cast<NuvraEngine::Application::LogCallback*>(
         Nuvra::Vorpex::NewDelegate(NuvraEngine::Application::LogCallback::VorpexClass(), nullptr,
-                                   EmitterWarningHearer::VorpexClass()->FindMethod("Heard", 3, 0))));
+                                   HazardHearer::VorpexClass()->FindMethod("Heard", 3, 0))));
     GameObject* root = GameObject::New(NewString("Arena Root"));
     GameObject* prefab = GameObject::New(NewString("Roamer Prefab"));
     prefab->get_transform()->set_position(Vector3(0.0f, -30.0f, 0.0f));
@@ -270,29 +296,6 @@ constexpr float kRiseZ = 30.0f;
 RisingHazard* s_Rise;
 NuvraEngine::ParticleSystem* s_Sparks;
 
-Waypath::WaypathCore* MakeRiseGraphs()
-{
-    GameObject* floor = GameObject::New(NewString("Rise Floor"));
-    floor->set_layer(10);
-    floor->get_transform()->set_position(Vector3(0.0f, -0.5f, kRiseZ));
-    floor->AddComponent<NuvraEngine::BoxCollider>()->set_size(Vector3(20.0f, 1.0f, 10.0f));
-    GameObject* object = GameObject::New(NewString("Rise Graphs"));
-    object->SetActive(false);
-    Waypath::WaypathCore* core = object->AddComponent<Waypath::WaypathCore>();
-    core->graphs = Nuvra::Vorpex::NewArray<Waypath::GridGraph*>(1);
-    Waypath::GridGraph* graph = Waypath::GridGraph::New();
-    graph->center = Vector3(0.0f, 0.0f, kRiseZ);
-    graph->width = 16;
-    graph->depth = 8;
-    graph->nodeSize = 1.0f;
-    graph->walkableMask = 1 << 10;
-    graph->obstacleMask = 1 << 11;
-    (*core->graphs)[0] = graph;
-    core->pathThreads = 0;
-    core->maxNearestNodeDistance = 4.0f;
-    object->SetActive(true);
-    return core;
-}
 
 void Obstacle(const char* name, Vector3 at)
 {
@@ -327,7 +330,7 @@ void Rising(GameArena& arena)
     FakeServices fakes;
     PlayerCharacter* player = MakeZonePlayer(fakes, arena, Vector3(-20.0f, 0.0f, 0.0f));
     MakeOpenRoom();
-    MakeRiseGraphs();
+    MakeFloorGraphs("Rise Graphs", kRiseZ);
     // Cell centres of the grid, inside the box the hazard rebuilds.
     const Vector3 here(0.5f, 0.0f, kRiseZ + 0.5f);
     const Vector3 later(-2.5f, 0.0f, kRiseZ + 2.5f);
@@ -554,7 +557,8 @@ TEST_F(CoreArenaTest, TheTrapsScenarioRunsItsHazardsOnTheirOwnClocks)
 } // namespace
 } // namespace Game::Testing
 
-VORPEX_BEGIN_CLASS(Game::Testing::EmitterWarningHearer, "Game", "EmitterWarningHearer", NuvraEngine::kGameScriptImageName,
+VORPEX_BEGIN_CLASS(Game::Testing::HazardHearer, "Game", "HazardHearer", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
+    VORPEX_METHOD(OnRoamingHazardTouch)
     VORPEX_METHOD(Heard)
 VORPEX_END_CLASS()
