@@ -35,8 +35,6 @@ void RegisterWorldTuningClasses()
     BossFinalSettings::VorpexClass();
     ArenaCore::VorpexClass();
     BossBody::VorpexClass();
-    HazardMover::VorpexClass();
-    HazardEmitter::VorpexClass();
     ArenaDisplay::VorpexClass();
     ArenaSpawner::VorpexClass();
     BossState::VorpexClass();

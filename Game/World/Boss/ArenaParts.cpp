@@ -48,50 +48,6 @@ void ArenaCore::Open()
     isLocked = false;
 }
 
-void HazardEmitter::Update()
-{
-    if (countdown <= 0.0f)
-        return;
-    countdown -= NuvraEngine::Time::get_deltaTime();
-    if (countdown > 0.0f || !Obj<GameObject>(hazardPrefab))
-        return;
-    Obj<NuvraEngine::Transform> parent = get_transform()->get_parent();
-    GameObject* hazard = NuvraEngine::CheckedCast<GameObject>(NuvraEngine::Object::Instantiate(hazardPrefab, get_transform()->get_position(),
-                                                          NuvraEngine::Quaternion::get_identity()));
-    if (parent)
-        hazard->get_transform()->set_parent(parent.Get());
-    currentHazard = hazard;
-    HandSpeedTo(hazard);
-}
-
-void HazardEmitter::set_Speed(float value)
-{
-    speed = value;
-    HandSpeedTo(currentHazard);
-}
-
-void HazardEmitter::HandSpeedTo(GameObject* hazard)
-{
-    if (!Obj<GameObject>(hazard))
-        return;
-    Obj<HazardMover> mover = hazard->GetComponent<HazardMover>();
-    if (mover)
-        mover->travelTime = kCrossingAtSpeedOne / speed;
-}
-
-void HazardEmitter::Restart()
-{
-    SetAnimatorFlag(this, "Active");
-    RemoveHazard();
-    countdown = respawnDelay;
-}
-
-void HazardEmitter::RemoveHazard()
-{
-    if (Obj<GameObject>(currentHazard))
-        NuvraEngine::Object::Destroy(currentHazard);
-    currentHazard = nullptr;
-}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::ArenaCore, "Game", "ArenaCore", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
@@ -109,20 +65,6 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(Game::BossBody, "Game", "BossBody", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(maxValue, kFieldPublic)
     VORPEX_FIELD(value, kFieldPublic)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::HazardMover, "Game", "HazardMover", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_FIELD(travelTime, kFieldPublic)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::HazardEmitter, "Game", "HazardEmitter", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic)
-    VORPEX_FIELD(hazardPrefab, kFieldPublic)
-    VORPEX_FIELD(currentHazard, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(respawnDelay, kFieldPublic)
-    VORPEX_FIELD(countdown, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(speed, kFieldPublic)
-    VORPEX_METHOD(Update)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::ArenaDisplay, "Game", "ArenaDisplay", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

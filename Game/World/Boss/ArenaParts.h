@@ -6,6 +6,8 @@
 // behaviour beyond what the fight asks of them belongs to the arena's
 // world objects.
 
+#include "Game/World/Hazards/RoamingHazard.h"
+
 #include "ScriptingAPI/Component.h"
 
 #include <cstdint>
@@ -44,40 +46,6 @@ public:
 
     float maxValue;
     float value;
-};
-
-// What carries a hazard over the floor: the seconds of one crossing.
-class HazardMover : public NuvraEngine::ScriptBehaviour
-{
-    VORPEX_CLASS(HazardMover, NuvraEngine::ScriptBehaviour)
-public:
-    float travelTime;
-};
-
-class HazardEmitter : public NuvraEngine::ScriptBehaviour
-{
-    VORPEX_CLASS(HazardEmitter, NuvraEngine::ScriptBehaviour)
-public:
-    // A crossing at speed 1 takes this many seconds.
-    static constexpr float kCrossingAtSpeedOne = 9.0f;
-
-    void Update();
-    // Kept for the hazards to come; the current one gets 9 / speed now.
-    void set_Speed(float value);
-    // The animator's active flag set, the hazard gone, a new one after the
-    // respawn delay.
-    void Restart();
-    void RemoveHazard();
-
-    NuvraEngine::GameObject* hazardPrefab;
-    NuvraEngine::GameObject* currentHazard;
-    float respawnDelay;
-    // Seconds until the next hazard; 0 or less: none pending.
-    float countdown;
-    float speed;
-
-private:
-    void HandSpeedTo(NuvraEngine::GameObject* hazard);
 };
 
 class ArenaDisplay : public NuvraEngine::ScriptBehaviour

@@ -24,12 +24,14 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace Game
 {
@@ -116,7 +118,7 @@ void HazardZone::OnDisable()
     enemiesInside = Nuvra::Vorpex::New<EnemyList>();
     ResetPendingEnemies();
     playerInside = false;
-    if (loopSound != nullptr)
+    if (SoundEvent::HoldsEvent(loopSound))
         SoundFacade::Stop(loopSound);
 }
 
@@ -170,7 +172,14 @@ void HazardZone::Update()
 
 void HazardZone::HitPlayer(PlayerCharacter* player)
 {
-    if (!player->TakeHit(playerDamage, NewString(kSourceName), get_gameObject()) || !Alive(playerHitEffect))
+    if (!player->TakeHit(playerDamage, NewString(kSourceName), get_gameObject()))
+        return;
+    // A run's log shows what hurt the player, and from where.
+    char line[160];
+    std::snprintf(line, sizeof(line), "Hazard zone %s hit the player for %d",
+                  Nuvra::Vorpex::StringToUtf8(get_gameObject()->get_name()).c_str(), static_cast<int>(playerDamage));
+    NuvraEngine::Debug::Log(NewString(line));
+    if (!Alive(playerHitEffect))
         return;
     EffectSpawner* spawner = EffectSpawner::get_Instance();
     if (!Alive(spawner))
@@ -201,7 +210,7 @@ void HazardZone::OnTriggerEnter(NuvraEngine::Collider* other)
 {
     if (stopped || !Alive(other) || other->get_isTrigger())
         return;
-    if (playEnterSound && loopSound != nullptr)
+    if (playEnterSound && SoundEvent::HoldsEvent(loopSound))
         SoundFacade::Play(loopSound, false);
     if (other->CompareTag(NewString(Names::kEnemyTag)))
     {
@@ -305,7 +314,7 @@ void HazardZone::Deactivate()
         activeObject->SetActive(false);
     if (Alive(animator))
         animator->set_speed(0.0f);
-    if (loopSound != nullptr)
+    if (SoundEvent::HoldsEvent(loopSound))
         SoundFacade::Stop(loopSound);
     StartCoroutine(FreezeRecheckRoutine());
 }
@@ -322,7 +331,7 @@ void HazardZone::SetEffectActive(bool on)
     {
         if (effectObject->get_activeSelf() != on)
             effectObject->SetActive(on);
-        if (!effectObject->get_activeSelf() && loopSound != nullptr)
+        if (!effectObject->get_activeSelf() && SoundEvent::HoldsEvent(loopSound))
             SoundFacade::Stop(loopSound);
         return;
     }
@@ -347,22 +356,22 @@ void HazardZone::SetEffectActive(bool on)
     effectInstance = nullptr;
     if (playEndSound)
     {
-        if (loopSound != nullptr)
+        if (SoundEvent::HoldsEvent(loopSound))
             SoundFacade::Stop(loopSound);
-        if (endSound != nullptr)
+        if (SoundEvent::HoldsEvent(endSound))
             SoundFacade::Play(endSound, false);
     }
 }
 
 void HazardZone::PlayLoopSound()
 {
-    if (loopSound != nullptr)
+    if (SoundEvent::HoldsEvent(loopSound))
         SoundFacade::Play(loopSound, false);
 }
 
 void HazardZone::PlayEndSound()
 {
-    if (endSound != nullptr)
+    if (SoundEvent::HoldsEvent(endSound))
         SoundFacade::Play(endSound, false);
 }
 } // namespace Game

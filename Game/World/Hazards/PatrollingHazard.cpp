@@ -25,6 +25,12 @@ void PatrollingHazard::ManagedConstructor()
     points = Nuvra::Vorpex::New<System::Collections::Generic::List<Vector3>>();
 }
 
+void PatrollingHazard::Awake()
+{
+    if (hit.damage == 0.0f && hitDamage > 0.0f)
+        hit.damage = hitDamage;
+}
+
 Vector3 PatrollingHazard::PositionAt(float time)
 {
     const int32_t count = points->GetCount();
@@ -66,6 +72,8 @@ VORPEX_BEGIN_CLASS(Game::PatrollingHazard, "Game", "PatrollingHazard", NuvraEngi
     VORPEX_FIELD(hitInterval, kFieldPublic)
     VORPEX_FIELD(segmentTime, kFieldPublic)
     VORPEX_FIELD(elapsed, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(hitDamage, kFieldPublic)
+    VORPEX_METHOD(Awake)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(OnTriggerEnter)
 VORPEX_END_CLASS()

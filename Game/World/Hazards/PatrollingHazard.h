@@ -3,7 +3,8 @@
 // closed loop of points, from point 0 towards point 1 and from the last
 // back to point 0, one segment every `segmentTime` seconds. An enemy that
 // touches it carries its periodic hit for a short while; touching again
-// restarts that effect's timer.
+// restarts that effect's timer. A prefab gives the hit's damage through
+// `hitDamage`.
 //
 //   saw->points->Add(a);  saw->points->Add(b);  saw->segmentTime = 2;
 
@@ -28,6 +29,8 @@ public:
     static constexpr float kEffectDuration = 0.1f;
 
     void ManagedConstructor() override;
+    // The stored damage becomes the hit's when the hit carries none.
+    void Awake();
     void Update();
     void OnTriggerEnter(NuvraEngine::Collider* other);
     // Where the loop puts the hazard after `time` seconds.
@@ -38,5 +41,8 @@ public:
     float hitInterval;
     float segmentTime;
     float elapsed;
+    // What a prefab stores of the hit: the hit record itself is run-time
+    // data that scene files do not hold.
+    float hitDamage;
 };
 } // namespace Game

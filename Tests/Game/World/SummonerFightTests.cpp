@@ -103,7 +103,7 @@ std::string EmitterText(const char* name, GameObject* object)
     char text[128];
     const bool hazard = NuvraEngine::Object::op_Implicit(emitter->currentHazard);
     std::snprintf(text, sizeof(text), "%s speed %g hazard %s", name, emitter->speed,
-                  hazard ? std::to_string(emitter->currentHazard->GetComponent<HazardMover>()->travelTime).c_str()
+                  hazard ? std::to_string(emitter->currentHazard->GetComponent<RoamingHazard>()->segmentDuration).c_str()
                          : "none");
     return text;
 }
@@ -197,9 +197,12 @@ TEST_F(CoreArenaTest, TheSummonerFightRunsItsPhasesUntilTheCoreBreaks)
         "426 log: The summoner fight is in state BossPhaseOne.",
         "427 A speed 2 hazard none, B speed 2 hazard none",
         "457 A speed 2 hazard 4.500000, B speed 2 hazard none",
-        // Six alive: the later waves of the phase are skipped.
-        "482 enemies 6",
+        // The roaming hazards draw their paths from the same seeded stream
+        // as the waves: this wave leaves five alive, so one more comes; at
+        // seven the later waves of the phase are skipped.
+        "482 enemies 5",
         "487 A speed 2 hazard 4.500000, B speed 2 hazard 4.500000",
+        "537 enemies 7",
         "608 log: The summoner fight is in state BossPhaseTwo.",
         "609 A speed 3 hazard none, B speed 3 hazard none",
         "639 A speed 3 hazard 3.000000, B speed 3 hazard none",

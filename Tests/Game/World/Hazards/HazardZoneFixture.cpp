@@ -8,6 +8,8 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Kits/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathRecords.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -73,6 +75,30 @@ PlayerCharacter* MakeZonePlayer(FakeServices& fakes, GameArena& arena, Vector3 a
     foot->get_transform()->set_parent(player->get_transform());
     foot->AddComponent<NuvraEngine::SphereCollider>()->set_radius(0.3f);
     return player;
+}
+
+Waypath::WaypathCore* MakeFloorGraphs(const char* name, float z)
+{
+    GameObject* floor = GameObject::New(NewString("Far Floor"));
+    floor->set_layer(10);
+    floor->get_transform()->set_position(Vector3(0.0f, -0.5f, z));
+    floor->AddComponent<NuvraEngine::BoxCollider>()->set_size(Vector3(20.0f, 1.0f, 10.0f));
+    GameObject* object = GameObject::New(NewString(name));
+    object->SetActive(false);
+    Waypath::WaypathCore* core = object->AddComponent<Waypath::WaypathCore>();
+    core->graphs = Nuvra::Vorpex::NewArray<Waypath::GridGraph*>(1);
+    Waypath::GridGraph* graph = Waypath::GridGraph::New();
+    graph->center = Vector3(0.0f, 0.0f, z);
+    graph->width = 16;
+    graph->depth = 8;
+    graph->nodeSize = 1.0f;
+    graph->walkableMask = 1 << 10;
+    graph->obstacleMask = 1 << 11;
+    (*core->graphs)[0] = graph;
+    core->pathThreads = 0;
+    core->maxNearestNodeDistance = 4.0f;
+    object->SetActive(true);
+    return core;
 }
 
 Room* MakeOpenRoom()

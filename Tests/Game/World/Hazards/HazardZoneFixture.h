@@ -14,6 +14,11 @@ namespace NuvraEngine
 class GameObject;
 }
 
+namespace Waypath
+{
+class WaypathCore;
+}
+
 namespace Game
 {
 class EnemyCharacter;
@@ -35,6 +40,10 @@ EnemyCharacter* MakeZoneEnemy(const char* name, NuvraEngine::Vector3 at);
 PlayerCharacter* MakeZonePlayer(FakeServices& fakes, GameArena& arena, NuvraEngine::Vector3 at);
 // An open combat room made current: a zone belongs to it.
 Room* MakeOpenRoom();
+// A path core named `name` with one 16 x 8 grid of 1-unit cells centred at
+// (0, 0, z), over a floor of its own (layer 10), layer 11 its obstacles;
+// searches run at its fixed point.
+Waypath::WaypathCore* MakeFloorGraphs(const char* name, float z);
 // Health as a whole number, for traces.
 int32_t HealthOf(EnemyCharacter* enemy);
 } // namespace Game::Testing

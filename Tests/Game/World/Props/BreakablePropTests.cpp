@@ -319,26 +319,7 @@ BreakableProp* s_AreaCrate;
 Waypath::WaypathCore* MakeGraphs()
 {
     // The arena's floor ends at z = 10: the graph stands on one of its own.
-    GameObject* floor = GameObject::New(NewString("Far Floor"));
-    floor->set_layer(10);
-    floor->get_transform()->set_position(Vector3(0.0f, -0.5f, kSeenZ));
-    floor->AddComponent<NuvraEngine::BoxCollider>()->set_size(Vector3(20.0f, 1.0f, 10.0f));
-    GameObject* object = GameObject::New(NewString(BreakableProp::kPathfinderName));
-    object->SetActive(false);
-    Waypath::WaypathCore* core = object->AddComponent<Waypath::WaypathCore>();
-    core->graphs = Nuvra::Vorpex::NewArray<Waypath::GridGraph*>(1);
-    Waypath::GridGraph* graph = Waypath::GridGraph::New();
-    graph->center = Vector3(0.0f, 0.0f, kSeenZ);
-    graph->width = 16;
-    graph->depth = 8;
-    graph->nodeSize = 1.0f;
-    graph->walkableMask = 1 << 10;
-    graph->obstacleMask = 1 << 11;
-    (*core->graphs)[0] = graph;
-    core->pathThreads = 0;
-    core->maxNearestNodeDistance = 4.0f;
-    object->SetActive(true);
-    return core;
+    return MakeFloorGraphs(BreakableProp::kPathfinderName, kSeenZ);
 }
 
 bool WalkableUnder(BreakableProp* prop)
