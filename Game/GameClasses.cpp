@@ -343,6 +343,7 @@
 #include "Game/UI/Objectives/ObjectivePanel.h"
 #include "Game/UI/Objectives/ObjectiveSummary.h"
 #include "Game/UI/GameUiController.h"
+#include "Game/UI/Tutorial/TutorialTriggers.h"
 #include "Game/UI/Hud/AbilitySlotWidget.h"
 #include "Game/UI/Hud/HudLeveledUpgradeDisplay.h"
 #include "Game/UI/Hud/HudAchievementBadge.h"
@@ -883,7 +884,6 @@ void RegisterGameClasses()
     ModeTwoObjectivePopup::VorpexClass();
     RewardText::VorpexClass();
     ResourceCounter::VorpexClass();
-    GameUiController::VorpexClass();
     TimedGauge::VorpexClass();
     ChargedBonusUpgrade::VorpexClass();
     HudPanel::VorpexClass();
@@ -915,8 +915,17 @@ void RegisterGameClasses()
     PauseController::VorpexClass();
     CursorDisplay::VorpexClass();
     OptionsPanel::VorpexClass();
+    TutorialEventHandler::VorpexClass();
     TutorialController::VorpexClass();
     TutorialStep::VorpexClass();
+    ActivateOnPlayerEnter::VorpexClass();
+    PopupMusicTrigger::VorpexClass();
+    AdvanceStepTrigger::VorpexClass();
+    HighlightClearTrigger::VorpexClass();
+    AdvanceStepZone::VorpexClass();
+    ResourceHintCloser::VorpexClass();
+    StepVisibility::VorpexClass();
+    TutorialTag::VorpexClass();
     RegisterGuidanceClasses();
     // The small overlay toggles, the visibility mirror and the pausing popups.
     OverlayToggle::VorpexClass();
