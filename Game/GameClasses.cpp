@@ -343,6 +343,7 @@
 #include "Game/UI/Objectives/ObjectivePanel.h"
 #include "Game/UI/Objectives/ObjectiveSummary.h"
 #include "Game/UI/GameUiController.h"
+#include "Game/UI/Tutorial/StageIndicator.h"
 #include "Game/UI/Tutorial/TutorialTriggers.h"
 #include "Game/UI/Hud/AbilitySlotWidget.h"
 #include "Game/UI/Hud/HudLeveledUpgradeDisplay.h"
@@ -926,6 +927,7 @@ void RegisterGameClasses()
     ResourceHintCloser::VorpexClass();
     StepVisibility::VorpexClass();
     TutorialTag::VorpexClass();
+    StageIndicator::VorpexClass();
     RegisterGuidanceClasses();
     // The small overlay toggles, the visibility mirror and the pausing popups.
     OverlayToggle::VorpexClass();

@@ -12,6 +12,7 @@
 #include "Game/Progression/SaveStore.h"
 #include "Game/Run/CardMap/RoomCard.h"
 #include "Game/Run/CardMap/RoomCardMap.h"
+#include "Game/Run/Floor/FloorNames.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/Hud/HudPanel.h"
@@ -20,6 +21,7 @@
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/UI/Panels/Guidance/AnchoredHintPanel.h"
+#include "Game/UI/Tutorial/StageIndicator.h"
 #include "Game/World/Json/JsonObjectNode.h"
 #include "Game/World/Json/JsonValueNode.h"
 #include "Kits/Kite/ToolkitPanel.h"
@@ -489,6 +491,10 @@ Nuvra::Vorpex::ManagedEnumerator TutorialController::BoardFlow(bool afterScreen)
     if (Flag(7) && GameFlowController::get_StageIndex() == 0)
     {
         GameFlowController::set_StageIndex(GameFlowController::get_StageIndex() + 1);
+        if (UiManager* ui = Alive(UiManager::get_Instance()))
+            if (GameObject* companion = Alive(ui->FindPanelCompanion(NewString(FloorNames::kFloorState))))
+                if (StageIndicator* indicator = Alive(companion->GetComponentInChildren<StageIndicator>()))
+                    indicator->ShowIfDue();
         RaiseStage(6, overlay);
     }
     if (Flag(5) && LevelDatabase::GetResourceAmount(0) > 0)
