@@ -241,7 +241,7 @@ void TutorialController::SaveProgress()
     RoomCardMap* board = Alive(Board);
     if (board == nullptr || board->get_Cards() == nullptr)
         return;
-    const int32_t slots = std::min(board->get_Cards()->GetCount(), kBoardSlots);
+    const int32_t slots = board->get_Cards()->GetCount();
     Progress = Nuvra::Vorpex::NewArray<bool>(slots);
     JsonObjectNode* saved = Nuvra::Vorpex::New<JsonObjectNode>();
     // Keys in slot order, then the three flags: the written text is stable.

@@ -541,6 +541,12 @@ void BoardVisits(GameArena& arena)
     arena.StepFrames(20);
     Trace("resource hint with %d of kind 0: shown %d, pending %d, reports%s", LevelDatabase::GetResourceAmount(0),
           Shown(tutorial->ResourceHint) ? 1 : 0, tutorial->ResourceHintPending ? 1 : 0, s_Analytics.Take().c_str());
+    tutorial->ResourceHint->SetActive(false);
+    LevelDatabase::AddResource(0, 2, false, 0.0f, 0.0f);
+    tutorial->StartResourceHint();
+    arena.StepFrames(20);
+    Trace("resource hint with %d of kind 0: shown %d, pending %d, reports%s", LevelDatabase::GetResourceAmount(0),
+          Shown(tutorial->ResourceHint) ? 1 : 0, tutorial->ResourceHintPending ? 1 : 0, s_Analytics.Take().c_str());
 
     // The reshow rebuilds a stage panel that is gone.
     tutorial->ShowPanelSeries(3);
