@@ -342,10 +342,40 @@ void TutorialController::SetUiPause(bool paused)
 
 // --- Events -------------------------------------------------------------------------------
 
-void TutorialController::add_ValueEvent(System::Delegate* handler) { Nuvra::Vorpex::CombineHandler(ValueEvent, handler); }
-void TutorialController::remove_ValueEvent(System::Delegate* handler) { Nuvra::Vorpex::RemoveHandler(ValueEvent, handler); }
-void TutorialController::add_CloseEvent(System::Delegate* handler) { Nuvra::Vorpex::CombineHandler(CloseEvent, handler); }
-void TutorialController::remove_CloseEvent(System::Delegate* handler) { Nuvra::Vorpex::RemoveHandler(CloseEvent, handler); }
+namespace
+{
+// A handler of another delegate class never joins or leaves the list: the
+// invalid-cast exception, and the list stays as it was.
+void RequireHandlerType(System::Delegate* handler)
+{
+    if (handler != nullptr && handler->GetScriptingClass() != TutorialEventHandler::VorpexClass())
+        Nuvra::Vorpex::RaiseException(System::InvalidCastException::VorpexClass(), nullptr);
+}
+} // namespace
+
+void TutorialController::add_ValueEvent(System::Delegate* handler)
+{
+    RequireHandlerType(handler);
+    Nuvra::Vorpex::CombineHandler(ValueEvent, handler);
+}
+
+void TutorialController::remove_ValueEvent(System::Delegate* handler)
+{
+    RequireHandlerType(handler);
+    Nuvra::Vorpex::RemoveHandler(ValueEvent, handler);
+}
+
+void TutorialController::add_CloseEvent(System::Delegate* handler)
+{
+    RequireHandlerType(handler);
+    Nuvra::Vorpex::CombineHandler(CloseEvent, handler);
+}
+
+void TutorialController::remove_CloseEvent(System::Delegate* handler)
+{
+    RequireHandlerType(handler);
+    Nuvra::Vorpex::RemoveHandler(CloseEvent, handler);
+}
 
 void TutorialController::RaiseValueEvent(int32_t value)
 {

@@ -93,6 +93,8 @@ public:
     void MarkFinished() { Finished = true; }
 
     static TutorialController* get_Instance();
+    // A panel or key name: the prefix followed by the number in decimal.
+    static System::String* NumberedName(const char* prefix, int32_t number);
     static bool get_Woken() { return Woken; }
 
     // --- Steps -----------------------------------------------------------------------------

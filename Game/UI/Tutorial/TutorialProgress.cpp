@@ -71,11 +71,6 @@ bool MapModeShown()
     return state != nullptr && state->locationMode == kMapMode;
 }
 
-System::String* Numbered(const char* prefix, int32_t number)
-{
-    return NewString((std::string(prefix) + std::to_string(number)).c_str());
-}
-
 void Log(const std::string& line) { NuvraEngine::Debug::Log(NewString(("Tutorial: " + line).c_str())); }
 
 GameObject* OverlayObject()
@@ -134,6 +129,11 @@ struct BusyGuard
     }
 };
 } // namespace
+
+System::String* TutorialController::NumberedName(const char* prefix, int32_t number)
+{
+    return NewString((std::string(prefix) + std::to_string(number)).c_str());
+}
 
 // --- Flags and slots ----------------------------------------------------------------------
 
@@ -215,7 +215,7 @@ void TutorialController::LoadProgress()
             return value != nullptr && value->get_Kind() == JsonNodeKind::Bool && value->get_Flag();
         };
         for (int32_t slot = 0; slot < Progress->GetLength(); ++slot)
-            (*Progress)[slot] = read(Numbered(kSlotKeyPrefix, slot));
+            (*Progress)[slot] = read(TutorialController::NumberedName(kSlotKeyPrefix, slot));
         TutorialUpgradeOwned = read(NewString(kUpgradeKey));
         ResourceHintArmed = read(NewString(kHintArmedKey));
         ResourceHintOff = read(NewString(kHintOffKey));
@@ -248,7 +248,7 @@ void TutorialController::SaveProgress()
     for (int32_t slot = 0; slot < slots; ++slot)
     {
         (*Progress)[slot] = SlotCard(slot)->Data->IsEnabled;
-        saved->Set(Numbered(kSlotKeyPrefix, slot), JsonValueNode::FromBool((*Progress)[slot]));
+        saved->Set(TutorialController::NumberedName(kSlotKeyPrefix, slot), JsonValueNode::FromBool((*Progress)[slot]));
     }
     saved->Set(NewString(kUpgradeKey), JsonValueNode::FromBool(TutorialUpgradeOwned));
     saved->Set(NewString(kHintArmedKey), JsonValueNode::FromBool(ResourceHintArmed));
@@ -517,7 +517,7 @@ void TutorialController::ShowPanelSeries(int32_t number)
     if (ui == nullptr)
         return;
     ui->ShowPanel(NewString(Names::kAnchoredHintPanel));
-    CreateUnderOverlay(Numbered(kPanelSeriesPrefix, number));
+    CreateUnderOverlay(TutorialController::NumberedName(kPanelSeriesPrefix, number));
     Log("panel " + std::to_string(number));
 }
 
@@ -535,7 +535,7 @@ Nuvra::Vorpex::ManagedEnumerator TutorialController::ReshowPanelSeriesRoutine()
     if (ui == nullptr)
         co_return;
     ui->ShowPanel(NewString(Names::kAnchoredHintPanel));
-    System::String* name = Numbered(kPanelSeriesPrefix, PanelSeriesCount);
+    System::String* name = TutorialController::NumberedName(kPanelSeriesPrefix, PanelSeriesCount);
     Kite::ToolkitPanel* panel = ui->FindAndActivatePanel(name);
     if (!Obj<Kite::ToolkitPanel>(panel))
     {
@@ -552,7 +552,7 @@ void TutorialController::DestroyPanelSeries()
 {
     UiManager* ui = Alive(UiManager::get_Instance());
     for (int32_t number = 1; ui != nullptr && number <= PanelSeriesCount; ++number)
-        ui->DestroyPanel(Numbered(kPanelSeriesPrefix, number), 1);
+        ui->DestroyPanel(TutorialController::NumberedName(kPanelSeriesPrefix, number), 1);
 }
 
 void TutorialController::CountRoomEntered()

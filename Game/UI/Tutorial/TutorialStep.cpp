@@ -25,9 +25,10 @@ using NuvraEngine::Obj;
 
 namespace
 {
+// Names carry the controller's step number at the moment of use.
 System::String* Numbered(const char* prefix)
 {
-    return NewString((std::string(prefix) + std::to_string(TutorialController::get_CurrentStep())).c_str());
+    return TutorialController::NumberedName(prefix, TutorialController::get_CurrentStep());
 }
 
 UiManager* Ui()

@@ -26,6 +26,8 @@
 #include "Game/UI/Tutorial/TutorialStep.h"
 #include "Game/UI/Tutorial/TutorialTriggers.h"
 #include "Game/World/Json/JsonObjectNode.h"
+#include "Game/World/Rooms/SpawnGroup.h"
+#include "Platform/Vorpex/ScriptingServices.h"
 #include "Classes/Headless/ReplayFile.h"
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedArray.h"
@@ -182,6 +184,29 @@ void StepsCountersAndPause(GameArena& arena)
     console->ShowOverlay = false;
     console->TimeScale = 1.0f;
     TutorialController::SetUiPause(false);
+
+    // The events: a handler of the event's class is called, one of another
+    // delegate class raises the invalid-cast exception and leaves the list.
+    Nuvra::ScriptingMethodPtr finished =
+        Nuvra::ScriptingClassFindMethod(TutorialController::VorpexClass(), "OnCutsceneFinished", 0);
+    System::Delegate* handler = Nuvra::Vorpex::NewDelegate(TutorialEventHandler::VorpexClass(), tutorial, finished);
+    System::Delegate* foreign = Nuvra::Vorpex::NewDelegate(EnemySpawnedEvent::VorpexClass(), tutorial, finished);
+    TutorialController::CutsceneFinished = false;
+    tutorial->add_ValueEvent(handler);
+    std::string raised = "none";
+    try
+    {
+        tutorial->add_ValueEvent(foreign);
+    }
+    catch (const Nuvra::Vorpex::ManagedException& exception)
+    {
+        raised = RaisedClassName(exception);
+    }
+    tutorial->RaiseValueEvent(7);
+    arena.Expect(raised == "System.InvalidCastException", ("a foreign handler raises " + raised).c_str());
+    arena.Expect(TutorialController::CutsceneFinished && tutorial->LastEventValue == 7,
+                 "the value event called its handler and kept the value");
+    tutorial->remove_ValueEvent(handler);
 
     // A second controller leaves at once and the first one stays.
     GameObject* later = GameObject::New(NewString("Later Scene Controller"));
