@@ -344,6 +344,8 @@
 #include "Game/UI/Objectives/ObjectivePanel.h"
 #include "Game/UI/Objectives/ObjectiveSummary.h"
 #include "Game/UI/GameUiController.h"
+#include "Game/UI/Tutorial/StageIndicator.h"
+#include "Game/UI/Tutorial/TutorialTriggers.h"
 #include "Game/UI/Hud/AbilitySlotWidget.h"
 #include "Game/UI/Hud/HudLeveledUpgradeDisplay.h"
 #include "Game/UI/Hud/HudAchievementBadge.h"
@@ -886,7 +888,6 @@ void RegisterGameClasses()
     ModeTwoObjectivePopup::VorpexClass();
     RewardText::VorpexClass();
     ResourceCounter::VorpexClass();
-    GameUiController::VorpexClass();
     TimedGauge::VorpexClass();
     ChargedBonusUpgrade::VorpexClass();
     HudPanel::VorpexClass();
@@ -918,8 +919,18 @@ void RegisterGameClasses()
     PauseController::VorpexClass();
     CursorDisplay::VorpexClass();
     OptionsPanel::VorpexClass();
+    TutorialEventHandler::VorpexClass();
     TutorialController::VorpexClass();
     TutorialStep::VorpexClass();
+    ActivateOnPlayerEnter::VorpexClass();
+    PopupMusicTrigger::VorpexClass();
+    AdvanceStepTrigger::VorpexClass();
+    HighlightClearTrigger::VorpexClass();
+    AdvanceStepZone::VorpexClass();
+    ResourceHintCloser::VorpexClass();
+    StepVisibility::VorpexClass();
+    TutorialTag::VorpexClass();
+    StageIndicator::VorpexClass();
     RegisterGuidanceClasses();
     // The small overlay toggles, the visibility mirror and the pausing popups.
     OverlayToggle::VorpexClass();

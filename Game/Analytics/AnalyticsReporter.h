@@ -42,6 +42,9 @@ public:
     // index, the reward, on difficulty 2) and a character it unlocked.
     virtual void ReportRewardReached(int32_t, int32_t, System::Object*, bool) {}
     virtual void ReportCharacterUnlocked(int32_t) {}
+    // The tutorial's step and stage numbers, and an event sent once per id.
+    virtual void ReportStepEvent(int32_t) {}
+    virtual void ReportOnce(System::String*) {}
 };
 AnalyticsServices& GetAnalyticsServices();
 AnalyticsServices* SetAnalyticsServices(AnalyticsServices* services);
@@ -80,5 +83,7 @@ public:
         GetAnalyticsServices().ReportRewardReached(character, index, reward, hard);
     }
     static void ReportCharacterUnlocked(int32_t character) { GetAnalyticsServices().ReportCharacterUnlocked(character); }
+    static void ReportStepEvent(int32_t number) { GetAnalyticsServices().ReportStepEvent(number); }
+    static void ReportOnce(System::String* id) { GetAnalyticsServices().ReportOnce(id); }
 };
 } // namespace Game

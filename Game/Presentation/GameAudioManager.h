@@ -57,6 +57,8 @@ public:
     // the current music.
     virtual void PlayResultSound(int32_t) {}
     virtual void PlayMusic(int32_t) {}
+    // The popup music of the tutorial's triggers, by its value.
+    virtual void PlayPopupMusic(int32_t) {}
     // --- The level exit's calls --------------------------------------------------
     virtual void StopAllMusic() {}
     // The sound facade's global parameter value, and the music brought in
@@ -120,6 +122,7 @@ public:
     static void PlayResultSound(int32_t index) { GetPresentationServices().PlayResultSound(index); }
     // The track's position in the music table becomes the current music.
     static void PlayMusic(int32_t track) { GetPresentationServices().PlayMusic(track); }
+    static void PlayPopupMusic(int32_t value) { GetPresentationServices().PlayPopupMusic(value); }
     // The level exit's call.
     static void StopAllMusic() { GetPresentationServices().StopAllMusic(); }
     // --- The flow's sequences ------------------------------------------------------

@@ -3,6 +3,7 @@
 // the rest of the game asks, and the cards and rooms it makes.
 
 #include "Game/Run/CardMap/RoomCardMap.h"
+#include "Game/UI/Tutorial/TutorialController.h"
 
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
@@ -259,6 +260,8 @@ Nuvra::Vorpex::ManagedEnumerator RoomCardMap::DealRoutine()
     ui.SendHudMessage(NewString(CardMapNames::kHudDealtMessage), false);
     ui.SetCameraSequenceFlag(false);
     IsDealt = true;
+    // The tutorial controller turns its saved progress into the board's cards.
+    TutorialController::OnBoardDealt(this);
     ui.SetDrawerShown(true);
     GameFlowController* flow = Checked(GameFlowController::get_Instance());
     if (flow->get_Difficulty() == kHardDifficulty)

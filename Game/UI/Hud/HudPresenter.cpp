@@ -130,12 +130,15 @@ void HudPresenter::Start()
     if (Instance != this || GameMode() != kGuidedMode)
         return;
     challengeRunning = true;
-    TutorialState& tutorial = TutorialController::State();
-    tutorial.modeFlag = true;
-    tutorial.lastEventValue = 3;
-    tutorial.stepCount4 = 0;
-    tutorial.stepCount6 = 0;
-    tutorial.stepCount5 = 0;
+    TutorialController* tutorial = TutorialController::get_Instance();
+    if (tutorial != nullptr)
+    {
+        tutorial->ModeFlag = true;
+        tutorial->LastEventValue = 3;
+        tutorial->StepCount4 = 0;
+        tutorial->StepCount6 = 0;
+        tutorial->StepCount5 = 0;
+    }
     GaveUp = false;
     UiManager* ui = UiManager::get_Instance();
     if (!Obj<UiManager>(ui))
@@ -144,7 +147,7 @@ void HudPresenter::Start()
     overlayPanel = ui->GetOrCreatePanel(name);
     ui->ShowPanel(name);
     overlay = Obj<Kite::ToolkitPanel>(overlayPanel) ? overlayPanel->GetComponent<AnchoredHintPanel>() : nullptr;
-    if (tutorial.flagC)
+    if (tutorial != nullptr && tutorial->FlagC)
     {
         EntityRegistry* registry = Registry();
         Room* room = registry != nullptr ? registry->GetCurrentRoomComponent() : nullptr;
@@ -181,8 +184,9 @@ void HudPresenter::Update()
 
 int32_t HudPresenter::get_CurrentCount()
 {
-    const TutorialState& tutorial = TutorialController::State();
-    return std::clamp(tutorial.stepCount4 + tutorial.stepCount5, 0, std::max(0, killTarget));
+    TutorialController* tutorial = TutorialController::get_Instance();
+    const int32_t count = tutorial != nullptr ? tutorial->StepCount4 + tutorial->StepCount5 : 0;
+    return std::clamp(count, 0, std::max(0, killTarget));
 }
 
 bool HudPresenter::ElementShown()
@@ -292,7 +296,8 @@ void HudPresenter::Complete()
         notice->ShowTargetReached();
     if (ElementShown())
         challengeHud->Succeed();
-    TutorialController::State().flagC = true;
+    if (TutorialController* tutorial = TutorialController::get_Instance())
+        tutorial->FlagC = true;
     NuvraEngine::Debug::Log(NewString(("Challenge: target reached, " + std::to_string(completedCount) +
                                        " ended before").c_str()));
 }
@@ -368,16 +373,19 @@ void HudPresenter::ResetChallenge()
 {
     if (Obj<ChallengePanel>(notice) && Obj<UILabel>(notice->countLabel))
         notice->countLabel->set_text(NewString(kInitialCount));
-    TutorialState& tutorial = TutorialController::State();
-    tutorial.stepCount4 = 0;
-    tutorial.stepCount6 = 0;
-    tutorial.stepCount5 = 0;
+    TutorialController* tutorial = TutorialController::get_Instance();
     shownCount = 0;
-    tutorial.flagC = false;
     if (Obj<AnchoredHintPanel>(overlay))
         overlay->ResetDecorations();
-    tutorial.hintActive = false;
-    tutorial.modeFlag = true;
+    if (tutorial != nullptr)
+    {
+        tutorial->StepCount4 = 0;
+        tutorial->StepCount6 = 0;
+        tutorial->StepCount5 = 0;
+        tutorial->FlagC = false;
+        tutorial->HintActive = false;
+        tutorial->ModeFlag = true;
+    }
     IsActive = false;
     Finished = false;
     completed = false;
@@ -429,9 +437,11 @@ Nuvra::Vorpex::ManagedEnumerator HudPresenter::RetryRoutine()
             player->SetControlsLocked(true, false);
         co_yield nullptr;
     }
-    TutorialState& tutorial = TutorialController::State();
-    tutorial.stepCount4 = 0;
-    tutorial.stepCount5 = 0;
+    if (TutorialController* tutorial = TutorialController::get_Instance())
+    {
+        tutorial->StepCount4 = 0;
+        tutorial->StepCount5 = 0;
+    }
     if (Obj<ChallengePanel>(notice))
         notice->ShowRetry();
 }

@@ -355,7 +355,10 @@ void Hooks(GameArena& arena)
     tracker->ResetCategory(1);
 
     // The HUD and the game UI outside normal runs.
-    GameUiController* ui = GameObject::New(NewString("Game UI"))->AddComponent<GameUiController>();
+    // The scene's controller when it has one (a second one leaves at once).
+    GameUiController* ui = GameUiController::get_Instance();
+    if (ui == nullptr)
+        ui = GameObject::New(NewString("Game UI"))->AddComponent<GameUiController>();
     HudPresenter* hud = GameObject::New(NewString("HUD"))->AddComponent<HudPresenter>();
     hud->killLabel = GameObject::New(NewString("Kills"))->AddComponent<UILabel>();
     hud->killLabel->set_text(NewString("none"));
@@ -520,7 +523,10 @@ void Neighbours(GameArena& arena)
 
     // A guard broken in the guided run: the guided enemy's pieces are
     // tracked, another enemy's are not.
-    GameUiController* ui = GameObject::New(NewString("Game UI"))->AddComponent<GameUiController>();
+    // The scene's controller when it has one (a second one leaves at once).
+    GameUiController* ui = GameUiController::get_Instance();
+    if (ui == nullptr)
+        ui = GameObject::New(NewString("Game UI"))->AddComponent<GameUiController>();
     GameFlowController::get_Instance()->set_GameMode(1);
     for (const char* name : {"EN_GuidedKnight", "EN_Knight"})
     {

@@ -236,10 +236,11 @@ void AnchoredHintPanel::Update()
         else if (upgradePopup->get_activeSelf())
             upgradePopup->SetActive(false);
     }
-    const TutorialState& tutorial = TutorialController::State();
+    TutorialController* tutorial = TutorialController::get_Instance();
+    const int32_t step = TutorialController::get_CurrentStep();
     const bool controller = UiManager::ControllerMode();
-    SetActive(stepOneObject, tutorial.currentStep == 1 && tutorial.cursorAllowed && controller);
-    SetActive(stepFourObject, tutorial.currentStep == 4 && controller);
+    SetActive(stepOneObject, step == 1 && tutorial != nullptr && tutorial->CursorAllowed && controller);
+    SetActive(stepFourObject, step == 4 && controller);
 }
 
 void AnchoredHintPanel::RefreshMarkers() { StartCoroutine(MarkerRoutine()); }
@@ -299,7 +300,8 @@ Nuvra::Vorpex::ManagedEnumerator AnchoredHintPanel::UpgradePopupRoutine()
             tweener->PlayReverse();
     co_yield NuvraEngine::WaitForSeconds::New(kBannerReverseTime);
     ui->DestroyPanel(banner, kDestroyNow);
-    if (TutorialController::State().upgradePopupSeen || !Obj<GameObject>(upgradePopup))
+    TutorialController* tutorial = TutorialController::get_Instance();
+    if ((tutorial != nullptr && tutorial->UpgradePopupSeen) || !Obj<GameObject>(upgradePopup))
         co_return;
     upgradePopup->SetActive(true);
     upgradePopupOpen = true;
@@ -310,13 +312,14 @@ Nuvra::Vorpex::ManagedEnumerator AnchoredHintPanel::UpgradePopupRoutine()
 
 void AnchoredHintPanel::CloseUpgradePopup()
 {
-    TutorialState& tutorial = TutorialController::State();
-    if (tutorial.upgradePopupSeen)
+    TutorialController* tutorial = TutorialController::get_Instance();
+    if (tutorial != nullptr && tutorial->UpgradePopupSeen)
     {
         SetActive(upgradePopup, false);
         return;
     }
-    tutorial.upgradePopupSeen = true;
+    if (tutorial != nullptr)
+        tutorial->UpgradePopupSeen = true;
     if (upgradePopupOpen)
     {
         auto* tweeners = Tweeners(upgradePopup);

@@ -139,7 +139,8 @@ Nuvra::Vorpex::ManagedEnumerator TutorialPanel::RevealRoutine()
 
 void TutorialPanel::Confirm()
 {
-    TutorialController::State().cursorAllowed = true;
+    if (TutorialController* tutorial = TutorialController::get_Instance())
+        tutorial->CursorAllowed = true;
     GameAudioManager::PlaySound(NewString(kClickSound));
     Backdrop(false);
     SetActive(secondPart, false);

@@ -76,13 +76,27 @@ public:
 bool Live(Object* object) { return Object::op_Implicit(object); }
 bool Shown(GameObject* object) { return Live(object) && object->get_activeSelf(); }
 
+// The main scene's tutorial controller.
+TutorialController* Tutorial() { return TutorialController::get_Instance(); }
+
+// The controller's step, counters and flags as a fresh game has them.
+void ResetTutorial()
+{
+    TutorialController* tutorial = Tutorial();
+    tutorial->CurrentStep = 0;
+    tutorial->ModeFlag = false;
+    tutorial->StepCount4 = tutorial->StepCount5 = tutorial->StepCount6 = 0;
+    tutorial->FlagC = tutorial->HintActive = tutorial->CursorAllowed = tutorial->UpgradePopupSeen = false;
+    tutorial->LastEventValue = 0;
+}
+
 // The main scene's UI manager with its HUD, in the game mode asked for.
 UiManager* HudInMode(GameArena& arena, int32_t mode)
 {
     arena.StepFrames(2);
     if (GameFlowController* flow = GameFlowController::get_Instance(); Live(flow))
         flow->set_GameMode(mode);
-    TutorialController::State() = TutorialState{};
+    ResetTutorial();
     UiManager* ui = UiManager::get_Instance();
     arena.Expect(Live(ui), "the main scene's UI manager");
     if (Live(ui))
@@ -223,7 +237,7 @@ void DecorationsPopupAndClones(GameArena& arena)
     // The popup: the first close marks it seen; a second only hides it.
     overlay->upgradePopupOpen = false;
     overlay->CloseUpgradePopup();
-    arena.Expect(TutorialController::State().upgradePopupSeen, "closing marks the popup seen");
+    arena.Expect(Tutorial()->UpgradePopupSeen, "closing marks the popup seen");
     overlay->upgradePopup->SetActive(true);
     overlay->upgradePopupOpen = true;
     overlay->CloseUpgradePopup();
@@ -283,19 +297,19 @@ void ChallengeParts(GameArena& arena)
     };
     for (const CountRow row : {CountRow{3, 4, 7}, CountRow{8, 5, 10}, CountRow{-5, 1, 0}})
     {
-        TutorialController::State().stepCount4 = row.fromTriggers;
-        TutorialController::State().stepCount5 = row.fromHits;
+        Tutorial()->StepCount4 = row.fromTriggers;
+        Tutorial()->StepCount5 = row.fromHits;
         arena.Expect(presenter->get_CurrentCount() == row.shown,
                      ("count " + std::to_string(row.fromTriggers) + " + " + std::to_string(row.fromHits)).c_str());
     }
     // Complete runs once per reset.
     presenter->Complete();
-    TutorialController::State().flagC = false;
+    Tutorial()->FlagC = false;
     presenter->Complete();
-    arena.Expect(!TutorialController::State().flagC, "a second Complete does nothing");
+    arena.Expect(!Tutorial()->FlagC, "a second Complete does nothing");
     presenter->completed = false;
     presenter->Complete();
-    arena.Expect(TutorialController::State().flagC, "after a reset it runs again");
+    arena.Expect(Tutorial()->FlagC, "after a reset it runs again");
 
     // A second presenter destroys itself; the first keeps its state.
     GameObject* copy = GameObject::New(NewString("Second Presenter"));
@@ -427,7 +441,7 @@ void GiveUpCheck(GameArena& arena)
         {"the player can still reach the target",
          [](PlayerCharacter* each) {
              each->resource2 = 1;
-             TutorialController::State().stepCount5 = 19;
+             Tutorial()->StepCount5 = 19;
          },
          false},
         {"the player is stranded", [](PlayerCharacter*) {}, true},
@@ -436,7 +450,7 @@ void GiveUpCheck(GameArena& arena)
     for (const Row& row : rows)
     {
         stranded();
-        TutorialController::State().stepCount5 = 0;
+        Tutorial()->StepCount5 = 0;
         AddEnemy(next++);
         arena.StepFrames(1);
         arena.Expect(presenter->giveUpCheckRunning, (std::string(row.what) + ": eleven schedule the check").c_str());
@@ -567,7 +581,6 @@ void RelayPanelsAndStations(GameArena& arena)
 
     // A tutorial panel without a step unlocks and ends the UI pause; its
     // delayed object shows after one unscaled second while paused.
-    TutorialController::State().uiPaused = true;
     GameObject* tutorialObject = GameObject::New(NewString("Panel_TutorialStep"));
     tutorialObject->get_transform()->set_parent(overlay->get_transform());
     TutorialPanel* tutorial = tutorialObject->AddComponent<TutorialPanel>();
@@ -578,9 +591,9 @@ void RelayPanelsAndStations(GameArena& arena)
     arena.Expect(!Shown(tutorial->delayedObject), "not before one second");
     arena.StepFrames(10);
     arena.Expect(Shown(tutorial->delayedObject), "after one unscaled second, paused");
-    NuvraEngine::Time::set_timeScale(1.0f);
+    TutorialController::SetUiPause(true);
     tutorial->Confirm();
-    arena.Expect(!TutorialController::State().uiPaused && TutorialController::State().cursorAllowed,
+    arena.Expect(NuvraEngine::Time::get_timeScale() > 0.0f && Tutorial()->CursorAllowed,
                  "confirm without a step ends the UI pause");
 }
 
@@ -665,14 +678,14 @@ void PanelsByName(GameArena& arena)
     arena.Expect(!Shown(confirm), "the step's confirm waits");
     arena.StepFrames(40);
     arena.Expect(Shown(confirm), "and shows after a second");
-    TutorialController::State().uiPaused = true;
+    TutorialController::SetUiPause(true);
     step->Confirm();
     touch->ShowVariant(2, nullptr);
     arena.Expect(Shown(touch->variantTwo) && !Shown(touch->variantOne) && touch->shown == touch->variantTwo,
                  "without a controller the touch prompt shows its variant");
     dialog->Close();
     arena.StepFrames(3);
-    arena.Expect(!TutorialController::State().uiPaused, "the confirm ended the UI pause");
+    arena.Expect(NuvraEngine::Time::get_timeScale() > 0.0f, "the confirm ended the UI pause");
     arena.Expect(!Live(ui->FindPanel(NewString("Tutorial"))), "the step panel removed itself");
     arena.Expect(!Live(ui->FindPanel(NewString(Names::kInRunDialogPanel))), "the dialog removed itself");
 
@@ -848,12 +861,12 @@ void PresenterRestartsTheRoom(GameArena& arena)
     registry->AddDrop(drop);
     arena.StepFrames(3);
     presenter->set_IsActive(true);
-    TutorialController::State().stepCount5 = 4;
+    Tutorial()->StepCount5 = 4;
     presenter->RestartRoom();
     arena.StepFrames(1);
     Trace("run object %d, drop %d, lists %d %d, room %d", Live(runObject) ? 1 : 0, Live(drop) ? 1 : 0,
           registry->runObjects->GetCount(), registry->drops->GetCount(), Live(roomObject) ? 1 : 0);
-    Trace("challenge active %d, count %d", presenter->get_IsActive() ? 1 : 0, TutorialController::State().stepCount5);
+    Trace("challenge active %d, count %d", presenter->get_IsActive() ? 1 : 0, Tutorial()->StepCount5);
     SetRunServices(previous);
 }
 
@@ -918,7 +931,7 @@ void GuidedRun(GameArena& arena)
 {
     arena.StepFrames(2);
     GameFlowController::get_Instance()->set_GameMode(2);
-    TutorialController::State() = TutorialState{};
+    ResetTutorial();
     // The room the challenge waits for.
     GameObject* roomObject = GameObject::New(NewString("Challenge Room"));
     EntityRegistry::get_Instance()->set_CurrentRoom(roomObject->AddComponent<Room>());
@@ -939,7 +952,7 @@ void GuidedRun(GameArena& arena)
     };
     for (int step = 0; step < 5; ++step)
     {
-        TutorialController::State().stepCount5 = step * 2;
+        Tutorial()->StepCount5 = step * 2;
         arena.StepFrames(10);
         traceCount();
     }
@@ -949,11 +962,11 @@ void GuidedRun(GameArena& arena)
     traceCount();
     arena.CaptureFrame(s_FramePath);
     // The target: reached once; on a touch device the overlay goes with it.
-    TutorialController::State().stepCount4 = 3;
-    TutorialController::State().stepCount5 = 9;
+    Tutorial()->StepCount4 = 3;
+    Tutorial()->StepCount5 = 9;
     arena.StepFrames(10);
     Trace("completed %d, target reached %d, overlay kept %d", presenter->completed ? 1 : 0,
-          TutorialController::State().flagC ? 1 : 0, Live(overlay) ? 1 : 0);
+          Tutorial()->FlagC ? 1 : 0, Live(overlay) ? 1 : 0);
 }
 
 TEST_F(GuidanceTest, AGuidedRunShowsTheBlinkingHintsAndTheChallengeCounterAsItsGoldenTrace)

@@ -1,0 +1,363 @@
+#pragma once
+// TutorialController: the persistent director of the tutorial level (game
+// mode 1) and of the guided runs that follow it (game mode 2). It keeps the
+// ordered tutorial steps and the current step number, the per-step counters
+// and action flags gameplay feeds, the UI pause every menu uses, the saved
+// progress flags (one JSON object in the save store) and the card board
+// flow that unlocks and reveals card kinds stage by stage.
+//
+//   TutorialController* tutorial = TutorialController::get_Instance();  // null without one
+//   if (tutorial != nullptr) tutorial->set_StepCount3(tutorial->get_StepCount3() + 1);
+//   TutorialController::SetUiPause(true);     // time frozen, controls locked
+//
+// The statics the pause, HUD and panel code call forward to the instance
+// and answer neutrally (0, false, nothing done) without one.
+
+#include "Platform/Vorpex/Delegate.h"
+#include "Platform/Vorpex/ManagedEnumerator.h"
+#include "Platform/Vorpex/ManagedList.h"
+#include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Math/Vectors.h"
+
+#include <cstdint>
+
+namespace NuvraEngine
+{
+class GameObject;
+class Transform;
+} // namespace NuvraEngine
+
+namespace System
+{
+template <class T>
+class ArrayOf;
+}
+
+namespace Game
+{
+class PlayerCharacter;
+class RoomCard;
+class RoomCardMap;
+class SpawnGroup;
+class StepVisibility;
+class TutorialStep;
+
+// The controller's two events: parameterless handlers.
+class TutorialEventHandler : public System::MulticastDelegate
+{
+    VORPEX_CLASS(TutorialEventHandler, System::MulticastDelegate)
+public:
+    void Invoke() { DynamicInvoke(nullptr); }
+};
+
+class TutorialController : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(TutorialController, NuvraEngine::ScriptBehaviour)
+public:
+    template <class T>
+    using List = System::Collections::Generic::List<T>;
+    using ObjectList = List<NuvraEngine::GameObject*>;
+    using BoolArray = System::ArrayOf<bool>;
+
+    static constexpr int32_t kTutorialMode = 1;
+    static constexpr int32_t kGuidedMode = 2;
+    // Board slots the flows read; a smaller board is a set-up error.
+    static constexpr int32_t kBoardSlots = 8;
+    // The extra HUD slots the popups hide (the in-run controller's count).
+    static constexpr int32_t kSlotCount = 8;
+
+    // Fixed names and keys.
+    static constexpr const char* kProgressKey = "tutorial_progress";
+    static constexpr const char* kSlotKeyPrefix = "slot";
+    static constexpr const char* kUpgradeKey = "tutorial_upgrade";
+    static constexpr const char* kHintArmedKey = "resource_hint_armed";
+    static constexpr const char* kHintOffKey = "resource_hint_off";
+    static constexpr const char* kSeenKey = "tutorial_seen";
+    static constexpr const char* kCompletedKey = "tutorial_completed";
+    static constexpr const char* kPanelSeriesPrefix = "TutorialStage";
+    static constexpr const char* kStepPanelPrefix = "TutorialStep";
+    static constexpr const char* kEndPanelPrefix = "TutorialStepEnd";
+    static constexpr const char* kRoomHintPanel = "TutorialRoomHint";
+    static constexpr const char* kResourceHintPanel = "TutorialResourceHint";
+    static constexpr const char* kHintCleanupPanel = "TutorialHintCleanup";
+    static constexpr const char* kStagePanel = "TutorialStageIndex";
+    static constexpr const char* kRoomHintId = "tutorial_room_hint";
+    static constexpr const char* kResourceHintId = "tutorial_resource_hint";
+    static constexpr const char* kPlayerTag = "Player";
+
+    void ManagedConstructor() override;
+    void Awake();
+    void Update();
+    void LateUpdate();
+    void OnDestroy();
+    void MarkFinished() { Finished = true; }
+
+    static TutorialController* get_Instance();
+    // A panel or key name: the prefix followed by the number in decimal.
+    static System::String* NumberedName(const char* prefix, int32_t number);
+    static bool get_Woken() { return Woken; }
+
+    // --- Steps -----------------------------------------------------------------------------
+    void AdvanceStep();
+    void ResetStepCounters();
+    void ApplyStepVisibility();
+    static void SetupStepHud();
+    void RecordStepAction(int32_t type);
+    void CheckStepAction(int32_t type, System::Delegate* handler);
+    void RestartAfterRespawn();
+    NuvraEngine::Vector3 GetRespawnPoint();
+    void HideStepPanelElement();
+    // The step at CurrentStep, or null outside 1..count.
+    TutorialStep* StepAt(int32_t number);
+    static TutorialStep* CurrentStepObject();
+    static int32_t get_CurrentStep();
+    void set_CurrentStep(int32_t value) { CurrentStep = value; }
+    // The spawn group's owner hook: a group added with its number.
+    virtual void OnGroupAdded(int32_t number, SpawnGroup* group);
+    // The owner's group-finished operation.
+    virtual void OnGroupFinished(int32_t number);
+
+    // --- UI pause ------------------------------------------------------------------------
+    static void SetUiPause(bool paused);
+    static void ResumeUi() { SetUiPause(false); }
+
+    // --- Events --------------------------------------------------------------------------
+    void add_ValueEvent(System::Delegate* handler);
+    void remove_ValueEvent(System::Delegate* handler);
+    void add_CloseEvent(System::Delegate* handler);
+    void remove_CloseEvent(System::Delegate* handler);
+    void RaiseValueEvent(int32_t value);
+    void RaiseCloseEvent();
+
+    // --- Small operations ----------------------------------------------------------------
+    void ToggleObjects(bool value);
+    static void DestroyAll(ObjectList* list);
+    void RecordValue(float value);
+    int32_t get_RecordedCount();
+    void PlacePlayerAtStart();
+    void OnCutsceneFinished();
+    static bool get_CutsceneFinished() { return CutsceneFinished; }
+
+    // --- Progress and board (TutorialProgress.cpp) -----------------------------------------
+    void LoadProgress();
+    void SaveProgress();
+    void MarkTutorialSeen();
+    void MarkTutorialCompleted();
+    void UnlockCardSlot(int32_t index);
+    void AttachBoard(RoomCardMap* board);
+    void LoadAndApply();
+    void StartBoardFlowAfterScreen();
+    bool IsCardKindUnlocked(int32_t kind);
+    Nuvra::Vorpex::ManagedEnumerator BoardFlow(bool afterScreen);
+    void ShowPanelSeries(int32_t number);
+    static void ReshowPanelSeries();
+    Nuvra::Vorpex::ManagedEnumerator ReshowPanelSeriesRoutine();
+    void DestroyPanelSeries();
+    void CountRoomEntered();
+    void StartResourceHint();
+    Nuvra::Vorpex::ManagedEnumerator ResourceHintRoutine();
+    void HideHints();
+    void ShowHintObject();
+    void ReplaceHintObject();
+    static void ShowOverlayHint();
+    static void ResumeGuidedHud();
+    static void ShowStagePanel();
+    static int32_t GetFreeResourceCapacity();
+    BoolArray* get_Progress() { return Progress; }
+    bool get_BoardUnlocked() { return BoardUnlocked; }
+    // The board the floor's map opens, told when its cards are dealt.
+    static void OnBoardDealt(RoomCardMap* board);
+
+    // The same operations under the names the run's screens use.
+    void EnterCardMap(RoomCardMap* board)
+    {
+        AttachBoard(board);
+        LoadAndApply();
+    }
+    void ReturnToCardMap() { StartBoardFlowAfterScreen(); }
+    void RefreshCardMap() { StartBoardFlowAfterScreen(); }
+    void SaveCardFlags() { SaveProgress(); }
+    static void MarkIntroSeen();
+    void ShowStepPanel(int32_t number) { ShowPanelSeries(number); }
+    static void ReshowStepPanel() { ReshowPanelSeries(); }
+    void StartNoResourceHint() { StartResourceHint(); }
+
+    // --- HUD groups and indicators (TutorialHud.cpp) ---------------------------------------
+    static void SetHudGroupMode(int32_t mode);
+    static void SetIndicatorsShown(bool shown);
+    static void PointAtFirst();
+    static void PointAtSecond();
+    static void PointAtThird();
+    static void PointAtFourthAndFifth();
+    // The overlay's pointer layer as the hint stations switch it.
+    static void SetPointerLayerShown(bool shown);
+
+    // --- The in-run controller's members ---------------------------------------------------
+    int32_t get_UnlockedSlotCount() { return unlockedSlotCount; }
+    // The extra HUD slots hidden (true) or shown again (false) around the
+    // pausing popups.
+    static void UpdateSlotVisibility(bool hideExtraSlots) { (void)hideExtraSlots; }
+    static void BeginExitWalk();
+    bool get_DialogFlag() { return dialogFlag; }
+    void set_DialogFlag(bool value) { dialogFlag = value; }
+    bool get_RoomCleared() { return roomCleared; }
+    void set_RoomCleared(bool value) { roomCleared = value; }
+    // A slot outside 0..kSlotCount-1 marks nothing.
+    void MarkSlotUsed(int32_t slot);
+    bool IsSlotUsed(int32_t slot);
+    // The after-room callback when one is set, then the overlay's spare
+    // object hidden.
+    void ResumeAfterRoom();
+
+    // --- Plain properties --------------------------------------------------------------------
+#define TUTORIAL_PROPERTY(type, name)                                                                                  \
+    type get_##name() { return name; }                                                                                 \
+    void set_##name(type value) { name = value; }
+    TUTORIAL_PROPERTY(bool, Step3ActionA)
+    TUTORIAL_PROPERTY(bool, Step3ActionB)
+    TUTORIAL_PROPERTY(bool, Step6ActionA)
+    TUTORIAL_PROPERTY(bool, Step6ActionB)
+    TUTORIAL_PROPERTY(int32_t, StepCount1)
+    TUTORIAL_PROPERTY(int32_t, StepCount2)
+    TUTORIAL_PROPERTY(int32_t, StepCount3)
+    TUTORIAL_PROPERTY(int32_t, StepCount4)
+    TUTORIAL_PROPERTY(int32_t, StepCount5)
+    TUTORIAL_PROPERTY(int32_t, StepCount6)
+    TUTORIAL_PROPERTY(int32_t, StepCount7)
+    TUTORIAL_PROPERTY(bool, FlagA)
+    TUTORIAL_PROPERTY(bool, FlagB)
+    TUTORIAL_PROPERTY(bool, FlagC)
+    TUTORIAL_PROPERTY(bool, FlagD)
+    TUTORIAL_PROPERTY(bool, FlagE)
+    TUTORIAL_PROPERTY(int32_t, StepCount8)
+    TUTORIAL_PROPERTY(bool, UpgradePopupSeen)
+    TUTORIAL_PROPERTY(bool, CursorAllowed)
+    TUTORIAL_PROPERTY(NuvraEngine::GameObject*, CurrentObject)
+    TUTORIAL_PROPERTY(bool, FlagF)
+    TUTORIAL_PROPERTY(int32_t, LastEventValue)
+    TUTORIAL_PROPERTY(int32_t, Stage)
+    TUTORIAL_PROPERTY(bool, HintActive)
+    TUTORIAL_PROPERTY(bool, ResourceHintOff)
+    TUTORIAL_PROPERTY(bool, ResourceHintArmed)
+    TUTORIAL_PROPERTY(bool, BoardFlowRunning)
+#undef TUTORIAL_PROPERTY
+    static bool get_ModeFlag();
+    static void set_ModeFlag(bool value);
+
+    // --- Fields, in declaration order ----------------------------------------------------------
+    List<StepVisibility*>* VisibilityTargets;
+    int32_t CurrentStep;
+    List<TutorialStep*>* Steps;
+    NuvraEngine::GameObject* MarkerPrefab;
+    NuvraEngine::GameObject* MarkerParent;
+    float DeathFadeTime;
+    float EndDelay;
+    NuvraEngine::GameObject* RevealObject;
+    NuvraEngine::Component* ObjectOnWhenUnset;
+    NuvraEngine::Component* ObjectOnWhenSet;
+    NuvraEngine::Transform* WalkTarget;
+    float WalkSpeed;
+    ObjectList* CreatedMarkers;
+    PlayerCharacter* Player;
+    List<float>* RecordedValues;
+    int32_t ComboThreshold;
+    ObjectList* SpawnedObjectsA;
+    ObjectList* SpawnedObjectsB;
+    bool SuppressStepUpdate;
+    bool HoldPlayerFacing;
+    NuvraEngine::GameObject* StartMarker;
+    bool Finished;
+    bool Building;
+    bool DebugLog;
+    NuvraEngine::GameObject* HintPrefab;
+    NuvraEngine::GameObject* HintInstance;
+    RoomCardMap* Board;
+    BoolArray* RevealedKinds;
+    bool RevealAnimPlayed1;
+    bool RevealAnimPlayed2;
+    bool RevealAnimPlayed3;
+    int32_t PanelSeriesCount;
+    BoolArray* Progress;
+    bool SecondCardHighlighted;
+    bool TutorialUpgradeOwned;
+    int32_t RoomHintThreshold;
+    bool BoardUnlocked;
+    int32_t RoomsEntered;
+    bool RoomHintReported;
+    bool ResourceHintPending;
+    NuvraEngine::GameObject* ResourceHint;
+    NuvraEngine::GameObject* RoomHintPanel;
+    bool ResourceHintReported;
+    int32_t GrantResourceA;
+    int32_t GrantResourceB;
+    int32_t GrantResourceC;
+    int32_t PreviousStage;
+    System::Object* SavedUpgradesA;
+    System::Object* SavedUpgradesB;
+    System::Object* SavedUpgradesC;
+    TutorialEventHandler* ValueEvent;
+    TutorialEventHandler* CloseEvent;
+    bool Step3ActionA;
+    bool Step3ActionB;
+    bool Step6ActionA;
+    bool Step6ActionB;
+    int32_t StepCount1;
+    int32_t StepCount2;
+    int32_t StepCount3;
+    int32_t StepCount4;
+    int32_t StepCount5;
+    int32_t StepCount6;
+    int32_t StepCount7;
+    bool FlagA;
+    bool FlagB;
+    bool FlagC;
+    bool FlagD;
+    bool FlagE;
+    int32_t StepCount8;
+    bool UpgradePopupSeen;
+    bool CursorAllowed;
+    NuvraEngine::GameObject* CurrentObject;
+    bool FlagF;
+    int32_t LastEventValue;
+    int32_t Stage;
+    bool HintActive;
+    bool ModeFlag;
+    bool ResourceHintOff;
+    bool ResourceHintArmed;
+    bool BoardFlowRunning;
+    bool PointerLayerShown;
+
+    // The in-run controller's state (HUD slots, kills, tracked objects).
+    int32_t unlockedSlotCount;
+    // Kills in game mode 1 (the enemies add one at each death there).
+    int32_t killCounter;
+    // Objects the guided run tracks; appended to, never cleared here.
+    ObjectList* trackedObjects;
+    bool dialogFlag;
+    bool roomCleared;
+    // One flag per slot, set once the slot is used.
+    List<bool>* slotFlags;
+    // Run by ResumeAfterRoom; none by default.
+    System::Delegate* afterRoomCallback;
+
+    static inline TutorialController* Instance = nullptr;
+    static inline bool Woken = false;
+    static inline bool CutsceneFinished = false;
+
+private:
+    static void EmptyHandler() {}
+    static TutorialEventHandler* CachedEmptyHandler();
+    // The card at board slot `slot` through a checked access: a board
+    // smaller than the slot raises the managed index exception.
+    RoomCard* SlotCard(int32_t slot);
+    bool Flag(int32_t index);
+    void SetFlag(int32_t index, bool value);
+    void MarkSlot(int32_t slot, bool refresh);
+    void RaiseStage(int32_t stage, bool overlay);
+    void RevealKind(int32_t kind, int32_t flagIndex);
+    void SwitchHudLists();
+    Nuvra::Vorpex::ManagedEnumerator RevealRange(int32_t from, int32_t to);
+    bool BoardHasPendingWork();
+    void ResizeProgress(int32_t length);
+};
+} // namespace Game
