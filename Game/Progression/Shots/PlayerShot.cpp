@@ -122,7 +122,9 @@ void PlayerShot::ManagedConstructor()
 
 Transform* PlayerShot::get_CachedTransform()
 {
-    if (!Live(CachedTransform))
+    // The shot's own transform goes only with the shot: once read it is
+    // kept without asking the engine again on every step.
+    if (CachedTransform == nullptr)
         CachedTransform = get_transform();
     return CachedTransform;
 }
@@ -226,7 +228,7 @@ void PlayerShot::Update()
         return;
     TimeFactor = Player->get_TimeFactor();
     DevConsole* console = DevConsole::get_Instance();
-    if (!Live(console) || !console->LogCombat ||
+    if (console == nullptr || !console->LogCombat || !Live(console) ||
         !NuvraEngine::Input::GetKeyDownInt(kDamageReportKey))
         return;
     // The report shows the sum the way the upgrades see it: unlike the
