@@ -2,7 +2,8 @@
 // long frame, its layout against a wall (stopped by the centre ray, inside
 // the wall at its front, lengthened by god mode), a target leaving it; the
 // sweep striking an object found by two spheres once, skipping an enemy
-// whose only collider there is solid, and shaking the camera per kill.
+// whose only collider there is solid, and reaching further with the range
+// bonus; each character's attack at the shooting range on a fixed seed.
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Player/ShotLaunchLog.h"
@@ -17,6 +18,8 @@
 #include "Game/Player/Characters/Overcharge/OverchargeWeaponSet.h"
 #include "Game/Progression/Shots/BeamShot.h"
 #include "Game/Progression/Shots/SweepShot.h"
+#include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Shot/RangeBonusUpgrade.h"
 
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -262,6 +265,28 @@ void SweepStrikes(GameArena& arena)
     Trace("one strike: trigger enemy %d hits (%.1f), solid one %d", struck->hits, struck->damage, untouched->hits);
     sweep->Strike();
     Trace("two strikes: %d hits", struck->hits);
+
+    // A range bonus of 1.5 moves the spheres and the effect along the
+    // anchor's forward: a target 2.4 ahead is reached only with it.
+    GameObject* far = MakeBox("Far Enemy", ShotTagNames::kEnemyTag, enemyLayer, Vector3(0.0f, 1.0f, 2.4f),
+                              Vector3(0.5f, 0.5f, 0.5f), true);
+    auto* reached = far->AddComponent<CountingBeamTarget>();
+    GameObject* effect = GameObject::New(NewString("Sweep Effect"));
+    effect->SetActive(false);
+    sweep->SweepEffect = effect;
+    sweep->EffectAnchor = sweep->get_transform();
+    arena.StepFrames(1);
+    NuvraEngine::GameObject* plain = sweep->Sweep();
+    Trace("without the bonus: far target %d hits, effect at z %.1f", reached->hits,
+          plain->get_transform()->get_position().z);
+    auto* set = Nuvra::Vorpex::New<Kind4UpgradeCollection>();
+    set->RangeBonus = Nuvra::Vorpex::New<RangeBonusUpgrade>();
+    set->RangeBonus->set_State(3);
+    set->RangeBonus->ValueA = set->RangeBonus->ValueB = set->RangeBonus->ValueC = set->RangeBonus->ValueD = 1.5f;
+    PlayerShot::set_Upgrades(set);
+    NuvraEngine::GameObject* moved = sweep->Sweep();
+    Trace("with 1.5: far target %d hits, effect at z %.1f", reached->hits, moved->get_transform()->get_position().z);
+    PlayerShot::set_Upgrades(nullptr);
 }
 
 TEST_F(CoreArenaTest, ASweepStrikesWhatTwoSpheresFindOnceAndSkipsAnEnemyWithOnlyASolidColliderInReach)
@@ -271,6 +296,8 @@ TEST_F(CoreArenaTest, ASweepStrikesWhatTwoSpheresFindOnceAndSkipsAnEnemyWithOnly
     const std::vector<std::string> expected = {
         "2 one strike: trigger enemy 1 hits (4.0), solid one 0",
         "2 two strikes: 2 hits",
+        "3 without the bonus: far target 0 hits, effect at z 0.0",
+        "3 with 1.5: far target 1 hits, effect at z 1.5",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
