@@ -172,7 +172,9 @@
 #include "Game/Player/Characters/Overcharge/OverchargeWeaponSet.h"
 #include "Game/Progression/Items/StageWeapon.h"
 #include "Game/Player/Shots/PlayerShotPool.h"
+#include "Game/Progression/Shots/BeamShot.h"
 #include "Game/Progression/Shots/FlyingShots.h"
+#include "Game/Progression/Shots/SweepShot.h"
 #include "Game/Player/Dash/DashEffectUpgrades.h"
 #include "Game/Player/Dash/DashUpgrades.h"
 #include "Game/Player/Dash/LootDropper.h"
@@ -484,6 +486,9 @@ void RegisterGameClasses()
     VolleyShot::VorpexClass();
     StreamShot::VorpexClass();
     ChargedShot::VorpexClass();
+    BeamShot::VorpexClass();
+    BeamTickRoutine::VorpexClass();
+    SweepShot::VorpexClass();
     PlayerShotPool::VorpexClass();
     VolleyWeaponSet::VorpexClass();
     VolleyCharacter::VorpexClass();

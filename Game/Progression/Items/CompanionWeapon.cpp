@@ -10,6 +10,7 @@ namespace Game
 void CompanionWeapon::FireStep()
 {
     GetProgressionServices().FireCompanionWeapon(this);
+    Strike();
 }
 } // namespace Game
 

@@ -1,24 +1,17 @@
 #pragma once
-// The companion's weapon: fired once with each of the companion character's
-// shots. Its restart, area hit and effect come with the upgrade systems;
-// until then the fire step goes to the progression services (nothing
-// happens by default, recorded in tests).
+// The companion's weapon: the companion character's sweep, struck once with
+// each of its shots (the progression services are told of each strike).
 //
 //   companionWeapon->FireStep();
 
-#include "Game/Progression/Shots/PlayerShot.h"
+#include "Game/Progression/Shots/SweepShot.h"
 
 namespace Game
 {
-class CompanionWeapon : public PlayerShot
+class CompanionWeapon : public SweepShot
 {
-    VORPEX_CLASS(CompanionWeapon, PlayerShot)
+    VORPEX_CLASS(CompanionWeapon, SweepShot)
 public:
     void FireStep();
-    // The weapon rides with the character: it neither flies, is listed as
-    // a projectile nor goes back to a pool.
-    void FixedUpdate() override {}
-    void OnStart() override {}
-    void Despawn() override {}
 };
 } // namespace Game

@@ -1,6 +1,7 @@
 #include "Game/Progression/Items/StageWeapon.h"
 
 #include "Game/Progression/SaveStore.h"
+#include "Game/Progression/Shots/BeamShot.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -17,6 +18,26 @@ void StageWeapon::Equip(float value, float power)
 void StageWeapon::PutAway()
 {
     GetProgressionServices().PutAwayStageWeapon(this);
+}
+
+BeamShot* StageWeapon::Beam()
+{
+    if (!NuvraEngine::Object::op_Implicit(gameObject))
+        return nullptr;
+    BeamShot* beam = gameObject->GetComponentInChildren<BeamShot>(true);
+    return NuvraEngine::Object::op_Implicit(beam) ? beam : nullptr;
+}
+
+void StageWeapon::SwitchBeamOn(OverchargeWeaponSet* record)
+{
+    if (BeamShot* beam = Beam())
+        beam->Activate(record);
+}
+
+void StageWeapon::SwitchBeamOff()
+{
+    if (BeamShot* beam = Beam())
+        beam->Deactivate();
 }
 
 void StageWeapon::SetActive(bool active)

@@ -19,6 +19,9 @@ class Material;
 
 namespace Game
 {
+class BeamShot;
+class OverchargeWeaponSet;
+
 class StageWeapon : public System::Object
 {
     VORPEX_CLASS(StageWeapon, System::Object)
@@ -26,6 +29,12 @@ public:
     void Equip(float value, float power);
     void PutAway();
     void SetActive(bool active);
+    // The weapon's beam (on its object or a child), when it has one; the
+    // character switches it on with the beam record once the object is
+    // active, and off before the object goes.
+    BeamShot* Beam();
+    void SwitchBeamOn(OverchargeWeaponSet* record);
+    void SwitchBeamOff();
 
     NuvraEngine::GameObject* gameObject;
     System::Collections::Generic::List<NuvraEngine::Material*>* materials;

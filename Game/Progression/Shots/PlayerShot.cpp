@@ -1,6 +1,7 @@
 #include "Game/Progression/Shots/PlayerShot.h"
 
 #include "Game/Progression/Shots/ShotLive.h"
+#include "Game/Progression/Shots/BeamShot.h"
 
 #include "Game/Combat/Effects/ControlEffects.h"
 #include "Game/Combat/Effects/TimedEffect.h"
@@ -51,6 +52,11 @@
 namespace Game
 {
 using ShotSupport::Live;
+using ShotSupport::Active;
+using ShotSupport::ActiveUpgrade;
+using ShotSupport::HasTag;
+using ShotSupport::Set;
+using ShotSupport::Utf8;
 using NuvraEngine::Collider;
 using NuvraEngine::Transform;
 using NuvraEngine::Vector3;
@@ -96,36 +102,6 @@ ContactCase CaseOfTag(const std::string& tag)
     return ContactCase::None;
 }
 
-std::string Utf8(System::String* text)
-{
-    return text != nullptr ? Nuvra::Vorpex::StringToUtf8(text).c_str() : std::string();
-}
-
-bool Active(UpgradeEffect* upgrade)
-{
-    return Live(upgrade) && upgrade->IsActive();
-}
-
-Kind4UpgradeCollection* Set()
-{
-    return Live(PlayerShot::Upgrades) ? PlayerShot::Upgrades : nullptr;
-}
-
-template <class T>
-T* ActiveUpgrade(T* Kind4UpgradeCollection::*member)
-{
-    Kind4UpgradeCollection* set = Set();
-    if (set == nullptr)
-        return nullptr;
-    T* upgrade = set->*member;
-    return Active(upgrade) ? upgrade : nullptr;
-}
-
-bool HasTag(Collider* other)
-{
-    return Live(other) && other->get_gameObject()->get_tag() != nullptr &&
-           !Utf8(other->get_gameObject()->get_tag()).empty();
-}
 } // namespace
 
 void BoostZone::ManagedConstructor()
@@ -146,7 +122,9 @@ void PlayerShot::ManagedConstructor()
 
 Transform* PlayerShot::get_CachedTransform()
 {
-    if (!Live(CachedTransform))
+    // The shot's own transform goes only with the shot: once read it is
+    // kept without asking the engine again on every step.
+    if (CachedTransform == nullptr)
         CachedTransform = get_transform();
     return CachedTransform;
 }
@@ -250,7 +228,7 @@ void PlayerShot::Update()
         return;
     TimeFactor = Player->get_TimeFactor();
     DevConsole* console = DevConsole::get_Instance();
-    if (!Live(console) || !console->LogCombat ||
+    if (console == nullptr || !console->LogCombat || !Live(console) ||
         !NuvraEngine::Input::GetKeyDownInt(kDamageReportKey))
         return;
     // The report shows the sum the way the upgrades see it: unlike the
@@ -337,6 +315,9 @@ float PlayerShot::GetSpeed()
 
 void PlayerShot::Steer(Vector3 delta)
 {
+    // The beam is laid out from its body every frame: nothing bends it.
+    if (dynamic_cast<BeamShot*>(this) != nullptr)
+        return;
     Transform* transform = get_CachedTransform();
     const Vector3 v = transform->get_forward() * GetSpeed() + delta;
     SpeedOverridden = true;
@@ -592,9 +573,14 @@ void PlayerShot::OnBreakableContact(Collider* other)
         Despawn();
         return;
     }
+    ComputeHitPoint(other);
+    StrikeProp(prop);
+}
+
+void PlayerShot::StrikeProp(BreakableProp* prop)
+{
     // The prop takes the shot's plain hit; a piercing or passing shot flies
     // on through it.
-    ComputeHitPoint(other);
     if (prop->TakeHit(MakeHit()))
         NuvraEngine::Debug::Log(NewString(("Player shot " + Utf8(GetSourceName()) + " broke " +
                                            Utf8(prop->get_gameObject()->get_name()))
@@ -617,10 +603,14 @@ void PlayerShot::ComputeHitPoint(Collider* other)
     Transform* transform = get_CachedTransform();
     const float r = GetColliderRadius();
     const Vector3 forward = transform->get_forward();
-    const float back = Travelled * 1.5f;
+    // A flying shot looks back over half again what it flew; the beam
+    // from just behind its body over its whole length.
+    const bool beam = dynamic_cast<BeamShot*>(this) != nullptr;
+    const float back = beam ? r * 1.25f : Travelled * 1.5f;
+    const float distance = beam ? r * 1.25f + Travelled : back;
     const Vector3 start = transform->get_position() - forward * back;
     System::ArrayOf<NuvraEngine::RaycastHit>* hits =
-        NuvraEngine::Physics::SphereCastAll(start, r, forward, back, 1 << (layer & 31));
+        NuvraEngine::Physics::SphereCastAll(start, r, forward, distance, 1 << (layer & 31));
     // The trigger flag comes back on every path, found or not.
     if (wasTrigger)
         other->set_isTrigger(true);

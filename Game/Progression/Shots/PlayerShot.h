@@ -35,6 +35,7 @@ class Transform;
 
 namespace Game
 {
+class BreakableProp;
 class EnemyCharacter;
 class EnemyCharacterBase;
 class Kind4UpgradeCollection;
@@ -144,6 +145,9 @@ public:
     // The stun upgrade's roll for an enemy just struck (bosses use their
     // own chance unless only the normal one applies).
     void RollStun(EnemyCharacter* enemy, bool normalChanceOnly);
+    // A breakable prop takes the shot's plain hit; the shot despawns unless
+    // it pierces or passes obstacles.
+    void StrikeProp(BreakableProp* prop);
     // Whether the last-stand upgrade is owned and the player is at 1 health.
     static bool LastStandHolds();
     // Whether the shot is in the registry's projectile list.

@@ -396,6 +396,7 @@ void OverchargeCharacter::SetMode(int32_t next)
         if (StageWeapon* weapon = WeaponOfStage(mode))
         {
             weapon->PutAway();
+            weapon->SwitchBeamOff();
             weapon->SetActive(false);
         }
     }
@@ -413,6 +414,7 @@ void OverchargeCharacter::SetMode(int32_t next)
             weapon->SetActive(true);
             weapon->Equip(mode == 1 ? stageWeaponSet->stage1Value : stageWeaponSet->stage2Value,
                           mode == 1 ? stageWeaponSet->stage1Power : stageWeaponSet->stage2Power);
+            weapon->SwitchBeamOn(stageWeaponSet);
         }
         if (mode == 2 && stage2Shake != nullptr)
         {
@@ -565,6 +567,8 @@ VORPEX_BEGIN_CLASS(Game::OverchargeWeaponSet, "Game", "OverchargeWeaponSet", Nuv
     VORPEX_FIELD(stage2Power, kFieldPublic)
     VORPEX_FIELD(stage1Weapon, kFieldPublic)
     VORPEX_FIELD(stage2Weapon, kFieldPublic)
+    VORPEX_FIELD(TickDamage, kFieldPublic)
+    VORPEX_FIELD(TickDamageAlt, kFieldPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::OverchargeCharacter, "Game", "OverchargeCharacter", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

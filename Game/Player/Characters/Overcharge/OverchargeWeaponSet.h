@@ -1,6 +1,8 @@
 #pragma once
 // The overcharge character's weapon: the two stage weapons it equips as
-// its meter climbs, and the values each is handed when equipped.
+// its meter climbs, and the values each is handed when equipped. It is the
+// beam record: each stage's value is its beam's tick interval (seconds),
+// its power the beam's length; the beams strike for the tick damages.
 
 #include "Game/Player/PlayerCharacter.h"
 
@@ -18,5 +20,7 @@ public:
     float stage2Power;
     StageWeapon* stage1Weapon;
     StageWeapon* stage2Weapon;
+    float TickDamage;
+    float TickDamageAlt;
 };
 } // namespace Game

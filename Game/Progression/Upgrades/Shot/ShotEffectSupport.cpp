@@ -108,17 +108,16 @@ NuvraEngine::Vector3 EnemyRootPosition(EnemyCharacter* enemy)
     return NuvraEngine::Object::op_Implicit(root) ? root->get_position() : enemy->get_transform()->get_position();
 }
 
-void SpawnEffect(NuvraEngine::GameObject* prefab, NuvraEngine::Vector3 position, NuvraEngine::Quaternion rotation,
-                 float lifetime)
+NuvraEngine::GameObject* SpawnEffect(NuvraEngine::GameObject* prefab, NuvraEngine::Vector3 position,
+                                     NuvraEngine::Quaternion rotation, float lifetime)
 {
     if (!NuvraEngine::Object::op_Implicit(prefab))
-        return;
+        return nullptr;
     EffectSpawner* spawner = EffectSpawner::get_Instance();
     if (NuvraEngine::Object::op_Implicit(spawner))
-    {
-        spawner->Spawn(prefab, nullptr, position, rotation, lifetime);
-        return;
-    }
-    NuvraEngine::Object::Destroy(SpawnAt(prefab, position, rotation), lifetime);
+        return spawner->Spawn(prefab, nullptr, position, rotation, lifetime);
+    NuvraEngine::GameObject* instance = SpawnAt(prefab, position, rotation);
+    NuvraEngine::Object::Destroy(instance, lifetime);
+    return instance;
 }
 } // namespace Game

@@ -90,7 +90,7 @@ bool IsLiveEnemy(EnemyCharacter* enemy);
 // The enemy's root position (its own without a root).
 NuvraEngine::Vector3 EnemyRootPosition(EnemyCharacter* enemy);
 // A short-lived effect: through the effect spawner when there is one, else
-// a plain instance destroyed after the lifetime.
-void SpawnEffect(NuvraEngine::GameObject* prefab, NuvraEngine::Vector3 position, NuvraEngine::Quaternion rotation,
-                 float lifetime);
+// a plain instance destroyed after the lifetime. The instance (or null).
+NuvraEngine::GameObject* SpawnEffect(NuvraEngine::GameObject* prefab, NuvraEngine::Vector3 position,
+                                     NuvraEngine::Quaternion rotation, float lifetime);
 } // namespace Game
