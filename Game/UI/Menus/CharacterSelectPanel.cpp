@@ -24,6 +24,7 @@
 #include "Game/UI/Panels/Title/TitleMenu.h"
 #include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/UILabel.h"
+#include "Game/UI/Toolkit/UICamera.h"
 #include "Game/World/Pools/ItemDefinition.h"
 #include "Game/World/Pools/ItemPool.h"
 #include "Kits/Joyline/JoylineKit.h"
@@ -213,6 +214,7 @@ void CharacterSelectPanel::Start()
     }
     tab = initialTab;
     Refresh();
+    SelectStartingNavigation(get_gameObject());
 }
 
 void CharacterSelectPanel::PresetCharacter(int32_t value)
@@ -240,6 +242,10 @@ void CharacterSelectPanel::Refresh()
 void CharacterSelectPanel::SelectCharacter(int32_t value)
 {
     Obj<EntityRegistry>(EntityRegistry::get_Instance())->set_SelectedCharacter(value);
+    // The registry's player is read every frame (camera, input): the shown
+    // character's player is woken and kept out of sight behind the menus.
+    ShowPlayerOf(value);
+    AchievementManager::ApplyPlayerState(false);
     Flow()->ResetRunCounters();
     character = value;
     unlocked = Flow()->IsCharacterUnlocked(value) != 0;
@@ -486,7 +492,12 @@ void CharacterSelectPanel::Update()
         NextTab();
     if ((gamepadMode && ActionPressed(kPreviousTabAction)) || (tabKey && shift))
         PreviousTab();
+    // Tab is the toolkit's "next control" key too: the screen keeps the
+    // control it had, since here Tab turns the page.
+    if (tabKey && Obj<GameObject>(submitTarget))
+        UICamera::SetSelection(submitTarget, UICamera::InputScheme::Controller);
     PollRunModeAction();
+    SubmitSelectedOnReturn(get_gameObject(), submitTarget);
     DevConsole* console = DevConsole::get_Instance();
     if (!Obj<DevConsole>(console) || !console->CheatsEnabled)
         return;
@@ -616,6 +627,11 @@ void CharacterSelectPanel::LaunchRun()
 {
     PlaySound(MenuNames::kLaunchSound);
     TitleState::StartRun(TitleMenu::get_MenuRunType());
+    // The curtain closed over the screen for the start opens on the run:
+    // left closed, the run would play behind it.
+    UiManager* manager = UiManager::get_Instance();
+    if (Obj<UiManager>(manager) && Obj<SlidingPanel>(manager->slidingPanel))
+        manager->slidingPanel->Show(false);
 }
 
 void CharacterSelectPanel::OnBackButton()
@@ -720,6 +736,7 @@ VORPEX_BEGIN_CLASS(Game::CharacterSelectPanel, "Game", "CharacterSelectPanel", N
     VORPEX_FIELD(busy, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(modeInputDisabled, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(leaving, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(submitTarget, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(OnEnable)
     VORPEX_METHOD(Start)

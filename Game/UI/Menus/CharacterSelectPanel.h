@@ -166,6 +166,7 @@ public:
     bool busy;
     bool modeInputDisabled;
     bool leaving;
+    NuvraEngine::GameObject* submitTarget;
 
 private:
     CharacterTabPage* PageAt(int32_t index);

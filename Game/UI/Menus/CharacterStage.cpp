@@ -12,6 +12,9 @@
 #include "Game/UI/Menus/MenuSupport.h"
 #include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/UILabel.h"
+#include "Game/UI/Toolkit/UICamera.h"
+#include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Platform/Input.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Kits/Kite/Controls/KiteButton.h"
 #include "Kits/Kite/Controls/ToolkitKeyNavigation.h"
@@ -95,6 +98,8 @@ void CharacterStage::Start()
 
 void CharacterStage::Update()
 {
+    StepSelectionOnArrows();
+    SubmitSelectedOnReturn(get_gameObject(), submitTarget);
     if (DebugOverlay::IsVisible() && !ControllerActive())
     {
         for (int32_t k = 0; k < kCards; ++k)
@@ -252,6 +257,34 @@ Nuvra::Vorpex::ManagedEnumerator CharacterStage::OpeningRoutine()
     ApplyLockVisuals();
 }
 
+void CharacterStage::StepSelectionOnArrows()
+{
+    // The desktop's arrows step between the shown choice buttons from the
+    // one selected up to this frame (the same step the event camera's key
+    // navigation takes, so both agree when both run).
+    constexpr int32_t kRightArrow = 275;
+    constexpr int32_t kLeftArrow = 276;
+    const int32_t step = NuvraEngine::Input::GetKeyDownInt(kRightArrow) ? 1 : NuvraEngine::Input::GetKeyDownInt(kLeftArrow) ? -1 : 0;
+    if (step == 0 || !Obj<GameObject>(submitTarget))
+        return;
+    for (int32_t k = 0; k < kCards; ++k)
+    {
+        Kite::KiteButton* button = At(characterButtons, k);
+        if (!Obj<Kite::KiteButton>(button) || button->get_gameObject() != submitTarget)
+            continue;
+        const int32_t next = k + step;
+        if (next < 0 || next >= kCards)
+            return;
+        GameObject* target = Obj<Kite::KiteButton>(At(characterButtons, next))->get_gameObject();
+        if (!target->get_activeInHierarchy())
+            return;
+        UICamera::SetSelection(target, UICamera::InputScheme::Controller);
+        submitTarget = target;
+        SelectButton(next);
+        return;
+    }
+}
+
 void CharacterStage::ChooseCharacter(int32_t character)
 {
     if (!TryStartScreenTransition() || unlockPlaying)
@@ -324,6 +357,8 @@ void CharacterStage::SetButtonsVisible(bool visible)
 {
     for (int32_t k = 0; k < kCards; ++k)
         Obj<Kite::KiteButton>(At(characterButtons, k))->get_gameObject()->SetActive(visible);
+    if (visible)
+        SelectStartingNavigation(get_gameObject());
 }
 
 void CharacterStage::FocusCharacter(int32_t character)
@@ -470,6 +505,7 @@ VORPEX_BEGIN_CLASS(Game::CharacterStage, "Game", "CharacterStage", NuvraEngine::
     VORPEX_FIELD(focused, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(slideHome, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(lastLanguage, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(submitTarget, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)

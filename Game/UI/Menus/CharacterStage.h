@@ -130,11 +130,14 @@ public:
     int32_t focused;
     NuvraEngine::Vector3 slideHome;
     System::String* lastLanguage;
+    // The selected choice button as last seen, for the desktop's Return.
+    NuvraEngine::GameObject* submitTarget;
 
 private:
     void SetLockCard(int32_t character, NuvraEngine::GameObject* card, UILabel* text, bool faceBack, bool isUnlocked);
     void UpdateRemainingText(int32_t character, UILabel* text);
     void JumpToFocusState();
+    void StepSelectionOnArrows();
     void SetJustUnlocked(int32_t character, bool value);
     Nuvra::Vorpex::ManagedEnumerator OpeningRoutine();
     Nuvra::Vorpex::ManagedEnumerator FocusRoutine(int32_t character, bool isNew);

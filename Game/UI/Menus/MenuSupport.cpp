@@ -3,10 +3,16 @@
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/UI/Manager/UiManager.h"
+#include "Game/UI/Toolkit/UICamera.h"
+#include "Kits/Kite/Controls/ToolkitKeyNavigation.h"
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Kits/Kite/Tweens/KiteTweener.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "Kits/Kite/Controls/KiteButton.h"
+#include "Kits/Kite/KiteTools.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Platform/Input.h"
 
 namespace Game::MenuSupport
 {
@@ -95,5 +101,41 @@ bool TryStartScreenTransition()
 bool ControllerActive()
 {
     return UiManager::ControllerMode();
+}
+
+void SelectStartingNavigation(NuvraEngine::GameObject* root)
+{
+    NuvraEngine::GameObject* selected = UICamera::get_SelectedObject();
+    if (selected != nullptr && selected->get_activeInHierarchy() &&
+        NuvraEngine::Obj<Kite::ToolkitKeyNavigation>(selected->GetComponent<Kite::ToolkitKeyNavigation>()))
+        return;
+    if (!NuvraEngine::Obj<NuvraEngine::GameObject>(root))
+        return;
+    auto* navigations = root->GetComponentsInChildren<Kite::ToolkitKeyNavigation>(false);
+    for (int32_t i = 0; navigations != nullptr && i < navigations->GetLength(); ++i)
+        if (Kite::ToolkitKeyNavigation* navigation = (*navigations)[i]; navigation != nullptr && navigation->startsSelected)
+        {
+            UICamera::SetSelection(navigation->get_gameObject(), UICamera::InputScheme::Controller);
+            return;
+        }
+}
+void SubmitSelectedOnReturn(NuvraEngine::GameObject* root, NuvraEngine::GameObject*& remembered)
+{
+    constexpr int32_t kReturnKey = 13;
+    constexpr int32_t kKeypadEnterKey = 271;
+    const bool submit = NuvraEngine::Input::GetKeyDownInt(kReturnKey) || NuvraEngine::Input::GetKeyDownInt(kKeypadEnterKey);
+    if (submit && NuvraEngine::Obj<NuvraEngine::GameObject>(remembered) && remembered->get_activeInHierarchy())
+    {
+        NuvraEngine::GameObject* target = remembered;
+        remembered = nullptr;
+        UICamera::Notify(target, "OnClick", nullptr);
+        return;
+    }
+    NuvraEngine::GameObject* selected = UICamera::get_SelectedObject();
+    if (selected == nullptr || !NuvraEngine::Obj<NuvraEngine::GameObject>(root) ||
+        !NuvraEngine::Obj<Kite::KiteButton>(selected->GetComponent<Kite::KiteButton>()) ||
+        !Kite::KiteTools::IsChild(root->get_transform(), selected->get_transform()))
+        return;
+    remembered = selected;
 }
 } // namespace Game::MenuSupport

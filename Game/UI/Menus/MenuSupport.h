@@ -71,4 +71,14 @@ Kite::ToolkitPanel* InstantiatePanel(const char* name);
 void DestroyPanel(const char* name);
 bool TryStartScreenTransition();
 bool ControllerActive();
+// Keys reach the menus through the selection: when nothing that navigates
+// is selected (the event camera's fall-through root holds it after a
+// press on nothing), the active key navigation under root that starts
+// selected takes it.
+void SelectStartingNavigation(NuvraEngine::GameObject* root);
+// The desktop's Return clicks the button under root that was selected up
+// to this frame: the event camera's own press on Return moves the
+// selection to its fall-through root before the release could click.
+// Call once a frame from the panel's Update.
+void SubmitSelectedOnReturn(NuvraEngine::GameObject* root, NuvraEngine::GameObject*& remembered);
 } // namespace Game::MenuSupport

@@ -86,10 +86,12 @@ void ResumeRunDialog::Start()
     NuvraEngine::Debug::Log(NewString(("Resume offer: character " + std::to_string(k) + ", floor " +
                                        std::to_string(snapshot->level))
                                           .c_str()));
+    SelectStartingNavigation(get_gameObject());
 }
 
 void ResumeRunDialog::Update()
 {
+    SubmitSelectedOnReturn(get_gameObject(), submitTarget);
 }
 
 void ResumeRunDialog::Abandon()
@@ -123,7 +125,9 @@ VORPEX_BEGIN_CLASS(Game::ResumeRunDialog, "Game", "ResumeRunDialog", NuvraEngine
     VORPEX_FIELD(label3, kFieldPublic)
     VORPEX_FIELD(pictures, kFieldPublic)
     VORPEX_FIELD(answered, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(submitTarget, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Start)
+    VORPEX_METHOD(Update)
     VORPEX_METHOD(Abandon)
     VORPEX_METHOD(Continue)
 VORPEX_END_CLASS()

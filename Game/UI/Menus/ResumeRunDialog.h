@@ -32,5 +32,6 @@ public:
     UILabel* label3;
     System::Collections::Generic::List<NuvraEngine::GameObject*>* pictures;
     bool answered;
+    NuvraEngine::GameObject* submitTarget;
 };
 } // namespace Game
