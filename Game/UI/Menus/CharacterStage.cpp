@@ -1,5 +1,6 @@
 #include "Game/UI/Menus/CharacterStage.h"
 
+#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Flow/FlowNames.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/InputController.h"
@@ -357,8 +358,18 @@ void CharacterStage::SetButtonsVisible(bool visible)
 {
     for (int32_t k = 0; k < kCards; ++k)
         Obj<Kite::KiteButton>(At(characterButtons, k))->get_gameObject()->SetActive(visible);
-    if (visible)
-        SelectStartingNavigation(get_gameObject());
+    if (!visible)
+        return;
+    // The registry's character (the start switch's, or the last one shown)
+    // is the card that starts selected.
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    const int32_t current = Obj<EntityRegistry>(registry) ? registry->get_SelectedCharacter() : 0;
+    if (current >= 0 && current < kCards)
+        for (int32_t k = 0; k < kCards; ++k)
+            if (Kite::ToolkitKeyNavigation* navigation =
+                    Obj<Kite::KiteButton>(At(characterButtons, k))->get_gameObject()->GetComponent<Kite::ToolkitKeyNavigation>())
+                navigation->startsSelected = k == current;
+    SelectStartingNavigation(get_gameObject());
 }
 
 void CharacterStage::FocusCharacter(int32_t character)
