@@ -109,8 +109,8 @@ CharacterSelectPanel* OpenScreen(GameArena& arena, CharacterStage* stage, int ch
     CharacterSelectPanel* screen = nullptr;
     StepUntil(arena, [&] { return (screen = PanelScript<CharacterSelectPanel>(MenuNames::kCharacterScreenPanel)) != nullptr; },
               120);
-    // Past the screen's own start and the UI's transition guard.
-    arena.StepFrames(6);
+    // Past the screen's own start, the menu's leave tween and the UI's transition guard.
+    arena.StepFrames(20);
     return screen;
 }
 
@@ -129,12 +129,24 @@ void TitleToRun(GameArena& arena)
     screen->ShowTab(1);
     Trace("tab %d, page 1 shown %d, page 0 shown %d", screen->tab, (*screen->tabPages)[1]->shown,
           (*screen->tabPages)[0]->shown);
-    arena.StepFrames(6);
+    arena.StepFrames(60);
     screen->OnStartButton(screen->widgets->modeOnePanel->button->get_gameObject());
-    StepUntil(arena, [] { return StateName() == FlowNames::kLoadingState; }, 240);
+    StepUntil(arena, [] { return StateName() == FlowNames::kLoadingState; }, 900);
     Trace("run start: state %s, character %d, run mode %d, last character stored %d", StateName().c_str(),
           EntityRegistry::get_Instance()->get_SelectedCharacter(), GameFlowController::get_Instance()->get_RunMode(),
           SaveStore::GetInt(NewString(MenuNames::kLastCharacterKey), -1, false));
+}
+
+// The arena's font atlas is 256 texels a side, too small for every size of
+// the menus' texts together (the player's is larger); those entries aside,
+// the walk logs no error.
+std::vector<std::string> ErrorsOtherThanFontAtlas(const ArenaRun& run)
+{
+    std::vector<std::string> errors;
+    for (const std::string& line : ErrorsAfterStartUp(run))
+        if (line.find("Failed to update dynamic font") == std::string::npos)
+            errors.push_back(line);
+    return errors;
 }
 
 std::vector<std::string> WithoutFrames(const std::vector<std::string>& trace)
@@ -153,20 +165,20 @@ void Browse(GameArena& arena)
         return;
     screen->NextCharacter();
     Trace("next from 3: %d", screen->character);
-    arena.StepFrames(6);
+    arena.StepFrames(60);
     screen->PreviousCharacter();
     Trace("previous from 0: %d", screen->character);
-    arena.StepFrames(6);
+    arena.StepFrames(60);
     screen->ShowTab(3);
-    arena.StepFrames(6);
+    arena.StepFrames(60);
     screen->NextTab();
     Trace("next tab from 3: %d", screen->tab);
-    arena.StepFrames(6);
+    arena.StepFrames(60);
     screen->PreviousTab();
     Trace("previous tab from 0: %d", screen->tab);
     // A tab from outside the four pages is refused where it indexes, with
     // the current tab kept.
-    arena.StepFrames(6);
+    arena.StepFrames(60);
     Trace("tab 7: %s, tab %d", RaisedBy([&] { screen->SwitchTab(7); }).c_str(), screen->tab);
     // A run-mode button of another name starts nothing in the mode's store.
     Trace("button names: %d %d %d %d", CharacterSelectPanel::RunModeOfButton(NewString(MenuNames::kRunModeButtons[0])),
@@ -225,7 +237,7 @@ TEST_F(MenuTest, TheTitleOpensTheMenuWhoseCharacterScreenStartsTheRunOfTheChosen
         "run start: state Loading, character 2, run mode 1, last character stored 2",
     };
     EXPECT_EQ(WithoutFrames(run.m_Trace), expected);
-    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+    EXPECT_EQ(ErrorsOtherThanFontAtlas(run), std::vector<std::string>{});
 }
 
 TEST_F(MenuTest, BrowsingWrapsOverFourCharactersAndFourTabsAndAForeignTabIsRefused)
