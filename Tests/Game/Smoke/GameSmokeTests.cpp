@@ -394,10 +394,10 @@ TEST_F(GameSmokeRender, TheCharacterSelectReplayRunsTheChosenCharacterThroughThe
     EXPECT_TRUE(near(menu.At(1005, 380), 191, 229, 51));
     // The character screen: the stage focused on card 2 (its purple under
     // the left page area), the Character tab's button disabled (grey), the
-    // Upgrades tab's enabled.
+    // Upgrades tab's enabled (probed below their labels' glyphs).
     EXPECT_TRUE(near(screen.At(406, 400), 153, 102, 229));
-    EXPECT_TRUE(near(screen.At(571, 227), 127, 127, 127));
-    EXPECT_TRUE(near(screen.At(380, 227), 56, 76, 114));
+    EXPECT_TRUE(near(screen.At(492, 236), 127, 127, 127));
+    EXPECT_TRUE(near(screen.At(300, 236), 56, 76, 114));
     // The run: the capsule in character 2's purple.
     int purple = 0;
     for (int y = 0; y < arrived.m_Height; ++y)
