@@ -387,17 +387,21 @@ TEST_F(GameSmokeRender, TheCharacterSelectReplayRunsTheChosenCharacterThroughThe
     auto near = [](const uint8_t* pixel, int r, int g, int b) {
         return std::abs(pixel[0] - r) <= 6 && std::abs(pixel[1] - g) <= 6 && std::abs(pixel[2] - b) <= 6;
     };
+    // The decoded rows run bottom first: probes are given from the top.
+    auto at = [](const Nuvra::Testing::DecodedPNG& png, int x, int yFromTop) {
+        return png.At(x, png.m_Height - 1 - yFromTop);
+    };
     // The four cards in their characters' colours, left to right.
-    EXPECT_TRUE(near(menu.At(328, 380), 51, 204, 178));
-    EXPECT_TRUE(near(menu.At(554, 380), 242, 140, 38));
-    EXPECT_TRUE(near(menu.At(779, 380), 153, 102, 229));
-    EXPECT_TRUE(near(menu.At(1005, 380), 191, 229, 51));
-    // The character screen: the stage focused on card 2 (its purple under
-    // the left page area), the Character tab's button disabled (grey), the
-    // Upgrades tab's enabled (probed below their labels' glyphs).
-    EXPECT_TRUE(near(screen.At(406, 400), 153, 102, 229));
-    EXPECT_TRUE(near(screen.At(492, 236), 127, 127, 127));
-    EXPECT_TRUE(near(screen.At(300, 236), 56, 76, 114));
+    EXPECT_TRUE(near(at(menu, 328, 380), 51, 204, 178));
+    EXPECT_TRUE(near(at(menu, 554, 380), 242, 140, 38));
+    EXPECT_TRUE(near(at(menu, 779, 380), 153, 102, 229));
+    EXPECT_TRUE(near(at(menu, 1005, 380), 191, 229, 51));
+    // The character screen: the stage focused on card 2 (its purple left of
+    // the page), the Character tab's button disabled (grey), the Upgrades
+    // tab's enabled (probed below their labels' glyphs).
+    EXPECT_TRUE(near(at(screen, 406, 400), 153, 102, 229));
+    EXPECT_TRUE(near(at(screen, 492, 236), 127, 127, 127));
+    EXPECT_TRUE(near(at(screen, 300, 236), 56, 76, 114));
     // The run: the capsule in character 2's purple.
     int purple = 0;
     for (int y = 0; y < arrived.m_Height; ++y)
