@@ -288,6 +288,11 @@
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/UI/Panels/Stats/LocalizedLabel.h"
 #include "Game/UI/Panels/Title/TitleMenu.h"
+#include "Game/UI/Menus/CharacterSelectPanel.h"
+#include "Game/UI/Menus/CharacterStage.h"
+#include "Game/UI/Menus/MainMenuPanel.h"
+#include "Game/UI/Menus/ResumeRunDialog.h"
+#include "Game/Orchestration/Flow/CharacterScreenState.h"
 #include "Game/World/LanguageFontTable.h"
 #include "Game/Progression/Items/ItemAsset.h"
 #include "Game/UI/ItemTextUtil.h"
@@ -715,6 +720,15 @@ void RegisterGameClasses()
     LocalizedLabel::VorpexClass();
     // The title panel's start button.
     TitleMenu::VorpexClass();
+    MainMenuPanel::VorpexClass();
+    CharacterStage::VorpexClass();
+    CharacterSelectPanel::VorpexClass();
+    RunModePanel::VorpexClass();
+    CharacterTabPage::VorpexClass();
+    CharacterScreenWidgets::VorpexClass();
+    CharacterScreenBadges::VorpexClass();
+    ResumeRunDialog::VorpexClass();
+    CharacterScreenState::VorpexClass();
     // The item assets' texts.
     ItemAsset::VorpexClass();
     GradeItemAsset::VorpexClass();

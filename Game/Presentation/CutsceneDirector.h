@@ -25,6 +25,8 @@ public:
     static void PlayCutscene(bool skippable, int32_t number);
     static void add_Finished(FlowEvent* handler);
     static void remove_Finished(FlowEvent* handler);
+    // No cut-scene plays until the director's player fills this in.
+    static bool get_IsPlaying() { return false; }
     // Raises the finished event once (nothing without subscribers).
     static void RaiseFinished();
 };

@@ -79,6 +79,7 @@ VORPEX_BEGIN_CLASS(Game::DevConsole, "Game", "DevConsole", NuvraEngine::kGameScr
     VORPEX_FIELD(SkipTransitions, kFieldPublic)
     VORPEX_FIELD(GrantDebugUpgrades, kFieldPublic)
     VORPEX_FIELD(CheatsEnabled, kFieldPublic)
+    VORPEX_FIELD(DirectStart, kFieldPublic)
     VORPEX_FIELD(DebugLoadout, kFieldPublic)
     VORPEX_FIELD(SaveProgress, kFieldPublic)
     VORPEX_FIELD(AlwaysWinRolls, kFieldPublic)

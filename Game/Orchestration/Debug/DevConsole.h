@@ -119,6 +119,8 @@ public:
     bool SkipTransitions;
     bool GrantDebugUpgrades;
     bool CheatsEnabled;
+    // A character chosen in the main menu starts its run at once, without the character screen.
+    bool DirectStart;
     bool DebugLoadout;
     bool SaveProgress;
     bool AlwaysWinRolls;

@@ -8,10 +8,11 @@ namespace Game::FlowNames
 {
 inline constexpr const char* kIdleState = "Idle";
 inline constexpr const char* kMenuState = "Menu";
+inline constexpr const char* kCharacterScreenState = "Character Screen";
 inline constexpr const char* kRunState = "Run";
 inline constexpr const char* kTitleState = "Title";
 inline constexpr const char* kTitlePanel = "Title Panel";
-inline constexpr const char* kMainMenuPanel = "Main Menu Panel";
+inline constexpr const char* kMainMenuPanel = "MainMenu";
 // The stored settings the controller applies.
 inline constexpr const char* kMusicVolumeKey = "musicVolume";
 inline constexpr const char* kEffectsVolumeKey = "effectsVolume";
@@ -27,8 +28,8 @@ inline constexpr const char* kFirstRunStatistic = "firstRunsDone";
 
 // --- The flow's sequences: states, panels and statistics ------------------------
 inline constexpr const char* kLoadingState = "Loading";
-inline constexpr const char* kLoadingPanel = "Loading Panel";
-inline constexpr const char* kContinueRunPanel = "Continue Run Panel";
+inline constexpr const char* kLoadingPanel = "Loading";
+inline constexpr const char* kContinueRunPanel = "ContinueRun";
 inline constexpr const char* kStartPanel = "Start Panel";
 inline constexpr const char* kInterludePanel = "Interlude Panel";
 inline constexpr const char* kEndPanel = "End Panel";

@@ -196,6 +196,10 @@ public:
     FocusEvent* PauseStateChanged;
     bool inScriptedSequence;
     bool deathPauseOverride;
+    // The menus' state: the first-visit flag, the run mode and the mode-2 table.
+    bool firstVisit;
+    int32_t runMode;
+    UnlockTable* modeTwoUnlocks;
     // The attribution client's settings, handed over on handheld platforms.
     System::String* attributionDeveloperKey;
     System::String* attributionAppId;
@@ -236,6 +240,18 @@ public:
     // The character's start upgrades on freshly reset collections; a
     // character index outside 0 to 3 gets every step but its own start.
     void StartNewRunLoadout(int32_t characterIndex, FlowEvent* onReady);
+    // --- The menus' calls (MenuFlow.cpp) ---------------------------------------------
+    // Character 0 is new: first visit flagged, not yet stored as seen, not flow mode 2.
+    bool IsFirstCharacterNew();
+    // The character's entry of the mode-2 table; -1 asks whether any character has it.
+    bool IsRunModeTwoUnlocked(int32_t character);
+    void SetRunModeTwoUnlocked(int32_t character, bool value);
+    // The run mode chosen on the character screen; mode 2 only where unlocked.
+    void SetRunMode(int32_t mode, int32_t character);
+    int32_t get_RunMode() { return runMode; }
+    void EnterCharacterScreenState();
+    // Game mode 0 only: the run statistics start again for the shown character.
+    void ResetRunCounters();
     void BeginGameOver();
     Nuvra::Vorpex::ManagedEnumerator GameOverRoutine();
     void BeginSecondAct();

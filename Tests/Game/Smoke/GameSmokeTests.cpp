@@ -333,7 +333,7 @@ TEST_F(GameSmokeRender, TheNewRunReplayStartsARunFromTheTitleAndArrivesOnTheMark
     const std::string bundle = Folder("game-new-run");
     ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
     const std::string frames = bundle + "/frames";
-    const ProgramRun run = RunGame(bundle, "-strict -frames 120 -pngframes 10,100 -out '" + frames + "' -replay '" +
+    const ProgramRun run = RunGame(bundle, "-strict -frames 220 -pngframes 10,200 -out '" + frames + "' -replay '" +
                                                NUVRA_GAME_CONTENT + "/Replays/NewRun.replay'");
     EXPECT_EQ(run.m_ExitCode, 0);
     EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
@@ -343,17 +343,81 @@ TEST_F(GameSmokeRender, TheNewRunReplayStartsARunFromTheTitleAndArrivesOnTheMark
         if (line.rfind("Flow state: ", 0) == 0)
             states.push_back(line);
     const std::vector<std::string> expected = {"Flow state: Menu (kind 4)", "Flow state: Title (kind 4)",
-                                               "Flow state: Loading (kind 3)", "Flow state: Floor (kind 1)"};
+                                               "Flow state: Character Screen (kind 4)", "Flow state: Loading (kind 3)",
+                                               "Flow state: Floor (kind 1)"};
     EXPECT_EQ(states, expected);
 
     Nuvra::Testing::DecodedPNG title;
     Nuvra::Testing::DecodedPNG arrived;
     ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_10.png", title));
-    ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_100.png", arrived));
+    ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_200.png", arrived));
     // The capsule stays in view, and the floor moved right: the player was put
     // on the marker without walking there.
     EXPECT_GT(FindCapsule(arrived).m_Pixels, 200);
     EXPECT_GT(FindFloor(arrived).m_X, FindFloor(title).m_X + 60.0);
+}
+
+// The character-select replay: Return on the title opens the main menu over
+// the four cards, two Rights and Return open character 2's screen, Tab turns
+// to its Character page, and Return on Start runs character 2.
+TEST_F(GameSmokeRender, TheCharacterSelectReplayRunsTheChosenCharacterThroughTheMenus)
+{
+    const std::string bundle = Folder("game-character-select");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const std::string frames = bundle + "/frames";
+    const ProgramRun run = RunGame(bundle, "-strict -frames 420 -pngframes 60,200,400 -out '" + frames + "' -replay '" +
+                                               NUVRA_GAME_CONTENT + "/Replays/CharacterSelect.replay'");
+    EXPECT_EQ(run.m_ExitCode, 0);
+    EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
+    std::vector<std::string> states;
+    for (const std::string& line : run.m_Lines)
+        if (line.rfind("Flow state: ", 0) == 0)
+            states.push_back(line);
+    const std::vector<std::string> expected = {"Flow state: Menu (kind 4)", "Flow state: Title (kind 4)",
+                                               "Flow state: Character Screen (kind 4)", "Flow state: Loading (kind 3)",
+                                               "Flow state: Floor (kind 1)"};
+    EXPECT_EQ(states, expected);
+
+    Nuvra::Testing::DecodedPNG menu;
+    Nuvra::Testing::DecodedPNG screen;
+    Nuvra::Testing::DecodedPNG arrived;
+    ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_60.png", menu));
+    ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_200.png", screen));
+    ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_400.png", arrived));
+    auto near = [](const uint8_t* pixel, int r, int g, int b) {
+        return std::abs(pixel[0] - r) <= 6 && std::abs(pixel[1] - g) <= 6 && std::abs(pixel[2] - b) <= 6;
+    };
+    // The decoded rows run bottom first: probes are given from the top.
+    auto at = [](const Nuvra::Testing::DecodedPNG& png, int x, int yFromTop) {
+        return png.At(x, png.m_Height - 1 - yFromTop);
+    };
+    // The four cards in their characters' colours, left to right.
+    EXPECT_TRUE(near(at(menu, 328, 380), 51, 204, 178));
+    EXPECT_TRUE(near(at(menu, 554, 380), 242, 140, 38));
+    EXPECT_TRUE(near(at(menu, 779, 380), 153, 102, 229));
+    EXPECT_TRUE(near(at(menu, 1005, 380), 191, 229, 51));
+    // The character screen: the stage focused on card 2 (its purple left of
+    // the page), the Character tab's button disabled (grey), the Upgrades
+    // tab's enabled (probed below their labels' glyphs).
+    EXPECT_TRUE(near(at(screen, 406, 400), 153, 102, 229));
+    EXPECT_TRUE(near(at(screen, 492, 236), 127, 127, 127));
+    EXPECT_TRUE(near(at(screen, 300, 236), 56, 76, 114));
+    // The run: the capsule in character 2's purple.
+    int purple = 0;
+    for (int y = 0; y < arrived.m_Height; ++y)
+        for (int x = 0; x < arrived.m_Width; ++x)
+        {
+            const uint8_t* pixel = arrived.At(x, y);
+            purple += pixel[2] > 170 && pixel[0] > 110 && pixel[1] < 140 && pixel[2] > pixel[0] ? 1 : 0;
+        }
+    EXPECT_GT(purple, 400);
+    const fs::path output = fs::current_path() / "RenderOutput";
+    fs::create_directories(output);
+    std::error_code code;
+    fs::copy_file(frames + "/frame_200.png",
+                  output / "GameSmokeRender.TheCharacterSelectReplayRunsTheChosenCharacterThroughTheMenus.png",
+                  fs::copy_options::overwrite_existing, code);
+    EXPECT_FALSE(code) << code.message();
 }
 
 // A run quit mid-floor is offered again at the next start on the same
@@ -364,23 +428,24 @@ TEST_F(GameSmokeRender, ARunQuitMidFloorIsKeptAndOfferedAtTheNextStart)
     const std::string bundle = Folder("game-suspend");
     ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
     const std::string root = Folder("game-suspend-root");
-    const ProgramRun first = RunGameOnRoot(bundle, root, "-strict -seed 1234 -frames 600 -replay '" +
+    const ProgramRun first = RunGameOnRoot(bundle, root, "-strict -seed 1234 -frames 700 -replay '" +
                                                              std::string(NUVRA_GAME_CONTENT) +
                                                              "/Replays/FloorMap.replay'");
     EXPECT_EQ(first.m_ExitCode, 0);
     EXPECT_TRUE(first.Printed("Flow state: Floor (kind 1)"));
     ASSERT_TRUE(fs::exists(root + "/Documents/run.snapshot"));
 
-    const ProgramRun second = RunGameOnRoot(bundle, root, "-frames 30");
+    // The second start offers the run in the continue-run dialog, and the
+    // replay's Return on its Continue button goes on with it.
+    const ProgramRun second = RunGameOnRoot(bundle, root, "-strict -frames 120 -replay '" +
+                                                              std::string(NUVRA_GAME_CONTENT) + "/Replays/Resume.replay'");
     EXPECT_EQ(second.m_ExitCode, 0);
+    EXPECT_TRUE(second.Printed("Strict run: 0 error or exception entries counted"));
     EXPECT_FALSE(second.Printed("Run snapshot deleted."));
-    EXPECT_TRUE(fs::exists(root + "/Documents/run.snapshot"));
-    // The continue offer's panel is not in the content yet: its absence is
-    // an error naming it, and the start-up goes on to the title rather than
-    // stay in the menu state with nothing shown.
     EXPECT_TRUE(second.Printed("Flow state: Menu (kind 4)"));
-    EXPECT_TRUE(second.Printed("UI manager: the panel Continue Run Panel cannot be made"));
-    EXPECT_TRUE(second.Printed("Flow state: Title (kind 4)"));
+    EXPECT_TRUE(second.Printed("Resume offer: character 0, floor 1"));
+    EXPECT_TRUE(second.Printed("Resume offer: the run goes on"));
+    EXPECT_FALSE(second.Printed("Flow state: Title (kind 4)"));
 }
 
 // Escape in a run pauses it and opens the pause panel, Escape again resumes.
@@ -388,7 +453,7 @@ TEST_F(GameSmokeRender, EscapeInARunPausesAndResumes)
 {
     const std::string bundle = Folder("game-pause");
     ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
-    const ProgramRun run = RunGame(bundle, "-strict -frames 200 -replay '" + std::string(NUVRA_GAME_CONTENT) +
+    const ProgramRun run = RunGame(bundle, "-strict -frames 300 -replay '" + std::string(NUVRA_GAME_CONTENT) +
                                                "/Replays/Pause.replay'");
     EXPECT_EQ(run.m_ExitCode, 0);
     EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
@@ -659,7 +724,7 @@ TEST_F(GameSmokeRender, TheConsoleReplayUnlocksTheKeysAndOpensTheResourcePanel)
 std::vector<std::string> FloorMapOfSeededRun(const std::string& bundle, const std::string& root, const char* seed)
 {
     const ProgramRun run = RunGameOnRoot(bundle, root,
-                                         std::string("-strict -frames 120 -seed ") + seed + " -replay '" +
+                                         std::string("-strict -frames 220 -seed ") + seed + " -replay '" +
                                              NUVRA_GAME_CONTENT + "/Replays/NewRun.replay'");
     EXPECT_EQ(run.m_ExitCode, 0);
     EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
@@ -700,7 +765,7 @@ TEST_F(GameSmokeRender, ATapPastTheFloorsLoadingDealsItsCardsAndTheShotAfterTheU
 {
     const std::string bundle = Folder("game-floor-map");
     ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
-    const ProgramRun run = RunGame(bundle, std::string("-strict -frames 600 -seed 1234 -replay '") +
+    const ProgramRun run = RunGame(bundle, std::string("-strict -frames 700 -seed 1234 -replay '") +
                                                NUVRA_GAME_CONTENT + "/Replays/FloorMap.replay'");
     EXPECT_EQ(run.m_ExitCode, 0);
     EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
@@ -895,7 +960,7 @@ protected:
         s_Valid = TestFolder("faults-valid");
         if (!MakeBundle(s_Bundle, NUVRA_GAME_CONTENT))
             return;
-        const ProgramRun made = RunGameOnRoot(s_Bundle, s_Valid, "-seed 1234 -frames 600 -replay '" +
+        const ProgramRun made = RunGameOnRoot(s_Bundle, s_Valid, "-seed 1234 -frames 700 -replay '" +
                                                                     std::string(NUVRA_GAME_CONTENT) +
                                                                     "/Replays/FloorMap.replay'");
         const std::string save = s_Valid + "/Documents/progress.sav";

@@ -2,7 +2,11 @@
 
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Orchestration/Flow/GameState.h"
-#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Orchestration/Flow/FlowNames.h"
+#include "Game/UI/Manager/UiManager.h"
+#include "Kits/Kite/ToolkitPanel.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -29,10 +33,13 @@ void TitleMenu::OnStartButton()
     GameFlowController* flow = GameFlowController::get_Instance();
     if (!NuvraEngine::Obj<GameFlowController>(flow))
         return;
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    const int32_t character = NuvraEngine::Obj<EntityRegistry>(registry) ? registry->get_SelectedCharacter() : 0;
-    flow->StartNewRunLoadout(character, nullptr);
-    TitleState::StartRun(runType);
+    MenuRunType = runType;
+    UiManager* manager = UiManager::get_Instance();
+    if (!NuvraEngine::Obj<UiManager>(manager) ||
+        !NuvraEngine::Obj<Kite::ToolkitPanel>(manager->GetOrCreatePanel(Nuvra::Vorpex::NewString(FlowNames::kMainMenuPanel))))
+        return;
+    // The menu takes the title's place; the title comes back with the next menu state.
+    get_gameObject()->SetActive(false);
 }
 } // namespace Game
 

@@ -451,8 +451,8 @@ TEST_F(FlowControllerTests, GoToMenuEntersTheTitleInLaunchModeZeroTheMenuInOneAn
         "0 mode 3: Before kind 4 tag 0 panel ''",
         "0 exit Before",
         "0 mode 0: Title kind 4 tag 0 panel 'Title Panel'",
-        "0 mode 1: Menu kind 4 tag 0 panel 'Main Menu Panel'",
-        "0 mode 2: Menu kind 4 tag 0 panel 'Main Menu Panel'",
+        "0 mode 1: Menu kind 4 tag 0 panel 'MainMenu'",
+        "0 mode 2: Menu kind 4 tag 0 panel 'MainMenu'",
         "0 calls: player state off player state off player state off player state off",
     };
     EXPECT_EQ(run.m_Trace, expected);

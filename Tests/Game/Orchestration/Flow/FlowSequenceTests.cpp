@@ -159,7 +159,7 @@ TEST_F(FlowSequenceTests, StartUpOpensTheTitleAfterTwoEndsOfFrameOrOffersOnlyARe
         "3 state: Menu",
         "3 call reload statistics @0",
         "3 call reload achievement levels @0",
-        "3 call create panel Continue Run Panel 10 @1",
+        "3 call create panel ContinueRun 10 @1",
         "3 panels: ",
     };
     // A continue panel that cannot be made leaves the start-up on its way to
@@ -170,7 +170,7 @@ TEST_F(FlowSequenceTests, StartUpOpensTheTitleAfterTwoEndsOfFrameOrOffersOnlyARe
         "3 state: Title",
         "3 call reload statistics @0",
         "3 call reload achievement levels @0",
-        "3 call create panel Continue Run Panel 10 @1",
+        "3 call create panel ContinueRun 10 @1",
         "3 call menu root on @1",
         "3 panels: Title Panel",
     };

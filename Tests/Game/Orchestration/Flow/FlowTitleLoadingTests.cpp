@@ -221,9 +221,11 @@ void WholeRun(GameArena& arena)
     // the pool's grids, so the draw is fixed: which upgrades the grids open
     // is the same every run.
     NuvraEngine::Random::set_seed(7);
-    FeedKey(arena, kReturnKey, true);
+    // The character screen's Start (Return on the title opens the menus):
+    // the loadout, then the title state's run start.
+    flow->StartNewRunLoadout(0, nullptr);
+    TitleState::StartRun(1);
     StepWatching(arena, 1);
-    FeedKey(arena, kReturnKey, false);
     TraceLoadout();
     StepWatching(arena, 39);
     TracePlayer("arrived");
@@ -267,7 +269,7 @@ TEST_F(FlowTitleLoadingTests, AWholeRunFromTheTitleToTheMenuSwitchesTheFlowState
         "4 state Loading kind 3",
         "4 loadout: relic04=-1 relic10=-1 relic11=1 relic22=-1",
         // The arrival enters the run's first floor.
-        "35 state Floor kind 1",
+        "34 state Floor kind 1",
         "43 arrived: player at -3.00 0.10 2.00",
         "44 state Run kind 0",
         // The floor exit moved the run on a stage.

@@ -435,7 +435,7 @@ TEST_F(SceneTestAidTests, TheBackButtonClosesItsScreenThenOpensTheMainMenu)
 {
     const ArenaRun run = Run(&ClicksBack);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    EXPECT_EQ(run.m_Trace, (std::vector<std::string>{"0 close Test Scene Panel 1, show or create Main Menu Panel 1"}));
+    EXPECT_EQ(run.m_Trace, (std::vector<std::string>{"0 close Test Scene Panel 1, show or create MainMenu 1"}));
 }
 } // namespace
 } // namespace Game::Testing

@@ -126,7 +126,7 @@ void CallDrain::Drain()
     // exit's traces leave those calls out.
     const bool startingUp = GetGameTrace().GetFrame() <= 2;
     const auto drain = [startingUp](const std::vector<std::string>& calls, size_t& seen, const char* from) {
-        static const char* const kStartupCalls[] = {"Title Panel", "Main Menu Panel", "tracker refresh",
+        static const char* const kStartupCalls[] = {"Title Panel", "MainMenu", "tracker refresh",
                                                     "achievements refresh", "player state off"};
         for (; seen < calls.size(); ++seen)
         {

@@ -11,6 +11,8 @@
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Orchestration/Flow/FlowNames.h"
 #include "Game/Orchestration/Flow/GameState.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/AchievementManager.h"
@@ -56,7 +58,6 @@ public:
     static constexpr const char* kBundleName = "run-end-main";
 };
 
-constexpr int kReturnKey = 13;
 
 void TraceRunEnd(const char* message, const char*, Nuvra::LogType, bool)
 {
@@ -100,9 +101,10 @@ void StoreRankTwo()
 void StartRun(GameArena& arena)
 {
     NuvraEngine::Random::set_seed(3);
-    FeedKey(arena, kReturnKey, true);
+    // The character screen's Start (Return on the title opens the menus).
+    GameFlowController::get_Instance()->StartNewRunLoadout(EntityRegistry::get_Instance()->get_SelectedCharacter(), nullptr);
+    TitleState::StartRun(1);
     arena.StepFrames(1);
-    FeedKey(arena, kReturnKey, false);
 }
 
 void DeathAfterRewards(GameArena& arena)
