@@ -18,6 +18,8 @@ void LevelDatabase::ManagedConstructor()
     NoPosition = get_NoPosition();
     PrefabNames = Nuvra::Vorpex::New<NameList>();
     Prefabs = Nuvra::Vorpex::New<PrefabList>();
+    LoadedNames = Nuvra::Vorpex::New<NameList>();
+    LoadedPrefabs = Nuvra::Vorpex::New<PrefabList>();
     WorldPrefabs = Nuvra::Vorpex::New<PrefabList>();
     UiPrefabs = Nuvra::Vorpex::New<PrefabList>();
     BuilderPrefabs = Nuvra::Vorpex::New<PrefabList>();
@@ -41,5 +43,7 @@ VORPEX_BEGIN_CLASS(Game::LevelDatabase, "Game", "LevelDatabase", NuvraEngine::kG
     VORPEX_FIELD(SpawnPrefabB, kFieldPublic)
     VORPEX_FIELD(AuthoredFloor, kFieldPublic)
     VORPEX_FIELD(SharedAsset, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(LoadedNames, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(LoadedPrefabs, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
 VORPEX_END_CLASS()

@@ -64,18 +64,32 @@ const char* const kLevel6[] = {"Shield", "Charger", "Bomber", "Sniper", "Summone
 GameObject* LevelDatabase::LoadPrefab(System::String* name, bool returnExisting)
 {
     if (Contains(PrefabNames, name))
-        return returnExisting ? FirstNamed(Prefabs, name) : nullptr;
+        return returnExisting ? LoadedAs(name) : nullptr;
     PrefabNames->Add(name);
     GameObject* prefab = LoadGameObject(kPrefabFolder + Utf8(name));
     if (prefab == nullptr)
         return nullptr;
     Prefabs->Add(prefab);
+    LoadedNames->Add(name);
+    LoadedPrefabs->Add(prefab);
     return prefab;
+}
+
+GameObject* LevelDatabase::LoadedAs(System::String* name)
+{
+    if (GameObject* cached = FirstNamed(Prefabs, name))
+        return cached;
+    // A prefab's object need not carry the name it was loaded by (a folder
+    // in the name, a spaced object name): the load remembers both.
+    for (int32_t i = 0; i < LoadedNames->GetCount(); ++i)
+        if (TextEquals((*LoadedNames)[i], name) && NuvraEngine::Object::op_Implicit((*LoadedPrefabs)[i]))
+            return (*LoadedPrefabs)[i];
+    return nullptr;
 }
 
 GameObject* LevelDatabase::GetPrefab(System::String* name)
 {
-    if (GameObject* cached = FirstNamed(Prefabs, name))
+    if (GameObject* cached = LoadedAs(name))
         return cached;
     return LoadPrefab(name, true);
 }
@@ -109,6 +123,8 @@ void LevelDatabase::FlushPrefabCacheIfDebug()
         return;
     Prefabs->Clear();
     PrefabNames->Clear();
+    LoadedNames->Clear();
+    LoadedPrefabs->Clear();
 }
 
 GameObject* LevelDatabase::GetWorldPrefab(System::String* name)
