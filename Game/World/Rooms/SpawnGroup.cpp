@@ -530,6 +530,8 @@ Nuvra::Vorpex::ManagedEnumerator SpawnGroup::SpawnEntryBody(PlacementEntry* entr
 
 void SpawnGroup::RemoveSpawned(GameObject* gone)
 {
+    if (ListContains(spawnedObjects, gone))
+        Log("Spawn group " + std::to_string(groupIndex) + ": " + Utf8(gone->get_name()) + " gone");
     ListRemove(spawnedObjects, gone);
     if (Object::op_Implicit(gone))
     {
