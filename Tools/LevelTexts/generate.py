@@ -65,10 +65,10 @@ def wave_file(layout, variant, marked):
     first, second = ("Enemies/MeleeChaser", "Enemies/RangedShooter") if variant % 2 else \
         ("Enemies/RangedShooter", "Enemies/MeleeChaser")
     lines.append(f"GroupA -4 0 -1 1 {first} -2 0 4")
-    lines.append(f"GroupB 4 0 -1 1 {second} 2 0 4")
+    lines.append(f"GroupB -8 0 -3 1 {second} -2 0 4")
     if marked:
         lines.append("GroupMarked 0 0 4 1 Enemies/MeleeChaser 0 0 6")
-    lines.append("Exit 0 0 7")
+    lines.append("Exit -3 0 -3")
     lines.append("End")
     return "\n".join(lines) + "\n"
 
