@@ -293,6 +293,7 @@ Nuvra::Vorpex::ManagedEnumerator RoomEncounter::LoadLayout()
             }
             group->pendingCount = group->pendingEntries->GetCount();
             placed->get_transform()->set_parent(container->get_transform());
+            placed->SetActive(true);
             groups->Add(group);
             Log("Room encounter: group " + std::to_string(group->groupIndex) + " with " +
                 std::to_string(line.m_Entries.size()) + " entries at (" + std::to_string(static_cast<int>(at.x)) +
