@@ -13,6 +13,7 @@
 
 #include "Game/Combat/HitData.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Progression/SaveStore.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
@@ -79,6 +80,14 @@ Room* LayoutRoom(const char* name, int32_t variant)
     room->data->PrefabName = NewString("9Encounter");
     room->data->PrefabPath = NewString(("Wave9Encounter_" + std::to_string(variant)).c_str());
     return room;
+}
+
+// The opened exit schedules a save of the run; the later scenarios of the
+// suite start without it.
+void ForgetTheRun(GameArena& arena)
+{
+    arena.StepFrames(10);
+    SaveStore::DeleteRunSnapshot();
 }
 
 void TraceGroups(RoomEncounter* encounter)
@@ -176,6 +185,7 @@ void PlaysTheLayoutToTheExit(GameArena& arena)
     Trace("finished %d, cleared %d, armed %d, record done %d", encounter->get_FinishedGroups(),
           encounter->get_Cleared() ? 1 : 0, encounter->get_Armed() ? 1 : 0, room->data->IsCleared ? 1 : 0);
     TraceGroups(encounter);
+    ForgetTheRun(arena);
 }
 
 void CompletesLayoutsWithoutGroups(GameArena& arena)
@@ -213,6 +223,7 @@ void CompletesLayoutsWithoutGroups(GameArena& arena)
     arena.StepFrames(2);
     for (const std::string& line : TakeCompletions(fakes))
         Trace("%s", line.c_str());
+    ForgetTheRun(arena);
 }
 
 void CountsWaves(GameArena&)
