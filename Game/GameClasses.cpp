@@ -13,6 +13,10 @@
 #include "Game/World/Rooms/RouteIndicator.h"
 #include "Game/World/Tuning/RunTuning.h"
 #include "Game/World/Rooms/SpawnGroup.h"
+#include "Game/World/Rooms/SpawnTiming.h"
+#include "Game/Run/Rooms/SpawnGroupRecord.h"
+#include "Game/World/Rooms/RoomExit.h"
+#include "Game/World/Display/WaveCounter.h"
 #include "Game/Progression/Modifiers/RunModifier.h"
 #include "Game/Progression/Modifiers/InfiniteChargesModifier.h"
 #include "Game/Progression/Modifiers/NoChargesModifier.h"
@@ -1029,6 +1033,12 @@ void RegisterGameClasses()
     ChtulhuModifier::VorpexClass();
     EnemySpawnedEvent::VorpexClass();
     SpawnGroup::VorpexClass();
+    SpawnTiming::VorpexClass();
+    SpawnGroupRecord::VorpexClass();
+    WaveStartedEvent::VorpexClass();
+    LayoutReadyEvent::VorpexClass();
+    RoomExit::VorpexClass();
+    WaveCounter::VorpexClass();
     // The status icon that faces the view again after each layout above an enemy.
     StatusIcon::VorpexClass();
     // The enemies' and the player's projectile variants.

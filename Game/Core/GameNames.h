@@ -521,4 +521,31 @@ inline constexpr const char* kGuidedGuardEnemyText = "Guided";
 // Push-backs, in total and per source.
 inline constexpr const char* kStatPushes = "pushes";
 inline constexpr const char* kStatPushesBy = "pushesBy";
+// Room layouts (the combat rooms' wave files): the end marker, the two
+// ignored prefixes (comments, the level builder's anchor line), the spot
+// and exit lines, and what the encounter names and opens.
+inline constexpr const char* kLayoutEndMarker = "End";
+inline constexpr const char* kLayoutCommentPrefix = "//";
+inline constexpr const char* kLayoutIgnoredPrefix = "Anchor";
+inline constexpr const char* kLayoutSpotPrefix = "Spot";
+inline constexpr const char* kLayoutExitPrefix = "Exit";
+inline constexpr const char* kExtraEntryPrefix = "Enemies/Extra";
+inline constexpr const char* kGroupContainerName = "Spawn Groups";
+inline constexpr const char* kWaveCounterPanel = "WaveCounter";
+inline constexpr const char* kBossPanel = "BossBar";
+inline constexpr const char* kMissingLayoutMessage = "Room encounter: no layout text at ";
+inline constexpr const char* kExitAtLastGroupMessage = "Room encounter: exit placed at the last group of ";
+// Spawn groups: the message a cleared group sends upwards, the separator of
+// the wave counter's text, the bonus prefix of variant names, the
+// placeholder variant, the reference enemy whose variants replace it, the
+// guided run's boss and the statistic-name marker of guided bosses.
+inline constexpr const char* kWaveCounterSeparator = " / ";
+inline constexpr const char* kBonusPrefix = "Enemies/";
+inline constexpr const char* kPlaceholderVariant = "Enemies/Placeholder";
+inline constexpr const char* kPlaceholderReference = "Enemies/SwarmBoss";
+inline constexpr const char* kGuidedBossName = "Enemies/SwarmBoss";
+inline constexpr const char* kGuidedBossMarker = "Guided";
+inline constexpr const char* kTutorialAnchorPattern = "Tutorial Anchor ";
+inline constexpr const char* kStoredBossWarning = "Spawn group: more boss entries than stored boss names";
+inline constexpr const char* kActiveCountError = "Spawn group: encounters overlapped; the active count is reset";
 } // namespace Game::Names

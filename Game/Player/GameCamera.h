@@ -84,6 +84,9 @@ public:
 
     void AddShake(ShakeProfile* preset);
     void AddDefaultShake(bool strong);
+    // Presents one or two points of interest (a boss entering); a zero
+    // second point presents the first alone.
+    void PresentPoints(NuvraEngine::Vector3 first, NuvraEngine::Vector3 second) { StartPan(first, second); }
     void SetExtraOffset(float x, float z);
     void ClearExtraOffset();
     void UpdatePlacement();

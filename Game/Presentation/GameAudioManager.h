@@ -125,8 +125,6 @@ public:
     static void PlayPopupMusic(int32_t value) { GetPresentationServices().PlayPopupMusic(value); }
     // The level exit's call.
     static void StopAllMusic() { GetPresentationServices().StopAllMusic(); }
-    // The first-visit pop-up's music; neutral until the music set plays it.
-    static void PlayPopupMusic(int32_t) {}
     // --- The flow's sequences ------------------------------------------------------
     static void PlayEndMusic() { GetPresentationServices().PlayEndMusic(); }
     static void StopMusicAndAmbience() { GetPresentationServices().StopMusicAndAmbience(); }

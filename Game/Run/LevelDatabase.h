@@ -144,6 +144,8 @@ public:
     // failed name never reaches the engine's resources again.
     NuvraEngine::GameObject* LoadPrefab(System::String* name, bool returnExisting);
     NuvraEngine::GameObject* GetPrefab(System::String* name);
+    // The cached prefab of the object name or of the name it was loaded by.
+    NuvraEngine::GameObject* LoadedAs(System::String* name);
     EnemyCharacter* GetPrefabComponent(System::String* name);
     void PreloadLevelPrefabs(int32_t level);
     void FlushPrefabCacheIfDebug();

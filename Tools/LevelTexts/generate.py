@@ -57,12 +57,18 @@ def level_text(seed, combat):
 
 
 def wave_file(layout, variant, marked):
-    lines = ["// wave file: group lines (label x y z n, then n of name x y z), the anchor",
+    """Two groups either side of the room's middle, the enemies behind them,
+    and the exit at the far wall; the entry anchor stays where the player
+    comes in."""
+    lines = ["// wave file: group lines (label x y z n, then n of name x y z), the anchor, the exit",
              f"Anchor 0 0 {-7 + variant} 0 0 0"]
-    enemies = "MeleeChaser 3 0 3" if variant % 2 else "RangedShooter -3 0 3"
-    lines.append(f"Group{variant} 0 0 0 1 {enemies}")
+    first, second = ("Enemies/MeleeChaser", "Enemies/RangedShooter") if variant % 2 else \
+        ("Enemies/RangedShooter", "Enemies/MeleeChaser")
+    lines.append(f"GroupA -4 0 -1 1 {first} -2 0 4")
+    lines.append(f"GroupB -8 0 -3 1 {second} -2 0 4")
     if marked:
-        lines.append("GroupMarked 0 0 0 1 MeleeChaser 0 0 5")
+        lines.append("GroupMarked 0 0 4 1 Enemies/MeleeChaser 0 0 6")
+    lines.append("Exit -3 0 -3")
     lines.append("End")
     return "\n".join(lines) + "\n"
 

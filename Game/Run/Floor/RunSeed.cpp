@@ -1,6 +1,7 @@
 #include "Game/Run/Floor/RunSeed.h"
 
 #include "Game/World/Noise/NoiseSeedSource.h"
+#include "Game/World/Rooms/SpawnGroup.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Debug.h"
@@ -36,7 +37,11 @@ void SetRunSeedText(const char* text)
     // the run starts (the log is not up yet).
     int32_t seed = 0;
     if (ParseRunSeed(seed))
+    {
         SetProgramNoiseSeed(seed);
+        // The spawn shuffles that do not follow a room's seed repeat too.
+        SpawnGroup::SetTickSeed(seed);
+    }
 }
 
 namespace

@@ -81,9 +81,20 @@ GameObject* LevelDatabase::LoadPrefab(System::String* name, bool returnExisting)
     return prefab;
 }
 
-GameObject* LevelDatabase::GetPrefab(System::String* name)
+GameObject* LevelDatabase::LoadedAs(System::String* name)
 {
     if (GameObject* cached = FirstNamed(Prefabs, name))
+        return cached;
+    // A prefab's object need not carry the name it was loaded by (a folder
+    // in the name, a spaced object name): the load remembers what it asked.
+    const int32_t asked = IndexOf(PrefabNames, name);
+    GameObject* loaded = asked >= 0 && asked < PrefabLoads->GetCount() ? (*PrefabLoads)[asked] : nullptr;
+    return NuvraEngine::Object::op_Implicit(loaded) ? loaded : nullptr;
+}
+
+GameObject* LevelDatabase::GetPrefab(System::String* name)
+{
+    if (GameObject* cached = LoadedAs(name))
         return cached;
     return LoadPrefab(name, true);
 }

@@ -3,6 +3,7 @@
 #include "Game/Run/LevelDatabase.h"
 
 #include "Game/Run/Rooms/RoomContents.h"
+#include "Game/Run/Rooms/SpawnGroupRecord.h"
 
 #include "Game/Combat/Util/ChanceUtil.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
@@ -85,6 +86,8 @@ void RoomData::ManagedConstructor()
     NamedCountsA = Nuvra::Vorpex::New<RoomCountMap>();
     NamedCountsB = Nuvra::Vorpex::New<RoomCountMap>();
     NamedObjects = Nuvra::Vorpex::New<RoomObjectMap>();
+    StoredBossNames = Nuvra::Vorpex::New<List<System::String*>>();
+    GroupRecords = Nuvra::Vorpex::New<List<SpawnGroupRecord*>>();
     IsEnabled = true;
     IsHiddenCard = true;
     // The draw only advances the generator (its answer is always 0), so the
@@ -282,6 +285,19 @@ System::String* RoomData::GetDebugLabel()
                       Utf8(PrefabPath))
                          .c_str());
 }
+
+SpawnGroupRecord* RoomData::FindGroupRecord(int32_t groupIndex, bool create)
+{
+    for (int32_t i = 0; i < GroupRecords->GetCount(); ++i)
+        if ((*GroupRecords)[i]->groupIndex == groupIndex)
+            return (*GroupRecords)[i];
+    if (!create)
+        return nullptr;
+    SpawnGroupRecord* record = Nuvra::Vorpex::New<SpawnGroupRecord>();
+    record->groupIndex = groupIndex;
+    GroupRecords->Add(record);
+    return record;
+}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::RoomData, "Game", "RoomData", NuvraEngine::kGameScriptImageName,
@@ -356,6 +372,8 @@ VORPEX_BEGIN_CLASS(Game::RoomData, "Game", "RoomData", NuvraEngine::kGameScriptI
     VORPEX_FIELD(alternativeEvent, kFieldPublic)
     VORPEX_FIELD(lengthValue, kFieldPublic)
     VORPEX_FIELD(SpecialPrice, kFieldPublic)
+    VORPEX_FIELD(StoredBossNames, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(GroupRecords, kFieldPublic | kFieldNotSerialized)
     VORPEX_METHOD(get_IsPending)
     VORPEX_METHOD(SetPending)
     VORPEX_METHOD(IsOrWasPending)

@@ -34,6 +34,7 @@ class OrderedMap;
 class RoomContentSet;
 class RoomDropRecord;
 class RoomItemRecord;
+class SpawnGroupRecord;
 
 class RoomData : public System::Object
 {
@@ -177,5 +178,16 @@ public:
     // --- Shops -------------------------------------------------------------------------
     // The room's shop prices are scaled by the run tuning's room price factor.
     bool SpecialPrice;
+
+    // --- Spawn groups (kept for the run, not in the snapshot) ---------------------
+    // The boss names the room's groups took on the first visit.
+    List<System::String*>* StoredBossNames;
+    // One record per group index that kept a bonus count or bonus names.
+    List<SpawnGroupRecord*>* GroupRecords;
+    // The group's record (null when there is none and create is false).
+    SpawnGroupRecord* FindGroupRecord(int32_t groupIndex, bool create);
+    // Whether the room has an exit object: a combat room leaves for the map
+    // through its exit once cleared.
+    bool HasExit() { return Category == 0; }
 };
 } // namespace Game

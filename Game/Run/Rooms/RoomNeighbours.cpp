@@ -3,8 +3,11 @@
 #include "Game/Core/Support/Checked.h"
 #include "Game/Progression/Pickups/ChargeDrop.h"
 #include "Game/Run/Room.h"
+#include "Game/Run/Rooms/RoomData.h"
 #include "Game/World/Rooms/RoomEncounter.h"
 
+#include "Platform/Vorpex/Delegate.h"
+#include "Platform/Vorpex/ScriptingClass.h"
 #include "Runtime/Core/Utilities/ServiceSlot.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Obj.h"
@@ -30,6 +33,17 @@ RoomEncounter* EncounterOf(Room* room)
 NuvraEngine::Component* RoomNeighbours::SetUpSpawner(Room* room)
 {
     RoomEncounter* encounter = EncounterOf(room);
+    RoomData* data = Checked(room->get_Data());
+    if (data->Kind == 0 && data->get_IsCombat())
+    {
+        // A combat room's fight starts once its layout has placed the
+        // groups the room's challenge and modifier listen to.
+        encounter->add_LayoutReady(static_cast<LayoutReadyEvent*>(Nuvra::Vorpex::NewDelegate(
+            LayoutReadyEvent::VorpexClass(), room,
+            Room::VorpexClass()->FindMethod("SetUpChallenge", 0, Nuvra::Vorpex::kFindMethodInstanceOnly))));
+        encounter->Init(room);
+        return encounter;
+    }
     encounter->Setup(room);
     // The set-up put the room's fight in place: it has started.
     room->SetUpChallenge();
@@ -46,6 +60,12 @@ void RoomNeighbours::HandClearToSpawner(Room* room)
     if (encounter == nullptr || encounter->get_OwnerRoom() != room)
     {
         room->Complete();
+        return;
+    }
+    if (encounter->runsLayout)
+    {
+        // The layout's fight ends at once: its groups and enemies go.
+        encounter->ClearRoom();
         return;
     }
     // The goal was reached another way: the group no longer decides.

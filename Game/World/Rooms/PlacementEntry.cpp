@@ -18,6 +18,7 @@ VORPEX_BEGIN_CLASS(Game::PlacementEntry, "Game", "PlacementEntry", NuvraEngine::
     VORPEX_FIELD(position, kFieldPublic)
     VORPEX_FIELD(atLimit, kFieldPublic)
     VORPEX_FIELD(claimed, kFieldPrivate)
+    VORPEX_FIELD(bonusName, kFieldPublic)
     VORPEX_METHOD(get_Claimed)
     VORPEX_METHOD(set_Claimed)
     VORPEX_METHOD(CompareTo)

@@ -36,5 +36,7 @@ public:
     // Set by a builder once the entry's running index reached its limit.
     bool atLimit;
     bool claimed;
+    // The bonus family of the entry's enemy, when it may become a bonus variant.
+    System::String* bonusName;
 };
 } // namespace Game

@@ -13,7 +13,9 @@
 #include "Game/Run/LevelDatabase/ResourceNeighbours.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Game/World/Rooms/RoomExit.h"
 #include "Game/World/Rooms/RoomMarkers.h"
+#include "Game/World/Text/TextReader.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -129,6 +131,7 @@ void RoomEncounter::ManagedConstructor()
     spawnedEnemies = Nuvra::Vorpex::New<EnemyList>();
     spawnedEnemyObjects = Nuvra::Vorpex::New<ObjectList>();
     watchedObjects = Nuvra::Vorpex::New<ObjectList>();
+    liveEnemies = Nuvra::Vorpex::New<EnemyList>();
 }
 
 GameObject* RoomEncounter::FindBarrier()
@@ -147,6 +150,7 @@ void RoomEncounter::Update()
 {
     CheckEnemiesCleared();
     CheckWatchedContents();
+    CheckLayoutCleared();
 }
 
 void RoomEncounter::CheckEnemiesCleared()
@@ -405,7 +409,34 @@ VORPEX_BEGIN_CLASS(Game::RoomEncounter, "Game", "RoomEncounter", NuvraEngine::kG
     VORPEX_FIELD(roomNumber, kFieldPrivate)
     VORPEX_FIELD(room, kFieldPrivate)
     VORPEX_FIELD(roomKind, kFieldPrivate)
+    VORPEX_FIELD(layoutReader, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(exitObject, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(liveEnemies, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(LayoutReady, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(armed, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(finishedGroups, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(cleared, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(runsLayout, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Setup)
+    VORPEX_METHOD(Init)
+    VORPEX_METHOD(PlaceExitOnly)
+    VORPEX_METHOD(RegisterEnemy)
+    VORPEX_METHOD(OnGroupFinished)
+    VORPEX_METHOD(OnSpawnGroupCleared)
+    VORPEX_METHOD(get_GroupCount)
+    VORPEX_METHOD(ClearRoom)
+    VORPEX_METHOD(Finish)
+    VORPEX_METHOD(add_LayoutReady)
+    VORPEX_METHOD(remove_LayoutReady)
+    VORPEX_METHOD(get_Armed)
+    VORPEX_METHOD(set_Armed)
+    VORPEX_METHOD(get_FinishedGroups)
+    VORPEX_METHOD(set_FinishedGroups)
+    VORPEX_METHOD(get_Cleared)
+    VORPEX_METHOD(set_Cleared)
+    VORPEX_METHOD(LoadLayoutRoutine)
+    VORPEX_METHOD(ArmLaterRoutine)
+    VORPEX_METHOD(CheckLayoutCleared)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(CheckEnemiesCleared)

@@ -14,6 +14,7 @@
 // without one raises NullReferenceException, which the engine logs.
 
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
@@ -24,12 +25,24 @@
 namespace NuvraEngine
 {
 class GameObject;
+class Transform;
 }
 
 namespace Game
 {
 class EnemyCharacter;
 class Room;
+class RoomExit;
+class SpawnGroup;
+class TextReader;
+
+// Raised once a combat room's layout is built.
+class LayoutReadyEvent : public System::MulticastDelegate
+{
+    VORPEX_CLASS(LayoutReadyEvent, System::MulticastDelegate)
+public:
+    void Invoke();
+};
 
 class RoomEncounter : public NuvraEngine::ScriptBehaviour
 {
@@ -115,6 +128,46 @@ public:
     // current room or drop point).
     static NuvraEngine::Vector3 GetDropPointPosition();
 
+    // --- A combat room's layout (RoomEncounterLayout.cpp) -------------------------
+    // Seconds of the layout's waits: before reading, before arming, and
+    // before a room that loads nothing arms.
+    static constexpr float kLoadDelay = 0.1f;
+    static constexpr float kArmDelay = 1.0f;
+    static constexpr float kArmLaterDelay = 2.0f;
+    // Save writes wait this many frames after the exit opens.
+    static constexpr int32_t kSaveDelayFrames = 5;
+
+    // A combat room's start: the path-finding grids move to the room, then
+    // a cleared room only arms (its exit placed again when it had one) and
+    // another loads its layout into spawn groups.
+    void Init(Room* owner);
+    // The exit of a cleared room, from its layout's exit line (else the
+    // last group's position, else the room's).
+    void PlaceExitOnly();
+    void RegisterEnemy(EnemyCharacter* enemy, bool add);
+    void OnGroupFinished() { ++finishedGroups; }
+    // The spawn groups' cleared message, sent upwards from each group.
+    void OnSpawnGroupCleared() { OnGroupFinished(); }
+    int32_t get_GroupCount();
+    // Every enemy and group goes; the next Update completes the room.
+    void ClearRoom();
+    void Finish();
+    void add_LayoutReady(LayoutReadyEvent* handler);
+    void remove_LayoutReady(LayoutReadyEvent* handler);
+    bool get_Armed() { return armed; }
+    void set_Armed(bool value) { armed = value; }
+    int32_t get_FinishedGroups() { return finishedGroups; }
+    void set_FinishedGroups(int32_t value) { finishedGroups = value; }
+    bool get_Cleared() { return cleared; }
+    void set_Cleared(bool value) { cleared = value; }
+    RoomExit* get_ExitObject() { return exitObject; }
+    // The room's groups (the room's own list, filled by the layout).
+    System::Collections::Generic::List<SpawnGroup*>* get_Groups();
+    System::Collections::IEnumerator* LoadLayoutRoutine() { return LoadLayout(); }
+    System::Collections::IEnumerator* ArmLaterRoutine() { return ArmLater(); }
+    // The completion test of the layout's fight, run by Update.
+    void CheckLayoutCleared();
+
     // Not inspector data: the encounter is added at run time.
     EnemyList* spawnedEnemies;
     ObjectList* spawnedEnemyObjects;
@@ -125,8 +178,23 @@ public:
     int32_t roomNumber;
     Room* room;
     int32_t roomKind;
+    TextReader* layoutReader;
+    RoomExit* exitObject;
+    EnemyList* liveEnemies;
+    LayoutReadyEvent* LayoutReady;
+    bool armed;
+    int32_t finishedGroups;
+    bool cleared;
+    // Init ran: the layout's completion test applies.
+    bool runsLayout;
 
 private:
+    void Begin();
+    Nuvra::Vorpex::ManagedEnumerator LoadLayout();
+    Nuvra::Vorpex::ManagedEnumerator ArmLater();
+    Nuvra::Vorpex::ManagedEnumerator WaitThenReward();
+    // The level database's exit prefab at the point under the parent.
+    void PlaceExit(NuvraEngine::Vector3 at, NuvraEngine::Transform* parent);
     Nuvra::Vorpex::ManagedEnumerator CompleteRoom(bool immediate);
     Nuvra::Vorpex::ManagedEnumerator WatchContents();
     // The barrier component's object among the children, or null.

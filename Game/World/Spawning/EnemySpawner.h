@@ -31,7 +31,7 @@ public:
     void ManagedConstructor() override;
     void AddSpawned(NuvraEngine::GameObject* spawned);
     // Forgets the object; clears the group when that was the last one.
-    void OnEnemyGone(NuvraEngine::GameObject* gone);
+    virtual void OnEnemyGone(NuvraEngine::GameObject* gone);
     // The group's end: the message upwards, then the spawner's object goes.
     virtual void OnCleared();
 

@@ -231,6 +231,10 @@ ModifierRoomDriver* ModifierWorld::PlaceRoom(int32_t kind)
     room->data = RoomData::New(room->roomIndex);
     room->data->HasModifier = true;
     room->data->ModifierKind = kind;
+    // The room's groups stand untriggered for these tests: a group with
+    // nothing to spawn would clear itself in its first frame.
+    for (int32_t group = 0; group < room->GetSpawnGroups()->GetCount(); ++group)
+        (*room->GetSpawnGroups())[group]->set_enabled(false);
 
     // Floors 1 and 6 are the room's; no renderer of the room carries the
     // other levels' floors.

@@ -462,7 +462,7 @@ TEST_F(TargetIndicatorContentTest, TheMainSceneWakesTheManagerAndTheGameReachesE
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
         "3 pooled 8, first TargetIndicator #0 under Indicator Root, scale 0.75, active 0",
-        "3 groups added/removed: 0:1/0 10:1/0 13:1/0 14:1/0 1:1/0 2:1/0 3:1/0 4:1/0 5:1/0 8:1/0 12:1/0 16:1/0 6:1/0 7:1/0 11:1/0 "
+        "3 groups added/removed: 9:1/0 0:1/0 10:1/0 13:1/0 14:1/0 1:1/0 2:1/0 3:1/0 4:1/0 5:1/0 8:1/0 12:1/0 16:1/0 6:1/0 7:1/0 11:1/0 "
         "15:1/0 17:1/0 18:1/0 19:1/0 20:1/0",
     };
     EXPECT_EQ(run.m_Trace, expected);

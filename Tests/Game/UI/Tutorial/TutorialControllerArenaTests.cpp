@@ -441,12 +441,17 @@ RoomCardMap* OpenFirstFloor(GameArena& arena)
     // The debug overlay hidden: the stage numbers without its offset.
     DevConsole::get_Instance()->HideOverlay = true;
     DevConsole::get_Instance()->ShowOverlay = false;
-    // The map replay's input: Return on the title, a tap on the loading screen.
+    // The map replay's input: Return on the title, on the main menu's character card and on the
+    // character screen's start, then a tap on the loading screen.
     const Nuvra::ReplayFile replay = Nuvra::ParseReplayText(
         "{\"frame\": 20, \"event\": \"key\", \"key\": \"return\", \"down\": true}\n"
         "{\"frame\": 22, \"event\": \"key\", \"key\": \"return\", \"down\": false}\n"
-        "{\"frame\": 200, \"event\": \"touch\", \"id\": 1, \"phase\": \"began\", \"x\": 400, \"y\": 300}\n"
-        "{\"frame\": 202, \"event\": \"touch\", \"id\": 1, \"phase\": \"ended\", \"x\": 400, \"y\": 300}");
+        "{\"frame\": 70, \"event\": \"key\", \"key\": \"return\", \"down\": true}\n"
+        "{\"frame\": 72, \"event\": \"key\", \"key\": \"return\", \"down\": false}\n"
+        "{\"frame\": 110, \"event\": \"key\", \"key\": \"return\", \"down\": true}\n"
+        "{\"frame\": 112, \"event\": \"key\", \"key\": \"return\", \"down\": false}\n"
+        "{\"frame\": 300, \"event\": \"touch\", \"id\": 1, \"phase\": \"began\", \"x\": 400, \"y\": 300}\n"
+        "{\"frame\": 302, \"event\": \"touch\", \"id\": 1, \"phase\": \"ended\", \"x\": 400, \"y\": 300}");
     for (const Nuvra::ReplayEvent& event : replay.m_Events)
     {
         while (arena.GetFrame() < event.m_Frame)

@@ -1,0 +1,439 @@
+// The encounter of a combat room: its layout text becomes spawn groups
+// under a container of the room, with the extra entries, bonus counts and
+// group seeds drawn inside the record's seeded section; the room completes
+// (its exit opens, or its reward comes) once every group has finished and
+// no enemy the room registered lives.
+
+#include "Game/World/Rooms/RoomEncounter.h"
+
+#include "Game/Core/GameNames.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Core/Support/Checked.h"
+#include "Game/Core/Support/ListEdits.h"
+#include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Presentation/SoundFacade.h"
+#include "Game/Progression/SaveStore.h"
+#include "Game/Progression/Upgrades/RunReads.h"
+#include "Game/Run/LevelDatabase.h"
+#include "Game/Run/Room.h"
+#include "Game/Run/Rooms/RoomData.h"
+#include "Game/Run/Rooms/RoomSeededSection.h"
+#include "Game/World/Display/WaveCounter.h"
+#include "Game/World/Rooms/LayoutText.h"
+#include "Game/World/Rooms/PlacementEntry.h"
+#include "Game/World/Rooms/RoomExit.h"
+#include "Game/World/Rooms/SpawnGroup.h"
+#include "Game/World/Text/TextReader.h"
+
+#include "Kits/Waypath/WaypathCore.h"
+#include "Kits/Waypath/WaypathRecords.h"
+#include "Platform/Vorpex/EventHandlers.h"
+#include "Platform/Vorpex/GCVector.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
+#include "ScriptingAPI/Core/TextAsset.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Math/Quaternion.h"
+#include "ScriptingAPI/Math/Random.h"
+#include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+
+#include <functional>
+#include <random>
+#include <string>
+
+namespace Game
+{
+namespace
+{
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::GameObject;
+using NuvraEngine::Object;
+using NuvraEngine::Quaternion;
+using NuvraEngine::Vector3;
+
+// Extra entries take a prefab of this number range (upper bound excluded).
+constexpr int32_t kExtraFirst = 1;
+constexpr int32_t kExtraEnd = 6;
+constexpr float kPlacedTilt = 270.0f;
+constexpr int32_t kHardDifficulty = 2;
+
+std::string Utf8(System::String* text)
+{
+    return text == nullptr ? std::string() : Nuvra::Vorpex::StringToUtf8(text).c_str();
+}
+
+void Log(const std::string& line) { NuvraEngine::Debug::Log(NewString(line.c_str())); }
+
+LevelDatabase* Database()
+{
+    LevelDatabase* data = LevelDatabase::get_Instance();
+    return Object::op_Implicit(data) ? data : nullptr;
+}
+
+// Reads the layout's lines in order until its end or its end marker; a
+// malformed line is an error entry naming the layout and line, and the
+// rest of the layout is still read.
+void ReadLayout(TextReader* reader, const std::string& path, const std::function<bool(const LayoutLine&)>& take)
+{
+    int32_t number = 0;
+    while (System::String* raw = reader->ReadLine(false))
+    {
+        ++number;
+        const LayoutLine line = ParseLayoutLine(Utf8(raw));
+        if (line.m_Kind == LayoutLineKind::kEnd)
+            return;
+        if (line.m_Kind == LayoutLineKind::kMalformed)
+        {
+            NuvraEngine::Debug::LogError(NewString(("Room encounter: layout " + path + " line " +
+                                                    std::to_string(number) + " skipped: " + line.m_Error)
+                                                       .c_str()));
+            continue;
+        }
+        if (!take(line))
+            return;
+    }
+}
+
+NuvraEngine::TextAsset* LoadLayoutText(System::String* path)
+{
+    if (path == nullptr)
+        return nullptr;
+    Object* loaded = NuvraEngine::Resources::Load(path);
+    if (loaded == nullptr || !loaded->GetScriptingClass()->IsSubclassOf(NuvraEngine::TextAsset::VorpexClass()))
+        return nullptr;
+    return static_cast<NuvraEngine::TextAsset*>(loaded);
+}
+
+PlacementEntry* NewEntry(System::String* name, Vector3 position, bool flag)
+{
+    PlacementEntry* entry = Nuvra::Vorpex::New<PlacementEntry>();
+    entry->id = name;
+    entry->position = position;
+    entry->atLimit = flag;
+    return entry;
+}
+
+void Preload(System::String* name)
+{
+    if (LevelDatabase* data = Database())
+        if (!Object::op_Implicit(data->LoadPrefab(name, true)))
+            NuvraEngine::Debug::LogError(NewString(("Room encounter: no prefab named " + Utf8(name)).c_str()));
+}
+} // namespace
+
+void LayoutReadyEvent::Invoke() { DynamicInvoke(nullptr); }
+
+void RoomEncounter::add_LayoutReady(LayoutReadyEvent* handler) { Nuvra::Vorpex::CombineHandler(LayoutReady, handler); }
+void RoomEncounter::remove_LayoutReady(LayoutReadyEvent* handler)
+{
+    Nuvra::Vorpex::RemoveHandler(LayoutReady, handler);
+}
+
+System::Collections::Generic::List<SpawnGroup*>* RoomEncounter::get_Groups()
+{
+    Room::SpawnGroupList*& groups = Checked(room)->spawnGroups;
+    if (groups == nullptr)
+        groups = Nuvra::Vorpex::New<Room::SpawnGroupList>();
+    return groups;
+}
+
+int32_t RoomEncounter::get_GroupCount() { return Object::op_Implicit(room) ? get_Groups()->GetCount() : 0; }
+
+void RoomEncounter::Init(Room* owner)
+{
+    room = Checked(owner);
+    runsLayout = true;
+    roomNumber = owner->get_RoomIndex();
+    roomKind = Checked(owner->get_Data())->Kind;
+    if (Waypath::WaypathCore* core = Waypath::WaypathCore::active; Object::op_Implicit(core) && core->graphs != nullptr)
+    {
+        const Vector3 centre = owner->get_transform()->get_position();
+        for (int32_t i = 0; i < core->graphs->GetLength(); ++i)
+            (*core->graphs)[i]->center = centre;
+        core->Scan();
+    }
+    RoomData* data = owner->get_Data();
+    cleared = data->IsCleared;
+    if (cleared && data->HasExit() && !Object::op_Implicit(exitObject))
+        PlaceExitOnly();
+    Begin();
+}
+
+void RoomEncounter::Begin()
+{
+    SoundFacade::set_GlobalValue(2.0f);
+    if (room->get_HeldByEvent() || finishedGroups > 0 || cleared)
+        StartCoroutine(ArmLaterRoutine());
+    else
+        StartCoroutine(LoadLayoutRoutine());
+}
+
+Nuvra::Vorpex::ManagedEnumerator RoomEncounter::ArmLater()
+{
+    co_yield NuvraEngine::WaitForSeconds::New(kArmLaterDelay);
+    armed = true;
+}
+
+void RoomEncounter::PlaceExit(Vector3 at, NuvraEngine::Transform* parent)
+{
+    LevelDatabase* data = Database();
+    GameObject* prefab = data != nullptr ? data->SpawnPrefabB : nullptr;
+    if (!Object::op_Implicit(prefab))
+    {
+        NuvraEngine::Debug::LogError(NewString("Room encounter: the level database has no exit prefab"));
+        return;
+    }
+    Object* clone = Object::Instantiate(prefab, at, Quaternion::Euler(kPlacedTilt, 0.0f, 0.0f));
+    GameObject* placed = NuvraEngine::CheckedCast<GameObject>(clone);
+    placed->get_transform()->set_parent(parent);
+    RoomExit* exit = placed->GetComponentInChildren<RoomExit>(true);
+    if (!Object::op_Implicit(exit))
+    {
+        NuvraEngine::Debug::LogError(NewString("Room encounter: the exit prefab has no RoomExit"));
+        return;
+    }
+    exit->set_Owner(this);
+    exitObject = exit;
+}
+
+void RoomEncounter::PlaceExitOnly()
+{
+    System::String* path = Checked(room->get_Data())->GetDebugLabel();
+    NuvraEngine::TextAsset* text = LoadLayoutText(path);
+    if (text == nullptr)
+        return;
+    const Vector3 origin = room->get_transform()->get_position();
+    Vector3 last = Vector3();
+    bool exitLine = false;
+    Vector3 exitAt;
+    ReadLayout(TextReader::New(text), Utf8(path), [&](const LayoutLine& line) {
+        if (line.m_Kind == LayoutLineKind::kGroup)
+            last = line.m_Position;
+        if (line.m_Kind != LayoutLineKind::kExit)
+            return true;
+        exitLine = true;
+        exitAt = line.m_Position;
+        return false;
+    });
+    PlaceExit(origin + (exitLine ? exitAt : last), room->get_transform());
+}
+
+Nuvra::Vorpex::ManagedEnumerator RoomEncounter::LoadLayout()
+{
+    SpawnGroup::ActiveCount = 0;
+    co_yield NuvraEngine::WaitForSeconds::New(kLoadDelay);
+    RoomData* data = Checked(room->get_Data());
+    System::String* path = data->GetDebugLabel();
+    NuvraEngine::TextAsset* text = LoadLayoutText(path);
+    if (text == nullptr)
+    {
+        NuvraEngine::Debug::LogError(NewString((std::string(Names::kMissingLayoutMessage) + Utf8(path)).c_str()));
+        room->Complete();
+        co_return;
+    }
+    GameObject* roomObject = room->get_gameObject();
+    GameObject* container = GameObject::New(NewString(Names::kGroupContainerName));
+    container->get_transform()->set_parent(roomObject->get_transform());
+    container->get_transform()->set_localPosition(Vector3());
+    const Vector3 origin = roomObject->get_transform()->get_position();
+    Nuvra::Vorpex::GCVector<System::Object*> keep;
+    std::vector<Vector3> spots;
+    Vector3 lastGroup = origin;
+    bool exitPlaced = false;
+    auto* groups = get_Groups();
+    groups->Clear();
+    LevelDatabase* database = Database();
+    GameObject* groupPrefab = database != nullptr ? database->SpawnPrefabA : nullptr;
+    layoutReader = TextReader::New(text);
+    ReadLayout(layoutReader, Utf8(path), [&](const LayoutLine& line) {
+        switch (line.m_Kind)
+        {
+        case LayoutLineKind::kSpot:
+            spots.push_back(line.m_Position);
+            break;
+        case LayoutLineKind::kExit:
+            if (data->HasExit())
+            {
+                Log("Room encounter: exit line at (" + std::to_string(static_cast<int>(line.m_Position.x)) + ", " +
+                    std::to_string(static_cast<int>(line.m_Position.z)) + ") in " + Utf8(path));
+                PlaceExit(origin + line.m_Position, container->get_transform());
+                exitPlaced = Object::op_Implicit(exitObject);
+            }
+            break;
+        case LayoutLineKind::kGroup:
+        {
+            const Vector3 at = origin + line.m_Position;
+            lastGroup = at;
+            if (!Object::op_Implicit(groupPrefab))
+            {
+                NuvraEngine::Debug::LogError(NewString("Room encounter: the level database has no spawn-group prefab"));
+                return false;
+            }
+            Object* clone = Object::Instantiate(groupPrefab, at, Quaternion::Euler(kPlacedTilt, 0.0f, 0.0f));
+            GameObject* placed = NuvraEngine::CheckedCast<GameObject>(clone);
+            SpawnGroup* group = placed->GetComponent<SpawnGroup>();
+            if (!Object::op_Implicit(group))
+            {
+                NuvraEngine::Debug::LogError(NewString("Room encounter: the spawn-group prefab has no SpawnGroup"));
+                Object::Destroy(placed);
+                return false;
+            }
+            group->pendingEntries = Nuvra::Vorpex::New<SpawnGroup::EntryList>();
+            group->groupIndex = groups->GetCount();
+            for (const LayoutEntryLine& entry : line.m_Entries)
+            {
+                System::String* name = NewString(entry.m_Name.c_str());
+                Preload(name);
+                group->pendingEntries->Add(NewEntry(name, entry.m_Position, false));
+            }
+            group->pendingCount = group->pendingEntries->GetCount();
+            placed->get_transform()->set_parent(container->get_transform());
+            placed->SetActive(true);
+            groups->Add(group);
+            Log("Room encounter: group " + std::to_string(group->groupIndex) + " with " +
+                std::to_string(line.m_Entries.size()) + " entries at (" + std::to_string(static_cast<int>(at.x)) +
+                ", " + std::to_string(static_cast<int>(at.z)) + ")");
+            break;
+        }
+        default:
+            break;
+        }
+        return true;
+    });
+    layoutReader = nullptr;
+
+    {
+        const RoomSeededSection section(data);
+        const int32_t difficulty = CurrentDifficulty();
+        const int32_t first = difficulty == kHardDifficulty ? 1 : 0;
+        const int32_t second = difficulty == kHardDifficulty ? 1 : 2;
+        // The spots' order does not follow the room's seed.
+        std::mt19937 shuffle(static_cast<uint32_t>(SpawnGroup::NextTickSeed()));
+        for (int32_t i = static_cast<int32_t>(spots.size()) - 1; i >= 1; --i)
+            std::swap(spots[static_cast<size_t>(i)],
+                      spots[static_cast<size_t>(std::uniform_int_distribution<int32_t>(0, i)(shuffle))]);
+        for (int32_t k = 0; k < static_cast<int32_t>(spots.size()) && groups->GetCount() > 0 && k < first + second;
+             ++k)
+        {
+            const int32_t number = NuvraEngine::Random::Range(kExtraFirst, kExtraEnd);
+            System::String* name = NewString((std::string(Names::kExtraEntryPrefix) + std::to_string(number)).c_str());
+            (*groups)[0]->pendingEntries->Add(NewEntry(name, spots[static_cast<size_t>(k)], k >= first));
+            (*groups)[0]->pendingCount = (*groups)[0]->pendingEntries->GetCount();
+            Preload(name);
+        }
+        const int32_t bonus =
+            (data->HasExit() || data->SpecialFlag || database == nullptr) ? 0 : database->RollPromotionCount(data);
+        for (int32_t n = 0; n < bonus && groups->GetCount() > 0; ++n)
+        {
+            SpawnGroup* group = (*groups)[NuvraEngine::Random::Range(0, groups->GetCount())];
+            group->set_BonusCount(group->get_BonusCount() + 1);
+        }
+        if (data->HasExit() && !exitPlaced)
+        {
+            PlaceExit(lastGroup, container->get_transform());
+            Log(std::string(Names::kExitAtLastGroupMessage) + Utf8(path));
+        }
+        for (int32_t i = 0; i < groups->GetCount(); ++i)
+        {
+            NuvraEngine::Random::Range(0.0f, 1.0f);
+            (*groups)[i]->seed = NuvraEngine::Random::get_seed();
+        }
+    }
+    if (WaveCounter* counter = WaveCounter::Open())
+        counter->Show(groups->GetCount());
+    if (LayoutReady != nullptr)
+        LayoutReady->Invoke();
+    co_yield NuvraEngine::WaitForSeconds::New(kArmDelay);
+    armed = true;
+}
+
+void RoomEncounter::RegisterEnemy(EnemyCharacter* enemy, bool add)
+{
+    if (enemy == nullptr)
+        return;
+    if (add)
+    {
+        if (!ListContains(liveEnemies, enemy))
+            liveEnemies->Add(enemy);
+        return;
+    }
+    ListRemove(liveEnemies, enemy);
+}
+
+void RoomEncounter::CheckLayoutCleared()
+{
+    if (!runsLayout || !armed || finishedGroups < get_GroupCount())
+        return;
+    for (int32_t i = 0; i < liveEnemies->GetCount(); ++i)
+        if (!Object::op_Implicit((*liveEnemies)[i]))
+            ListRemoveAt(liveEnemies, i--);
+    if (liveEnemies->GetCount() > 0)
+        return;
+    if (!room->get_Data()->HasExit())
+        SoundFacade::set_GlobalValue(1.0f);
+    Finish();
+    cleared = true;
+}
+
+void RoomEncounter::Finish()
+{
+    armed = false;
+    RoomData* data = Checked(room->get_Data());
+    Log("Room encounter: room " + std::to_string(data->Index) + " cleared");
+    if (data->get_IsPending())
+        StartCoroutine(WaitThenReward());
+    else if (Object::op_Implicit(exitObject))
+    {
+        exitObject->Activate();
+        data->IsCleared = true;
+        room->RecordContents();
+        SaveStore::ScheduleWriteAfterFrames(kSaveDelayFrames);
+    }
+    else
+        room->StartClearReward();
+    room->Complete();
+}
+
+Nuvra::Vorpex::ManagedEnumerator RoomEncounter::WaitThenReward()
+{
+    co_yield nullptr;
+    room->StartClearReward();
+}
+
+void RoomEncounter::ClearRoom()
+{
+    Finish();
+    armed = true;
+    cleared = true;
+    liveEnemies = Nuvra::Vorpex::New<EnemyList>();
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    auto* enemies = Object::op_Implicit(registry) ? registry->GetEnemies() : nullptr;
+    Nuvra::Vorpex::GCVector<EnemyCharacter*> living;
+    for (int32_t i = 0; enemies != nullptr && i < enemies->GetCount(); ++i)
+        living.push_back((*enemies)[i]);
+    for (EnemyCharacter* enemy : living)
+        if (Object::op_Implicit(enemy) && !enemy->get_IsDead())
+            Object::Destroy(enemy->get_gameObject());
+    auto* groups = get_Groups();
+    for (int32_t i = 0; i < groups->GetCount(); ++i)
+    {
+        SpawnGroup* group = (*groups)[i];
+        if (!Object::op_Implicit(group))
+            continue;
+        for (int32_t k = 0; k < group->spawnedObjects->GetCount(); ++k)
+            if (Object::op_Implicit((*group->spawnedObjects)[k]))
+                Object::Destroy((*group->spawnedObjects)[k]);
+        Object::Destroy(group->get_gameObject());
+    }
+    finishedGroups = groups->GetCount();
+}
+} // namespace Game
+
+VORPEX_BEGIN_CLASS(Game::LayoutReadyEvent, "Game", "LayoutReadyEvent", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSealed)
+VORPEX_END_CLASS()

@@ -1,0 +1,338 @@
+// A combat room's encounter in the running arena, on the test layouts of
+// Levels/Combat9: the layout becomes spawn groups (the extra entries on
+// the spots, the short line skipped with its place named, the exit from
+// the exit line or at the last group), a group's encounter spawns its
+// entries and clears once when its last enemy dies, the wave counter
+// follows, and the room completes with its exit open once every group has
+// finished; a layout without groups completes once armed, a missing one at
+// once; a cleared room arms without loading.
+
+#include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Enemies/EnemySpawn.h"
+#include "Tests/Game/World/Rooms/RoomFixture.h"
+
+#include "Game/Combat/HitData.h"
+#include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Progression/SaveStore.h"
+#include "Game/Run/LevelDatabase.h"
+#include "Game/Run/Room.h"
+#include "Game/Run/Rooms/RoomData.h"
+#include "Game/Run/Rooms/RoomNeighbours.h"
+#include "Game/UI/Toolkit/UILabel.h"
+#include "Game/World/Display/WaveCounter.h"
+#include "Game/World/Rooms/PlacementEntry.h"
+#include "Game/World/Rooms/RoomEncounter.h"
+#include "Game/World/Rooms/RoomExit.h"
+#include "Game/World/Rooms/SpawnGroup.h"
+
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Obj.h"
+
+#include <string>
+#include <vector>
+
+namespace Game::Testing
+{
+namespace
+{
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::GameObject;
+using NuvraEngine::Object;
+using NuvraEngine::Vector3;
+
+std::string Text(System::String* text) { return text == nullptr ? "(none)" : Utf8(text); }
+
+GameObject* Template(const char* name)
+{
+    GameObject* object = GameObject::New(NewString(name));
+    object->SetActive(false);
+    return object;
+}
+
+// The level data with a group prefab (markers included), an exit prefab and
+// the one enemy prefab the layouts name, "Grunt".
+LevelDatabase* LayoutLevelData()
+{
+    LevelDatabase* data = MakeLevelData();
+    GameObject* group = GameObject::New(NewString("Group Template"));
+    SpawnGroup* spawn = group->AddComponent<SpawnGroup>();
+    spawn->markerPrefab = Template("Marker");
+    spawn->bossMarkerPrefab = Template("Boss Marker");
+    // The template stays inactive: only its clones run.
+    group->SetActive(false);
+    data->SpawnPrefabA = group;
+    GameObject* exit = Template("Exit Template");
+    exit->AddComponent<RoomExit>();
+    data->SpawnPrefabB = exit;
+    EnemyCharacter* grunt = PlaceInactive("Grunt", Vector3(0.0f, -50.0f, 0.0f), 0.5f);
+    data->Prefabs->Add(grunt->get_gameObject());
+    data->PrefabNames->Add(NewString("Grunt"));
+    return data;
+}
+
+Room* LayoutRoom(const char* name, int32_t variant)
+{
+    Room* room = MakeRoomObject({.m_Name = name, .m_Barrier = false});
+    room->data->Category = 0;
+    room->data->PrefabName = NewString("9Encounter");
+    room->data->PrefabPath = NewString(("Wave9Encounter_" + std::to_string(variant)).c_str());
+    return room;
+}
+
+// The opened exit schedules a save of the run; the later scenarios of the
+// suite start without it.
+void ForgetTheRun(GameArena& arena)
+{
+    arena.StepFrames(10);
+    SaveStore::DeleteRunSnapshot();
+}
+
+void TraceGroups(RoomEncounter* encounter)
+{
+    auto* groups = encounter->get_Groups();
+    Trace("groups %d", groups->GetCount());
+    for (int32_t g = 0; g < groups->GetCount(); ++g)
+    {
+        SpawnGroup* group = (*groups)[g];
+        if (!Object::op_Implicit(group))
+        {
+            Trace("group %d gone", g);
+            continue;
+        }
+        const Vector3 at = group->get_transform()->get_position();
+        Trace("group %d at %g %g seed set %d", group->groupIndex, at.x, at.z, group->seed != 0 ? 1 : 0);
+        for (int32_t e = 0; e < group->pendingEntries->GetCount(); ++e)
+        {
+            PlacementEntry* entry = (*group->pendingEntries)[e];
+            const std::string name = Text(entry->id);
+            // The extra entries' numbers are drawn; their prefix and flag are fixed.
+            const bool extra = name.starts_with("Enemies/Extra");
+            Trace("  entry %s at %g %g flag %d", extra ? "extra" : name.c_str(), entry->position.x, entry->position.z,
+                  entry->atLimit ? 1 : 0);
+        }
+    }
+    RoomExit* exit = encounter->get_ExitObject();
+    if (Object::op_Implicit(exit))
+    {
+        const Vector3 at = exit->get_transform()->get_position();
+        Trace("exit at %g %g, open %d", at.x, at.z, exit->get_Activated() ? 1 : 0);
+    }
+    else
+        Trace("no exit");
+}
+
+void StepUntilArmed(GameArena& arena, RoomEncounter* encounter, FakeServices& fakes)
+{
+    for (int frame = 0; frame < 200 && !encounter->get_Armed() && !encounter->get_Cleared(); ++frame)
+    {
+        arena.StepFrames(1);
+        for (const std::string& line : TakeCompletions(fakes))
+            Trace("%s", line.c_str());
+    }
+}
+
+void PlaysTheLayoutToTheExit(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    LayoutLevelData();
+    SpawnGroup::SetTickSeed(7);
+    Room* room = LayoutRoom("Layout Room", 1);
+    room->get_transform()->set_position(Vector3(10.0f, 0.0f, 0.0f));
+    RoomEncounter* encounter = static_cast<RoomEncounter*>(GetRoomNeighbours().SetUpSpawner(room));
+    // The two extra entries (two spots, difficulty 1) join the first group
+    // and are dropped in its first frame: they have no prefab here.
+    for (int frame = 0; frame < 60 && encounter->get_GroupCount() == 0; ++frame)
+        arena.StepFrames(1);
+    TraceGroups(encounter);
+    StepUntilArmed(arena, encounter, fakes);
+    Trace("armed, entries %d", (*encounter->get_Groups())[0]->pendingEntries->GetCount());
+
+    auto* groups = encounter->get_Groups();
+    NuvraEngine::Obj<SpawnGroup> first = (*groups)[0];
+    NuvraEngine::Obj<SpawnGroup> second = (*groups)[1];
+    first->StartCoroutine(first->RunEncounter());
+    arena.StepFrames(2);
+    Trace("first started, active %d, second ready %d", SpawnGroup::ActiveCount, second->ready ? 1 : 0);
+    // The second group's encounter waits for the first to end.
+    arena.StepFrames(150);
+    Trace("first brought %d, pending %d", first->spawnedObjects->GetCount(), first->pendingEntries->GetCount());
+    std::vector<EnemyCharacter*> enemies;
+    for (int32_t i = 0; i < first->spawnedObjects->GetCount(); ++i)
+        enemies.push_back((*first->spawnedObjects)[i]->GetComponent<EnemyCharacter>());
+    for (EnemyCharacter* enemy : enemies)
+    {
+        enemy->Die(false, HitData{});
+        Trace("a grunt dies; finished %d, active %d", encounter->get_FinishedGroups(), SpawnGroup::ActiveCount);
+    }
+    arena.StepFrames(2);
+    Trace("after the frame: finished %d, active %d, first gone %d, second ready %d",
+          encounter->get_FinishedGroups(), SpawnGroup::ActiveCount, first ? 0 : 1, second->ready ? 1 : 0);
+
+    second->StartCoroutine(second->RunEncounter());
+    arena.StepFrames(150);
+    EnemyCharacter* last = (*second->spawnedObjects)[0]->GetComponent<EnemyCharacter>();
+    last->Die(false, HitData{});
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        arena.StepFrames(1);
+        for (const std::string& line : TakeCompletions(fakes))
+            Trace("%s", line.c_str());
+    }
+    Trace("finished %d, cleared %d, armed %d, record done %d", encounter->get_FinishedGroups(),
+          encounter->get_Cleared() ? 1 : 0, encounter->get_Armed() ? 1 : 0, room->data->IsCleared ? 1 : 0);
+    TraceGroups(encounter);
+    ForgetTheRun(arena);
+}
+
+void CompletesLayoutsWithoutGroups(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    LayoutLevelData();
+    // No group line: the room completes once armed.
+    RoomEncounter* none = static_cast<RoomEncounter*>(GetRoomNeighbours().SetUpSpawner(LayoutRoom("No Groups", 2)));
+    StepUntilArmed(arena, none, fakes);
+    TraceGroups(none);
+    arena.StepFrames(2);
+    for (const std::string& line : TakeCompletions(fakes))
+        Trace("%s", line.c_str());
+    // No exit line: the exit stands at the last group; its empty group clears at once.
+    RoomEncounter* last = static_cast<RoomEncounter*>(GetRoomNeighbours().SetUpSpawner(LayoutRoom("Last Group", 3)));
+    StepUntilArmed(arena, last, fakes);
+    arena.StepFrames(1);
+    Trace("finished %d of %d", last->get_FinishedGroups(), last->get_GroupCount());
+    TraceGroups(last);
+    // A layout that is not there completes the room at once.
+    RoomEncounter* missing = static_cast<RoomEncounter*>(GetRoomNeighbours().SetUpSpawner(LayoutRoom("Missing", 9)));
+    arena.StepFrames(30);
+    for (const std::string& line : TakeCompletions(fakes))
+        Trace("%s", line.c_str());
+    Trace("missing: groups %d", missing->get_GroupCount());
+    // A cleared room arms two seconds later without loading.
+    Room* again = LayoutRoom("Cleared Before", 1);
+    again->data->IsCleared = true;
+    RoomEncounter* cleared = static_cast<RoomEncounter*>(GetRoomNeighbours().SetUpSpawner(again));
+    for (int frame = 0; frame < 200 && !cleared->get_Armed(); ++frame)
+        arena.StepFrames(1);
+    Trace("armed");
+    Trace("cleared room: groups %d, exit %d", cleared->get_GroupCount(), Object::op_Implicit(cleared->get_ExitObject()) ? 1 : 0);
+    arena.StepFrames(2);
+    for (const std::string& line : TakeCompletions(fakes))
+        Trace("%s", line.c_str());
+    ForgetTheRun(arena);
+}
+
+void CountsWaves(GameArena&)
+{
+    GameObject* object = GameObject::New(NewString("Counter"));
+    WaveCounter* counter = object->AddComponent<WaveCounter>();
+    GameObject* labelObject = GameObject::New(NewString("Label"));
+    labelObject->get_transform()->set_parent(object->get_transform());
+    counter->label = labelObject->AddComponent<UILabel>();
+    counter->Show(3);
+    Trace("%s shown %d", Utf8(counter->label->get_text()).c_str(), labelObject->get_activeSelf() ? 1 : 0);
+    counter->Hide();
+    Trace("hidden: shown %d", labelObject->get_activeSelf() ? 1 : 0);
+    counter->Advance();
+    Trace("%s shown %d", Utf8(counter->label->get_text()).c_str(), labelObject->get_activeSelf() ? 1 : 0);
+}
+
+std::vector<std::string> Errors(const ArenaRun& run)
+{
+    std::vector<std::string> errors = ErrorsAfterStartUp(run);
+    for (std::string& error : errors)
+        error = error.substr(error.find(' ') + 1);
+    return errors;
+}
+
+TEST_F(CoreArenaTest, RoomLayoutBecomesGroupsThatClearOnceAndOpenTheExit)
+{
+    const ArenaRun run = Run(&PlaysTheLayoutToTheExit);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const ArenaRun again = Run(&PlaysTheLayoutToTheExit);
+    EXPECT_EQ(run.m_Trace, again.m_Trace) << "one seed gave two encounters";
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {
+        "groups 2",
+        "group 0 at 7 0 seed set 1",
+        "  entry Grunt at 1 1 flag 0",
+        "  entry Grunt at 2 2 flag 0",
+        "group 1 at 13 0 seed set 1",
+        "  entry Grunt at -1 1 flag 0",
+        "exit at 10 7, open 0",
+        "armed, entries 2",
+        "first started, active 1, second ready 0",
+        "first brought 2, pending 0",
+        "a grunt dies; finished 0, active 1",
+        "a grunt dies; finished 1, active 0",
+        "after the frame: finished 1, active 0, first gone 1, second ready 1",
+        "complete Layout Room",
+        "finished 2, cleared 1, armed 0, record done 1",
+        "groups 2",
+        "group 0 gone",
+        "group 1 gone",
+        "exit at 10 7, open 1",
+    };
+    EXPECT_EQ(lines, expected) << ::testing::PrintToString(run.m_Trace);
+    const std::vector<std::string> errors = Errors(run);
+    // The short line is named with its layout and line; the extras have no prefab here.
+    ASSERT_FALSE(errors.empty());
+    bool shortLine = false;
+    int droppedExtras = 0;
+    for (const std::string& error : errors)
+    {
+        shortLine = shortLine || error.find("Levels/Combat9/Waves/Difficulty1/Wave9Encounter_1 line 6 skipped") != std::string::npos;
+        droppedExtras += error.find("Spawn group: no enemy prefab named Enemies/Extra") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_TRUE(shortLine) << ::testing::PrintToString(errors);
+    EXPECT_EQ(droppedExtras, 2) << ::testing::PrintToString(errors);
+}
+
+TEST_F(CoreArenaTest, RoomLayoutWithoutGroupsOrLayoutCompletesAndAClearedRoomOnlyArms)
+{
+    const ArenaRun run = Run(&CompletesLayoutsWithoutGroups);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {
+        "groups 0",
+        "exit at 0 0, open 0",
+        "complete No Groups",
+        "finished 1 of 2",
+        "groups 2",
+        "group 0 at -3 2 seed set 1",
+        "  entry Grunt at 0 1 flag 0",
+        "group 1 gone",
+        "exit at 4 -2, open 0",
+        "complete Missing",
+        "missing: groups 0",
+        "armed",
+        "cleared room: groups 0, exit 1",
+        "complete Cleared Before",
+    };
+    EXPECT_EQ(lines, expected) << ::testing::PrintToString(run.m_Trace);
+    bool missing = false;
+    for (const std::string& error : Errors(run))
+        missing = missing || error.find("Room encounter: no layout text at Levels/Combat9/Waves/Difficulty1/Wave9Encounter_9") != std::string::npos;
+    EXPECT_TRUE(missing) << ::testing::PrintToString(Errors(run));
+}
+
+TEST_F(CoreArenaTest, WaveCounterShowsTheCountAndShowsAgainWhenAdvancedAfterHiding)
+{
+    const ArenaRun run = Run(&CountsWaves);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {"0 / 3 shown 1", "hidden: shown 0", "1 / 3 shown 1"};
+    EXPECT_EQ(lines, expected);
+}
+} // namespace
+} // namespace Game::Testing
