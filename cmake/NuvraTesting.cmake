@@ -29,6 +29,9 @@ if(NUVRA_PRECOMPILED_HEADERS)
   add_library(nuvra_test_pch OBJECT EXCLUDE_FROM_ALL ${pch_source})
   target_link_libraries(nuvra_test_pch PRIVATE nuvra_compile_options GTest::gtest)
   target_precompile_headers(nuvra_test_pch PRIVATE <gtest/gtest.h> <string> <vector>)
+  # The system headers in it test _REENTRANT, which SDL2's flags define, so
+  # every test program defines it (glibc no longer changes anything for it).
+  target_compile_definitions(nuvra_test_pch PRIVATE _REENTRANT)
 endif()
 
 function(nuvra_add_test_executable name)
@@ -37,6 +40,7 @@ function(nuvra_add_test_executable name)
   target_link_libraries(${name} PRIVATE nuvra_test_main ${ARG_LIBS})
   if(TARGET nuvra_test_pch)
     target_precompile_headers(${name} REUSE_FROM nuvra_test_pch)
+    target_compile_definitions(${name} PRIVATE _REENTRANT)
     # GCC 12 reports the standard library's own string code, inlined from a
     # precompiled header, as out of bounds (false positives it keeps quiet
     # when the same header is parsed); the tests run under the address
