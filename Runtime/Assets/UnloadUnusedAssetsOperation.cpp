@@ -7,6 +7,18 @@
 
 namespace Nuvra
 {
+UnloadUnusedAssetsOperation::UnloadUnusedAssetsOperation(bool includeScriptObjects)
+    : m_IncludeScriptObjects(includeScriptObjects)
+{
+    OpenObjectArrivalLog(m_Arrivals);
+}
+
+UnloadUnusedAssetsOperation::~UnloadUnusedAssetsOperation()
+{
+    // An operation dropped before it was integrated.
+    CloseObjectArrivalLog(m_Arrivals);
+}
+
 void UnloadUnusedAssetsOperation::Perform()
 {
     if (PersistentManager* manager = GetPersistentManagerPtr())
@@ -15,7 +27,8 @@ void UnloadUnusedAssetsOperation::Perform()
 
 void UnloadUnusedAssetsOperation::IntegrateMainThread()
 {
-    GenericSlowGarbageCollector::CollectUnusedAssets(m_IncludeScriptObjects);
+    CloseObjectArrivalLog(m_Arrivals);
+    GenericSlowGarbageCollector::CollectUnusedAssets(m_IncludeScriptObjects, &m_Arrivals.m_InstanceIDs);
     m_Progress.store(1.0f, std::memory_order_relaxed);
 }
 

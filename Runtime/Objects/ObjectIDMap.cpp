@@ -31,6 +31,14 @@ Mutex& GetObjectIDMapMutex()
 // threads only through the map, whose lock orders it.
 std::atomic<int32_t> s_RuntimeInstanceIDCounter{kFirstRuntimeInstanceIDCounter};
 
+// The open arrival logs, under the map's lock. Rarely more than one: each
+// pending unused-asset collection has one.
+dynamic_array<ObjectArrivalLog*>& GetOpenArrivalLogs()
+{
+    static dynamic_array<ObjectArrivalLog*>* const logs = new dynamic_array<ObjectArrivalLog*>(kMemDefault);
+    return *logs;
+}
+
 // Sound handling of a wrapped counter: once the next ID would leave the
 // 32-bit range, IDs would alias stored (positive) ones, so none is issued.
 int32_t TakeNextRuntimeInstanceID()
@@ -102,7 +110,39 @@ void LowerRuntimeInstanceIDCounter()
 void InsertIntoObjectIDMap(Object* object)
 {
     if (!GetObjectIDMap().Insert(object->GetInstanceID(), object))
+    {
         ErrorString("An object with a reserved instance ID cannot enter the instance-ID map");
+        return;
+    }
+    for (ObjectArrivalLog* log : GetOpenArrivalLogs())
+        log->m_InstanceIDs.push_back(object->GetInstanceID());
+}
+
+void OpenObjectArrivalLog(ObjectArrivalLog& log)
+{
+    ObjectIDMapLock lock;
+    if (log.m_Open)
+        return;
+    log.m_Open = true;
+    GetOpenArrivalLogs().push_back(&log);
+}
+
+void CloseObjectArrivalLog(ObjectArrivalLog& log)
+{
+    ObjectIDMapLock lock;
+    if (!log.m_Open)
+        return;
+    log.m_Open = false;
+    dynamic_array<ObjectArrivalLog*>& logs = GetOpenArrivalLogs();
+    for (size_t i = 0; i < logs.size(); ++i)
+    {
+        if (logs[i] == &log)
+        {
+            logs[i] = logs.back();
+            logs.pop_back();
+            return;
+        }
+    }
 }
 
 void InsertIntoObjectIDMapLocked(Object* object)

@@ -21,6 +21,7 @@
 // caller that does); other threads read under it; only the main thread
 // reads without it.
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Memory/STLAllocator.h"
 
 #include <sparsehash/dense_hash_map>
@@ -135,6 +136,19 @@ void InsertIntoObjectIDMapLocked(Object* object);
 void RegisterLoadedObject(Object* object);
 // Erases without locking; the caller holds the lock.
 void EraseFromObjectIDMap(int32_t instanceID);
+
+// Arrival logs: while a log is open, the instance ID of every object that
+// enters the map is appended to it, so that whoever opened it can tell the
+// objects present at the opening from those that came (or came back) after.
+// Opening and closing take the lock; the log is read only once closed.
+struct ObjectArrivalLog
+{
+    dynamic_array<int32_t> m_InstanceIDs{kMemDefault};
+    bool m_Open = false;
+};
+void OpenObjectArrivalLog(ObjectArrivalLog& log);
+// Closing a log that is not open does nothing.
+void CloseObjectArrivalLog(ObjectArrivalLog& log);
 
 // Main thread: a look-up without the lock.
 Object* FindInObjectIDMap(int32_t instanceID);

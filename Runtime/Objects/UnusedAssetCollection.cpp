@@ -217,7 +217,8 @@ void GenericSlowGarbageCollector::ProcessScriptComponent(Object& scriptComponent
     liveness.VisitCoroutineObjects(scriptComponent, &WalkFromManagedObject, this);
 }
 
-void GenericSlowGarbageCollector::CollectUnusedAssets(bool includeScriptObjects)
+void GenericSlowGarbageCollector::CollectUnusedAssets(bool includeScriptObjects,
+                                                      const dynamic_array<int32_t>* keptIDs)
 {
     assert(IsMainThread());
     if (s_Running)
@@ -239,6 +240,11 @@ void GenericSlowGarbageCollector::CollectUnusedAssets(bool includeScriptObjects)
     const uint64_t createdMapping = ReadClock();
 
     MarkGlobalManagers(table, roots);
+    if (keptIDs != nullptr)
+    {
+        for (int32_t instanceID : *keptIDs)
+            table.MarkInstanceID(instanceID, roots);
+    }
     {
         GenericSlowGarbageCollector collector(table, roots, includeScriptObjects);
         collector.MarkObjects();

@@ -40,8 +40,10 @@ public:
     // The transfer flags of the collector's reference walk.
     static constexpr uint32_t kCollectorTransferFlags = 0x2002000;
 
-    // One full run; includeScriptObjects makes what managed objects reference live.
-    static void CollectUnusedAssets(bool includeScriptObjects);
+    // One full run; includeScriptObjects makes what managed objects reference
+    // live. The objects of keptIDs (those loaded after the run was requested)
+    // are not candidates: they and what they reach stay loaded.
+    static void CollectUnusedAssets(bool includeScriptObjects, const dynamic_array<int32_t>* keptIDs = nullptr);
 
     // Marks the object of the ID reachable (IDs of unloaded, untracked or
     // already marked objects are ignored); its references are followed later

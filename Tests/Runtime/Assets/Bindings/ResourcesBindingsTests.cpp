@@ -193,6 +193,43 @@ TEST_F(ResourcesBindingsTest, APrefabLoadsAgainAndAgainAcrossUnusedAssetCollecti
     StopBatchDeleteThread();
 }
 
+// A collection's candidates are what was loaded when it was requested: a
+// prefab first loaded, and an asset unloaded and loaded again, between the
+// request and the main-thread half, are kept by that collection even with
+// only native code holding them (as the floor view holds its room card's
+// prefab); the next collection unloads them once nothing uses them.
+TEST_F(ResourcesBindingsTest, ACollectionKeepsWhatWasLoadedAfterItsRequest)
+{
+    Object* text = ResolveInstanceId(IDOf(kTextPathID));
+    ASSERT_NE(text, nullptr);
+    NuvraEngine::AsyncOperation* collection = Resources::UnloadUnusedAssets();
+    ASSERT_NE(collection, nullptr);
+    ASSERT_FALSE(collection->get_isDone()) << "the test needs the load to come before the collection runs";
+    const int32_t textID = IDOf(kTextPathID);
+    DestroyObjectsByInstanceIDs(&textID, 1);
+    ASSERT_EQ(FindInObjectIDMap(textID), nullptr);
+    text = ResolveInstanceId(textID);
+    auto* hero = dynamic_cast<GameObject*>(ResolveInstanceId(IDOf(kHeroPathID)));
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(hero, nullptr);
+
+    GetPreloadManager().WaitForAll();
+    ASSERT_TRUE(collection->get_isDone());
+    EXPECT_EQ(FindInObjectIDMap(IDOf(kTextPathID)), text);
+    ASSERT_EQ(FindInObjectIDMap(IDOf(kHeroPathID)), hero);
+    ASSERT_EQ(hero->GetComponentCount(), 1);
+    EXPECT_EQ(FindInObjectIDMap(IDOf(3)), hero->GetComponentPtrAtIndex(0));
+    EXPECT_EQ(hero->GetComponentPtrAtIndex(0)->GetGameObjectPtr(), hero);
+    NuvraEngine::Transform* transform = Resources::Load<NuvraEngine::Transform>(S("sprites/hero"));
+    ASSERT_NE(transform, nullptr);
+    EXPECT_EQ(transform->GetInstanceID(), IDOf(3));
+    EXPECT_EQ(FindInObjectIDMap(IDOf(kHeroPathID)), hero) << "the load found the prefab, not a new copy";
+
+    Resources::UnloadUnusedAssets();
+    GetPreloadManager().WaitForAll();
+    EXPECT_EQ(FindInObjectIDMap(IDOf(kTextPathID)), nullptr);
+}
+
 TEST_F(ResourcesBindingsTest, UnloadUnusedAssetsReturnsTheQueuedCollection)
 {
     NuvraEngine::AsyncOperation* collection = Resources::UnloadUnusedAssets();
