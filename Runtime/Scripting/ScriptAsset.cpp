@@ -8,6 +8,7 @@
 #include "Runtime/Scripting/ScriptingClassSearch.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -87,11 +88,27 @@ ScriptAsset* FindInRegistry(Match matches)
 }
 } // namespace
 
+// The loading thread reads a script's class for the behaviours it reads
+// while the main thread may resolve that class again as the script wakes:
+// the cache pointer is read and replaced atomically, and a new cache takes
+// the old one's place in one store, so no reader finds the script without
+// its class in between.
+namespace
+{
+ScriptClassCache* ExchangeCache(ScriptClassCache*& slot, ScriptClassCache* cache)
+{
+    return std::atomic_ref<ScriptClassCache*>(slot).exchange(cache, std::memory_order_acq_rel);
+}
+ScriptClassCache* ReadCache(ScriptClassCache* const& slot)
+{
+    // A read only: the slot is never written through this reference.
+    return std::atomic_ref<ScriptClassCache*>(const_cast<ScriptClassCache*&>(slot)).load(std::memory_order_acquire);
+}
+} // namespace
+
 void ScriptAsset::ReleaseScriptCache()
 {
-    ScriptClassCache* cache = m_ScriptCache;
-    m_ScriptCache = nullptr;
-    if (cache != nullptr)
+    if (ScriptClassCache* cache = ExchangeCache(m_ScriptCache, nullptr))
         cache->Release();
 }
 
@@ -150,20 +167,22 @@ void ScriptAsset::Rebuild()
 
 void ScriptAsset::SetClass(ScriptingClassPtr klass)
 {
-    ReleaseScriptCache();
     ScriptClassCache* cache = FindOrBuildScriptClassCache(klass, this);
     cache->Retain();
-    m_ScriptCache = cache;
+    if (ScriptClassCache* previous = ExchangeCache(m_ScriptCache, cache))
+        previous->Release();
 }
 
 ScriptingClassPtr ScriptAsset::GetClass() const
 {
-    return m_ScriptCache != nullptr ? m_ScriptCache->GetClass() : nullptr;
+    const ScriptClassCache* cache = ReadCache(m_ScriptCache);
+    return cache != nullptr ? cache->GetClass() : nullptr;
 }
 
 int32_t ScriptAsset::GetScriptType() const
 {
-    return m_ScriptCache != nullptr ? m_ScriptCache->GetScriptType() : kScriptTypeNotInitialized;
+    const ScriptClassCache* cache = ReadCache(m_ScriptCache);
+    return cache != nullptr ? cache->GetScriptType() : kScriptTypeNotInitialized;
 }
 
 EngineString ScriptAsset::GetScriptFullClassName() const

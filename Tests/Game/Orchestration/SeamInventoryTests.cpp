@@ -46,11 +46,11 @@
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -140,16 +140,31 @@ std::set<std::string> DeclaredSlots()
 {
     namespace fs = std::filesystem;
     const fs::path game = fs::path(NUVRA_GAME_TEST_SOURCE).parent_path().parent_path() / "Game";
-    const std::regex slot(R"(ServiceSlot<\s*([A-Za-z_][A-Za-z_0-9]*)\s*>)");
     std::set<std::string> found;
+    const auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+    const std::string opening = "ServiceSlot<";
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(game))
     {
         if (!entry.is_regular_file() || entry.path().extension() != ".cpp")
             continue;
         std::ifstream file(entry.path());
         const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        for (std::sregex_iterator at(text.begin(), text.end(), slot), end; at != end; ++at)
-            found.insert((*at)[1].str());
+        // "ServiceSlot<", spaces, a name, spaces, ">".
+        for (size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at + 1))
+        {
+            size_t begin = at + opening.size();
+            while (begin < text.size() && std::isspace(static_cast<unsigned char>(text[begin])))
+                ++begin;
+            size_t end = begin;
+            while (end < text.size() && isNameChar(text[end]))
+                ++end;
+            size_t close = end;
+            while (close < text.size() && std::isspace(static_cast<unsigned char>(text[close])))
+                ++close;
+            if (end > begin && std::isdigit(static_cast<unsigned char>(text[begin])) == 0 && close < text.size() &&
+                text[close] == '>')
+                found.insert(text.substr(begin, end - begin));
+        }
     }
     return found;
 }

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace Nuvra::ScriptingTests
 {
 namespace
@@ -117,6 +120,35 @@ TEST_F(ScriptAssetTest, AScriptMadeForAClassResolvesItAndIsFoundByIt)
     EXPECT_EQ(script->GetAssemblyName(), "Assembly-Tests.dll");
     EXPECT_EQ(FindScriptAssetByClass(AssetScript::VorpexClass()), script);
     EXPECT_EQ(FindScriptAssetByClass(nullptr), nullptr);
+}
+
+TEST_F(ScriptAssetTest, AReaderOnAnotherThreadNeverFindsTheClassMissingWhileItIsResolvedAgain)
+{
+    // The loading thread reads a script's class for the behaviours it reads
+    // while the main thread resolves that class again as the script wakes; a
+    // moment without a class made a loaded behaviour's script "missing".
+    ScriptAsset* script = Make("AssetScript", "Tests");
+    script->Rebuild();
+    ASSERT_EQ(script->GetClass(), AssetScript::VorpexClass());
+    std::atomic<bool> done{false};
+    std::atomic<int32_t> missing{0};
+    std::atomic<int64_t> reads{0};
+    std::thread reader([&] {
+        while (!done.load(std::memory_order_acquire))
+        {
+            if (script->GetClass() == nullptr)
+                missing.fetch_add(1, std::memory_order_relaxed);
+            reads.fetch_add(1, std::memory_order_relaxed);
+        }
+    });
+    // Each resolve gives the reader time to look: until it has read a
+    // thousand times while they ran, and at least twenty thousand resolves.
+    for (int32_t i = 0; i < 20000 || reads.load(std::memory_order_relaxed) < 1000; ++i)
+        script->Rebuild();
+    done.store(true, std::memory_order_release);
+    reader.join();
+    EXPECT_EQ(missing.load(), 0);
+    EXPECT_EQ(script->GetClass(), AssetScript::VorpexClass());
 }
 
 TEST_F(ScriptAssetTest, ALoadFromAFileResolvesTheClassOnlyInItsPrepareStep)
