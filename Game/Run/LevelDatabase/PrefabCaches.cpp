@@ -63,15 +63,8 @@ const char* const kLevel6[] = {"Shield", "Charger", "Bomber", "Sniper", "Summone
 
 GameObject* LevelDatabase::LoadPrefab(System::String* name, bool returnExisting)
 {
-    if (const int32_t asked = IndexOf(PrefabNames, name); asked >= 0)
-    {
-        if (!returnExisting)
-            return nullptr;
-        // A name loaded by what it asked (a path below the prefab folder
-        // included); else a prefab carrying that object name.
-        GameObject* loaded = asked < PrefabLoads->GetCount() ? (*PrefabLoads)[asked] : nullptr;
-        return NuvraEngine::Object::op_Implicit(loaded) ? loaded : FirstNamed(Prefabs, name);
-    }
+    if (IndexOf(PrefabNames, name) >= 0)
+        return returnExisting ? LoadedAs(name) : nullptr;
     PrefabNames->Add(name);
     GameObject* prefab = LoadGameObject(kPrefabFolder + Utf8(name));
     PrefabLoads->Add(prefab);
@@ -83,13 +76,12 @@ GameObject* LevelDatabase::LoadPrefab(System::String* name, bool returnExisting)
 
 GameObject* LevelDatabase::LoadedAs(System::String* name)
 {
-    if (GameObject* cached = FirstNamed(Prefabs, name))
-        return cached;
-    // A prefab's object need not carry the name it was loaded by (a folder
-    // in the name, a spaced object name): the load remembers what it asked.
+    // What that name loaded, by what it asked (a path below the prefab
+    // folder included: a prefab's object need not carry the name it was
+    // loaded by); else a cached prefab carrying that object name.
     const int32_t asked = IndexOf(PrefabNames, name);
     GameObject* loaded = asked >= 0 && asked < PrefabLoads->GetCount() ? (*PrefabLoads)[asked] : nullptr;
-    return NuvraEngine::Object::op_Implicit(loaded) ? loaded : nullptr;
+    return NuvraEngine::Object::op_Implicit(loaded) ? loaded : FirstNamed(Prefabs, name);
 }
 
 GameObject* LevelDatabase::GetPrefab(System::String* name)
