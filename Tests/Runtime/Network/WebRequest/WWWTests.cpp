@@ -17,6 +17,7 @@
 #include "Tests/Support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -329,7 +330,8 @@ TEST_F(WWWTest, OnlyAnArchiveSignatureInTheFirstBlockMakesADownloadJob)
 // comes first, so the header is read with the first block).
 std::string BundleClaiming(uint64_t totalSize)
 {
-    const std::string path = ::testing::TempDir() + "www-claimed-size.nuvra3d";
+    // Named per process: test runs side by side share the temporary folder.
+    const std::string path = ::testing::TempDir() + "www-claimed-size-" + std::to_string(getpid()) + ".nuvra3d";
     const std::string payload(200 * 1024, 'p');
     ArchiveStorageWriter writer;
     EXPECT_TRUE(writer.Begin(path.c_str(), true, false));
@@ -368,11 +370,14 @@ TEST_F(WWWTest, ABundlesSizeFieldIsTheExpectedLengthOnlyWhenItCouldBeHeld)
         const char* name;
         uint64_t claimed;
         bool kept;
+        // A size below what the archive holds is refused by the archive
+        // reader and never becomes known at all.
+        bool readable;
     } cases[] = {
-        {"three GiB", uint64_t{3} << 30, false},
-        {"two to the 62", uint64_t{1} << 62, false},
-        {"below what arrived", 1000, false},
-        {"a few hundred KiB", 300 * 1024, true},
+        {"three GiB", uint64_t{3} << 30, false, true},
+        {"two to the 62", uint64_t{1} << 62, false, true},
+        {"below what arrived", 1000, false, false},
+        {"a few hundred KiB", 300 * 1024, true, true},
     };
     for (const auto& c : cases)
     {
@@ -388,8 +393,13 @@ TEST_F(WWWTest, ABundlesSizeFieldIsTheExpectedLengthOnlyWhenItCouldBeHeld)
         Download www(stalling.Url("/bundle"));
         ASSERT_TRUE(WaitFor([&] { return www->GetDataLength() == response.stallAfterBytes; }));
         ASSERT_NE(www->GetDownloadJob(), nullptr);
-        // The bundle's header is read on the job's own thread, so its size is
-        // certain to be known only by the last block's arrival.
+        // The bundle's header is read on the job's own thread, in its own time:
+        // the last block may only arrive once the job has read the claimed size,
+        // or the size is weighed before it was read.
+        if (c.readable)
+        {
+            ASSERT_TRUE(WaitFor([&] { return www->GetExpectedContentLength() == c.claimed; }));
+        }
         stalling.ReleaseStalled();
         www->WaitUntilDone();
         ASSERT_TRUE(WaitFor([&] { return www->IsDone(); }));
