@@ -22,11 +22,13 @@
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/Screenshot/ScreenshotCapture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <exception>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -308,8 +310,48 @@ ArenaRun GameArena::Run(const std::string& bundle, Scenario scenario, ClassRegis
     return result;
 }
 
+namespace
+{
+// The build's own Data folder of a content folder, written once by the build
+// (pairs of content and bundle folders); empty when the build wrote none.
+std::filesystem::path PrebuiltDataFor(const std::string& content)
+{
+    std::vector<std::string> fields;
+    const std::string pairs = NUVRA_ARENA_PREBUILT_CONTENT;
+    for (size_t start = 0, end; start <= pairs.size(); start = end + 1)
+    {
+        end = std::min(pairs.find('|', start), pairs.size());
+        fields.push_back(pairs.substr(start, end - start));
+    }
+    std::error_code code;
+    const std::filesystem::path wanted = std::filesystem::weakly_canonical(content, code);
+    for (size_t i = 0; !code && i + 1 < fields.size(); i += 2)
+    {
+        const std::filesystem::path data = std::filesystem::path(fields[i + 1]) / "Data";
+        if (std::filesystem::weakly_canonical(fields[i], code) == wanted &&
+            std::filesystem::exists(data / "globalgamemanagers", code))
+            return data;
+    }
+    return {};
+}
+} // namespace
+
 bool WriteArenaBundle(const std::string& content, const std::string& bundle)
 {
+    // A copy of the build's Data folder is what the writer would write from
+    // the same content, in milliseconds instead of a run of the writer.
+    if (const std::filesystem::path prebuilt = PrebuiltDataFor(content); !prebuilt.empty())
+    {
+        std::error_code code;
+        std::filesystem::create_directories(bundle, code);
+        std::filesystem::copy(prebuilt, std::filesystem::path(bundle) / "Data",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                              code);
+        if (!code)
+            return true;
+        std::fprintf(stderr, "copying the prebuilt Data folder %s failed (%s); writing it\n", prebuilt.c_str(),
+                     code.message().c_str());
+    }
     const std::string command =
         std::string("'") + NUVRA_DATAWRITER_PROGRAM + "' '" + content + "' '" + bundle + "/Data' > /dev/null";
     return std::system(command.c_str()) == 0;

@@ -84,7 +84,8 @@ PlayerCharacter* s_Player;
 InputController* s_Input;
 Vector3 s_Aim;
 EnemyState s_Enemies[kEnemies];
-std::set<Object*> s_Placed;
+// By instance id: a destroyed clone's memory can hold the next clone.
+std::set<int32_t> s_Placed;
 
 std::string Where(Vector3 at)
 {
@@ -112,7 +113,7 @@ void NewPlacements()
     for (int32_t at = 0; all != nullptr && at < all->GetLength(); ++at)
     {
         NuvraEngine::Transform* transform = (*all)[at];
-        if (transform->get_parent() != nullptr || !s_Placed.insert(transform).second)
+        if (transform->get_parent() != nullptr || !s_Placed.insert(transform->GetInstanceID()).second)
             continue;
         const std::string name = Utf8(transform->get_gameObject()->get_name());
         if (name.find("(Clone)") == std::string::npos)
