@@ -592,7 +592,7 @@ void BoardVisits(GameArena& arena)
 TEST_F(TutorialTest, TheFirstFloorsBoardRevealsUnlocksReportsAndSavesAsItsGoldenTrace)
 {
     // Rendered: the face-up cards' texts need the real device's font texture.
-    const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &BoardVisits, 960, 540);
+    const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &BoardVisits, 320, 180);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
     ExpectGoldenList(kGoldenPath, "# Written by NUVRA_UPDATE_GOLDEN=1; see TutorialControllerArenaTests.cpp.\n",
