@@ -166,6 +166,27 @@ int64_t UploadTextureGLES(GLInterfaceGLES& api, uint32_t texture, int32_t dimens
     return uploaded;
 }
 
+namespace
+{
+// New storage holds whatever memory the driver handed over; a pass that
+// reads a target before writing it (the pool lends such targets) would
+// show what earlier use of the device left there. Level 0 starts at zero:
+// black, transparent, and 0 in float and integer formats alike.
+void ClearNewColorTexture(GLInterfaceGLES& api, uint32_t texture, const RenderSurfaceGLES& surface, int32_t row)
+{
+    const GLESFormatDesc& desc = api.Translation().GetFormatDesc(row);
+    if ((desc.flags & kGLESFormatCompressed) != 0 || desc.size == 0 ||
+        (surface.dimension != kTexDim2D && surface.dimension != kTexDimCube) || surface.samples > 1)
+        return;
+    const size_t size = static_cast<size_t>(surface.width) * static_cast<size_t>(surface.height) * desc.size;
+    const std::vector<uint8_t> zeros(size, 0);
+    const int32_t faces = surface.dimension == kTexDimCube ? 6 : 1;
+    for (int32_t face = 0; face < faces; ++face)
+        api.UploadTextureImage(texture, surface.dimension, surface.dimension == kTexDimCube ? face : -1, row, 0,
+                               surface.width, surface.height, 1, static_cast<int32_t>(size), zeros.data());
+}
+} // namespace
+
 bool CreateColorSurfaceGLES(GLInterfaceGLES& api, RenderSurfaceGLES& surface, int32_t renderTextureFormat,
                             bool sRGB, bool mipmaps)
 {
@@ -198,6 +219,7 @@ bool CreateColorSurfaceGLES(GLInterfaceGLES& api, RenderSurfaceGLES& surface, in
     const int32_t mips =
         mipmaps ? static_cast<int32_t>(CalculateMipMapCount3D(surface.width, surface.height, 1)) : 1;
     api.AllocateTextureStorage(texture, surface.dimension, row, mips, surface.width, surface.height, 1);
+    ClearNewColorTexture(api, texture, surface, row);
     return true;
 }
 

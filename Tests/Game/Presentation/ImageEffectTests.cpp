@@ -15,11 +15,13 @@
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Graphics/GL.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Texture.h"
@@ -27,6 +29,8 @@
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <cmath>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -134,6 +138,32 @@ void Bases(GameArena& arena)
     Material* after = single->GetMaterial();
     Trace("shader effect: flags %d, old alive %d, fresh %d", flags, NuvraEngine::Object::op_Implicit(before),
           NuvraEngine::Object::op_Implicit(after) && after != before);
+
+    // MakeMaterial never switches the component off: a missing shader is a
+    // line and null; a present one a saved-out material, kept while the
+    // shader stays.
+    Material* made = depthFog->MakeMaterial(nullptr, nullptr);
+    Material* fresh = depthFog->MakeMaterial(CopyShader(), nullptr);
+    Material* kept = depthFog->MakeMaterial(CopyShader(), fresh);
+    Trace("make: null %d, enabled %d, lines %d, flags %d, kept %d", made == nullptr, depthFog->get_enabled(),
+          CountContaining(log, "Missing shader in"), static_cast<int>(fresh->get_hideFlags()), kept == fresh);
+    // The probe names the shader and the effect, answers false and leaves a
+    // supported effect on.
+    const bool probed = depthFog->ProbeShader(CopyShader());
+    Trace("probe: %d, enabled %d, lines %d", probed, depthFog->get_enabled(), CountContaining(log, "was probed"));
+    // Compute paths need shader level 50 and compute shaders; llvmpipe has
+    // neither, so its answer is false until the test raises both.
+    Nuvra::GraphicsCaps& caps = Nuvra::GetGraphicsCaps();
+    std::string compute;
+    for (const auto& [level, shaders] : {std::pair{30, false}, std::pair{50, false}, std::pair{50, true},
+                                         std::pair{45, true}})
+    {
+        caps.shaderLevel = level;
+        caps.hasComputeShaders = shaders;
+        depthFog->VerifySupport();
+        compute += depthFog->HasComputeSupport() ? "1" : "0";
+    }
+    Trace("compute: %s", compute.c_str());
     // The fog's last frame left its target active; the pool refuses to take
     // back an active texture when the arena ends.
     RenderTexture::set_active(nullptr);
@@ -143,7 +173,7 @@ TEST_F(CoreArenaTest, EffectBasesSwitchOffOnPoorDevicesKeepMaterialsAndAskForDep
 {
     const ArenaRun run = Run(&Bases);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    ASSERT_EQ(run.m_Trace.size(), 5u) << ::testing::PrintToString(run.m_Trace);
+    ASSERT_EQ(run.m_Trace.size(), 8u) << ::testing::PrintToString(run.m_Trace);
     EXPECT_EQ(run.m_Trace[0].substr(run.m_Trace[0].find(' ') + 1),
               "unsupported: bloom 0 fog 0, warnings 2, materials 1 1");
     EXPECT_EQ(run.m_Trace[1].substr(run.m_Trace[1].find(' ') + 1), "missing shader: enabled 0, lines 1");
@@ -151,6 +181,11 @@ TEST_F(CoreArenaTest, EffectBasesSwitchOffOnPoorDevicesKeepMaterialsAndAskForDep
     EXPECT_EQ(run.m_Trace[3].substr(run.m_Trace[3].find(' ') + 1), "acquired: same 1, flags 52");
     EXPECT_EQ(run.m_Trace[4].substr(run.m_Trace[4].find(' ') + 1),
               "shader effect: flags 61, old alive 0, fresh 1");
+    // One missing-shader line was the bare camera's; MakeMaterial adds one.
+    EXPECT_EQ(run.m_Trace[5].substr(run.m_Trace[5].find(' ') + 1),
+              "make: null 1, enabled 1, lines 2, flags 52, kept 1");
+    EXPECT_EQ(run.m_Trace[6].substr(run.m_Trace[6].find(' ') + 1), "probe: 0, enabled 1, lines 1");
+    EXPECT_EQ(run.m_Trace[7].substr(run.m_Trace[7].find(' ') + 1), "compute: 0010");
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
 }
 
@@ -166,6 +201,56 @@ class ImageEffectContentTest : public GameContentArenaTest<ImageEffectContentTes
 public:
     static constexpr const char* kBundleName = "image-effects-main";
 };
+
+// The edge strips drawn by the real device: a white one-texel frame around
+// a 256 x 128 target, nothing inside.
+void EdgeQuads(GameArena& arena)
+{
+    arena.StepFrames(1);
+    BloomEffect* effect = MainCamera()->GetComponent<BloomEffect>();
+    NuvraEngine::Texture2D* white = NuvraEngine::Texture2D::New(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            white->SetPixel(x, y, Color(1.0f, 1.0f, 1.0f, 1.0f));
+    white->Apply();
+    Material* material = effect->MakeMaterial(CopyShader(), nullptr);
+    material->SetTexture(NewString("_MainTex"), white);
+    constexpr int kWidth = 256, kHeight = 128;
+    RenderTexture* target = RenderTexture::GetTemporary(kWidth, kHeight, 0);
+    RenderTexture::set_active(target);
+    NuvraEngine::GL::Clear(false, true, Color(0.0f, 0.0f, 0.0f, 0.0f));
+    effect->DrawEdgeQuads(target, material);
+    NuvraEngine::Texture2D* copy = NuvraEngine::Texture2D::New(kWidth, kHeight);
+    copy->ReadPixels(NuvraEngine::Rect(0.0f, 0.0f, kWidth, kHeight), 0, 0);
+    System::ArrayOf<Color>* pixels = copy->GetPixels();
+    int lit = 0, wrong = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const bool bright = (*pixels)[y * kWidth + x].r > 0.5f;
+            const bool edge = x == 0 || x == kWidth - 1 || y == 0 || y == kHeight - 1;
+            lit += bright ? 1 : 0;
+            wrong += bright != edge ? 1 : 0;
+        }
+    Trace("edge quads: lit %d, wrong %d", lit, wrong);
+    RenderTexture::set_active(nullptr);
+    RenderTexture::ReleaseTemporary(target);
+}
+
+TEST_F(ImageEffectContentTest, EdgeQuadsCoverExactlyTheOuterTexelsOfTheTarget)
+{
+    const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &EdgeQuads, 320, 240);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // 2 x 256 + 2 x 128, the corners counted once.
+    const std::vector<std::string> expected = {"1 edge quads: lit 764, wrong 0"};
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+}
+
+Color Parameter(Material* material, const char* name)
+{
+    return material->GetColor(NewString(name));
+}
 
 void BloomSettings(GameArena& arena)
 {
@@ -189,25 +274,69 @@ void BloomSettings(GameArena& arena)
         .renderTextureFormatSupported[static_cast<int>(NuvraEngine::RenderTextureFormat::ARGBHalf)] = false;
     bloom->OnRenderImage(source, destination);
     Trace("hdr without half floats: %d", bloom->useHdr);
+
+    // No flare work at all with intensity 0: neither the streak tint nor
+    // the flare tints are set.
+    const Color sentinel(7.0f, 7.0f, 7.0f, 7.0f);
+    const auto untouched = [](Material* material, const char* name) { return Parameter(material, name).r == 7.0f; };
+    const auto flares = [&](int mode, float intensity)
+    {
+        bloom->blurFlareMaterial->SetColor(NewString("_StreakTint"), sentinel);
+        bloom->flareMaterial->SetColor(NewString("_FlareTintA"), sentinel);
+        bloom->flareMode = mode;
+        bloom->flareIntensity = intensity;
+        bloom->OnRenderImage(source, destination);
+        Trace("flare mode %d intensity %g: streaks %d, flares drawn %d", mode, intensity,
+              !untouched(bloom->blurFlareMaterial, "_StreakTint"), !untouched(bloom->flareMaterial, "_FlareTintA"));
+    };
+    flares(2, 0.0f);
+    // Mode 1 adds the streaks only; 3 takes mode 2's branch and draws the
+    // flares over them.
+    flares(1, 0.5f);
+    flares(3, 0.5f);
+    flares(2, 0.5f);
+
+    // Odd sizes round down: the quarter and half buffers of 1023 x 767 are
+    // the sizes this render adds to the pool (the camera's own frames and
+    // the 64 x 48 renders left theirs there before).
+    const auto freeSizes = []
+    {
+        std::set<std::pair<int, int>> sizes;
+        Nuvra::TemporaryRenderTexturePool* pool = Nuvra::GetTemporaryRenderTexturePool();
+        for (auto* node = pool->m_Free.First(); node != nullptr; node = pool->m_Free.Next(node))
+            sizes.emplace(node->m_Entry.m_Key.m_Width, node->m_Entry.m_Key.m_Height);
+        return sizes;
+    };
+    const std::set<std::pair<int, int>> before = freeSizes();
+    RenderTexture* odd = RenderTexture::GetTemporary(1023, 767, 0);
+    RenderTexture* oddOut = RenderTexture::GetTemporary(1023, 767, 0);
+    bloom->OnRenderImage(odd, oddOut);
+    std::string listed;
+    for (const auto& [width, height] : freeSizes())
+        if (before.count({width, height}) == 0)
+            listed += " " + std::to_string(width) + "x" + std::to_string(height);
+    Trace("released sizes:%s", listed.c_str());
     RenderTexture::set_active(nullptr);
+    RenderTexture::ReleaseTemporary(odd);
+    RenderTexture::ReleaseTemporary(oddOut);
     RenderTexture::ReleaseTemporary(source);
     RenderTexture::ReleaseTemporary(destination);
 }
 
-TEST_F(ImageEffectContentTest, BloomClampsItsRepeatsAndFallsBackToLdrWithoutHalfFloats)
+TEST_F(ImageEffectContentTest, BloomClampsRepeatsFallsBackToLdrSkipsIdleFlaresAndRoundsOddSizesDown)
 {
     const ArenaRun run = Run(&BloomSettings);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {"1 repeats 0 -> 1",   "1 repeats -3 -> 1",
                                                "1 repeats 4 -> 4",   "1 repeats 11 -> 10",
-                                               "1 repeats 40 -> 10", "1 hdr without half floats: 0"};
+                                               "1 repeats 40 -> 10", "1 hdr without half floats: 0",
+                                               "1 flare mode 2 intensity 0: streaks 0, flares drawn 0",
+                                               "1 flare mode 1 intensity 0.5: streaks 1, flares drawn 0",
+                                               "1 flare mode 3 intensity 0.5: streaks 1, flares drawn 1",
+                                               "1 flare mode 2 intensity 0.5: streaks 1, flares drawn 1",
+                                               "1 released sizes: 255x191 511x383"};
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
-}
-
-Color Parameter(Material* material, const char* name)
-{
-    return material->GetColor(NewString(name));
 }
 
 void FogParameters(GameArena& arena)

@@ -936,3 +936,48 @@ TEST_F(GrabGLESRender, OpenGLES2ResolvesThroughTheAppleEntry)
     m_Targets->DestroySurface(source);
 }
 } // namespace Nuvra
+
+namespace Nuvra
+{
+// A new colour texture reads zero even where the driver hands it memory an
+// earlier texture of its size was drawn into and then gave back. Drivers
+// that zero new memory themselves (llvmpipe does) read zero either way, so
+// the storage must also have been written: one level-0 image per face.
+TEST_F(GrabGLESRender, NewColourTexturesStartClearedWhateverEarlierTargetsLeft)
+{
+    for (const int32_t dimension : {kTexDim2D, kTexDimCube})
+    {
+        RenderSurfaceGLES written;
+        written.textureID = 4719;
+        written.width = written.height = kGrabSize;
+        written.dimension = dimension;
+        CountingEntryTable counting(m_Api);
+        ASSERT_TRUE(CreateColorSurfaceGLES(m_Api, written, 0, false, false));
+        // Immutable storage here, so the zeros go in as sub-images.
+        ASSERT_EQ(counting.Count("glTexStorage2D"), 1) << counting.Describe();
+        EXPECT_EQ(counting.Count("glTexSubImage2D"), dimension == kTexDimCube ? 6 : 1) << counting.Describe();
+        uint32_t texture = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(4719)));
+        NativeTextureMap::Unregister(4719);
+        m_Api.DeleteTexture(texture);
+    }
+
+    constexpr TextureID kFirstID = 4720;
+    constexpr int32_t kRounds = 8;
+    for (int32_t round = 0; round < kRounds; ++round)
+    {
+        RenderSurfaceGLES surface;
+        surface.textureID = kFirstID + static_cast<TextureID>(round);
+        surface.width = surface.height = kGrabSize;
+        ASSERT_TRUE(CreateColorSurfaceGLES(m_Api, surface, 0, false, false));
+        const std::vector<uint8_t> fresh = ReadSurface(surface);
+        EXPECT_EQ(fresh, std::vector<uint8_t>(fresh.size(), 0)) << "round " << round;
+        RenderInto(surface, kTeal);
+        EXPECT_EQ(ReadSurface(surface)[2], 191) << "the teal was drawn";
+        uint32_t texture =
+            static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(surface.textureID)));
+        m_Targets->DestroySurface(surface);
+        NativeTextureMap::Unregister(surface.textureID);
+        m_Api.DeleteTexture(texture);
+    }
+}
+} // namespace Nuvra
