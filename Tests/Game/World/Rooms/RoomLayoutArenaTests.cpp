@@ -334,5 +334,34 @@ TEST_F(CoreArenaTest, WaveCounterShowsTheCountAndShowsAgainWhenAdvancedAfterHidi
     const std::vector<std::string> expected = {"0 / 3 shown 1", "hidden: shown 0", "1 / 3 shown 1"};
     EXPECT_EQ(lines, expected);
 }
+void GivesDelayIndexes(GameArena&)
+{
+    // Special (claimed) entries sort first; each waits as the first ordinary one does.
+    for (const std::string& order : {std::string("SSOOO"), std::string("OOO"), std::string("SS"), std::string("SO"), std::string()})
+    {
+        auto* entries = Nuvra::Vorpex::New<SpawnGroup::EntryList>();
+        for (char kind : order)
+        {
+            PlacementEntry* entry = Nuvra::Vorpex::New<PlacementEntry>();
+            entry->claimed = kind == 'S';
+            entries->Add(entry);
+        }
+        std::string delays;
+        for (int32_t delay : SpawnGroup::DelayIndexes(entries))
+            delays += std::to_string(delay);
+        Trace("%s: %s", order.empty() ? "none" : order.c_str(), delays.c_str());
+    }
+}
+
+TEST_F(CoreArenaTest, SpecialEntriesShareTheFirstDelayAndOrdinaryOnesCountOn)
+{
+    const ArenaRun run = Run(&GivesDelayIndexes);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {"SSOOO: 00012", "OOO: 012", "SS: 00", "SO: 00", "none: "};
+    EXPECT_EQ(lines, expected);
+}
 } // namespace
 } // namespace Game::Testing
