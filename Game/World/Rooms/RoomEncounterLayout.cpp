@@ -376,7 +376,10 @@ void RoomEncounter::CheckLayoutCleared()
             ListRemoveAt(liveEnemies, i--);
     if (liveEnemies->GetCount() > 0)
         return;
-    if (!room->get_Data()->HasExit())
+    // A room with an exit hands the music over to the way out.
+    if (room->get_Data()->HasExit())
+        GameAudioManager::StopAllMusic();
+    else
         SoundFacade::set_GlobalValue(1.0f);
     Finish();
     cleared = true;
