@@ -3,7 +3,7 @@
 //
 //   nuvra-game [-strict] [-headless] [-frames N] [-pngframes 30,60 [-out folder]]
 //              [-replay file] [-audiowav file] [-gles2] [-landscape] [-character N] [-seed S] [-gamemode N]
-//              [-noeffects | -effect Class[,Class...]]
+//              [-noeffects | -effect Class[,Class...]] [-forceroom L NAME]
 //
 // With "-strict" every error, assert or exception entry of the log counts,
 // and a script component whose class is missing (but not the start-up class
@@ -11,7 +11,8 @@
 // exits 3 when one occurred. "-character N" starts with the playable
 // character of index N instead of the first; "-seed S" starts every run
 // from the seed S, so one seed gives one run's floors; "-gamemode N" starts
-// the title's run in game mode N (1 the tutorial, 2 the guided runs).
+// the title's run in game mode N (1 the tutorial, 2 the guided runs);
+// "-forceroom L NAME" starts the run on level L in the combat layout NAME.
 // "-noeffects" keeps every camera image effect off; "-effect BloomEffect"
 // keeps them off but the named ones.
 
@@ -22,6 +23,7 @@
 #include "Game/Core/Registry/StartCharacter.h"
 #include "Game/Orchestration/Flow/StartGameMode.h"
 #include "Game/Presentation/ImageEffects/EffectShowcase.h"
+#include "Game/Run/Floor/ForcedRoom.h"
 #include "Game/Run/Floor/RunSeed.h"
 
 #include <cstdio>
@@ -77,7 +79,7 @@ namespace
 // Every switch the program, its shell and its engine read; any other is
 // named in a warning (it would otherwise be ignored without a word).
 constexpr const char* kKnownSwitches[] = {
-    "-strict", "-character", "-seed", "-noeffects", "-effect", "-gamemode",
+    "-strict", "-character", "-seed", "-forceroom", "-noeffects", "-effect", "-gamemode",
     "-frames", "-replay", "-pngframes", "-out", "-gles2", "-landscape", "-adsnofill", "-headless",
     "-batchmode", "-automated", "-runNativeTests", "-stackTraceLogType", "-vrdevice", "-no-extensions",
     "-force-clamped", "-force-desktop-glcontext", "-debugallocator", "-fmoddebuglevel", "-audiowav",
@@ -114,6 +116,11 @@ int main(int argc, char** argv)
             Game::SetStartCharacterText(index + 1 < argc ? argv[++index] : "");
         else if (index > 0 && std::strcmp(argv[index], "-seed") == 0)
             Game::SetRunSeedText(index + 1 < argc ? argv[++index] : "");
+        else if (index > 0 && std::strcmp(argv[index], "-forceroom") == 0)
+        {
+            const char* level = index + 1 < argc ? argv[++index] : "";
+            Game::SetForcedRoomText(level, index + 1 < argc ? argv[++index] : "");
+        }
         else if (index > 0 && std::strcmp(argv[index], "-noeffects") == 0)
             Game::SetNoEffects();
         else if (index > 0 && std::strcmp(argv[index], "-effect") == 0)

@@ -16,6 +16,7 @@
 #include "Game/World/Rooms/SpawnTiming.h"
 #include "Game/Run/Rooms/SpawnGroupRecord.h"
 #include "Game/World/Rooms/RoomExit.h"
+#include "Game/World/Challenges/RoomChallenge.h"
 #include "Game/World/Display/WaveCounter.h"
 #include "Game/Progression/Modifiers/RunModifier.h"
 #include "Game/Progression/Modifiers/InfiniteChargesModifier.h"
@@ -1039,6 +1040,13 @@ void RegisterGameClasses()
     LayoutReadyEvent::VorpexClass();
     RoomExit::VorpexClass();
     WaveCounter::VorpexClass();
+    RoomChallenge::VorpexClass();
+    NoDamageChallenge::VorpexClass();
+    NoChargeUseChallenge::VorpexClass();
+    LastMarkedChallenge::VorpexClass();
+    TimedClearChallenge::VorpexClass();
+    CurrencyGoalChallenge::VorpexClass();
+    CurrencyCollectedEvent::VorpexClass();
     // The status icon that faces the view again after each layout above an enemy.
     StatusIcon::VorpexClass();
     // The enemies' and the player's projectile variants.

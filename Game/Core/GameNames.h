@@ -548,4 +548,22 @@ inline constexpr const char* kGuidedBossMarker = "Guided";
 inline constexpr const char* kTutorialAnchorPattern = "Tutorial Anchor ";
 inline constexpr const char* kStoredBossWarning = "Spawn group: more boss entries than stored boss names";
 inline constexpr const char* kActiveCountError = "Spawn group: encounters overlapped; the active count is reset";
+// Room challenges. These statistic names persist in saved progress: the
+// started, won and time prefixes are followed by a kind's key.
+inline constexpr const char* kChallengeKeys[] = {"NoDamage", "NoCharge", "LastMarked", "Timed", "CurrencyGoal"};
+inline constexpr const char* kChallengeStartedPrefix = "challengeStarted";
+inline constexpr const char* kChallengeWonPrefix = "challengeWon";
+inline constexpr const char* kChallengeTimePrefix = "challengeTime";
+inline constexpr const char* kChallengesStarted = "challengesStarted";
+inline constexpr const char* kChallengesWon = "challengesWon";
+inline constexpr const char* kChallengeTimeLeft = "challengeTimeLeft";
+// The statistics category the challenges read (the floor's) and its
+// any-character value.
+inline constexpr int kChallengeStatCategory = 3;
+inline constexpr int kChallengeStatCharacter = -1;
+inline constexpr const char* kChallengePanel = "ChallengeNotice";
+inline constexpr const char* kChallengeMarkEffect = "ChallengeMark";
+inline constexpr const char* kChallengeGroupsError = "Room challenge: the marked enemy is drawn from the first of several spawn groups";
+inline constexpr const char* kChallengeNoGroupError = "Room challenge: a last-marked room has no spawn group";
+inline constexpr const char* kChallengeKillKindError = "Room challenge: a kill of enemy kind %d adds no time";
 } // namespace Game::Names

@@ -294,6 +294,8 @@ public:
     bool startCanAct;
     // Indicator kind 14 in place of 0 or 10.
     bool specialIndicator;
+    // The last-marked challenge's enemy.
+    bool challengeMarked;
     EnemyDeathEvent* onDeath;
     EnemyCorpseLaunchEvent* onCorpseLaunch;
     EnemyTriggerEvent* onTrigger;

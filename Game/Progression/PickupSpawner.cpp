@@ -22,6 +22,7 @@
 #include "Game/Run/Room.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Game/World/Tuning/RunTuning.h"
+#include "Platform/Vorpex/EventHandlers.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/ScriptingClass.h"
@@ -133,6 +134,29 @@ void PickupSpawner::Awake()
 PickupSpawner* PickupSpawner::LiveInstance()
 {
     return Obj<PickupSpawner>(Instance) ? Instance : nullptr;
+}
+
+void CurrencyCollectedEvent::Invoke(int32_t amount)
+{
+    void* arguments[] = {&amount};
+    DynamicInvoke(arguments);
+}
+
+void PickupSpawner::add_CurrencyCollected(CurrencyCollectedEvent* handler)
+{
+    Nuvra::Vorpex::CombineHandler(CurrencyCollected, handler);
+}
+
+void PickupSpawner::remove_CurrencyCollected(CurrencyCollectedEvent* handler)
+{
+    Nuvra::Vorpex::RemoveHandler(CurrencyCollected, handler);
+}
+
+void PickupSpawner::RaiseCurrencyCollected(int32_t amount)
+{
+    PickupSpawner* spawner = LiveInstance();
+    if (spawner != nullptr && spawner->CurrencyCollected != nullptr)
+        spawner->CurrencyCollected->Invoke(amount);
 }
 
 void PickupSpawner::Update()
@@ -600,8 +624,14 @@ Nuvra::Vorpex::ManagedEnumerator PickupSpawner::SaveWhenSettled()
 }
 } // namespace Game
 
+VORPEX_BEGIN_CLASS(Game::CurrencyCollectedEvent, "Game", "CurrencyCollectedEvent", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSealed)
+VORPEX_END_CLASS()
+
 VORPEX_BEGIN_CLASS(Game::PickupSpawner, "Game", "PickupSpawner", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
+    VORPEX_METHOD(add_CurrencyCollected)
+    VORPEX_METHOD(remove_CurrencyCollected)
     VORPEX_FIELD(SpawnDistanceMin, kFieldPublic)
     VORPEX_FIELD(SpawnDistanceMax, kFieldPublic)
     VORPEX_FIELD(SpareDistanceMin, kFieldPublic)
@@ -628,6 +658,7 @@ VORPEX_BEGIN_CLASS(Game::PickupSpawner, "Game", "PickupSpawner", NuvraEngine::kG
     VORPEX_FIELD(TrophyPrefab, kFieldPublic)
     VORPEX_FIELD(ItemPickupPrefabs, kFieldPublic)
     VORPEX_FIELD(CoinAllowance, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(CurrencyCollected, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Update)
 VORPEX_END_CLASS()

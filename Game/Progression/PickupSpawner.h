@@ -19,6 +19,7 @@
 
 #include "Game/Progression/SaveStore.h"
 #include "Game/World/Tuning/DifficultyValues.h"
+#include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
@@ -37,6 +38,14 @@ namespace Game
 class Drop;
 class LeveledUpgrade;
 class Room;
+
+// Called with the amount of each currency pickup the player collects.
+class CurrencyCollectedEvent : public System::MulticastDelegate
+{
+    VORPEX_CLASS(CurrencyCollectedEvent, System::MulticastDelegate)
+public:
+    void Invoke(int32_t amount);
+};
 
 class PickupSpawner : public NuvraEngine::ScriptBehaviour
 {
@@ -207,6 +216,12 @@ public:
     PrefabList* ItemPickupPrefabs;
     // Run time: coins that may still be spawned in the current room.
     int32_t CoinAllowance;
+
+    void add_CurrencyCollected(CurrencyCollectedEvent* handler);
+    void remove_CurrencyCollected(CurrencyCollectedEvent* handler);
+    // Tells the live spawner's subscribers of a collected amount.
+    static void RaiseCurrencyCollected(int32_t amount);
+    CurrencyCollectedEvent* CurrencyCollected;
 
     static inline PickupSpawner* Instance = nullptr;
 

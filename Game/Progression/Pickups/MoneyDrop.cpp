@@ -1,6 +1,7 @@
 #include "Game/Progression/Pickups/MoneyDrop.h"
 
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Progression/PickupSpawner.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/LevelDatabase.h"
 
@@ -33,6 +34,7 @@ void MoneyDrop::OnCollect()
 {
     LevelDatabase::AddResource(LevelDatabase::kMoney, Amount, false, 0.0f, 0.0f);
     ProgressTracker::AddToStat(Nuvra::Vorpex::NewString(kCollectedStat), Amount);
+    PickupSpawner::RaiseCurrencyCollected(Amount);
     if (EffectsThisFrame <= 0)
         PlayPickupSound(kSound);
     Finish();

@@ -15,6 +15,7 @@
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/Floor/FloorNames.h"
 #include "Game/Run/Floor/FloorServices.h"
+#include "Game/Run/Floor/ForcedRoom.h"
 #include "Game/Run/Floor/RunSeed.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/UI/Manager/UiServices.h"
@@ -78,6 +79,8 @@ RunGenerator* RunGenerator::New(int32_t requestedLevel)
         ApplyRunSeedToFirstFloorState();
     AlternateToggle = requestedLevel == 1 ? NuvraEngine::Random::Range(0, 2) == 0 : !AlternateToggle;
 
+    if (requestedLevel == 1)
+        ApplyForcedRoom();
     int32_t level = requestedLevel;
     DevConsole* console = Live(DevConsole::get_Instance());
     if (console != nullptr && console->ForceLevel)

@@ -6,6 +6,7 @@
 #include "Game/Run/Generation/RunGenerator.h"
 
 #include "Game/Combat/StartRoomExtra.h"
+#include "Game/Run/Floor/ForcedRoom.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Run/Generation/GeneratorNeighbours.h"
@@ -101,6 +102,18 @@ bool RunGenerator::PlaceStartRoom()
         extra->value = console->FirstRoomContent;
         extra->count = 1;
         start->ModifierObject = extra;
+    }
+    if (console->ForceRoom && console->ForcedRoomName != nullptr)
+    {
+        // The start room of the run's first floor takes the forced layout, in its tier.
+        const std::string name = Nuvra::Vorpex::StringToUtf8(console->ForcedRoomName).c_str();
+        const int tier = ForcedRoomTier(Level, name);
+        if (tier >= 0)
+        {
+            start->SetCombat(tier);
+            start->PrefabName = console->ForcedRoomName;
+            console->ForceRoom = false;
+        }
     }
     if (console->LogFirstRoom)
         LogStartModifier(console->FirstRoomKind);

@@ -4,6 +4,7 @@
 #include "Game/Progression/Pickups/ChargeDrop.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Game/World/Challenges/RoomChallenge.h"
 #include "Game/World/Rooms/RoomEncounter.h"
 
 #include "Platform/Vorpex/Delegate.h"
@@ -78,6 +79,35 @@ NuvraEngine::Component* RoomNeighbours::SetUpReward(Room* room)
     RoomEncounter* encounter = EncounterOf(room);
     encounter->Setup(room);
     return encounter;
+}
+
+System::Object* RoomNeighbours::CreateChallenge(int32_t kind) { return RoomChallenge::Create(kind); }
+
+void RoomNeighbours::BeginChallenge(System::Object* challenge, Room* room)
+{
+    if (RoomChallenge* each = RoomChallenge::From(challenge))
+        each->Begin(room);
+}
+
+bool RoomNeighbours::TickChallenge(System::Object* challenge)
+{
+    RoomChallenge* each = RoomChallenge::From(challenge);
+    if (each == nullptr)
+        return true;
+    each->Tick();
+    return each->get_Finished();
+}
+
+bool RoomNeighbours::HasChallengeEnded(System::Object* challenge)
+{
+    RoomChallenge* each = RoomChallenge::From(challenge);
+    return each == nullptr || each->get_Finished();
+}
+
+void RoomNeighbours::EndChallenge(System::Object* challenge)
+{
+    if (RoomChallenge* each = RoomChallenge::From(challenge))
+        each->Conclude();
 }
 
 bool RoomNeighbours::IsChargeDrop(Drop* drop)

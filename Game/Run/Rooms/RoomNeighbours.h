@@ -3,7 +3,7 @@
 // and room-clear flag, the HUD's room layouts and fight counter, the game
 // UI's room-five condition, the room's encounter (its spawner and reward
 // component), the five room challenges and the charge drop. The room's
-// encounter and the charge drop are the real ones; the others answer
+// encounter, the challenges and the charge drop are the real ones; the others answer
 // neutrally (nothing subscribed, no challenge) until their neighbours land
 // and install their own answers. Tests install a recording fake.
 
@@ -48,12 +48,12 @@ public:
     // A non-combat room's encounter got or added and set up; answers it.
     virtual NuvraEngine::Component* SetUpReward(Room* room);
     // A challenge of the kind (0..4); null for another kind.
-    virtual System::Object* CreateChallenge(int32_t /*kind*/) { return nullptr; }
-    virtual void BeginChallenge(System::Object*, Room*) {}
+    virtual System::Object* CreateChallenge(int32_t kind);
+    virtual void BeginChallenge(System::Object* challenge, Room* room);
     // One tick; answers whether the challenge has ended (before or during it).
-    virtual bool TickChallenge(System::Object*) { return true; }
-    virtual bool HasChallengeEnded(System::Object*) { return true; }
-    virtual void EndChallenge(System::Object*) {}
+    virtual bool TickChallenge(System::Object* challenge);
+    virtual bool HasChallengeEnded(System::Object* challenge);
+    virtual void EndChallenge(System::Object* challenge);
     // A charge drop is neither kept nor cashed: it expires when the room is left.
     virtual bool IsChargeDrop(Drop* drop);
     virtual void ExpireChargeDrop(Drop* drop);

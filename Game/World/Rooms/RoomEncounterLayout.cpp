@@ -6,11 +6,13 @@
 
 #include "Game/World/Rooms/RoomEncounter.h"
 
+#include "Game/Combat/HitData.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/Checked.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Upgrades/RunReads.h"
@@ -374,7 +376,10 @@ void RoomEncounter::CheckLayoutCleared()
             ListRemoveAt(liveEnemies, i--);
     if (liveEnemies->GetCount() > 0)
         return;
-    if (!room->get_Data()->HasExit())
+    // A room with an exit hands the music over to the way out.
+    if (room->get_Data()->HasExit())
+        GameAudioManager::StopAllMusic();
+    else
         SoundFacade::set_GlobalValue(1.0f);
     Finish();
     cleared = true;
@@ -405,6 +410,24 @@ Nuvra::Vorpex::ManagedEnumerator RoomEncounter::WaitThenReward()
     room->StartClearReward();
 }
 
+namespace
+{
+constexpr float kClearingDamage = 1000.0f;
+
+// Two lethal hits from the player's position; true when the enemy died of them.
+bool StrikeDown(EnemyCharacter* enemy)
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    PlayerCharacter* player = Object::op_Implicit(registry) ? registry->GetPlayer() : nullptr;
+    const NuvraEngine::Vector3 at = Object::op_Implicit(player) ? player->get_transform()->get_position()
+                                                                 : enemy->get_transform()->get_position();
+    const HitData hit = HitData::Make(true, true, true, true, nullptr, nullptr, false, kClearingDamage, at);
+    for (int strike = 0; strike < 2 && Object::op_Implicit(enemy) && !enemy->get_IsDead(); ++strike)
+        enemy->TakeHit(hit);
+    return !Object::op_Implicit(enemy) || enemy->get_IsDead();
+}
+} // namespace
+
 void RoomEncounter::ClearRoom()
 {
     Finish();
@@ -417,17 +440,37 @@ void RoomEncounter::ClearRoom()
     for (int32_t i = 0; enemies != nullptr && i < enemies->GetCount(); ++i)
         living.push_back((*enemies)[i]);
     for (EnemyCharacter* enemy : living)
-        if (Object::op_Implicit(enemy) && !enemy->get_IsDead())
-            Object::Destroy(enemy->get_gameObject());
+    {
+        if (!Object::op_Implicit(enemy) || enemy->get_IsDead() || StrikeDown(enemy))
+            continue;
+        // A hit it shrugs off (immune, invulnerable) does not keep the room open.
+        Object::Destroy(enemy->get_gameObject());
+        registry->RemoveEnemy(enemy);
+    }
     auto* groups = get_Groups();
     for (int32_t i = 0; i < groups->GetCount(); ++i)
     {
         SpawnGroup* group = (*groups)[i];
         if (!Object::op_Implicit(group))
             continue;
+        Nuvra::Vorpex::GCVector<NuvraEngine::GameObject*> spawned;
         for (int32_t k = 0; k < group->spawnedObjects->GetCount(); ++k)
-            if (Object::op_Implicit((*group->spawnedObjects)[k]))
-                Object::Destroy((*group->spawnedObjects)[k]);
+            spawned.push_back((*group->spawnedObjects)[k]);
+        for (NuvraEngine::GameObject* object : spawned)
+        {
+            if (!Object::op_Implicit(object))
+                continue;
+            EnemyCharacter* enemy = object->GetComponent<EnemyCharacter>();
+            if (Object::op_Implicit(enemy) && !enemy->get_IsDead())
+            {
+                object->SetActive(true);
+                if (StrikeDown(enemy))
+                    continue;
+            }
+            else if (Object::op_Implicit(enemy))
+                continue;
+            Object::Destroy(object);
+        }
         Object::Destroy(group->get_gameObject());
     }
     finishedGroups = groups->GetCount();

@@ -1,7 +1,9 @@
 #include "Game/World/Tuning/RunTuning.h"
 
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Math/AnimationCurve.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -46,6 +48,22 @@ void RunTuning::ManagedConstructor()
     firstGustDelay = 2.0f;
     offerItemId = 0;
     roomPriceFactor = 1.0f;
+    timedBaseSeconds = 20.0f;
+    waveTimeBonus = 15.0f;
+    killTimeBonusKind0 = 0.5f;
+    killTimeBonusKind1 = 1.0f;
+    killTimeBonusKind2 = 2.0f;
+    timedSpreadSeconds = 10.0f;
+    currencyGoalFactor = 0.5f;
+    currencyGoalSpread = 0.1f;
+    extraUpgradeCandidates = false;
+    tuningInt1 = 2;
+    tuningFloat2 = 4.0f;
+    tuningInt3 = 2;
+    tuningInt4 = 3;
+    tierPrice1 = 15;
+    tierPrice2 = 35;
+    tierPrice3 = 50;
 }
 
 void RunTuning::Awake()
@@ -77,9 +95,50 @@ System::Object* RunTuning::PickTierReward(int32_t kind)
 {
     const int32_t tier = GetModifierTier(kind);
     RewardList* pool = tier == 1 ? tierRewards1 : tier == 2 ? tierRewards2 : tier == 3 ? tierRewards3 : nullptr;
-    if (pool == nullptr || pool->GetCount() == 0)
+    if (pool == nullptr)
         return nullptr;
+    if (pool->GetCount() == 0)
+    {
+        // A warning: the content's pools stay empty until the offers' rewards land.
+        NuvraEngine::Debug::LogWarning(Nuvra::Vorpex::NewString(kEmptyPoolError));
+        return nullptr;
+    }
     return (*pool)[NuvraEngine::Random::Range(0, pool->GetCount())];
+}
+
+int32_t RunTuning::GetTierPrice(int32_t kind)
+{
+    switch (GetModifierTier(kind))
+    {
+    case 1:
+        return tierPrice1;
+    case 2:
+        return tierPrice2;
+    case 3:
+        return tierPrice3;
+    default:
+        return 0;
+    }
+}
+
+System::Object* RunTuning::GetRewardByIndex(int32_t index)
+{
+    if (index < 0)
+    {
+        NuvraEngine::Debug::LogError(Nuvra::Vorpex::NewString(kNegativeIndexError));
+        return nullptr;
+    }
+    const int32_t count1 = tierRewards1 != nullptr ? tierRewards1->GetCount() : 0;
+    const int32_t count2 = tierRewards2 != nullptr ? tierRewards2->GetCount() : 0;
+    const int32_t count3 = tierRewards3 != nullptr ? tierRewards3->GetCount() : 0;
+    const int32_t slot = index % (count1 + count2 + count3 + 1);
+    if (slot == 0)
+        return nullptr;
+    if (slot <= count1)
+        return (*tierRewards1)[slot - 1];
+    if (slot <= count1 + count2)
+        return (*tierRewards2)[slot - 1 - count1];
+    return (*tierRewards3)[slot - 1 - count1 - count2];
 }
 } // namespace Game
 
@@ -122,10 +181,30 @@ VORPEX_BEGIN_CLASS(Game::RunTuning, "Game", "RunTuning", NuvraEngine::kGameScrip
     VORPEX_FIELD(firstGustDelay, kFieldPublic)
     VORPEX_FIELD(offerItemId, kFieldPublic)
     VORPEX_FIELD(roomPriceFactor, kFieldPublic)
+    VORPEX_FIELD(markVisual, kFieldPublic)
+    VORPEX_FIELD(timedBaseSeconds, kFieldPublic)
+    VORPEX_FIELD(waveTimeBonus, kFieldPublic)
+    VORPEX_FIELD(killTimeBonusKind0, kFieldPublic)
+    VORPEX_FIELD(killTimeBonusKind1, kFieldPublic)
+    VORPEX_FIELD(killTimeBonusKind2, kFieldPublic)
+    VORPEX_FIELD(timedSpreadSeconds, kFieldPublic)
+    VORPEX_FIELD(currencyGoalFactor, kFieldPublic)
+    VORPEX_FIELD(currencyGoalSpread, kFieldPublic)
+    VORPEX_FIELD(effectVisual, kFieldPublic)
+    VORPEX_FIELD(extraUpgradeCandidates, kFieldPublic)
+    VORPEX_FIELD(tuningInt1, kFieldPublic)
+    VORPEX_FIELD(tuningFloat2, kFieldPublic)
+    VORPEX_FIELD(tuningInt3, kFieldPublic)
+    VORPEX_FIELD(tuningInt4, kFieldPublic)
+    VORPEX_FIELD(tierPrice1, kFieldPublic)
+    VORPEX_FIELD(tierPrice2, kFieldPublic)
+    VORPEX_FIELD(tierPrice3, kFieldPublic)
     VORPEX_FIELD(Instance, kFieldPrivate | kFieldStatic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(OnDestroy)
     VORPEX_METHOD(GetModifierTier)
     VORPEX_METHOD(GetTierCount)
     VORPEX_METHOD(PickTierReward)
+    VORPEX_METHOD(GetTierPrice)
+    VORPEX_METHOD(GetRewardByIndex)
 VORPEX_END_CLASS()

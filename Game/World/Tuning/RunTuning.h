@@ -9,6 +9,7 @@
 //   RunTuning* tuning = RunTuning::get_Instance();
 //   int32_t group = tuning->GetTierCount(kind);          // 1 for tiers 1 and 2, else 2
 //   System::Object* reward = tuning->PickTierReward(kind);
+//   int32_t price = tuning->GetTierPrice(kind);            // 15, 35, 50 by tier, else 0
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedList.h"
@@ -31,6 +32,8 @@ class RunTuning : public NuvraEngine::ScriptBehaviour
 public:
     using RewardList = System::Collections::Generic::List<System::Object*>;
     static constexpr int32_t kModifierKinds = 12;
+    static constexpr const char* kEmptyPoolError = "Run tuning: the reward pool of the modifier's tier is empty";
+    static constexpr const char* kNegativeIndexError = "Run tuning: a reward index below 0 names no reward";
 
     void ManagedConstructor() override;
     void Awake();
@@ -42,8 +45,13 @@ public:
     // tierCountLow for a kind of tier 1 or 2, tierCountHigh for any other.
     int32_t GetTierCount(int32_t kind);
     // A uniform entry of the pool of the kind's tier (1..3); null for any
-    // other tier and for an empty pool, which draws nothing.
+    // other tier, and null with a warning for an empty pool.
     System::Object* PickTierReward(int32_t kind);
+    // tierPrice1..3 for a kind of tier 1..3, 0 for any other.
+    int32_t GetTierPrice(int32_t kind);
+    // The three pools as one sequence after an empty slot, taken modulo
+    // its length: index 0 (and each multiple of the length) is nothing.
+    System::Object* GetRewardByIndex(int32_t index);
 
     // Serialized, in this order.
     int32_t tierOfKind2;
@@ -103,6 +111,33 @@ public:
     int32_t offerItemId;
     // What shop prices are multiplied by in rooms marked for special prices.
     float roomPriceFactor;
+
+    // --- What the room challenges read -----------------------------------------------
+    // The last-marked challenge's mark; the timed challenge's countdown
+    // (base, random spread, seconds per started wave and per kill of enemy
+    // kind 0..2); the currency challenge's share of the expected drops.
+    NuvraEngine::GameObject* markVisual;
+    float timedBaseSeconds;
+    float waveTimeBonus;
+    float killTimeBonusKind0;
+    float killTimeBonusKind1;
+    float killTimeBonusKind2;
+    float timedSpreadSeconds;
+    float currencyGoalFactor;
+    float currencyGoalSpread;
+    // The visual the timed effects of game-core, modifier and upgrade code carry.
+    NuvraEngine::GameObject* effectVisual;
+    // The upgrade slot table offers two more candidates when set.
+    bool extraUpgradeCandidates;
+    // Kept in the stored data; nothing reads them.
+    int32_t tuningInt1;
+    float tuningFloat2;
+    int32_t tuningInt3;
+    int32_t tuningInt4;
+    // The price of an offer of tier 1, 2 and 3.
+    int32_t tierPrice1;
+    int32_t tierPrice2;
+    int32_t tierPrice3;
 
     static inline RunTuning* Instance = nullptr;
 };

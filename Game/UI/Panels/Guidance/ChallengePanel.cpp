@@ -12,7 +12,12 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Obj.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace Game
 {
@@ -24,6 +29,8 @@ namespace
 {
 constexpr const char* kNoticeSound = "ui_notice";
 constexpr const char* kEnemyEffectSound = "ui_enemy_counted";
+constexpr const char* kSuccessSound = "ui_challenge_won";
+constexpr const char* kFailureSound = "ui_challenge_lost";
 } // namespace
 
 void ChallengePanel::Bind(HudPresenter* owner)
@@ -45,6 +52,51 @@ void ChallengePanel::ShowState(GameObject* state)
 void ChallengePanel::ShowRetry() { ShowState(retryObject); }
 void ChallengePanel::ShowRoomCleared() { ShowState(roomClearedObject); }
 void ChallengePanel::ShowTargetReached() { ShowState(targetReachedObject); }
+
+void ChallengePanel::Show()
+{
+    get_gameObject()->SetActive(true);
+    for (GameObject* each : {retryObject, roomClearedObject, targetReachedObject})
+        if (Obj<GameObject>(each))
+            each->SetActive(false);
+}
+
+void ChallengePanel::ShowCount(System::String* count, System::String* target)
+{
+    if (Obj<UILabel>(countLabel))
+        countLabel->SetText(count);
+    if (Obj<UILabel>(targetLabel) && target != nullptr)
+        targetLabel->SetText(target);
+}
+
+void ChallengePanel::SetTimer(float seconds)
+{
+    const auto hundredths = static_cast<int64_t>(std::floor(static_cast<double>(seconds) * 100.0));
+    ShowCount(NewString(std::to_string(hundredths).c_str()), nullptr);
+}
+
+void ChallengePanel::UpdateTimer(float seconds) { SetTimer(seconds); }
+
+void ChallengePanel::SetProgress(int32_t current, int32_t goal)
+{
+    ShowCount(NewString(std::to_string(std::min(current, goal)).c_str()), NewString(std::to_string(goal).c_str()));
+}
+
+void ChallengePanel::ShowSuccess()
+{
+    GameAudioManager::PlaySound(NewString(kSuccessSound));
+    if (Obj<GameObject>(targetReachedObject))
+        targetReachedObject->SetActive(true);
+    NuvraEngine::Debug::Log(NewString("Challenge panel: succeeded"));
+}
+
+void ChallengePanel::ShowFailure()
+{
+    GameAudioManager::PlaySound(NewString(kFailureSound));
+    if (Obj<GameObject>(retryObject))
+        retryObject->SetActive(true);
+    NuvraEngine::Debug::Log(NewString("Challenge panel: failed"));
+}
 
 void ChallengePanel::ClearEffects()
 {
@@ -114,6 +166,12 @@ VORPEX_BEGIN_CLASS(Game::ChallengePanel, "Game", "ChallengePanel", NuvraEngine::
     VORPEX_METHOD(ClearEffects)
     VORPEX_METHOD(PlayCountEffect)
     VORPEX_METHOD(PlayEnemyEffect)
+    VORPEX_METHOD(Show)
+    VORPEX_METHOD(SetTimer)
+    VORPEX_METHOD(UpdateTimer)
+    VORPEX_METHOD(SetProgress)
+    VORPEX_METHOD(ShowSuccess)
+    VORPEX_METHOD(ShowFailure)
     VORPEX_METHOD(GiveUp)
     VORPEX_METHOD(Resume)
 VORPEX_END_CLASS()

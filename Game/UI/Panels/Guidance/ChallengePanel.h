@@ -3,9 +3,13 @@
 // holds the two count labels the HUD presenter fills, three state objects
 // (retry, room cleared, target reached) and two effect children it replaces
 // from prefabs on progress. Its buttons give up or resume through the
-// presenter it is bound to.
+// presenter it is bound to. A run's room challenge shows on it too: its
+// countdown (hundredths of a second) or its progress towards a goal, and
+// the result.
 
 #include "ScriptingAPI/Component.h"
+
+#include <cstdint>
 
 namespace NuvraEngine
 {
@@ -29,6 +33,15 @@ public:
     void ClearEffects();
     void PlayCountEffect();
     void PlayEnemyEffect();
+    // The room challenge's view.
+    void Show();
+    // The counter shows floor(seconds x 100).
+    void SetTimer(float seconds);
+    void UpdateTimer(float seconds);
+    // min(current, goal) of goal.
+    void SetProgress(int32_t current, int32_t goal);
+    void ShowSuccess();
+    void ShowFailure();
     // Buttons.
     void GiveUp();
     void Resume();
@@ -47,6 +60,7 @@ public:
 
 private:
     void ShowState(NuvraEngine::GameObject* state);
+    void ShowCount(System::String* count, System::String* target);
     NuvraEngine::GameObject* ReplaceEffect(NuvraEngine::GameObject* old, NuvraEngine::Object* prefab);
 };
 } // namespace Game

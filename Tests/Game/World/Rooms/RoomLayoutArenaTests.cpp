@@ -5,13 +5,16 @@
 // entries and clears once when its last enemy dies, the wave counter
 // follows, and the room completes with its exit open once every group has
 // finished; a layout without groups completes once armed, a missing one at
-// once; a cleared room arms without loading.
+// once; a cleared room arms without loading. The delay indexes of special
+// and ordinary entries, and the bonus variants a group draws once per room
+// record (one per family) and finds again on the record's next visit.
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Enemies/EnemySpawn.h"
 #include "Tests/Game/World/Rooms/RoomFixture.h"
 
 #include "Game/Combat/HitData.h"
+#include "Game/Enemies/Character/EnemySettings.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Run/LevelDatabase.h"
@@ -31,6 +34,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -226,6 +230,80 @@ void CompletesLayoutsWithoutGroups(GameArena& arena)
     ForgetTheRun(arena);
 }
 
+// Prefabs with bonus families: Grunt and Runner share "GruntGold", Brute has
+// "BruteRed"; Boss (kind 3) has two boss variants.
+void AddFamilyPrefabs(LevelDatabase* data)
+{
+    auto add = [data](const char* name, const char* family) {
+        EnemyCharacter* enemy = PlaceInactive(name, Vector3(0.0f, -50.0f, 0.0f), 0.5f);
+        if (family != nullptr)
+            enemy->variantName = NewString(family);
+        data->Prefabs->Add(enemy->get_gameObject());
+        data->PrefabNames->Add(NewString(name));
+        return enemy;
+    };
+    add("Runner", "GruntGold");
+    add("Brute", "BruteRed");
+    EnemyCharacter* boss = add("Boss", nullptr);
+    boss->settings->kind = SpawnGroup::kBossKind;
+    boss->bossVariantNames = Nuvra::Vorpex::New<System::Collections::Generic::List<System::String*>>();
+    boss->bossVariantNames->Add(NewString("BossA"));
+    boss->bossVariantNames->Add(NewString("BossB"));
+    for (int32_t i = 0; i < data->PrefabNames->GetCount(); ++i)
+        if (Text((*data->PrefabNames)[i]) == "Grunt")
+            (*data->Prefabs)[i]->GetComponent<EnemyCharacter>()->variantName = NewString("GruntGold");
+}
+
+SpawnGroup* FamilyGroup(std::initializer_list<const char*> names, int32_t bonusCount, int32_t seed, int32_t index)
+{
+    GameObject* object = GameObject::New(NewString("Family Group"));
+    object->SetActive(false);
+    SpawnGroup* group = object->AddComponent<SpawnGroup>();
+    for (const char* name : names)
+    {
+        PlacementEntry* entry = Nuvra::Vorpex::New<PlacementEntry>();
+        entry->id = NewString(name);
+        // The boss entry may take a variant.
+        entry->atLimit = true;
+        group->pendingEntries->Add(entry);
+    }
+    group->BonusCount = bonusCount;
+    group->seed = seed;
+    group->groupIndex = index;
+    group->BuildEntries();
+    return group;
+}
+
+std::string EntryNames(SpawnGroup* group)
+{
+    std::string names;
+    for (int32_t i = 0; i < group->pendingEntries->GetCount(); ++i)
+        names += (i > 0 ? " " : "") + Text((*group->pendingEntries)[i]->id);
+    return names;
+}
+
+void DrawsBonusesOncePerRecord(GameArena&)
+{
+    MakeCore({.m_FlowController = true});
+    AddFamilyPrefabs(LayoutLevelData());
+    Room* room = LayoutRoom("Bonus Room", 1);
+    // One family among two candidates gives one variant, however many are asked.
+    Trace("one family: %s", EntryNames(FamilyGroup({"Grunt", "Runner"}, 2, 11, 0)).c_str());
+    // More asked than there are families: one variant per family.
+    SpawnGroup* first = FamilyGroup({"Grunt", "Brute", "Runner", "Boss"}, 5, 12, 1);
+    const std::string drawn = EntryNames(first);
+    Trace("two families: %s", drawn.c_str());
+    // The second visit of the record restores the boss and bonus names on any seed.
+    for (int32_t seed : {12, 99, 4321})
+    {
+        SpawnGroup* again = FamilyGroup({"Grunt", "Brute", "Runner", "Boss"}, 5, seed, 1);
+        Trace("again on seed %d: same %d", seed, EntryNames(again) == drawn ? 1 : 0);
+    }
+    // A second boss entry finds no stored name: it keeps the layout's name.
+    Trace("two bosses: %s", EntryNames(FamilyGroup({"Boss", "Boss"}, 0, 13, 2)).c_str());
+    Trace("stored boss names %d", room->data->StoredBossNames->GetCount());
+}
+
 void CountsWaves(GameArena&)
 {
     GameObject* object = GameObject::New(NewString("Counter"));
@@ -324,6 +402,30 @@ TEST_F(CoreArenaTest, RoomLayoutWithoutGroupsOrLayoutCompletesAndAClearedRoomOnl
     EXPECT_TRUE(missing) << ::testing::PrintToString(Errors(run));
 }
 
+TEST_F(CoreArenaTest, BonusVariantsTakeOnePerFamilyAndTheRecordRestoresThemOnTheNextVisit)
+{
+    const ArenaRun run = Run(&DrawsBonusesOncePerRecord);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    ASSERT_EQ(lines.size(), 7u) << ::testing::PrintToString(run.m_Trace);
+    auto count = [](const std::string& names, const std::string& what) {
+        int found = 0;
+        for (size_t at = names.find(what); at != std::string::npos; at = names.find(what, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count(lines[0], "Enemies/GruntGold"), 1) << lines[0];
+    EXPECT_EQ(count(lines[1], "Enemies/GruntGold"), 1) << lines[1];
+    EXPECT_EQ(count(lines[1], "Enemies/BruteRed"), 1) << lines[1];
+    EXPECT_EQ(count(lines[1], "Enemies/Boss"), 1) << lines[1];
+    for (int i = 2; i < 5; ++i)
+        EXPECT_EQ(lines[i].substr(lines[i].find(':')), ": same 1") << lines[i];
+    EXPECT_EQ(lines[5], "two bosses: " + lines[1].substr(lines[1].rfind(' ') + 1) + " Boss");
+    EXPECT_EQ(lines[6], "stored boss names 1");
+}
+
 TEST_F(CoreArenaTest, WaveCounterShowsTheCountAndShowsAgainWhenAdvancedAfterHiding)
 {
     const ArenaRun run = Run(&CountsWaves);
@@ -332,6 +434,35 @@ TEST_F(CoreArenaTest, WaveCounterShowsTheCountAndShowsAgainWhenAdvancedAfterHidi
     for (const std::string& line : run.m_Trace)
         lines.push_back(line.substr(line.find(' ') + 1));
     const std::vector<std::string> expected = {"0 / 3 shown 1", "hidden: shown 0", "1 / 3 shown 1"};
+    EXPECT_EQ(lines, expected);
+}
+void GivesDelayIndexes(GameArena&)
+{
+    // Special (claimed) entries sort first; each waits as the first ordinary one does.
+    for (const std::string& order : {std::string("SSOOO"), std::string("OOO"), std::string("SS"), std::string("SO"), std::string()})
+    {
+        auto* entries = Nuvra::Vorpex::New<SpawnGroup::EntryList>();
+        for (char kind : order)
+        {
+            PlacementEntry* entry = Nuvra::Vorpex::New<PlacementEntry>();
+            entry->claimed = kind == 'S';
+            entries->Add(entry);
+        }
+        std::string delays;
+        for (int32_t delay : SpawnGroup::DelayIndexes(entries))
+            delays += std::to_string(delay);
+        Trace("%s: %s", order.empty() ? "none" : order.c_str(), delays.c_str());
+    }
+}
+
+TEST_F(CoreArenaTest, SpecialEntriesShareTheFirstDelayAndOrdinaryOnesCountOn)
+{
+    const ArenaRun run = Run(&GivesDelayIndexes);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {"SSOOO: 00012", "OOO: 012", "SS: 00", "SO: 00", "none: "};
     EXPECT_EQ(lines, expected);
 }
 } // namespace
