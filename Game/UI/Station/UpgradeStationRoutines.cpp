@@ -24,6 +24,7 @@
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/Guidance/AnchoredHintPanel.h"
 #include "Game/UI/Panels/PauseController.h"
+#include "Game/UI/Station/OfferPrompt.h"
 #include "Game/UI/Station/StationRecords.h"
 #include "Game/UI/Station/StationSupport.h"
 #include "Game/UI/Station/UpgradeOfferPanel.h"
@@ -289,7 +290,11 @@ ManagedEnumerator UpgradeStation::PurchaseRoutine()
         details->isShown = false;
         ShowIfThere(shopHintObject, false);
         ShowIfThere(shopHintObject2, false);
-        while (!rewardShown)
+        // The prompt's message ends the wait; a prompt destroyed before it
+        // could send it (its view's panel went) ends it too, so the purchase
+        // never holds the lock for the rest of the visit.
+        OfferPrompt* shownPrompt = offer->widgets->prompt;
+        while (!rewardShown && Obj<OfferPrompt>(shownPrompt))
             co_yield nullptr;
         Log("Upgrade station: reward prompt shown");
     }
