@@ -32,11 +32,12 @@ inline constexpr const char* kAnimatorOpenParameter = "Open";
 inline constexpr const char* kCloseMessage = "OnStationClose";
 inline constexpr const char* kOpenMessageA = "OnStationOpenA";
 inline constexpr const char* kOpenMessageB = "OnStationOpenB";
-// A section frame's opening tween plays on the first message; its end
-// hands the purchase lock back (the station's ClearPurchaseBusy). The
+// A section frame's play-tween plays the section's offer panel in on the
+// first message (its click); its end hands the purchase lock back (the
+// station's ClearPurchaseBusy). The
 // second message reaches the station itself and ends the machine's busy
 // state.
-inline constexpr const char* kSectionMessageA = "PlayForward";
+inline constexpr const char* kSectionMessageA = "OnClick";
 inline constexpr const char* kSectionMessageB = "ClearBusy";
 // Sounds of the game's sound table.
 inline constexpr const char* kSectionOpenSound = "StationSectionOpen";

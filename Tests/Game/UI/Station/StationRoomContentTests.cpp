@@ -5,6 +5,7 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
@@ -17,6 +18,7 @@
 #include "Game/UI/Station/UpgradeStation.h"
 #include "Game/World/Pools/UpgradePool.h"
 #include "Kits/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitRect.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -94,6 +96,12 @@ void StationRoomFromContent(GameArena& arena)
     Trace("machine state %d, selected %s, details shown %d", station->machine->state,
           station->selectedOffer != nullptr ? Utf8(station->selectedOffer->upgradeId).c_str() : "none",
           station->details->isShown);
+    // The section frame's tween fades the offers in and hands the lock back;
+    // after the intro the station takes presses again.
+    arena.StepFrames(120);
+    Trace("panel 2 alpha %.2f, purchase lock %d, busy %d, intro seen %d",
+          static_cast<double>(station->panelRig->panelRect2->get_Alpha()), station->purchaseBusy,
+          station->get_IsBusy(), AchievementManager::get_SectionIntroSeen1());
 }
 
 TEST_F(StationRoomContentTest, ThePlacedStationOpensThePanelBoundToThePoolAndShowsTheDefaultOffer)
@@ -109,6 +117,7 @@ TEST_F(StationRoomContentTest, ThePlacedStationOpensThePanelBoundToThePoolAndSho
         "4 section 2 offers attackBoost/4 autoStrike/4 bonusDamageA/4 bonusDamageB/4",
         "4 section 3 offers ability05/4 ability09/4 ability13/4 ability17/4",
         "6 machine state 1, selected attackBoost, details shown 1",
+        "126 panel 2 alpha 1.00, purchase lock 0, busy 0, intro seen 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
