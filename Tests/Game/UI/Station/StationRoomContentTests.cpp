@@ -97,11 +97,13 @@ void StationRoomFromContent(GameArena& arena)
           station->selectedOffer != nullptr ? Utf8(station->selectedOffer->upgradeId).c_str() : "none",
           station->details->isShown);
     // The section frame's tween fades the offers in and hands the lock back;
-    // after the intro the station takes presses again.
-    arena.StepFrames(120);
-    Trace("panel 2 alpha %.2f, purchase lock %d, busy %d, intro seen %d",
-          static_cast<double>(station->panelRig->panelRect2->get_Alpha()), station->purchaseBusy,
-          station->get_IsBusy(), AchievementManager::get_SectionIntroSeen1());
+    // after the intro the station takes presses again. The intro and the
+    // fade count unscaled time, so the frame they end in is not fixed.
+    for (int32_t frame = 0; frame < 600 && (station->purchaseBusy || station->get_IsBusy()); ++frame)
+        arena.StepFrames(1);
+    arena.Expect(!station->purchaseBusy && !station->get_IsBusy(), "the opening hands both locks back");
+    arena.Expect(station->panelRig->panelRect2->get_Alpha() >= 1.0f, "section 2's offers faded in");
+    arena.Expect(AchievementManager::get_SectionIntroSeen1(), "section 2's intro seen");
 }
 
 TEST_F(StationRoomContentTest, ThePlacedStationOpensThePanelBoundToThePoolAndShowsTheDefaultOffer)
@@ -117,7 +119,6 @@ TEST_F(StationRoomContentTest, ThePlacedStationOpensThePanelBoundToThePoolAndSho
         "4 section 2 offers attackBoost/4 autoStrike/4 bonusDamageA/4 bonusDamageB/4",
         "4 section 3 offers ability05/4 ability09/4 ability13/4 ability17/4",
         "6 machine state 1, selected attackBoost, details shown 1",
-        "126 panel 2 alpha 1.00, purchase lock 0, busy 0, intro seen 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
