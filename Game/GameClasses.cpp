@@ -35,6 +35,7 @@
 #include "Game/Run/World/RunWorldClasses.h"
 #include "Game/Run/Shop/ShopClasses.h"
 #include "Game/World/Stations/StationClasses.h"
+#include "Game/UI/Station/UpgradeStationClasses.h"
 #include "Game/Run/LevelBuilder.h"
 #include "Game/Combat/Meshes/MeshCombineUtility.h"
 #include "Game/Run/CardMap/CardMapClasses.h"
@@ -997,6 +998,8 @@ void RegisterGameClasses()
     // The room stations' bases, and the health shop over them.
     RegisterStationClasses();
     RegisterShopClasses();
+    // The upgrade station's panel and the station room's terminal.
+    RegisterUpgradeStationClasses();
     // The floor's game-flow state with its generator, and what the
     // generator asks of the room planners and the run tuning.
     RunGenerator::VorpexClass();

@@ -33,6 +33,8 @@ public:
     virtual void ReportPlacedDamage(System::String*, int32_t) {}
     // An upgrade taken from a pickup (upgrade id, rarity).
     virtual void ReportUpgradePickup(System::String*, int32_t) {}
+    // An upgrade bought at a station (upgrade id).
+    virtual void ReportUpgradeEvent(System::String*) {}
     // --- The flow's sequences: a run's end and a rebuilt combat room.
     virtual void ReportRunEnd() {}
     virtual void ReportRoomRebuilt() {}
@@ -75,6 +77,7 @@ public:
     {
         GetAnalyticsServices().ReportUpgradePickup(upgradeId, rarity);
     }
+    static void ReportUpgradeEvent(System::String* upgradeId) { GetAnalyticsServices().ReportUpgradeEvent(upgradeId); }
     static void ReportRunEnd() { GetAnalyticsServices().ReportRunEnd(); }
     static void ReportRoomRebuilt() { GetAnalyticsServices().ReportRoomRebuilt(); }
     static void CountShopOffer() { GetAnalyticsServices().CountShopOffer(); }

@@ -83,6 +83,17 @@ public:
     // makes its reward catalogue; a later one destroys its own object.
     void Awake();
     static AchievementManager* get_Instance();
+    // Whether the upgrade station's section k (0..2) showed its first-visit
+    // intro; kept for the session (the save does not hold it).
+    static bool get_SectionIntroSeen0() { return sectionIntroSeen[0]; }
+    static bool get_SectionIntroSeen1() { return sectionIntroSeen[1]; }
+    static bool get_SectionIntroSeen2() { return sectionIntroSeen[2]; }
+    static void MarkSectionIntroSeen(int32_t k)
+    {
+        if (k >= 0 && k < 3)
+            sectionIntroSeen[k] = true;
+    }
+    static inline bool sectionIntroSeen[3] = {false, false, false};
     // Installs the ranks' answers of the achievement and progression
     // services (class registration).
     static void InstallServices();

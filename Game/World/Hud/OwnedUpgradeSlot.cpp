@@ -7,7 +7,9 @@
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/World/Pools/UpgradeNode.h"
 #include "Game/World/Pools/UpgradePool.h"
+#include "Game/UI/Toolkit/UILabel.h"
 #include "Kits/Kite/KiteTools.h"
+#include "Kits/Kite/Sprites/KiteSprite.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Debug.h"
@@ -130,6 +132,9 @@ VORPEX_BEGIN_CLASS(Game::OwnedUpgradeSlot, "Game", "OwnedUpgradeSlot", NuvraEngi
     VORPEX_FIELD(upgrade, kFieldPublic)
     VORPEX_FIELD(kind, kFieldPublic)
     VORPEX_FIELD(collection, kFieldPublic)
+    VORPEX_FIELD(icon, kFieldPublic)
+    VORPEX_FIELD(titleLabel, kFieldPublic)
+    VORPEX_FIELD(descriptionLabel, kFieldPublic)
     VORPEX_FIELD(removalLocked, kFieldPrivate | kFieldStatic)
     VORPEX_METHOD(ResetRemovalLock)
     VORPEX_METHOD(RemoveUpgrade)

@@ -20,6 +20,11 @@ namespace NuvraEngine
 class GameObject;
 }
 
+namespace Kite
+{
+class KiteSprite;
+}
+
 namespace Game
 {
 template <class K, class V>
@@ -27,6 +32,7 @@ class OrderedMap;
 class UpgradeCollection;
 class UpgradeEffect;
 class UpgradeNode;
+class UILabel;
 
 class OwnedUpgradeSlot : public NuvraEngine::ScriptBehaviour
 {
@@ -66,6 +72,11 @@ public:
     UpgradeEffect* upgrade;
     int32_t kind;
     UpgradeCollection* collection;
+    // The slot's look where a screen previews the upgrade (the station's
+    // teaser): its icon and two texts.
+    Kite::KiteSprite* icon;
+    UILabel* titleLabel;
+    UILabel* descriptionLabel;
 
     static inline bool removalLocked = false;
 

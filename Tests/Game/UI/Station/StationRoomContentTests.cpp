@@ -1,0 +1,126 @@
+// The station room of the game's own content: the placed station in a room
+// opens the station panel prefab by its name, enters it with a visit of
+// kind 6 and binds its three offer panels to the main scene's upgrade pool.
+
+#include "Tests/Game/Core/CoreArena.h"
+
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Progression/AchievementManager.h"
+#include "Game/Progression/Upgrades/UpgradeEffect.h"
+#include "Game/Run/LevelDatabase.h"
+#include "Game/Run/Room.h"
+#include "Game/Run/Rooms/RoomData.h"
+#include "Game/UI/Manager/UiManager.h"
+#include "Game/UI/Station/StationRecords.h"
+#include "Game/UI/Station/StationTerminal.h"
+#include "Game/UI/Station/UpgradeOfferPanel.h"
+#include "Game/UI/Station/UpgradeOfferView.h"
+#include "Game/UI/Station/UpgradeStation.h"
+#include "Game/World/Pools/UpgradePool.h"
+#include "Kits/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitRect.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Obj.h"
+
+#include <string>
+
+namespace Game::Testing
+{
+namespace
+{
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::GameObject;
+using NuvraEngine::Obj;
+
+std::string Utf8(System::String* text)
+{
+    return text == nullptr ? std::string("<null>") : std::string(Nuvra::Vorpex::StringToUtf8(text).c_str());
+}
+
+class StationRoomContentTest : public GameContentArenaTest<StationRoomContentTest>
+{
+public:
+    static constexpr const char* kBundleName = "station-room-main";
+};
+
+void StationRoomFromContent(GameArena& arena)
+{
+    arena.StepFrames(1);
+    UpgradePool::RebuildForRun();
+    Room* room = GameObject::New(NewString("Room"))->AddComponent<Room>();
+    room->data = RoomData::New(0);
+    EntityRegistry::get_Instance()->set_CurrentRoom(room);
+    GameObject* prefab =
+        LevelDatabase::get_Instance()->GetBuilderPrefab(NewString("Prefabs/Builder/Placed/"), NewString("StationRoom"));
+    if (!Obj<GameObject>(prefab))
+    {
+        Trace("no station room prefab");
+        return;
+    }
+    auto* placed = NuvraEngine::CheckedCastTo<GameObject>(NuvraEngine::Object::Instantiate(prefab));
+    placed->get_transform()->set_parent(room->get_transform());
+    arena.StepFrames(1);
+    StationTerminal* terminal = placed->GetComponentInChildren<StationTerminal>();
+    terminal->Use();
+    arena.StepFrames(2);
+    Kite::ToolkitPanel* panel = UiManager::get_Instance()->FindPanel(NewString("UpgradeStation"));
+    if (!Obj<Kite::ToolkitPanel>(panel))
+    {
+        Trace("no station panel");
+        return;
+    }
+    UpgradeStation* station = panel->get_gameObject()->GetComponent<UpgradeStation>();
+    Trace("panel %s, visit kind %d, section 2 open %d", Utf8(panel->get_gameObject()->get_name()).c_str(),
+          station->visit != nullptr ? station->visit->kind : -1,
+          station->parts->sections->section2->onObject->get_activeSelf());
+    for (int32_t k = 0; k < 3; ++k)
+    {
+        UpgradeOfferPanel* offers = station->PanelOfSection(k);
+        std::string line;
+        for (int32_t i = 0; i < offers->get_ViewCount(); ++i)
+        {
+            UpgradeOfferView* view = offers->GetView(i);
+            line += (i > 0 ? " " : "") + Utf8(view->upgradeId) + "/" +
+                    std::to_string(view->get_Upgrade() != nullptr ? view->get_Upgrade()->get_State() : -9);
+        }
+        Trace("section %d offers %s", k + 1, line.c_str());
+    }
+    // A second use while the panel is open enters nothing twice.
+    terminal->Use();
+    station->OpenSection(1);
+    station->SelectDefaultOffer2();
+    arena.StepFrames(2);
+    Trace("machine state %d, selected %s, details shown %d", station->machine->state,
+          station->selectedOffer != nullptr ? Utf8(station->selectedOffer->upgradeId).c_str() : "none",
+          station->details->isShown);
+    // The section frame's tween fades the offers in and hands the lock back;
+    // after the intro the station takes presses again. The intro and the
+    // fade count unscaled time, so the frame they end in is not fixed.
+    for (int32_t frame = 0; frame < 600 && (station->purchaseBusy || station->get_IsBusy()); ++frame)
+        arena.StepFrames(1);
+    arena.Expect(!station->purchaseBusy && !station->get_IsBusy(), "the opening hands both locks back");
+    arena.Expect(station->panelRig->panelRect2->get_Alpha() >= 1.0f, "section 2's offers faded in");
+    arena.Expect(AchievementManager::get_SectionIntroSeen1(), "section 2's intro seen");
+}
+
+TEST_F(StationRoomContentTest, ThePlacedStationOpensThePanelBoundToThePoolAndShowsTheDefaultOffer)
+{
+    const ArenaRun run = Run(&StationRoomFromContent);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+    // Without a player no offer is affordable: the default is the cheapest
+    // one on sale of section 2.
+    const std::vector<std::string> expected = {
+        "4 panel Panel_UpgradeStation, visit kind 6, section 2 open 1",
+        "4 section 1 offers discountRelic/4 relic01/4 relic03/4 relic04/4",
+        "4 section 2 offers attackBoost/4 autoStrike/4 bonusDamageA/4 bonusDamageB/4",
+        "4 section 3 offers ability05/4 ability09/4 ability13/4 ability17/4",
+        "6 machine state 1, selected attackBoost, details shown 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
