@@ -211,12 +211,13 @@ void FrameRateMonitor::ReportLevelTime()
     lastMark = Now();
 }
 
-void FrameRateMonitor::CheckLowRate()
+float FrameRateMonitor::CurrentTime() { return Now(); }
+
+void FrameRateMonitor::CheckLowRate(float now)
 {
     AnalyticsBehaviour* behaviour = Switches();
     if (behaviour == nullptr)
         return;
-    const float now = Now();
     const float d = now - lastCheck;
     if (d < 1.0f)
         return;
@@ -242,10 +243,15 @@ Nuvra::Vorpex::ManagedEnumerator FrameRateMonitor::LowRateRoutine()
 
 void FrameRateMonitor::ReportAverage()
 {
+    if (AnalyticsBehaviour::get_Instance() != nullptr)
+        ReportAverage(Now());
+}
+
+void FrameRateMonitor::ReportAverage(float now)
+{
     AnalyticsBehaviour* behaviour = AnalyticsBehaviour::get_Instance();
     if (behaviour == nullptr || !behaviour->reportAverageFps)
         return;
-    const float now = Now();
     const float d = now - averageSince;
     if (!(d > 1.0f))
         return;

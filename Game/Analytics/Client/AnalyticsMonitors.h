@@ -98,8 +98,13 @@ public:
     void ReportLevelTime();
     // One low-rate check: a design event when the rate since the last check
     // is at or below the threshold.
-    void CheckLowRate();
+    void CheckLowRate() { CheckLowRate(CurrentTime()); }
+    void CheckLowRate(float now);
+    // Reads the clock only with a behaviour in the scene (the client also
+    // flushes where no engine runs).
     static void ReportAverage();
+    static void ReportAverage(float now);
+    static float CurrentTime();
     static void ResetAverage(float now)
     {
         averageFrames = 0;
