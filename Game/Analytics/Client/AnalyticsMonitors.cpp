@@ -141,6 +141,10 @@ void AnalyticsBehaviour::Start()
     }
     if (sendStartContext)
         capture.QueueContextEvents(std::string());
+    AnalyticsSdk::LogInfo(std::string("Analytics: monitors on (log capture ") + (capture.enabled ? "on" : "off") +
+                          ", at most " + std::to_string(capture.maxMessages) + " messages; frame rate " +
+                          (reportAverageFps ? "averaged" : "not averaged") + ", low at " +
+                          std::to_string(criticalFpsThreshold) + ")");
 }
 
 void AnalyticsBehaviour::OnDestroy()

@@ -208,7 +208,10 @@ void AnalyticsReporter::ReportFloorStarted()
     const std::string n = Num(DifficultyNumber(d));
     const std::string c = CharacterName(Reads().SelectedCharacter());
     Send(T(11) + c + kS2 + n + kS1 + ShortDifficultyName(d) + T(12) + Num(level));
-    Send(T(13) + n + kS1 + ShortDifficultyName(d) + T(12) + Num(level));
+    const std::string all = T(13) + n + kS1 + ShortDifficultyName(d) + T(12) + Num(level);
+    Send(all);
+    // Through the client's switchable info log: the one line a run shows.
+    AnalyticsSdk::LogInfo("Analytics: floor " + Num(level) + " started, reported as " + all);
 }
 
 void AnalyticsReporter::ReportPeriodStarted()
@@ -397,6 +400,7 @@ void AnalyticsReporter::ReportPeriodSummary()
     }
     Send(WithPeriod(T(71)), s);
     Send(T(72), inputFlag ? 1.0f : 0.0f);
+    AnalyticsSdk::LogInfo("Analytics: play period summary reported");
 }
 
 // --- Other reports --------------------------------------------------------------------

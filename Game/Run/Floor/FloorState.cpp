@@ -3,7 +3,6 @@
 // play-time count of every hundredth frame, and the exit's clean-up.
 
 #include "Game/Run/Generation/RunGenerator.h"
-#include "Game/Analytics/AnalyticsReporter.h"
 
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
@@ -107,8 +106,6 @@ RunGenerator* RunGenerator::New(int32_t requestedLevel)
     FloorServices& services = GetFloorServices();
     services.ClearScoreBonus();
     services.ReportFloorStart(level);
-    if (AnalyticsReporter* reporter = AnalyticsReporter::get_Instance())
-        reporter->ReportFloorStarted();
     if (ProgressTracker* tracker = Live(ProgressTracker::get_Instance()))
         tracker->ResetCategory(kFloorCategory);
     services.ResetUpgradeFloorCounters();
@@ -155,8 +152,6 @@ void RunGenerator::OnUpdate()
     HoursPlayed = total;
     SaveStore::SetInt(NewString(FloorNames::kHoursPlayedKey), total, false);
     GetFloorServices().ReportHoursPlayed(total);
-    if (AnalyticsReporter* reporter = AnalyticsReporter::get_Instance())
-        reporter->ReportCounterMilestone(total);
 }
 
 void RunGenerator::OnExit()
