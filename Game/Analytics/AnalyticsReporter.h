@@ -31,9 +31,9 @@
 //   ReportOnce                            ReportOnceId
 // A caller that adds a member to AnalyticsServices adds its row here.
 
+#include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Core/GameObject.h"
-#include "Platform/Vorpex/ManagedList.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,7 +44,7 @@ namespace System
 {
 class Object;
 class String;
-}
+} // namespace System
 
 namespace Game
 {
@@ -163,11 +163,13 @@ public:
     {
         GetAnalyticsServices().ReportGoalCompleted(group, id, tier, hardOnly);
     }
-    static void ReportObjectiveOffered(int32_t character, int32_t id, int32_t group, bool hardOnly, int32_t value)
+    static void ReportObjectiveOffered(int32_t character, int32_t id, int32_t group, bool hardOnly,
+                                       int32_t value)
     {
         GetAnalyticsServices().ReportObjectiveOffered(character, id, group, hardOnly, value);
     }
-    static void ReportObjectiveOutcome(int32_t character, int32_t id, int32_t group, bool hardOnly, bool completed)
+    static void ReportObjectiveOutcome(int32_t character, int32_t id, int32_t group, bool hardOnly,
+                                       bool completed)
     {
         GetAnalyticsServices().ReportObjectiveOutcome(character, id, group, hardOnly, completed);
     }
@@ -182,7 +184,10 @@ public:
     {
         GetAnalyticsServices().ReportRewardReached(character, index, reward, hard);
     }
-    static void ReportCharacterUnlocked(int32_t character) { GetAnalyticsServices().ReportCharacterUnlocked(character); }
+    static void ReportCharacterUnlocked(int32_t character)
+    {
+        GetAnalyticsServices().ReportCharacterUnlocked(character);
+    }
     static void ReportStepEvent(int32_t number) { GetAnalyticsServices().ReportStepEvent(number); }
     static void ReportOnce(System::String* id) { GetAnalyticsServices().ReportOnce(id); }
 

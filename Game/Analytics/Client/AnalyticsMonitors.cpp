@@ -16,22 +16,35 @@ namespace Game
 {
 namespace
 {
-std::string Utf8(System::String* text) { return text != nullptr ? Nuvra::Vorpex::StringToUtf8(text).c_str() : ""; }
+std::string Utf8(System::String* text)
+{
+    return text != nullptr ? Nuvra::Vorpex::StringToUtf8(text).c_str() : "";
+}
 
-float Now() { return NuvraEngine::Time::get_time(); }
+float Now()
+{
+    return NuvraEngine::Time::get_time();
+}
 
 ErrorSeverity SeverityOf(int32_t logType)
 {
     switch (logType)
     {
-    case 4: return ErrorSeverity::Critical;
-    case 0: return ErrorSeverity::Error;
-    case 2: return ErrorSeverity::Warning;
-    default: return ErrorSeverity::Info;
+    case 4:
+        return ErrorSeverity::Critical;
+    case 0:
+        return ErrorSeverity::Error;
+    case 2:
+        return ErrorSeverity::Warning;
+    default:
+        return ErrorSeverity::Info;
     }
 }
 
-AnalyticsLogCapture& Capture() { return AnalyticsSdk::get_Api()->logCapture; }
+AnalyticsLogCapture& Capture()
+{
+    return AnalyticsSdk::get_Api()->logCapture;
+}
 } // namespace
 
 // --- Log capture --------------------------------------------------------------
@@ -49,7 +62,8 @@ std::string AnalyticsLogCapture::Clean(const std::string& text)
     return cleaned;
 }
 
-void AnalyticsLogCapture::OnLogMessage(const std::string& message, const std::string& stackTrace, int32_t logType)
+void AnalyticsLogCapture::OnLogMessage(const std::string& message, const std::string& stackTrace,
+                                       int32_t logType)
 {
     if (recordAll)
         recordedMessages.push_back(message);
@@ -72,8 +86,8 @@ void AnalyticsLogCapture::OnLogMessage(const std::string& message, const std::st
 std::vector<AnalyticsTablePtr> AnalyticsLogCapture::BuildContextEvents(const std::string& detail)
 {
     AnalyticsErrorEvents& errors = AnalyticsSdk::get_Api()->errorEvents;
-    return {errors.BuildParameters(ErrorSeverity::Info, std::string(kContextPrefix) + AnalyticsSettings::clientVersion,
-                                   detail),
+    return {errors.BuildParameters(ErrorSeverity::Info,
+                                   std::string(kContextPrefix) + AnalyticsSettings::clientVersion, detail),
             errors.BuildParameters(ErrorSeverity::Info, kContextText, detail)};
 }
 
@@ -112,8 +126,8 @@ void AnalyticsBehaviour::Awake()
         return;
     if (get_Instance() != nullptr && Instance != this)
     {
-        NuvraEngine::Debug::LogWarning(
-            Nuvra::Vorpex::NewString("Analytics: a second AnalyticsBehaviour in the scene; its object is removed."));
+        NuvraEngine::Debug::LogWarning(Nuvra::Vorpex::NewString(
+            "Analytics: a second AnalyticsBehaviour in the scene; its object is removed."));
         NuvraEngine::Object::Destroy(get_gameObject());
         return;
     }
@@ -133,16 +147,17 @@ void AnalyticsBehaviour::Start()
     capture.maxMessages = maxErrorsPerSession;
     if (capture.enabled)
     {
-        logCallback = Nuvra::Vorpex::NewDelegate(
-            NuvraEngine::Application::LogCallback::VorpexClass(), this,
-            AnalyticsBehaviour::VorpexClass()->FindMethod("HandleLog", 3, Nuvra::Vorpex::kFindMethodInstanceOnly));
+        logCallback = Nuvra::Vorpex::NewDelegate(NuvraEngine::Application::LogCallback::VorpexClass(), this,
+                                                 AnalyticsBehaviour::VorpexClass()->FindMethod(
+                                                     "HandleLog", 3, Nuvra::Vorpex::kFindMethodInstanceOnly));
         NuvraEngine::Application::add_logMessageReceived(
             static_cast<NuvraEngine::Application::LogCallback*>(logCallback));
     }
     if (sendStartContext)
         capture.QueueContextEvents(std::string());
-    AnalyticsSdk::LogInfo(std::string("Analytics: monitors on (log capture ") + (capture.enabled ? "on" : "off") +
-                          ", at most " + std::to_string(capture.maxMessages) + " messages; frame rate " +
+    AnalyticsSdk::LogInfo(std::string("Analytics: monitors on (log capture ") +
+                          (capture.enabled ? "on" : "off") + ", at most " +
+                          std::to_string(capture.maxMessages) + " messages; frame rate " +
                           (reportAverageFps ? "averaged" : "not averaged") + ", low at " +
                           std::to_string(criticalFpsThreshold) + ")");
 }
@@ -161,7 +176,8 @@ void AnalyticsBehaviour::OnDestroy()
     }
 }
 
-void AnalyticsBehaviour::HandleLog(System::String* message, System::String* stackTrace, NuvraEngine::LogType type)
+void AnalyticsBehaviour::HandleLog(System::String* message, System::String* stackTrace,
+                                   NuvraEngine::LogType type)
 {
     Capture().OnLogMessage(Utf8(message), Utf8(stackTrace), static_cast<int32_t>(type));
 }
@@ -176,8 +192,8 @@ AnalyticsBehaviour* FrameRateMonitor::Switches()
     if (behaviour == nullptr && !warned)
     {
         warned = true;
-        NuvraEngine::Debug::LogWarning(
-            Nuvra::Vorpex::NewString("Analytics: the frame-rate monitor has no AnalyticsBehaviour; it reports nothing."));
+        NuvraEngine::Debug::LogWarning(Nuvra::Vorpex::NewString(
+            "Analytics: the frame-rate monitor has no AnalyticsBehaviour; it reports nothing."));
     }
     return behaviour;
 }
@@ -215,7 +231,10 @@ void FrameRateMonitor::ReportLevelTime()
     lastMark = Now();
 }
 
-float FrameRateMonitor::CurrentTime() { return Now(); }
+float FrameRateMonitor::CurrentTime()
+{
+    return Now();
+}
 
 void FrameRateMonitor::CheckLowRate(float now)
 {
@@ -230,7 +249,8 @@ void FrameRateMonitor::CheckLowRate(float now)
     frames = 0;
     const float rate = static_cast<float>(n) / d;
     if (rate <= static_cast<float>(behaviour->criticalFpsThreshold))
-        AnalyticsSdk::get_Api()->designEvents.NewEvent(kLowRateId, static_cast<float>(static_cast<int32_t>(rate)));
+        AnalyticsSdk::get_Api()->designEvents.NewEvent(kLowRateId,
+                                                       static_cast<float>(static_cast<int32_t>(rate)));
 }
 
 Nuvra::Vorpex::ManagedEnumerator FrameRateMonitor::LowRateRoutine()
@@ -238,7 +258,8 @@ Nuvra::Vorpex::ManagedEnumerator FrameRateMonitor::LowRateRoutine()
     for (;;)
     {
         AnalyticsBehaviour* behaviour = Switches();
-        if (!NuvraEngine::Application::get_isPlaying() || behaviour == nullptr || !behaviour->reportCriticalFps)
+        if (!NuvraEngine::Application::get_isPlaying() || behaviour == nullptr ||
+            !behaviour->reportCriticalFps)
             co_return;
         CheckLowRate();
         co_yield NuvraEngine::WaitForSeconds::New(static_cast<float>(behaviour->criticalFpsInterval));
@@ -264,18 +285,18 @@ void FrameRateMonitor::ReportAverage(float now)
     averageFrames = 0;
     const float rate = static_cast<float>(n) / d;
     if (rate > 0.0f)
-        AnalyticsSdk::get_Api()->designEvents.NewEvent(kAverageId, static_cast<float>(static_cast<int32_t>(rate)));
+        AnalyticsSdk::get_Api()->designEvents.NewEvent(kAverageId,
+                                                       static_cast<float>(static_cast<int32_t>(rate)));
 }
 
 // --- Object tracker -----------------------------------------------------------------
 
 namespace
 {
-constexpr const char* kKindNames[ObjectTracker::kKindCount] = {"Every interval", "Enabled",     "Disabled",
-                                                               "Became visible", "Became hidden", "Collision",
-                                                               "Trigger"};
+constexpr const char* kKindNames[ObjectTracker::kKindCount] = {
+    "Every interval", "Enabled", "Disabled", "Became visible", "Became hidden", "Collision", "Trigger"};
 constexpr const char* kKindPrefixes[ObjectTracker::kKindCount] = {
-    "tracker:interval:", "tracker:enabled:", "tracker:disabled:", "tracker:visible:",
+    "tracker:interval:", "tracker:enabled:",   "tracker:disabled:", "tracker:visible:",
     "tracker:hidden:",   "tracker:collision:", "tracker:trigger:"};
 } // namespace
 
@@ -306,7 +327,8 @@ void ObjectTracker::Track(int32_t kind)
         tracked = tracked || (*trackedKinds)[i] == kind;
     if (!tracked)
         return;
-    AnalyticsSdk::get_Api()->designEvents.NewEvent(std::string(KindPrefix(kind)) + Utf8(get_gameObject()->get_name()));
+    AnalyticsSdk::get_Api()->designEvents.NewEvent(std::string(KindPrefix(kind)) +
+                                                   Utf8(get_gameObject()->get_name()));
 }
 
 void ObjectTracker::Update()
@@ -322,53 +344,71 @@ void ObjectTracker::Update()
     Track(0);
 }
 
-void ObjectTracker::OnEnable() { Track(1); }
-void ObjectTracker::OnDisable() { Track(2); }
-void ObjectTracker::OnBecameVisible() { Track(3); }
-void ObjectTracker::OnBecameInvisible() { Track(4); }
-void ObjectTracker::OnCollisionEnter(NuvraEngine::Collision*) { Track(5); }
-void ObjectTracker::OnTriggerEnter(NuvraEngine::Collider*) { Track(6); }
+void ObjectTracker::OnEnable()
+{
+    Track(1);
+}
+void ObjectTracker::OnDisable()
+{
+    Track(2);
+}
+void ObjectTracker::OnBecameVisible()
+{
+    Track(3);
+}
+void ObjectTracker::OnBecameInvisible()
+{
+    Track(4);
+}
+void ObjectTracker::OnCollisionEnter(NuvraEngine::Collision*)
+{
+    Track(5);
+}
+void ObjectTracker::OnTriggerEnter(NuvraEngine::Collider*)
+{
+    Track(6);
+}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::AnalyticsBehaviour, "Game", "AnalyticsBehaviour", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
-    VORPEX_FIELD(keepAcrossScenes, kFieldPublic)
-    VORPEX_FIELD(sendStartContext, kFieldPublic)
-    VORPEX_FIELD(reportLoadTime, kFieldPublic)
-    VORPEX_FIELD(captureErrors, kFieldPublic)
-    VORPEX_FIELD(maxErrorsPerSession, kFieldPublic)
-    VORPEX_FIELD(includeStackTrace, kFieldPublic)
-    VORPEX_FIELD(sendContextWithErrors, kFieldPublic)
-    VORPEX_FIELD(reportAverageFps, kFieldPublic)
-    VORPEX_FIELD(reportCriticalFps, kFieldPublic)
-    VORPEX_FIELD(criticalFpsThreshold, kFieldPublic)
-    VORPEX_FIELD(criticalFpsInterval, kFieldPublic)
-    VORPEX_FIELD(showFeedbackButton, kFieldPublic)
-    VORPEX_FIELD(allowScreenshot, kFieldPublic)
-    VORPEX_FIELD(logCallback, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_METHOD(Awake)
-    VORPEX_METHOD(Start)
-    VORPEX_METHOD(OnDestroy)
-    VORPEX_METHOD(HandleLog)
+VORPEX_FIELD(keepAcrossScenes, kFieldPublic)
+VORPEX_FIELD(sendStartContext, kFieldPublic)
+VORPEX_FIELD(reportLoadTime, kFieldPublic)
+VORPEX_FIELD(captureErrors, kFieldPublic)
+VORPEX_FIELD(maxErrorsPerSession, kFieldPublic)
+VORPEX_FIELD(includeStackTrace, kFieldPublic)
+VORPEX_FIELD(sendContextWithErrors, kFieldPublic)
+VORPEX_FIELD(reportAverageFps, kFieldPublic)
+VORPEX_FIELD(reportCriticalFps, kFieldPublic)
+VORPEX_FIELD(criticalFpsThreshold, kFieldPublic)
+VORPEX_FIELD(criticalFpsInterval, kFieldPublic)
+VORPEX_FIELD(showFeedbackButton, kFieldPublic)
+VORPEX_FIELD(allowScreenshot, kFieldPublic)
+VORPEX_FIELD(logCallback, kFieldPrivate | kFieldNotSerialized)
+VORPEX_METHOD(Awake)
+VORPEX_METHOD(Start)
+VORPEX_METHOD(OnDestroy)
+VORPEX_METHOD(HandleLog)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::FrameRateMonitor, "Game", "FrameRateMonitor", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
-    VORPEX_METHOD(Start)
-    VORPEX_METHOD(Update)
-    VORPEX_METHOD(OnLevelWasLoaded)
+VORPEX_METHOD(Start)
+VORPEX_METHOD(Update)
+VORPEX_METHOD(OnLevelWasLoaded)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::ObjectTracker, "Game", "ObjectTracker", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
-    VORPEX_FIELD(trackedKinds, kFieldPublic)
-    VORPEX_FIELD(showIcon, kFieldPublic)
-    VORPEX_FIELD(interval, kFieldPublic)
-    VORPEX_METHOD(Update)
-    VORPEX_METHOD(OnEnable)
-    VORPEX_METHOD(OnDisable)
-    VORPEX_METHOD(OnBecameVisible)
-    VORPEX_METHOD(OnBecameInvisible)
-    VORPEX_METHOD(OnCollisionEnter)
-    VORPEX_METHOD(OnTriggerEnter)
+VORPEX_FIELD(trackedKinds, kFieldPublic)
+VORPEX_FIELD(showIcon, kFieldPublic)
+VORPEX_FIELD(interval, kFieldPublic)
+VORPEX_METHOD(Update)
+VORPEX_METHOD(OnEnable)
+VORPEX_METHOD(OnDisable)
+VORPEX_METHOD(OnBecameVisible)
+VORPEX_METHOD(OnBecameInvisible)
+VORPEX_METHOD(OnCollisionEnter)
+VORPEX_METHOD(OnTriggerEnter)
 VORPEX_END_CLASS()

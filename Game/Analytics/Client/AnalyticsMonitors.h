@@ -23,7 +23,7 @@ namespace NuvraEngine
 {
 class Collider;
 class Collision;
-}
+} // namespace NuvraEngine
 
 namespace Game
 {

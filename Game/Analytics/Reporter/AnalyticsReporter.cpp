@@ -6,8 +6,8 @@
 #include "Game/Progression/Ranks/RankKeys.h"
 
 #include "Platform/Vorpex/ManagedString.h"
-#include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Obj.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,19 +20,30 @@ namespace
 using namespace ReporterTexts;
 using StringList = System::Collections::Generic::List<System::String*>;
 
-std::string T(int number) { return kText[number]; }
-std::string Num(int32_t value) { return std::to_string(value); }
+std::string T(int number)
+{
+    return kText[number];
+}
+std::string Num(int32_t value)
+{
+    return std::to_string(value);
+}
 
-template <size_t N>
-std::string MemberName(const char* const (&names)[N], int32_t value)
+template <size_t N> std::string MemberName(const char* const (&names)[N], int32_t value)
 {
     if (value >= 0 && static_cast<size_t>(value) < N)
         return names[value];
     return Num(value);
 }
 
-std::string DifficultyName(int32_t difficulty) { return MemberName(RankKeys::kDifficultyNames, difficulty); }
-std::string CharacterName(int32_t character) { return MemberName(Names::kCharacterKindNames, character); }
+std::string DifficultyName(int32_t difficulty)
+{
+    return MemberName(RankKeys::kDifficultyNames, difficulty);
+}
+std::string CharacterName(int32_t character)
+{
+    return MemberName(Names::kCharacterKindNames, character);
+}
 
 std::string CardKindCodeName(int32_t code)
 {
@@ -48,12 +59,21 @@ std::string Padded(int32_t value, int width)
     std::snprintf(text, sizeof(text), "%0*d", width, value);
     return text;
 }
-std::string NF(int32_t value) { return Padded(value, kNfWidth); }
-std::string NF2(int32_t value) { return Padded(value, kNf2Width); }
+std::string NF(int32_t value)
+{
+    return Padded(value, kNfWidth);
+}
+std::string NF2(int32_t value)
+{
+    return Padded(value, kNf2Width);
+}
 
 // The room name without its first seven characters; a shorter name is
 // written whole rather than cut to nothing.
-std::string RoomNameTail(const std::string& name) { return name.size() > 7 ? name.substr(7) : name; }
+std::string RoomNameTail(const std::string& name)
+{
+    return name.size() > 7 ? name.substr(7) : name;
+}
 
 float Ratio01(int32_t taken, int32_t made)
 {
@@ -85,7 +105,10 @@ void AnalyticsReporter::Awake()
     NuvraEngine::Object::DontDestroyOnLoad(get_gameObject());
 }
 
-void AnalyticsReporter::Start() { LoadReportedIds(); }
+void AnalyticsReporter::Start()
+{
+    LoadReportedIds();
+}
 
 ReporterReads& AnalyticsReporter::Reads()
 {
@@ -110,9 +133,15 @@ int32_t AnalyticsReporter::DifficultyNumber(int32_t difficulty)
     return difficulty >= 0 && difficulty <= 2 ? difficulty + 1 : 0;
 }
 
-int32_t AnalyticsReporter::RoomTierNumber(int32_t tier) { return tier >= 0 && tier <= 2 ? tier + 1 : 0; }
+int32_t AnalyticsReporter::RoomTierNumber(int32_t tier)
+{
+    return tier >= 0 && tier <= 2 ? tier + 1 : 0;
+}
 
-std::string AnalyticsReporter::WithAbandonMark(const std::string& x) { return T(5) + x; }
+std::string AnalyticsReporter::WithAbandonMark(const std::string& x)
+{
+    return T(5) + x;
+}
 
 std::string AnalyticsReporter::BuildEventName(const std::string& x)
 {
@@ -130,7 +159,10 @@ std::string AnalyticsReporter::ShortDifficultyName(int32_t difficulty)
 
 // --- Gate -------------------------------------------------------------------------
 
-bool AnalyticsReporter::IsReportingOff() { return (suppressed || paused) && !Reads().KeepReporting(); }
+bool AnalyticsReporter::IsReportingOff()
+{
+    return (suppressed || paused) && !Reads().KeepReporting();
+}
 
 void AnalyticsReporter::SuppressReportingNow()
 {
@@ -250,10 +282,12 @@ void AnalyticsReporter::SendRoomReports(const ReporterReads::RoomRead& room, boo
     Send(mark(WithLevel(T(18) + tier)), static_cast<float>(St(26) - roomStartStat26));
     Send(mark(WithLevel(T(19) + tier)), static_cast<float>(St(27) - roomStartStat27));
     Send(mark(WithLevel(T(20) + tier)), static_cast<float>(St(28) - roomStartStat28));
-    const std::string byName = abandoned ? T(21) + RoomNameTail(room.name)
-                                         : T(21) + Num(RoomTierNumber(room.tier)) + kS1 + RoomNameTail(room.name);
+    const std::string byName = abandoned
+                                   ? T(21) + RoomNameTail(room.name)
+                                   : T(21) + Num(RoomTierNumber(room.tier)) + kS1 + RoomNameTail(room.name);
     Send(mark(WithLevel(byName)), static_cast<float>(St(28) - roomStartStat28));
-    Send(mark(WithDifficulty(T(22) + Num(Reads().CurrentLevel()))), static_cast<float>(St(29) - roomStartStat29));
+    Send(mark(WithDifficulty(T(22) + Num(Reads().CurrentLevel()))),
+         static_cast<float>(St(29) - roomStartStat29));
 }
 
 void AnalyticsReporter::ReportRoomCleared()
@@ -293,7 +327,8 @@ void AnalyticsReporter::SendSummary(bool abandoned, bool cardsHeldOrUsed, bool c
     Send(abandoned ? WithAbandonMark(WithLevel(T(61))) : WithLevel(T(23)), f(total));
     for (int i = 1; i <= 10; ++i)
     {
-        const std::string id = abandoned && i == 1 ? WithAbandonMark(WithDifficulty(T(24))) : mark(WithLevel(T(23 + i)));
+        const std::string id =
+            abandoned && i == 1 ? WithAbandonMark(WithDifficulty(T(24))) : mark(WithLevel(T(23 + i)));
         Send(id, f(s[i]));
     }
     if (s[10] > 0)
@@ -353,12 +388,20 @@ void AnalyticsReporter::ReportCardKinds(bool abandoned)
     {
     case 1:
     case 10:
-    case 100: k = 1; break;
+    case 100:
+        k = 1;
+        break;
     case 11:
     case 101:
-    case 110: k = 2; break;
-    case 111: k = 3; break;
-    default: k = 0; break;
+    case 110:
+        k = 2;
+        break;
+    case 111:
+        k = 3;
+        break;
+    default:
+        k = 0;
+        break;
     }
     std::string x = WithLevel(T(64) + Num(k) + kS1 + CardKindCodeName(cardKindCode));
     if (abandoned)
@@ -489,23 +532,27 @@ void AnalyticsReporter::ReportCharacterRecord(int32_t character, int32_t first, 
         Send(T(88), count < Reads().CountLimit() ? 1.0f : 0.0f);
 }
 
-void AnalyticsReporter::ReportCharacterRecordShort(int32_t character, int32_t first, int32_t second, bool marked)
+void AnalyticsReporter::ReportCharacterRecordShort(int32_t character, int32_t first, int32_t second,
+                                                   bool marked)
 {
     if (IsReportingOff())
         return;
-    Send(T(84) + CharacterName(character) + T(89) + (marked ? T(10) : std::string()) + NF(second) + kS1 + Num(first));
+    Send(T(84) + CharacterName(character) + T(89) + (marked ? T(10) : std::string()) + NF(second) + kS1 +
+         Num(first));
 }
 
-void AnalyticsReporter::ReportCharacterRecordFlag(int32_t character, int32_t first, int32_t second, bool marked,
-                                                  bool value)
+void AnalyticsReporter::ReportCharacterRecordFlag(int32_t character, int32_t first, int32_t second,
+                                                  bool marked, bool value)
 {
     if (IsReportingOff())
         return;
-    Send(T(84) + CharacterName(character) + T(90) + (marked ? T(10) : std::string()) + NF(second) + kS1 + Num(first),
+    Send(T(84) + CharacterName(character) + T(90) + (marked ? T(10) : std::string()) + NF(second) + kS1 +
+             Num(first),
          value ? 1.0f : 0.0f);
 }
 
-void AnalyticsReporter::ReportCharacterRank(int32_t character, int32_t index, const std::string& entry, bool hard)
+void AnalyticsReporter::ReportCharacterRank(int32_t character, int32_t index, const std::string& entry,
+                                            bool hard)
 {
     (void)entry;
     if (IsReportingOff())

@@ -24,7 +24,10 @@ namespace
 using Nuvra::Vorpex::NewString;
 using NuvraEngine::Obj;
 
-std::string Utf8(System::String* text) { return text != nullptr ? Nuvra::Vorpex::StringToUtf8(text).c_str() : ""; }
+std::string Utf8(System::String* text)
+{
+    return text != nullptr ? Nuvra::Vorpex::StringToUtf8(text).c_str() : "";
+}
 
 GameFlowController* Flow()
 {
@@ -51,21 +54,45 @@ CounterRecord* GoalCounter()
 }
 } // namespace
 
-int32_t ReporterReads::Difficulty() { return Flow() != nullptr ? Flow()->get_Difficulty() : 0; }
-int32_t ReporterReads::CurrentLevel() { return GameFlowController::get_CurrentLevel(); }
-int32_t ReporterReads::GameMode() { return Flow() != nullptr ? Flow()->get_GameMode() : 0; }
-int32_t ReporterReads::SelectedCharacter() { return Registry() != nullptr ? Registry()->get_SelectedCharacter() : 0; }
+int32_t ReporterReads::Difficulty()
+{
+    return Flow() != nullptr ? Flow()->get_Difficulty() : 0;
+}
+int32_t ReporterReads::CurrentLevel()
+{
+    return GameFlowController::get_CurrentLevel();
+}
+int32_t ReporterReads::GameMode()
+{
+    return Flow() != nullptr ? Flow()->get_GameMode() : 0;
+}
+int32_t ReporterReads::SelectedCharacter()
+{
+    return Registry() != nullptr ? Registry()->get_SelectedCharacter() : 0;
+}
 
 int32_t ReporterReads::Stat(const char* id, int32_t category, int32_t character)
 {
     return ProgressTracker::GetStatValue(NewString(id), category, character);
 }
 
-bool ReporterReads::KeepReporting() { return Console() != nullptr && Console()->KeepAnalytics; }
-bool ReporterReads::SaveSwitch() { return Console() != nullptr && Console()->SaveProgress; }
+bool ReporterReads::KeepReporting()
+{
+    return Console() != nullptr && Console()->KeepAnalytics;
+}
+bool ReporterReads::SaveSwitch()
+{
+    return Console() != nullptr && Console()->SaveProgress;
+}
 // The console has no switch that filters the first room's reports.
-bool ReporterReads::RoomFilter() { return false; }
-bool ReporterReads::VariantFlag() { return DebugOverlay::IsVisible(); }
+bool ReporterReads::RoomFilter()
+{
+    return false;
+}
+bool ReporterReads::VariantFlag()
+{
+    return DebugOverlay::IsVisible();
+}
 
 bool ReporterReads::CurrentRoom(RoomRead& room)
 {
@@ -91,27 +118,60 @@ bool ReporterReads::CurrentUpgrade(std::string& name, int32_t& level)
     return false;
 }
 
-int32_t ReporterReads::CounterRecordCount() { return GoalCounter() != nullptr ? GoalCounter()->count : 0; }
-int32_t ReporterReads::AchievementCounter() { return CounterRecordCount(); }
-int32_t ReporterReads::CharacterCount(int32_t character) { return AchievementManager::GetGoalCompletionCount(character); }
-int32_t ReporterReads::CountLimit() { return 0; }
+int32_t ReporterReads::CounterRecordCount()
+{
+    return GoalCounter() != nullptr ? GoalCounter()->count : 0;
+}
+int32_t ReporterReads::AchievementCounter()
+{
+    return CounterRecordCount();
+}
+int32_t ReporterReads::CharacterCount(int32_t character)
+{
+    return AchievementManager::GetGoalCompletionCount(character);
+}
+int32_t ReporterReads::CountLimit()
+{
+    return 0;
+}
 int32_t ReporterReads::TrackLevel(int32_t character)
 {
     (void)character;
     return 0;
 }
-int32_t ReporterReads::Resource(int32_t kind) { return LevelDatabase::GetResourceAmount(kind); }
-bool ReporterReads::CardsHeldOrUsed() { return false; }
-int32_t ReporterReads::CardsUsed() { return 0; }
-float ReporterReads::TrackerTotal() { return 0.0f; }
-int32_t ReporterReads::DaysSinceStart() { return 0; }
+int32_t ReporterReads::Resource(int32_t kind)
+{
+    return LevelDatabase::GetResourceAmount(kind);
+}
+bool ReporterReads::CardsHeldOrUsed()
+{
+    return false;
+}
+int32_t ReporterReads::CardsUsed()
+{
+    return 0;
+}
+float ReporterReads::TrackerTotal()
+{
+    return 0.0f;
+}
+int32_t ReporterReads::DaysSinceStart()
+{
+    return 0;
+}
 
 int32_t ReporterReads::LoadInt(const std::string& key, int32_t fallback)
 {
     return SaveStore::GetInt(NewString(key.c_str()), fallback, false);
 }
-std::string ReporterReads::LoadString(const std::string& key) { return Utf8(SaveStore::GetString(NewString(key.c_str()), false)); }
-void ReporterReads::SaveInt(const std::string& key, int32_t value) { SaveStore::SetInt(NewString(key.c_str()), value, false); }
+std::string ReporterReads::LoadString(const std::string& key)
+{
+    return Utf8(SaveStore::GetString(NewString(key.c_str()), false));
+}
+void ReporterReads::SaveInt(const std::string& key, int32_t value)
+{
+    SaveStore::SetInt(NewString(key.c_str()), value, false);
+}
 void ReporterReads::SaveString(const std::string& key, const std::string& value)
 {
     SaveStore::SetString(NewString(key.c_str()), NewString(value.c_str()), false);
@@ -149,7 +209,8 @@ public:
         if (AnalyticsReporter* r = AnalyticsReporter::get_Instance())
             r->ReportCharacterRecord(character, id, group, hardOnly);
     }
-    void ReportObjectiveOutcome(int32_t character, int32_t id, int32_t group, bool hardOnly, bool completed) override
+    void ReportObjectiveOutcome(int32_t character, int32_t id, int32_t group, bool hardOnly,
+                                bool completed) override
     {
         if (AnalyticsReporter* r = AnalyticsReporter::get_Instance())
             r->ReportCharacterRecordFlag(character, id, group, hardOnly, completed);
@@ -204,11 +265,14 @@ public:
 ReporterServices s_ReporterServices;
 } // namespace
 
-void AnalyticsReporter::InstallServices() { SetAnalyticsServices(&s_ReporterServices); }
+void AnalyticsReporter::InstallServices()
+{
+    SetAnalyticsServices(&s_ReporterServices);
+}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::AnalyticsReporter, "Game", "AnalyticsReporter", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
-    VORPEX_METHOD(Awake)
-    VORPEX_METHOD(Start)
+VORPEX_METHOD(Awake)
+VORPEX_METHOD(Start)
 VORPEX_END_CLASS()

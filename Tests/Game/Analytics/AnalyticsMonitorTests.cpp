@@ -2,11 +2,11 @@
 // filter, limit and cleaning, the low-rate and average frame-rate events,
 // a second behaviour removed, and a frame-rate monitor in a scene without
 // the behaviour.
-#include "Tests/Game/Core/CoreArena.h"
 #include "Game/Analytics/Client/AnalyticsMonitors.h"
 #include "Game/Analytics/Client/AnalyticsParameterKeys.h"
 #include "Game/Analytics/Client/AnalyticsQueue.h"
 #include "Game/Analytics/Client/AnalyticsSdk.h"
+#include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Support/Game/AnalyticsTestPlatform.h"
 
 #include "Platform/Vorpex/ManagedString.h"
@@ -24,7 +24,10 @@ namespace
 {
 using Keys = AnalyticsParameterKeys;
 
-System::String* S(const char* text) { return Nuvra::Vorpex::NewString(text); }
+System::String* S(const char* text)
+{
+    return Nuvra::Vorpex::NewString(text);
+}
 
 // The queued events of one category since the last call, as "id=value" or
 // "severity message", taken off the queue.
@@ -42,12 +45,14 @@ std::string Queued(AnalyticsCategory category)
                 kept.push_back(item);
                 continue;
             }
-            auto text = [&](int key) {
+            auto text = [&](int key)
+            {
                 const AnalyticsValue* value = item.Parameters->Find(Keys::Get(key));
                 return value != nullptr ? value->ToText() : std::string("-");
             };
-            line += category == AnalyticsCategory::Design ? " " + text(Keys::kEventId) + "=" + text(Keys::kValue)
-                                                           : " [" + text(Keys::kSeverity) + " " + text(Keys::kMessage) + "]";
+            line += category == AnalyticsCategory::Design
+                        ? " " + text(Keys::kEventId) + "=" + text(Keys::kValue)
+                        : " [" + text(Keys::kSeverity) + " " + text(Keys::kMessage) + "]";
         }
         *list = kept;
     }
@@ -121,7 +126,8 @@ TEST_F(AnalyticsMonitorTests, CaptureFrameRateAndTheOneBehaviourFollowTheirSwitc
     const std::vector<std::string> expected = {
         "0 no behaviour:",
         "0 instance 1",
-        "0 second: instance still 1, [Warning Analytics: a second AnalyticsBehaviour in the scene; its object is "
+        "0 second: instance still 1, [Warning Analytics: a second AnalyticsBehaviour in the scene; its "
+        "object is "
         "removed.]",
         "0 captured: [Warning line break 'quoted' back\\slash\ttab]",
         "0 errors 2 to 11: 8 reported, last [Error error 9]",

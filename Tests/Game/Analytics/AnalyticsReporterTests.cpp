@@ -3,14 +3,14 @@
 // summaries, report-once across a restart, the period summary's once-only
 // rule, the older callers' seam, and a floor's reports through the client to
 // a collector on 127.0.0.1.
-#include "Tests/Game/Progression/ProgressArena.h"
 #include "Game/Analytics/AnalyticsReporter.h"
-#include "Game/Analytics/Client/AnalyticsParameterKeys.h"
 #include "Game/Analytics/Client/AnalyticsJson.h"
+#include "Game/Analytics/Client/AnalyticsParameterKeys.h"
 #include "Game/Analytics/Client/AnalyticsQueue.h"
 #include "Game/Analytics/Client/AnalyticsSdk.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Progression/SaveStore.h"
+#include "Tests/Game/Progression/ProgressArena.h"
 #include "Tests/Support/Game/AnalyticsTestPlatform.h"
 #include "Tests/Support/Game/FakeServices.h"
 #include "Tests/Support/Game/GoldenList.h"
@@ -63,18 +63,9 @@ struct TableReads : ReporterReads
 
     void SetStat(int number, int32_t value, int32_t category = 3)
     {
-        static const char* const ids[] = {"",
-                                          "kills",
-                                          "hitsTaken",
-                                          "floorMoney",
-                                          "floorHearts",
-                                          "floorChests",
-                                          "floorKeys",
-                                          "floorUpgrades",
-                                          "floorDrops",
-                                          "floorDashes",
-                                          "floorShots",
-                                          "floorPerfect"};
+        static const char* const ids[] = {
+            "",          "kills",         "hitsTaken",  "floorMoney",  "floorHearts", "floorChests",
+            "floorKeys", "floorUpgrades", "floorDrops", "floorDashes", "floorShots",  "floorPerfect"};
         stats[std::string(ids[number]) + "/" + std::to_string(category)] = value;
     }
     void SetStatId(const char* id, int32_t value, int32_t category = 3)
@@ -152,9 +143,10 @@ void GateAndTables(GameArena&)
     reporter->set_InputFlag(true);
     reporter->SetReportingPaused(true);
     reporter->SetReportingPaused(true);
-    Trace("closed: offers %d cards %d ids %d death %d input %d paused %d period %d", reporter->type1OffersMade,
-          reporter->cardKindCode, reporter->reportedIds->GetCount(), reporter->deathMarked ? 1 : 0,
-          reporter->inputFlag ? 1 : 0, reporter->paused ? 1 : 0, reporter->periodOpen ? 1 : 0);
+    Trace("closed: offers %d cards %d ids %d death %d input %d paused %d period %d",
+          reporter->type1OffersMade, reporter->cardKindCode, reporter->reportedIds->GetCount(),
+          reporter->deathMarked ? 1 : 0, reporter->inputFlag ? 1 : 0, reporter->paused ? 1 : 0,
+          reporter->periodOpen ? 1 : 0);
     TraceSent("closed sends");
     // The keep-reporting switch reports everything although suppressed.
     console->KeepAnalytics = true;
@@ -368,13 +360,16 @@ void CollectedFloor(GameArena&)
     reporter->ReportRunAbandoned();
 
     size_t expected = 0;
-    if (!platform.StepUntil([&] {
-            expected = 0;
-            for (const AnalyticsCollector::Batch& batch : collector.Batches())
-                if (batch.route == "design")
-                    expected += 1;
-            return expected > 0 && AnalyticsQueue::GetState().sendList.empty() && !AnalyticsQueue::GetState().sending;
-        }))
+    if (!platform.StepUntil(
+            [&]
+            {
+                expected = 0;
+                for (const AnalyticsCollector::Batch& batch : collector.Batches())
+                    if (batch.route == "design")
+                        expected += 1;
+                return expected > 0 && AnalyticsQueue::GetState().sendList.empty() &&
+                       !AnalyticsQueue::GetState().sending;
+            }))
         Trace("design batch not delivered");
     for (const AnalyticsCollector::Batch& batch : collector.Batches())
     {
@@ -404,7 +399,8 @@ TEST_F(AnalyticsReporterTests, TheClosedGateSendsAndCountsNothingAndTheTablesMap
         "0 kept: key:k",
         "0 numbers 11 22 33 00 00 ",
         "0 milestones: milestone:049 milestone:fifty milestone:hundreds:0100 milestone:hundreds:0200",
-        "0 card kinds: diff2_Normal:floor1:summary:cardKinds0_None=1 diff2_Normal:floor1:summary:cardKinds0_2=1 "
+        "0 card kinds: diff2_Normal:floor1:summary:cardKinds0_None=1 "
+        "diff2_Normal:floor1:summary:cardKinds0_2=1 "
         "diff2_Normal:floor1:summary:cardKinds2_DoubleTriple=1 diff2_Normal:floor1:summary:cardKinds3_All=1",
         "0 nothing:",
         "0 discovery: discovery:A_well discoveryLifetime:A_well=0 discoveryCounter:A_well=4 "
@@ -433,9 +429,10 @@ TEST_F(AnalyticsReporterTests, FloorAndAbandonedSummariesFollowTheirConditions)
                               "diff2_Normal:summary:offersTaken:floor1=0.5");
     // The abandoned summary: F1 with its own text, F2 without the level,
     // the ratio capped at 1, F39 exactly the floor summary's id.
-    EXPECT_EQ(run.m_Trace[2], "0 abandoned, 6 of 4 taken: abandoned:diff2_Normal:floor1:summary:total=8 "
-                              "abandoned:diff2_Normal:summary:kills=1 abandoned:diff2_Normal:floor1:summary:offersTaken=1 "
-                              "diff2_Normal:summary:time:floor1=77");
+    EXPECT_EQ(run.m_Trace[2],
+              "0 abandoned, 6 of 4 taken: abandoned:diff2_Normal:floor1:summary:total=8 "
+              "abandoned:diff2_Normal:summary:kills=1 abandoned:diff2_Normal:floor1:summary:offersTaken=1 "
+              "diff2_Normal:summary:time:floor1=77");
     EXPECT_NE(floor.find(" diff2_Normal:summary:time:floor1=77"), std::string::npos) << floor;
     EXPECT_EQ(run.m_Trace[3], "0 game mode 1:");
 }
@@ -445,12 +442,14 @@ TEST_F(AnalyticsReporterTests, PeriodSummariesSendOnceAndReportOnceIdsSurviveARe
     const ArenaRun run = Run(&PeriodsAndOnce);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "0 summary: diff2_Normal:period:choices=0 diff2_Normal:period:death:Volley=1 diff2_Normal:period:death=1 "
+        "0 summary: diff2_Normal:period:choices=0 diff2_Normal:period:death:Volley=1 "
+        "diff2_Normal:period:death=1 "
         "diff2_Normal:period:deathTrack:Volley_3=1 diff2_Normal:period:deathAt:Volley_3 "
         "diff2_Normal:period:deathSetback=0 diff2_Normal:period:setback=0 inputUsed=1",
         "0 second summary:",
         "0 abandoned: abandoned:diff2_Normal:floor1:roomKills:tier2_Standard=0 "
-        "abandoned:diff2_Normal:floor1:roomHits:tier2_Standard=0 abandoned:diff2_Normal:floor1:roomTime:tier2_Standard=0 "
+        "abandoned:diff2_Normal:floor1:roomHits:tier2_Standard=0 "
+        "abandoned:diff2_Normal:floor1:roomTime:tier2_Standard=0 "
         "abandoned:diff2_Normal:floor1:roomTimeByName:Arena01=0 abandoned:diff2_Normal:roomDrops:floor1=0 "
         "diff2_Normal:period:choices=0 diff2_Normal:period:death:Volley=0 diff2_Normal:period:death=0 "
         "diff2_Normal:period:deathTrack:Volley_3=0 diff2_Normal:period:setback=0 inputUsed=1",
@@ -479,7 +478,8 @@ TEST_F(AnalyticsReporterTests, EveryOlderForwarderReachesItsOperationThroughTheI
         "0 outcome: character:Companion:recordFlag:005_7=1",
         "0 placed damage: diff2_Normal:recordedAmount:field=12",
         "0 pickup: diff2_Normal:floor1:pickup:relic02_3",
-        "0 room rebuilt: diff2_Normal:floor1:roomKills:tier2_Standard=0 diff2_Normal:floor1:roomHits:tier2_Standard=0 "
+        "0 room rebuilt: diff2_Normal:floor1:roomKills:tier2_Standard=0 "
+        "diff2_Normal:floor1:roomHits:tier2_Standard=0 "
         "diff2_Normal:floor1:roomTime:tier2_Standard=0 diff2_Normal:floor1:roomTimeByName:2_Arena01=0 "
         "diff2_Normal:roomDrops:floor1=0",
         "0 shop offer counted 1",
