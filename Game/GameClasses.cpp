@@ -49,7 +49,9 @@
 #include "Game/Player/View/TextureTilingFromScale.h"
 #include "Game/Player/View/UiTextureScroller.h"
 
+#include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Analytics/Client/AnalyticsComponents.h"
+#include "Game/Analytics/Client/AnalyticsMonitors.h"
 #include "Game/Core/Registry/MarkerRecord.h"
 #include "Game/Combat/MineDropSkill.h"
 #include "Game/Combat/Area/AreaPulseEmitter.h"
@@ -580,6 +582,13 @@ void RegisterGameClasses()
     SaveStore::InstallService();
     // The analytics client's host component.
     AnalyticsRunner::VorpexClass();
+    // The game-side reporter, answering the older callers' analytics seam.
+    AnalyticsReporter::VorpexClass();
+    // The client's runtime monitors.
+    AnalyticsBehaviour::VorpexClass();
+    FrameRateMonitor::VorpexClass();
+    ObjectTracker::VorpexClass();
+    AnalyticsReporter::InstallServices();
     UpgradeSaveRecord::VorpexClass();
     RunStatEntry::VorpexClass();
     RunObjectiveSlot::VorpexClass();

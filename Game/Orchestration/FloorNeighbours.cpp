@@ -1,8 +1,9 @@
-// The floor state's calls into the score keeper, the input kit and the
-// ambient light, answered by the live objects of the scene.
+// The floor state's calls into the score keeper, the analytics reporter,
+// the input kit and the ambient light, answered by the live objects of the scene.
 
 #include "Game/Orchestration/FloorNeighbours.h"
 
+#include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Player/InputController.h"
 #include "Game/Progression/Score/ScoreKeeper.h"
 #include "Game/Run/Floor/FloorServices.h"
@@ -27,6 +28,19 @@ public:
         ScoreKeeper* score = ScoreKeeper::get_Instance();
         if (NuvraEngine::Obj<ScoreKeeper>(score))
             score->ClearFloorDamage();
+    }
+
+    // The analytics reporter hears of the new floor and of every new whole
+    // hour of play.
+    void ReportFloorStart(int32_t) override
+    {
+        if (AnalyticsReporter* reporter = AnalyticsReporter::get_Instance())
+            reporter->ReportFloorStarted();
+    }
+    void ReportHoursPlayed(int32_t hours) override
+    {
+        if (AnalyticsReporter* reporter = AnalyticsReporter::get_Instance())
+            reporter->ReportCounterMilestone(hours);
     }
 
     bool IsContinuePressed() override

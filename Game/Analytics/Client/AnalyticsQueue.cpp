@@ -1,4 +1,5 @@
 #include "Game/Analytics/Client/AnalyticsQueue.h"
+#include "Game/Analytics/Client/AnalyticsMonitors.h"
 
 #include "Game/Analytics/Client/AnalyticsSdk.h"
 
@@ -39,6 +40,8 @@ void AnalyticsQueue::Enqueue(AnalyticsTablePtr table, AnalyticsCategory category
 
 void AnalyticsQueue::Flush()
 {
+    // Every flush carries the frame rate averaged since the previous one.
+    FrameRateMonitor::ReportAverage();
     State& state = s_State;
     AnalyticsSettings* settings = AnalyticsSdk::get_Settings();
     if (state.started && settings != nullptr && settings->useArchive && settings->online)

@@ -14,6 +14,7 @@
 #include "Game/Analytics/Client/AnalyticsArchive.h"
 #include "Game/Analytics/Client/AnalyticsDeviceInfo.h"
 #include "Game/Analytics/Client/AnalyticsEvents.h"
+#include "Game/Analytics/Client/AnalyticsMonitors.h"
 #include "Game/Analytics/Client/AnalyticsRoutines.h"
 #include "Game/Analytics/Client/AnalyticsSettings.h"
 #include "Game/Analytics/Client/AnalyticsSubmitter.h"
@@ -33,6 +34,8 @@ public:
     AnalyticsErrorEvents errorEvents;
     AnalyticsArchive archive;
     AnalyticsSubmitter submitter;
+    // The log capture of the runtime monitors.
+    AnalyticsLogCapture logCapture;
 };
 
 class AnalyticsSdk

@@ -125,6 +125,9 @@ Nuvra::Vorpex::ManagedEnumerator AchievementManager::RunEndSequence(NuvraEngine:
 {
     (void)host;
     runEndRunning = true;
+    // The run ends with the player's death: the period summary reports it.
+    if (AnalyticsReporter* reporter = AnalyticsReporter::get_Instance())
+        reporter->MarkDeath();
     GameFlowController* flow = GameFlowController::get_Instance();
     if (!Obj<GameFlowController>(flow))
         flow = nullptr;

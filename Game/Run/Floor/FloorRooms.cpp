@@ -6,6 +6,7 @@
 // null-reference error, and the map is left usable rather than busy.
 
 #include "Game/Run/Generation/RunGenerator.h"
+#include "Game/Analytics/AnalyticsReporter.h"
 
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
@@ -147,6 +148,8 @@ Nuvra::Vorpex::ManagedEnumerator RunGenerator::EnterRoomRoutine(Room* room)
     registry->set_CurrentRoom(room);
     if (!record->IsCleared)
     {
+        if (AnalyticsReporter* reporter = AnalyticsReporter::get_Instance())
+            reporter->ReportRoomEntered();
         if (ScoreKeeper* keeper = ScoreKeeper::get_Instance(); Obj<ScoreKeeper>(keeper))
             keeper->OnRoomEntered(record);
         if (record->Category != kCombatCategory)
@@ -294,6 +297,8 @@ void RunGenerator::CompleteFloor()
 void RunGenerator::RecordFloorCompleted()
 {
     const bool fullyCleared = CheckFloorCleared(this);
+    if (AnalyticsReporter* reporter = AnalyticsReporter::get_Instance())
+        reporter->ReportFloorCompleted(Level, false, false);
     if (fullyCleared)
         ProgressTracker::AddToStat(NewString(kFloorsFullyCleared), 1);
     ProgressTracker::AddToStat(NewString((kFloorsCompletedPrefix + std::to_string(Level)).c_str()), 1);

@@ -5,6 +5,7 @@
 // level's cleared intensity. The clear reward is started once per record.
 
 #include "Game/Run/Room.h"
+#include "Game/Analytics/AnalyticsReporter.h"
 
 #include "Game/Progression/Modifiers/RunModifier.h"
 #include "Game/Progression/PickupSpawner.h"
@@ -62,6 +63,8 @@ void Room::ApplyComplete()
     if (modifier != nullptr)
         modifier->OnRoomCleared();
     IsCompleted = true;
+    if (AnalyticsReporter* reporter = AnalyticsReporter::get_Instance())
+        reporter->ReportRoomCleared();
     GetRoomNeighbours().SetPlayerRoomClear(true);
     GetRoomNeighbours().ShowRoomClearHud(false);
     if (Challenge == nullptr)

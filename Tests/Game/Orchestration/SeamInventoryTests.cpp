@@ -175,6 +175,7 @@ TEST_F(SeamInventoryTest, EverySeamOfTheRunningGameIsAnsweredByItsRealImplementa
     const std::map<std::string, std::string> expected = {
         // Installed at start-up: the real implementations.
         {"AchievementServices", "Game::(anonymous namespace)::RankAchievementService"},
+        {"AnalyticsServices", "Game::(anonymous namespace)::ReporterServices"},
         {"FloorServices", "Game::(anonymous namespace)::GameFloorServices"},
         {"ObjectivePanelLink", "Game::(anonymous namespace)::PanelLink"},
         {"PlayerFrameHooks", "Game::(anonymous namespace)::CharacterFrameHooks"},
@@ -193,9 +194,8 @@ TEST_F(SeamInventoryTest, EverySeamOfTheRunningGameIsAnsweredByItsRealImplementa
         // Neutral: no implementation exists in Game/ yet (the platform's
         // attribution, game-centre and notification ports; the online score
         // table and the dash's stand-in effects; the camera rig's and the
-        // upgrades' player hooks; the analytics, world, pickup, drop, room,
+        // upgrades' player hooks; the world, pickup, drop, room,
         // room-card, resource, item-steering and objective-panel neighbours).
-        {"AnalyticsServices", "Game::AnalyticsServices"},
         {"AttributionPort", "Game::AttributionPort"},
         {"CameraRigHooks", "Game::CameraRigHooks"},
         {"CombatServices", "Game::CombatServices"},

@@ -8,6 +8,7 @@
 
 #include "Game/Progression/Save/SaveFileCodec.h"
 #include "Tests/Support/Game/GameArena.h"
+#include "Tests/Support/Game/GoldenList.h"
 #include "Tests/Support/PngFileReading.h"
 
 #include <gtest/gtest.h>
@@ -1178,6 +1179,38 @@ TEST_F(LastingDataFaultsRender, TwoProcessesOnOneRootLeaveAWholeSave)
     for (const fs::directory_entry& entry : fs::directory_iterator(root + "/Documents"))
         EXPECT_EQ(entry.path().filename().string().find("progress.sav."), std::string::npos) << entry.path();
     fs::remove_all(root);
+}
+// The new-run replay on the game's content: the shipped settings point at a
+// closed loopback port, so the client archives; the archive holds the
+// reporter's design events of the start-up goals, the run start and the
+// first floor, in order (the client's own timing events left out).
+TEST_F(GameSmokeRender, TheNewRunReplayArchivesTheReportersDesignEventsInOrder)
+{
+    const std::string bundle = Folder("game-new-run-analytics");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const std::string root = bundle + "/root";
+    fs::create_directories(root);
+    const ProgramRun run = RunGameOnRoot(bundle, root, "-strict -seed 1234 -frames 1800 -replay '" + std::string(NUVRA_GAME_CONTENT) +
+                                                           "/Replays/NewRun.replay'");
+    EXPECT_EQ(run.m_ExitCode, 0) << StrictLines(run);
+    std::ifstream archive(root + "/Documents/analytics-archive.txt");
+    ASSERT_TRUE(archive.good());
+    std::vector<std::string> ids;
+    const std::string key = "\"event_id\":\"";
+    for (std::string line; std::getline(archive, line);)
+    {
+        if (line.rfind("Design ", 0) != 0)
+            continue;
+        for (size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + 1))
+        {
+            const size_t start = at + key.size();
+            const std::string id = line.substr(start, line.find('"', start) - start);
+            if (id.rfind("client:", 0) != 0)
+                ids.push_back(id);
+        }
+    }
+    ExpectGoldenList(NUVRA_GAME_TEST_SOURCE "/Smoke/NewRunAnalyticsGolden.txt",
+                     "# The reporter's design-event ids of the new-run replay, as the archive holds them.\n", ids);
 }
 } // namespace
 } // namespace Game::Testing
