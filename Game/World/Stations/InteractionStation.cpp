@@ -46,6 +46,8 @@ bool IsPlayer(NuvraEngine::Collider* other)
     return Obj<NuvraEngine::Collider>(other) && other->CompareTag(NewString(Names::kPlayerTag));
 }
 
+std::string Text(System::String* text) { return Nuvra::Vorpex::StringToUtf8(text).c_str(); }
+
 PlayerCharacter* Player()
 {
     EntityRegistry* registry = EntityRegistry::get_Instance();
@@ -170,6 +172,8 @@ void InteractionStation::Engage(bool force)
         CreatePanel();
     if (HasPanel())
         panel->SetActive(true);
+    if (!force)
+        NuvraEngine::Debug::Log(NewString(("Station: " + Text(get_name()) + " engaged").c_str()));
 }
 
 bool InteractionStation::CanEngage() { return available && !(cooldownLeft > 0.0f); }
@@ -183,6 +187,7 @@ void InteractionStation::Disengage()
     SetEngagedLook(false);
     if (HasPanel())
         panel->SetActive(false);
+    NuvraEngine::Debug::Log(NewString(("Station: " + Text(get_name()) + " left").c_str()));
 }
 
 System::String* InteractionStation::GetPanelInstanceName()
@@ -206,6 +211,20 @@ void InteractionStation::CreatePanel()
         title->SetText(Localization::Get(titleKey));
     CreateOptions();
     CreateSingleOption();
+    std::string placed;
+    NuvraEngine::Transform* parent = panel->get_transform();
+    for (int32_t i = 0; i < parent->get_childCount(); ++i)
+    {
+        OptionButton* button = parent->GetChild(i)->get_gameObject()->GetComponent<OptionButton>();
+        if (!Obj<OptionButton>(button))
+            continue;
+        const Vector3 at = parent->GetChild(i)->get_localPosition();
+        placed += (placed.empty() ? "" : ", ") + std::to_string(button->get_Index()) + " at (" +
+                  std::to_string(static_cast<int>(at.x)) + ", " + std::to_string(static_cast<int>(at.y)) + ")";
+    }
+    NuvraEngine::Debug::Log(NewString(("Station: panel " + Text(panel->get_name()) +
+                                       " with options " + (placed.empty() ? "none" : placed))
+                                          .c_str()));
 }
 
 void InteractionStation::CreateOptions()

@@ -211,6 +211,10 @@ void OfferOption::Press(bool /*fromController*/)
         return;
     if (!CanAfford())
     {
+        NuvraEngine::Debug::Log(NewString(("Shop: " + std::string(GoodsName(offer->kind)) + " for " +
+                                           std::to_string(offer->price) + " refused (payment " +
+                                           std::to_string(offer->currency) + ")")
+                                              .c_str()));
         GameAudioManager::PlaySound(NewString(kRefusalSound));
         StartCoroutine(Flash());
         return;

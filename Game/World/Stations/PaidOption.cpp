@@ -103,17 +103,21 @@ void PaidOption::Press(bool /*fromController*/)
 {
     if (!CanAfford())
     {
+        NuvraEngine::Debug::Log(NewString(("Paid station: option " + std::to_string(get_Index()) + " refused, " +
+                                           std::to_string(price) + " of resource " + std::to_string(resource) +
+                                           " is more than there is")
+                                              .c_str()));
         GameAudioManager::PlaySound(NewString(kRefusalSound));
         StartCoroutine(Flash());
         return;
     }
     GameAudioManager::PlaySound(NewString(kPaymentSound));
     GameAudioManager::PlaySound(NewString(kPurchaseSound));
-    LevelDatabase::AddResource(resource, -price, true, 0.0f, 0.0f);
     NuvraEngine::Debug::Log(NewString(
         ("Paid station: option " + std::to_string(get_Index()) + " paid " + std::to_string(price) + " of resource " +
          std::to_string(resource))
             .c_str()));
+    LevelDatabase::AddResource(resource, -price, true, 0.0f, 0.0f);
     PayThrough();
 }
 

@@ -18,6 +18,8 @@ public:
 
     void MarkPaid();
     void OnComplete() override;
+    // The options are built once, by CreateOptions.
+    void CreateSingleOption() override {}
 
     bool paid;
 };

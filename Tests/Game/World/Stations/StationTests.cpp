@@ -53,8 +53,8 @@ class StationTest : public CoreArenaTest
 };
 
 constexpr int32_t kKeys = 0, kHealth = 1, kPower = 2, kMoney = 3, kMeta = 4, kCharge = 7;
-// Pad buttons of a scripted pad with six axes: Y, B, A, X.
-constexpr int32_t kPadY = 6, kPadB = 7, kPadA = 8, kPadX = 9;
+// Pad buttons of a scripted pad with six axes: the directions.
+constexpr int32_t kPadUp = 0, kPadRight = 1, kPadDown = 2;
 
 // Says which stations are shop stations, and records what they are told.
 struct RecordingShopLink : ShopStationLink
@@ -389,17 +389,17 @@ void Offers(GameArena& arena)
               resources[kHealth], panel->get_transform()->get_childCount());
     };
 
-    Tap(arena, kPadY);
-    money("Y: the 500 coins");
-    Tap(arena, kPadB);
+    Tap(arena, kPadUp);
+    money("up: the 500 coins");
+    Tap(arena, kPadRight);
     arena.StepFrames(3);
     const NuvraEngine::Color flashed = OptionAt(panel, 1)->prompt1->GetComponent<Kite::ToolkitWidget>()->get_Color();
-    money("B: the counter is short");
+    money("right: the counter is short");
     Trace("refused prompt: red %.1f green %.1f", flashed.r, flashed.g < 0.95f ? 0.5f : 1.0f);
     OptionAt(panel, 2)->OnClick();
     money("click in controller mode");
-    Tap(arena, kPadA);
-    money("A: no option of index 3");
+    Tap(arena, kPadDown);
+    money("down: no option of index 3");
 
     world.m_Input->gamepadActive = false;
     OptionAt(panel, 2)->OnClick();
@@ -408,8 +408,8 @@ void Offers(GameArena& arena)
     money("click: the option past the buttons");
     resources[kMeta] = 40;
     world.m_Input->gamepadActive = true;
-    Tap(arena, kPadB);
-    money("B: the 150 coins");
+    Tap(arena, kPadRight);
+    money("right: the 150 coins");
     arena.StepFrames(40);
     Trace("drops: %s", DropsText(world.m_Fakes.m_Progression.m_Pickups).c_str());
     Trace("told: %s; reports: %s", ::testing::PrintToString(world.m_Link.m_Bought).c_str(),
@@ -442,14 +442,14 @@ TEST_F(StationTest, OffersAreBoughtByTheirButtonOrAClickPayByTypeAndAreDelivered
         "2 option 1: prompts 1, count \"x150\"",
         "2 option 2: prompts 2, count \"\"",
         "2 option 4: prompts -, count \"\"",
-        "4 Y: the 500 coins: money 5, counter 10, health 6, options 3",
-        "9 B: the counter is short: money 5, counter 10, health 6, options 3",
+        "4 up: the 500 coins: money 5, counter 10, health 6, options 3",
+        "9 right: the counter is short: money 5, counter 10, health 6, options 3",
         "9 refused prompt: red 1.0 green 0.5",
         "9 click in controller mode: money 5, counter 10, health 6, options 3",
-        "11 A: no option of index 3: money 5, counter 10, health 6, options 3",
+        "11 down: no option of index 3: money 5, counter 10, health 6, options 3",
         "11 click: the upgrade for health: money 5, counter 10, health 1, options 3",
         "11 click: the option past the buttons: money 4, counter 10, health 1, options 3",
-        "13 B: the 150 coins: money 4, counter 10, health 1, options 0",
+        "13 right: the 150 coins: money 4, counter 10, health 1, options 0",
         "53 drops: 100 x drop 3 5 1 1 0 at 2 0.66 3; 1 x drop 5 7 2 0 0 at 2 0.66 3; 1 x drop 0 0 2 0 0 at 2 0.66 3; "
         "150 x drop 3 1 1 1 0 at 2 0.66 3",
         "53 told: { \"bought kind 0\", \"bought kind 4\", \"bought kind 1\", \"bought kind 0\" }; reports: { "
