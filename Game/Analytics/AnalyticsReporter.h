@@ -74,6 +74,8 @@ public:
     virtual void ReportRoomRebuilt() {}
     // --- The shops: one more shop offer priced in currency 1.
     virtual void CountShopOffer() {}
+    // An offer bought: the report of its payment type (0, 1 or 2).
+    virtual void ReportPurchase(int32_t, System::Object*) {}
     // --- Ranks: a rank reward reached for the first time (character, reward
     // index, the reward, on difficulty 2) and a character it unlocked.
     virtual void ReportRewardReached(int32_t, int32_t, System::Object*, bool) {}
@@ -183,6 +185,10 @@ public:
     static void ReportRunEnd() { GetAnalyticsServices().ReportRunEnd(); }
     static void ReportRoomRebuilt() { GetAnalyticsServices().ReportRoomRebuilt(); }
     static void CountShopOffer() { GetAnalyticsServices().CountShopOffer(); }
+    static void ReportPurchase(int32_t paymentType, System::Object* offer)
+    {
+        GetAnalyticsServices().ReportPurchase(paymentType, offer);
+    }
     static void ReportRewardReached(int32_t character, int32_t index, System::Object* reward, bool hard)
     {
         GetAnalyticsServices().ReportRewardReached(character, index, reward, hard);

@@ -26,11 +26,16 @@ def text_asset(folder, name, text):
     write(f"{ROOT}/{folder}/{name}.json", json.dumps(doc, indent=2) + "\n")
 
 
-def level_text(seed, combat):
+# Objects the level builder places in a layout (from Prefabs/Builder/Placed):
+# the first floor's start room holds a paid station by its right wall.
+PLACED = {"1CaveA": ["PaidStationRoom 6 0 -10 0 0 0 1 1 1"]}
+
+
+def level_text(seed, combat, placed=()):
     """A square room of floor tiles inside four walls, a few obstacles and
     props, two lights and the entry anchor."""
     lines = ["// level text: header, placed objects, geometry, tiles, obstacles,",
-             "// props, hidden blockers, projectors, lights, anchors", "1", END[0], END[1]]
+             "// props, hidden blockers, projectors, lights, anchors", "1", END[0], *placed, END[1]]
     lines.append("FloorSlab 0 -0.5 0 0 0 0 0 1 1 0 0")
     for x, z, ry in ((0, 10, 0), (0, -10, 0), (10, 0, 90), (-10, 0, 90)):
         lines.append(f"Wall {x} 1 {z} 0 {ry} 0 0 1 1 0 0")
@@ -107,7 +112,7 @@ def main():
     for table in ("ChunkTableA", "ChunkTableB", "ChunkTableC"):
         for layout, variants in chunk_names(table):
             folder = f"Levels/Combat{layout[0]}"
-            text_asset(folder, layout, level_text(seed, True))
+            text_asset(folder, layout, level_text(seed, True, PLACED.get(layout, ())))
             seed += 1
             for difficulty in range(3):
                 for v in range(1, variants + 1):

@@ -47,6 +47,7 @@ void ShopOffer::ManagedConstructor()
 {
     System::Object::ManagedConstructor();
     sold = true;
+    count = 1;
 }
 
 ShopOffer* ShopOffer::Make(int32_t position, System::ArrayOf<int32_t>* row, int32_t currency, int32_t extra)
@@ -96,6 +97,8 @@ VORPEX_BEGIN_CLASS(Game::ShopOffer, "Game", "ShopOffer", NuvraEngine::kGameScrip
     VORPEX_FIELD(price, kFieldPublic)
     VORPEX_FIELD(sold, kFieldPublic)
     VORPEX_FIELD(upgradePick, kFieldPublic)
+    VORPEX_FIELD(state, kFieldPublic)
+    VORPEX_FIELD(count, kFieldPublic)
     VORPEX_METHOD(Make)
     VORPEX_METHOD(MarkSold)
 VORPEX_END_CLASS()

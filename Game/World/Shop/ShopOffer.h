@@ -49,5 +49,9 @@ public:
     int32_t price;
     bool sold;
     int32_t upgradePick;
+    // The look of an offer option: 0 normal, 1 marked, 2 sold (also while
+    // sold is set); the number of goods a purchase delivers.
+    int32_t state;
+    int32_t count;
 };
 } // namespace Game

@@ -2,9 +2,15 @@
 
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Presentation/GameAudioManager.h"
+#include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Game/UI/Hud/HudPanel.h"
+#include "Game/UI/Hud/HudRecords.h"
+#include "Game/UI/Hud/WidgetAutoHide.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Manager/UiNames.h"
 #include "Game/UI/Toolkit/Localization.h"
@@ -39,6 +45,8 @@ bool IsPlayer(NuvraEngine::Collider* other)
 {
     return Obj<NuvraEngine::Collider>(other) && other->CompareTag(NewString(Names::kPlayerTag));
 }
+
+std::string Text(System::String* text) { return Nuvra::Vorpex::StringToUtf8(text).c_str(); }
 
 PlayerCharacter* Player()
 {
@@ -90,21 +98,67 @@ bool InteractionStation::HasPanel() { return NuvraEngine::Object::op_Implicit(pa
 
 void InteractionStation::OnTriggerEnter(NuvraEngine::Collider* other)
 {
-    if (IsPlayer(other))
-        Engage(false);
+    if (!IsPlayer(other))
+        return;
+    Engage(false);
+    AfterStay();
 }
 
 void InteractionStation::OnTriggerStay(NuvraEngine::Collider* other)
 {
+    if (!IsPlayer(other))
+        return;
     // A panel hidden by something else is shown again.
-    if (IsPlayer(other))
-        Engage(HasPanel() && !panel->get_activeInHierarchy());
+    Engage(HasPanel() && !panel->get_activeInHierarchy());
+    AfterStay();
 }
 
 void InteractionStation::OnTriggerExit(NuvraEngine::Collider* other)
 {
-    if (IsPlayer(other))
-        Disengage();
+    if (!IsPlayer(other))
+        return;
+    Disengage();
+    SetHintShown(true);
+    promptSoundPlayed = false;
+}
+
+void InteractionStation::AfterStay()
+{
+    SetHintShown(false);
+    if (promptSoundPlayed || !available)
+        return;
+    promptSoundPlayed = true;
+    PlayPromptSound();
+}
+
+void InteractionStation::PlayPromptSound() { GameAudioManager::PlaySound(NewString(kPromptSound)); }
+
+void InteractionStation::SetHintShown(bool shown)
+{
+    UiManager* ui = UiManager::get_Instance();
+    HudPanel* hud = Obj<UiManager>(ui) ? ui->get_HudPanel() : nullptr;
+    if (!Obj<HudPanel>(hud) || hud->elements == nullptr)
+        return;
+    if (GameObject* hint = hud->elements->statusObject; Obj<GameObject>(hint))
+        hint->SetActive(shown);
+}
+
+void InteractionStation::SetEngagedLook(bool engagedLook)
+{
+    if (InputController* input = InputController::get_Instance(); Obj<InputController>(input))
+        input->SetSecondaryControlsHidden(engagedLook, false);
+    if (CurrentGameMode() != kGuideGameMode)
+        return;
+    UiManager* ui = UiManager::get_Instance();
+    Kite::ToolkitPanel* guide = Obj<UiManager>(ui) ? ui->FindPanel(NewString(Names::kGuidePanel)) : nullptr;
+    WidgetAutoHide* autoHide =
+        Obj<Kite::ToolkitPanel>(guide) ? guide->get_gameObject()->GetComponentInChildren<WidgetAutoHide>(true) : nullptr;
+    if (!Obj<WidgetAutoHide>(autoHide))
+        return;
+    if (engagedLook)
+        autoHide->Hide();
+    else
+        autoHide->Show();
 }
 
 void InteractionStation::Engage(bool force)
@@ -112,11 +166,14 @@ void InteractionStation::Engage(bool force)
     if ((engaged && !force) || !CanEngage())
         return;
     engaged = true;
+    SetEngagedLook(true);
     OnEngaged();
     if (!HasPanel())
         CreatePanel();
     if (HasPanel())
         panel->SetActive(true);
+    if (!force)
+        NuvraEngine::Debug::Log(NewString(("Station: " + Text(get_name()) + " engaged").c_str()));
 }
 
 bool InteractionStation::CanEngage() { return available && !(cooldownLeft > 0.0f); }
@@ -127,8 +184,10 @@ void InteractionStation::Disengage()
         return;
     StartCompletionTimer();
     engaged = false;
+    SetEngagedLook(false);
     if (HasPanel())
         panel->SetActive(false);
+    NuvraEngine::Debug::Log(NewString(("Station: " + Text(get_name()) + " left").c_str()));
 }
 
 System::String* InteractionStation::GetPanelInstanceName()
@@ -152,6 +211,20 @@ void InteractionStation::CreatePanel()
         title->SetText(Localization::Get(titleKey));
     CreateOptions();
     CreateSingleOption();
+    std::string placed;
+    NuvraEngine::Transform* parent = panel->get_transform();
+    for (int32_t i = 0; i < parent->get_childCount(); ++i)
+    {
+        OptionButton* button = parent->GetChild(i)->get_gameObject()->GetComponent<OptionButton>();
+        if (!Obj<OptionButton>(button))
+            continue;
+        const Vector3 at = parent->GetChild(i)->get_localPosition();
+        placed += (placed.empty() ? "" : ", ") + std::to_string(button->get_Index()) + " at (" +
+                  std::to_string(static_cast<int>(at.x)) + ", " + std::to_string(static_cast<int>(at.y)) + ")";
+    }
+    NuvraEngine::Debug::Log(NewString(("Station: panel " + Text(panel->get_name()) +
+                                       " with options " + (placed.empty() ? "none" : placed))
+                                          .c_str()));
 }
 
 void InteractionStation::CreateOptions()
@@ -207,6 +280,8 @@ void InteractionStation::SetAvailable(bool value)
         contentRoot->SetActive(value);
     if (value)
         return;
+    if (engaged)
+        SetEngagedLook(false);
     engaged = false;
     if (HasPanel())
     {
@@ -285,4 +360,5 @@ VORPEX_BEGIN_CLASS(Game::InteractionStation, "Game", "InteractionStation", Nuvra
     VORPEX_METHOD(SetAvailable)
     VORPEX_METHOD(ClosePanel)
     VORPEX_METHOD(StartCooldown)
+    VORPEX_METHOD(PlayPromptSound)
 VORPEX_END_CLASS()

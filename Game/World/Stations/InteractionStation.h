@@ -7,8 +7,9 @@
 //
 //   station->SetAvailable(false);        // hidden, panel gone, room completes soon
 //
-// Only what the rooms' stations use so far is here: the station binds to
-// the current room and takes a slot of its record when it starts.
+// While engaged the player's secondary controls are hidden and, in game
+// mode 2, so is the guide panel's auto-hide widget; standing at the station
+// hides the HUD's hint object and plays the approach sound once a visit.
 
 #include "Game/World/Attractor.h"
 #include "Platform/Vorpex/ManagedList.h"
@@ -43,6 +44,10 @@ public:
     // of this station's instance of it (the prefix and the station's slot).
     static constexpr const char* kPanelName = "Station";
     static constexpr const char* kPanelInstancePrefix = "Station_";
+    // The UI sound set's station sound, played once a visit.
+    static constexpr const char* kPromptSound = "StationPrompt";
+    // The game mode whose guide panel hides while a station is engaged.
+    static constexpr int32_t kGuideGameMode = 2;
 
     void ManagedConstructor() override;
     void Start() override;
@@ -69,6 +74,7 @@ public:
     void StartCooldown();
     // Slot 1 (350, 50), 2 (-350, 50), 3 (0, -250), any other (0, 350).
     static NuvraEngine::Vector3 SlotPosition(int32_t slot);
+    static void PlayPromptSound();
     // The panel instance's name for this station.
     System::String* GetPanelInstanceName();
 
@@ -96,5 +102,10 @@ public:
 
 private:
     bool HasPanel();
+    // The HUD's hint object shown or hidden; the player's secondary
+    // controls and the game-mode-2 guide widget hidden or shown.
+    static void SetHintShown(bool shown);
+    static void SetEngagedLook(bool engagedLook);
+    void AfterStay();
 };
 } // namespace Game

@@ -1,7 +1,10 @@
 #include "Game/World/Stations/StationClasses.h"
 
 #include "Game/World/Stations/InteractionStation.h"
+#include "Game/World/Stations/OfferOption.h"
 #include "Game/World/Stations/OptionButton.h"
+#include "Game/World/Stations/PaidOption.h"
+#include "Game/World/Stations/PaidStation.h"
 
 namespace Game
 {
@@ -9,5 +12,8 @@ void RegisterStationClasses()
 {
     InteractionStation::VorpexClass();
     OptionButton::VorpexClass();
+    OfferOption::VorpexClass();
+    PaidOption::VorpexClass();
+    PaidStation::VorpexClass();
 }
 } // namespace Game

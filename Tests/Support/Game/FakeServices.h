@@ -116,6 +116,11 @@ struct FakeAnalytics : AnalyticsServices
     void ReportGoalCompleted(int32_t group, int32_t id, int32_t tier, bool hard) override;
     void ReportObjectiveOffered(int32_t character, int32_t id, int32_t group, bool hard, int32_t value) override;
     void CountShopOffer() override { ++m_ShopOffers; }
+    // "purchase <payment type>".
+    void ReportPurchase(int32_t paymentType, System::Object*) override
+    {
+        m_Reports.push_back("purchase " + std::to_string(paymentType));
+    }
     // "reward <character> <index>".
     void ReportRewardReached(int32_t character, int32_t index, System::Object*, bool) override
     {
