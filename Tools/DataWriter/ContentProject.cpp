@@ -247,6 +247,17 @@ bool ContentProject::LoadResourcesDocuments(BuildError& error)
     for (fs::recursive_directory_iterator entry(m_Root, fs::directory_options::skip_permission_denied, code), end;
          !code && entry != end; entry.increment(code))
     {
+        // A folder with a project file of its own is another content
+        // project (the game's test content sits inside the game's): its
+        // Resources belong to its own build, whose folder its sound and
+        // texture files are resolved against.
+        if (entry->is_directory(code) && !entry->is_symlink(code) &&
+            fs::is_regular_file(entry->path() / kProjectFileName, code))
+        {
+            entry.disable_recursion_pending();
+            continue;
+        }
+        code.clear();
         if (!entry->is_regular_file(code) || entry->is_symlink(code))
             continue;
         const std::string relative = fs::path(entry->path()).lexically_relative(m_Root).generic_string();

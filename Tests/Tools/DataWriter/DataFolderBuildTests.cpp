@@ -325,5 +325,27 @@ TEST_F(StandInProjectBuild, ResourcesDocumentsThatCannotBeBuiltAreRefused)
         EXPECT_NE(result.m_Error.m_Message.find(test.m_Message), std::string::npos) << result.m_Error.m_Message;
     }
 }
+// A folder with its own project file is another content project: its
+// Resources documents are left to its own build (a document there that this
+// build could not make stops the build only when the folder is no project).
+TEST_F(StandInProjectBuild, ResourcesOfANestedContentProjectAreLeftToItsOwnBuild)
+{
+    for (const bool nestedProject : {true, false})
+    {
+        SCOPED_TRACE(nestedProject ? "nested project" : "plain folder");
+        StandInProject project;
+        ContentFolder content;
+        project.WriteTo(content);
+        if (nestedProject)
+            content.Write("Tests/project.json", R"({"scenes": []})");
+        content.Write("Tests/Resources/a.json", R"({"objects": [{"id": "t", "class": "TimeManager"}]})");
+        const BuildResult result = Build(content.Root(), m_Output.Path("Data"));
+        if (nestedProject)
+            EXPECT_TRUE(result.Succeeded()) << result.m_Error.Format();
+        else
+            EXPECT_NE(result.m_Error.m_Message.find("belongs in a managers document"), std::string::npos)
+                << result.m_Error.m_Message;
+    }
+}
 } // namespace
 } // namespace Nuvra::Testing
