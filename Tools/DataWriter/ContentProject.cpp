@@ -219,6 +219,20 @@ bool ContentProject::Load(const std::string& contentRoot, BuildError& error)
     return LoadResourcesDocuments(error);
 }
 
+std::string ProjectFolderOfDocument(const std::string& root, const std::string& documentPath)
+{
+    namespace fs = std::filesystem;
+    std::string folder = documentPath;
+    for (size_t slash = folder.rfind('/'); slash != std::string::npos; slash = folder.rfind('/'))
+    {
+        folder.resize(slash);
+        std::error_code code;
+        if (fs::is_regular_file(fs::path(root) / folder / kProjectFileName, code))
+            return folder;
+    }
+    return std::string();
+}
+
 std::string ResourceKeyOfPath(const std::string& path)
 {
     constexpr std::string_view kExtension = ".json";
@@ -247,17 +261,6 @@ bool ContentProject::LoadResourcesDocuments(BuildError& error)
     for (fs::recursive_directory_iterator entry(m_Root, fs::directory_options::skip_permission_denied, code), end;
          !code && entry != end; entry.increment(code))
     {
-        // A folder with a project file of its own is another content
-        // project (the game's test content sits inside the game's): its
-        // Resources belong to its own build, whose folder its sound and
-        // texture files are resolved against.
-        if (entry->is_directory(code) && !entry->is_symlink(code) &&
-            fs::is_regular_file(entry->path() / kProjectFileName, code))
-        {
-            entry.disable_recursion_pending();
-            continue;
-        }
-        code.clear();
         if (!entry->is_regular_file(code) || entry->is_symlink(code))
             continue;
         const std::string relative = fs::path(entry->path()).lexically_relative(m_Root).generic_string();

@@ -325,27 +325,24 @@ TEST_F(StandInProjectBuild, ResourcesDocumentsThatCannotBeBuiltAreRefused)
         EXPECT_NE(result.m_Error.m_Message.find(test.m_Message), std::string::npos) << result.m_Error.m_Message;
     }
 }
-// A folder with its own project file is another content project: its
-// Resources documents are left to its own build (a document there that this
-// build could not make stops the build only when the folder is no project).
-TEST_F(StandInProjectBuild, ResourcesOfANestedContentProjectAreLeftToItsOwnBuild)
+// A document belongs to the nearest folder above it with a project file of
+// its own: a project nested in the built one resolves its files itself.
+TEST(ResourcesContent, ADocumentBelongsToTheNearestProjectAboveIt)
 {
-    for (const bool nestedProject : {true, false})
-    {
-        SCOPED_TRACE(nestedProject ? "nested project" : "plain folder");
-        StandInProject project;
-        ContentFolder content;
-        project.WriteTo(content);
-        if (nestedProject)
-            content.Write("Tests/project.json", R"({"scenes": []})");
-        content.Write("Tests/Resources/a.json", R"({"objects": [{"id": "t", "class": "TimeManager"}]})");
-        const BuildResult result = Build(content.Root(), m_Output.Path("Data"));
-        if (nestedProject)
-            EXPECT_TRUE(result.Succeeded()) << result.m_Error.Format();
-        else
-            EXPECT_NE(result.m_Error.m_Message.find("belongs in a managers document"), std::string::npos)
-                << result.m_Error.m_Message;
-    }
+    ContentFolder content;
+    content.Write("project.json", R"({"scenes": []})");
+    content.Write("Tests/project.json", R"({"scenes": []})");
+    content.Write("Tests/Deeper/Inner/project.json", R"({"scenes": []})");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Resources/a.json", ""},
+        {"scenes/Main.json", ""},
+        {"Tests/Resources/Tween/Speaker.json", "Tests"},
+        {"Tests/Deeper/Resources/b.json", "Tests"},
+        {"Tests/Deeper/Inner/Resources/c.json", "Tests/Deeper/Inner"},
+        {"Testsuite/Resources/d.json", ""},
+    };
+    for (const auto& [path, folder] : cases)
+        EXPECT_EQ(DataWriter::ProjectFolderOfDocument(content.Root(), path), folder) << path;
 }
 } // namespace
 } // namespace Nuvra::Testing

@@ -1,7 +1,8 @@
 // Tween presets in the running arena: stored arguments restored and stored
 // again, plays that replace the preset's last tween, the camera fade that
 // takes the table only, stored paths and path names, and the errors of
-// finding, storing and playing; and the one-shot sound timed by its clip.
+// finding, storing and playing; the one-shot sound timed by its clip; and
+// the main scene's named presets.
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Presentation/Tween/TweenArenaSupport.h"
@@ -20,6 +21,8 @@
 #include "ScriptingAPI/Math/ValueTypeSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -312,6 +315,63 @@ TEST_F(TweenPresetTest, AOneShotSoundLastsTheClipOverThePitch)
         "31 Speaker(Clone) ended",
         "42 Speaker(Clone) ended",
         "45 warnings 1, errors 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+// The main scene's centre post carries the two named presets the
+// developer tools' tween buttons play: a hop and a full turn.
+class TweenPresetContentTest : public GameContentArenaTest<TweenPresetContentTest>
+{
+public:
+    static constexpr const char* kBundleName = "tween-presets-main";
+};
+
+void CentrePostPresets(GameArena& arena)
+{
+    arena.StepFrames(2);
+    GameObject* post = GameObject::Find(NewString("Centre Post"));
+    arena.Expect(post != nullptr, "the main scene has its centre post");
+    if (post == nullptr)
+        return;
+    const float restY = post->get_transform()->get_position().y;
+    Nuvra::LogCapture log;
+    TweenPreset* hop = Preset(post, "Post Hop");
+    TweenPreset* spin = Preset(post, "Post Spin");
+    Trace("presets: hop plays on start %d, spin plays on start %d", hop->playOnStart, spin->playOnStart);
+    // The post's own pulse is a tween too.
+    const int32_t pulse = TweenEngine::CountTweens(post);
+    hop->Play();
+    spin->Play();
+    float highest = restY;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        arena.StepFrames(1);
+        highest = std::max(highest, post->get_transform()->get_position().y);
+    }
+    Trace("half the turn: hopped %d, turned %.0f degrees, preset tweens %d", highest > restY + 0.1f,
+          static_cast<double>(post->get_transform()->get_eulerAngles().y), TweenEngine::CountTweens(post) - pulse);
+    arena.StepFrames(70);
+    Trace("after: back %d, turned %.0f degrees, preset tweens %d, errors %d",
+          std::fabs(post->get_transform()->get_position().y - restY) < 1e-3f,
+          static_cast<double>(post->get_transform()->get_eulerAngles().y), TweenEngine::CountTweens(post) - pulse,
+          static_cast<int>(ErrorLines(log).size()));
+}
+
+TEST_F(TweenPresetContentTest, TheCentrePostsNamedPresetsHopAndTurnIt)
+{
+    const ArenaRun run = Run(&CentrePostPresets);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "2 presets: hop plays on start 0, spin plays on start 0",
+        "62 half the turn: hopped 1, turned 175 degrees, preset tweens 2",
+        "132 after: back 1, turned 0 degrees, preset tweens 0, errors 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
