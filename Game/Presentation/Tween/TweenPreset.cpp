@@ -16,10 +16,10 @@
 #include "Platform/Vorpex/TypeMapping.h"
 #include "ScriptingAPI/Audio/AudioClasses.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Graphics/GL.h"
 #include "ScriptingAPI/Math/ValueTypeSupport.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
-#include "ScriptingAPI/Coroutine.h"
 
 #include <string>
 #include <type_traits>
@@ -66,21 +66,31 @@ Stored StoredAs(System::Type* type)
 {
     using Nuvra::Vorpex::ClassOf;
     Nuvra::Vorpex::ScriptingClass* const known[] = {
-        ClassOf<int32_t>(),           ClassOf<float>(),         ClassOf<bool>(),
-        System::String::VorpexClass(), ClassOf<Vector3>(),      ClassOf<Color>(),
-        ClassOf<NuvraEngine::Space>(), ClassOf<EaseKind>(),     ClassOf<LoopKind>(),
-        GameObject::VorpexClass(),     Transform::VorpexClass(), AudioClip::VorpexClass(),
-        AudioSource::VorpexClass(),    TweenArgPoint::VorpexClass(), TweenArgPath::VorpexClass(),
+        ClassOf<int32_t>(),
+        ClassOf<float>(),
+        ClassOf<bool>(),
+        System::String::VorpexClass(),
+        ClassOf<Vector3>(),
+        ClassOf<Color>(),
+        ClassOf<NuvraEngine::Space>(),
+        ClassOf<EaseKind>(),
+        ClassOf<LoopKind>(),
+        GameObject::VorpexClass(),
+        Transform::VorpexClass(),
+        AudioClip::VorpexClass(),
+        AudioSource::VorpexClass(),
+        TweenArgPoint::VorpexClass(),
+        TweenArgPath::VorpexClass(),
     };
-    Nuvra::Vorpex::ScriptingClass* const represented = type != nullptr ? type->GetRepresentedClass() : nullptr;
+    Nuvra::Vorpex::ScriptingClass* const represented =
+        type != nullptr ? type->GetRepresentedClass() : nullptr;
     for (int32_t i = 0; i < static_cast<int32_t>(Stored::Other); ++i)
         if (represented == known[i])
             return static_cast<Stored>(i);
     return Stored::Other;
 }
 
-template <class T>
-System::Object* Boxed(T value)
+template <class T> System::Object* Boxed(T value)
 {
     if constexpr (std::is_pointer_v<T>)
         return value;
@@ -90,8 +100,7 @@ System::Object* Boxed(T value)
 
 // The entry as the value array of T holds it: unboxed, or checked as a
 // reference of T's class; another type raises the invalid-cast error.
-template <class T>
-T Converted(System::Object* value)
+template <class T> T Converted(System::Object* value)
 {
     if constexpr (std::is_pointer_v<T>)
         return AsReference<std::remove_pointer_t<T>>(value);
@@ -99,8 +108,7 @@ T Converted(System::Object* value)
         return Unbox<T>(value);
 }
 
-template <class T>
-System::ArrayOf<T>* ToArray(List<T>* list)
+template <class T> System::ArrayOf<T>* ToArray(List<T>* list)
 {
     System::ArrayOf<T>* array = Nuvra::Vorpex::NewArray<T>(list->GetCount());
     for (int32_t i = 0; i < list->GetCount(); ++i)
@@ -108,8 +116,7 @@ System::ArrayOf<T>* ToArray(List<T>* list)
     return array;
 }
 
-template <class T>
-List<T>* NewList()
+template <class T> List<T>* NewList()
 {
     return Nuvra::Vorpex::New<List<T>>();
 }
@@ -151,8 +158,8 @@ struct StoreLists
     // A path's members appended to their array and the path of their
     // positions to its list; the key points at that path.
     template <class T>
-    void AddPath(List<T>* members, List<TweenPresetPath*>* paths, System::ArrayOf<T>* path, System::String* key,
-                 const char* tag)
+    void AddPath(List<T>* members, List<TweenPresetPath*>* paths, System::ArrayOf<T>* path,
+                 System::String* key, const char* tag)
     {
         TweenPresetPath* stored = Nuvra::Vorpex::New<TweenPresetPath>();
         stored->indices = Nuvra::Vorpex::NewArray<int32_t>(path->GetLength());
@@ -170,7 +177,8 @@ struct StoreLists
 
 // The members of a stored path, in its order.
 template <class T>
-System::ArrayOf<T>* PathMembers(System::ArrayOf<TweenPresetPath*>* paths, int32_t index, System::ArrayOf<T>* members)
+System::ArrayOf<T>* PathMembers(System::ArrayOf<TweenPresetPath*>* paths, int32_t index,
+                                System::ArrayOf<T>* members)
 {
     TweenPresetPath* path = CheckedAt(paths, index);
     if (path == nullptr || path->indices == nullptr)
@@ -295,19 +303,45 @@ void TweenPreset::RestoreValues()
         System::Object* value = nullptr;
         switch (stored)
         {
-        case Stored::Int: value = Boxed(CheckedAt(intValues, i)); break;
-        case Stored::Float: value = Boxed(CheckedAt(floatValues, i)); break;
-        case Stored::Bool: value = Boxed(CheckedAt(boolValues, i)); break;
-        case Stored::Text: value = CheckedAt(textValues, i); break;
-        case Stored::Vector: value = Boxed(CheckedAt(vectorValues, i)); break;
-        case Stored::Colour: value = Boxed(CheckedAt(colorValues, i)); break;
-        case Stored::Space: value = Boxed(CheckedAt(spaceValues, i)); break;
-        case Stored::Ease: value = Boxed(CheckedAt(easeValues, i)); break;
-        case Stored::Loop: value = Boxed(CheckedAt(loopValues, i)); break;
-        case Stored::Object: value = CheckedAt(gameObjectValues, i); break;
-        case Stored::Transform: value = CheckedAt(transformValues, i); break;
-        case Stored::Clip: value = CheckedAt(clipValues, i); break;
-        case Stored::Source: value = CheckedAt(sourceValues, i); break;
+        case Stored::Int:
+            value = Boxed(CheckedAt(intValues, i));
+            break;
+        case Stored::Float:
+            value = Boxed(CheckedAt(floatValues, i));
+            break;
+        case Stored::Bool:
+            value = Boxed(CheckedAt(boolValues, i));
+            break;
+        case Stored::Text:
+            value = CheckedAt(textValues, i);
+            break;
+        case Stored::Vector:
+            value = Boxed(CheckedAt(vectorValues, i));
+            break;
+        case Stored::Colour:
+            value = Boxed(CheckedAt(colorValues, i));
+            break;
+        case Stored::Space:
+            value = Boxed(CheckedAt(spaceValues, i));
+            break;
+        case Stored::Ease:
+            value = Boxed(CheckedAt(easeValues, i));
+            break;
+        case Stored::Loop:
+            value = Boxed(CheckedAt(loopValues, i));
+            break;
+        case Stored::Object:
+            value = CheckedAt(gameObjectValues, i);
+            break;
+        case Stored::Transform:
+            value = CheckedAt(transformValues, i);
+            break;
+        case Stored::Clip:
+            value = CheckedAt(clipValues, i);
+            break;
+        case Stored::Source:
+            value = CheckedAt(sourceValues, i);
+            break;
         case Stored::Point:
         {
             System::String* tag = CheckedAt(valueTags, j);
@@ -332,7 +366,8 @@ void TweenPreset::RestoreValues()
                 continue;
             break;
         }
-        case Stored::Other: continue;
+        case Stored::Other:
+            continue;
         }
         restored->Add(key, value);
     }
@@ -351,19 +386,45 @@ void TweenPreset::StoreValues()
         System::Object* value = entry.value;
         switch (StoredAs(TweenArgTypes::TypeOf(static_cast<int32_t>(kind), key)))
         {
-        case Stored::Int: lists.AddTypedParameter(lists.ints, key, value, noTag); break;
-        case Stored::Float: lists.AddTypedParameter(lists.floats, key, value, noTag); break;
-        case Stored::Bool: lists.AddTypedParameter(lists.bools, key, value, noTag); break;
-        case Stored::Text: lists.AddTypedParameter(lists.texts, key, value, noTag); break;
-        case Stored::Vector: lists.AddTypedParameter(lists.vectors, key, value, noTag); break;
-        case Stored::Colour: lists.AddTypedParameter(lists.colours, key, value, noTag); break;
-        case Stored::Space: lists.AddTypedParameter(lists.spaces, key, value, noTag); break;
-        case Stored::Ease: lists.AddTypedParameter(lists.eases, key, value, noTag); break;
-        case Stored::Loop: lists.AddTypedParameter(lists.loops, key, value, noTag); break;
-        case Stored::Object: lists.AddTypedParameter(lists.objects, key, value, noTag); break;
-        case Stored::Transform: lists.AddTypedParameter(lists.transforms, key, value, noTag); break;
-        case Stored::Clip: lists.AddTypedParameter(lists.clips, key, value, noTag); break;
-        case Stored::Source: lists.AddTypedParameter(lists.sources, key, value, noTag); break;
+        case Stored::Int:
+            lists.AddTypedParameter(lists.ints, key, value, noTag);
+            break;
+        case Stored::Float:
+            lists.AddTypedParameter(lists.floats, key, value, noTag);
+            break;
+        case Stored::Bool:
+            lists.AddTypedParameter(lists.bools, key, value, noTag);
+            break;
+        case Stored::Text:
+            lists.AddTypedParameter(lists.texts, key, value, noTag);
+            break;
+        case Stored::Vector:
+            lists.AddTypedParameter(lists.vectors, key, value, noTag);
+            break;
+        case Stored::Colour:
+            lists.AddTypedParameter(lists.colours, key, value, noTag);
+            break;
+        case Stored::Space:
+            lists.AddTypedParameter(lists.spaces, key, value, noTag);
+            break;
+        case Stored::Ease:
+            lists.AddTypedParameter(lists.eases, key, value, noTag);
+            break;
+        case Stored::Loop:
+            lists.AddTypedParameter(lists.loops, key, value, noTag);
+            break;
+        case Stored::Object:
+            lists.AddTypedParameter(lists.objects, key, value, noTag);
+            break;
+        case Stored::Transform:
+            lists.AddTypedParameter(lists.transforms, key, value, noTag);
+            break;
+        case Stored::Clip:
+            lists.AddTypedParameter(lists.clips, key, value, noTag);
+            break;
+        case Stored::Source:
+            lists.AddTypedParameter(lists.sources, key, value, noTag);
+            break;
         case Stored::Point:
             // No value is kept as an empty transform slot.
             if (value == nullptr || value->GetScriptingClass()->IsSubclassOf(Transform::VorpexClass()))
@@ -380,7 +441,8 @@ void TweenPreset::StoreValues()
                 lists.AddTypedParameter(lists.texts, key, value, NewString(kNameTag));
             // A path of any other form is not stored at all.
             break;
-        case Stored::Other: break;
+        case Stored::Other:
+            break;
         }
     }
     keys = ToArray(lists.keys);
@@ -417,11 +479,13 @@ Nuvra::Vorpex::ManagedEnumerator TweenPreset::PlayRoutineBody()
     {
         const OrderedMapEntry<System::String*, System::Object*> entry = stored->GetEntryAt(e);
         System::Object* value = entry.value;
-        if (Nuvra::Vorpex::TextEquals(entry.key, TweenArgKey::Path) && ExactReference<System::String>(value) != nullptr)
+        if (Nuvra::Vorpex::TextEquals(entry.key, TweenArgKey::Path) &&
+            ExactReference<System::String>(value) != nullptr)
             value = NamedTweenPath::GetPath(static_cast<System::String*>(value));
         table->Add(entry.key, value);
     }
-    const std::string name = std::string(kTweenNamePrefix) + Utf8(presetName) + Utf8(System::Guid::NewGuid().ToString());
+    const std::string name =
+        std::string(kTweenNamePrefix) + Utf8(presetName) + Utf8(System::Guid::NewGuid().ToString());
     tweenName = NewString(name.c_str());
     table->SetText(TweenArgKey::Name, tweenName);
     Request(table);
@@ -432,44 +496,117 @@ void TweenPreset::Request(Hashtable* table)
     GameObject* target = get_gameObject();
     switch (kind)
     {
-    case TweenPresetKind::AudioFrom: TweenEngine::AudioFrom(target, table); return;
-    case TweenPresetKind::AudioTo: TweenEngine::AudioTo(target, table); return;
-    case TweenPresetKind::AudioStep: TweenEngine::AudioStep(target, table); return;
-    case TweenPresetKind::CameraFadeFrom: TweenEngine::CameraFadeFrom(table); return;
-    case TweenPresetKind::CameraFadeTo: TweenEngine::CameraFadeTo(table); return;
-    case TweenPresetKind::ColorFrom: TweenEngine::ColorFrom(target, table); return;
-    case TweenPresetKind::ColorTo: TweenEngine::ColorTo(target, table); return;
-    case TweenPresetKind::ColorStep: TweenEngine::ColorStep(target, table); return;
-    case TweenPresetKind::FadeFrom: TweenEngine::FadeFrom(target, table); return;
-    case TweenPresetKind::FadeTo: TweenEngine::FadeTo(target, table); return;
-    case TweenPresetKind::FadeStep: TweenEngine::FadeStep(target, table); return;
-    case TweenPresetKind::LookFrom: TweenEngine::LookFrom(target, table); return;
-    case TweenPresetKind::LookTo: TweenEngine::LookTo(target, table); return;
-    case TweenPresetKind::LookStep: TweenEngine::LookStep(target, table); return;
-    case TweenPresetKind::MoveAdd: TweenEngine::MoveAdd(target, table); return;
-    case TweenPresetKind::MoveBy: TweenEngine::MoveBy(target, table); return;
-    case TweenPresetKind::MoveFrom: TweenEngine::MoveFrom(target, table); return;
-    case TweenPresetKind::MoveTo: TweenEngine::MoveTo(target, table); return;
-    case TweenPresetKind::MoveStep: TweenEngine::MoveStep(target, table); return;
-    case TweenPresetKind::PunchPosition: TweenEngine::PunchPosition(target, table); return;
-    case TweenPresetKind::PunchRotation: TweenEngine::PunchRotation(target, table); return;
-    case TweenPresetKind::PunchScale: TweenEngine::PunchScale(target, table); return;
-    case TweenPresetKind::RotateAdd: TweenEngine::RotateAdd(target, table); return;
-    case TweenPresetKind::RotateBy: TweenEngine::RotateBy(target, table); return;
-    case TweenPresetKind::RotateFrom: TweenEngine::RotateFrom(target, table); return;
-    case TweenPresetKind::RotateTo: TweenEngine::RotateTo(target, table); return;
-    case TweenPresetKind::RotateStep: TweenEngine::RotateStep(target, table); return;
-    case TweenPresetKind::ScaleAdd: TweenEngine::ScaleAdd(target, table); return;
-    case TweenPresetKind::ScaleBy: TweenEngine::ScaleBy(target, table); return;
-    case TweenPresetKind::ScaleFrom: TweenEngine::ScaleFrom(target, table); return;
-    case TweenPresetKind::ScaleTo: TweenEngine::ScaleTo(target, table); return;
-    case TweenPresetKind::ScaleStep: TweenEngine::ScaleStep(target, table); return;
-    case TweenPresetKind::ShakePosition: TweenEngine::ShakePosition(target, table); return;
-    case TweenPresetKind::ShakeRotation: TweenEngine::ShakeRotation(target, table); return;
-    case TweenPresetKind::ShakeScale: TweenEngine::ShakeScale(target, table); return;
-    case TweenPresetKind::OneShotSound: TweenEngine::PlayOneShotSound(target, table); return;
+    case TweenPresetKind::AudioFrom:
+        TweenEngine::AudioFrom(target, table);
+        return;
+    case TweenPresetKind::AudioTo:
+        TweenEngine::AudioTo(target, table);
+        return;
+    case TweenPresetKind::AudioStep:
+        TweenEngine::AudioStep(target, table);
+        return;
+    case TweenPresetKind::CameraFadeFrom:
+        TweenEngine::CameraFadeFrom(table);
+        return;
+    case TweenPresetKind::CameraFadeTo:
+        TweenEngine::CameraFadeTo(table);
+        return;
+    case TweenPresetKind::ColorFrom:
+        TweenEngine::ColorFrom(target, table);
+        return;
+    case TweenPresetKind::ColorTo:
+        TweenEngine::ColorTo(target, table);
+        return;
+    case TweenPresetKind::ColorStep:
+        TweenEngine::ColorStep(target, table);
+        return;
+    case TweenPresetKind::FadeFrom:
+        TweenEngine::FadeFrom(target, table);
+        return;
+    case TweenPresetKind::FadeTo:
+        TweenEngine::FadeTo(target, table);
+        return;
+    case TweenPresetKind::FadeStep:
+        TweenEngine::FadeStep(target, table);
+        return;
+    case TweenPresetKind::LookFrom:
+        TweenEngine::LookFrom(target, table);
+        return;
+    case TweenPresetKind::LookTo:
+        TweenEngine::LookTo(target, table);
+        return;
+    case TweenPresetKind::LookStep:
+        TweenEngine::LookStep(target, table);
+        return;
+    case TweenPresetKind::MoveAdd:
+        TweenEngine::MoveAdd(target, table);
+        return;
+    case TweenPresetKind::MoveBy:
+        TweenEngine::MoveBy(target, table);
+        return;
+    case TweenPresetKind::MoveFrom:
+        TweenEngine::MoveFrom(target, table);
+        return;
+    case TweenPresetKind::MoveTo:
+        TweenEngine::MoveTo(target, table);
+        return;
+    case TweenPresetKind::MoveStep:
+        TweenEngine::MoveStep(target, table);
+        return;
+    case TweenPresetKind::PunchPosition:
+        TweenEngine::PunchPosition(target, table);
+        return;
+    case TweenPresetKind::PunchRotation:
+        TweenEngine::PunchRotation(target, table);
+        return;
+    case TweenPresetKind::PunchScale:
+        TweenEngine::PunchScale(target, table);
+        return;
+    case TweenPresetKind::RotateAdd:
+        TweenEngine::RotateAdd(target, table);
+        return;
+    case TweenPresetKind::RotateBy:
+        TweenEngine::RotateBy(target, table);
+        return;
+    case TweenPresetKind::RotateFrom:
+        TweenEngine::RotateFrom(target, table);
+        return;
+    case TweenPresetKind::RotateTo:
+        TweenEngine::RotateTo(target, table);
+        return;
+    case TweenPresetKind::RotateStep:
+        TweenEngine::RotateStep(target, table);
+        return;
+    case TweenPresetKind::ScaleAdd:
+        TweenEngine::ScaleAdd(target, table);
+        return;
+    case TweenPresetKind::ScaleBy:
+        TweenEngine::ScaleBy(target, table);
+        return;
+    case TweenPresetKind::ScaleFrom:
+        TweenEngine::ScaleFrom(target, table);
+        return;
+    case TweenPresetKind::ScaleTo:
+        TweenEngine::ScaleTo(target, table);
+        return;
+    case TweenPresetKind::ScaleStep:
+        TweenEngine::ScaleStep(target, table);
+        return;
+    case TweenPresetKind::ShakePosition:
+        TweenEngine::ShakePosition(target, table);
+        return;
+    case TweenPresetKind::ShakeRotation:
+        TweenEngine::ShakeRotation(target, table);
+        return;
+    case TweenPresetKind::ShakeScale:
+        TweenEngine::ShakeScale(target, table);
+        return;
+    case TweenPresetKind::OneShotSound:
+        TweenEngine::PlayOneShotSound(target, table);
+        return;
     }
-    const std::string message = "Tween preset kind not handled: " + std::to_string(static_cast<int32_t>(kind));
+    const std::string message =
+        "Tween preset kind not handled: " + std::to_string(static_cast<int32_t>(kind));
     Nuvra::Vorpex::RaiseException(System::Exception::VorpexClass(), message.c_str());
 }
 
@@ -484,39 +621,40 @@ void RegisterTweenPresetClasses()
 
 VORPEX_BEGIN_CLASS(Game::TweenPresetPath, "Game", "TweenPresetPath", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSerializable)
-    VORPEX_FIELD(indices, kFieldPublic)
+VORPEX_FIELD(indices, kFieldPublic)
 VORPEX_END_CLASS()
 
-VORPEX_BEGIN_CLASS(Game::TweenPreset, "Game", "TweenPreset", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_FIELD(presetName, kFieldPublic)
-    VORPEX_FIELD(playOnStart, kFieldPublic)
-    VORPEX_FIELD(delay, kFieldPublic)
-    VORPEX_FIELD(kind, kFieldPublic)
-    VORPEX_FIELD(showIcon, kFieldPublic)
-    VORPEX_FIELD(keys, kFieldPublic)
-    VORPEX_FIELD(valueIndex, kFieldPublic)
-    VORPEX_FIELD(valueTags, kFieldPublic)
-    VORPEX_FIELD(intValues, kFieldPublic)
-    VORPEX_FIELD(floatValues, kFieldPublic)
-    VORPEX_FIELD(boolValues, kFieldPublic)
-    VORPEX_FIELD(textValues, kFieldPublic)
-    VORPEX_FIELD(vectorValues, kFieldPublic)
-    VORPEX_FIELD(colorValues, kFieldPublic)
-    VORPEX_FIELD(spaceValues, kFieldPublic)
-    VORPEX_FIELD(easeValues, kFieldPublic)
-    VORPEX_FIELD(loopValues, kFieldPublic)
-    VORPEX_FIELD(gameObjectValues, kFieldPublic)
-    VORPEX_FIELD(transformValues, kFieldPublic)
-    VORPEX_FIELD(clipValues, kFieldPublic)
-    VORPEX_FIELD(sourceValues, kFieldPublic)
-    VORPEX_FIELD(vectorPaths, kFieldPublic)
-    VORPEX_FIELD(transformPaths, kFieldPublic)
-    VORPEX_FIELD(values, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(stopped, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(tweenName, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_METHOD(Start)
-    VORPEX_METHOD(OnDrawGizmos)
-    VORPEX_METHOD(PlayRoutine)
-    VORPEX_METHOD(Play)
-    VORPEX_METHOD(Stop)
+VORPEX_BEGIN_CLASS(Game::TweenPreset, "Game", "TweenPreset", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+VORPEX_FIELD(presetName, kFieldPublic)
+VORPEX_FIELD(playOnStart, kFieldPublic)
+VORPEX_FIELD(delay, kFieldPublic)
+VORPEX_FIELD(kind, kFieldPublic)
+VORPEX_FIELD(showIcon, kFieldPublic)
+VORPEX_FIELD(keys, kFieldPublic)
+VORPEX_FIELD(valueIndex, kFieldPublic)
+VORPEX_FIELD(valueTags, kFieldPublic)
+VORPEX_FIELD(intValues, kFieldPublic)
+VORPEX_FIELD(floatValues, kFieldPublic)
+VORPEX_FIELD(boolValues, kFieldPublic)
+VORPEX_FIELD(textValues, kFieldPublic)
+VORPEX_FIELD(vectorValues, kFieldPublic)
+VORPEX_FIELD(colorValues, kFieldPublic)
+VORPEX_FIELD(spaceValues, kFieldPublic)
+VORPEX_FIELD(easeValues, kFieldPublic)
+VORPEX_FIELD(loopValues, kFieldPublic)
+VORPEX_FIELD(gameObjectValues, kFieldPublic)
+VORPEX_FIELD(transformValues, kFieldPublic)
+VORPEX_FIELD(clipValues, kFieldPublic)
+VORPEX_FIELD(sourceValues, kFieldPublic)
+VORPEX_FIELD(vectorPaths, kFieldPublic)
+VORPEX_FIELD(transformPaths, kFieldPublic)
+VORPEX_FIELD(values, kFieldPrivate | kFieldNotSerialized)
+VORPEX_FIELD(stopped, kFieldPrivate | kFieldNotSerialized)
+VORPEX_FIELD(tweenName, kFieldPrivate | kFieldNotSerialized)
+VORPEX_METHOD(Start)
+VORPEX_METHOD(OnDrawGizmos)
+VORPEX_METHOD(PlayRoutine)
+VORPEX_METHOD(Play)
+VORPEX_METHOD(Stop)
 VORPEX_END_CLASS()

@@ -30,7 +30,7 @@ namespace NuvraEngine
 {
 class AudioClip;
 class AudioSource;
-}
+} // namespace NuvraEngine
 
 namespace Game
 {

@@ -41,19 +41,32 @@ Nuvra::Vorpex::ScriptingClass* ClassOfType(ArgType type)
 {
     switch (type)
     {
-    case Text: return System::String::VorpexClass();
-    case Float: return Nuvra::Vorpex::ClassOf<float>();
-    case Object: return NuvraEngine::GameObject::VorpexClass();
-    case Bool: return Nuvra::Vorpex::ClassOf<bool>();
-    case Loop: return Nuvra::Vorpex::ClassOf<LoopKind>();
-    case Ease: return Nuvra::Vorpex::ClassOf<EaseKind>();
-    case Point: return TweenArgPoint::VorpexClass();
-    case Vector: return Nuvra::Vorpex::ClassOf<NuvraEngine::Vector3>();
-    case Space: return Nuvra::Vorpex::ClassOf<NuvraEngine::Space>();
-    case Source: return NuvraEngine::AudioSource::VorpexClass();
-    case Colour: return Nuvra::Vorpex::ClassOf<NuvraEngine::Color>();
-    case Path: return TweenArgPath::VorpexClass();
-    case Clip: return NuvraEngine::AudioClip::VorpexClass();
+    case Text:
+        return System::String::VorpexClass();
+    case Float:
+        return Nuvra::Vorpex::ClassOf<float>();
+    case Object:
+        return NuvraEngine::GameObject::VorpexClass();
+    case Bool:
+        return Nuvra::Vorpex::ClassOf<bool>();
+    case Loop:
+        return Nuvra::Vorpex::ClassOf<LoopKind>();
+    case Ease:
+        return Nuvra::Vorpex::ClassOf<EaseKind>();
+    case Point:
+        return TweenArgPoint::VorpexClass();
+    case Vector:
+        return Nuvra::Vorpex::ClassOf<NuvraEngine::Vector3>();
+    case Space:
+        return Nuvra::Vorpex::ClassOf<NuvraEngine::Space>();
+    case Source:
+        return NuvraEngine::AudioSource::VorpexClass();
+    case Colour:
+        return Nuvra::Vorpex::ClassOf<NuvraEngine::Color>();
+    case Path:
+        return TweenArgPath::VorpexClass();
+    case Clip:
+        return NuvraEngine::AudioClip::VorpexClass();
     }
     return nullptr;
 }
@@ -67,10 +80,13 @@ struct Row
 
 // The three callbacks' name, receiver and parameter entries, which every
 // kind but the one-frame steps accepts.
-#define CALLBACK_KEYS(kind)                                                                                    \
-    {kind, K::OnStart, Text}, {kind, K::OnStartTarget, Object}, {kind, K::OnStartParams, Text},                 \
-        {kind, K::OnUpdate, Text}, {kind, K::OnUpdateTarget, Object}, {kind, K::UpdateParams, Text},            \
-        {kind, K::OnComplete, Text}, {kind, K::OnCompleteTarget, Object}, {kind, K::OnCompleteParams, Text}
+#define CALLBACK_KEYS(kind)                                                                                  \
+    {kind, K::OnStart, Text}, {kind, K::OnStartTarget, Object}, {kind, K::OnStartParams, Text},              \
+        {kind, K::OnUpdate, Text}, {kind, K::OnUpdateTarget, Object}, {kind, K::UpdateParams, Text},         \
+        {kind, K::OnComplete, Text}, {kind, K::OnCompleteTarget, Object},                                    \
+    {                                                                                                        \
+        kind, K::OnCompleteParams, Text                                                                      \
+    }
 
 // Every kind's keys, kinds in order, each kind's keys in the order they are
 // entered.

@@ -49,8 +49,7 @@ TweenPreset* Preset(GameObject* holder, const char* name)
 
 // The message of the managed exception the action raises, "nothing" when
 // it raises none.
-template <class Action>
-std::string RaisedMessage(Action action)
+template <class Action> std::string RaisedMessage(Action action)
 {
     try
     {
@@ -63,8 +62,7 @@ std::string RaisedMessage(Action action)
     return "nothing";
 }
 
-template <class T, class Show>
-std::string Listed(System::ArrayOf<T>* array, Show show)
+template <class T, class Show> std::string Listed(System::ArrayOf<T>* array, Show show)
 {
     std::string text = "[";
     for (int32_t i = 0; array != nullptr && i < array->GetLength(); ++i)
@@ -82,10 +80,13 @@ std::string Number(float value)
 // Every stored array of the preset, in field order.
 std::string StoredArrays(TweenPreset* preset)
 {
-    const auto text = [](System::String* s) { return s == nullptr ? std::string("null") : "'" + Utf8(s) + "'"; };
+    const auto text = [](System::String* s)
+    { return s == nullptr ? std::string("null") : "'" + Utf8(s) + "'"; };
     const auto whole = [](auto v) { return std::to_string(static_cast<int>(v)); };
-    const auto vector = [](Vector3 v) { return "(" + Number(v.x) + "," + Number(v.y) + "," + Number(v.z) + ")"; };
-    const auto name = [](NuvraEngine::Transform* t) { return t == nullptr ? std::string("null") : Utf8(t->get_name()); };
+    const auto vector = [](Vector3 v)
+    { return "(" + Number(v.x) + "," + Number(v.y) + "," + Number(v.z) + ")"; };
+    const auto name = [](NuvraEngine::Transform* t)
+    { return t == nullptr ? std::string("null") : Utf8(t->get_name()); };
     const auto path = [&whole](TweenPresetPath* p) { return Listed(p->indices, whole); };
     return "keys " + Listed(preset->keys, text) + " index " + Listed(preset->valueIndex, whole) + " tags " +
            Listed(preset->valueTags, text) + " floats " + Listed(preset->floatValues, Number) + " bools " +
@@ -124,8 +125,8 @@ std::string Position(GameObject* object)
 {
     const Vector3 at = object->get_transform()->get_position();
     char text[64];
-    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", static_cast<double>(at.x), static_cast<double>(at.y),
-                  static_cast<double>(at.z));
+    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", static_cast<double>(at.x),
+                  static_cast<double>(at.y), static_cast<double>(at.z));
     return text;
 }
 
@@ -168,7 +169,8 @@ TEST_F(TweenPresetTest, StoredArgumentsComeBackInOrderAndStoreAgainTheSame)
     const ArenaRun run = RunTween(&StoredArguments);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "2 slide restored: position=(1.000, 0.000, 2.000) time=0.2500 easing=Game.EaseKind islocal=System.Boolean "
+        "2 slide restored: position=(1.000, 0.000, 2.000) time=0.2500 easing=Game.EaseKind "
+        "islocal=System.Boolean "
         "oncomplete='Arrived' loop=Game.LoopKind",
         "2 slide stored again: same arrays 1",
         "2 route restored: path=[Stop A Stop B] time=0.2500",
@@ -272,9 +274,11 @@ TEST_F(TweenPresetTest, FindingAMissingPresetAndPlayingAnUnknownKindAreErrors)
     const ArenaRun run = RunTween(&Errors);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "2 find by another letter case: System.Exception: No tween preset named 'slide' on the object 'Preset "
+        "2 find by another letter case: System.Exception: No tween preset named 'slide' on the object "
+        "'Preset "
         "Holder(Clone)': give a preset of that object this name.",
-        "2 find on an object without presets: System.Exception: No tween preset named 'Slide' on the object 'Bare': "
+        "2 find on an object without presets: System.Exception: No tween preset named 'Slide' on the object "
+        "'Bare': "
         "give a preset of that object this name.",
         "3 kind 36: Exception: Tween preset kind not handled: 36",
     };
@@ -292,12 +296,12 @@ void OneShot(GameArena& arena)
     NuvraEngine::AudioClip* clip = speaker->GetComponent<NuvraEngine::AudioSource>()->get_clip();
     Trace("clip: %.2f s", static_cast<double>(clip->get_length()));
     // At pitch 2 the clip lasts half its length: 30 frames.
-    TweenEngine::PlayOneShotSound(speaker, Table({{"clip", clip}, {"pitch", BoxFloat(2.0f)},
-                                                  {"oncomplete", Text("Ended")}}));
+    TweenEngine::PlayOneShotSound(
+        speaker, Table({{"clip", clip}, {"pitch", BoxFloat(2.0f)}, {"oncomplete", Text("Ended")}}));
     arena.StepFrames(40);
     // At pitch 0 it would never end: no duration and one warning.
-    TweenEngine::PlayOneShotSound(speaker, Table({{"clip", clip}, {"pitch", BoxFloat(0.0f)},
-                                                  {"oncomplete", Text("Ended")}}));
+    TweenEngine::PlayOneShotSound(
+        speaker, Table({{"clip", clip}, {"pitch", BoxFloat(0.0f)}, {"oncomplete", Text("Ended")}}));
     arena.StepFrames(4);
     int warnings = 0;
     for (const Nuvra::LogCapture::Entry& entry : log.Entries())
@@ -356,12 +360,13 @@ void CentrePostPresets(GameArena& arena)
         highest = std::max(highest, post->get_transform()->get_position().y);
     }
     Trace("half the turn: hopped %d, turned %.0f degrees, preset tweens %d", highest > restY + 0.1f,
-          static_cast<double>(post->get_transform()->get_eulerAngles().y), TweenEngine::CountTweens(post) - pulse);
+          static_cast<double>(post->get_transform()->get_eulerAngles().y),
+          TweenEngine::CountTweens(post) - pulse);
     arena.StepFrames(70);
     Trace("after: back %d, turned %.0f degrees, preset tweens %d, errors %d",
           std::fabs(post->get_transform()->get_position().y - restY) < 1e-3f,
-          static_cast<double>(post->get_transform()->get_eulerAngles().y), TweenEngine::CountTweens(post) - pulse,
-          static_cast<int>(ErrorLines(log).size()));
+          static_cast<double>(post->get_transform()->get_eulerAngles().y),
+          TweenEngine::CountTweens(post) - pulse, static_cast<int>(ErrorLines(log).size()));
 }
 
 TEST_F(TweenPresetContentTest, TheCentrePostsNamedPresetsHopAndTurnIt)

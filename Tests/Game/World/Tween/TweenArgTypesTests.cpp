@@ -84,10 +84,10 @@ TEST(TweenArgTypes, TheSchemaHasItsKindsKeysTypesAndCounts)
     EXPECT_EQ(total, 601);
     EXPECT_EQ(keys.size(), 43u);
     const std::map<std::string, int> expectedPerType = {
-        {"System.String", 187},         {"System.Single", 177},         {"NuvraEngine.GameObject", 87},
-        {"System.Boolean", 48},         {"Game.LoopKind", 28},          {"Game.EaseKind", 22},
-        {"Game.TweenArgPoint", 22},     {"NuvraEngine.Vector3", 12},    {"NuvraEngine.Space", 8},
-        {"NuvraEngine.AudioSource", 4}, {"NuvraEngine.Color", 3},       {"Game.TweenArgPath", 2},
+        {"System.String", 187},         {"System.Single", 177},      {"NuvraEngine.GameObject", 87},
+        {"System.Boolean", 48},         {"Game.LoopKind", 28},       {"Game.EaseKind", 22},
+        {"Game.TweenArgPoint", 22},     {"NuvraEngine.Vector3", 12}, {"NuvraEngine.Space", 8},
+        {"NuvraEngine.AudioSource", 4}, {"NuvraEngine.Color", 3},    {"Game.TweenArgPath", 2},
         {"NuvraEngine.AudioClip", 1},
     };
     EXPECT_EQ(perType, expectedPerType);
@@ -110,7 +110,8 @@ TEST(TweenArgTypes, PairsMatchAndTheSharedKeysSitWhereTheyBelong)
     {
         SCOPED_TRACE(kind);
         const std::map<std::string, std::string> entries = Entries(kind);
-        const auto type = [&entries](const char* key) {
+        const auto type = [&entries](const char* key)
+        {
             const auto found = entries.find(key);
             return found == entries.end() ? std::string("absent") : found->second;
         };
@@ -124,7 +125,8 @@ TEST(TweenArgTypes, PairsMatchAndTheSharedKeysSitWhereTheyBelong)
 
 TEST(TweenArgTypes, AnUnknownKindOrKeyRaisesKeyNotFound)
 {
-    EXPECT_EQ(TypeName(TweenArgTypes::TypeOf(17, Nuvra::Vorpex::NewString(TweenArgKey::Path))), "Game.TweenArgPath");
+    EXPECT_EQ(TypeName(TweenArgTypes::TypeOf(17, Nuvra::Vorpex::NewString(TweenArgKey::Path))),
+              "Game.TweenArgPath");
     EXPECT_EQ(RaisedBy(36, TweenArgKey::Duration), "System.Collections.Generic.KeyNotFoundException");
     EXPECT_EQ(RaisedBy(-1, TweenArgKey::Duration), "System.Collections.Generic.KeyNotFoundException");
     EXPECT_EQ(RaisedBy(35, TweenArgKey::Duration), "System.Collections.Generic.KeyNotFoundException");
