@@ -8,6 +8,7 @@
 #include "Platform/Vorpex/ManagedHashtable.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ManagedException.h"
+#include "Platform/Vorpex/ManagedGuid.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ReflectionType.h"
 #include "Platform/Vorpex/ScriptingImage.h"
@@ -115,6 +116,7 @@ void RegisterCoreLibraryClasses()
     System::MulticastDelegate::VorpexClass();
     System::Collections::Hashtable::VorpexClass();
     System::Collections::ArrayList::VorpexClass();
+    System::Guid::VorpexClass();
 }
 } // namespace Nuvra::Vorpex
 

@@ -4,6 +4,7 @@
 #include "Runtime/Files/FileAccessor.h"
 #include "Runtime/Files/FileSystemTypes.h"
 #include "Runtime/Files/PathUtilities.h"
+#include "Runtime/Player/PlayerStartup.h"
 
 #include <new>
 
@@ -44,7 +45,14 @@ std::string MapAudioFileName(std::string_view name, const std::vector<std::strin
 
 std::vector<std::string> GetAudioFileRoots()
 {
-    return {GetDataPath().c_str(), GetPersistentDataPath().c_str()};
+    // The Data folder the player started on, which need not sit beside the
+    // executable (a bundle written elsewhere, as tests write theirs): clips
+    // name their resource file relative to it. Before start-up, the folder
+    // beside the executable.
+    EngineString data = GetPlayerDataFolder();
+    if (data.empty())
+        data = GetDataPath();
+    return {data.c_str(), GetPersistentDataPath().c_str()};
 }
 
 Result AudioFileOpen(const char* name, int, unsigned int* fileSize, void** handle, void**)

@@ -14,7 +14,7 @@ namespace Nuvra
 {
 // The engine path for a name, or empty when the name would leave the roots.
 std::string MapAudioFileName(std::string_view name, const std::vector<std::string>& roots);
-// The data folder and the persistent data folder.
+// The data folder the player runs on and the persistent data folder.
 std::vector<std::string> GetAudioFileRoots();
 
 AudioKit::Result AudioFileOpen(const char* name, int unicode, unsigned int* fileSize, void** handle, void** userData);

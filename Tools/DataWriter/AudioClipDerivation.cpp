@@ -111,7 +111,8 @@ bool DeriveAudioClip(DerivationContext& context, std::string& error)
     std::string resolved;
     std::vector<uint8_t> bytes;
     std::string message;
-    if (!ResolveContentPath(s_ContentRoot, source, resolved, message))
+    const std::string& root = context.m_ContentRoot.empty() ? s_ContentRoot : context.m_ContentRoot;
+    if (!ResolveContentPath(root, source, resolved, message))
     {
         error = "m_Resource.m_Source: " + message;
         return false;

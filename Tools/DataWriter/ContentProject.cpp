@@ -219,6 +219,20 @@ bool ContentProject::Load(const std::string& contentRoot, BuildError& error)
     return LoadResourcesDocuments(error);
 }
 
+std::string ProjectFolderOfDocument(const std::string& root, const std::string& documentPath)
+{
+    namespace fs = std::filesystem;
+    std::string folder = documentPath;
+    for (size_t slash = folder.rfind('/'); slash != std::string::npos; slash = folder.rfind('/'))
+    {
+        folder.resize(slash);
+        std::error_code code;
+        if (fs::is_regular_file(fs::path(root) / folder / kProjectFileName, code))
+            return folder;
+    }
+    return std::string();
+}
+
 std::string ResourceKeyOfPath(const std::string& path)
 {
     constexpr std::string_view kExtension = ".json";

@@ -81,6 +81,7 @@ public:
     int32_t FindObject(int32_t document, const std::string& id) const;
     // The document of a path relative to the root; -1 when the project has none.
     int32_t FindDocument(const std::string& path) const;
+    const std::string& GetRoot() const { return m_Root; }
 
 private:
     bool LoadDocument(const std::string& path, DocumentKind kind, int32_t sceneIndex, BuildError& error);
@@ -111,6 +112,13 @@ bool CheckContentPath(const std::string& path, std::string& error);
 // Checks the path and joins it to the root; it must still lie under the root
 // once links are followed. False with a message otherwise.
 bool ResolveContentPath(const std::string& root, const std::string& path, std::string& resolved, std::string& error);
+// The content project a document belongs to: the nearest folder above the
+// document path (relative to the root) that holds a project file of its
+// own, as a path below the root ("" for the root itself). A test project
+// kept inside the game's content folder is built on its own and also read
+// by the game's build (its Resources documents), so the files such a
+// document names resolve against its own project in both builds.
+std::string ProjectFolderOfDocument(const std::string& root, const std::string& documentPath);
 // A file's whole text; false with a message ("cannot be read (...)", the
 // tooLarge text past maxSize bytes) otherwise.
 bool ReadContentFile(const std::string& path, std::uintmax_t maxSize, const char* tooLarge, std::string& text,

@@ -659,6 +659,14 @@ bool Build::Derive()
             continue;
         DerivationContext context;
         context.m_Object = record.m_Object;
+        if (record.m_Content >= 0)
+        {
+            const ContentObject& content = m_Project.GetObjects()[static_cast<size_t>(record.m_Content)];
+            const std::string& document = m_Project.GetDocuments()[static_cast<size_t>(content.m_Document)].m_Path;
+            const std::string folder = ProjectFolderOfDocument(m_Project.GetRoot(), document);
+            if (!folder.empty())
+                context.m_ContentRoot = m_Project.GetRoot() + "/" + folder;
+        }
         context.m_File = record.m_File;
         context.m_OwnerFile = m_Files[static_cast<size_t>(record.m_File)].m_OwnerFile;
         context.m_Resources = &m_ResourceEntries;

@@ -41,6 +41,9 @@ struct ResourceEntry
 struct DerivationContext
 {
     Object* m_Object = nullptr;       // the object whose fields are derived
+    // The folder the files its document names resolve against: its own
+    // content project's (ProjectFolderOfDocument); empty for the build's root.
+    std::string m_ContentRoot;
     int32_t m_File = -1;              // its file, in writing order
     std::vector<Object*> m_OwnerObjects; // the objects of the file it describes (may be empty)
     int32_t m_OwnerFile = -1;

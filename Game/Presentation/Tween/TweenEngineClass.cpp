@@ -1,5 +1,6 @@
 #include "Game/Presentation/Tween/NamedTweenPath.h"
 #include "Game/Presentation/Tween/TweenEngine.h"
+#include "Game/Presentation/Tween/TweenPreset.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "ScriptingAPI/Audio/AudioClasses.h"
@@ -16,6 +17,7 @@ void RegisterTweenClasses()
     Nuvra::Vorpex::ClassOf<EaseKind>();
     Nuvra::Vorpex::ClassOf<LoopKind>();
     Nuvra::Vorpex::ClassOf<TweenColorProperty>();
+    RegisterTweenPresetClasses();
 }
 } // namespace Game
 

@@ -1,4 +1,5 @@
 #include "Tests/Support/Game/GameArena.h"
+#include "Tests/Support/Game/ArenaAudio.h"
 
 #include "Game/Enemies/Behaviours/Boss/EnemySwarmSummonBehaviour.h"
 #include "Game/UI/Panels/PauseController.h"
@@ -47,6 +48,8 @@ std::string s_Bundle;
 bool s_Rendered = false;
 int s_Width = 0;
 int s_Height = 0;
+// Set by SetArenaAudioWav: the file the child's sound is mixed into.
+std::string s_AudioWav;
 GameTrace s_Trace;
 // Log entries in arrival order; only the main thread steps frames, and the
 // child's log callback appends under the lock below.
@@ -158,7 +161,9 @@ constexpr int kEscapedExceptionCode = 70;
 {
     SetPlayerStaticModules(&Nuvra::RegisterPlayerModules);
     const char* program = "nuvra-game-arena";
-    char* argv[] = {const_cast<char*>(program), nullptr};
+    char audioOption[] = "-audiowav";
+    char* argv[] = {const_cast<char*>(program), audioOption, s_AudioWav.data(), nullptr};
+    const int argc = s_AudioWav.empty() ? 1 : 3;
     // An exception that escapes the scenario must still end this child: left
     // to unwind, it would carry the forked copy back into the test runner,
     // which would go on running the rest of the suite while the parent
@@ -166,7 +171,7 @@ constexpr int kEscapedExceptionCode = 70;
     int code = 0;
     try
     {
-        code = Nuvra::ShellMain(1, argv, &RunArenaApplication);
+        code = Nuvra::ShellMain(argc, argv, &RunArenaApplication);
     }
     catch (const std::exception& error)
     {
@@ -197,6 +202,11 @@ constexpr int kEscapedExceptionCode = 70;
     _exit(code);
 }
 } // namespace
+
+void SetArenaAudioWav(const std::string& path)
+{
+    s_AudioWav = path;
+}
 
 GameTrace& GetGameTrace()
 {

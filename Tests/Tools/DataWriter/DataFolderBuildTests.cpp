@@ -325,5 +325,24 @@ TEST_F(StandInProjectBuild, ResourcesDocumentsThatCannotBeBuiltAreRefused)
         EXPECT_NE(result.m_Error.m_Message.find(test.m_Message), std::string::npos) << result.m_Error.m_Message;
     }
 }
+// A document belongs to the nearest folder above it with a project file of
+// its own: a project nested in the built one resolves its files itself.
+TEST(ResourcesContent, ADocumentBelongsToTheNearestProjectAboveIt)
+{
+    ContentFolder content;
+    content.Write("project.json", R"({"scenes": []})");
+    content.Write("Tests/project.json", R"({"scenes": []})");
+    content.Write("Tests/Deeper/Inner/project.json", R"({"scenes": []})");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Resources/a.json", ""},
+        {"scenes/Main.json", ""},
+        {"Tests/Resources/Tween/Speaker.json", "Tests"},
+        {"Tests/Deeper/Resources/b.json", "Tests"},
+        {"Tests/Deeper/Inner/Resources/c.json", "Tests/Deeper/Inner"},
+        {"Testsuite/Resources/d.json", ""},
+    };
+    for (const auto& [path, folder] : cases)
+        EXPECT_EQ(DataWriter::ProjectFolderOfDocument(content.Root(), path), folder) << path;
+}
 } // namespace
 } // namespace Nuvra::Testing

@@ -20,8 +20,13 @@
 #include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Math/ValueTypeSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/Game/ArenaAudio.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -316,8 +321,9 @@ namespace
 {
 std::string s_FadeFrames;
 
-// A lit cube seen through the fade overlay: faded to black and back while
-// the cube's own colour tween runs; three frames written.
+// Two cubes seen through the fade overlay, faded to black and back while
+// the first cube's colour tween and the second's stored preset (played when
+// it starts) run and a tone plays once; three frames and the sound written.
 void RenderedFade(GameArena& arena)
 {
     NuvraEngine::Camera* view = NuvraEngine::Camera::get_main();
@@ -334,34 +340,113 @@ void RenderedFade(GameArena& arena)
         view->get_gameObject()->AddComponent<NuvraEngine::GUILayer>();
     GameObject* cube = Placed("Tween/Cube");
     TweenEngine::ColorTo(cube, Table({{"color", Box(Color(1, 0.8f, 0, 1))}, {"time", BoxFloat(1.5f)}}));
+    // A green cube whose stored preset glides it across the view when it
+    // starts, and a one-second tone played once into the WAV sink.
+    GameObject* glider = Placed("Tween/PresetCube");
+    GameObject* speaker = Placed("Tween/Speaker");
+    TweenEngine::PlayOneShotSound(
+        speaker, Table({{"clip", speaker->GetComponent<NuvraEngine::AudioSource>()->get_clip()}}));
     TweenEngine::AddFadeOverlay();
     TweenEngine::CameraFadeTo(Table({{"amount", BoxFloat(1.0f)}, {"time", BoxFloat(0.5f)},
                                      {"easing", BoxEase(EaseKind::Linear)}}));
     NuvraEngine::GUITexture* screen = TweenEngine::fadeOverlay->GetComponent<NuvraEngine::GUITexture>();
+    const auto glide = [glider] { return glider->get_transform()->get_position().x; };
     arena.StepFrames(14);
     arena.CaptureFrame(s_FadeFrames + "/TweenFade15.png");
-    Trace("overlay alpha %.2f", static_cast<double>(screen->get_color().a));
+    Trace("overlay alpha %.2f, glider x %.2f", static_cast<double>(screen->get_color().a),
+          static_cast<double>(glide()));
     arena.StepFrames(24);
     arena.CaptureFrame(s_FadeFrames + "/TweenFade40.png");
-    Trace("overlay alpha %.2f", static_cast<double>(screen->get_color().a));
+    Trace("overlay alpha %.2f, glider x %.2f, tone tweens %d", static_cast<double>(screen->get_color().a),
+          static_cast<double>(glide()), TweenEngine::CountTweens(speaker));
     TweenEngine::CameraFadeTo(Table({{"amount", BoxFloat(0.0f)}, {"time", BoxFloat(0.5f)}}));
     arena.StepFrames(50);
     arena.CaptureFrame(s_FadeFrames + "/TweenFade90.png");
-    Trace("overlay alpha %.2f, cube %s", static_cast<double>(screen->get_color().a), C(MaterialColor(cube)).c_str());
+    Trace("overlay alpha %.2f, cube %s, glider x %.2f, tone tweens %d", static_cast<double>(screen->get_color().a),
+          C(MaterialColor(cube)).c_str(), static_cast<double>(glide()), TweenEngine::CountTweens(speaker));
 }
 
-TEST_F(TweenColourTest, ARenderedSceneFadesToBlackAndBackThroughTheOverlay)
+// The loudest sample (1 is full scale) of a WAV file's seconds [from, to),
+// 32-bit float or 16-bit samples; and the file's length in seconds. Zero for
+// a file it cannot read.
+struct WavLoudness
+{
+    double m_Seconds = 0.0;
+    float m_Peak = 0.0f;
+};
+
+WavLoudness Loudness(const std::string& path, double from, double to)
+{
+    WavLoudness result;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return result;
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[4096];
+    for (size_t count; (count = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + count);
+    std::fclose(file);
+    const auto u16 = [&bytes](size_t at) { return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8); };
+    const auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    uint32_t format = 0, channels = 0, rate = 0, bits = 0;
+    for (size_t at = 12; at + 8 <= bytes.size();)
+    {
+        const std::string id(reinterpret_cast<const char*>(&bytes[at]), 4);
+        const uint32_t size = u32(at + 4);
+        if (id == "fmt " && at + 24 <= bytes.size())
+        {
+            format = u16(at + 8);
+            channels = u16(at + 10);
+            rate = u32(at + 12);
+            bits = u16(at + 22);
+        }
+        else if (id == "data" && rate > 0 && channels > 0 && (bits == 16 || bits == 32))
+        {
+            const size_t width = bits / 8;
+            const size_t frames = std::min<size_t>(size, bytes.size() - at - 8) / (width * channels);
+            result.m_Seconds = static_cast<double>(frames) / rate;
+            for (size_t frame = static_cast<size_t>(from * rate); frame < frames && frame < to * rate; ++frame)
+                for (size_t channel = 0; channel < channels; ++channel)
+                {
+                    const size_t sample = at + 8 + (frame * channels + channel) * width;
+                    float value = 0.0f;
+                    if (format == 3 && bits == 32)
+                    {
+                        const uint32_t raw = u32(sample);
+                        std::memcpy(&value, &raw, sizeof value);
+                    }
+                    else if (format == 1 && bits == 16)
+                        value = static_cast<float>(static_cast<int16_t>(u16(sample))) / 32768.0f;
+                    result.m_Peak = std::max(result.m_Peak, std::fabs(value));
+                }
+        }
+        at += 8 + size + (size & 1);
+    }
+    return result;
+}
+
+TEST_F(TweenColourTest, ARenderedSceneFadesToBlackAndBackWhileTweensAndAPresetRunAndAToneSounds)
 {
     s_FadeFrames = NUVRA_GAME_TEST_ROOT;
+    const std::string wav = s_FadeFrames + "/TweenFade.wav";
+    std::remove(wav.c_str());
+    SetArenaAudioWav(wav);
     const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &RenderedFade, 320, 240, &RegisterTweenProbes);
+    SetArenaAudioWav("");
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "15 overlay alpha 0.47",
-        "40 overlay alpha 1.00",
-        "91 overlay alpha 0.00, cube (1.00, 0.80, 0.00, 1.00)",
+        "15 overlay alpha 0.47, glider x -1.38",
+        "40 overlay alpha 1.00, glider x -0.27, tone tweens 1",
+        "91 overlay alpha 0.00, cube (1.00, 0.80, 0.00, 1.00), glider x 2.00, tone tweens 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
+    // The tone sounds through its first second and is gone by the last.
+    const WavLoudness tone = Loudness(wav, 0.2, 0.8);
+    const WavLoudness after = Loudness(wav, 1.2, 1.5);
+    EXPECT_GT(tone.m_Seconds, 1.4);
+    EXPECT_GT(tone.m_Peak, 0.1f);
+    EXPECT_EQ(after.m_Peak, 0.0f);
 }
 } // namespace
 } // namespace Game::Testing
