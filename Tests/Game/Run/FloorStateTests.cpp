@@ -503,7 +503,7 @@ void SetUpFloor(GameArena& arena)
     const auto& ui = fakes.m_Ui.m_Calls;
     Trace("continue sound %d, loading panel closed %d",
           static_cast<int>(std::count(sounds.begin(), sounds.end(), "sound FloorContinue")),
-          static_cast<int>(std::count(ui.begin(), ui.end(), "close Floor Loading Panel 0")));
+          static_cast<int>(std::count(ui.begin(), ui.end(), std::string("close ") + FloorNames::kLoadingPanel + " 0")));
     DevConsole::get_Instance()->InstantUi = false;
 }
 
