@@ -287,12 +287,14 @@ VORPEX_BEGIN_CLASS(Game::CreditsScroller, "Game", "CreditsScroller", NuvraEngine
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(OnBackPressed)
+    VORPEX_METHOD(Back)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::NoticePanel, "Game", "NoticePanel", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(label, kFieldPublic)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(OnOkPressed)
+    VORPEX_METHOD(Ok)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::CardBoardHint, "Game", "CardBoardHint", NuvraEngine::kGameScriptImageName,

@@ -40,6 +40,8 @@ public:
     void Start();
     void Update();
     static void OnBackPressed();
+    // The back button's handler: a button calls a method of a component.
+    void Back() { OnBackPressed(); }
     // The speed offset after one frame of axis input (the release resets
     // it first), clamped so baseSpeed + offset stays within ±maxSpeed.
     float StepSpeed(float axis, float delta);
@@ -63,6 +65,8 @@ class NoticePanel : public NuvraEngine::ScriptBehaviour
 public:
     void Start();
     static void OnOkPressed();
+    // The OK button's handler.
+    void Ok() { OnOkPressed(); }
 
     // Serialized.
     UILabel* label;

@@ -61,7 +61,10 @@ void SceneLoadPanel::ShowReady()
     ShowComponent(loadingIndicator, false);
     SetActive(readyObject, true);
     if (PlayerCharacter* player = CurrentPlayerOrNone())
+    {
         player->SetControlsLocked(true, false);
+        lockedControls = true;
+    }
 }
 
 Nuvra::Vorpex::ManagedEnumerator SceneLoadPanel::LoadRoutine()
@@ -117,6 +120,11 @@ Nuvra::Vorpex::ManagedEnumerator SceneLoadPanel::FadeOutRoutine()
 
 void SceneLoadPanel::OnDestroy()
 {
+    // Closed by its owner (the floor's tap) before its own continue: the
+    // lock it took would otherwise outlive it and leave the run unplayable.
+    if (lockedControls && !pressed)
+        if (PlayerCharacter* player = CurrentPlayerOrNone())
+            player->SetControlsLocked(false, false);
     TutorialController* controller = TutorialController::get_Instance();
     if (Obj<TutorialController>(controller) && !controller->get_KeepCursor())
         GetUiServices().SetCursorMode(kHiddenCursor);
@@ -132,6 +140,7 @@ VORPEX_BEGIN_CLASS(Game::SceneLoadPanel, "Game", "SceneLoadPanel", NuvraEngine::
     VORPEX_FIELD(readyObject, kFieldPublic)
     VORPEX_FIELD(continuePrompt, kFieldPublic)
     VORPEX_FIELD(pressed, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(lockedControls, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(OnContinuePressed)
     VORPEX_METHOD(OnDestroy)

@@ -39,6 +39,7 @@ public:
     NuvraEngine::GameObject* readyObject;
     NuvraEngine::Component* continuePrompt;
     bool pressed;
+    bool lockedControls;
 
 private:
     void ShowLoading();
