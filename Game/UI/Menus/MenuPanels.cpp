@@ -1,5 +1,6 @@
 #include "Game/UI/Menus/MenuPanels.h"
 
+#include "Game/Combat/CharacterKindUtil.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/FlowNames.h"
@@ -59,6 +60,19 @@ RoomCardMap* FindBoard()
         return nullptr;
     RoomCardMap* board = companion->GetComponentInChildren<RoomCardMap>(true);
     return Obj<RoomCardMap>(board) ? board : nullptr;
+}
+
+// The unlock table answers -1 with no entry of its own (its setter fans -1
+// out to every character), so "any character" is asked character by
+// character: any past the first, which every player starts with.
+bool AnyLaterCharacterUnlocked(GameFlowController* flow)
+{
+    if (flow->IsCharacterUnlocked(-1) != 0)
+        return true;
+    for (int32_t character = 1; character < CharacterKindUtil::GetLastIndex(); ++character)
+        if (flow->IsCharacterUnlocked(character) != 0)
+            return true;
+    return false;
 }
 
 bool InFloorState()
@@ -176,7 +190,7 @@ void CardBoardHint::Start()
 {
     armed = true;
     GameFlowController* flow = Obj<GameFlowController>(GameFlowController::get_Instance()).operator->();
-    if (flow->IsCharacterUnlocked(-1) != 0 || flow->get_GameMode() != 0)
+    if (AnyLaterCharacterUnlocked(flow) || flow->get_GameMode() != 0)
         NuvraEngine::Object::Destroy(get_gameObject());
 }
 

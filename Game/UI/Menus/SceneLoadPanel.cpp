@@ -1,6 +1,8 @@
 #include "Game/UI/Menus/SceneLoadPanel.h"
 
 #include "Game/Combat/Util/ScreenTimeUtil.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/UI/Manager/SlidingPanel.h"
@@ -31,6 +33,17 @@ using NuvraEngine::Obj;
 constexpr int32_t kHiddenCursor = 4;
 constexpr int32_t kDefaultCursor = 0;
 
+constexpr int32_t kFloorKind = 1;
+
+bool FloorOwnsTheScreen()
+{
+    GameFlowController* flow = GameFlowController::get_Instance();
+    if (!Obj<GameFlowController>(flow))
+        return false;
+    GameState* state = flow->get_CurrentState();
+    return state != nullptr && state->kind == kFloorKind;
+}
+
 void ShowComponent(NuvraEngine::Component* component, bool shown)
 {
     Obj<NuvraEngine::Component>(component)->get_gameObject()->SetActive(shown);
@@ -60,7 +73,9 @@ void SceneLoadPanel::ShowReady()
     ShowComponent(continuePrompt, true);
     ShowComponent(loadingIndicator, false);
     SetActive(readyObject, true);
-    if (PlayerCharacter* player = CurrentPlayerOrNone())
+    // Under the floor's set-up the floor owns the screen and the player: its
+    // tap closes the screen and already acts in the run.
+    if (PlayerCharacter* player = CurrentPlayerOrNone(); player != nullptr && !FloorOwnsTheScreen())
     {
         player->SetControlsLocked(true, false);
         lockedControls = true;
