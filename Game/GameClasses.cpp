@@ -300,6 +300,9 @@
 #include "Game/UI/Menus/CharacterStage.h"
 #include "Game/UI/Menus/MainMenuPanel.h"
 #include "Game/UI/Menus/ResumeRunDialog.h"
+#include "Game/UI/Menus/SceneLoadPanel.h"
+#include "Game/UI/Menus/MenuPanels.h"
+#include "Game/UI/Menus/HintOverlayPanel.h"
 #include "Game/Orchestration/Flow/CharacterScreenState.h"
 #include "Game/World/LanguageFontTable.h"
 #include "Game/Progression/Items/ItemAsset.h"
@@ -743,6 +746,12 @@ void RegisterGameClasses()
     CharacterScreenWidgets::VorpexClass();
     CharacterScreenBadges::VorpexClass();
     ResumeRunDialog::VorpexClass();
+    SceneLoadPanel::VorpexClass();
+    CreditsScroller::VorpexClass();
+    NoticePanel::VorpexClass();
+    CardBoardHint::VorpexClass();
+    PauseBlocker::VorpexClass();
+    HintOverlayPanel::VorpexClass();
     CharacterScreenState::VorpexClass();
     // The item assets' texts.
     ItemAsset::VorpexClass();

@@ -238,7 +238,12 @@ Nuvra::Vorpex::ManagedEnumerator GameFlowController::ContinueSavedRunRoutine()
     // snapshot, the run state.
     GetUiServices().DestroyAllPanels(true, false);
     ResetRunProgress();
-    SetState(RunState::NewRun());
+    // The continued run comes in as a new one does: its scene loaded, the
+    // player placed, then its floor, which deals the snapshot's rooms again.
+    // The overlay that covered the hand-over goes once the loading screen
+    // is up.
+    SetState(SceneLoadState::New(SceneVariant));
+    GetUiServices().FadeOverlayA(false, false);
 }
 
 void GameFlowController::BeginGameOver()

@@ -9,7 +9,8 @@
 namespace Game::FloorNames
 {
 inline constexpr const char* kFloorState = Names::kCompanionNameB;
-inline constexpr const char* kLoadingPanel = "Floor Loading Panel";
+// The loading screen the run's start opened, which the floor closes at its tap.
+inline constexpr const char* kLoadingPanel = "Loading";
 // Followed by the decimal level: "floorsStarted3".
 inline constexpr const char* kFloorsStartedStat = "floorsStarted";
 inline constexpr const char* kHoursPlayedKey = "hoursPlayed";

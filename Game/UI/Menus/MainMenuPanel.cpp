@@ -257,6 +257,17 @@ Nuvra::Vorpex::ManagedEnumerator MainMenuPanel::OpenCharacterRoutine(int32_t cha
     TitleState::StartRun(TitleMenu::get_MenuRunType());
 }
 
+void MainMenuPanel::OpenCredits()
+{
+    if (busy || !TryStartScreenTransition())
+        return;
+    PlaySound(MenuNames::kSelectSound);
+    SetMenuShown(false);
+    if (UiManager* manager = UiManager::get_Instance(); Obj<UiManager>(manager))
+        manager->FadeMenuBackdrop(true, false);
+    GetOrCreatePanel(MenuNames::kCreditsPanel);
+}
+
 void MainMenuPanel::OnPanelTweenFinished()
 {
     busy = false;
@@ -298,4 +309,5 @@ VORPEX_BEGIN_CLASS(Game::MainMenuPanel, "Game", "MainMenuPanel", NuvraEngine::kG
     VORPEX_METHOD(SelectNavigationC)
     VORPEX_METHOD(SelectNavigationD)
     VORPEX_METHOD(ToggleOptions)
+    VORPEX_METHOD(OpenCredits)
 VORPEX_END_CLASS()

@@ -51,6 +51,9 @@ public:
     void ToggleOptions();
     void PlayPanelTween(bool forward);
     void ShowMenu();
+    // The options' credits item: the menu steps aside for the credits panel,
+    // whose back button shows it again.
+    void OpenCredits();
     static void ShowSaveResetNotice();
 
     bool get_Busy() { return busy; }

@@ -10,6 +10,21 @@ inline constexpr const char* kStagePanel = "CharacterStage";
 inline constexpr const char* kCharacterScreenPanel = "CharacterSelect";
 inline constexpr const char* kMenuOverlayPanel = "MenuOverlay";
 inline constexpr const char* kSaveResetNoticePanel = "SaveResetNotice";
+inline constexpr const char* kLoadingPanelName = "Loading";
+inline constexpr const char* kCreditsPanel = "Credits";
+inline constexpr const char* kNoticePanel = "Notice";
+inline constexpr const char* kHintOverlayPanel = "HintOverlay";
+// The scene the loading screen brings in behind its indicator.
+inline constexpr const char* kLoadingScene = "LoadingBackdrop";
+// The input kit's axis that speeds the credits up or down.
+inline constexpr const char* kCreditsAxis = "MenuCursorVertical";
+// The notice's two texts: touch screens, then the desktop and pads.
+inline constexpr const char* kNoticeTouchKey = "Notice/Touch";
+inline constexpr const char* kNoticeKey = "Notice/Default";
+// The room-card boards whose choice the card-board hint waits for: game
+// mode 2's, and every other mode's.
+inline constexpr const char* kModeTwoBoardPanel = "ModeA";
+inline constexpr const char* kBoardPanel = "Floor";
 
 // Save-store keys.
 inline constexpr const char* kLastCharacterKey = "lastCharacter";

@@ -198,6 +198,12 @@ public:
     // pausing popups.
     static void UpdateSlotVisibility(bool hideExtraSlots) { (void)hideExtraSlots; }
     static void BeginExitWalk();
+    // The loading screen's close, which the guided start-up waits for, and
+    // whether closing it leaves the cursor as it is.
+    static void SetLoadScreenClosed(bool closed) { LoadScreenClosed = closed; }
+    static bool get_LoadScreenClosed() { return LoadScreenClosed; }
+    bool get_KeepCursor() { return KeepCursor; }
+    void set_KeepCursor(bool value) { KeepCursor = value; }
     bool get_DialogFlag() { return dialogFlag; }
     void set_DialogFlag(bool value) { dialogFlag = value; }
     bool get_RoomCleared() { return roomCleared; }
@@ -341,6 +347,8 @@ public:
     System::Delegate* afterRoomCallback;
 
     static inline TutorialController* Instance = nullptr;
+    static inline bool LoadScreenClosed = false;
+    static inline bool KeepCursor = false;
     static inline bool Woken = false;
     static inline bool CutsceneFinished = false;
 

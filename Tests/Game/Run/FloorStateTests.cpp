@@ -5,6 +5,7 @@
 
 #include "Tests/Game/Run/FloorGeneratorFixture.h"
 
+#include "Game/Run/Floor/FloorNames.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Progression/Save/RunSnapshot.h"
@@ -503,7 +504,7 @@ void SetUpFloor(GameArena& arena)
     const auto& ui = fakes.m_Ui.m_Calls;
     Trace("continue sound %d, loading panel closed %d",
           static_cast<int>(std::count(sounds.begin(), sounds.end(), "sound FloorContinue")),
-          static_cast<int>(std::count(ui.begin(), ui.end(), "close Floor Loading Panel 0")));
+          static_cast<int>(std::count(ui.begin(), ui.end(), std::string("close ") + Game::FloorNames::kLoadingPanel + " 0")));
     DevConsole::get_Instance()->InstantUi = false;
 }
 

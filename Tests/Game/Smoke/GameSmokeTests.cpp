@@ -437,8 +437,10 @@ TEST_F(GameSmokeRender, ARunQuitMidFloorIsKeptAndOfferedAtTheNextStart)
     ASSERT_TRUE(fs::exists(root + "/Documents/run.snapshot"));
 
     // The second start offers the run in the continue-run dialog, and the
-    // replay's Return on its Continue button goes on with it.
-    const ProgramRun second = RunGameOnRoot(bundle, root, "-strict -frames 120 -replay '" +
+    // replay's Return on its Continue button goes on with it: the run's
+    // scene and floor come back, and the tap past the loading screen deals
+    // the suspended floor's cards again.
+    const ProgramRun second = RunGameOnRoot(bundle, root, "-strict -frames 700 -replay '" +
                                                               std::string(NUVRA_GAME_CONTENT) + "/Replays/Resume.replay'");
     EXPECT_EQ(second.m_ExitCode, 0);
     EXPECT_TRUE(second.Printed("Strict run: 0 error or exception entries counted"));
@@ -447,6 +449,8 @@ TEST_F(GameSmokeRender, ARunQuitMidFloorIsKeptAndOfferedAtTheNextStart)
     EXPECT_TRUE(second.Printed("Resume offer: character 0, floor 1"));
     EXPECT_TRUE(second.Printed("Resume offer: the run goes on"));
     EXPECT_FALSE(second.Printed("Flow state: Title (kind 4)"));
+    EXPECT_TRUE(second.Printed("Flow state: Floor (kind 1)"));
+    EXPECT_TRUE(second.Printed("Room-card map: 10 cards dealt, 3 in the extra row"));
 }
 
 // Escape in a run pauses it and opens the pause panel, Escape again resumes.
