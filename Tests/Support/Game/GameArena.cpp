@@ -43,6 +43,7 @@ GameArena::ClassRegistration s_TestClasses = nullptr;
 std::string s_Bundle;
 // Set for a rendered run: the pbuffer's size in pixels.
 bool s_Rendered = false;
+std::string s_AudioWav;
 int s_Width = 0;
 int s_Height = 0;
 GameTrace s_Trace;
@@ -156,7 +157,9 @@ constexpr int kEscapedExceptionCode = 70;
 {
     SetPlayerStaticModules(&Nuvra::RegisterPlayerModules);
     const char* program = "nuvra-game-arena";
-    char* argv[] = {const_cast<char*>(program), nullptr};
+    char audioOption[] = "-audiowav";
+    char* argv[] = {const_cast<char*>(program), audioOption, s_AudioWav.data(), nullptr};
+    const int argc = s_AudioWav.empty() ? 1 : 3;
     // An exception that escapes the scenario must still end this child: left
     // to unwind, it would carry the forked copy back into the test runner,
     // which would go on running the rest of the suite while the parent
@@ -164,7 +167,7 @@ constexpr int kEscapedExceptionCode = 70;
     int code = 0;
     try
     {
-        code = Nuvra::ShellMain(1, argv, &RunArenaApplication);
+        code = Nuvra::ShellMain(argc, argv, &RunArenaApplication);
     }
     catch (const std::exception& error)
     {
@@ -199,6 +202,11 @@ constexpr int kEscapedExceptionCode = 70;
 GameTrace& GetGameTrace()
 {
     return s_Trace;
+}
+
+void GameArena::SetAudioWav(const std::string& path)
+{
+    s_AudioWav = path;
 }
 
 void GameArena::StepFrames(int count)
