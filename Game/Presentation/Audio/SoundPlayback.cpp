@@ -370,12 +370,14 @@ void SoundPlayback::SetGlobalValue(int32_t value)
     }
     SoundEvent* track = manager->musicTable != nullptr ? manager->musicTable->currentTrack : nullptr;
     EventInstance* instance = UsableInstance(track);
-    if (instance == nullptr || GetPlaybackState(track) != kPlaying)
+    // A track without the parameter is no failure: it is asked only when it
+    // follows the global value.
+    if (instance == nullptr || GetPlaybackState(track) != kPlaying || !track->usesGlobalParameter)
         return;
     ParameterInstance* parameter = nullptr;
     if (!RuntimeUtils::CheckResult(instance->getParameter(mainName, parameter)))
         return;
-    if (!track->usesGlobalParameter || parameter == nullptr || !parameter->isValid())
+    if (parameter == nullptr || !parameter->isValid())
         return;
     CheckResult(parameter->setValue(static_cast<float>(value)));
 }

@@ -51,24 +51,6 @@ class AudioArenaTest : public GameContentArenaTest<AudioArenaTest>
 public:
     static constexpr const char* kBundleName = "audio-main";
 
-protected:
-    // The arena's banks are the bundle's own, which the data writer built
-    // from the game's sound description. The kit reads sound files only
-    // below the process's Data folder (beside the test binary in the
-    // arena), so the banks are copied there for the suite's runs.
-    static ArenaRun Run(GameArena::Scenario scenario)
-    {
-        namespace fs = std::filesystem;
-        const fs::path raw = fs::read_symlink("/proc/self/exe").parent_path() / "Data" / "Raw";
-        fs::create_directories(raw);
-        for (const fs::directory_entry& entry : fs::directory_iterator(s_Bundle->GetPath() + "/Data/Raw"))
-            if (entry.is_regular_file())
-                fs::copy_file(entry.path(), raw / entry.path().filename(), fs::copy_options::overwrite_existing);
-        Nuvra::EventAudio::SetGameEventBankFolder(raw.string().c_str());
-        ArenaRun run = GameContentArenaTest<AudioArenaTest>::Run(scenario);
-        Nuvra::EventAudio::SetGameEventBankFolder(nullptr);
-        return run;
-    }
 };
 
 // Kept where the collector sees them across frames.
