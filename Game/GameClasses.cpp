@@ -129,6 +129,9 @@
 #include "Game/Enemies/Sound/ProximitySoundParameter.h"
 #include "Game/Enemies/Sound/SoundTriggers.h"
 #include "Game/Presentation/SoundFacade.h"
+#include "Game/Presentation/Audio/SoundPlayback.h"
+#include "Game/Presentation/Audio/SoundTables.h"
+#include "Game/Presentation/Audio/VolumeControl.h"
 #include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/Enemies/Body/RagdollKinematicSwitch.h"
 #include "Game/UI/GaugeBar.h"
@@ -635,6 +638,20 @@ void RegisterGameClasses()
     SoundEvent::VorpexClass();
     EnemySounds::VorpexClass();
     SoundFacade::VorpexClass();
+    PlayThrottleRecord::VorpexClass();
+    SoundPlayback::VorpexClass();
+    VolumeControl::VorpexClass();
+    MusicTable::VorpexClass();
+    CutsceneSoundTable::VorpexClass();
+    RoomSoundTable::VorpexClass();
+    VariantSoundTable::VorpexClass();
+    InterfaceSoundTable::VorpexClass();
+    WorldSoundTable::VorpexClass();
+    PickupSoundTable::VorpexClass();
+    MusicParameterDriver::VorpexClass();
+    EnemyVoiceTimer::VorpexClass();
+    RandomSoundSequence::VorpexClass();
+    AudioDebugOptions::VorpexClass();
     SoundEventTrigger::VorpexClass();
     IndexedSoundTrigger::VorpexClass();
     ProximitySoundParameter::VorpexClass();
@@ -1006,6 +1023,8 @@ void RegisterGameClasses()
     RegisterMoverClasses();
     RegisterTweenClasses();
     TweenEngine::InstallServices();
+    // After the tweens': the audio's services hand the tween calls on to them.
+    GameAudioManager::InstallServices();
     // The sound player, debug-overlay switches, patrol mover, blinking
     // light, lock indicator, delayed activator, exit trigger and markers.
     RegisterSceneComponentClasses();

@@ -66,8 +66,3 @@ WorldServices& GetWorldServices() { return s_World.Get(); }
 WorldServices* SetWorldServices(WorldServices* services) { return s_World.Install(services); }
 
 } // namespace Game
-
-VORPEX_BEGIN_CLASS(Game::GameAudioManager, "Game", "GameAudioManager", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic)
-    VORPEX_METHOD_EX("HandleAudioFocus", &Self::HandleAudioFocus, kMethodPublic)
-VORPEX_END_CLASS()

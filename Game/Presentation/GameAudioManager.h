@@ -1,14 +1,22 @@
 #pragma once
-// The game's audio manager as the game core reaches it: its focus handler,
-// the music and effects volumes and their mute flags. The sound systems
-// come with the presentation; until then the calls go to the presentation
-// services (the volumes answer 1 and nothing is stored by default,
-// recorded in tests).
+// The game's audio manager: the one persistent scene component of the
+// game's sound. It holds the sound tables game code takes its sounds from,
+// owns the volume control, chooses the music from the flow state, the level
+// and the room, silences the game while the application is inactive, keeps
+// the cut-scene sound slot, plays the room sounds and rations random
+// ambient sounds. Its static calls are the route every other subsystem
+// takes: they go to the presentation services, which the manager's
+// InstallServices answers with the manager's operations (the volumes
+// answer 1 and nothing sounds while none is installed; tests record them).
 //
 //   GameAudioManager::set_MusicVolume(0.4f);
+//   GameAudioManager::PlaySound(NewString("ui_click"));   // a slot of its tables, by name
 
 #include "Platform/Vorpex/ClassRegistration.h"
-#include <cstdint>
+#include "Platform/Vorpex/ManagedEnumerator.h"
+#include "Platform/Vorpex/ManagedList.h"
+#include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Math/Vectors.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <cstdint>
@@ -27,6 +35,20 @@ namespace Game
 {
 class SoundEvent;
 class TweenArgs;
+class VolumeControl;
+class MusicTable;
+class CutsceneSoundTable;
+class WorldSoundTable;
+class InterfaceSoundTable;
+class RoomSoundTable;
+class PickupSoundTable;
+class VariantSoundTable;
+class MusicParameterDriver;
+class RandomSoundSequence;
+class EnemyVoiceTimer;
+class AudioDebugOptions;
+template <class K, class V>
+class OrderedMap;
 
 class PresentationServices
 {
@@ -37,6 +59,9 @@ public:
     virtual void SetMusicVolume(float) {}
     virtual float GetEffectsVolume() { return 1.0f; }
     virtual void SetEffectsVolume(float) {}
+    // The levels a player who stored none starts with.
+    virtual float GetDefaultMusicVolume() { return 1.0f; }
+    virtual float GetDefaultEffectsVolume() { return 1.0f; }
     virtual void SetMusicMuted(bool) {}
     virtual void SetEffectsMuted(bool) {}
     // One sound of the game's sound table by name (silent until the sound
@@ -103,9 +128,105 @@ public:
 PresentationServices& GetPresentationServices();
 PresentationServices* SetPresentationServices(PresentationServices* services);
 
-class GameAudioManager : public System::Object
+class GameAudioManager : public NuvraEngine::ScriptBehaviour
 {
-    VORPEX_CLASS(GameAudioManager, System::Object)
+    VORPEX_CLASS(GameAudioManager, NuvraEngine::ScriptBehaviour)
+public:
+    using SoundList = System::Collections::Generic::List<SoundEvent*>;
+    using SoundMap = OrderedMap<System::String*, SoundEvent*>;
+
+    // The audio manager answers the presentation services (RegisterGameClasses).
+    static void InstallServices();
+    static GameAudioManager* get_Instance() { return instance; }
+
+    void ManagedConstructor() override;
+    void Awake();
+    void Start();
+    void Update();
+    void OnFocusChanged(bool hasFocus);
+
+    // --- Music ---------------------------------------------------------------------------
+    void RefreshMusic();
+    void PlayMusic(SoundEvent* track);
+    void PlayMusicWithParameter(SoundEvent* track, System::String* parameterName, int32_t value);
+    void StopMusic(SoundEvent* track);
+    // Every track stopped; the popup track (12) made current with its value.
+    void StopAllTracks();
+    void PlayPopupTrack(int32_t value);
+    void StopPopupMusic();
+    void PauseCurrentMusic();
+    void ResumeMusic();
+    bool IsMusicPaused();
+    // A track of the music table by slot (null outside 0-19).
+    SoundEvent* GetTrack(int32_t index);
+
+    // --- The cut-scene sound --------------------------------------------------------------
+    void PlayCutsceneSound(SoundEvent* sound);
+    void StopCutsceneSoundEvent(SoundEvent* sound);
+    void StopCutsceneSound();
+    // Milliseconds into the current cut-scene sound; -1 without one, without
+    // an instance or when the kit cannot tell.
+    int32_t GetCutsceneSoundPosition();
+    void SetCutsceneSoundPaused(bool pause);
+    bool IsCutsceneSoundPaused();
+
+    // --- Room, variant, ambient and parameter sounds ----------------------------------------
+    void PlayRoomSounds(int32_t category, int32_t kind);
+    void StopRoomSounds(int32_t category, int32_t kind);
+    void StopAllRoomSounds();
+    void PlayVariantSound(int32_t index, float value);
+    bool ShouldPlayRandomAmbient(SoundEvent* sound);
+    void RegisterParameterSound(SoundEvent* sound);
+    void PruneParameterSounds();
+    void SetSpecialMusic(bool active);
+    void SetSpecialMusicSilent(bool silent);
+    bool get_SpecialMusicActive() { return specialMusicActive; }
+    void ResetMusicRoutine();
+    Nuvra::Vorpex::ManagedEnumerator MusicResetRoutine();
+    System::Collections::IEnumerator* MusicResetEnumerator() { return MusicResetRoutine(); }
+
+    // --- Named sounds --------------------------------------------------------------------
+    // The slot of the manager's tables with that field name; null (and one
+    // warning per name) for a name no table holds.
+    SoundEvent* FindNamedSound(System::String* name);
+    void PlayNamedSound(System::String* name);
+    void StopNamedSound(System::String* name);
+
+    VolumeControl* volumeControl;
+    MusicTable* musicTable;
+    CutsceneSoundTable* cutsceneSoundTable;
+    WorldSoundTable* worldSoundTable;
+    InterfaceSoundTable* interfaceSoundTable;
+    RoomSoundTable* roomSoundTable;
+    PickupSoundTable* pickupSoundTable;
+    VariantSoundTable* variantTable;
+    MusicParameterDriver* musicParameterDriver;
+    RandomSoundSequence* randomSequence;
+    EnemyVoiceTimer* enemyVoiceTimer;
+    AudioDebugOptions* debugOptions;
+    SoundList* parameterSounds;
+    bool musicWasMuted;
+    bool sfxWasMuted;
+    bool musicWasPaused;
+    bool cutsceneSoundWasPaused;
+    bool allWerePaused;
+    bool specialMusicActive;
+    bool specialMusicSilent;
+    NuvraEngine::Vector2 ambientIntervalRange;
+    float nextAmbientTime;
+    // The tables' slots by field name, made at wake-up; the names already warned about.
+    SoundMap* namedSounds;
+    SoundMap* warnedNames;
+
+    static GameAudioManager* instance;
+
+private:
+    void BuildNameMap();
+    // The room slot PlayRoomSounds chooses besides slot 0 (-1: none).
+    static int32_t RoomSlotFor(int32_t category, int32_t kind);
+    SoundEvent* RoomSlot(int32_t index);
+    void PlayLevelTrack(int32_t level);
+
 public:
     // Subscribed to the flow controller's AudioFocusChanged.
     static void HandleAudioFocus(bool focus) { GetPresentationServices().OnAudioFocusChanged(focus); }
@@ -113,6 +234,8 @@ public:
     static void set_MusicVolume(float value) { GetPresentationServices().SetMusicVolume(value); }
     static float get_EffectsVolume() { return GetPresentationServices().GetEffectsVolume(); }
     static void set_EffectsVolume(float value) { GetPresentationServices().SetEffectsVolume(value); }
+    static float get_DefaultMusicVolume() { return GetPresentationServices().GetDefaultMusicVolume(); }
+    static float get_DefaultEffectsVolume() { return GetPresentationServices().GetDefaultEffectsVolume(); }
     static void set_MusicMuted(bool value) { GetPresentationServices().SetMusicMuted(value); }
     static void set_EffectsMuted(bool value) { GetPresentationServices().SetEffectsMuted(value); }
     static void PlaySound(System::String* name) { GetPresentationServices().PlaySound(name); }

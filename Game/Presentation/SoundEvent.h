@@ -1,9 +1,16 @@
 #pragma once
 // A serialized reference to one sound with its cached playing instance, as
-// the enemies' sound sets hold it. The sound facade grows this class.
+// every game class that makes a sound holds it: the event it plays, whether
+// it keeps one long-lived instance, and the gates the sound facade applies
+// (disabled, repeat interval, the per-path throttle, the global parameter).
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
+
+namespace EventAudio
+{
+class EventAsset;
+}
 
 namespace Game
 {
@@ -20,6 +27,10 @@ public:
     }
     System::Object* get_Instance() { return instance; }
     void set_Instance(System::Object* value) { instance = value; }
+    float get_LastPlayTime() { return lastPlayTime; }
+    void set_LastPlayTime(float value) { lastPlayTime = value; }
+    // The cached instance made (none for a one-shot or a missing event).
+    void EnsureInstance();
 
     // The event the sound plays.
     System::String* path;
@@ -27,5 +38,13 @@ public:
     // owner stops it when it ends.
     bool persistent;
     System::Object* instance;
+    // An event asset, when the slot names its event through one: it then
+    // holds the path (and a destroyed asset leaves the slot silent).
+    EventAudio::EventAsset* eventAsset;
+    bool disabled;
+    bool usesGlobalParameter;
+    float minRepeatInterval;
+    bool throttleByPath;
+    float lastPlayTime;
 };
 } // namespace Game

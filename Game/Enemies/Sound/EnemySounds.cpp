@@ -1,6 +1,7 @@
 #include "Game/Enemies/Sound/EnemySounds.h"
 
 #include "Game/Presentation/SoundFacade.h"
+#include "Kits/EventAudio/Integration/EventAsset.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Debug.h"
@@ -68,6 +69,12 @@ VORPEX_BEGIN_CLASS(Game::SoundEvent, "Game", "SoundEvent", NuvraEngine::kGameScr
     VORPEX_FIELD(path, kFieldPublic)
     VORPEX_FIELD(persistent, kFieldPublic)
     VORPEX_FIELD(instance, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(eventAsset, kFieldPublic)
+    VORPEX_FIELD(disabled, kFieldPublic)
+    VORPEX_FIELD(usesGlobalParameter, kFieldPublic)
+    VORPEX_FIELD(minRepeatInterval, kFieldPublic)
+    VORPEX_FIELD(throttleByPath, kFieldPublic)
+    VORPEX_FIELD(lastPlayTime, kFieldPrivate | kFieldNotSerialized)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::EnemySounds, "Game", "EnemySounds", NuvraEngine::kGameScriptImageName,

@@ -284,9 +284,9 @@ void GameFlowController::ApplyStoredSettings()
     if (!NuvraEngine::Application::get_isPlaying())
         return;
     GameAudioManager::set_MusicVolume(
-        SaveStore::GetFloat(NewString(FlowNames::kMusicVolumeKey), GameAudioManager::get_MusicVolume(), false));
+        SaveStore::GetFloat(NewString(FlowNames::kMusicVolumeKey), GameAudioManager::get_DefaultMusicVolume(), false));
     GameAudioManager::set_EffectsVolume(
-        SaveStore::GetFloat(NewString(FlowNames::kEffectsVolumeKey), GameAudioManager::get_EffectsVolume(), false));
+        SaveStore::GetFloat(NewString(FlowNames::kEffectsVolumeKey), GameAudioManager::get_DefaultEffectsVolume(), false));
     AmbientLightSettings::SetBrightness(SaveStore::GetFloat(NewString(FlowNames::kBrightnessKey), defaultBrightness, false));
     // The mute flags live in the player preferences themselves.
     GameAudioManager::set_MusicMuted(SaveStore::GetInt(NewString(FlowNames::kMusicMutedKey), 0, true) == 1);

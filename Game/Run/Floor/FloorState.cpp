@@ -2,6 +2,7 @@
 // rules, entered (the set-up routine starts on the flow controller), the
 // play-time count of every hundredth frame, and the exit's clean-up.
 
+#include "Game/Presentation/SoundFacade.h"
 #include "Game/Run/Generation/RunGenerator.h"
 
 #include "Game/Orchestration/Debug/DebugOverlay.h"
@@ -125,6 +126,8 @@ void RunGenerator::OnEnter()
         data->set_CurrentFloor(this);
     ProgressTracker::AddToStat(NewString((std::string(FloorNames::kFloorsStartedStat) + std::to_string(Level)).c_str()), 1);
     GameFlowController::get_Instance()->StartCoroutine(SetupRoutine());
+    // The floor plays its level's music.
+    SoundFacade::RefreshMusic();
     if (EffectSpawner* spawner = Live(EffectSpawner::get_Instance()))
         spawner->Prewarm(Level);
     services.RefreshAmbientLight();

@@ -83,6 +83,10 @@ public:
     void Update();
     void OnDestroy();
     static UiManager* get_Instance() { return Instance; }
+    // Set while an in-run screen that plays the menu track is open: the
+    // level music then plays the menu track with the level as its state.
+    bool get_MenuMusicActive() { return menuMusicActive; }
+    void set_MenuMusicActive(bool value) { menuMusicActive = value; }
     // The real manager's answers to the UI services, in place of the
     // neutral ones (called at class registration).
     static void InstallServices();
@@ -310,6 +314,7 @@ public:
     UiNoticesResetEvent* noticesReset;
     NuvraEngine::Coroutine* messageHide;
     bool pauseRequestPending;
+    bool menuMusicActive;
 
     // The coroutine bodies (public so the class table can name them).
     Nuvra::Vorpex::ManagedEnumerator ShowPanelRoutine(System::String* name);

@@ -413,6 +413,7 @@ VORPEX_BEGIN_CLASS(Game::UiManager, "Game", "UiManager", NuvraEngine::kGameScrip
     VORPEX_FIELD(noticesReset, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(messageHide, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(pauseRequestPending, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(menuMusicActive, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(OnDestroy)

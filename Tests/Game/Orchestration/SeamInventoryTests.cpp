@@ -179,7 +179,7 @@ TEST_F(SeamInventoryTest, EverySeamOfTheRunningGameIsAnsweredByItsRealImplementa
         {"FloorServices", "Game::(anonymous namespace)::GameFloorServices"},
         {"ObjectivePanelLink", "Game::(anonymous namespace)::PanelLink"},
         {"PlayerFrameHooks", "Game::(anonymous namespace)::CharacterFrameHooks"},
-        {"PresentationServices", "Game::(anonymous namespace)::TweenPresentationServices"},
+        {"PresentationServices", "Game::(anonymous namespace)::AudioServices"},
         {"ProgressionServices", "Game::(anonymous namespace)::SaveStoreService"},
         {"RunServices", "Game::(anonymous namespace)::RunDataServices"},
         {"RunSnapshotContributors", "Game::(anonymous namespace)::ProgressSnapshotBlocks"},

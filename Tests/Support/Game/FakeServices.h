@@ -442,6 +442,9 @@ struct FakePresentation : PresentationServices
     void SetMusicVolume(float value) override { m_MusicVolume = value; }
     float GetEffectsVolume() override { return m_EffectsVolume; }
     void SetEffectsVolume(float value) override { m_EffectsVolume = value; }
+    // A player who stored nothing starts at these.
+    float GetDefaultMusicVolume() override { return 0.8f; }
+    float GetDefaultEffectsVolume() override { return 0.6f; }
     void SetMusicMuted(bool value) override { m_MusicMuted = value; }
     void SetEffectsMuted(bool value) override { m_EffectsMuted = value; }
     // "sound <name>" in m_Calls.

@@ -16,6 +16,7 @@
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellInfo.h"
 #include "Classes/ShellInit.h"
+#include "Kits/EventAudio/Integration/RuntimeManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
@@ -46,6 +47,7 @@ GameArena::ClassRegistration s_TestClasses = nullptr;
 std::string s_Bundle;
 // Set for a rendered run: the pbuffer's size in pixels.
 bool s_Rendered = false;
+std::string s_AudioWav;
 int s_Width = 0;
 int s_Height = 0;
 // Set by SetArenaAudioWav: the file the child's sound is mixed into.
@@ -213,6 +215,11 @@ GameTrace& GetGameTrace()
     return s_Trace;
 }
 
+void GameArena::SetAudioWav(const std::string& path)
+{
+    s_AudioWav = path;
+}
+
 void GameArena::StepFrames(int count)
 {
     StepFramesOf(count, 0.0);
@@ -273,9 +280,53 @@ ArenaRun GameArena::RunRendered(const std::string& bundle, Scenario scenario, in
     return result;
 }
 
+namespace
+{
+// The sound kit reads its files only below the process's Data folder, which
+// in the arena is the one beside the test binary, not the bundle's: a run
+// on a bundle with banks gets a copy of them there, its own folder per
+// process, removed after the run.
+class ArenaBanks
+{
+public:
+    explicit ArenaBanks(const std::string& bundle)
+    {
+        namespace fs = std::filesystem;
+        std::error_code code;
+        const fs::path source = fs::path(bundle) / "Data" / "Raw";
+        if (!fs::exists(source / "EventAudioBanks.txt", code))
+            return;
+        m_Folder = fs::read_symlink("/proc/self/exe", code).parent_path() / "Data" /
+                   ("EventAudio-" + std::to_string(getpid()));
+        fs::create_directories(m_Folder, code);
+        for (const fs::directory_entry& entry : fs::directory_iterator(source, code))
+            if (entry.is_regular_file())
+                fs::copy_file(entry.path(), m_Folder / entry.path().filename(), fs::copy_options::overwrite_existing,
+                              code);
+        m_Path = m_Folder.string();
+        Nuvra::EventAudio::SetGameEventBankFolder(m_Path.c_str());
+    }
+    ~ArenaBanks()
+    {
+        if (m_Path.empty())
+            return;
+        Nuvra::EventAudio::SetGameEventBankFolder(nullptr);
+        std::error_code code;
+        std::filesystem::remove_all(m_Folder, code);
+    }
+    ArenaBanks(const ArenaBanks&) = delete;
+    ArenaBanks& operator=(const ArenaBanks&) = delete;
+
+private:
+    std::filesystem::path m_Folder;
+    std::string m_Path;
+};
+} // namespace
+
 ArenaRun GameArena::Run(const std::string& bundle, Scenario scenario, ClassRegistration testClasses)
 {
     ArenaRun result;
+    const ArenaBanks banks(bundle);
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return result;

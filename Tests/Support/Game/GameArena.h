@@ -57,6 +57,10 @@ public:
     static ArenaRun RunRendered(const std::string& bundle, Scenario scenario, int width, int height,
                                 ClassRegistration testClasses = nullptr);
 
+    // The next run's mix written to the WAV file at the path (the player's
+    // "-audiowav"), pumped by the virtual clock; empty: no sound output.
+    static void SetAudioWav(const std::string& path);
+
     // Whole frames of 1/60 s on the virtual clock (the display link's ticks).
     void StepFrames(int count);
     // Whole frames of the given length (a faster display, 1/120 s say; 0:

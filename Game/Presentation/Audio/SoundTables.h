@@ -1,0 +1,291 @@
+#pragma once
+// The audio manager's sound tables: plain records of SoundEvent slots that
+// the scene fills. The music table holds the twenty tracks and the current
+// and companion tracks; the room table seventeen room sounds; the variant
+// table the ten sounds chosen by index; the cut-scene table its first sound
+// and the sound now playing. The three named tables hold the sounds game
+// code asks for by name: a slot's field name is the name callers pass.
+// A slot the scene leaves without an event is silent.
+//
+//   SoundPlayback::Play(manager->musicTable->track0, true);
+
+#include "Game/Presentation/SoundEvent.h"
+#include "Platform/Vorpex/ClassRegistration.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+
+#include <cstdint>
+
+// One entry per named slot: the member and the name callers use.
+#define GAME_INTERFACE_SOUNDS(X) \
+    X(CardAddedSound, "CardAddedSound") \
+    X(CardBackSound, "CardBackSound") \
+    X(CardConfirmSound, "CardConfirmSound") \
+    X(CardFlipSound, "CardFlipSound") \
+    X(CardFlySound, "CardFlySound") \
+    X(CardSelectSound, "CardSelectSound") \
+    X(CardTapSound, "CardTapSound") \
+    X(CurrentCardSelectSound, "CurrentCardSelectSound") \
+    X(FloorContinue, "FloorContinue") \
+    X(HudGauge, "HudGauge") \
+    X(HudLoop, "HudLoop") \
+    X(HudQuit, "HudQuit") \
+    X(HudReveal, "HudReveal") \
+    X(ModifierRevealSound, "ModifierRevealSound") \
+    X(ObjectiveCompleted, "ObjectiveCompleted") \
+    X(ObjectiveFailed, "ObjectiveFailed") \
+    X(ObjectivePresent, "ObjectivePresent") \
+    X(ObjectivePresentCounter, "ObjectivePresentCounter") \
+    X(ObjectiveSwap, "ObjectiveSwap") \
+    X(RevealSound, "RevealSound") \
+    X(SacrificeSelectSound, "SacrificeSelectSound") \
+    X(UnlockSound, "UnlockSound") \
+    X(challenge_accept, "challenge_accept") \
+    X(challenge_bonus, "challenge_bonus") \
+    X(challenge_failure, "challenge_failure") \
+    X(challenge_offer, "challenge_offer") \
+    X(challenge_success, "challenge_success") \
+    X(floorArrival, "floorArrival") \
+    X(guide_step, "guide_step") \
+    X(uiObjectivesClose, "uiObjectivesClose") \
+    X(uiObjectivesOpen, "uiObjectivesOpen") \
+    X(ui_back, "ui_back") \
+    X(ui_choice, "ui_choice") \
+    X(ui_click, "ui_click") \
+    X(ui_close, "ui_close") \
+    X(ui_confirm, "ui_confirm") \
+    X(ui_drawer_close, "ui_drawer_close") \
+    X(ui_drawer_open, "ui_drawer_open") \
+    X(ui_enemy_counted, "ui_enemy_counted") \
+    X(ui_launch, "ui_launch") \
+    X(ui_notice, "ui_notice") \
+    X(ui_options, "ui_options") \
+    X(ui_panel_open, "ui_panel_open") \
+    X(ui_pause, "ui_pause") \
+    X(ui_resume, "ui_resume") \
+    X(ui_select, "ui_select") \
+    X(ui_tab, "ui_tab")
+
+#define GAME_WORLD_SOUNDS(X) \
+    X(Carrier, "Carrier") \
+    X(ChargeComplete, "ChargeComplete") \
+    X(DeathBlastZoneHit, "DeathBlastZoneHit") \
+    X(EnemyJump, "EnemyJump") \
+    X(EnemySlam, "EnemySlam") \
+    X(HazardRespawn, "HazardRespawn") \
+    X(HealthLoss, "HealthLoss") \
+    X(PortalLoop, "PortalLoop") \
+    X(PortalPulse, "PortalPulse") \
+    X(WeakenSound, "WeakenSound") \
+    X(abilityAimLoop, "abilityAimLoop") \
+    X(allyAttack, "allyAttack") \
+    X(allySummon, "allySummon") \
+    X(autoStrike, "autoStrike") \
+    X(chainHit, "chainHit") \
+    X(chargeBlast, "chargeBlast") \
+    X(companion_fire, "companion_fire") \
+    X(companion_shield_break, "companion_shield_break") \
+    X(companion_shield_break_relic, "companion_shield_break_relic") \
+    X(countedShot, "countedShot") \
+    X(countedShotCombined, "countedShotCombined") \
+    X(counterStrike, "counterStrike") \
+    X(dashAimLoop, "dashAimLoop") \
+    X(decoyDrop, "decoyDrop") \
+    X(decoyGone, "decoyGone") \
+    X(detonation, "detonation") \
+    X(detonation_cast, "detonation_cast") \
+    X(detonation_mark, "detonation_mark") \
+    X(enemyDrop, "enemyDrop") \
+    X(explosionBomb, "explosionBomb") \
+    X(explosionMine, "explosionMine") \
+    X(explosionMineArm, "explosionMineArm") \
+    X(extraHitDamage, "extraHitDamage") \
+    X(fire_line_loop, "fire_line_loop") \
+    X(impactSlowZone, "impactSlowZone") \
+    X(lastChanceStart, "lastChanceStart") \
+    X(lastChanceSurvived, "lastChanceSurvived") \
+    X(lastChanceTick, "lastChanceTick") \
+    X(lastStandHit, "lastStandHit") \
+    X(orbitGuardHit, "orbitGuardHit") \
+    X(playerAction, "playerAction") \
+    X(playerHurt, "playerHurt") \
+    X(playerHurtAlternate, "playerHurtAlternate") \
+    X(player_respawn, "player_respawn") \
+    X(pulse_field_cast, "pulse_field_cast") \
+    X(pulse_field_hit, "pulse_field_hit") \
+    X(rangeBlastShot, "rangeBlastShot") \
+    X(shotStun, "shotStun") \
+    X(skillCastPointShot, "skillCastPointShot") \
+    X(skillDeviceFinish, "skillDeviceFinish") \
+    X(skillDevicePlace, "skillDevicePlace") \
+    X(skillEmitterPlace, "skillEmitterPlace") \
+    X(skillMinePlace, "skillMinePlace") \
+    X(skillPullZone, "skillPullZone") \
+    X(skillStunFieldMarker, "skillStunFieldMarker") \
+    X(skillSummonRow, "skillSummonRow") \
+    X(skillTimedZone, "skillTimedZone") \
+    X(strike_barrage_cast, "strike_barrage_cast") \
+    X(targetMarked, "targetMarked") \
+    X(targetRefused, "targetRefused") \
+    X(teleportOut, "teleportOut") \
+    X(thrownExplosionNoArea, "thrownExplosionNoArea") \
+    X(thrownFirstExplosion, "thrownFirstExplosion") \
+    X(thrownPlainEnd, "thrownPlainEnd") \
+    X(volley_fire, "volley_fire")
+
+#define GAME_PICKUP_SOUNDS(X) \
+    X(MetaCurrencyLoss, "MetaCurrencyLoss") \
+    X(Money, "Money") \
+    X(PickupCard, "PickupCard") \
+    X(PickupCardToken, "PickupCardToken") \
+    X(PickupCharge, "PickupCharge") \
+    X(PickupChargeExpired, "PickupChargeExpired") \
+    X(PickupCounter, "PickupCounter") \
+    X(PickupHeart, "PickupHeart") \
+    X(PickupKey, "PickupKey") \
+    X(PickupLargeHeart, "PickupLargeHeart") \
+    X(PickupMaxHealth, "PickupMaxHealth") \
+    X(PickupMetaCurrency, "PickupMetaCurrency") \
+    X(PickupMoney, "PickupMoney") \
+    X(PickupPower, "PickupPower") \
+    X(PickupUpgradeEpic, "PickupUpgradeEpic") \
+    X(PickupUpgradeRare, "PickupUpgradeRare") \
+    X(PickupUpgradeUncommon, "PickupUpgradeUncommon") \
+    X(UpgradeHitBurst, "UpgradeHitBurst") \
+    X(UpgradeHitDrop, "UpgradeHitDrop") \
+    X(areaChargeExplosion, "areaChargeExplosion") \
+    X(areaChargeRelease, "areaChargeRelease") \
+    X(attractionFieldCapture, "attractionFieldCapture") \
+    X(attractionFieldCore, "attractionFieldCore") \
+    X(attractionFieldLoop, "attractionFieldLoop") \
+    X(auraEnd, "auraEnd") \
+    X(auraOff, "auraOff") \
+    X(auraOn, "auraOn") \
+    X(auraPulse, "auraPulse") \
+    X(harvestFire, "harvestFire") \
+    X(harvestKill, "harvestKill") \
+    X(leveling_charge_ready, "leveling_charge_ready") \
+    X(leveling_charged_shot, "leveling_charged_shot") \
+    X(leveling_level_up, "leveling_level_up") \
+    X(leveling_stream_end, "leveling_stream_end") \
+    X(leveling_stream_loop, "leveling_stream_loop") \
+    X(modifier_resourceSteal, "modifier.resourceSteal") \
+    X(modifier_wind, "modifier.wind") \
+    X(overcharge_discharge, "overcharge_discharge") \
+    X(overcharge_fire, "overcharge_fire") \
+    X(overcharge_ready, "overcharge_ready") \
+    X(overcharge_stage1_loop, "overcharge_stage1_loop") \
+    X(overcharge_stage2_loop, "overcharge_stage2_loop") \
+    X(presentationCue, "presentationCue") \
+    X(pulseFieldPulse, "pulseFieldPulse") \
+    X(sentryAppear, "sentryAppear") \
+    X(sentrySatelliteShot, "sentrySatelliteShot") \
+    X(sentryShot, "sentryShot") \
+    X(sentryVanish, "sentryVanish")
+
+namespace Game
+{
+#define GAME_SOUND_SLOT(member, name) SoundEvent* member;
+
+class MusicTable : public System::Object
+{
+    VORPEX_CLASS(MusicTable, System::Object)
+public:
+    static constexpr int32_t kTrackCount = 20;
+    SoundEvent* GetTrack(int32_t index);
+    SoundEvent* get_CurrentTrack() { return currentTrack; }
+    void set_CurrentTrack(SoundEvent* value) { currentTrack = value; }
+    SoundEvent* get_CompanionTrack() { return companionTrack; }
+    void set_CompanionTrack(SoundEvent* value) { companionTrack = value; }
+
+    SoundEvent *track0, *track1, *track2, *track3, *track4, *track5, *track6, *track7, *track8, *track9;
+    SoundEvent *track10, *track11, *track12, *track13, *track14, *track15, *track16, *track17, *track18, *track19;
+    SoundEvent* currentTrack;
+    SoundEvent* companionTrack;
+};
+
+class CutsceneSoundTable : public System::Object
+{
+    VORPEX_CLASS(CutsceneSoundTable, System::Object)
+public:
+    SoundEvent* introSound;
+    SoundEvent* currentCutsceneSound;
+};
+
+class RoomSoundTable : public System::Object
+{
+    VORPEX_CLASS(RoomSoundTable, System::Object)
+public:
+    static constexpr int32_t kSlotCount = 17;
+    SoundEvent* GetSlot(int32_t index);
+    SoundEvent *room0, *room1, *room2, *room3, *room4, *room5, *room6, *room7, *room8;
+    SoundEvent *room9, *room10, *room11, *room12, *room13, *room14, *room15, *room16;
+};
+
+class VariantSoundTable : public System::Object
+{
+    VORPEX_CLASS(VariantSoundTable, System::Object)
+public:
+    static constexpr int32_t kSlotCount = 10;
+    SoundEvent* GetSlot(int32_t index);
+    SoundEvent *variant1, *variant2, *variant3, *variant4, *variant5;
+    SoundEvent *variant6, *variant7, *variant8, *variant9, *variant10;
+};
+
+class InterfaceSoundTable : public System::Object
+{
+    VORPEX_CLASS(InterfaceSoundTable, System::Object)
+public:
+    GAME_INTERFACE_SOUNDS(GAME_SOUND_SLOT)
+};
+
+class WorldSoundTable : public System::Object
+{
+    VORPEX_CLASS(WorldSoundTable, System::Object)
+public:
+    GAME_WORLD_SOUNDS(GAME_SOUND_SLOT)
+};
+
+class PickupSoundTable : public System::Object
+{
+    VORPEX_CLASS(PickupSoundTable, System::Object)
+public:
+    GAME_PICKUP_SOUNDS(GAME_SOUND_SLOT)
+};
+
+#undef GAME_SOUND_SLOT
+
+// The records of the music parameter driver, the enemy voice timer, the
+// random sound sequence and the audio debug options: the manager calls
+// them where its frame and start-up do; their behaviour is not built yet.
+class MusicParameterDriver : public System::Object
+{
+    VORPEX_CLASS(MusicParameterDriver, System::Object)
+public:
+    void Init() {}
+    void Tick() {}
+};
+
+class EnemyVoiceTimer : public System::Object
+{
+    VORPEX_CLASS(EnemyVoiceTimer, System::Object)
+public:
+    void DrawInterval() {}
+    void Tick() {}
+};
+
+class RandomSoundSequence : public System::Object
+{
+    VORPEX_CLASS(RandomSoundSequence, System::Object)
+};
+
+class AudioDebugOptions : public System::Object
+{
+    VORPEX_CLASS(AudioDebugOptions, System::Object)
+public:
+    // A log line for every play of this sound, or for every play while
+    // the slash key is held.
+    bool logFilterEnabled;
+    SoundEvent* logFilterSound;
+    bool logAllWhileKeyHeld;
+};
+} // namespace Game

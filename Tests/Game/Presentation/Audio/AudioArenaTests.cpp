@@ -1,0 +1,717 @@
+// The game's sound on its own content and banks, in the running arena: the
+// sound facade's gates, tracking and throttle on the real event kit, the
+// volume control's faders, the audio manager's music choice, focus
+// handling and small operations, the named sounds, and a scenario whose
+// mix goes through the WAV sink and is read back by frequency.
+
+#include "Tests/Game/Core/CoreArena.h"
+
+#include "Game/Core/GameNames.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Core/Singletons/OrderedMap.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
+#include "Game/Presentation/Audio/SoundPlayback.h"
+#include "Game/Presentation/Audio/SoundTables.h"
+#include "Game/Presentation/Audio/VolumeControl.h"
+#include "Game/Presentation/GameAudioManager.h"
+#include "Game/Run/Room.h"
+#include "Game/Run/Rooms/RoomData.h"
+#include "Game/UI/Manager/UiManager.h"
+#include "Kits/EventAudio/Integration/EventAsset.h"
+#include "Kits/EventAudio/Integration/KitWrappers.h"
+#include "Kits/EventAudio/Integration/RuntimeManager.h"
+#include "Platform/Vorpex/ScriptingClass.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Platform/Time.h"
+#include "ScriptingAPI/ScriptableObject.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace Game::Testing
+{
+namespace
+{
+using EventAudio::EventInstance;
+using Nuvra::Vorpex::NewString;
+
+class AudioArenaTest : public GameContentArenaTest<AudioArenaTest>
+{
+public:
+    static constexpr const char* kBundleName = "audio-main";
+
+};
+
+// Kept where the collector sees them across frames.
+SoundEvent* s_Sounds[16];
+GameState* s_State;
+
+SoundEvent* MakeSound(int slot, const char* path, bool persistent = false)
+{
+    SoundEvent* sound = Nuvra::Vorpex::New<SoundEvent>();
+    sound->path = NewString(path);
+    sound->persistent = persistent;
+    sound->lastPlayTime = -100.0f;
+    s_Sounds[slot] = sound;
+    return sound;
+}
+
+GameAudioManager* StartAudio(GameArena& arena)
+{
+    // A test before this one may have left its fakes' slot empty.
+    GameAudioManager::InstallServices();
+    arena.StepFrames(3);
+    GameAudioManager* manager = GameAudioManager::get_Instance();
+    arena.Expect(manager != nullptr && manager->volumeControl->loaded,
+                 "the main scene's audio manager woke and found both faders");
+    return manager;
+}
+
+int CountContaining(const Nuvra::LogCapture& log, const char* text)
+{
+    int count = 0;
+    for (const Nuvra::LogCapture::Entry& entry : log.Entries())
+        count += entry.m_Message.find(text) != std::string::npos;
+    return count;
+}
+
+bool Near(float a, float b) { return std::fabs(a - b) < 1e-4f; }
+
+void FacadeScenario(GameArena& arena)
+{
+    GameAudioManager* manager = StartAudio(arena);
+    if (manager == nullptr)
+        return;
+    VolumeControl* volume = manager->volumeControl;
+    SoundPlayback::ThrottleMap* throttle = SoundPlayback::pathThrottle;
+
+    // Faders not loaded: effects are refused, music plays.
+    SoundEvent* loop = MakeSound(0, "event:/Music/Room", true);
+    volume->loaded = false;
+    SoundPlayback::Play(loop, false);
+    arena.Expect(loop->instance == nullptr, "no effects play while the faders are not loaded");
+    SoundPlayback::Play(loop, true);
+    arena.Expect(SoundPlayback::UsableInstance(loop) != nullptr, "music plays while the faders are not loaded");
+    volume->loaded = true;
+    SoundPlayback::Stop(loop);
+    arena.Expect(loop->instance == nullptr && SoundPlayback::GetPlaybackState(loop) == 2,
+                 "a stopped sound's instance is released and its state reads 2");
+
+    // A global-parameter sound played as an effect takes the parameter play
+    // (the log filter shows the value), as music it does not.
+    SoundEvent* level = MakeSound(1, "event:/Music/Level1");
+    level->usesGlobalParameter = true;
+    manager->debugOptions->logFilterEnabled = true;
+    manager->debugOptions->logFilterSound = level;
+    SoundPlayback::SetGlobalValue(2);
+    {
+        Nuvra::LogCapture log;
+        SoundPlayback::Play(level, false);
+        arena.Expect(CountContaining(log, "Sound played: event:/Music/Level1 Main=2") == 1,
+                     "an effect with the global parameter plays with the main parameter at the global value");
+        level->lastPlayTime = -100.0f;
+        SoundPlayback::Play(level, true);
+        arena.Expect(CountContaining(log, "Sound played: event:/Music/Level1 (audio debug)") == 1,
+                     "as music it plays without the parameter redirection, one log line per play");
+    }
+    manager->debugOptions->logFilterEnabled = false;
+    SoundPlayback::SetGlobalValue(0);
+
+    // A one-shot parameter play of an event without that parameter: a line naming both, no play.
+    {
+        SoundEvent* click = MakeSound(2, "event:/UI/Click");
+        Nuvra::LogCapture log;
+        SoundPlayback::PlayWithParameter(click, NewString(AudioNames::kRoomParameter), 1.0f);
+        arena.Expect(CountContaining(log, "no such parameter: event:/UI/Click Room") == 1,
+                     "a missing parameter is logged with the event and the parameter");
+    }
+
+    // The path throttle: two sounds on one path, real time, also at time scale 0.
+    SoundEvent* first = MakeSound(3, "event:/UI/Confirm");
+    SoundEvent* second = MakeSound(4, "event:/UI/Confirm");
+    SoundEvent* quick = MakeSound(5, "event:/UI/Confirm");
+    first->throttleByPath = second->throttleByPath = quick->throttleByPath = true;
+    first->minRepeatInterval = second->minRepeatInterval = 0.5f;
+    quick->minRepeatInterval = 0.1f;
+    NuvraEngine::Time::set_timeScale(0.0f);
+    SoundPlayback::Play(first, false);
+    System::String* confirm = NewString("event:/UI/Confirm");
+    arena.Expect(throttle->Get(confirm)->sound == first, "the first play takes the path's record");
+    arena.StepFrames(12);
+    SoundPlayback::Play(second, false);
+    arena.Expect(throttle->Get(confirm)->sound == first, "a second sound on the path within 0.5 s is refused at time scale 0");
+    SoundPlayback::Play(quick, false);
+    arena.Expect(throttle->Get(confirm)->sound == quick, "the interval taken is the one of the sound played now");
+    arena.StepFrames(32);
+    SoundPlayback::Play(second, false);
+    arena.Expect(throttle->Get(confirm)->sound == second, "past its interval the other sound plays the path");
+
+    // The one-shot repeat interval runs on game time: nothing at time scale 0.
+    SoundEvent* shot = MakeSound(6, "event:/Player/Shot");
+    shot->minRepeatInterval = 0.2f;
+    SoundPlayback::Play(shot, false);
+    const float firstPlay = shot->lastPlayTime;
+    for (int i = 0; i < 30; ++i)
+    {
+        arena.StepFrames(1);
+        SoundPlayback::Play(shot, false);
+    }
+    arena.Expect(shot->lastPlayTime == firstPlay, "no repeat while game time stands");
+    NuvraEngine::Time::set_timeScale(1.0f);
+    std::vector<float> plays;
+    float last = shot->lastPlayTime;
+    for (int i = 0; i < 40; ++i)
+    {
+        arena.StepFrames(1);
+        SoundPlayback::Play(shot, false);
+        if (shot->lastPlayTime != last)
+            plays.push_back(last = shot->lastPlayTime);
+    }
+    bool spaced = plays.size() >= 2;
+    for (size_t i = 1; i < plays.size(); ++i)
+        spaced = spaced && plays[i] - plays[i - 1] >= 0.2f - 1e-4f && plays[i] - plays[i - 1] < 0.2f + 1.0f / 60 + 1e-3f;
+    arena.Expect(spaced, "a one-shot sounds again as soon as 0.2 s of game time have passed, not sooner");
+
+    // A persistent sound played twice is tracked twice; StopAll stops it once.
+    SoundEvent* twice = MakeSound(7, "event:/Music/Room", true);
+    SoundPlayback::Play(twice, false);
+    SoundPlayback::Play(twice, false);
+    int listed = 0;
+    for (int32_t i = 0; i < SoundPlayback::trackedSounds->GetCount(); ++i)
+        listed += (*SoundPlayback::trackedSounds)[i] == twice;
+    arena.Expect(listed == 2, "a persistent sound played twice is listed twice");
+    {
+        Nuvra::LogCapture log;
+        SoundPlayback::StopAll();
+        arena.Expect(twice->instance == nullptr && SoundPlayback::trackedSounds->GetCount() == 0 && log.Entries().empty(),
+                     "StopAll stops it once and the second stop does nothing");
+    }
+
+    // PauseAll(true) prunes finished sounds first, PauseAll(false) does not.
+    SoundEvent* finished = MakeSound(8, "event:/Music/Room", true);
+    SoundEvent* living = MakeSound(9, "event:/Music/Popup", true);
+    SoundPlayback::Play(finished, false);
+    SoundPlayback::Play(living, false);
+    arena.StepFrames(2);
+    static_cast<EventInstance*>(finished->instance)->stop(1);
+    arena.StepFrames(2);
+    SoundPlayback::PauseAll(false);
+    arena.Expect(SoundPlayback::trackedSounds->GetCount() == 2, "resuming all prunes nothing");
+    SoundPlayback::PauseAll(true);
+    arena.Expect(SoundPlayback::trackedSounds->GetCount() == 1 && (*SoundPlayback::trackedSounds)[0] == living &&
+                     SoundPlayback::IsPaused(living) && SoundPlayback::allPaused,
+                 "pausing all drops the finished sound and pauses the rest");
+    SoundPlayback::PauseAll(false);
+    SoundPlayback::StopAll();
+
+    // The clean-up runs on frames that are multiples of 300 only, and counts
+    // a record whose sound's asset is gone as expired, under its own key.
+    auto* asset = NuvraEngine::ScriptableObject::CreateInstance<EventAudio::EventAsset>();
+    asset->eventPath = NewString("event:/Cards/Reveal");
+    SoundEvent* revealed = MakeSound(10, "");
+    revealed->eventAsset = asset;
+    revealed->throttleByPath = true;
+    revealed->minRepeatInterval = 1000.0f;
+    SoundEvent* expired = MakeSound(11, "event:/Cards/Flip");
+    expired->throttleByPath = true;
+    while (NuvraEngine::Time::get_frameCount() % 300 != 1)
+        arena.StepFrames(1);
+    SoundPlayback::Play(revealed, false);
+    SoundPlayback::Play(expired, false);
+    SoundPlayback::PeriodicCleanup();
+    System::String* flip = NewString("event:/Cards/Flip");
+    System::String* reveal = NewString("event:/Cards/Reveal");
+    arena.Expect(throttle->ContainsKey(flip) && throttle->ContainsKey(reveal), "off the period the clean-up does nothing");
+    NuvraEngine::Object::DestroyImmediate(asset);
+    arena.StepFrames(299);
+    arena.Expect(!throttle->ContainsKey(flip) && !throttle->ContainsKey(reveal),
+                 "on the period expired records go, and so does one whose asset was destroyed");
+}
+
+void VolumeScenario(GameArena& arena)
+{
+    GameAudioManager* manager = StartAudio(arena);
+    if (manager == nullptr)
+        return;
+    VolumeControl* volume = manager->volumeControl;
+
+    // Nothing stored: the defaults, effects at 0.75.
+    arena.Expect(Near(volume->GetMusicLevel(), 1.0f) && Near(volume->GetSfxLevel(), 0.75f),
+                 "with nothing stored the start-up applies music 1.0 and effects 0.75");
+
+    volume->SetSfxLevel(1.4f);
+    arena.Expect(volume->sfxLevel == 1.0f && Near(volume->GetSfxLevel(), 1.0f), "a level above 1 is stored as 1");
+    volume->SetSfxLevel(-0.2f);
+    arena.Expect(volume->sfxLevel == 0.0f && volume->GetSfxLevel() == 0.0f, "a level below 0 is stored as 0");
+    // Effects at 0 without an earlier mute: un-muting sets the saved level, 0.
+    volume->SetSfxMuted(false);
+    arena.Expect(volume->GetSfxLevel() == 0.0f && volume->IsSfxMuted(), "un-muting at 0 restores the saved level 0");
+    volume->SetSfxLevel(0.6f);
+    volume->SetSfxMuted(true);
+    volume->SetSfxLevel(0.0f);
+    volume->SetSfxMuted(false);
+    arena.Expect(Near(volume->GetSfxLevel(), 0.6f), "an earlier mute's saved level comes back");
+
+    volume->SetMusicLevel(0.5f);
+    volume->SetMusicMuted(true);
+    arena.Expect(Near(volume->savedMusicLevel, 0.5f) && volume->GetMusicLevel() == 0.0f, "muting saves 0.5 and sets 0");
+    volume->savedMusicLevel = 0.25f;
+    volume->SetMusicMuted(true);
+    arena.Expect(volume->savedMusicLevel == 0.25f, "a second mute changes nothing");
+    volume->savedMusicLevel = 0.5f;
+    manager->StopAllTracks();
+    GameFlowController::get_Instance()->get_CurrentState()->kind = 4;
+    volume->SetMusicMuted(false);
+    arena.Expect(Near(volume->GetMusicLevel(), 0.5f), "un-muting restores 0.5");
+    arena.Expect(manager->musicTable->currentTrack == manager->GetTrack(1),
+                 "un-muting with no current track starts the music the state chooses");
+    volume->SetMusicLevel(0.505f);
+    arena.Expect(Near(volume->GetMusicLevel(), 0.5f) && Near(volume->musicLevel, 0.505f),
+                 "a change of 0.01 or less leaves the fader where it was");
+
+    // A malformed ID: unloaded, every query 0, every setter ignored, one line.
+    {
+        Nuvra::LogCapture log;
+        VolumeControl* broken = Nuvra::Vorpex::New<VolumeControl>();
+        s_Sounds[0] = nullptr;
+        broken->musicVcaId = NewString("{4a0d0000-0000-4000-8000-0000000000c1");
+        broken->sfxVcaId = volume->sfxVcaId;
+        broken->Init();
+        broken->SetMusicLevel(0.3f);
+        broken->SetMusicMuted(true);
+        arena.Expect(!broken->loaded && broken->GetMusicLevel() == 0.0f && broken->GetSfxLevel() == 0.0f &&
+                         broken->musicLevel == 1.0f,
+                     "a 37-character ID leaves the control unloaded, answering 0 and ignoring setters");
+        arena.Expect(CountContaining(log, "[EventAudio]") == 1, "the integration's line is logged once");
+    }
+}
+
+// One row of the music choice: the flow state's music mode, the level, the
+// menu-music flag, the room (category, kind, sub-kind, flag); the track
+// that is current after RefreshMusic (-1: the track before, unchanged; -2:
+// none) and the parameter it carries.
+struct MusicRow
+{
+    int32_t m_Mode;
+    int32_t m_Level;
+    bool m_MenuMusic;
+    int32_t m_Category;
+    int32_t m_Kind;
+    int32_t m_SubKind;
+    bool m_Flag;
+    bool m_Special;
+    bool m_Silent;
+    int32_t m_Track;
+    const char* m_Parameter;
+    float m_Value;
+};
+
+constexpr MusicRow kMusicRows[] = {
+    {0, 1, false, 0, 0, 0, false, false, false, 0, AudioNames::kStateParameter, 0},
+    {1, 1, false, 0, 0, 0, false, false, false, 13, nullptr, 0},
+    {1, 2, false, 0, 0, 0, false, false, false, 14, nullptr, 0},
+    {1, 7, false, 0, 0, 0, false, false, false, -1, nullptr, 0},
+    {1, 3, true, 0, 0, 0, false, false, false, 0, AudioNames::kStateParameter, 3},
+    {2, 1, false, 0, 0, 0, false, false, false, 13, nullptr, 0},
+    {2, 1, false, 0, 0, 0, false, true, false, 19, nullptr, 0},
+    {2, 1, false, 0, 0, 0, false, true, true, -2, nullptr, 0},
+    {2, 1, false, 2, 0, 0, false, false, false, 2, AudioNames::kRoomParameter, 1},
+    {2, 1, false, 2, 0, 1, false, false, false, 2, AudioNames::kRoomParameter, 3},
+    {2, 1, false, 2, 0, 2, false, false, false, 2, AudioNames::kRoomParameter, 2},
+    {2, 1, false, 2, 0, 5, false, false, false, 2, AudioNames::kRoomParameter, 0},
+    {2, 1, false, 2, 0, 0, true, false, false, 4, nullptr, 0},
+    {2, 1, false, 1, 1, 0, false, false, false, 7, nullptr, 0},
+    {2, 1, false, 3, 2, 0, false, false, false, 7, nullptr, 0},
+    {2, 1, false, 2, 6, 0, false, false, false, 5, nullptr, 0},
+    {2, 1, false, 2, 7, 0, false, false, false, 4, nullptr, 0},
+    {2, 1, false, 2, 14, 0, false, false, false, 4, nullptr, 0},
+    {2, 1, false, 2, 15, 0, false, false, false, -1, nullptr, 0},
+    {2, 1, false, 2, 17, 0, false, false, false, -1, nullptr, 0},
+    {2, 1, false, 2, 3, 0, false, false, false, 3, nullptr, 0},
+    {2, 1, false, 2, 16, 0, false, false, false, 3, nullptr, 0},
+    {3, 1, false, 0, 0, 0, false, false, false, -1, nullptr, 0},
+    {4, 1, false, 0, 0, 0, false, false, false, 1, nullptr, 0},
+    {5, 1, false, 0, 0, 0, false, false, false, -1, nullptr, 0},
+};
+
+float ParameterOf(SoundEvent* track, const char* name)
+{
+    EventInstance* instance = SoundPlayback::UsableInstance(track);
+    EventAudio::ParameterInstance* parameter = nullptr;
+    float value = -1.0f;
+    if (instance != nullptr && instance->getParameter(NewString(name), parameter) == 0 && parameter != nullptr)
+        parameter->getValue(value);
+    return value;
+}
+
+Room* MakeRoom()
+{
+    NuvraEngine::GameObject* object = NuvraEngine::GameObject::New(NewString("Audio Test Room"));
+    Room* room = object->AddComponent<Room>();
+    room->set_Data(RoomData::New(0));
+    return room;
+}
+
+void MusicScenario(GameArena& arena)
+{
+    GameAudioManager* manager = StartAudio(arena);
+    if (manager == nullptr)
+        return;
+    GameFlowController* flow = GameFlowController::get_Instance();
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    UiManager* ui = UiManager::get_Instance();
+    s_State = Nuvra::Vorpex::New<GameState>();
+    flow->currentState = s_State;
+    Room* room = MakeRoom();
+    registry->set_CurrentRoom(room);
+    SoundEvent* before = manager->GetTrack(3);
+
+    int row = 0;
+    for (const MusicRow& c : kMusicRows)
+    {
+        manager->PlayMusic(before);
+        s_State->kind = c.m_Mode;
+        GameFlowController::set_CurrentLevel(c.m_Level);
+        ui->set_MenuMusicActive(c.m_MenuMusic);
+        RoomData* data = room->get_Data();
+        data->Category = c.m_Category;
+        data->Kind = c.m_Kind;
+        data->KindVariant = c.m_SubKind;
+        data->KindFlag = c.m_Flag;
+        manager->SetSpecialMusic(c.m_Special);
+        if (c.m_Silent)
+            manager->SetSpecialMusicSilent(true);
+        manager->RefreshMusic();
+        SoundEvent* expected = c.m_Track == -1 ? before : c.m_Track == -2 ? nullptr : manager->GetTrack(c.m_Track);
+        const std::string what = "music row " + std::to_string(row++);
+        arena.Expect(manager->musicTable->currentTrack == expected, (what + ": the chosen track").c_str());
+        if (c.m_Parameter != nullptr)
+            arena.Expect(Near(ParameterOf(expected, c.m_Parameter), c.m_Value), (what + ": its parameter").c_str());
+    }
+    ui->set_MenuMusicActive(false);
+    manager->SetSpecialMusic(false);
+
+    // The music fader at 0: the current music stops and nothing is current.
+    SoundEvent* menu = manager->GetTrack(0);
+    SoundEvent* level = manager->GetTrack(13);
+    manager->PlayMusic(menu);
+    manager->volumeControl->SetMusicLevel(0.0f);
+    manager->PlayMusic(level);
+    arena.Expect(manager->musicTable->currentTrack == nullptr && menu->instance == nullptr,
+                 "with the music fader at 0 the music stops and no track is current");
+    manager->volumeControl->SetMusicLevel(1.0f);
+
+    // The current, playing track again: untouched. A paused current track stays paused.
+    manager->PlayMusic(menu);
+    System::Object* playing = menu->instance;
+    manager->PlayMusic(menu);
+    arena.Expect(menu->instance == playing && playing != nullptr, "playing the current track again changes nothing");
+    manager->PauseCurrentMusic();
+    manager->PlayMusic(level);
+    arena.Expect(manager->musicTable->currentTrack == level && SoundPlayback::IsPaused(menu) &&
+                     SoundPlayback::UsableInstance(level) != nullptr,
+                 "with the current track paused the new one starts and the old one stays paused");
+    SoundPlayback::Stop(menu);
+
+    // Focus lost with the music already muted: it stays muted on return.
+    manager->volumeControl->SetMusicMuted(true);
+    manager->OnFocusChanged(false);
+    arena.Expect(manager->volumeControl->GetSfxLevel() == 0.0f && SoundPlayback::IsPaused(level),
+                 "losing focus mutes the effects and pauses the music");
+    manager->OnFocusChanged(true);
+    arena.Expect(manager->volumeControl->GetMusicLevel() == 0.0f && manager->volumeControl->GetSfxLevel() > 0.0f,
+                 "the music muted before stays muted; the effects come back");
+    manager->volumeControl->SetMusicMuted(false);
+
+    // Random ambients are rationed: at most once per frame.
+    SoundEvent* ambient = MakeSound(0, "event:/UI/Click");
+    arena.StepFrames(130);
+    const bool first = manager->ShouldPlayRandomAmbient(ambient);
+    const bool second = manager->ShouldPlayRandomAmbient(ambient);
+    arena.Expect(first && !second, "an ambient is allowed at most once in a frame");
+
+    // Variant sounds by index 1-10 only.
+    SoundEvent* variant = MakeSound(1, "event:/UI/Deny");
+    manager->variantTable->variant1 = variant;
+    manager->variantTable->variant10 = variant;
+    manager->PlayVariantSound(0, 1.0f);
+    manager->PlayVariantSound(11, 1.0f);
+    arena.Expect(variant->lastPlayTime == -100.0f, "variant indices 0 and 11 play nothing");
+
+    // The parameter list loses at most one entry a frame.
+    manager->RegisterParameterSound(MakeSound(2, "event:/UI/Click"));
+    manager->RegisterParameterSound(MakeSound(3, "event:/UI/Click"));
+    manager->RegisterParameterSound(MakeSound(4, "event:/UI/Click"));
+    const int32_t count = manager->parameterSounds->GetCount();
+    manager->PruneParameterSounds();
+    arena.Expect(manager->parameterSounds->GetCount() == count - 1, "one entry leaves the parameter list per prune");
+
+    // The reset routine: the global value goes to 0 two frames after its refresh.
+    SoundPlayback::SetGlobalValue(2);
+    manager->ResetMusicRoutine();
+    arena.StepFrames(1);
+    const bool heldOneFrame = SoundPlayback::globalValue == 2;
+    arena.StepFrames(1);
+    arena.Expect(heldOneFrame && SoundPlayback::globalValue == 0, "the reset routine clears the global value on its second frame");
+
+    arena.Expect(manager->GetCutsceneSoundPosition() == -1, "no cut-scene sound: position -1");
+
+    // A second manager in a later scene: the living one moves under its parent, the new one goes.
+    NuvraEngine::GameObject* parent = NuvraEngine::GameObject::New(NewString("Later Scene Root"));
+    NuvraEngine::GameObject* copy = NuvraEngine::GameObject::New(NewString("Audio Manager Copy"));
+    copy->get_transform()->set_parent(parent->get_transform());
+    copy->AddComponent<GameAudioManager>();
+    arena.StepFrames(1);
+    arena.Expect(GameAudioManager::get_Instance() == manager &&
+                     manager->get_transform()->get_parent() == parent->get_transform() &&
+                     !NuvraEngine::Obj<NuvraEngine::GameObject>(copy),
+                 "a second manager hands over its parent and destroys itself");
+}
+
+void NamedSoundScenario(GameArena& arena)
+{
+    GameAudioManager* manager = StartAudio(arena);
+    if (manager == nullptr)
+        return;
+    // Every name game code passes is a slot of the manager's tables.
+    int missing = 0;
+    for (const char* name : AudioNames::kSoundNames)
+        missing += !manager->namedSounds->ContainsKey(NewString(name));
+    arena.Expect(missing == 0, "every sound name of the game names a slot of the audio tables");
+    // The slots carry their callers' names as their managed field names.
+    Nuvra::Vorpex::ScriptingClass* tables[] = {InterfaceSoundTable::VorpexClass(), WorldSoundTable::VorpexClass(),
+                                               PickupSoundTable::VorpexClass()};
+    int fields = 0;
+    for (Nuvra::Vorpex::ScriptingClass* table : tables)
+        fields += table->FieldByName("modifier.resourceSteal") != nullptr;
+    arena.Expect(fields == 1, "a name that is no identifier is a field name of its table");
+
+    SoundEvent* click = manager->interfaceSoundTable->ui_click;
+    click->lastPlayTime = -100.0f;
+    GameAudioManager::PlaySound(NewString("ui_click"));
+    arena.Expect(click->lastPlayTime > -100.0f, "a slot's name plays that slot");
+    {
+        Nuvra::LogCapture log;
+        GameAudioManager::PlaySound(NewString("no_such_sound"));
+        GameAudioManager::PlaySound(NewString("no_such_sound"));
+        arena.Expect(CountContaining(log, "no sound table holds a sound named no_such_sound") == 1,
+                     "an unknown name warns once and plays nothing");
+    }
+    SoundEvent* loop = manager->worldSoundTable->fire_line_loop;
+    loop->path = NewString("event:/Music/Room");
+    loop->persistent = true;
+    GameAudioManager::PlaySound(NewString("fire_line_loop"));
+    arena.Expect(GameAudioManager::GetSoundPlaybackState(NewString("fire_line_loop")) != 2,
+                 "a persistent named sound plays");
+    GameAudioManager::StopSound(NewString("fire_line_loop"));
+    arena.Expect(loop->instance == nullptr, "StopSound stops it");
+}
+
+TEST_F(AudioArenaTest, TheFacadeGatesTracksAndThrottlesOnTheGamesBanks)
+{
+    const ArenaRun run = Run(&FacadeScenario);
+    EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+}
+
+TEST_F(AudioArenaTest, TheVolumeControlTurnsLevelsAndMutesIntoTheFaders)
+{
+    const ArenaRun run = Run(&VolumeScenario);
+    EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+}
+
+TEST_F(AudioArenaTest, TheMusicFollowsTheStateTheLevelAndTheRoom)
+{
+    const ArenaRun run = Run(&MusicScenario);
+    EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+}
+
+TEST_F(AudioArenaTest, NamedSoundsAreTheSlotsOfTheTables)
+{
+    const ArenaRun run = Run(&NamedSoundScenario);
+    EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+// The scenario whose mix the WAV sink writes: a title state, a run on level
+// 1, a room of kind 0, a popup, focus lost for a second and regained, and a
+// throttled one-shot asked for every frame.
+void MixScenario(GameArena& arena)
+{
+    GameAudioManager* manager = StartAudio(arena);
+    if (manager == nullptr)
+        return;
+    GameFlowController* flow = GameFlowController::get_Instance();
+    s_State = Nuvra::Vorpex::New<GameState>();
+    flow->currentState = s_State;
+    s_State->kind = 4;
+    manager->RefreshMusic();
+    arena.StepFrames(60);
+    s_State->kind = 1;
+    GameFlowController::set_CurrentLevel(1);
+    manager->RefreshMusic();
+    arena.StepFrames(60);
+    Room* room = MakeRoom();
+    room->get_Data()->Category = 2;
+    room->get_Data()->Kind = 0;
+    room->get_Data()->KindVariant = 0;
+    EntityRegistry::get_Instance()->set_CurrentRoom(room);
+    s_State->kind = 2;
+    manager->RefreshMusic();
+    arena.StepFrames(60);
+    GameAudioManager::PlayPopupMusic(1);
+    arena.StepFrames(60);
+    GameAudioManager::HandleAudioFocus(false);
+    arena.StepFrames(60);
+    GameAudioManager::HandleAudioFocus(true);
+    arena.StepFrames(60);
+    for (int i = 0; i < 60; ++i)
+    {
+        GameAudioManager::PlaySound(NewString("PickupMoney"));
+        arena.StepFrames(1);
+    }
+    // The music stops; a cut-scene sound plays and its position follows the mix.
+    manager->StopAllTracks();
+    SoundEvent* cutscene = MakeSound(0, "event:/Music/Special", true);
+    manager->PlayCutsceneSound(cutscene);
+    arena.StepFrames(15);
+    const int32_t early = manager->GetCutsceneSoundPosition();
+    arena.StepFrames(15);
+    const int32_t later = manager->GetCutsceneSoundPosition();
+    const std::string positions = "the cut-scene position advances with the quarter second of samples played: " +
+                                  std::to_string(early) + " then " + std::to_string(later);
+    arena.Expect(early > 0 && later >= early + 200 && later <= early + 300, positions.c_str());
+    arena.StepFrames(30);
+    auto* instance = static_cast<EventInstance*>(cutscene->instance);
+    instance->stop(1);
+    instance->release();
+    arena.StepFrames(2);
+    arena.Expect(manager->GetCutsceneSoundPosition() == -1, "an instance the kit freed gives -1");
+    manager->StopCutsceneSound();
+}
+
+struct Mix
+{
+    int m_Rate = 0;
+    std::vector<float> m_Left;
+};
+
+Mix ReadWav(const std::string& path)
+{
+    Mix mix;
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    size_t at = 12;
+    int channels = 0, bits = 0;
+    while (at + 8 <= bytes.size())
+    {
+        uint32_t size = 0;
+        std::memcpy(&size, &bytes[at + 4], 4);
+        if (std::memcmp(&bytes[at], "fmt ", 4) == 0)
+        {
+            uint16_t count = 0, width = 0;
+            uint32_t rate = 0;
+            std::memcpy(&count, &bytes[at + 10], 2);
+            std::memcpy(&rate, &bytes[at + 12], 4);
+            std::memcpy(&width, &bytes[at + 22], 2);
+            channels = count;
+            bits = width;
+            mix.m_Rate = static_cast<int>(rate);
+        }
+        if (std::memcmp(&bytes[at], "data", 4) == 0 && channels > 0 && bits == 32)
+        {
+            const size_t frames = std::min<size_t>(size, bytes.size() - at - 8) / (4u * channels);
+            mix.m_Left.resize(frames);
+            for (size_t i = 0; i < frames; ++i)
+                std::memcpy(&mix.m_Left[i], &bytes[at + 8 + i * 4 * channels], 4);
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return mix;
+}
+
+// The magnitude of one frequency over a window (Goertzel).
+double Magnitude(const Mix& mix, size_t from, size_t count, double frequency)
+{
+    const double k = 2.0 * std::cos(2.0 * M_PI * frequency / mix.m_Rate);
+    double s1 = 0.0, s2 = 0.0;
+    for (size_t i = from; i < from + count; ++i)
+    {
+        const double s0 = mix.m_Left[i] + k * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - k * s1 * s2)) / count;
+}
+
+TEST_F(AudioArenaTest, TheMixHoldsEachTrackInTurnAndTheThrottledOneShot)
+{
+    const std::string wav = (std::filesystem::current_path() / "AudioArenaMix.wav").string();
+    std::filesystem::remove(wav);
+    GameArena::SetAudioWav(wav);
+    const ArenaRun run = Run(&MixScenario);
+    GameArena::SetAudioWav("");
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const Mix mix = ReadWav(wav);
+    ASSERT_GT(mix.m_Rate, 0) << wav;
+
+    // One-second segments of the scenario, each read past its first quarter
+    // (where the change happens): the strength of each tone in the segment.
+    const size_t second = static_cast<size_t>(mix.m_Rate);
+    const size_t quarter = second / 4;
+    auto strength = [&](int segment, double frequency) {
+        double weakest = 1.0;
+        for (int q = 1; q < 4; ++q)
+            weakest = std::min(weakest, Magnitude(mix, segment * second + q * quarter, quarter, frequency));
+        return weakest;
+    };
+    auto strongest = [&](int segment, double frequency) {
+        double most = 0.0;
+        for (int q = 0; q < 4; ++q)
+            most = std::max(most, Magnitude(mix, segment * second + q * quarter, quarter, frequency));
+        return most;
+    };
+    // Seven seconds of scenario, but the one without focus holds the
+    // output still: six seconds of mix, then the cut-scene second.
+    const double seconds = static_cast<double>(mix.m_Left.size()) / mix.m_Rate;
+    EXPECT_NEAR(seconds, 7.05, 0.1) << "the mixer stands still while focus is lost";
+    ASSERT_GE(mix.m_Left.size(), 7 * second);
+    const double kOn = 0.1, kOff = 0.01;
+    EXPECT_GT(strength(0, 330), kOn) << "the title state's track";
+    EXPECT_LT(strongest(0, 440), kOff);
+    EXPECT_GT(strength(1, 440), kOn) << "level 1's track";
+    EXPECT_LT(strength(1, 330), kOff);
+    EXPECT_GT(strength(2, 247), kOn) << "the room of kind 0's track";
+    EXPECT_LT(strength(2, 440), kOff);
+    EXPECT_LT(strongest(2, 392), kOff);
+    for (int segment : {3, 4})
+    {
+        EXPECT_GT(strength(segment, 392), kOn) << "the popup over the room's track, segment " << segment;
+        EXPECT_GT(strength(segment, 247), kOn) << segment;
+    }
+    // The coin: only in the segment that asks for it every frame, and there
+    // in every quarter (throttled, not silenced).
+    for (int segment = 0; segment < 5; ++segment)
+        EXPECT_LT(strongest(segment, 1800), 0.002) << segment;
+    EXPECT_GT(strength(5, 1800), 0.005);
+    EXPECT_GT(strength(6, 523), kOn) << "the cut-scene sound";
+    EXPECT_LT(strongest(6, 392), kOff) << "the music stopped";
+}
+} // namespace
+} // namespace Game::Testing
