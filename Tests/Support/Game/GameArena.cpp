@@ -1,5 +1,4 @@
 #include "Tests/Support/Game/GameArena.h"
-#include "Tests/Support/Game/ArenaAudio.h"
 
 #include "Game/Enemies/Behaviours/Boss/EnemySwarmSummonBehaviour.h"
 #include "Game/UI/Panels/PauseController.h"
@@ -47,10 +46,9 @@ GameArena::ClassRegistration s_TestClasses = nullptr;
 std::string s_Bundle;
 // Set for a rendered run: the pbuffer's size in pixels.
 bool s_Rendered = false;
-std::string s_AudioWav;
 int s_Width = 0;
 int s_Height = 0;
-// Set by SetArenaAudioWav: the file the child's sound is mixed into.
+// Set by GameArena::SetAudioWav: the file the child's sound is mixed into.
 std::string s_AudioWav;
 GameTrace s_Trace;
 // Log entries in arrival order; only the main thread steps frames, and the
@@ -204,11 +202,6 @@ constexpr int kEscapedExceptionCode = 70;
     _exit(code);
 }
 } // namespace
-
-void SetArenaAudioWav(const std::string& path)
-{
-    s_AudioWav = path;
-}
 
 GameTrace& GetGameTrace()
 {

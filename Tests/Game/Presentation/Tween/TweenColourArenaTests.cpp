@@ -20,7 +20,6 @@
 #include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Math/ValueTypeSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
-#include "Tests/Support/Game/ArenaAudio.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -430,9 +429,9 @@ TEST_F(TweenColourTest, ARenderedSceneFadesToBlackAndBackWhileTweensAndAPresetRu
     s_FadeFrames = NUVRA_GAME_TEST_ROOT;
     const std::string wav = s_FadeFrames + "/TweenFade.wav";
     std::remove(wav.c_str());
-    SetArenaAudioWav(wav);
+    GameArena::SetAudioWav(wav);
     const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &RenderedFade, 320, 240, &RegisterTweenProbes);
-    SetArenaAudioWav("");
+    GameArena::SetAudioWav("");
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
