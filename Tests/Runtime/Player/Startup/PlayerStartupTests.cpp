@@ -27,6 +27,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/PlayerShutdown.h"
+#include "Runtime/Meshes/SpeedTreeWind.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Player/TimeManager.h"
@@ -56,6 +57,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <cstdio>
@@ -196,6 +198,49 @@ void CheckFirstSceneCancelsPendingLoads(const std::string& bundle)
 TEST_F(PlayerStartupThreaded, FirstSceneLoadCancelsTheLoadsQueuedBeforeIt)
 {
     EXPECT_EXIT(CheckFirstSceneCancelsPendingLoads(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
+}
+
+// The player advances the vegetation wind every frame from its wind hook,
+// fed by the wind zones, at the game time of the frame.
+TEST_F(PlayerStartupThreaded, WindHookAdvancesTheWindsEveryFrame)
+{
+    EXPECT_EXIT(
+        {
+            ChildChecks checks;
+            StartEngine(*s_Bundle);
+            checks.Expect(GetPlayerLoopHooks().speedTreeUpdate != nullptr, "graphics start-up installed the wind hook");
+            WindZone zone;
+            zone.m_WindMain = 0.6f;
+            zone.m_Forward = Vector3f(0.0f, 0.0f, 1.0f);
+            AddWindZone(&zone);
+            SpeedTreeWind wind;
+            for (int32_t i = 0; i < 10; ++i)
+                wind.m_Params[i] = 2.0f; // the first oscillator turns at 2 per second at any strength
+            SpeedTreeWindManager& manager = *SpeedTreeWindManager::GetPtr();
+            manager.AddSharedWind(&wind);
+            checks.Expect(EnginePlayerLoop(), "the first frame runs");
+            const double firstTime = wind.m_LastTime;
+            checks.Expect(firstTime == GetTimeManager().GetCurrentTime(), "the wind advanced to the frame's time");
+            for (int frame = 1; frame < 60; ++frame)
+            {
+                manager.RequestUpdate(&wind);
+                checks.Expect(EnginePlayerLoop(), "no frame ends the engine");
+            }
+            const double lastTime = GetTimeManager().GetCurrentTime();
+            checks.Expect(lastTime > firstTime && wind.m_LastTime == lastTime, "the 60th frame advanced the wind");
+            const Vector4f vector = wind.m_Outputs[kWindVector];
+            checks.Expect(vector.x == 0.0f && vector.y == 0.0f && vector.z == 1.0f && std::fabs(vector.w - 0.6f) < 1e-6f,
+                          "_ST_WindVector is the zone's direction and strength");
+            const float phase = wind.m_Outputs[kWindGlobal].x;
+            checks.Expect(std::fabs(phase - 2.0f * static_cast<float>(lastTime - firstTime)) < 1e-4f,
+                          "_ST_WindGlobal.x is the first oscillator's phase over the frames");
+            manager.RemoveSharedWind(&wind);
+            RemoveWindZone(&zone);
+            EngineCleanup();
+            checks.Expect(GetPlayerLoopHooks().speedTreeUpdate == nullptr, "shutdown removed the wind hook");
+            checks.Finish();
+        },
+        ::testing::ExitedWithCode(0), "RESULT ok");
 }
 
 // A quit request set during a frame ends the engine right after it; one set
