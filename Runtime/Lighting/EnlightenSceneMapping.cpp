@@ -366,16 +366,7 @@ void EnlightenSceneMapping::CollectProbeSetHashes(dynamic_array<Hash128>& out) c
 Vector4f EnlightenSceneMapping::GetRendererLightmapST(const Renderer* renderer,
                                                       const EnlightenRendererInformation& info) const
 {
-    const Vector4f& stored = info.m_DynamicLightmapSTInSystem;
-    if (renderer == nullptr || renderer->GetSubsetIndices().empty())
-        return stored;
-    const Vector4f& own = renderer->GetLightmapST(true);
-    // A zero scale would make the division meaningless; keep the stored value.
-    if (own.x == 0.0f || own.y == 0.0f)
-        return stored;
-    const float sx = stored.x / own.x;
-    const float sy = stored.y / own.y;
-    return Vector4f(sx, sy, stored.z - own.z * sx, stored.w - own.w * sy);
+    return GetRendererDynamicLightmapST(renderer, &info);
 }
 
 Vector4f EnlightenSceneMapping::GetRendererDynamicLightmapST(const BaseRenderer* renderer,

@@ -3,12 +3,17 @@
 // lists, and the stored sizes of the records.
 
 #include "Runtime/Lighting/EnlightenSceneMapping.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/Meshes/Renderer.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Serialize/BinaryStreamWriter.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace Nuvra::Testing
@@ -291,6 +296,8 @@ public:
     int32_t GetMaterialCount() const override { return 0; }
     PPtr<Material> GetMaterial(int32_t) const override { return PPtr<Material>(); }
     int32_t GetStaticBatchMeshID() const override { return m_MeshID; }
+    void UpdateTransformInfo() override {}
+    void SetSceneHandle(int32_t) override {}
 
 private:
     int32_t m_MeshID;

@@ -27,7 +27,10 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/PlayerShutdown.h"
+#include "Runtime/Core/Memory/PoolAllocator.h"
 #include "Runtime/Meshes/SpeedTreeWind.h"
+#include "Runtime/Meshes/TerrainStartupData.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Player/TimeManager.h"
@@ -198,6 +201,32 @@ void CheckFirstSceneCancelsPendingLoads(const std::string& bundle)
 TEST_F(PlayerStartupThreaded, FirstSceneLoadCancelsTheLoadsQueuedBeforeIt)
 {
     EXPECT_EXIT(CheckFirstSceneCancelsPendingLoads(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
+}
+
+// The terrain renderers' start-up data exists while the engine runs.
+TEST_F(PlayerStartupThreaded, TerrainStartupDataLivesFromStartUpToShutdown)
+{
+    EXPECT_EXIT(
+        {
+            ChildChecks checks;
+            StartEngine(*s_Bundle);
+            PoolAllocator* pool = GetQuadTreeNodeRendererPool();
+            checks.Expect(pool != nullptr && pool->GetBlockSize() == 264, "the QuadTreeNodeRenderer pool exists");
+            bool interned = true;
+            for (int32_t i = 0; i < kTerrainStartupPropertyCount; ++i)
+            {
+                const int32_t id = GetTerrainStartupPropertyId(i);
+                interned = interned && id != kShaderPropertyNone;
+                std::fprintf(stderr, "terrain property %s = %d\n", GetTerrainStartupPropertyName(i), id);
+            }
+            checks.Expect(interned, "every terrain property name is interned");
+            checks.Expect(GetTerrainStartupRecord(15) != nullptr, "the 16 records exist");
+            EngineCleanup();
+            checks.Expect(GetQuadTreeNodeRendererPool() == nullptr && GetTerrainStartupRecord(0) == nullptr,
+                          "shutdown freed the pool and the records");
+            checks.Finish();
+        },
+        ::testing::ExitedWithCode(0), "terrain property _TreeBillboardDistances = [0-9]+\n(.|\n)*RESULT ok");
 }
 
 // The player advances the vegetation wind every frame from its wind hook,
