@@ -32,10 +32,22 @@ double Clamp01(double v)
 }
 
 // Normalised, a zero vector staying zero.
-Vector3f NormalizeOrZero(const Vector3f& v)
+inline Vector3f NormalizeOrZero(const Vector3f& v)
 {
     const float length = Magnitude(v);
     return length > 0.0f ? v / length : Vector3f();
+}
+
+// A curve (ten samples for strengths 0, 1/9, ..., 1) at strength w.
+inline __attribute__((always_inline)) float CurveAt(const float* params, int32_t first, float w)
+{
+    // Clamped first, so that truncation is the floor.
+    const float scaled = 9.0f * Clamp01(w);
+    const int32_t i = std::min(static_cast<int32_t>(scaled), 9);
+    const int32_t j = std::min(i + 1, 9);
+    const float t = i == 9 ? 0.0f : scaled - static_cast<float>(i);
+    const float a = params[first + i];
+    return a + (params[first + j] - a) * t;
 }
 
 float Sigmoid(double g)
@@ -115,12 +127,7 @@ void ResetSpeedTreeWindRandom()
 
 float SpeedTreeWind::Curve(int32_t first, float w) const
 {
-    const float scaled = 9.0f * w;
-    const int32_t i = std::min(std::max(static_cast<int32_t>(std::floor(scaled)), 0), 9);
-    const int32_t j = std::min(i + 1, 9);
-    const float t = (i == 9 || scaled <= 0.0f) ? 0.0f : scaled - static_cast<float>(i);
-    const float a = m_Params[first + i];
-    return a + (m_Params[first + j] - a) * t;
+    return CurveAt(m_Params, first, w);
 }
 
 void SpeedTreeWind::SetTarget(const Vector3f& direction, float strength)
@@ -236,19 +243,19 @@ void SpeedTreeWind::Advance(bool enabled, double time)
     m_SwayY += dt * P[kWindParamSwayScale] * m_Direction.y * w;
     for (int32_t m = 0; m < 10; ++m)
     {
-        m_Rates[m] = dt * Curve(10 * m, w);
+        m_Rates[m] = dt * CurveAt(P, 10 * m, w);
         m_Phases[m] += m_Rates[m];
     }
     const float* ph = m_Phases;
 
     out[kWindVector] = Vector4f(m_Direction.x, m_Direction.y, m_Direction.z, w);
-    out[kWindGlobal] = Vector4f(ph[0], Curve(kWindParamGlobalBend, w),
+    out[kWindGlobal] = Vector4f(ph[0], CurveAt(P, kWindParamGlobalBend, w),
                                 P[kWindParamGlobalHeight] != 0.0f ? 1.0f / P[kWindParamGlobalHeight] : 1.0f,
                                 P[kWindParamGlobalHeightExponent]);
-    out[kWindBranch] = Vector4f(ph[1], Curve(kWindParamBranchY, w), ph[2], Curve(kWindParamBranchW, w));
+    out[kWindBranch] = Vector4f(ph[1], CurveAt(P, kWindParamBranchY, w), ph[2], CurveAt(P, kWindParamBranchW, w));
     out[kWindBranchTwitch] =
         Vector4f(P[kWindParamTwitchX], P[kWindParamTwitchY], P[kWindParamTwitchZ], P[kWindParamTwitchW]);
-    out[kWindBranchWhip] = Vector4f(Curve(kWindParamWhipX, w), Curve(kWindParamWhipY, w), 0.0f, 0.0f);
+    out[kWindBranchWhip] = Vector4f(CurveAt(P, kWindParamWhipX, w), CurveAt(P, kWindParamWhipY, w), 0.0f, 0.0f);
     {
         const Vector3f toward = NormalizeOrZero(Vector3f(m_Direction.x, m_Direction.y + m_AnchorOffset, m_Direction.z));
         const Vector3f anchor = Vector3f(P[kWindParamAnchor], P[kWindParamAnchor + 1], P[kWindParamAnchor + 2]) +
@@ -258,25 +265,25 @@ void SpeedTreeWind::Advance(bool enabled, double time)
         out[kWindBranchAnchor] = Vector4f(unit.x, unit.y, unit.z, length);
     }
     out[kWindBranchAdherences] =
-        Vector4f(Curve(kWindParamAdherenceX, w),
-                 Curve(kWindParamAdherenceY, w) * (m_ScaleAdherenceY ? P[kWindParamAnchorScale] : 1.0f),
-                 Curve(kWindParamAdherenceZ, w) * (m_ScaleAdherenceZ ? P[kWindParamAnchorScale] : 1.0f), 0.0f);
+        Vector4f(CurveAt(P, kWindParamAdherenceX, w),
+                 CurveAt(P, kWindParamAdherenceY, w) * (m_ScaleAdherenceY ? P[kWindParamAnchorScale] : 1.0f),
+                 CurveAt(P, kWindParamAdherenceZ, w) * (m_ScaleAdherenceZ ? P[kWindParamAnchorScale] : 1.0f), 0.0f);
     out[kWindTurbulences] = Vector4f(P[kWindParamTurbulenceX], P[kWindParamTurbulenceY], 0.0f, 0.0f);
 
     // The two leaf groups share a layout, the second 56 floats after the first.
     const auto leafGroup = [&](int32_t base, float twitchFactor, float rippleZ, int32_t rateCurve, int32_t phase,
                                int32_t ripple, int32_t tumble, int32_t twitch) {
-        out[ripple] = Vector4f(ph[phase], Curve(base, w), rippleZ, 0.0f);
-        out[tumble] = Vector4f(ph[phase + 1], Curve(base + 10, w), Curve(base + 20, w), Curve(base + 30, w));
-        const float rate = Curve(rateCurve, w);
+        out[ripple] = Vector4f(ph[phase], CurveAt(P, base, w), rippleZ, 0.0f);
+        out[tumble] = Vector4f(ph[phase + 1], CurveAt(P, base + 10, w), CurveAt(P, base + 20, w), CurveAt(P, base + 30, w));
+        const float rate = CurveAt(P, rateCurve, w);
         out[twitch] =
-            Vector4f(Curve(base + 40, w), rate < kRandomScale ? 0.0f : 10.0f * twitchFactor / rate, ph[phase + 2], 0.0f);
+            Vector4f(CurveAt(P, base + 40, w), rate < kRandomScale ? 0.0f : 10.0f * twitchFactor / rate, ph[phase + 2], 0.0f);
     };
     leafGroup(kWindParamLeaf1, P[kWindParamLeaf1TwitchFactor], P[kWindParamLeaf1RippleZ], 50, 3, kWindLeaf1Ripple,
               kWindLeaf1Tumble, kWindLeaf1Twitch);
     leafGroup(kWindParamLeaf2, P[kWindParamLeaf2TwitchFactor], P[kWindParamLeaf2RippleZ], 80, 6, kWindLeaf2Ripple,
               kWindLeaf2Tumble, kWindLeaf2Twitch);
-    out[kWindFrondRipple] = Vector4f(ph[9], Curve(kWindParamFrondY, w), P[kWindParamFrondZ], P[kWindParamFrondW]);
+    out[kWindFrondRipple] = Vector4f(ph[9], CurveAt(P, kWindParamFrondY, w), P[kWindParamFrondZ], P[kWindParamFrondW]);
 }
 
 void AddWindZone(WindZone* zone)
