@@ -201,19 +201,20 @@ TEST(SpeedTreeWindManager, WindsFollowTheZonesAndEaseToZeroWithoutThem)
     manager->RemoveSharedWind(&shared);
 }
 
-TEST(SpeedTreeWind, StartUpInternsTheNamesInOrderAndKeepsTheLayouts)
+// The ids themselves are checked in a fresh engine (the player start-up
+// tests): tests here may make the name registry again.
+TEST(SpeedTreeWind, StartUpKeepsTheTwoSheetLayouts)
 {
-    for (int32_t i = 0; i < kSpeedTreeWindPropertyCount; ++i)
-    {
-        EXPECT_EQ(GetSpeedTreeWindPropertyId(i), GetShaderPropertyId(GetSpeedTreeWindPropertyName(i)));
-        EXPECT_STREQ(GetShaderPropertyName(GetSpeedTreeWindPropertyId(i)), GetSpeedTreeWindPropertyName(i));
-    }
     const int32_t* reduced = GetSpeedTreeReducedLayout();
-    EXPECT_EQ(reduced[0], GetShaderPropertyId("_WindEnabled"));
-    EXPECT_EQ(reduced[3], GetShaderPropertyId("_ST_WindBranchAdherences"));
+    EXPECT_EQ(reduced[0], GetSpeedTreeWindPropertyId(16)) << "_WindEnabled first";
+    EXPECT_EQ(reduced[1], GetSpeedTreeWindPropertyId(kWindVector));
+    EXPECT_EQ(reduced[2], GetSpeedTreeWindPropertyId(kWindGlobal));
+    EXPECT_EQ(reduced[3], GetSpeedTreeWindPropertyId(kWindBranchAdherences));
     const int32_t* full = GetSpeedTreeFullLayout();
-    EXPECT_EQ(full[1], GetShaderPropertyId("_ST_WindVector"));
-    EXPECT_EQ(full[kSpeedTreeFullLayoutCount - 1], GetShaderPropertyId("_ST_WindFrondRipple"));
+    EXPECT_EQ(full[0], GetSpeedTreeWindPropertyId(16));
+    for (int32_t i = 0; i < kWindVectorCount; ++i)
+        EXPECT_EQ(full[1 + i], GetSpeedTreeWindPropertyId(i)) << GetSpeedTreeWindPropertyName(i);
+    EXPECT_STREQ(GetSpeedTreeWindPropertyName(15), "_ST_WindAnimation");
     EXPECT_EQ(GetSpeedTreeLocalWindPool()->GetBlockSize(), 1904u);
 }
 } // namespace

@@ -203,6 +203,24 @@ TEST_F(PlayerStartupThreaded, FirstSceneLoadCancelsTheLoadsQueuedBeforeIt)
     EXPECT_EXIT(CheckFirstSceneCancelsPendingLoads(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
 }
 
+// Names only the terrain interns, one from each group after the first:
+// each later group's ids lie above the earlier ones'.
+bool TerrainGroupsInternInOrder()
+{
+    const auto idOf = [](const char* name) {
+        for (int32_t i = 0; i < kTerrainStartupPropertyCount; ++i)
+            if (std::strcmp(GetTerrainStartupPropertyName(i), name) == 0)
+                return GetTerrainStartupPropertyId(i);
+        return kShaderPropertyNone;
+    };
+    const char* const ordered[] = {"_maxDistanceSqr", "_WaveAndDistance", "_Splat0", "_Smoothness3",
+                                   "_Wind", "_TerrainTreeLightDirections0", "_TreeBillboardDistances"};
+    for (size_t i = 1; i < sizeof(ordered) / sizeof(ordered[0]); ++i)
+        if (!(idOf(ordered[i - 1]) < idOf(ordered[i])))
+            return false;
+    return true;
+}
+
 // The terrain renderers' start-up data exists while the engine runs.
 TEST_F(PlayerStartupThreaded, TerrainStartupDataLivesFromStartUpToShutdown)
 {
@@ -220,6 +238,18 @@ TEST_F(PlayerStartupThreaded, TerrainStartupDataLivesFromStartUpToShutdown)
                 std::fprintf(stderr, "terrain property %s = %d\n", GetTerrainStartupPropertyName(i), id);
             }
             checks.Expect(interned, "every terrain property name is interned");
+            checks.Expect(TerrainGroupsInternInOrder(), "the groups intern in order");
+            checks.Expect(GetTerrainStartupPropertyId(0) == GetTerrainStartupPropertyId(2) &&
+                              GetTerrainStartupPropertyId(0) == GetTerrainStartupPropertyId(35) &&
+                              GetTerrainStartupPropertyId(37) == GetTerrainStartupPropertyId(39) &&
+                              std::strcmp(GetTerrainStartupPropertyName(39), "_WindQuality") == 0,
+                          "the second _MainTex and _WindQuality add nothing");
+            bool wind = true;
+            for (int32_t i = 0; i < kSpeedTreeWindPropertyCount; ++i)
+                wind = wind && std::strcmp(GetShaderPropertyName(GetSpeedTreeWindPropertyId(i)),
+                                           GetSpeedTreeWindPropertyName(i)) == 0;
+            checks.Expect(wind && GetSpeedTreeWindPropertyId(0) < GetSpeedTreeWindPropertyId(14),
+                          "the wind's property names are interned in order");
             checks.Expect(GetTerrainStartupRecord(15) != nullptr, "the 16 records exist");
             EngineCleanup();
             checks.Expect(GetQuadTreeNodeRendererPool() == nullptr && GetTerrainStartupRecord(0) == nullptr,
