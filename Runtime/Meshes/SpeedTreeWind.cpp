@@ -261,7 +261,7 @@ void SpeedTreeWind::Advance(bool enabled, double time)
         const Vector3f anchor = Vector3f(P[kWindParamAnchor], P[kWindParamAnchor + 1], P[kWindParamAnchor + 2]) +
                                 toward * (P[kWindParamAnchorScale] * m_AnchorDistanceScale);
         const float length = Magnitude(anchor);
-        const Vector3f unit = NormalizeOrZero(anchor);
+        const Vector3f unit = length > 0.0f ? anchor / length : Vector3f();
         out[kWindBranchAnchor] = Vector4f(unit.x, unit.y, unit.z, length);
     }
     out[kWindBranchAdherences] =
