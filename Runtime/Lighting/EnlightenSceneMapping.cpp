@@ -366,8 +366,16 @@ void EnlightenSceneMapping::CollectProbeSetHashes(dynamic_array<Hash128>& out) c
 Vector4f EnlightenSceneMapping::GetRendererLightmapST(const Renderer* renderer,
                                                       const EnlightenRendererInformation& info) const
 {
-    const Vector4f& stored = info.m_DynamicLightmapSTInSystem;
-    if (renderer == nullptr || renderer->GetSubsetIndices().empty())
+    return GetRendererDynamicLightmapST(renderer, &info);
+}
+
+Vector4f EnlightenSceneMapping::GetRendererDynamicLightmapST(const BaseRenderer* renderer,
+                                                             const EnlightenRendererInformation* info) const
+{
+    if (info == nullptr)
+        return Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
+    const Vector4f& stored = info->m_DynamicLightmapSTInSystem;
+    if (renderer == nullptr || renderer->GetStaticBatchMeshID() == 0)
         return stored;
     const Vector4f& own = renderer->GetLightmapST(true);
     // A zero scale would make the division meaningless; keep the stored value.
@@ -376,5 +384,87 @@ Vector4f EnlightenSceneMapping::GetRendererLightmapST(const Renderer* renderer,
     const float sx = stored.x / own.x;
     const float sy = stored.y / own.y;
     return Vector4f(sx, sy, stored.z - own.z * sx, stored.w - own.w * sy);
+}
+
+std::pair<int32_t, int32_t> EnlightenSceneMapping::RemoveSceneRange(int32_t rangeIndex)
+{
+    const LightmapRemap remap = RemoveScene(rangeIndex);
+    if (GetRemapFirst(remap) == kNoRemapIndex)
+        return {-1, 0};
+    return {static_cast<int32_t>(GetRemapFirst(remap)), GetRemapShift(remap)};
+}
+
+bool EnlightenSceneMapping::FindTerrainChunks(int32_t terrainInstanceID, int32_t* firstSystemId, int32_t* chunksInX,
+                                              int32_t* chunksInY) const
+{
+    for (const EnlightenTerrainChunksInformation& chunks : m_TerrainChunks)
+    {
+        if (chunks.m_FirstSystemId < 0 || static_cast<size_t>(chunks.m_FirstSystemId) >= m_Systems.size())
+            continue;
+        const uint32_t rendererIndex = m_Systems[static_cast<size_t>(chunks.m_FirstSystemId)].m_RendererIndex;
+        if (rendererIndex >= m_Renderers.size() || m_Renderers[rendererIndex].m_Renderer.GetInstanceID() != terrainInstanceID)
+            continue;
+        if (firstSystemId != nullptr)
+            *firstSystemId = chunks.m_FirstSystemId;
+        if (chunksInX != nullptr)
+            *chunksInX = chunks.m_NumChunksInX;
+        if (chunksInY != nullptr)
+            *chunksInY = chunks.m_NumChunksInY;
+        return true;
+    }
+    return false;
+}
+
+bool EnlightenSceneMapping::GetTerrainChunkScaleOffset(int32_t terrainInstanceID, const Hash128& inputHash,
+                                                       Vector4f& scaleOffset) const
+{
+    int32_t first = 0, x = 0, y = 0;
+    if (!FindTerrainChunks(terrainInstanceID, &first, &x, &y))
+        return false;
+    // Counts come from scene data: no chunks, or chunks running past the
+    // systems, name nothing (and must not divide by zero).
+    if (x <= 0 || y <= 0)
+        return false;
+    const int64_t count = static_cast<int64_t>(x) * y;
+    if (static_cast<int64_t>(first) + count > static_cast<int64_t>(m_Systems.size()))
+        return false;
+    for (int64_t j = 0; j < count; ++j)
+    {
+        if (!(m_Systems[static_cast<size_t>(first + j)].m_InputSystemHash == inputHash))
+            continue;
+        const float fx = static_cast<float>(x);
+        const float fy = static_cast<float>(y);
+        scaleOffset = Vector4f(1.0f / fx, 1.0f / fy, static_cast<float>(j % x) / fx, static_cast<float>(j / x) / fy);
+        return true;
+    }
+    return false;
+}
+
+bool EnlightenSceneMapping::GetTerrainChunkCounts(const Hash128& inputHash, int32_t& chunksInX,
+                                                  int32_t& chunksInY) const
+{
+    for (const EnlightenTerrainChunksInformation& chunks : m_TerrainChunks)
+    {
+        if (chunks.m_FirstSystemId < 0 || static_cast<size_t>(chunks.m_FirstSystemId) >= m_Systems.size())
+            continue;
+        if (!(m_Systems[static_cast<size_t>(chunks.m_FirstSystemId)].m_InputSystemHash == inputHash))
+            continue;
+        chunksInX = chunks.m_NumChunksInX;
+        chunksInY = chunks.m_NumChunksInY;
+        return true;
+    }
+    return false;
+}
+
+void EnlightenSceneMapping::CollectSceneRenderers(dynamic_array<Renderer*>& out)
+{
+    dynamic_array<Object*> objects(kMemTempAlloc);
+    FindAllObjectsOfClass(ClassIDs::Renderer, objects, false);
+    for (Object* object : objects)
+    {
+        if (object == nullptr || object->IsPersistent())
+            continue;
+        out.push_back(static_cast<Renderer*>(object));
+    }
 }
 } // namespace Nuvra

@@ -25,6 +25,7 @@
 
 namespace Nuvra
 {
+class BaseRenderer;
 class Renderer;
 
 struct EnlightenRendererInformation
@@ -101,6 +102,29 @@ public:
     // The stored scale-offset; a statically batched renderer's own realtime
     // scale-offset is divided out of it.
     Vector4f GetRendererLightmapST(const Renderer* renderer, const EnlightenRendererInformation& info) const;
+
+    // The statically batched form: a renderer drawn from a static batch
+    // addresses its system's realtime lightmap through its own scale-offset
+    // too, which is divided out; (1, 1, 0, 0) without info.
+    Vector4f GetRendererDynamicLightmapST(const BaseRenderer* renderer, const EnlightenRendererInformation* info) const;
+
+    // Removes scene range k like RemoveScene; answers the shift as (threshold,
+    // change): dynamic lightmap indices at or above the threshold move by the
+    // change; (-1, 0) when no later index moves.
+    std::pair<int32_t, int32_t> RemoveSceneRange(int32_t rangeIndex);
+
+    // The first terrain-chunks entry whose first system's first renderer is
+    // the terrain. Any out pointer may be null.
+    bool FindTerrainChunks(int32_t terrainInstanceID, int32_t* firstSystemId, int32_t* chunksInX,
+                           int32_t* chunksInY) const;
+    // The scale-offset of the terrain's chunk whose system has inputHash:
+    // (1 / X, 1 / Y, (j mod X) / X, (j div X) / Y). False when not found,
+    // and for entries with no chunks or chunks past the system list.
+    bool GetTerrainChunkScaleOffset(int32_t terrainInstanceID, const Hash128& inputHash, Vector4f& scaleOffset) const;
+    // X and Y of the first terrain-chunks entry whose first system has inputHash.
+    bool GetTerrainChunkCounts(const Hash128& inputHash, int32_t& chunksInX, int32_t& chunksInY) const;
+    // Appends every live renderer that was not loaded from a file.
+    static void CollectSceneRenderers(dynamic_array<Renderer*>& out);
 
     bool IsEmpty() const { return m_Systems.empty() && m_Renderers.empty(); }
 

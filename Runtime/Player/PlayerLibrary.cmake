@@ -27,6 +27,7 @@ target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PlayerSceneLoadCompletion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerShutdown.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerStartup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VegetationWindHook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RuntimeInitializeOnLoadManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Screenshot/ScreenshotCapture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VR/VRDevice.cpp

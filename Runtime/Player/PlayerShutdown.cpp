@@ -53,6 +53,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/RenamedFields.h"
 #include "Runtime/Shaders/ShaderSystem.h"
+#include "Runtime/Player/VegetationWindHook.h"
 
 #include <set>
 
@@ -185,6 +186,7 @@ void CleanupEngineGraphics()
 {
     if (!IsEngineGraphicsInitialized())
         return;
+    RemoveVegetationWindUpdate();
     RemoveCameraPlayerServices();
     RemoveQualityTextureOptions();
     // The built-in textures go before the device does.

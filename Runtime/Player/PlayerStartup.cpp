@@ -39,6 +39,7 @@
 #include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Player/VegetationWindHook.h"
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Shader.h"
@@ -188,6 +189,7 @@ bool InitializeEngineGraphics()
     InstallQualityTextureOptions();
     // Scenes holding cameras render in the player's frames from here on.
     InstallCameraPlayerServices();
+    InstallVegetationWindUpdate();
     // Graphics settings loaded before this call take effect now; at the
     // player's own start-up they load later and are applied once they are
     // there (the shader system's start, which warms the same collections).

@@ -9,10 +9,12 @@
 // With -scene textures it renders the texture showcase instead: a cube map
 // on a sphere beside a PVRTC texture, which llvmpipe cannot sample, so it
 // goes up decoded on the CPU. With -scene filters the camera's picture goes through a chain of two
-// image filters (inverted, then blurred) before it reaches the PNG.
+// image filters (inverted, then blurred) before it reaches the PNG. With
+// -scene wind the camera looks at a row of quads swayed by the vegetation
+// wind, a quarter second further each frame.
 //
 //   nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] [-shaders <folder>]
-//                     [-scene first|texture|lod|textures|filters|skinned] [-cubes N]
+//                     [-scene first|texture|lod|textures|filters|skinned|wind] [-cubes N]
 
 #include "Classes/GLES/EGLContextGlue.h"
 #include "Runtime/Camera/Blit.h"
@@ -37,6 +39,7 @@
 #include "Runtime/Meshes/Skinning/SkinnedMeshSkinning.h"
 #include "Tools/RenderDemo/FirstFrameScene.h"
 #include "Tools/RenderDemo/TextureShowcaseScene.h"
+#include "Tools/RenderDemo/WindScene.h"
 
 #include <GLES3/gl3.h>
 
@@ -93,7 +96,7 @@ struct Options
 int Usage(const char* message)
 {
     std::fprintf(stderr, "%s\nusage: nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] "
-                         "[-shaders <folder>] [-scene first|texture|lod|textures|filters] [-cubes N]\n",
+                         "[-shaders <folder>] [-scene first|texture|lod|textures|filters|skinned|wind] [-cubes N]\n",
                  message);
     return 2;
 }
@@ -175,6 +178,17 @@ int Run(const Options& options)
             scene.AddLODGroup();
         else if (options.m_Scene == "skinned")
             scene.AddSkinnedCharacter(Vector3f(-1.6f, -1.0f, 5.0f));
+        WindScene wind;
+        if (result == 0 && options.m_Scene == "wind")
+        {
+            if (!wind.Build(options.m_Shaders, error))
+            {
+                std::fprintf(stderr, "nuvra-render-demo: %s\n", error.c_str());
+                result = 1;
+            }
+            else
+                scene.GetCamera().GetGameObject().GetTransform().SetPosition(WindScene::kCameraPosition);
+        }
         // Image filters borrow their textures from the temporary pool.
         const bool ownPool = GetTemporaryRenderTexturePool() == nullptr;
         if (ownPool)
@@ -217,6 +231,9 @@ int Run(const Options& options)
             if (options.m_Scene == "lod")
                 scene.GetCamera().GetGameObject().GetTransform().SetPosition(
                     FirstFrameScene::kLODGroupPosition - Vector3f(0.0f, 0.0f, lodDistance));
+            // The wind moves a quarter second a frame.
+            if (options.m_Scene == "wind")
+                wind.Advance(0.25 * static_cast<double>(frame));
             int32_t unbatched = -1;
             if (options.m_Cubes > 0 && !showcaseScene)
             {
@@ -240,11 +257,18 @@ int Run(const Options& options)
             else if (options.m_Scene == "skinned")
                 std::printf("%s skinned %zu renderer(s), %zu on the device\n", path.c_str(), skinning.skinned,
                             skinning.onGPU);
+            else if (options.m_Scene == "wind")
+            {
+                const Vector4f& vector = wind.GetWind().m_Outputs[kWindVector];
+                std::printf("%s wind (%g, %g, %g) strength %g phase %g\n", path.c_str(), vector.x, vector.y, vector.z,
+                            vector.w, wind.GetWind().m_Outputs[kWindGlobal].x);
+            }
             else
                 std::printf("%s\n", path.c_str());
         }
         SetCameraSettingsSource(previousSettings);
         filters.Destroy();
+        wind.Destroy();
         scene.Destroy();
         showcase.Destroy();
         ReleaseBlitCopyMaterial();
@@ -306,9 +330,9 @@ int main(int argc, char** argv)
         {
             options.m_Scene = value;
             if (options.m_Scene != "first" && options.m_Scene != "texture" && options.m_Scene != "lod" &&
-                options.m_Scene != "skinned" &&
+                options.m_Scene != "skinned" && options.m_Scene != "wind" &&
                 options.m_Scene != "textures" && options.m_Scene != "filters")
-                return Usage("nuvra-render-demo: -scene is first, texture, lod, textures or filters");
+                return Usage("nuvra-render-demo: -scene is first, texture, lod, textures, filters, skinned or wind");
         }
         else
             return Usage(("nuvra-render-demo: unknown option " + flag).c_str());

@@ -22,6 +22,7 @@
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
 #include "Tests/Support/GraphicsFakes.h"
 #include "Tools/RenderDemo/FirstFrameScene.h"
+#include "Tools/RenderDemo/WindScene.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,48 @@ TEST_P(CameraFrameRender, TheFirstFrameShowsTheCubeThroughTheBlendedQuad)
     EXPECT_TRUE(Near(Pixel(pixels, x, y), Opaque(FirstFrameScene::kClearColour))) << x << "," << y;
     EXPECT_TRUE(Near(Pixel(pixels, 0, 0), Opaque(FirstFrameScene::kClearColour)));
     EXPECT_TRUE(Near(Pixel(pixels, kSize - 1, kSize - 1), Opaque(FirstFrameScene::kClearColour)));
+}
+
+// The wind scene's quads sway by the wind's vectors: the top of the last quad
+// leans away along the wind as the first oscillator's phase turns (its
+// neighbour leans the same way, so nothing takes its place), its base stays.
+TEST_P(CameraFrameRender, WindQuadsSwayByTheWindVectors)
+{
+    WindScene wind;
+    std::string error;
+    ASSERT_TRUE(wind.Build(NUVRA_CONTENT_SHADERS_DIR, error)) << error;
+    Camera& camera = m_Scene.GetCamera();
+    camera.GetGameObject().GetTransform().SetPosition(WindScene::kCameraPosition);
+    // The last quad; offset = 0.5 x height above the base x sin(phase).
+    const float lastX = WindScene::kRowPosition.x + 0.5f * (WindScene::kQuadCount - 1) * WindScene::kQuadSpacing;
+    int32_t baseX, baseY, topX, topY;
+    Project(camera, Vector3f(lastX, -0.5f, 0.0f), baseX, baseY);
+    Project(camera, Vector3f(lastX, 0.55f, 0.0f), topX, topY);
+    const RGBA8 green{51, 204, 77, 255};
+    const RGBA8 clear = Opaque(FirstFrameScene::kClearColour);
+    struct Step
+    {
+        double time;
+        RGBA8 top;
+    };
+    // Phase 2t: at t = 0 the quad stands straight; at t = 0.75 (phase 1.5)
+    // its top has moved 0.6 along +x, past its half-width of 0.2.
+    const Step steps[] = {{0.0, green}, {0.75, clear}};
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.time);
+        wind.Advance(step.time);
+        EXPECT_FLOAT_EQ(wind.GetWind().m_Outputs[kWindGlobal].x, static_cast<float>(2.0 * step.time));
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+        EXPECT_TRUE(Near(Pixel(pixels, baseX, baseY), green)) << "the base stays";
+        EXPECT_TRUE(Near(Pixel(pixels, topX, topY), step.top)) << "the top leans with the phase";
+        if (step.time > 0.0)
+        {
+            EXPECT_TRUE(WriteRenderPNG(pixels, kSize, kSize));
+        }
+    }
+    wind.Destroy();
 }
 
 TEST_P(CameraFrameRender, ALevelOfDetailGroupShowsTheLevelOfTheCamerasDistance)

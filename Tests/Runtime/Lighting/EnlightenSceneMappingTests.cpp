@@ -3,12 +3,17 @@
 // lists, and the stored sizes of the records.
 
 #include "Runtime/Lighting/EnlightenSceneMapping.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/Meshes/Renderer.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Serialize/BinaryStreamWriter.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace Nuvra::Testing
@@ -210,4 +215,120 @@ TEST(EnlightenSceneMapping, RecordsHaveTheirStoredStreamSizes)
     // Five counts, then one renderer, system, probe set, atlas and chunk.
     EXPECT_EQ(bytes.size(), 5u * 4u + 48u + 52u + 16u + 24u + 12u);
 }
+} // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+namespace
+{
+TEST(EnlightenSceneMapping, RemovingARangeAnswersTheShiftPairAndRenumbersFromZero)
+{
+    EnlightenSceneMapping mapping;
+    mapping.ResetSceneRanges(1);
+    // Scene 1: three systems on atlases 0, 1 and 2; scene 2: two systems on its atlas.
+    mapping.AddScene(1, MakeMapping({{1, 0}, {2, 1}, {1, 2}}, 3, 100));
+    EXPECT_EQ(mapping.m_Systems[2].m_AtlasIndex, 2) << "adding to an empty mapping keeps the indices";
+    EXPECT_EQ(mapping.m_Renderers[3].m_SystemId, 2);
+    mapping.AddScene(2, MakeMapping({{1, 0}, {1, 0}}, 1, 200));
+    EXPECT_EQ(mapping.m_Renderers[5].m_SystemId, 4) << "a second add offsets its system ids";
+
+    EXPECT_EQ(mapping.RemoveSceneRange(0), (std::pair<int32_t, int32_t>(3, -3)));
+    ASSERT_EQ(mapping.m_Systems.size(), 2u);
+    EXPECT_EQ(mapping.m_Systems[0].m_RendererIndex, 0u);
+    EXPECT_EQ(mapping.m_Systems[1].m_RendererIndex, 1u);
+    EXPECT_EQ(mapping.m_Systems[0].m_AtlasIndex, 0);
+    EXPECT_EQ(mapping.m_Renderers[1].m_SystemId, 1);
+    EXPECT_EQ(mapping.m_SystemAtlases[0].m_FirstSystemId, 0);
+    EXPECT_EQ(mapping.m_SystemSceneRanges[0].m_First, 0);
+    EXPECT_EQ(mapping.RemoveSceneRange(0), (std::pair<int32_t, int32_t>(-1, 0))) << "the last range moves nothing";
+}
+
+TEST(EnlightenSceneMapping, TerrainChunksGiveTheirScaleOffsetAndRefuseBadCounts)
+{
+    // A terrain (renderer 100) over four chunk systems, 2 x 2.
+    EnlightenSceneMapping mapping = MakeMapping({{1, 0}, {0, 0}, {0, 0}, {0, 0}}, 1, 100);
+    EnlightenTerrainChunksInformation chunks;
+    chunks.m_FirstSystemId = 0;
+    chunks.m_NumChunksInX = 2;
+    chunks.m_NumChunksInY = 2;
+    mapping.m_TerrainChunks.push_back(chunks);
+    Hash128 chunk3;
+    chunk3.m_Low = 1003;
+    Hash128 chunk1;
+    chunk1.m_Low = 1001;
+
+    int32_t first = -1, x = 0, y = 0;
+    ASSERT_TRUE(mapping.FindTerrainChunks(100, &first, &x, nullptr));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(x, 2);
+    EXPECT_FALSE(mapping.FindTerrainChunks(101, nullptr, nullptr, nullptr));
+    Vector4f st;
+    ASSERT_TRUE(mapping.GetTerrainChunkScaleOffset(100, chunk3, st));
+    EXPECT_EQ(st, Vector4f(0.5f, 0.5f, 0.5f, 0.5f));
+    ASSERT_TRUE(mapping.GetTerrainChunkScaleOffset(100, chunk1, st));
+    EXPECT_EQ(st, Vector4f(0.5f, 0.5f, 0.5f, 0.0f));
+    Hash128 terrainHash;
+    terrainHash.m_Low = 1000;
+    ASSERT_TRUE(mapping.GetTerrainChunkCounts(terrainHash, x, y));
+    EXPECT_EQ(y, 2);
+    EXPECT_FALSE(mapping.GetTerrainChunkCounts(chunk3, x, y)) << "only an entry's first system answers";
+
+    // Counts from scene data that name no chunks, or chunks past the systems, find nothing.
+    const std::pair<int32_t, int32_t> badCounts[] = {{0, 2}, {2, 0}, {-1, -4}, {2, 3}, {INT_MAX, INT_MAX}};
+    for (const auto& [badX, badY] : badCounts)
+    {
+        mapping.m_TerrainChunks[0].m_NumChunksInX = badX;
+        mapping.m_TerrainChunks[0].m_NumChunksInY = badY;
+        EXPECT_FALSE(mapping.GetTerrainChunkScaleOffset(100, chunk3, st)) << badX << " x " << badY;
+    }
+}
+
+// A renderer drawn from a static batch, with its own realtime scale-offset.
+class StaticBatchedRenderer : public BaseRenderer
+{
+public:
+    StaticBatchedRenderer(int32_t meshID, const Vector4f& own) : BaseRenderer(kRendererMesh), m_MeshID(meshID)
+    {
+        m_LightmapSTDynamic = own;
+    }
+    void Render(int32_t, const ChannelAssigns&) override {}
+    uint32_t GetLayer() const override { return 0; }
+    int32_t GetMaterialCount() const override { return 0; }
+    PPtr<Material> GetMaterial(int32_t) const override { return PPtr<Material>(); }
+    int32_t GetStaticBatchMeshID() const override { return m_MeshID; }
+    void UpdateTransformInfo() override {}
+    void SetSceneHandle(int32_t) override {}
+
+private:
+    int32_t m_MeshID;
+};
+
+TEST(EnlightenSceneMapping, StaticBatchedRenderersDivideOutTheirOwnScaleOffset)
+{
+    EnlightenSceneMapping mapping;
+    EnlightenRendererInformation info;
+    info.m_DynamicLightmapSTInSystem = Vector4f(0.5f, 0.25f, 0.125f, 0.375f);
+    // (a / sx, b / sy, c - a ox / sx, d - b oy / sy) with own (2, 0.5, 0.25, 0.5).
+    const StaticBatchedRenderer batched(7, Vector4f(2.0f, 0.5f, 0.25f, 0.5f));
+    EXPECT_EQ(mapping.GetRendererDynamicLightmapST(&batched, &info), Vector4f(0.25f, 0.5f, 0.0625f, 0.125f));
+    const StaticBatchedRenderer unbatched(0, Vector4f(2.0f, 0.5f, 0.25f, 0.5f));
+    EXPECT_EQ(mapping.GetRendererDynamicLightmapST(&unbatched, &info), info.m_DynamicLightmapSTInSystem);
+    EXPECT_EQ(mapping.GetRendererDynamicLightmapST(nullptr, &info), info.m_DynamicLightmapSTInSystem);
+    EXPECT_EQ(mapping.GetRendererDynamicLightmapST(&batched, nullptr), Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
+}
+
+TEST(EnlightenSceneMapping, CollectSceneRenderersLeavesOutRenderersStoredInAFile)
+{
+    auto* live = static_cast<Renderer*>(ProduceObject(ClassIDs::MeshRenderer, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* stored = static_cast<Renderer*>(ProduceObject(ClassIDs::MeshRenderer, 0, kMemBaseObject, kCreateObjectDefault));
+    stored->SetIsPersistent(true);
+    dynamic_array<Renderer*> renderers;
+    EnlightenSceneMapping::CollectSceneRenderers(renderers);
+    EXPECT_NE(std::find(renderers.begin(), renderers.end(), live), renderers.end());
+    EXPECT_EQ(std::find(renderers.begin(), renderers.end(), stored), renderers.end());
+    stored->SetIsPersistent(false);
+    DestroySingleObject(live);
+    DestroySingleObject(stored);
+}
+} // namespace
 } // namespace Nuvra::Testing

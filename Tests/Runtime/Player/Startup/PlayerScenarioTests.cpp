@@ -233,6 +233,9 @@ void StartTraced(const std::string& bundle, ManualPlayerClock& clock)
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
     callbacks.m_PlayerInitNoGraphics.Register([] { Trace("managersLoaded"); });
     callbacks.m_InitializeEngineGraphics.Register([] { Trace("graphicsInitialized"); });
+    // The graphics start-up installs the vegetation wind in its hook; traced in its place.
+    callbacks.m_InitializeEngineGraphics.Register(
+        [] { GetPlayerLoopHooks().speedTreeUpdate = [] { Trace("speedTreeUpdate"); }; });
     callbacks.m_SceneLoadCompleted.Register([] { Trace("sceneLoadCompleted"); });
     callbacks.m_PlayerShutdown.Register([] { Trace("playerShutdown"); });
     callbacks.m_EngineCleanupEarly.Register([] { Trace("engineCleanupEarly"); });

@@ -27,6 +27,10 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/PlayerShutdown.h"
+#include "Runtime/Core/Memory/PoolAllocator.h"
+#include "Runtime/Meshes/SpeedTreeWind.h"
+#include "Runtime/Meshes/TerrainStartupData.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Player/TimeManager.h"
@@ -56,6 +60,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <cstdio>
@@ -196,6 +201,105 @@ void CheckFirstSceneCancelsPendingLoads(const std::string& bundle)
 TEST_F(PlayerStartupThreaded, FirstSceneLoadCancelsTheLoadsQueuedBeforeIt)
 {
     EXPECT_EXIT(CheckFirstSceneCancelsPendingLoads(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
+}
+
+// Names only the terrain interns, one from each group after the first:
+// each later group's ids lie above the earlier ones'.
+bool TerrainGroupsInternInOrder()
+{
+    const auto idOf = [](const char* name) {
+        for (int32_t i = 0; i < kTerrainStartupPropertyCount; ++i)
+            if (std::strcmp(GetTerrainStartupPropertyName(i), name) == 0)
+                return GetTerrainStartupPropertyId(i);
+        return kShaderPropertyNone;
+    };
+    const char* const ordered[] = {"_maxDistanceSqr", "_WaveAndDistance", "_Splat0", "_Smoothness3",
+                                   "_Wind", "_TerrainTreeLightDirections0", "_TreeBillboardDistances"};
+    for (size_t i = 1; i < sizeof(ordered) / sizeof(ordered[0]); ++i)
+        if (!(idOf(ordered[i - 1]) < idOf(ordered[i])))
+            return false;
+    return true;
+}
+
+// The terrain renderers' start-up data exists while the engine runs.
+TEST_F(PlayerStartupThreaded, TerrainStartupDataLivesFromStartUpToShutdown)
+{
+    EXPECT_EXIT(
+        {
+            ChildChecks checks;
+            StartEngine(*s_Bundle);
+            PoolAllocator* pool = GetQuadTreeNodeRendererPool();
+            checks.Expect(pool != nullptr && pool->GetBlockSize() == 264, "the QuadTreeNodeRenderer pool exists");
+            bool interned = true;
+            for (int32_t i = 0; i < kTerrainStartupPropertyCount; ++i)
+            {
+                const int32_t id = GetTerrainStartupPropertyId(i);
+                interned = interned && id != kShaderPropertyNone;
+                std::fprintf(stderr, "terrain property %s = %d\n", GetTerrainStartupPropertyName(i), id);
+            }
+            checks.Expect(interned, "every terrain property name is interned");
+            checks.Expect(TerrainGroupsInternInOrder(), "the groups intern in order");
+            checks.Expect(GetTerrainStartupPropertyId(0) == GetTerrainStartupPropertyId(2) &&
+                              GetTerrainStartupPropertyId(0) == GetTerrainStartupPropertyId(35) &&
+                              GetTerrainStartupPropertyId(37) == GetTerrainStartupPropertyId(39) &&
+                              std::strcmp(GetTerrainStartupPropertyName(39), "_WindQuality") == 0,
+                          "the second _MainTex and _WindQuality add nothing");
+            bool wind = true;
+            for (int32_t i = 0; i < kSpeedTreeWindPropertyCount; ++i)
+                wind = wind && std::strcmp(GetShaderPropertyName(GetSpeedTreeWindPropertyId(i)),
+                                           GetSpeedTreeWindPropertyName(i)) == 0;
+            checks.Expect(wind && GetSpeedTreeWindPropertyId(0) < GetSpeedTreeWindPropertyId(14),
+                          "the wind's property names are interned in order");
+            checks.Expect(GetTerrainStartupRecord(15) != nullptr, "the 16 records exist");
+            EngineCleanup();
+            checks.Expect(GetQuadTreeNodeRendererPool() == nullptr && GetTerrainStartupRecord(0) == nullptr,
+                          "shutdown freed the pool and the records");
+            checks.Finish();
+        },
+        ::testing::ExitedWithCode(0), "terrain property _TreeBillboardDistances = [0-9]+\n(.|\n)*RESULT ok");
+}
+
+// The player advances the vegetation wind every frame from its wind hook,
+// fed by the wind zones, at the game time of the frame.
+TEST_F(PlayerStartupThreaded, WindHookAdvancesTheWindsEveryFrame)
+{
+    EXPECT_EXIT(
+        {
+            ChildChecks checks;
+            StartEngine(*s_Bundle);
+            checks.Expect(GetPlayerLoopHooks().speedTreeUpdate != nullptr, "graphics start-up installed the wind hook");
+            WindZone zone;
+            zone.m_WindMain = 0.6f;
+            zone.m_Forward = Vector3f(0.0f, 0.0f, 1.0f);
+            AddWindZone(&zone);
+            SpeedTreeWind wind;
+            for (int32_t i = 0; i < 10; ++i)
+                wind.m_Params[i] = 2.0f; // the first oscillator turns at 2 per second at any strength
+            SpeedTreeWindManager& manager = *SpeedTreeWindManager::GetPtr();
+            manager.AddSharedWind(&wind);
+            checks.Expect(EnginePlayerLoop(), "the first frame runs");
+            const double firstTime = wind.m_LastTime;
+            checks.Expect(firstTime == GetTimeManager().GetCurrentTime(), "the wind advanced to the frame's time");
+            for (int frame = 1; frame < 60; ++frame)
+            {
+                manager.RequestUpdate(&wind);
+                checks.Expect(EnginePlayerLoop(), "no frame ends the engine");
+            }
+            const double lastTime = GetTimeManager().GetCurrentTime();
+            checks.Expect(lastTime > firstTime && wind.m_LastTime == lastTime, "the 60th frame advanced the wind");
+            const Vector4f vector = wind.m_Outputs[kWindVector];
+            checks.Expect(vector.x == 0.0f && vector.y == 0.0f && vector.z == 1.0f && std::fabs(vector.w - 0.6f) < 1e-6f,
+                          "_ST_WindVector is the zone's direction and strength");
+            const float phase = wind.m_Outputs[kWindGlobal].x;
+            checks.Expect(std::fabs(phase - 2.0f * static_cast<float>(lastTime - firstTime)) < 1e-4f,
+                          "_ST_WindGlobal.x is the first oscillator's phase over the frames");
+            manager.RemoveSharedWind(&wind);
+            RemoveWindZone(&zone);
+            EngineCleanup();
+            checks.Expect(GetPlayerLoopHooks().speedTreeUpdate == nullptr, "shutdown removed the wind hook");
+            checks.Finish();
+        },
+        ::testing::ExitedWithCode(0), "RESULT ok");
 }
 
 // A quit request set during a frame ends the engine right after it; one set
