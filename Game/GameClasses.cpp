@@ -18,6 +18,7 @@
 #include "Game/World/Rooms/RoomExit.h"
 #include "Game/World/Challenges/RoomChallenge.h"
 #include "Game/World/Display/WaveCounter.h"
+#include "Game/World/Display/BossPanel.h"
 #include "Game/Progression/Modifiers/RunModifier.h"
 #include "Game/Progression/Modifiers/InfiniteChargesModifier.h"
 #include "Game/Progression/Modifiers/NoChargesModifier.h"
@@ -1080,6 +1081,7 @@ void RegisterGameClasses()
     LayoutReadyEvent::VorpexClass();
     RoomExit::VorpexClass();
     WaveCounter::VorpexClass();
+    BossPanel::VorpexClass();
     RoomChallenge::VorpexClass();
     NoDamageChallenge::VorpexClass();
     NoChargeUseChallenge::VorpexClass();

@@ -11,6 +11,9 @@ END = ["EndHeader", "EndPlacedObjects", "EndGeometry", "EndFloorTiles", "EndObst
        "EndProps", "EndHiddenBlockers", "EndProjectors", "EndLights"]
 CATEGORIES = ["Combat", "SideA", "SideB", "Special", "Unset", "Added", "Kind6", "Alternate", "Extra"]
 SPECIAL = ["Special%d" % k for k in range(17)]
+# The last floor's tier-C hall is the boss room: one group holding the boss.
+BOSS_LAYOUT = "6HallC"
+BOSS = "Enemies/SwarmBoss"
 
 
 def write(path, text):
@@ -67,6 +70,9 @@ def wave_file(layout, variant, marked):
     comes in."""
     lines = ["// wave file: group lines (label x y z n, then n of name x y z), the anchor, the exit",
              f"Anchor 0 0 {-7 + variant} 0 0 0"]
+    if layout == BOSS_LAYOUT:
+        lines += [f"GroupBoss 0 0 -5 1 {BOSS} 0 0 4", "Exit 0 0 8", "End"]
+        return "\n".join(lines) + "\n"
     first, second = ("Enemies/MeleeChaser", "Enemies/RangedShooter") if variant % 2 else \
         ("Enemies/RangedShooter", "Enemies/MeleeChaser")
     lines.append(f"GroupA -4 0 -1 1 {first} -2 0 4")

@@ -110,12 +110,34 @@ def wave_counter():
               "children": []}]}]}
 
 
+def boss_panel():
+    """The boss panel: a title under the wave counter, hidden until a boss
+    group sets the panel's flag."""
+    return {"objects": [
+        {"id": "root", "class": "GameObject", "name": "Panel_BossBar", "fields": {"m_IsActive": True, "m_Layer": 5},
+         "components": [
+             {"id": "rootT", "class": "Transform"},
+             {"id": "panel", "class": "ScriptBehaviour", "script": "Kite.ToolkitPanel", "fields": {"depth": 42}},
+             {"id": "boss", "class": "ScriptBehaviour", "script": "Game.BossPanel",
+              "fields": {"title": {"ref": "titleT"}, "bossShown": 0}}],
+         "children": [
+             {"id": "titleObject", "class": "GameObject", "name": "Title", "fields": {"m_IsActive": False, "m_Layer": 5},
+              "components": [
+                  {"id": "titleT", "class": "Transform", "fields": {"m_LocalPosition": [0, 195, 0]}},
+                  {"id": "titleLabel", "class": "ScriptBehaviour", "script": "Game.UILabel",
+                   "fields": {"pivot": 4, "width": 300, "height": 44, "depth": 43, "mFontSize": 28,
+                              "mCrispness": 2, "mOverflow": 2, "mText": "Swarm Boss", "mTrueTypeFont": FONT,
+                              "color": [0.95, 0.3, 0.6, 1]}}],
+              "children": []}]}]}
+
+
 def main():
     write(f"{ROOT}/Rooms/SpawnMarker.json", marker("Spawn Marker", [1, 0.6, 0.1, 1]))
     write(f"{ROOT}/Rooms/BossMarker.json", marker("Boss Marker", [0.9, 0.1, 0.6, 1]))
     write(f"{ROOT}/Rooms/SpawnGroup.json", spawn_group())
     write(f"{ROOT}/Rooms/RoomExit.json", room_exit())
     write(f"{ROOT}/Panel_WaveCounter.json", wave_counter())
+    write(f"{ROOT}/Panel_BossBar.json", boss_panel())
 
 
 if __name__ == "__main__":

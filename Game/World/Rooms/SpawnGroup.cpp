@@ -17,6 +17,7 @@
 #include "Game/Run/Rooms/SpawnGroupRecord.h"
 #include "Game/UI/Indicators/TargetIndicatorManager.h"
 #include "Game/World/Display/WaveCounter.h"
+#include "Game/World/Display/BossPanel.h"
 #include "Game/World/Rooms/PlacementEntry.h"
 #include "Game/World/Rooms/RoomEncounter.h"
 #include "Game/World/Rooms/SpawnTiming.h"
@@ -395,6 +396,8 @@ Nuvra::Vorpex::ManagedEnumerator SpawnGroup::RunEncounterBody()
         co_return;
     co_yield ScreenTimeUtil::WaitGameSeconds(1.0f);
     Log("Spawn group " + std::to_string(groupIndex) + ": boss panel " + (bossCount > 0 ? "shown" : "hidden"));
+    if (BossPanel* panel = BossPanel::Open())
+        panel->set_BossShown(bossCount > 0);
 }
 
 std::vector<int32_t> SpawnGroup::DelayIndexes(EntryList* sorted)

@@ -1,7 +1,9 @@
 // The rig's pans in the running arena: one leg of the single-pan duration
 // or two of the pan duration, then the return with its time scale capped at
 // 1; a pause during the return ends at time scale 0; the console's time
-// scale 0 holds the pan; a missing curve stops it where it was.
+// scale 0 holds the pan; a missing curve stops it where it was. A spawn
+// group's encounter presents its first two (boss) entry points, one, or
+// none when it has no boss entry.
 
 #include "Tests/Game/Core/CoreArena.h"
 
@@ -12,6 +14,10 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/UI/Panels/CursorController.h"
 #include "Game/UI/Panels/PauseController.h"
+#include "Game/World/Rooms/PlacementEntry.h"
+#include "Game/World/Rooms/SpawnGroup.h"
+
+#include "Platform/Vorpex/ObjectAllocation.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -190,6 +196,59 @@ TEST_F(CoreArenaTest, TheRestoreStartedByNameWaitsAQuarterSecondOfScaledTimeThen
     const std::vector<std::string> expected = {"2 started 1", "32 time scale 1.00 after 30 frames, overlays shown 0 0"};
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+}
+// A group whose entries are the given kinds (S boss, O ordinary) at the
+// given points, spawning them all at once; no marker prefab, so each entry
+// is dropped after its first frame: only the presentation is watched.
+void SpawnKinds(const std::string& kinds, const std::vector<Vector3>& points)
+{
+    SpawnGroup* group = GameObject::New(NewString("Group"))->AddComponent<SpawnGroup>();
+    group->pendingEntries = Nuvra::Vorpex::New<SpawnGroup::EntryList>();
+    for (size_t i = 0; i < kinds.size(); ++i)
+    {
+        PlacementEntry* entry = Nuvra::Vorpex::New<PlacementEntry>();
+        entry->id = NewString("Enemies/None");
+        entry->claimed = kinds[i] == 'S';
+        entry->position = points[i];
+        group->pendingEntries->Add(entry);
+    }
+    group->SpawnAll();
+}
+
+void PresentsBossEntries(GameArena& arena)
+{
+    FakeServices fakes;
+    GameCamera* rig = MakePanRig(fakes);
+    arena.StepFrames(2);
+    // Seen from the entry point, a unit off on both level axes (no room: the origin).
+    const Vector3 offset(SpawnGroup::kPresentOffset, 0.0f, SpawnGroup::kPresentOffset);
+    const Vector3 a(4.0f, 0.0f, 0.0f);
+    const Vector3 b(0.0f, 0.0f, 6.0f);
+    const Vector3 c(-5.0f, 0.0f, -5.0f);
+    // The boss entries sort first; which of the two leads depends on the shuffle.
+    SpawnKinds("OSS", {c, a, b});
+    RunPan(arena, rig, a + offset, b + offset, 200);
+    SpawnKinds("OS", {c, b});
+    RunPan(arena, rig, b + offset, Vector3(), 200);
+    SpawnKinds("OO", {a, b});
+    arena.StepFrames(1);
+    Trace("no boss: follows %d", rig->get_FollowPlayer());
+}
+
+TEST_F(CoreArenaTest, ASpawnGroupPresentsItsFirstTwoBossEntryPointsOrItsOneOrNone)
+{
+    const ArenaRun run = Run(&PresentsBossEntries);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    // Two legs of 0.25 s then the return; one leg of 0.5 s; no pan at all.
+    const std::vector<std::string> expected = {
+        "reached at 15, 31, back after 62 frames, highest time scale during it 1.00, now 1.00",
+        "reached at 30, back after 60 frames, highest time scale during it 1.00, now 1.00",
+        "no boss: follows 1",
+    };
+    EXPECT_EQ(lines, expected) << ::testing::PrintToString(run.m_Trace);
 }
 } // namespace
 } // namespace Game::Testing
