@@ -275,43 +275,31 @@ ArenaRun GameArena::RunRendered(const std::string& bundle, Scenario scenario, in
 
 namespace
 {
-// The sound kit reads its files only below the process's Data folder, which
-// in the arena is the one beside the test binary, not the bundle's: a run
-// on a bundle with banks gets a copy of them there, its own folder per
-// process, removed after the run.
+// The sound kit takes its banks from the streaming-assets folder beside the
+// executable unless told otherwise; a run on a bundle with banks reads the
+// bundle's own (below the Data folder the player starts on, where the audio
+// file hooks read).
 class ArenaBanks
 {
 public:
     explicit ArenaBanks(const std::string& bundle)
     {
-        namespace fs = std::filesystem;
         std::error_code code;
-        const fs::path source = fs::path(bundle) / "Data" / "Raw";
-        if (!fs::exists(source / "EventAudioBanks.txt", code))
+        const std::filesystem::path source = std::filesystem::path(bundle) / "Data" / "Raw";
+        if (!std::filesystem::exists(source / "EventAudioBanks.txt", code))
             return;
-        m_Folder = fs::read_symlink("/proc/self/exe", code).parent_path() / "Data" /
-                   ("EventAudio-" + std::to_string(getpid()));
-        fs::create_directories(m_Folder, code);
-        for (const fs::directory_entry& entry : fs::directory_iterator(source, code))
-            if (entry.is_regular_file())
-                fs::copy_file(entry.path(), m_Folder / entry.path().filename(), fs::copy_options::overwrite_existing,
-                              code);
-        m_Path = m_Folder.string();
+        m_Path = source.string();
         Nuvra::EventAudio::SetGameEventBankFolder(m_Path.c_str());
     }
     ~ArenaBanks()
     {
-        if (m_Path.empty())
-            return;
-        Nuvra::EventAudio::SetGameEventBankFolder(nullptr);
-        std::error_code code;
-        std::filesystem::remove_all(m_Folder, code);
+        if (!m_Path.empty())
+            Nuvra::EventAudio::SetGameEventBankFolder(nullptr);
     }
     ArenaBanks(const ArenaBanks&) = delete;
     ArenaBanks& operator=(const ArenaBanks&) = delete;
 
 private:
-    std::filesystem::path m_Folder;
     std::string m_Path;
 };
 } // namespace

@@ -23,6 +23,7 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 
 #include <string>
@@ -49,6 +50,8 @@ public:
 void StationRoomFromContent(GameArena& arena)
 {
     arena.StepFrames(1);
+    // The offers' prices are drawn from the engine's random stream.
+    NuvraEngine::Random::set_seed(1234);
     UpgradePool::RebuildForRun();
     Room* room = GameObject::New(NewString("Room"))->AddComponent<Room>();
     room->data = RoomData::New(0);
@@ -92,10 +95,13 @@ void StationRoomFromContent(GameArena& arena)
     terminal->Use();
     station->OpenSection(1);
     station->SelectDefaultOffer2();
-    arena.StepFrames(2);
+    // Traced before a frame passes: once the frames run, the event camera's
+    // hover may select whichever view the fading layout brings under the
+    // pointer, at a frame that counts unscaled time.
     Trace("machine state %d, selected %s, details shown %d", station->machine->state,
           station->selectedOffer != nullptr ? Utf8(station->selectedOffer->upgradeId).c_str() : "none",
           station->details->isShown);
+    arena.StepFrames(2);
     // The section frame's tween fades the offers in and hands the lock back;
     // after the intro the station takes presses again. The intro and the
     // fade count unscaled time, so the frame they end in is not fixed.
@@ -118,7 +124,7 @@ TEST_F(StationRoomContentTest, ThePlacedStationOpensThePanelBoundToThePoolAndSho
         "4 section 1 offers discountRelic/4 relic01/4 relic03/4 relic04/4",
         "4 section 2 offers attackBoost/4 autoStrike/4 bonusDamageA/4 bonusDamageB/4",
         "4 section 3 offers ability05/4 ability09/4 ability13/4 ability17/4",
-        "6 machine state 1, selected attackBoost, details shown 1",
+        "4 machine state 1, selected attackBoost, details shown 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
