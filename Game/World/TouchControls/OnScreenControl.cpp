@@ -114,13 +114,28 @@ void OnScreenControl::Start()
     if (!NuvraEngine::Application::get_isPlaying())
         return;
     input = InputController::get_Instance();
-    GameObject* pivot = GameObject::Find(Nuvra::Vorpex::NewString(Names::kCameraPivotObject));
-    cameraPivot = pivot != nullptr ? pivot->get_transform() : nullptr;
+    cameraPivot = FindCameraPivot();
     if (!placed)
         PlaceAtHome();
     state = kHome;
     hiddenByMenu = true;
     Hide(false);
+}
+
+NuvraEngine::Transform* OnScreenControl::FindCameraPivot()
+{
+    GameObject* pivot = GameObject::Find(Nuvra::Vorpex::NewString(Names::kCameraPivotObject));
+    return NuvraEngine::Object::op_Implicit(pivot) ? pivot->get_transform() : nullptr;
+}
+
+// The sticks outlive the scene they started in, the pivot does not: after a
+// scene change the cached pivot is a destroyed object, so it is looked up
+// again (and the stick turns by its own offset alone while there is none).
+NuvraEngine::Transform* OnScreenControl::CameraPivot()
+{
+    if (!NuvraEngine::Object::op_Implicit(cameraPivot))
+        cameraPivot = FindCameraPivot();
+    return cameraPivot;
 }
 
 // A stick authored without separate graphics is its own visual.
@@ -324,7 +339,8 @@ void OnScreenControl::StepTouch()
 Vector2 OnScreenControl::RotatedOffset()
 {
     const Vector2 v = FingerPosition() - Position();
-    const float pivotYaw = cameraPivot != nullptr ? cameraPivot->get_localEulerAngles().y : 0.0f;
+    NuvraEngine::Transform* pivot = CameraPivot();
+    const float pivotYaw = pivot != nullptr ? pivot->get_localEulerAngles().y : 0.0f;
     const Vector3 turned =
         NuvraEngine::Quaternion::Euler(0.0f, pivotYaw + yawOffset, 0.0f) * Vector3(v.x, 0.0f, v.y);
     Vector2 r(turned.x, turned.z);

@@ -130,6 +130,8 @@ private:
     NuvraEngine::Vector2 ClampToZone(NuvraEngine::Vector2 p);
     NuvraEngine::Vector2 FingerPosition();
     NuvraEngine::Vector2 RotatedOffset();
+    static NuvraEngine::Transform* FindCameraPivot();
+    NuvraEngine::Transform* CameraPivot();
     void MoveTo(NuvraEngine::Vector2 p);
     NuvraEngine::Vector2 Position();
     void PlaceAt(NuvraEngine::Vector2 q);

@@ -274,6 +274,49 @@ TEST_F(CoreArenaTest, AStickIsPlacedOnlyInsideItsZoneAndGivesAProportionalFinite
     EXPECT_EQ(run.m_Trace, expected);
 }
 
+// The sticks live on the persistent root and outlive the scene whose camera
+// pivot they found at start: a run's scene change destroys that pivot while
+// a finger may hold the stick.
+void PivotReplaced(GameArena& arena)
+{
+    FakeServices fakes;
+    Sticks sticks = MakeSticks(fakes);
+    arena.StepFrames(1);
+    OnScreenControl* left = sticks.m_Left;
+    left->dragRadius = 200.0f;
+    left->outputDivisor = 1.0f;
+    left->yawOffset = 0.0f;
+    const auto report = [&](const char* what, float dx) {
+        Touch(arena, 1, kMoved, Vector2(-600.0f + dx, 0.0f));
+        Step(arena, sticks, left);
+        const Vector3 move = left->GetMoveDirection();
+        const auto shown = [](float v) { return std::fabs(v) < 0.005f ? 0.0f : v; };
+        Trace("%s: state %d move %.2f %.2f", what, left->get_State(), shown(move.x), shown(move.z));
+    };
+    Touch(arena, 1, kBegan, Vector2(-600.0f, 0.0f));
+    Step(arena, sticks, left);
+    report("start pivot", 100.0f);
+    NuvraEngine::Object::Destroy(GameObject::Find(NewString(Names::kCameraPivotObject)));
+    report("pivot destroyed, none left", 100.0f);
+    GameObject* pivot = GameObject::New(NewString(Names::kCameraPivotObject));
+    pivot->get_transform()->set_localEulerAngles(Vector3(0.0f, 90.0f, 0.0f));
+    report("new pivot turned 90", 200.0f);
+    Touch(arena, 1, kEnded, Vector2(-400.0f, 0.0f));
+    Step(arena, sticks, left);
+}
+
+TEST_F(CoreArenaTest, AStickHeldAcrossTheLossOfItsCameraPivotTurnsByTheNextPivotInstead)
+{
+    const ArenaRun run = Run(&PivotReplaced);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "3 start pivot: state 0 move 0.50 0.00",
+        "4 pivot destroyed, none left: state 0 move 0.50 0.00",
+        "5 new pivot turned 90: state 0 move 0.00 -1.00",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
 void DeadZoneAndReturn(GameArena& arena)
 {
     FakeServices fakes;
