@@ -17,6 +17,18 @@ endif()
 add_compile_options(-gz)
 add_link_options(LINKER:--compress-debug-sections=zlib)
 
+# Links are most of a build whose objects come from the compiler cache: over
+# a hundred test programs each link most of the engine statically. A
+# parallel linker does each in a fraction of the default one's time.
+find_program(NUVRA_MOLD mold)
+if(NUVRA_MOLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=mold" NUVRA_LINKER_MOLD)
+  if(NUVRA_LINKER_MOLD)
+    add_link_options(-fuse-ld=mold)
+  endif()
+endif()
+
 add_library(nuvra_compile_options INTERFACE)
 target_compile_options(nuvra_compile_options INTERFACE
   -Wall -Wextra -Wno-unused-parameter
