@@ -6,6 +6,7 @@
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/CounterRecord.h"
 #include "Game/Progression/SaveStore.h"
@@ -45,6 +46,13 @@ DevConsole* Console()
 {
     DevConsole* console = DevConsole::get_Instance();
     return Obj<DevConsole>(console) ? console : nullptr;
+}
+
+PlayerCharacter* Player()
+{
+    EntityRegistry* registry = Registry();
+    PlayerCharacter* player = registry != nullptr ? registry->GetPlayer() : nullptr;
+    return Obj<PlayerCharacter>(player) ? player : nullptr;
 }
 
 CounterRecord* GoalCounter()
@@ -145,19 +153,25 @@ int32_t ReporterReads::Resource(int32_t kind)
 }
 bool ReporterReads::CardsHeldOrUsed()
 {
-    return false;
+    PlayerCharacter* player = Player();
+    return player != nullptr && player->HasCardsHeldOrUsed();
 }
 int32_t ReporterReads::CardsUsed()
 {
-    return 0;
+    PlayerCharacter* player = Player();
+    return player != nullptr ? player->get_CardsUsed() : 0;
 }
+// The tracker's one float total is the play time it keeps.
 float ReporterReads::TrackerTotal()
 {
-    return 0.0f;
+    ProgressTracker* tracker = ProgressTracker::get_Instance();
+    return Obj<ProgressTracker>(tracker) ? tracker->totalPlayTime : 0.0f;
 }
+// Whole days since the tracker's stored first launch.
 int32_t ReporterReads::DaysSinceStart()
 {
-    return 0;
+    ProgressTracker* tracker = ProgressTracker::get_Instance();
+    return Obj<ProgressTracker>(tracker) ? static_cast<int32_t>(tracker->DaysSinceFirstLaunch()) : 0;
 }
 
 int32_t ReporterReads::LoadInt(const std::string& key, int32_t fallback)

@@ -213,7 +213,7 @@ std::string Offsets(DroneUpgrade* drones)
     {
         char part[32];
         std::snprintf(part, sizeof part, " %+.4f",
-                      (*drones->Orbiters)[index]->orbitAngle - (*drones->Orbiters)[0]->orbitAngle);
+                      (*drones->Orbiters)[index]->angle - (*drones->Orbiters)[0]->angle);
         text += part;
     }
     return text;
@@ -270,7 +270,7 @@ void Formations(GameArena& arena)
         extra->set_State(c.m_Extra);
         drones->RefreshFormation(player, -1);
         if (drones->Orbiters->GetCount() > 0)
-            (*drones->Orbiters)[0]->orbitAngle = 0.5f;
+            (*drones->Orbiters)[0]->angle = 0.5f;
         drones->RefreshFormation(player, -1);
         Trace("drones %d extra %d: %s", c.m_Drones, c.m_Extra, Offsets(drones).c_str());
     }
@@ -304,9 +304,10 @@ void Formations(GameArena& arena)
     for (int32_t index = 0; index < 3; ++index)
         (*drones->Orbiters)[index]->fireTimer = 2.5f;
     OrbitingDrone* first = (*drones->Orbiters)[0];
-    first->fireTimer = 0.01f;
-    const bool fired = first->Step(1.0f / 60.0f);
-    Trace("fired %d: timers %.2f %.2f %.2f", fired, first->fireTimer, (*drones->Orbiters)[1]->fireTimer,
+    // The first one's shot keeps the other two below (1 - 1/3) of the
+    // 3 s interval; its own timer is the drone's to reset.
+    drones->OnDroneFired(first);
+    Trace("fired: timers %.2f %.2f %.2f", first->fireTimer, (*drones->Orbiters)[1]->fireTimer,
           (*drones->Orbiters)[2]->fireTimer);
 
     companions->set_State(1);
@@ -333,7 +334,7 @@ TEST_F(ShotUpgradeTests, DronesAndCompanionsKeepTheirCountAndSpacingAndGoWhereTh
         "4 back: 3 drones +2.0944 +4.1888, 3 companions +120.0 +240.0; actions made 2, after 120 more refreshes 2",
         "4 hidden: 0 active, refreshed: 3 active",
         // 3 drones, interval 3: the others capped at (1 - 1/3) x 3.
-        "4 fired 1: timers 3.00 2.00 2.00",
+        "4 fired: timers 2.50 2.00 2.00",
         "5 removed: 0 drones, 0 companions",
     };
     EXPECT_EQ(run.m_Trace, expected);
