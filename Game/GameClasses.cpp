@@ -58,6 +58,7 @@
 #include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Analytics/Client/AnalyticsComponents.h"
 #include "Game/Analytics/Client/AnalyticsMonitors.h"
+#include "Game/Analytics/Client/FeedbackWindow.h"
 #include "Game/Core/Registry/MarkerRecord.h"
 #include "Game/Combat/MineDropSkill.h"
 #include "Game/Combat/Area/AreaPulseEmitter.h"
@@ -600,6 +601,7 @@ void RegisterGameClasses()
     AnalyticsBehaviour::VorpexClass();
     FrameRateMonitor::VorpexClass();
     ObjectTracker::VorpexClass();
+    FeedbackWindow::VorpexClass();
     // The small display behaviours beside the reporter, and the UI's
     // prefab slot and item record.
     AnimatorTimeScaler::VorpexClass();
