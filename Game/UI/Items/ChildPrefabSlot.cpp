@@ -29,7 +29,10 @@ NuvraEngine::GameObject* ChildPrefabSlot::SetPrefab(NuvraEngine::Object* assigne
     {
         // A component or asset clone would float unparented: the slot shows
         // prefabs only.
-        if (NuvraEngine::Object::op_Implicit(clone))
+        // A component's clone comes with a copy of its object.
+        if (auto* component = dynamic_cast<NuvraEngine::Component*>(clone))
+            NuvraEngine::Object::Destroy(component->get_gameObject());
+        else if (NuvraEngine::Object::op_Implicit(clone))
             NuvraEngine::Object::Destroy(clone);
         NuvraEngine::Debug::LogWarning(Nuvra::Vorpex::NewString(kNotAPrefabWarning));
         return nullptr;

@@ -1,7 +1,6 @@
 #include "Game/Progression/Upgrades/Shot/OrbitingDrone.h"
 
 #include "Game/Combat/GameUtil.h"
-#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
@@ -9,6 +8,7 @@
 #include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Shot/ShotEffectSupport.h"
 #include "Game/Run/LevelDatabase.h"
+#include "Game/World/Display/DisplayPlayer.h"
 #include "Game/World/Projectiles/Projectile.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -55,10 +55,10 @@ void OrbitingDrone::ManagedConstructor()
 void OrbitingDrone::Start()
 {
     cachedTransform = get_transform();
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    NuvraEngine::GameObject* playerObject = Obj<EntityRegistry>(registry) ? registry->GetPlayerObject() : nullptr;
-    if (Obj<NuvraEngine::GameObject>(playerObject))
-        player = playerObject->GetComponent<PlayerCharacter>();
+    // The upgrade hands its drones their player; a drone placed by hand
+    // takes the selected one (none in a scene without players).
+    if (!Obj<PlayerCharacter>(player))
+        player = DisplayedPlayer();
     // The upgrade that made this drone set itself already; one placed by
     // hand takes the player's.
     if (upgrade == nullptr && Obj<PlayerCharacter>(player))
@@ -72,7 +72,12 @@ float OrbitingDrone::BobStep(float seconds)
 {
     bobTime += bobRising ? seconds : -seconds;
     if (bobTime > bobPeriod || bobTime < -bobPeriod)
+    {
         bobRising = bobTime <= bobPeriod;
+        // The swing turns at its bound; a long frame must not carry the
+        // drone past it.
+        bobTime = std::clamp(bobTime, -bobPeriod, bobPeriod);
+    }
     return bobPeriod != 0.0f ? bobHeight * bobTime / bobPeriod : 0.0f;
 }
 
