@@ -78,6 +78,9 @@ void FeedbackWindow::Start()
             AnalyticsSdk::LogWarning("Analytics: the feedback button image '" + image +
                                      "' is no texture resource; the button shows a text");
     }
+    AnalyticsSdk::LogInfo(std::string("Analytics: feedback window ready (button ") + (showButton ? "shown" : "hidden") +
+                          ", image " + (NuvraEngine::Obj<NuvraEngine::Texture>(buttonImage) ? image : "none") +
+                          ", screenshots " + (allowScreenshot ? "allowed" : "off") + ")");
 }
 
 void FeedbackWindow::OnGUI()
