@@ -2,11 +2,14 @@
 // older callers' analytics seam.
 #include "Game/Analytics/AnalyticsReporter.h"
 
+#include "Game/Combat/Skills/LeveledUpgrade.h"
+#include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Player/SelectedPlayer.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/CounterRecord.h"
 #include "Game/Progression/SaveStore.h"
@@ -50,9 +53,7 @@ DevConsole* Console()
 
 PlayerCharacter* Player()
 {
-    EntityRegistry* registry = Registry();
-    PlayerCharacter* player = registry != nullptr ? registry->GetPlayer() : nullptr;
-    return Obj<PlayerCharacter>(player) ? player : nullptr;
+    return SelectedPlayerOrNone();
 }
 
 CounterRecord* GoalCounter()
@@ -120,10 +121,14 @@ bool ReporterReads::CurrentRoom(RoomRead& room)
 
 bool ReporterReads::CurrentUpgrade(std::string& name, int32_t& level)
 {
-    (void)name;
-    (void)level;
-    // The slot table's current entry is not read by name yet.
-    return false;
+    PlayerCharacter* player = Player();
+    UpgradeSlotTable* slots = player != nullptr ? player->get_UpgradeSlots() : nullptr;
+    LeveledUpgrade* current = slots != nullptr ? slots->get_Current() : nullptr;
+    if (current == nullptr)
+        return false;
+    name = Utf8(current->id);
+    level = current->level;
+    return true;
 }
 
 int32_t ReporterReads::CounterRecordCount()

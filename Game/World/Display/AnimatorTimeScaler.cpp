@@ -1,6 +1,6 @@
 #include "Game/World/Display/AnimatorTimeScaler.h"
 
-#include "Game/World/Display/DisplayPlayer.h"
+#include "Game/Player/SelectedPlayer.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Animation/Animator.h"
@@ -25,7 +25,7 @@ void AnimatorTimeScaler::Start()
 
 void AnimatorTimeScaler::Update()
 {
-    PlayerCharacter* player = DisplayedPlayer();
+    PlayerCharacter* player = SelectedPlayerOrNone();
     if (player == nullptr || !NuvraEngine::Obj<NuvraEngine::Animator>(animator))
         return;
     const float factor = player->get_TimeFactor();

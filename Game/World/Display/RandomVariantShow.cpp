@@ -2,7 +2,7 @@
 
 #include "Game/Combat/Skills/LeveledUpgrade.h"
 #include "Game/Combat/UpgradeSlotTable.h"
-#include "Game/World/Display/DisplayPlayer.h"
+#include "Game/Player/SelectedPlayer.h"
 #include "Game/World/Display/UpgradeLevelMirror.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -25,7 +25,7 @@ void RandomVariantShow::Show()
 {
     // The marker needs the player's table; in a menu without a player the
     // variants are still drawn.
-    PlayerCharacter* player = DisplayedPlayer();
+    PlayerCharacter* player = SelectedPlayerOrNone();
     UpgradeSlotTable* table = player != nullptr ? player->get_UpgradeSlots() : nullptr;
     UpgradeSlotTable::EntryList* slots = table != nullptr ? table->GetAll() : nullptr;
     if (slots != nullptr && slots->GetCount() > 0 && (*slots)[0] != nullptr)

@@ -8,7 +8,7 @@
 #include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Shot/ShotEffectSupport.h"
 #include "Game/Run/LevelDatabase.h"
-#include "Game/World/Display/DisplayPlayer.h"
+#include "Game/Player/SelectedPlayer.h"
 #include "Game/World/Projectiles/Projectile.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -58,7 +58,7 @@ void OrbitingDrone::Start()
     // The upgrade hands its drones their player; a drone placed by hand
     // takes the selected one (none in a scene without players).
     if (!Obj<PlayerCharacter>(player))
-        player = DisplayedPlayer();
+        player = SelectedPlayerOrNone();
     // The upgrade that made this drone set itself already; one placed by
     // hand takes the player's.
     if (upgrade == nullptr && Obj<PlayerCharacter>(player))

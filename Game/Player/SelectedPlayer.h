@@ -1,6 +1,6 @@
 #pragma once
-// The selected player for display behaviours that also run in menus, where
-// the registry may hold no player yet: none then, never an error.
+// The selected player for code that also runs where the registry holds no
+// player yet (menus, a bare scene): none then, never an error.
 
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
@@ -8,7 +8,7 @@
 
 namespace Game
 {
-inline PlayerCharacter* DisplayedPlayer()
+inline PlayerCharacter* SelectedPlayerOrNone()
 {
     EntityRegistry* registry = EntityRegistry::get_Instance();
     if (!NuvraEngine::Obj<EntityRegistry>(registry) || registry->get_Players() == nullptr)
