@@ -129,6 +129,7 @@ void Feedback(GameArena&)
     behaviour->allowScreenshot = true;
     behaviour->Start();
     window->Start();
+    // The arena's screen is 1334 x 750.
     Trace("switches: button %d screenshot %d; form at %.0f,%.0f %.0fx%.0f, chooser at %.0f,%.0f",
           window->showButton, window->allowScreenshot, window->firstFormRect.m_XMin, window->firstFormRect.m_YMin,
           window->firstFormRect.m_Width, window->firstFormRect.m_Height, window->chooserRect.m_XMin,
@@ -138,16 +139,18 @@ void Feedback(GameArena&)
     // An empty subject sends nothing and keeps the form.
     window->state = 2;
     window->description = S("the door\t \"sticks\"");
-    Trace("empty subject: sent %d, state %d,%s", window->Send(), window->state,
-          Queued(AnalyticsCategory::Error).c_str());
+    bool refused = window->Send();
+    Trace("empty subject: sent %d, state %d,%s", refused, window->state, Queued(AnalyticsCategory::Error).c_str());
     window->subject = S("Door");
     window->description = S("");
-    Trace("empty description: sent %d, state %d,%s", window->Send(), window->state,
+    refused = window->Send();
+    Trace("empty description: sent %d, state %d,%s", refused, window->state,
           Queued(AnalyticsCategory::Error).c_str());
     // Both given: one Info event with the texts as typed, and the form
     // cleared and closed.
     window->description = S("it sticks\tat \"night\"");
-    Trace("sent %d, state %d, subject '%s',%s", window->Send(), window->state,
+    const bool sent = window->Send();
+    Trace("sent %d, state %d, subject '%s',%s", sent, window->state,
           Nuvra::Vorpex::StringToUtf8(window->subject).c_str(), Queued(AnalyticsCategory::Error).c_str());
 
     // The game's request: the second form, its own prefix, a screenshot
@@ -171,7 +174,7 @@ TEST_F(AnalyticsMonitorTests, TheFeedbackFormSendsOnlyWithBothTextsAndClosesAfte
     const ArenaRun run = Run(&Feedback);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "0 switches: button 1 screenshot 1; form at 0,0 400x340, chooser at 0,0",
+        "0 switches: button 1 screenshot 1; form at 467,205 400x340, chooser at 467,300",
         "0 empty subject: sent 0, state 2,",
         "0 empty description: sent 0, state 2,",
         "0 sent 1, state 0, subject '', [Info Problem report: Door -- it sticks\tat \"night\"]",

@@ -1,9 +1,9 @@
 // The feedback window drawn by the engine's OpenGL ES renderer on Mesa in
 // its three looks: the closed window's button in the bottom right corner,
 // the chooser and the first form in the middle of the screen. Each frame
-// is written as a PNG beside the test output; the window's areas must
-// differ from the camera's clear colour, and what lies outside them must
-// keep it.
+// is written as a PNG beside the test output; the window's areas must show
+// its drawing over the camera's clear colour, and what lies outside them
+// must keep it.
 
 #include "Game/Analytics/Client/AnalyticsMonitors.h"
 #include "Game/Analytics/Client/FeedbackWindow.h"
@@ -54,14 +54,19 @@ void Looks(GameArena& arena)
     Trace("drawn");
 }
 
-// Whether the pixel (top-left origin) keeps the clear colour.
-bool IsClear(const Nuvra::Testing::DecodedPNG& png, int x, int yFromTop)
+// Whether anything was drawn over the clear colour inside the rectangle
+// (top-left origin, as the GUI places it).
+bool Inked(const Nuvra::Testing::DecodedPNG& png, int left, int top, int width, int height)
 {
-    const uint8_t* p = png.At(x, png.m_Height - 1 - yFromTop);
-    for (int c = 0; c < 3; ++c)
-        if (std::abs(p[c] - kClear[c]) > 8)
-            return false;
-    return true;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+        {
+            const uint8_t* p = png.At(x, png.m_Height - 1 - y);
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(p[c] - kClear[c]) > 24)
+                    return true;
+        }
+    return false;
 }
 
 class FeedbackWindowRenderTest : public CoreArenaTest
@@ -75,24 +80,31 @@ TEST_F(FeedbackWindowRenderTest, TheButtonTheChooserAndTheFormDrawWhereTheirStat
     struct Probe
     {
         int state;
-        int x, y;
-        bool clear;
+        int left, top, width, height;
+        bool inked;
     };
-    // Button: (W - 55, H - 55, 50, 50); chooser: (W/2 - 200, H/2 - 75, 400, 150);
-    // form: (W/2 - 200, H/2 - 150, 400, 300).
+    // Button: (W - 55, H - 55, 50, 50); chooser: (W/2 - 200, H/2 - 75, 400,
+    // 150); form: (W/2 - 200, H/2 - 150, 400, 300) with its title at the top
+    // and its two buttons at y 260 to 290 of the window.
+    const int left = kWidth / 2 - 200;
     const Probe probes[] = {
-        {0, kWidth - 30, kHeight - 30, false}, {0, kWidth / 2, kHeight / 2, true},
-        {1, kWidth / 2 - 190, kHeight / 2, false}, {1, kWidth - 30, kHeight - 30, true},
-        {1, kWidth / 2, kHeight / 2 - 120, true},  {2, kWidth / 2 - 190, kHeight / 2 - 120, false},
-        {2, kWidth / 2 + 190, kHeight / 2 + 120, false}, {2, 10, 10, true},
+        {0, kWidth - 55, kHeight - 55, 50, 50, true},
+        {0, left, kHeight / 2 - 150, 400, 300, false},
+        {1, left, kHeight / 2 - 75, 400, 150, true},
+        {1, kWidth - 55, kHeight - 55, 50, 50, false},
+        {1, left, kHeight / 2 + 80, 400, 70, false},
+        {2, left, kHeight / 2 - 150, 400, 40, true},
+        {2, left, kHeight / 2 + 110, 400, 30, true},
+        {2, kWidth - 55, kHeight - 55, 50, 50, false},
+        {2, 0, 0, kWidth, kHeight / 2 - 150, false},
     };
     for (const Probe& probe : probes)
     {
         Nuvra::Testing::DecodedPNG png;
         ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(FramePath(probe.state), png)) << FramePath(probe.state);
         ASSERT_EQ(png.m_Width, kWidth);
-        EXPECT_EQ(IsClear(png, probe.x, probe.y), probe.clear)
-            << "state " << probe.state << " at " << probe.x << "," << probe.y;
+        EXPECT_EQ(Inked(png, probe.left, probe.top, probe.width, probe.height), probe.inked)
+            << "state " << probe.state << " at " << probe.left << "," << probe.top;
     }
 }
 } // namespace

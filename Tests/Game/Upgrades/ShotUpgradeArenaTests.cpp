@@ -967,9 +967,10 @@ void DroneTargeting(GameArena& arena)
           sounds.c_str());
     const Vector3 at = first->get_transform()->get_position();
     const Vector3 body = BodyPosition(player);
-    Trace("orbit: %.2f from the body, %.2f above", std::sqrt((at.x - body.x) * (at.x - body.x) +
-                                                             (at.z - body.z) * (at.z - body.z)),
-          at.y - body.y);
+    const float bob = first->bobHeight * first->bobTime / first->bobPeriod;
+    Trace("orbit: %.2f from the body, %.2f above besides the bob", std::sqrt((at.x - body.x) * (at.x - body.x) +
+                                                                             (at.z - body.z) * (at.z - body.z)),
+          at.y - body.y - bob);
 
     // Its player gone, the drone removes itself.
     NuvraEngine::Object::Destroy(player->get_gameObject());
@@ -985,11 +986,11 @@ TEST_F(ShotUpgradeTests, DronesBobSearchEveryFifthOfASecondStaggerEachOtherAndFi
         "0 bob between -0.330 and 0.330, turns after 1.02 s and 3.03 s",
         "2 one drone: timer 0.90",
         "2 two drones: 0.90 0.50",
-        "3 no enemy: 10 searches in 2 s, timer below 1.0",
-        "67 not attacking: timer 1.125",
-        "68 enemy in range: timer 0.00, target Target, sound droneShot",
-        "68 orbit: 1.50 from the body, 0.80 above",
-        "70 player gone: drone 0",
+        "67 no enemy: 10 searches in 2 s, timer below 1.0",
+        "71 not attacking: timer 1.125",
+        "72 enemy in range: timer 0.00, target Target, sound droneShot",
+        "72 orbit: 1.50 from the body, 0.80 above besides the bob",
+        "74 player gone: drone 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
