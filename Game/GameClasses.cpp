@@ -19,6 +19,11 @@
 #include "Game/World/Challenges/RoomChallenge.h"
 #include "Game/World/Display/WaveCounter.h"
 #include "Game/World/Display/BossPanel.h"
+#include "Game/World/Display/AnimatorTimeScaler.h"
+#include "Game/World/Display/RandomVariantShow.h"
+#include "Game/World/Display/UpgradeLevelMirror.h"
+#include "Game/UI/Items/ChildPrefabSlot.h"
+#include "Game/UI/Items/UiItemDefinition.h"
 #include "Game/Progression/Modifiers/RunModifier.h"
 #include "Game/Progression/Modifiers/InfiniteChargesModifier.h"
 #include "Game/Progression/Modifiers/NoChargesModifier.h"
@@ -53,6 +58,7 @@
 #include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Analytics/Client/AnalyticsComponents.h"
 #include "Game/Analytics/Client/AnalyticsMonitors.h"
+#include "Game/Analytics/Client/FeedbackWindow.h"
 #include "Game/Core/Registry/MarkerRecord.h"
 #include "Game/Combat/MineDropSkill.h"
 #include "Game/Combat/Area/AreaPulseEmitter.h"
@@ -595,6 +601,14 @@ void RegisterGameClasses()
     AnalyticsBehaviour::VorpexClass();
     FrameRateMonitor::VorpexClass();
     ObjectTracker::VorpexClass();
+    FeedbackWindow::VorpexClass();
+    // The small display behaviours beside the reporter, and the UI's
+    // prefab slot and item record.
+    AnimatorTimeScaler::VorpexClass();
+    UpgradeLevelMirror::VorpexClass();
+    RandomVariantShow::VorpexClass();
+    ChildPrefabSlot::VorpexClass();
+    UiItemDefinition::VorpexClass();
     AnalyticsReporter::InstallServices();
     UpgradeSaveRecord::VorpexClass();
     RunStatEntry::VorpexClass();

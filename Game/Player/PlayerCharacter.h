@@ -43,6 +43,7 @@ class Projectile;
 class PlayerEvent;
 class RunSnapshot;
 class UpgradeCollection;
+class Kind4UpgradeCollection;
 class UpgradeEffect;
 class SecondChanceUpgrade;
 class HitShieldUpgrade;
@@ -128,6 +129,17 @@ public:
     // to the player by the upgrade systems (none before).
     UpgradeSlotTable* get_UpgradeSlots() { return upgradeSlots; }
     UpgradeCollection* GetCharacterTuning() { return characterTuning; }
+    // The upgrade manager's kind-4 collection (none without a manager).
+    Kind4UpgradeCollection* get_Kind4Upgrades();
+    // The player's counters of resource kinds 0, 2 and 3.
+    int32_t get_Resource0() { return resource0; }
+    int32_t get_Resource2() { return resource2; }
+    int32_t get_Resource3() { return resource3; }
+    // Counted cards: the tokens held and the ones spent on locked cards.
+    bool HasCardsHeldOrUsed() { return carriedTokens > 0 || usedTokens > 0; }
+    int32_t get_CardsUsed() { return usedTokens; }
+    // The player aims or fires in this frame.
+    bool get_IsAttacking() { return isAiming; }
 
     // Engine callbacks.
     void Awake();
@@ -207,7 +219,7 @@ public:
     virtual System::String* GetAimFlagName();
     void ClearFlag17();
     // The reset pose now, and the hold flag cleared `seconds` later.
-    void ResetPoseAndInvoke(float seconds);
+    void EnterStateThenInvoke(float seconds);
     virtual void StartCast(int32_t kind, float speed);
     virtual void EndCast();
     // The current ability's cast speed, 1 without one.

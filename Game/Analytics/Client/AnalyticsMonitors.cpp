@@ -2,6 +2,7 @@
 
 #include "Game/Analytics/Client/AnalyticsQueue.h"
 #include "Game/Analytics/Client/AnalyticsSdk.h"
+#include "Game/Analytics/Client/FeedbackWindow.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -140,6 +141,11 @@ void AnalyticsBehaviour::Start()
         return;
     if (keepAcrossScenes)
         NuvraEngine::Object::DontDestroyOnLoad(get_gameObject());
+    if (FeedbackWindow* window = GetComponent<FeedbackWindow>())
+    {
+        window->showButton = showFeedbackButton;
+        window->allowScreenshot = allowScreenshot;
+    }
     AnalyticsLogCapture& capture = Capture();
     capture.enabled = captureErrors;
     capture.appendStackTrace = includeStackTrace;

@@ -30,7 +30,8 @@ std::shared_ptr<AnalyticsSettings> AnalyticsSettings::FromText(const std::string
                                {"secretKey", &AnalyticsSettings::secretKey},
                                {"build", &AnalyticsSettings::build},
                                {"customArea", &AnalyticsSettings::customArea},
-                               {"collectorHost", &AnalyticsSettings::collectorHost}};
+                               {"collectorHost", &AnalyticsSettings::collectorHost},
+                               {"feedbackButtonImage", &AnalyticsSettings::feedbackButtonImage}};
     const BoolField bools[] = {{"infoLog", &AnalyticsSettings::infoLog},
                                {"verboseLogging", &AnalyticsSettings::verboseLogging},
                                {"collectInEditor", &AnalyticsSettings::collectInEditor},

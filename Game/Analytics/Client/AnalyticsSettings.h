@@ -51,6 +51,9 @@ public:
     // The collector's host and port for this data ("127.0.0.1:9" in the
     // shipped content); empty keeps the built-in host.
     std::string collectorHost;
+    // The feedback window's button image: the path of a texture resource
+    // (empty: the button shows a text instead).
+    std::string feedbackButtonImage;
 
     // Runtime state, not stored.
     bool online = false;

@@ -2,10 +2,14 @@
 // older callers' analytics seam.
 #include "Game/Analytics/AnalyticsReporter.h"
 
+#include "Game/Combat/Skills/LeveledUpgrade.h"
+#include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/Player/SelectedPlayer.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/CounterRecord.h"
 #include "Game/Progression/SaveStore.h"
@@ -45,6 +49,11 @@ DevConsole* Console()
 {
     DevConsole* console = DevConsole::get_Instance();
     return Obj<DevConsole>(console) ? console : nullptr;
+}
+
+PlayerCharacter* Player()
+{
+    return SelectedPlayerOrNone();
 }
 
 CounterRecord* GoalCounter()
@@ -112,10 +121,14 @@ bool ReporterReads::CurrentRoom(RoomRead& room)
 
 bool ReporterReads::CurrentUpgrade(std::string& name, int32_t& level)
 {
-    (void)name;
-    (void)level;
-    // The slot table's current entry is not read by name yet.
-    return false;
+    PlayerCharacter* player = Player();
+    UpgradeSlotTable* slots = player != nullptr ? player->get_UpgradeSlots() : nullptr;
+    LeveledUpgrade* current = slots != nullptr ? slots->get_Current() : nullptr;
+    if (current == nullptr)
+        return false;
+    name = Utf8(current->id);
+    level = current->level;
+    return true;
 }
 
 int32_t ReporterReads::CounterRecordCount()
@@ -145,19 +158,25 @@ int32_t ReporterReads::Resource(int32_t kind)
 }
 bool ReporterReads::CardsHeldOrUsed()
 {
-    return false;
+    PlayerCharacter* player = Player();
+    return player != nullptr && player->HasCardsHeldOrUsed();
 }
 int32_t ReporterReads::CardsUsed()
 {
-    return 0;
+    PlayerCharacter* player = Player();
+    return player != nullptr ? player->get_CardsUsed() : 0;
 }
+// The tracker's one float total is the play time it keeps.
 float ReporterReads::TrackerTotal()
 {
-    return 0.0f;
+    ProgressTracker* tracker = ProgressTracker::get_Instance();
+    return Obj<ProgressTracker>(tracker) ? tracker->totalPlayTime : 0.0f;
 }
+// Whole days since the tracker's stored first launch.
 int32_t ReporterReads::DaysSinceStart()
 {
-    return 0;
+    ProgressTracker* tracker = ProgressTracker::get_Instance();
+    return Obj<ProgressTracker>(tracker) ? static_cast<int32_t>(tracker->DaysSinceFirstLaunch()) : 0;
 }
 
 int32_t ReporterReads::LoadInt(const std::string& key, int32_t fallback)

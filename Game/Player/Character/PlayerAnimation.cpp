@@ -155,7 +155,7 @@ void PlayerCharacter::ClearFlag17()
         animator->SetBool(NewString(kFlag17), false);
 }
 
-void PlayerCharacter::ResetPoseAndInvoke(float seconds)
+void PlayerCharacter::EnterStateThenInvoke(float seconds)
 {
     SetAnimState(14, false);
     Invoke(NewString(kAfterResetPoseMethod), seconds);

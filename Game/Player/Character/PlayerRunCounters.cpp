@@ -189,6 +189,12 @@ void PlayerCharacter::AddMaxHealthPoint()
     ChangeHealth(2);
 }
 
+Kind4UpgradeCollection* PlayerCharacter::get_Kind4Upgrades()
+{
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    return NuvraEngine::Object::op_Implicit(upgrades) ? upgrades->kind4Upgrades : nullptr;
+}
+
 void PlayerCharacter::SpendToken()
 {
     --carriedTokens;

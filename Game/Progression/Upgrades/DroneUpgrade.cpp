@@ -36,6 +36,7 @@ void DroneUpgrade::ManagedConstructor()
 {
     PassiveUpgradeEffect::ManagedConstructor();
     Orbiters = Nuvra::Vorpex::New<DroneList>();
+    SearchRange = kDefaultSearchRange;
 }
 
 void DroneUpgrade::OnRemoved(PlayerCharacter* player)
@@ -103,13 +104,13 @@ void DroneUpgrade::RefreshFormation(PlayerCharacter* player, int32_t target)
     const int32_t count = Orbiters->GetCount();
     if (count < 2 || count > 3)
         return;
-    const float first = (*Orbiters)[0]->orbitAngle;
+    const float first = (*Orbiters)[0]->angle;
     if (count == 2)
-        (*Orbiters)[1]->orbitAngle = first + 3.1416f;
+        (*Orbiters)[1]->angle = first + 3.1416f;
     else
     {
-        (*Orbiters)[1]->orbitAngle = first + 2.0944f;
-        (*Orbiters)[2]->orbitAngle = first + 4.1888f;
+        (*Orbiters)[1]->angle = first + 2.0944f;
+        (*Orbiters)[2]->angle = first + 4.1888f;
     }
 }
 
@@ -131,13 +132,12 @@ void DroneUpgrade::OnDroneFired(OrbitingDrone* fired)
 {
     if (Orbiters == nullptr || Orbiters->GetCount() == 0)
         return;
-    const float n = static_cast<float>(Orbiters->GetCount());
-    const float cap = (1.0f - 1.0f / n) * FireInterval;
+    const float fraction = 1.0f / static_cast<float>(Orbiters->GetCount());
     for (int32_t index = 0; index < Orbiters->GetCount(); ++index)
     {
         OrbitingDrone* other = (*Orbiters)[index];
         if (other != fired && NuvraEngine::Object::op_Implicit(other))
-            other->LimitFireTimer(cap);
+            other->LimitFireTimer(fraction);
     }
 }
 
@@ -185,6 +185,7 @@ VORPEX_BEGIN_CLASS(Game::DroneUpgrade, "Game", "DroneUpgrade", NuvraEngine::kGam
     VORPEX_FIELD(ShotValueA, kFieldPublic)
     VORPEX_FIELD(ShotValueB, kFieldPublic)
     VORPEX_FIELD(ShotPrefab, kFieldPublic)
+    VORPEX_FIELD(SearchRange, kFieldPublic)
     VORPEX_FIELD(Orbiters, kFieldPublic | kFieldNotSerialized)
     VORPEX_FIELD(PrefabReported, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(ShowAction, kFieldPrivate | kFieldStatic)

@@ -31,6 +31,7 @@ class DroneUpgrade : public PassiveUpgradeEffect
     VORPEX_CLASS(DroneUpgrade, PassiveUpgradeEffect)
 public:
     using DroneList = System::Collections::Generic::List<OrbitingDrone*>;
+    static constexpr float kDefaultSearchRange = 12.0f;
 
     void ManagedConstructor() override;
     void OnUpdate(PlayerCharacter* player) override { RefreshFormation(player, -1); }
@@ -70,6 +71,8 @@ public:
     int32_t ShotValueA;
     int32_t ShotValueB;
     NuvraEngine::GameObject* ShotPrefab;
+    // How far beyond an enemy's body its drones look for it.
+    float SearchRange;
     DroneList* Orbiters;
 
     // A prefab that makes no follower is reported once, not every frame.

@@ -298,7 +298,12 @@ void RunGenerator::RecordFloorCompleted()
 {
     const bool fullyCleared = CheckFloorCleared(this);
     if (AnalyticsReporter* reporter = AnalyticsReporter::get_Instance())
-        reporter->ReportFloorCompleted(Level, false, false);
+    {
+        PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
+        const bool live = NuvraEngine::Object::op_Implicit(player);
+        reporter->ReportFloorCompleted(Level, live && player->HasCardsHeldOrUsed(),
+                                       live && player->get_CardsUsed() > 0);
+    }
     if (fullyCleared)
         ProgressTracker::AddToStat(NewString(kFloorsFullyCleared), 1);
     ProgressTracker::AddToStat(NewString((kFloorsCompletedPrefix + std::to_string(Level)).c_str()), 1);

@@ -1,11 +1,12 @@
 // The client's runtime monitors in the running engine: the log capture's
 // filter, limit and cleaning, the low-rate and average frame-rate events,
-// a second behaviour removed, and a frame-rate monitor in a scene without
-// the behaviour.
+// a second behaviour removed, a frame-rate monitor in a scene without the
+// behaviour; the feedback form's sending, and the GUI lines' clipping.
 #include "Game/Analytics/Client/AnalyticsMonitors.h"
 #include "Game/Analytics/Client/AnalyticsParameterKeys.h"
 #include "Game/Analytics/Client/AnalyticsQueue.h"
 #include "Game/Analytics/Client/AnalyticsSdk.h"
+#include "Game/Analytics/Client/FeedbackWindow.h"
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Support/Game/AnalyticsTestPlatform.h"
 
@@ -115,9 +116,111 @@ void Monitors(GameArena&)
     Trace("average:%s", Queued(AnalyticsCategory::Design).c_str());
 }
 
+void Feedback(GameArena&)
+{
+    AnalyticsTestPlatform platform;
+    platform.playing = false;
+    NuvraEngine::GameObject* host = NuvraEngine::GameObject::New(S("Analytics"));
+    FeedbackWindow* window = host->AddComponent<FeedbackWindow>();
+    AnalyticsBehaviour* behaviour = host->AddComponent<AnalyticsBehaviour>();
+    behaviour->sendStartContext = false;
+    behaviour->captureErrors = false;
+    behaviour->showFeedbackButton = true;
+    behaviour->allowScreenshot = true;
+    behaviour->Start();
+    window->Start();
+    // The arena's screen is 1334 x 750.
+    Trace("switches: button %d screenshot %d; form at %.0f,%.0f %.0fx%.0f, chooser at %.0f,%.0f",
+          window->showButton, window->allowScreenshot, window->firstFormRect.m_XMin, window->firstFormRect.m_YMin,
+          window->firstFormRect.m_Width, window->firstFormRect.m_Height, window->chooserRect.m_XMin,
+          window->chooserRect.m_YMin);
+    Queued(AnalyticsCategory::Error);
+
+    // An empty subject sends nothing and keeps the form.
+    window->state = 2;
+    window->description = S("the door\t \"sticks\"");
+    bool refused = window->Send();
+    Trace("empty subject: sent %d, state %d,%s", refused, window->state, Queued(AnalyticsCategory::Error).c_str());
+    window->subject = S("Door");
+    window->description = S("");
+    refused = window->Send();
+    Trace("empty description: sent %d, state %d,%s", refused, window->state,
+          Queued(AnalyticsCategory::Error).c_str());
+    // Both given: one Info event with the texts as typed, and the form
+    // cleared and closed.
+    window->description = S("it sticks\tat \"night\"");
+    const bool sent = window->Send();
+    Trace("sent %d, state %d, subject '%s',%s", sent, window->state,
+          Nuvra::Vorpex::StringToUtf8(window->subject).c_str(), Queued(AnalyticsCategory::Error).c_str());
+
+    // The game's request: the second form, its own prefix, a screenshot
+    // asked for; cancelling clears the request.
+    window->OpenSecondForm();
+    window->takeScreenshot = false;
+    window->subject = S("Pace");
+    window->description = S("fine");
+    Trace("requested: state %d, message %s", window->state, window->Message().c_str());
+    window->ClearAndClose();
+    window->state = 3;
+    Trace("asked by the player: message %s", window->Message().c_str());
+}
+
 class AnalyticsMonitorTests : public CoreArenaTest
 {
 };
+
+TEST_F(AnalyticsMonitorTests, TheFeedbackFormSendsOnlyWithBothTextsAndClosesAfterwards)
+{
+    const ArenaRun run = Run(&Feedback);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "0 switches: button 1 screenshot 1; form at 467,205 400x340, chooser at 467,300",
+        "0 empty subject: sent 0, state 2,",
+        "0 empty description: sent 0, state 2,",
+        "0 sent 1, state 0, subject '', [Info Problem report: Door -- it sticks\tat \"night\"]",
+        "0 requested: state 3, message Requested feedback: Pace -- fine",
+        "0 asked by the player: message Suggestion:  -- ",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// Lines clipped to a 100 x 50 group: outside, inside, crossing one or two
+// borders, along a border, and a point.
+TEST(GuiLinesClip, SegmentsAreCutAtTheGroupBorderOrRejected)
+{
+    struct Case
+    {
+        float x1, y1, x2, y2;
+        bool kept;
+        float cx1, cy1, cx2, cy2;
+    };
+    const Case cases[] = {
+        {120, 10, 150, 40, false, 0, 0, 0, 0},   // right of it
+        {-20, -5, -1, 60, false, 0, 0, 0, 0},    // left of it, spanning its height
+        {10, 10, 90, 40, true, 10, 10, 90, 40},  // inside
+        {50, 25, 150, 25, true, 50, 25, 100, 25}, // out through the right
+        {-50, 25, 150, 25, true, 0, 25, 100, 25}, // across both sides
+        {50, -25, 50, 75, true, 50, 0, 50, 50},  // across top and bottom
+        {0, 0, 100, 0, true, 0, 0, 100, 0},      // along the top border
+        {30, 30, 30, 30, true, 30, 30, 30, 30},  // a point inside
+        {30, 60, 30, 60, false, 0, 0, 0, 0},     // a point below
+    };
+    const NuvraEngine::Rect group(0, 0, 100, 50);
+    for (const Case& c : cases)
+    {
+        NuvraEngine::Vector2 from(c.x1, c.y1);
+        NuvraEngine::Vector2 to(c.x2, c.y2);
+        const bool kept = GuiLines::ClipSegment(from, to, group);
+        EXPECT_EQ(kept, c.kept) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+        if (kept && c.kept)
+        {
+            EXPECT_FLOAT_EQ(from.x, c.cx1);
+            EXPECT_FLOAT_EQ(from.y, c.cy1);
+            EXPECT_FLOAT_EQ(to.x, c.cx2);
+            EXPECT_FLOAT_EQ(to.y, c.cy2);
+        }
+    }
+}
 
 TEST_F(AnalyticsMonitorTests, CaptureFrameRateAndTheOneBehaviourFollowTheirSwitches)
 {

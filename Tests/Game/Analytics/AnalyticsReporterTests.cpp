@@ -8,8 +8,12 @@
 #include "Game/Analytics/Client/AnalyticsParameterKeys.h"
 #include "Game/Analytics/Client/AnalyticsQueue.h"
 #include "Game/Analytics/Client/AnalyticsSdk.h"
+#include "Game/Combat/Skills/LeveledUpgrade.h"
+#include "Game/Combat/UpgradeSlotTable.h"
+#include "Game/Player/PlayerCharacter.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Progression/SaveStore.h"
+#include "Tests/Game/Player/DashCourse.h"
 #include "Tests/Game/Progression/ProgressArena.h"
 #include "Tests/Support/Game/AnalyticsTestPlatform.h"
 #include "Tests/Support/Game/FakeServices.h"
@@ -502,6 +506,59 @@ TEST_F(AnalyticsReporterTests, AFloorsReportsReachTheLoopbackCollectorInOrder)
                      "# The design events of one floor (started, two rooms, an offer, completed, the run\n"
                      "# abandoned) as the collector on 127.0.0.1 received them, in order.\n",
                      run.m_Trace);
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+// The running game's answers to the reads that had none: the player's
+// counted cards and current slot upgrade, none without a player.
+void GameReads(GameArena& arena)
+{
+    ReporterReads reads;
+    std::string name;
+    int32_t level = 0;
+    Trace("no player: cards %d used %d, upgrade %d", reads.CardsHeldOrUsed(), reads.CardsUsed(),
+          reads.CurrentUpgrade(name, level));
+
+    FakeServices fakes;
+    DashCourse course = MakeCourse(fakes);
+    arena.StepFrames(2);
+    PlayerCharacter* player = course.m_Player;
+    player->carriedTokens = 0;
+    player->usedTokens = 0;
+    Trace("none held or used: %d", reads.CardsHeldOrUsed());
+    player->carriedTokens = 1;
+    Trace("one held: %d, used %d", reads.CardsHeldOrUsed(), reads.CardsUsed());
+    player->carriedTokens = 0;
+    player->usedTokens = 2;
+    Trace("two used: %d, used %d", reads.CardsHeldOrUsed(), reads.CardsUsed());
+
+    auto* slots = Nuvra::Vorpex::New<UpgradeSlotTable>();
+    auto* skill = Nuvra::Vorpex::New<LeveledUpgrade>();
+    skill->id = Nuvra::Vorpex::NewString("MineDrop");
+    skill->level = 2;
+    slots->current = skill;
+    player->upgradeSlots = slots;
+    const bool found = reads.CurrentUpgrade(name, level);
+    Trace("current upgrade: %d %s %d", found, name.c_str(), level);
+}
+
+TEST_F(AnalyticsReporterTests, TheGamesReadsAnswerThePlayersCardsAndCurrentUpgrade)
+{
+    const ArenaRun run = Run(&GameReads);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "0 no player: cards 0 used 0, upgrade 0",
+        "2 none held or used: 0",
+        "2 one held: 1, used 0",
+        "2 two used: 1, used 2",
+        "2 current upgrade: 1 MineDrop 2",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace
 } // namespace Game::Testing

@@ -255,7 +255,7 @@ void AnimationStates(GameArena& arena)
     Trace("0.3 s later trails %d", NuvraEngine::Object::op_Implicit(trailA));
 
     // The reset pose now; the hold flag is cleared by name a moment later.
-    player->ResetPoseAndInvoke(0.1f);
+    player->EnterStateThenInvoke(0.1f);
     report("reset pose");
     const auto holdCleared = [&] {
         const std::vector<std::string> calls = recorded.Calls();

@@ -142,7 +142,7 @@ void StatesOnTheEngineAnimator(GameArena& arena)
     arena.StepFrames(10);
     TraceAnimator("cast pose 1", player);
     // Played at once on the base layer; the arms blend back to rest.
-    player->ResetPoseAndInvoke(0.1f);
+    player->EnterStateThenInvoke(0.1f);
     arena.StepFrames(1);
     TraceAnimator("reset pose", player);
     arena.StepFrames(10);

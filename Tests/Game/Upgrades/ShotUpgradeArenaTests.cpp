@@ -15,6 +15,7 @@
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Core/Support/ListEdits.h"
 #include "Game/Progression/Upgrades/DroneUpgrade.h"
 #include "Game/Progression/Upgrades/ChargeUpgrades.h"
 #include "Game/Progression/Upgrades/DeathBlastUpgrade.h"
@@ -213,7 +214,7 @@ std::string Offsets(DroneUpgrade* drones)
     {
         char part[32];
         std::snprintf(part, sizeof part, " %+.4f",
-                      (*drones->Orbiters)[index]->orbitAngle - (*drones->Orbiters)[0]->orbitAngle);
+                      (*drones->Orbiters)[index]->angle - (*drones->Orbiters)[0]->angle);
         text += part;
     }
     return text;
@@ -270,7 +271,7 @@ void Formations(GameArena& arena)
         extra->set_State(c.m_Extra);
         drones->RefreshFormation(player, -1);
         if (drones->Orbiters->GetCount() > 0)
-            (*drones->Orbiters)[0]->orbitAngle = 0.5f;
+            (*drones->Orbiters)[0]->angle = 0.5f;
         drones->RefreshFormation(player, -1);
         Trace("drones %d extra %d: %s", c.m_Drones, c.m_Extra, Offsets(drones).c_str());
     }
@@ -304,9 +305,10 @@ void Formations(GameArena& arena)
     for (int32_t index = 0; index < 3; ++index)
         (*drones->Orbiters)[index]->fireTimer = 2.5f;
     OrbitingDrone* first = (*drones->Orbiters)[0];
-    first->fireTimer = 0.01f;
-    const bool fired = first->Step(1.0f / 60.0f);
-    Trace("fired %d: timers %.2f %.2f %.2f", fired, first->fireTimer, (*drones->Orbiters)[1]->fireTimer,
+    // The first one's shot keeps the other two below (1 - 1/3) of the
+    // 3 s interval; its own timer is the drone's to reset.
+    drones->OnDroneFired(first);
+    Trace("fired: timers %.2f %.2f %.2f", first->fireTimer, (*drones->Orbiters)[1]->fireTimer,
           (*drones->Orbiters)[2]->fireTimer);
 
     companions->set_State(1);
@@ -333,7 +335,7 @@ TEST_F(ShotUpgradeTests, DronesAndCompanionsKeepTheirCountAndSpacingAndGoWhereTh
         "4 back: 3 drones +2.0944 +4.1888, 3 companions +120.0 +240.0; actions made 2, after 120 more refreshes 2",
         "4 hidden: 0 active, refreshed: 3 active",
         // 3 drones, interval 3: the others capped at (1 - 1/3) x 3.
-        "4 fired 1: timers 3.00 2.00 2.00",
+        "4 fired: timers 2.50 2.00 2.00",
         "5 removed: 0 drones, 0 companions",
     };
     EXPECT_EQ(run.m_Trace, expected);
@@ -860,3 +862,137 @@ VORPEX_BEGIN_CLASS(Game::Testing::HitRecordingEnemy, "Game", "ArenaHitRecordingE
                    NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_METHOD(TakeHit)
 VORPEX_END_CLASS()
+
+namespace Game::Testing
+{
+namespace
+{
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::GameObject;
+using NuvraEngine::Vector3;
+
+// A drone of the upgrade with one muzzle ahead of it, circling the player.
+OrbitingDrone* AddDrone(DroneUpgrade* drones, PlayerCharacter* player, const char* name)
+{
+    GameObject* object = GameObject::New(NewString(name));
+    OrbitingDrone* drone = object->AddComponent<OrbitingDrone>();
+    GameObject* muzzle = GameObject::New(NewString("Muzzle"));
+    muzzle->get_transform()->set_parent(object->get_transform());
+    muzzle->get_transform()->set_localPosition(Vector3(0.0f, 0.0f, 0.3f));
+    drone->muzzles->Add(muzzle->get_transform());
+    drone->upgrade = drones;
+    drone->player = player;
+    drones->Orbiters->Add(drone);
+    return drone;
+}
+
+void DroneTargeting(GameArena& arena)
+{
+    // The bob, in unscaled steps of 1/64 s for four seconds.
+    OrbitingDrone* bobbing = GameObject::New(NewString("Bob"))->AddComponent<OrbitingDrone>();
+    float low = 0.0f;
+    float high = 0.0f;
+    std::vector<int32_t> turns;
+    bool rising = bobbing->bobRising;
+    for (int32_t step = 1; step <= 256; ++step)
+    {
+        const float value = bobbing->BobStep(1.0f / 64.0f);
+        low = std::min(low, value);
+        high = std::max(high, value);
+        if (bobbing->bobRising != rising)
+            turns.push_back(step);
+        rising = bobbing->bobRising;
+    }
+    Trace("bob between %.3f and %.3f, turns after %.2f s and %.2f s", low, high, turns.at(0) / 64.0f,
+          turns.at(1) / 64.0f);
+    NuvraEngine::Object::DestroyImmediate(bobbing->get_gameObject());
+
+    FakeServices fakes;
+    DashCourse course;
+    Kind4UpgradeCollection* set = ShotCourse(fakes, course, arena);
+    PlayerCharacter* player = course.m_Player;
+    // The player's own frame would take the aim from the input.
+    player->set_enabled(false);
+    auto* drones = set->Orbiters = Named<DroneUpgrade>("Orbiters");
+    drones->FireInterval = 1.0f;
+    drones->OrbitSpeed = 1.0f;
+    drones->OrbitRadius = 1.5f;
+    drones->SearchRange = 6.0f;
+
+    // One drone: its own shot caps nobody, itself included.
+    OrbitingDrone* first = AddDrone(drones, player, "First");
+    first->fireTimer = 0.9f;
+    drones->OnDroneFired(first);
+    Trace("one drone: timer %.2f", first->fireTimer);
+    OrbitingDrone* second = AddDrone(drones, player, "Second");
+    first->fireTimer = 0.9f;
+    second->fireTimer = 0.9f;
+    drones->OnDroneFired(first);
+    Trace("two drones: %.2f %.2f", first->fireTimer, second->fireTimer);
+    NuvraEngine::Object::DestroyImmediate(second->get_gameObject());
+    ListRemoveAt(drones->Orbiters, 1);
+
+    // Attacking with no enemy in range: a search every 0.2 s of player
+    // time, two seconds long in frames of 1/32 s.
+    player->isAiming = true;
+    first->fireTimer = 1.0f;
+    arena.StepFrames(1);
+    first->fireTimer = 1.0f;
+    int32_t searches = 0;
+    float before = first->fireTimer;
+    for (int32_t frame = 0; frame < 64; ++frame)
+    {
+        arena.StepFramesOf(1, 1.0 / 32.0);
+        searches += first->fireTimer < before ? 1 : 0;
+        before = first->fireTimer;
+    }
+    Trace("no enemy: %d searches in 2 s, timer below %.1f", searches, before < 1.0f ? 1.0f : 0.0f);
+
+    // Not attacking: the timer runs on but nothing is searched.
+    player->isAiming = false;
+    first->fireTimer = 1.0f;
+    AddRecordingEnemy("Target", Vector3(3.0f, 0.0f, 0.0f), 100.0f);
+    arena.StepFramesOf(4, 1.0 / 32.0);
+    Trace("not attacking: timer %.3f", first->fireTimer);
+
+    // An enemy in range: the next search finds it and the drone fires.
+    fakes.m_Presentation.m_Calls.clear();
+    player->isAiming = true;
+    arena.StepFramesOf(1, 1.0 / 32.0);
+    std::string sounds;
+    for (const std::string& call : fakes.m_Presentation.m_Calls)
+        sounds += call.rfind("sound ", 0) == 0 ? " " + call : "";
+    Trace("enemy in range: timer %.2f, target %s,%s", first->fireTimer,
+          first->target != nullptr ? Utf8(first->target->get_gameObject()->get_name()).c_str() : "none",
+          sounds.c_str());
+    const Vector3 at = first->get_transform()->get_position();
+    const Vector3 body = BodyPosition(player);
+    const float bob = first->bobHeight * first->bobTime / first->bobPeriod;
+    Trace("orbit: %.2f from the body, %.2f above besides the bob", std::sqrt((at.x - body.x) * (at.x - body.x) +
+                                                                             (at.z - body.z) * (at.z - body.z)),
+          at.y - body.y - bob);
+
+    // Its player gone, the drone removes itself.
+    NuvraEngine::Object::Destroy(player->get_gameObject());
+    arena.StepFrames(2);
+    Trace("player gone: drone %d", NuvraEngine::Object::op_Implicit(first) ? 1 : 0);
+}
+
+TEST_F(ShotUpgradeTests, DronesBobSearchEveryFifthOfASecondStaggerEachOtherAndFireAtAnEnemyInRange)
+{
+    const ArenaRun run = RunShots(&DroneTargeting);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "0 bob between -0.330 and 0.330, turns after 1.02 s and 3.03 s",
+        "2 one drone: timer 0.90",
+        "2 two drones: 0.90 0.50",
+        "67 no enemy: 10 searches in 2 s, timer below 1.0",
+        "71 not attacking: timer 1.125",
+        "72 enemy in range: timer 0.00, target Target, sound droneShot",
+        "72 orbit: 1.50 from the body, 0.80 above besides the bob",
+        "74 player gone: drone 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing

@@ -1,38 +1,68 @@
 #pragma once
 // OrbitingDrone: the component of an orbiter that circles the player's
-// body and fires at enemies. This is the part the orbiter upgrade relies
-// on (its angle, its fire timer, the cap the others' shots put on it) with
-// a plain step that circles and counts down; target picking by raycasts
-// grows here with the drone's own work.
+// body, bobs up and down, and while the player attacks shoots at the
+// nearest enemy in sight from the best of its muzzles. Its tuning (orbit
+// speed and radius, fire interval, search range, shot prefab) is the
+// drone upgrade's; the upgrade staggers its drones after every shot.
 //
-//   drone->Step(Time::get_deltaTime());   // circles; fires when its timer runs out
+//   drone->LimitFireTimer(1.0f / count);   // another drone just fired
 
+#include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
+
+namespace NuvraEngine
+{
+class GameObject;
+class Transform;
+} // namespace NuvraEngine
 
 namespace Game
 {
 class DroneUpgrade;
+class EnemyCharacter;
 class PlayerCharacter;
 
 class OrbitingDrone : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(OrbitingDrone, NuvraEngine::ScriptBehaviour)
 public:
-    // The timer never grows past the cap.
-    void LimitFireTimer(float cap);
-    // The angle grows by the upgrade's orbit speed in the player's time,
-    // the drone stands at the orbit radius around the player's body, and
-    // the timer counts down; at zero it fires and restarts at the
-    // upgrade's interval. Whether it fired.
-    bool Step(float seconds);
-    // One shot from the upgrade's prefab set up by the upgrade, then the
-    // other drones staggered.
-    void Fire();
+    // A failed search is retried this much player time later.
+    static constexpr float kRetrySeconds = 0.2f;
+    // Height of the orbit above the player's body.
+    static constexpr float kOrbitHeight = 0.8f;
+    // Degrees per second the drone turns about the world's up axis.
+    static constexpr float kSpinDegrees = 10.0f;
+    static constexpr const char* kShotSound = "droneShot";
 
-    DroneUpgrade* upgrade;
-    PlayerCharacter* player;
+    void ManagedConstructor() override;
+    void Start();
+    void Update();
+    // Another drone of the upgrade fired: this one's timer is kept below
+    // (1 - fraction) of the interval, so the drones do not fire together.
+    void LimitFireTimer(float fraction);
+    // One bob step of unscaled time: the height offset.
+    float BobStep(float seconds);
+    // The nearest enemy in sight within the upgrade's range, or none.
+    EnemyCharacter* SearchTarget();
+    // The muzzle nearest the target whose way up and ahead is free of
+    // obstacles, or none.
+    NuvraEngine::Transform* ChooseMuzzle();
+    void Fire(NuvraEngine::Transform* muzzle);
+
+    NuvraEngine::GameObject* muzzleFlashPrefab;
+    System::Collections::Generic::List<NuvraEngine::Transform*>* muzzles;
     // Radians around the player's body.
-    float orbitAngle;
+    float angle;
+    PlayerCharacter* player;
+    DroneUpgrade* upgrade;
+    // Player seconds gathered towards the next shot.
     float fireTimer;
+    float timeFactor;
+    EnemyCharacter* target;
+    float bobHeight;
+    float bobPeriod;
+    float bobTime;
+    bool bobRising;
+    NuvraEngine::Transform* cachedTransform;
 };
 } // namespace Game
