@@ -301,6 +301,48 @@ void RecordingGfxDevice::DeleteBuffer(GfxBuffer* buffer)
     Record("DeleteBuffer");
 }
 
+void RecordingGfxDevice::ImmediateVertex(float x, float y, float z)
+{
+    if (m_RecordingImmediate)
+        Record("ImmediateVertex %g %g %g", x, y, z);
+    GfxDevice::ImmediateVertex(x, y, z);
+}
+
+void RecordingGfxDevice::ImmediateColor(float r, float g, float b, float a)
+{
+    if (m_RecordingImmediate)
+        Record("ImmediateColor %g %g %g %g", r, g, b, a);
+    GfxDevice::ImmediateColor(r, g, b, a);
+}
+
+void RecordingGfxDevice::ImmediateTexCoordAll(float x, float y, float z)
+{
+    if (m_RecordingImmediate)
+        Record("ImmediateTexCoordAll %g %g %g", x, y, z);
+    GfxDevice::ImmediateTexCoordAll(x, y, z);
+}
+
+void RecordingGfxDevice::ImmediateTexCoord(int32_t unit, float x, float y, float z)
+{
+    if (m_RecordingImmediate)
+        Record("ImmediateTexCoord %d %g %g %g", unit, x, y, z);
+    GfxDevice::ImmediateTexCoord(unit, x, y, z);
+}
+
+void RecordingGfxDevice::ImmediateBegin(int32_t primitiveMode, const uint32_t* channels)
+{
+    if (m_RecordingImmediate)
+        Record("ImmediateBegin %d", primitiveMode);
+    GfxDevice::ImmediateBegin(primitiveMode, channels);
+}
+
+void RecordingGfxDevice::ImmediateEnd()
+{
+    if (m_RecordingImmediate)
+        Record("ImmediateEnd");
+    GfxDevice::ImmediateEnd();
+}
+
 void RecordingGfxDevice::DrawBuffers(GfxBuffer*, const VertexStreamSource*, int32_t streamCount,
                                      const DrawBuffersRange* ranges, int32_t rangeCount, VertexDeclaration*,
                                      uint32_t channels)

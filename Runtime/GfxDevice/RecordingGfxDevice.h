@@ -11,6 +11,14 @@
 //   ... render ...
 //   device->GetRecordedCalls();   // {"BeginFrame", "SetViewport 0 0 640 480", ...}
 //
+// Immediate-mode geometry (the quads of blits and of scripts' GL calls) is
+// logged only when asked for, one line a call, so call lists that do not
+// ask stay as they were:
+//
+//   device->SetRecordingImmediateMode(true);
+//   ... Graphics::Blit ...   // "ImmediateBegin 2", "ImmediateTexCoord 0 0 0 0",
+//                            // "ImmediateVertex 0 0 0.1", ..., "ImmediateEnd"
+//
 // It is installed directly (never through the device factory) where no real
 // device can be made: the player when the shell chose no rendering API, and
 // tests.
@@ -43,6 +51,7 @@ public:
 
     void SetRecording(bool recording) { m_Recording = recording; }
     bool IsRecording() const { return m_Recording; }
+    void SetRecordingImmediateMode(bool recording) { m_RecordingImmediate = recording; }
     const std::vector<std::string>& GetRecordedCalls() const { return m_Calls; }
     void ClearRecordedCalls() { m_Calls.clear(); }
     // A lost device, as tests make it: invalid until HandleInvalidState
@@ -54,6 +63,13 @@ public:
     }
 
     void Clear(uint32_t clearFlags, const ColorRGBA& color, float depth, int32_t stencil) override;
+
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int32_t unit, float x, float y, float z) override;
+    void ImmediateBegin(int32_t primitiveMode, const uint32_t* channels) override;
+    void ImmediateEnd() override;
 
     DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
     DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
@@ -160,6 +176,7 @@ protected:
 
 private:
     bool m_Recording = false;
+    bool m_RecordingImmediate = false;
     bool m_Lost = false;
     bool m_LossRecoverable = true;
     std::vector<std::string> m_Calls;

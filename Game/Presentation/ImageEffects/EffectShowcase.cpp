@@ -77,7 +77,12 @@ void ApplyShowcase(NuvraEngine::GameObject* cameraObject)
                 found = true;
             }
         }
-        if (!found)
+        if (found)
+        {
+            const std::string line = "-effect: showing " + name + " on the game camera";
+            NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line.c_str()));
+        }
+        else
         {
             const std::string line = "-effect: the game camera has no image effect named \"" + name + "\"";
             NuvraEngine::Debug::LogError(Nuvra::Vorpex::NewString(line.c_str()));

@@ -1,7 +1,9 @@
 // The camera image effects in the running arena: the bases' capability
 // checks and materials, the bloom's clamping and HDR choice, the global
-// fog's parameters, the camera's presets through the real components, and
-// the showcase switches that pick which effects a frame shows.
+// fog's parameters, the device calls of the bloom's sequence and of the
+// fog's frustum quad as golden lists, the camera's presets through the real
+// components, and the showcase switches that pick which effects a frame
+// shows.
 
 #include "Tests/Game/Core/CoreArena.h"
 
@@ -16,6 +18,8 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -27,6 +31,7 @@
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Platform/TextureFormat.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/Game/GoldenList.h"
 
 #include <cmath>
 #include <set>
@@ -418,6 +423,109 @@ TEST_F(ImageEffectContentTest, GlobalFogPassesTheSceneFogAndHeightParametersItsS
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
 }
 
+// --- Call lists --------------------------------------------------------------
+
+// The recorded device calls of `draw`: the render targets and viewports
+// (the temporaries' sizes), surfaces made (their formats), clears, discards
+// and the immediate-mode geometry, in order.
+template <class Draw>
+std::vector<std::string> DeviceCalls(bool vertices, Draw draw)
+{
+    Nuvra::RecordingGfxDevice* device = dynamic_cast<Nuvra::RecordingGfxDevice*>(&Nuvra::GetGfxDevice());
+    if (device == nullptr)
+        return {"not the recording device"};
+    device->ClearRecordedCalls();
+    device->SetRecording(true);
+    device->SetRecordingImmediateMode(true);
+    draw();
+    device->SetRecordingImmediateMode(false);
+    device->SetRecording(false);
+    std::vector<std::string> kept;
+    for (const std::string& line : device->GetRecordedCalls())
+    {
+        const bool geometry = line.rfind("Immediate", 0) == 0;
+        if (geometry && !vertices && line.rfind("ImmediateBegin", 0) != 0)
+            continue;
+        for (const char* prefix : {"SetRenderTargets", "SetViewport", "Clear", "DiscardContents",
+                                   "CreateColorSurfacePlatform", "CreateDepthSurfacePlatform", "Immediate"})
+            if (line.rfind(prefix, 0) == 0)
+            {
+                kept.push_back(line);
+                break;
+            }
+    }
+    device->ClearRecordedCalls();
+    return kept;
+}
+
+constexpr const char* kBloomGolden = NUVRA_GAME_TEST_SOURCE "/Presentation/ImageEffectBloomCalls.txt";
+constexpr const char* kFogGolden = NUVRA_GAME_TEST_SOURCE "/Presentation/ImageEffectFogCalls.txt";
+
+void CallLists(GameArena& arena)
+{
+    FullCapabilities();
+    arena.StepFrames(1);
+    GameObject* main = MainCamera();
+    BloomEffect* shipped = main->GetComponent<BloomEffect>();
+    GameObject* object = GameObject::New(NewString("Call List Camera"));
+    object->AddComponent<Camera>()->set_enabled(false);
+    BloomEffect* bloom = object->AddComponent<BloomEffect>();
+    bloom->compositeShader = shipped->compositeShader;
+    bloom->flareShader = shipped->flareShader;
+    bloom->blurFlareShader = shipped->blurFlareShader;
+    bloom->brightPassShader = shipped->brightPassShader;
+    GlobalFogEffect* fog = object->AddComponent<GlobalFogEffect>();
+    fog->fogPassShader = main->GetComponent<GlobalFogEffect>()->fogPassShader;
+    arena.StepFrames(1);
+    RenderTexture* source = RenderTexture::GetTemporary(64, 48, 0);
+    RenderTexture* destination = RenderTexture::GetTemporary(64, 48, 0);
+
+    // The default settings, cheap and high quality, the blits as one line
+    // each; then the flares of mode 2 (streaks and the flare tints).
+    const auto traceAll = [](const char* what, const std::vector<std::string>& lines)
+    {
+        Trace("%s", what);
+        for (const std::string& line : lines)
+            Trace("  %s", line.c_str());
+    };
+    bloom->qualityLevel = 0;
+    traceAll("bloom, defaults, cheap", DeviceCalls(false, [&] { bloom->OnRenderImage(source, destination); }));
+    bloom->qualityLevel = 1;
+    traceAll("bloom, defaults, high quality",
+             DeviceCalls(false, [&] { bloom->OnRenderImage(source, destination); }));
+    bloom->flareIntensity = 0.5f;
+    bloom->flareMode = 2;
+    traceAll("bloom, high quality, flare mode 2",
+             DeviceCalls(false, [&] { bloom->OnRenderImage(source, destination); }));
+    // The fog's quad, every vertex: the z of each is its frustum corner's row.
+    traceAll("fog quad", DeviceCalls(true, [&] { fog->OnRenderImage(source, destination); }));
+    RenderTexture::set_active(nullptr);
+    RenderTexture::ReleaseTemporary(source);
+    RenderTexture::ReleaseTemporary(destination);
+}
+
+TEST_F(ImageEffectContentTest, TheBloomSequenceAndTheFogQuadAreTheirGoldenDeviceCalls)
+{
+    const ArenaRun run = Run(&CallLists);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> bloom, fog;
+    bool inFog = false;
+    for (const std::string& line : run.m_Trace)
+    {
+        const std::string text = line.substr(line.find(' ') + 1);
+        inFog = inFog || text == "fog quad";
+        (inFog ? fog : bloom).push_back(text);
+    }
+    ExpectGoldenList(kBloomGolden,
+                     "# The bloom's device calls for a 64 x 48 frame: targets and viewports (the temporaries'\n"
+                     "# sizes), surfaces made (their formats), clears, discards and one ImmediateBegin a blit.\n",
+                     bloom);
+    ExpectGoldenList(kFogGolden,
+                     "# The fog's device calls for a 64 x 48 frame: its one quad, each vertex's z the row of\n"
+                     "# the frustum corner it carries (bottom left 3, bottom right 2, top right 1, top left 0).\n",
+                     fog);
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+}
 // Every value of the bloom, lens-flare and fog groups, distinct, integers
 // where the bloom holds integers.
 PostEffectPreset* DistinctPreset()
