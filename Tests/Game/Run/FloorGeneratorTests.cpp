@@ -20,6 +20,7 @@
 #include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/TextAsset.h"
 #include "ScriptingAPI/Math/Random.h"
+#include "ScriptingAPI/Obj.h"
 
 #include <algorithm>
 #include <set>

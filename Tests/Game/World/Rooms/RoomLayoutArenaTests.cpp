@@ -619,7 +619,9 @@ void GatesTheGuidedRoom(GameArena& arena)
     auto start = [](const char* label, int32_t kind) {
         Room* room = LayoutRoom(label, 1);
         room->data->Kind = kind;
-        RoomEncounter* encounter = static_cast<RoomEncounter*>(GetRoomNeighbours().SetUpSpawner(room));
+        // The combat encounter's own start (the room seam starts it for kind 0 only).
+        RoomEncounter* encounter = room->get_gameObject()->AddComponent<RoomEncounter>();
+        encounter->Init(room);
         Trace("%s: cleared %d", label, encounter->get_Cleared() ? 1 : 0);
         return encounter;
     };
@@ -663,7 +665,7 @@ void GatesTheGuidedRoom(GameArena& arena)
 TEST_F(CoreArenaTest, GuidedRoomsTheControllerCountsDoneOnlyArmAndTheirFinishWaitsForTheGuide)
 {
     const ArenaRun run = Run(&GatesTheGuidedRoom);
-    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log) << ::testing::PrintToString(run.m_Trace);
     std::vector<std::string> lines;
     for (const std::string& line : run.m_Trace)
         lines.push_back(line.substr(line.find(' ') + 1));
