@@ -434,6 +434,8 @@ Nuvra::Vorpex::ManagedEnumerator SpawnGroup::RunEncounterBody()
 {
     Log("Spawn group " + std::to_string(groupIndex) + ": encounter started with " +
         std::to_string(pendingEntries->GetCount()) + " entries");
+    Log("Spawn group " + std::to_string(groupIndex) + ": start sound on level " +
+        std::to_string(GameFlowController::get_CurrentLevel()));
     GameAudioManager::PlaySoundWithLevel(NewString(Names::kEncounterStartSound));
     if (WaveStarted != nullptr)
         WaveStarted->Invoke();

@@ -340,6 +340,15 @@ void CountsWaves(GameArena&)
     Trace("%s shown %d", Utf8(counter->label->get_text()).c_str(), labelObject->get_activeSelf() ? 1 : 0);
 }
 
+// The trace without its frame numbers.
+std::vector<std::string> TraceLines(const ArenaRun& run)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    return lines;
+}
+
 std::vector<std::string> Errors(const ArenaRun& run)
 {
     std::vector<std::string> errors = ErrorsAfterStartUp(run);
@@ -354,9 +363,7 @@ TEST_F(CoreArenaTest, RoomLayoutBecomesGroupsThatClearOnceAndOpenTheExit)
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const ArenaRun again = Run(&PlaysTheLayoutToTheExit);
     EXPECT_EQ(run.m_Trace, again.m_Trace) << "one seed gave two encounters";
-    std::vector<std::string> lines;
-    for (const std::string& line : run.m_Trace)
-        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> lines = TraceLines(run);
     const std::vector<std::string> expected = {
         "groups 2",
         "group 0 at 7 0 seed set 1",
@@ -399,9 +406,7 @@ TEST_F(CoreArenaTest, RoomLayoutWithoutGroupsOrLayoutCompletesAndAClearedRoomOnl
 {
     const ArenaRun run = Run(&CompletesLayoutsWithoutGroups);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    std::vector<std::string> lines;
-    for (const std::string& line : run.m_Trace)
-        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> lines = TraceLines(run);
     const std::vector<std::string> expected = {
         "groups 0",
         "exit at 0 0, open 0",
@@ -429,9 +434,7 @@ TEST_F(CoreArenaTest, BonusVariantsTakeOnePerFamilyAndTheRecordRestoresThemOnThe
 {
     const ArenaRun run = Run(&DrawsBonusesOncePerRecord);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    std::vector<std::string> lines;
-    for (const std::string& line : run.m_Trace)
-        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> lines = TraceLines(run);
     ASSERT_EQ(lines.size(), 7u) << ::testing::PrintToString(run.m_Trace);
     auto count = [](const std::string& names, const std::string& what) {
         int found = 0;
@@ -453,9 +456,7 @@ TEST_F(CoreArenaTest, WaveCounterShowsTheCountAndShowsAgainWhenAdvancedAfterHidi
 {
     const ArenaRun run = Run(&CountsWaves);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    std::vector<std::string> lines;
-    for (const std::string& line : run.m_Trace)
-        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> lines = TraceLines(run);
     const std::vector<std::string> expected = {"0 / 3 shown 1", "hidden: shown 0", "1 / 3 shown 1"};
     EXPECT_EQ(lines, expected);
 }
@@ -482,9 +483,7 @@ TEST_F(CoreArenaTest, SpecialEntriesShareTheFirstDelayAndOrdinaryOnesCountOn)
 {
     const ArenaRun run = Run(&GivesDelayIndexes);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    std::vector<std::string> lines;
-    for (const std::string& line : run.m_Trace)
-        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> lines = TraceLines(run);
     const std::vector<std::string> expected = {"SSOOO: 00012", "OOO: 012", "SS: 00", "SO: 00", "none: "};
     EXPECT_EQ(lines, expected);
 }
@@ -531,9 +530,7 @@ TEST_F(CoreArenaTest, BossEntriesTakeAVariantWhenAskedOrDrawnAndHardBossGroupsDr
 {
     const ArenaRun run = Run(&DrawsBossVariantsAndBonusCounts);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    std::vector<std::string> lines;
-    for (const std::string& line : run.m_Trace)
-        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> lines = TraceLines(run);
     ASSERT_EQ(lines.size(), 5u) << ::testing::PrintToString(run.m_Trace);
     EXPECT_EQ(lines[0], "no settings: Boss, bonus 0, kept -1");
     EXPECT_TRUE(lines[1] == "no settings, asked: Enemies/BossA, bonus 0, kept -1" ||
@@ -590,9 +587,7 @@ TEST_F(CoreArenaTest, BossGroupSoundsItsStartAndMusicAndAStoredPlaceholderBecome
 {
     const ArenaRun run = Run(&PlaysTheBossGroup);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    std::vector<std::string> lines;
-    for (const std::string& line : run.m_Trace)
-        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> lines = TraceLines(run);
     const std::vector<std::string> expected = {
         "armed, entry lock 0",
         "spawned Enemies/Swarm2(Clone)",
@@ -666,9 +661,7 @@ TEST_F(CoreArenaTest, GuidedRoomsTheControllerCountsDoneOnlyArmAndTheirFinishWai
 {
     const ArenaRun run = Run(&GatesTheGuidedRoom);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log) << ::testing::PrintToString(run.m_Trace);
-    std::vector<std::string> lines;
-    for (const std::string& line : run.m_Trace)
-        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> lines = TraceLines(run);
     const std::vector<std::string> expected = {
         "kind 0 not done: cleared 0",
         "kind 0 done: cleared 1",
