@@ -548,6 +548,9 @@ inline constexpr const char* kGuidedBossMarker = "Guided";
 inline constexpr const char* kTutorialAnchorPattern = "Tutorial Anchor ";
 inline constexpr const char* kStoredBossWarning = "Spawn group: more boss entries than stored boss names";
 inline constexpr const char* kActiveCountError = "Spawn group: encounters overlapped; the active count is reset";
+// The audio manager's slots of a group's encounter start and of a cleared room.
+inline constexpr const char* kEncounterStartSound = "encounterStart";
+inline constexpr const char* kRoomClearedSound = "roomCleared";
 // Room challenges. These statistic names persist in saved progress: the
 // started, won and time prefixes are followed by a kind's key.
 inline constexpr const char* kChallengeKeys[] = {"NoDamage", "NoCharge", "LastMarked", "Timed", "CurrencyGoal"};

@@ -461,6 +461,10 @@ public:
     int32_t baseValue;
     void set_BaseValue(int32_t value) { baseValue = value; }
     int32_t get_BaseValue() { return baseValue; }
+    // Both set by a room's clear just before its lethal hits: the enemy
+    // goes by the clear, not by a fight.
+    bool clearedByRoom;
+    bool clearedByRoomHit;
 
     // --- Timed effects: lookups, ends, ticks, boss resistance -------------
     // The first effect of that name (ordinal), or none.

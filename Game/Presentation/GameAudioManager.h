@@ -33,6 +33,7 @@ class GameObject;
 
 namespace Game
 {
+class EnemyCharacter;
 class SoundEvent;
 class TweenArgs;
 class VolumeControl;
@@ -84,6 +85,15 @@ public:
     virtual void PlayMusic(int32_t) {}
     // The popup music of the tutorial's triggers, by its value.
     virtual void PlayPopupMusic(int32_t) {}
+    // A named slot of the manager's tables played with the current level
+    // as its level parameter.
+    virtual void PlaySoundWithLevel(System::String*) {}
+    // The boss-music state (the special track in combat rooms) on or off.
+    virtual void SetBossMusic(bool) {}
+    // A music request left for the music's next choice: its flag and value.
+    virtual void PostMusicRequest(bool) {}
+    // The encounter announcer given a spawn group's enemies.
+    virtual void AnnounceEncounter(System::Collections::Generic::List<EnemyCharacter*>*) {}
     // --- The level exit's calls --------------------------------------------------
     virtual void StopAllMusic() {}
     // The sound facade's global parameter value, and the music brought in
@@ -217,6 +227,10 @@ public:
     // The tables' slots by field name, made at wake-up; the names already warned about.
     SoundMap* namedSounds;
     SoundMap* warnedNames;
+    // A pending music request: set with its value, read by the music's
+    // next choice.
+    bool musicRequestPending;
+    bool musicRequestValue;
 
     static GameAudioManager* instance;
 
@@ -246,6 +260,15 @@ public:
     // The track's position in the music table becomes the current music.
     static void PlayMusic(int32_t track) { GetPresentationServices().PlayMusic(track); }
     static void PlayPopupMusic(int32_t value) { GetPresentationServices().PlayPopupMusic(value); }
+    static void PlaySoundWithLevel(System::String* name) { GetPresentationServices().PlaySoundWithLevel(name); }
+    static void SetBossMusic(bool active) { GetPresentationServices().SetBossMusic(active); }
+    static void PostMusicRequest(bool value) { GetPresentationServices().PostMusicRequest(value); }
+    static void AnnounceEncounter(System::Collections::Generic::List<EnemyCharacter*>* enemies)
+    {
+        GetPresentationServices().AnnounceEncounter(enemies);
+    }
+    // The special track, which the boss music is.
+    static constexpr int32_t kBossTrack = 19;
     // The level exit's call.
     static void StopAllMusic() { GetPresentationServices().StopAllMusic(); }
     // --- The flow's sequences ------------------------------------------------------

@@ -320,6 +320,7 @@ VORPEX_BEGIN_CLASS(Game::Room, "Game", "Room", NuvraEngine::kGameScriptImageName
     VORPEX_FIELD(HeldByEvent, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(Spawner, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(RewardComponent, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(EntryLocked, kFieldPublic | kFieldNotSerialized)
     VORPEX_FIELD(restoreOffset, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(OnEnable)
     VORPEX_METHOD(OnDisable)

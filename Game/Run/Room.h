@@ -211,6 +211,9 @@ public:
     bool HeldByEvent;
     NuvraEngine::Component* Spawner;
     NuvraEngine::Component* RewardComponent;
+    // Set while the room holds the player at its entry; the combat
+    // encounter clears it when it arms.
+    bool EntryLocked;
 
 private:
     // The position search around an anchor with a budget of tries: the

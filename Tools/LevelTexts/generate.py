@@ -11,9 +11,18 @@ END = ["EndHeader", "EndPlacedObjects", "EndGeometry", "EndFloorTiles", "EndObst
        "EndProps", "EndHiddenBlockers", "EndProjectors", "EndLights"]
 CATEGORIES = ["Combat", "SideA", "SideB", "Special", "Unset", "Added", "Kind6", "Alternate", "Extra"]
 SPECIAL = ["Special%d" % k for k in range(17)]
-# The last floor's tier-C hall is the boss room: one group holding the boss.
+# The boss rooms: one group holding the boss. The last floor's exit room is
+# one: the generator deals it a tier-0 layout (table A) and marks it, so the
+# marked waves of level 6's table-A layouts hold the boss. The tier-C hall
+# holds it in every wave, so a forced start room shows it too.
 BOSS_LAYOUT = "6HallC"
+BOSS_LEVEL = "6"
+BOSS_EXIT_TABLE = "ChunkTableA"
 BOSS = "Enemies/SwarmBoss"
+
+
+def is_boss_wave(table, layout, marked):
+    return layout == BOSS_LAYOUT or (marked and table == BOSS_EXIT_TABLE and layout.startswith(BOSS_LEVEL))
 
 
 def write(path, text):
@@ -31,7 +40,7 @@ def text_asset(folder, name, text):
 
 # Objects the level builder places in a layout (from Prefabs/Builder/Placed):
 # the first floor's start room holds a paid station by its right wall.
-PLACED = {"1CaveA": ["PaidStationRoom 6 0 -10 0 0 0 1 1 1"]}
+PLACED = {"1CaveA": ["PaidStationRoom 6 0 -10 0 0 0 1 1 1"], "SideB": ["StationRoom 0 0 0 0 0 0 1 1 1"]}
 
 
 def level_text(seed, combat, placed=()):
@@ -64,13 +73,13 @@ def level_text(seed, combat, placed=()):
     return "\n".join(lines) + "\n"
 
 
-def wave_file(layout, variant, marked):
+def wave_file(layout, variant, marked, boss):
     """Two groups either side of the room's middle, the enemies behind them,
     and the exit at the far wall; the entry anchor stays where the player
     comes in."""
     lines = ["// wave file: group lines (label x y z n, then n of name x y z), the anchor, the exit",
              f"Anchor 0 0 {-7 + variant} 0 0 0"]
-    if layout == BOSS_LAYOUT:
+    if boss:
         lines += [f"GroupBoss 0 0 -5 1 {BOSS} 0 0 4", "Exit 0 0 8", "End"]
         return "\n".join(lines) + "\n"
     first, second = ("Enemies/MeleeChaser", "Enemies/RangedShooter") if variant % 2 else \
@@ -124,9 +133,9 @@ def main():
                 for v in range(1, variants + 1):
                     for marked in (False, True):
                         name = f"Wave{layout}_{'Marked' if marked else ''}{v}"
-                        text_asset(f"{folder}/Waves/Difficulty{difficulty}", name, wave_file(layout, v, marked))
+                        text_asset(f"{folder}/Waves/Difficulty{difficulty}", name, wave_file(layout, v, marked, is_boss_wave(table, layout, marked)))
     for name in CATEGORIES[1:] + SPECIAL:
-        text_asset("Levels/Special", name, level_text(seed, False))
+        text_asset("Levels/Special", name, level_text(seed, False, PLACED.get(name, ())))
         seed += 1
     box_prefab("Geometry", "FloorSlab", [20, 1, 20], [0, 0, 0], [0.25, 0.27, 0.3, 1])
     box_prefab("Geometry", "Wall", [20, 2, 0.5], [0, 0, 0], [0.45, 0.42, 0.5, 1])

@@ -153,6 +153,8 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     ENEMY_STATE(released)
     VORPEX_FIELD(baseValues, kFieldPublic)
     ENEMY_STATE(baseValue)
+    ENEMY_STATE(clearedByRoom)
+    ENEMY_STATE(clearedByRoomHit)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Setup)
     VORPEX_METHOD(OnEnable)

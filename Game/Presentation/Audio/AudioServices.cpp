@@ -108,6 +108,29 @@ public:
         if (GameAudioManager* manager = LiveManager())
             manager->PlayPopupTrack(value);
     }
+    void PlaySoundWithLevel(System::String* name) override
+    {
+        if (GameAudioManager* manager = LiveManager())
+            SoundPlayback::PlayWithLevel(manager->FindNamedSound(name));
+    }
+    void SetBossMusic(bool active) override
+    {
+        if (GameAudioManager* manager = LiveManager())
+            manager->SetSpecialMusic(active);
+    }
+    void PostMusicRequest(bool value) override
+    {
+        if (GameAudioManager* manager = LiveManager())
+        {
+            manager->musicRequestPending = true;
+            manager->musicRequestValue = value;
+        }
+    }
+    void AnnounceEncounter(System::Collections::Generic::List<EnemyCharacter*>* enemies) override
+    {
+        if (GameAudioManager* manager = LiveManager(); manager != nullptr && manager->randomSequence != nullptr)
+            manager->randomSequence->Play(enemies);
+    }
     void StopAllMusic() override
     {
         if (GameAudioManager* manager = LiveManager())

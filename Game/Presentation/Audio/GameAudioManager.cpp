@@ -576,6 +576,8 @@ VORPEX_BEGIN_CLASS(Game::GameAudioManager, "Game", "GameAudioManager", NuvraEngi
     VORPEX_FIELD(nextAmbientTime, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(namedSounds, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(warnedNames, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(musicRequestPending, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(musicRequestValue, kFieldPublic | kFieldNotSerialized)
     VORPEX_FIELD(instance, kFieldPrivate | kFieldStatic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)

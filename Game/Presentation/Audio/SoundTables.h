@@ -11,6 +11,7 @@
 
 #include "Game/Presentation/SoundEvent.h"
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <cstdint>
@@ -94,6 +95,7 @@
     X(detonation, "detonation") \
     X(detonation_cast, "detonation_cast") \
     X(detonation_mark, "detonation_mark") \
+    X(encounterStart, "encounterStart") \
     X(enemyDrop, "enemyDrop") \
     X(explosionBomb, "explosionBomb") \
     X(explosionMine, "explosionMine") \
@@ -113,6 +115,7 @@
     X(pulse_field_cast, "pulse_field_cast") \
     X(pulse_field_hit, "pulse_field_hit") \
     X(rangeBlastShot, "rangeBlastShot") \
+    X(roomCleared, "roomCleared") \
     X(shotStun, "shotStun") \
     X(skillCastPointShot, "skillCastPointShot") \
     X(skillDeviceFinish, "skillDeviceFinish") \
@@ -184,6 +187,8 @@
 
 namespace Game
 {
+class EnemyCharacter;
+
 #define GAME_SOUND_SLOT(member, name) SoundEvent* member;
 
 class MusicTable : public System::Object
@@ -276,6 +281,10 @@ public:
 class RandomSoundSequence : public System::Object
 {
     VORPEX_CLASS(RandomSoundSequence, System::Object)
+public:
+    // The encounter announcer: a spawn group's enemies once they are all
+    // in place (their voices are not built yet).
+    void Play(System::Collections::Generic::List<EnemyCharacter*>*) {}
 };
 
 class AudioDebugOptions : public System::Object

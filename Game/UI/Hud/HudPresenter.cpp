@@ -24,6 +24,7 @@
 #include "Game/UI/Panels/Guidance/AnchoredHintPanel.h"
 #include "Game/UI/Panels/Guidance/ChallengePanel.h"
 #include "Game/UI/Panels/Guidance/GuidanceSupport.h"
+#include "Game/UI/Panels/Guidance/GuidePanels.h"
 #include "Game/UI/Panels/LaterPanels.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Kits/Kite/KiteTools.h"
@@ -302,6 +303,27 @@ void HudPresenter::Complete()
                                        " ended before").c_str()));
 }
 
+void HudPresenter::AdvanceGuide()
+{
+    if (!guideActive)
+        return;
+    guideActive = false;
+    ++guideSteps;
+}
+
+void HudPresenter::CloseGuidePopups()
+{
+    UiManager* ui = UiManager::get_Instance();
+    Kite::ToolkitPanel* panel = Obj<UiManager>(ui) ? ui->FindPanel(Nuvra::Vorpex::NewString(Names::kGuidePanel)) : nullptr;
+    GuidePanel* guide = Obj<Kite::ToolkitPanel>(panel) ? panel->GetComponentInChildren<GuidePanel>(true) : nullptr;
+    if (!Obj<GuidePanel>(guide))
+        return;
+    if (Obj<NuvraEngine::GameObject>(guide->prompt))
+        guide->prompt->SetActive(false);
+    if (Obj<NuvraEngine::GameObject>(guide->slideContent))
+        guide->slideContent->SetActive(false);
+}
+
 void HudPresenter::EndChallenge()
 {
     if (!IsActive)
@@ -549,6 +571,14 @@ VORPEX_BEGIN_CLASS(Game::HudPresenter, "Game", "HudPresenter", NuvraEngine::kGam
     VORPEX_METHOD(ResetChallenge)
     VORPEX_METHOD(RestartRoom)
     VORPEX_METHOD(EndChallenge)
+    VORPEX_METHOD(AdvanceGuide)
+    VORPEX_METHOD(EndGuideStep)
+    VORPEX_METHOD(get_GuideActive)
+    VORPEX_METHOD(set_GuideActive)
+    VORPEX_METHOD(get_GuideAdvanceAllowed)
+    VORPEX_METHOD(set_GuideAdvanceAllowed)
+    VORPEX_METHOD(get_EncounterStarted)
+    VORPEX_METHOD(set_EncounterStarted)
     VORPEX_METHOD(AbortChallenge)
     VORPEX_METHOD(Complete)
     VORPEX_METHOD(DestroySelf)

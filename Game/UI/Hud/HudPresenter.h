@@ -85,6 +85,24 @@ public:
     Nuvra::Vorpex::ManagedEnumerator CountRoutine(int32_t value);
     static Nuvra::Vorpex::ManagedEnumerator ShowGuidePanelRoutine(bool oneFrame);
 
+    // --- The guided runs' room guide -------------------------------------------------
+    // While the guide runs, a cleared room waits for it: a guide not yet
+    // allowed to advance advances one step first.
+    bool get_GuideActive() { return guideActive; }
+    void set_GuideActive(bool value) { guideActive = value; }
+    bool get_GuideAdvanceAllowed() { return guideAdvanceAllowed; }
+    void set_GuideAdvanceAllowed(bool value) { guideAdvanceAllowed = value; }
+    // When active: no longer active, one more guide step counted.
+    void AdvanceGuide();
+    // The step ends: the guide no longer active.
+    void EndGuideStep() { guideActive = false; }
+    // The guide panel's prompt and slide objects hidden (nothing without the panel).
+    void CloseGuidePopups();
+    int32_t get_GuideSteps() { return guideSteps; }
+    // Set by spawn groups whose encounter starts in a guided run.
+    bool get_EncounterStarted() { return encounterStarted; }
+    void set_EncounterStarted(bool value) { encounterStarted = value; }
+
     // The player may still score: resources or tokens left, or upgrades.
     static bool PlayerCanGoOn(PlayerCharacter* player);
 
@@ -114,6 +132,10 @@ public:
     bool skipFade;
     bool roomFinished;
     bool challengeRunning;
+    bool guideActive;
+    bool guideAdvanceAllowed;
+    int32_t guideSteps;
+    bool encounterStarted;
 
     static inline HudPresenter* Instance = nullptr;
     static inline int32_t completedCount = 0;

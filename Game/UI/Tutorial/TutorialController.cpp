@@ -464,6 +464,13 @@ bool TutorialController::IsSlotUsed(int32_t slot)
     return slotFlags != nullptr && slot >= 0 && slot < slotFlags->GetCount() && (*slotFlags)[slot];
 }
 
+int32_t TutorialController::SlotOfRoomKind(int32_t kind)
+{
+    if (kind == 13)
+        return 8;
+    return kind - (kind > 2 ? 1 : 0) - (kind > 7 ? 1 : 0);
+}
+
 void TutorialController::ResumeAfterRoom()
 {
     if (afterRoomCallback != nullptr)
@@ -527,6 +534,7 @@ VORPEX_BEGIN_CLASS(Game::TutorialController, "Game", "TutorialController", Nuvra
     VORPEX_FIELD(trackedObjects, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(slotFlags, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(afterRoomCallback, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(OverrideFlag, kFieldPublic | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(LateUpdate)
@@ -589,5 +597,8 @@ VORPEX_BEGIN_CLASS(Game::TutorialController, "Game", "TutorialController", Nuvra
     VORPEX_METHOD(set_DialogFlag)
     VORPEX_METHOD(set_RoomCleared)
     VORPEX_METHOD(MarkSlotUsed)
+    VORPEX_METHOD(IsRoomKindEnabled)
+    VORPEX_METHOD(get_OverrideFlag)
+    VORPEX_METHOD(set_OverrideFlag)
     VORPEX_METHOD(ResumeAfterRoom)
 VORPEX_END_CLASS()

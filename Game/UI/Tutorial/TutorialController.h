@@ -63,8 +63,9 @@ public:
     static constexpr int32_t kGuidedMode = 2;
     // Board slots the flows read; a smaller board is a set-up error.
     static constexpr int32_t kBoardSlots = 8;
-    // The extra HUD slots the popups hide (the in-run controller's count).
-    static constexpr int32_t kSlotCount = 8;
+    // The in-run controller's slots (the popups hide the extra HUD ones);
+    // the guided runs' room kinds take slots 0-8 (kind 13 the last).
+    static constexpr int32_t kSlotCount = 9;
 
     // Fixed names and keys.
     static constexpr const char* kProgressKey = "tutorial_progress";
@@ -211,6 +212,14 @@ public:
     // A slot outside 0..kSlotCount-1 marks nothing.
     void MarkSlotUsed(int32_t slot);
     bool IsSlotUsed(int32_t slot);
+    // The guided runs' rooms of a kind count as done once their slot is
+    // used: kind k takes slot k, one less above 2 and one less again above
+    // 7; kind 13 takes slot 8.
+    static int32_t SlotOfRoomKind(int32_t kind);
+    bool IsRoomKindEnabled(int32_t kind) { return IsSlotUsed(SlotOfRoomKind(kind)); }
+    // Decides the guided challenge room (kind 7) when set.
+    bool get_OverrideFlag() { return OverrideFlag; }
+    void set_OverrideFlag(bool value) { OverrideFlag = value; }
     // The after-room callback when one is set, then the overlay's spare
     // object hidden.
     void ResumeAfterRoom();
@@ -345,6 +354,7 @@ public:
     List<bool>* slotFlags;
     // Run by ResumeAfterRoom; none by default.
     System::Delegate* afterRoomCallback;
+    bool OverrideFlag;
 
     static inline TutorialController* Instance = nullptr;
     static inline bool LoadScreenClosed = false;

@@ -190,6 +190,8 @@ public:
 
 private:
     void Begin();
+    // The audio manager's room-cleared sound with the level parameter.
+    void PlayClearedSound();
     Nuvra::Vorpex::ManagedEnumerator LoadLayout();
     Nuvra::Vorpex::ManagedEnumerator ArmLater();
     Nuvra::Vorpex::ManagedEnumerator WaitThenReward();

@@ -12,11 +12,15 @@
 #include "Game/Core/Support/Checked.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Run/LevelDatabase.h"
+#include "Game/UI/GameUiController.h"
+#include "Game/UI/Hud/HudPresenter.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/Run/Rooms/RoomSeededSection.h"
@@ -63,6 +67,10 @@ constexpr int32_t kExtraFirst = 1;
 constexpr int32_t kExtraEnd = 6;
 constexpr float kPlacedTilt = 270.0f;
 constexpr int32_t kHardDifficulty = 2;
+constexpr int32_t kGuidedMode = 2;
+// The guided challenge room, and the slot it falls back on without the override.
+constexpr int32_t kChallengeRoomKind = 7;
+constexpr int32_t kChallengeFallbackSlot = 3;
 
 std::string Utf8(System::String* text)
 {
@@ -120,6 +128,13 @@ PlacementEntry* NewEntry(System::String* name, Vector3 position, bool flag)
     return entry;
 }
 
+// The console's persistence switch off: nothing is written.
+bool NoSaveSwitchOn()
+{
+    DevConsole* console = DevConsole::get_Instance();
+    return Object::op_Implicit(console) && !console->SaveProgress;
+}
+
 void Preload(System::String* name)
 {
     if (LevelDatabase* data = Database())
@@ -129,6 +144,12 @@ void Preload(System::String* name)
 } // namespace
 
 void LayoutReadyEvent::Invoke() { DynamicInvoke(nullptr); }
+
+void RoomEncounter::PlayClearedSound()
+{
+    Log("Room encounter: cleared sound on level " + std::to_string(GameFlowController::get_CurrentLevel()));
+    GameAudioManager::PlaySoundWithLevel(NewString(Names::kRoomClearedSound));
+}
 
 void RoomEncounter::add_LayoutReady(LayoutReadyEvent* handler) { Nuvra::Vorpex::CombineHandler(LayoutReady, handler); }
 void RoomEncounter::remove_LayoutReady(LayoutReadyEvent* handler)
@@ -160,6 +181,19 @@ void RoomEncounter::Init(Room* owner)
         core->Scan();
     }
     RoomData* data = owner->get_Data();
+    if (CurrentGameMode() == kGuidedMode)
+    {
+        // A guided run counts a room kind done once the controller says so.
+        GameUiController* gameUi = GameUiController::get_Instance();
+        if (Object::op_Implicit(gameUi) && gameUi->IsRoomKindEnabled(roomKind))
+        {
+            cleared = roomKind != kChallengeRoomKind ? true
+                      : gameUi->get_OverrideFlag() ? true
+                                                   : gameUi->IsSlotUsed(kChallengeFallbackSlot);
+            Begin();
+            return;
+        }
+    }
     cleared = data->IsCleared;
     if (cleared && data->HasExit() && !Object::op_Implicit(exitObject))
         PlaceExitOnly();
@@ -178,6 +212,7 @@ void RoomEncounter::Begin()
 Nuvra::Vorpex::ManagedEnumerator RoomEncounter::ArmLater()
 {
     co_yield NuvraEngine::WaitForSeconds::New(kArmLaterDelay);
+    room->EntryLocked = false;
     armed = true;
 }
 
@@ -351,6 +386,7 @@ Nuvra::Vorpex::ManagedEnumerator RoomEncounter::LoadLayout()
     if (LayoutReady != nullptr)
         LayoutReady->Invoke();
     co_yield NuvraEngine::WaitForSeconds::New(kArmDelay);
+    room->EntryLocked = false;
     armed = true;
 }
 
@@ -376,9 +412,15 @@ void RoomEncounter::CheckLayoutCleared()
             ListRemoveAt(liveEnemies, i--);
     if (liveEnemies->GetCount() > 0)
         return;
+    RoomData* data = room->get_Data();
+    if (!data->get_IsPending() && !data->IsCleared)
+        PlayClearedSound();
     // A room with an exit hands the music over to the way out.
-    if (room->get_Data()->HasExit())
+    if (data->HasExit())
+    {
         GameAudioManager::StopAllMusic();
+        GameAudioManager::PostMusicRequest(true);
+    }
     else
         SoundFacade::set_GlobalValue(1.0f);
     Finish();
@@ -388,16 +430,37 @@ void RoomEncounter::CheckLayoutCleared()
 void RoomEncounter::Finish()
 {
     armed = false;
+    if (CurrentGameMode() == kGuidedMode && GameUiController::get_ModeFlag())
+    {
+        // The guided run's guide holds the room until it may go on.
+        HudPresenter* hud = HudPresenter::get_Instance();
+        if (Object::op_Implicit(hud))
+        {
+            if (!hud->get_GuideActive())
+                return;
+            if (!hud->get_GuideAdvanceAllowed())
+            {
+                hud->AdvanceGuide();
+                return;
+            }
+            hud->CloseGuidePopups();
+            hud->EndGuideStep();
+        }
+    }
     RoomData* data = Checked(room->get_Data());
     Log("Room encounter: room " + std::to_string(data->Index) + " cleared");
     if (data->get_IsPending())
+    {
+        PlayClearedSound();
         StartCoroutine(WaitThenReward());
+    }
     else if (Object::op_Implicit(exitObject))
     {
         exitObject->Activate();
         data->IsCleared = true;
         room->RecordContents();
-        SaveStore::ScheduleWriteAfterFrames(kSaveDelayFrames);
+        if (!NoSaveSwitchOn())
+            SaveStore::ScheduleWriteAfterFrames(kSaveDelayFrames);
     }
     else
         room->StartClearReward();
@@ -422,6 +485,8 @@ bool StrikeDown(EnemyCharacter* enemy)
     const NuvraEngine::Vector3 at = Object::op_Implicit(player) ? player->get_transform()->get_position()
                                                                  : enemy->get_transform()->get_position();
     const HitData hit = HitData::Make(true, true, true, true, nullptr, nullptr, false, kClearingDamage, at);
+    enemy->clearedByRoom = true;
+    enemy->clearedByRoomHit = true;
     for (int strike = 0; strike < 2 && Object::op_Implicit(enemy) && !enemy->get_IsDead(); ++strike)
         enemy->TakeHit(hit);
     return !Object::op_Implicit(enemy) || enemy->get_IsDead();

@@ -11,10 +11,13 @@
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/SoundFacade.h"
+#include "Game/Progression/Balance/BalanceSettings.h"
 #include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/SpawnGroupRecord.h"
+#include "Game/UI/GameUiController.h"
+#include "Game/UI/Hud/HudPresenter.h"
 #include "Game/UI/Indicators/TargetIndicatorManager.h"
 #include "Game/World/Display/WaveCounter.h"
 #include "Game/World/Display/BossPanel.h"
@@ -55,6 +58,13 @@ using NuvraEngine::Quaternion;
 using NuvraEngine::Vector3;
 
 int32_t s_TickSeed = 0;
+constexpr int32_t kDefaultPlaceholderCap = 6;
+// The tutorial steps whose first group plays a popup track while their
+// hint flags are clear, and the tracks' values.
+constexpr int32_t kFirstHintStep = 3;
+constexpr int32_t kSecondHintStep = 6;
+constexpr int32_t kFirstHintMusic = 2;
+constexpr int32_t kSecondHintMusic = 5;
 bool s_TickSeedSet = false;
 
 std::string Utf8(System::String* text) { return text == nullptr ? std::string() : StringToUtf8(text).c_str(); }
@@ -133,6 +143,50 @@ int32_t IndexOfEntry(SpawnGroup::EntryList* entries, PlacementEntry* entry)
 System::String* BonusName(System::String* family)
 {
     return NewString((std::string(Names::kBonusPrefix) + Utf8(family)).c_str());
+}
+
+// The balance settings' boss-variant draw; none without the settings.
+bool DrawsBossVariant()
+{
+    BalanceSettings* balance = BalanceSettings::get_Instance();
+    return Object::op_Implicit(balance) && balance->ShouldReplaceMiniBoss();
+}
+
+int32_t TrackedEnemyCount()
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    auto* enemies = Object::op_Implicit(registry) ? registry->GetEnemies() : nullptr;
+    return enemies != nullptr ? enemies->GetCount() : 0;
+}
+
+// How many enemies may live before a placeholder boss keeps its name.
+int32_t PlaceholderCap()
+{
+    BalanceSettings* balance = BalanceSettings::get_Instance();
+    return Object::op_Implicit(balance) ? balance->MaxSpawnGroup : kDefaultPlaceholderCap;
+}
+
+// The placeholder becomes one of the reference enemy's variants. A
+// reference without a variant of another name would draw for ever: the
+// entry then keeps the placeholder, with an error entry.
+void ReplacePlaceholder(PlacementEntry* entry)
+{
+    if (!TextIs(entry->id, Names::kPlaceholderVariant))
+        return;
+    EnemyCharacter* reference = EnemyPrefab(NewString(Names::kPlaceholderReference));
+    auto* variants = reference != nullptr ? reference->bossVariantNames : nullptr;
+    bool usable = false;
+    for (int32_t i = 0; variants != nullptr && i < variants->GetCount(); ++i)
+        usable = usable || !TextIs(BonusName((*variants)[i]), Names::kPlaceholderVariant);
+    if (!usable)
+    {
+        LogError(std::string("Spawn group: ") + Names::kPlaceholderReference +
+                 " has no variant to replace the placeholder; it stays");
+        return;
+    }
+    while (TextIs(entry->id, Names::kPlaceholderVariant))
+        entry->id = BonusName((*variants)[NuvraEngine::Random::Range(0, variants->GetCount())]);
+    Log("Spawn group: the placeholder becomes " + Utf8(entry->id));
 }
 } // namespace
 
@@ -266,7 +320,8 @@ void SpawnGroup::BuildEntries()
                 --bossCount;
                 entry->id = NewString(Names::kGuidedBossName);
             }
-            else if (enemy->bossVariantNames != nullptr && enemy->bossVariantNames->GetCount() > 0 && entry->atLimit)
+            else if (enemy->bossVariantNames != nullptr && enemy->bossVariantNames->GetCount() > 0 &&
+                     (entry->atLimit || DrawsBossVariant()))
             {
                 --bossCount;
                 const int32_t pick = NuvraEngine::Random::Range(0, enemy->bossVariantNames->GetCount());
@@ -297,6 +352,8 @@ void SpawnGroup::BuildEntries()
         BonusCount = kept->bonusCount;
     else if (hasBoss && CurrentDifficulty() == kHardDifficulty)
     {
+        BalanceSettings* balance = BalanceSettings::get_Instance();
+        BonusCount = Object::op_Implicit(balance) ? balance->PickReplacement() : 0;
         kept = record->FindGroupRecord(groupIndex, true);
         kept->hasCount = true;
         kept->bonusCount = BonusCount;
@@ -377,11 +434,31 @@ Nuvra::Vorpex::ManagedEnumerator SpawnGroup::RunEncounterBody()
 {
     Log("Spawn group " + std::to_string(groupIndex) + ": encounter started with " +
         std::to_string(pendingEntries->GetCount()) + " entries");
+    Log("Spawn group " + std::to_string(groupIndex) + ": start sound on level " +
+        std::to_string(GameFlowController::get_CurrentLevel()));
+    GameAudioManager::PlaySoundWithLevel(NewString(Names::kEncounterStartSound));
     if (WaveStarted != nullptr)
         WaveStarted->Invoke();
     while (spawnEntries->GetCount() != pendingEntries->GetCount())
         co_yield nullptr;
+    GameAudioManager::AnnounceEncounter(spawnEntries);
     SoundFacade::set_GlobalValue(2.0f);
+    if (CurrentGameMode() == kGuidedMode && GameUiController::get_ModeFlag())
+    {
+        if (HudPresenter* hud = HudPresenter::get_Instance(); Object::op_Implicit(hud))
+            hud->set_EncounterStarted(true);
+    }
+    else if (CurrentGameMode() == kTutorialMode)
+    {
+        GameUiController* tutorial = GameUiController::get_Instance();
+        const int32_t step = GameUiController::get_CurrentStep();
+        if (Object::op_Implicit(tutorial) && step == kFirstHintStep && !tutorial->get_Step3ActionA() &&
+            !tutorial->get_Step3ActionB())
+            GameAudioManager::PlayPopupMusic(kFirstHintMusic);
+        else if (Object::op_Implicit(tutorial) && step == kSecondHintStep && !tutorial->get_Step6ActionA() &&
+                 !tutorial->get_Step6ActionB())
+            GameAudioManager::PlayPopupMusic(kSecondHintMusic);
+    }
     ++ActiveCount;
     SpawnAll();
     SetIndicators(false, false);
@@ -394,6 +471,10 @@ Nuvra::Vorpex::ManagedEnumerator SpawnGroup::RunEncounterBody()
         indicators->ApplyDefaultVisibility();
     if (!hasBoss)
         co_return;
+    Log("Spawn group " + std::to_string(groupIndex) + ": boss music");
+    GameAudioManager::SetBossMusic(true);
+    GameAudioManager::StopAllMusic();
+    GameAudioManager::PlayMusic(GameAudioManager::kBossTrack);
     co_yield ScreenTimeUtil::WaitGameSeconds(1.0f);
     Log("Spawn group " + std::to_string(groupIndex) + ": boss panel " + (bossCount > 0 ? "shown" : "hidden"));
     if (BossPanel* panel = BossPanel::Open())
@@ -488,6 +569,8 @@ Nuvra::Vorpex::ManagedEnumerator SpawnGroup::SpawnEntryBody(PlacementEntry* entr
         facing.y = 0.0f;
     }
     const Quaternion rotation = facing.get_sqrMagnitude() > 0.0f ? Quaternion::LookRotation(facing) : Quaternion::get_identity();
+    if (entry->claimed && placeholderPresent && TrackedEnemyCount() < PlaceholderCap())
+        ReplacePlaceholder(entry);
     co_yield Nuvra::Vorpex::New<NuvraEngine::WaitForFixedUpdate>();
 
     LevelDatabase* data = Database();

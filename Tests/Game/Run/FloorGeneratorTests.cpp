@@ -9,6 +9,7 @@
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Run/LevelBuilder.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/Manager/ExtraRoomPlanner.h"
 #include "Game/World/Rooms/SpecialRoomSchedule.h"
@@ -16,7 +17,10 @@
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Core/Resources.h"
+#include "ScriptingAPI/Core/TextAsset.h"
 #include "ScriptingAPI/Math/Random.h"
+#include "ScriptingAPI/Obj.h"
 
 #include <algorithm>
 #include <set>
@@ -644,6 +648,54 @@ TEST_F(FloorGeneratorTest, TheShippedTablesMakeEveryFloorOfEveryLevelAndDifficul
     EXPECT_EQ(run.m_Trace, expected);
     const std::vector<std::string> errors = ScenarioLog(run);
     EXPECT_TRUE(errors.empty()) << errors.size() << " error entries, the first: " << errors.front();
+}
+
+// The last floor's exit room, dealt its layout and wave file as the level
+// builder does, is a boss room on every difficulty: the wave text it
+// names holds the boss group.
+void DealsTheBossRoomAsTheLastExit(GameArena& arena)
+{
+    arena.StepFrames(1);
+    for (int32_t difficulty = 0; difficulty <= 2; ++difficulty)
+    {
+        UseDifficulty(difficulty);
+        int32_t floors = 0;
+        int32_t bosses = 0;
+        for (int32_t seed = 1; seed <= 20; ++seed)
+        {
+            Random::set_seed(seed * 613 + difficulty);
+            RunGenerator* floor = MakeFloor(6);
+            bool generated = false;
+            for (int32_t attempt = 0; attempt < 50 && !generated; ++attempt)
+                generated = floor->Generate();
+            if (!generated)
+                continue;
+            ++floors;
+            LevelBuilder* builder = Nuvra::Vorpex::New<LevelBuilder>();
+            builder->SetLayoutLevel(6);
+            for (int32_t i = 0; i < floor->Rooms->GetCount(); ++i)
+            {
+                RoomData* room = (*floor->Rooms)[i];
+                if (!room->IsMarked)
+                    continue;
+                builder->ChooseLayout(room);
+                auto* text = NuvraEngine::Resources::Load<NuvraEngine::TextAsset>(room->GetDebugLabel());
+                const std::string wave = NuvraEngine::Obj<NuvraEngine::TextAsset>(text) ? Utf8(text->get_text()) : "";
+                bosses += wave.find("Enemies/SwarmBoss") != std::string::npos ? 1 : 0;
+            }
+        }
+        Trace("D%d: %d floors, %d exits with the boss", difficulty, floors, bosses);
+    }
+}
+
+TEST_F(FloorGeneratorTest, TheLastFloorsExitRoomIsDealtTheBossLayoutOnEveryDifficulty)
+{
+    const ArenaRun run = Run(&DealsTheBossRoomAsTheLastExit);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {"1 D0: 20 floors, 20 exits with the boss",
+                                               "1 D1: 20 floors, 20 exits with the boss",
+                                               "1 D2: 20 floors, 20 exits with the boss"};
+    EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace
 } // namespace Game::Testing

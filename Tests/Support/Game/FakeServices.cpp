@@ -206,6 +206,16 @@ void FakePresentation::PlaySound(System::String* name)
     m_Calls.push_back("sound " + Utf8(name));
 }
 
+void FakePresentation::PlaySoundWithLevel(System::String* name)
+{
+    m_Calls.push_back("level sound " + Utf8(name));
+}
+
+void FakePresentation::AnnounceEncounter(System::Collections::Generic::List<EnemyCharacter*>* enemies)
+{
+    m_Calls.push_back("announce " + std::to_string(enemies != nullptr ? enemies->GetCount() : -1));
+}
+
 void FakePresentation::StopSound(System::String* name)
 {
     m_Calls.push_back("stop " + Utf8(name));

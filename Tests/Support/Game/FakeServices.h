@@ -494,6 +494,12 @@ struct FakePresentation : PresentationServices
     }
     void SetGlobalValue(float value) override;
     void RefreshMusic() override { m_Calls.push_back("refresh music"); }
+    // The encounter's sounds and music: "level sound <name>", "boss music
+    // <0|1>", "music request <0|1>", "announce <count>" in m_Calls.
+    void PlaySoundWithLevel(System::String* name) override;
+    void SetBossMusic(bool active) override { m_Calls.push_back(active ? "boss music 1" : "boss music 0"); }
+    void PostMusicRequest(bool value) override { m_Calls.push_back(value ? "music request 1" : "music request 0"); }
+    void AnnounceEncounter(System::Collections::Generic::List<EnemyCharacter*>* enemies) override;
 };
 
 // Achievement goals' calls recorded as "<call> <id>" ("evaluate <id> final").

@@ -7,20 +7,28 @@
 // finished; a layout without groups completes once armed, a missing one at
 // once; a cleared room arms without loading. The delay indexes of special
 // and ordinary entries, and the bonus variants a group draws once per room
-// record (one per family) and finds again on the record's next visit.
+// record (one per family) and finds again on the record's next visit. The
+// encounter's sounds and music, the boss's variant and bonus-count draws,
+// a stored placeholder boss, the clear's flags, and the guided runs' gates.
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Enemies/EnemySpawn.h"
 #include "Tests/Game/World/Rooms/RoomFixture.h"
 
 #include "Game/Combat/HitData.h"
+#include "Game/Core/GameNames.h"
 #include "Game/Enemies/Character/EnemySettings.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Progression/Balance/BalanceSettings.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/Run/Rooms/RoomNeighbours.h"
+#include "Game/Run/Rooms/SpawnGroupRecord.h"
+#include "Game/UI/GameUiController.h"
+#include "Game/UI/Hud/HudPresenter.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Display/WaveCounter.h"
 #include "Game/World/Rooms/PlacementEntry.h"
@@ -128,6 +136,18 @@ void TraceGroups(RoomEncounter* encounter)
         Trace("no exit");
 }
 
+// The encounter's calls on the sound and music, in order.
+std::string EncounterSounds(FakeServices& fakes)
+{
+    std::string calls;
+    for (const std::string& call : fakes.m_Presentation.m_Calls)
+        if (call.starts_with("level sound") || call.starts_with("announce") || call.starts_with("boss music") ||
+            call.starts_with("music") || call == "stop music")
+            calls += (calls.empty() ? "" : ", ") + call;
+    fakes.m_Presentation.m_Calls.clear();
+    return calls;
+}
+
 void StepUntilArmed(GameArena& arena, RoomEncounter* encounter, FakeServices& fakes)
 {
     for (int frame = 0; frame < 200 && !encounter->get_Armed() && !encounter->get_Cleared(); ++frame)
@@ -189,6 +209,7 @@ void PlaysTheLayoutToTheExit(GameArena& arena)
     Trace("finished %d, cleared %d, armed %d, record done %d", encounter->get_FinishedGroups(),
           encounter->get_Cleared() ? 1 : 0, encounter->get_Armed() ? 1 : 0, room->data->IsCleared ? 1 : 0);
     TraceGroups(encounter);
+    Trace("sounds: %s", EncounterSounds(fakes).c_str());
     ForgetTheRun(arena);
 }
 
@@ -319,6 +340,15 @@ void CountsWaves(GameArena&)
     Trace("%s shown %d", Utf8(counter->label->get_text()).c_str(), labelObject->get_activeSelf() ? 1 : 0);
 }
 
+// The trace without its frame numbers.
+std::vector<std::string> TraceLines(const ArenaRun& run)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    return lines;
+}
+
 std::vector<std::string> Errors(const ArenaRun& run)
 {
     std::vector<std::string> errors = ErrorsAfterStartUp(run);
@@ -333,9 +363,7 @@ TEST_F(CoreArenaTest, RoomLayoutBecomesGroupsThatClearOnceAndOpenTheExit)
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const ArenaRun again = Run(&PlaysTheLayoutToTheExit);
     EXPECT_EQ(run.m_Trace, again.m_Trace) << "one seed gave two encounters";
-    std::vector<std::string> lines;
-    for (const std::string& line : run.m_Trace)
-        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> lines = TraceLines(run);
     const std::vector<std::string> expected = {
         "groups 2",
         "group 0 at 7 0 seed set 1",
@@ -356,6 +384,8 @@ TEST_F(CoreArenaTest, RoomLayoutBecomesGroupsThatClearOnceAndOpenTheExit)
         "group 0 gone",
         "group 1 gone",
         "exit at 10 7, open 1",
+        "sounds: level sound encounterStart, announce 2, level sound encounterStart, announce 1, "
+        "level sound roomCleared, stop music, music request 1",
     };
     EXPECT_EQ(lines, expected) << ::testing::PrintToString(run.m_Trace);
     const std::vector<std::string> errors = Errors(run);
@@ -376,9 +406,7 @@ TEST_F(CoreArenaTest, RoomLayoutWithoutGroupsOrLayoutCompletesAndAClearedRoomOnl
 {
     const ArenaRun run = Run(&CompletesLayoutsWithoutGroups);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    std::vector<std::string> lines;
-    for (const std::string& line : run.m_Trace)
-        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> lines = TraceLines(run);
     const std::vector<std::string> expected = {
         "groups 0",
         "exit at 0 0, open 0",
@@ -406,9 +434,7 @@ TEST_F(CoreArenaTest, BonusVariantsTakeOnePerFamilyAndTheRecordRestoresThemOnThe
 {
     const ArenaRun run = Run(&DrawsBonusesOncePerRecord);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    std::vector<std::string> lines;
-    for (const std::string& line : run.m_Trace)
-        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> lines = TraceLines(run);
     ASSERT_EQ(lines.size(), 7u) << ::testing::PrintToString(run.m_Trace);
     auto count = [](const std::string& names, const std::string& what) {
         int found = 0;
@@ -430,9 +456,7 @@ TEST_F(CoreArenaTest, WaveCounterShowsTheCountAndShowsAgainWhenAdvancedAfterHidi
 {
     const ArenaRun run = Run(&CountsWaves);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    std::vector<std::string> lines;
-    for (const std::string& line : run.m_Trace)
-        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> lines = TraceLines(run);
     const std::vector<std::string> expected = {"0 / 3 shown 1", "hidden: shown 0", "1 / 3 shown 1"};
     EXPECT_EQ(lines, expected);
 }
@@ -459,11 +483,197 @@ TEST_F(CoreArenaTest, SpecialEntriesShareTheFirstDelayAndOrdinaryOnesCountOn)
 {
     const ArenaRun run = Run(&GivesDelayIndexes);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    std::vector<std::string> lines;
-    for (const std::string& line : run.m_Trace)
-        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> lines = TraceLines(run);
     const std::vector<std::string> expected = {"SSOOO: 00012", "OOO: 012", "SS: 00", "SO: 00", "none: "};
     EXPECT_EQ(lines, expected);
+}
+
+// The boss's draws on fresh room records: the variant only when the entry
+// asks for one or the balance settings' draw allows it, the bonus count
+// of a hard boss group from the settings' weights, kept in the record.
+void DrawsBossVariantsAndBonusCounts(GameArena&)
+{
+    MakeCore({.m_FlowController = true});
+    AddFamilyPrefabs(LayoutLevelData());
+    GameObject* settingsObject = Template("Balance");
+    BalanceSettings* balance = settingsObject->AddComponent<BalanceSettings>();
+    auto draw = [](const char* label, bool flag) {
+        Room* room = LayoutRoom(label, 1);
+        GameObject* object = Template("Boss Group");
+        SpawnGroup* group = object->AddComponent<SpawnGroup>();
+        PlacementEntry* entry = Nuvra::Vorpex::New<PlacementEntry>();
+        entry->id = NewString("Boss");
+        entry->atLimit = flag;
+        group->pendingEntries->Add(entry);
+        group->seed = 5;
+        group->BuildEntries();
+        SpawnGroupRecord* kept = room->data->FindGroupRecord(0, false);
+        Trace("%s: %s, bonus %d, kept %d", label, Text(entry->id).c_str(), group->get_BonusCount(),
+              kept != nullptr && kept->hasCount ? kept->bonusCount : -1);
+    };
+    draw("no settings", false);
+    draw("no settings, asked", true);
+    BalanceSettings::Instance = balance;
+    balance->KeepMiniBossChance = 1.0f;
+    draw("always kept", false);
+    balance->ForceReplacement = true;
+    draw("forced", false);
+    balance->ReplacementWeights = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();
+    for (int32_t weight : {0, 0, 1})
+        balance->ReplacementWeights->Add(weight);
+    GameFlowController::get_Instance()->set_Difficulty(2);
+    draw("hard", false);
+    BalanceSettings::Instance = nullptr;
+}
+
+TEST_F(CoreArenaTest, BossEntriesTakeAVariantWhenAskedOrDrawnAndHardBossGroupsDrawTheirBonusCount)
+{
+    const ArenaRun run = Run(&DrawsBossVariantsAndBonusCounts);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> lines = TraceLines(run);
+    ASSERT_EQ(lines.size(), 5u) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_EQ(lines[0], "no settings: Boss, bonus 0, kept -1");
+    EXPECT_TRUE(lines[1] == "no settings, asked: Enemies/BossA, bonus 0, kept -1" ||
+                lines[1] == "no settings, asked: Enemies/BossB, bonus 0, kept -1") << lines[1];
+    EXPECT_EQ(lines[2], "always kept: Boss, bonus 0, kept -1");
+    EXPECT_TRUE(lines[3] == "forced: Enemies/BossA, bonus 0, kept -1" || lines[3] == "forced: Enemies/BossB, bonus 0, kept -1")
+        << lines[3];
+    // Difficulty 2 never replaces the boss; its group draws index 2 of the weights.
+    EXPECT_EQ(lines[4], "hard: Boss, bonus 2, kept 2");
+}
+
+// A boss group's encounter in the room: the start sound with the level,
+// the announcer, the boss music, and a stored placeholder boss that
+// becomes the reference enemy's real variant when it spawns.
+void PlaysTheBossGroup(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    LevelDatabase* data = LayoutLevelData();
+    AddFamilyPrefabs(data);
+    auto add = [data](const char* name) {
+        EnemyCharacter* enemy = PlaceInactive(name, Vector3(0.0f, -50.0f, 0.0f), 0.5f);
+        data->Prefabs->Add(enemy->get_gameObject());
+        data->PrefabNames->Add(NewString(name));
+        return enemy;
+    };
+    EnemyCharacter* reference = add(Names::kPlaceholderReference);
+    reference->bossVariantNames = Nuvra::Vorpex::New<System::Collections::Generic::List<System::String*>>();
+    reference->bossVariantNames->Add(NewString("Placeholder"));
+    reference->bossVariantNames->Add(NewString("Swarm2"));
+    add("Enemies/Swarm2");
+    add(Names::kPlaceholderVariant);
+    Room* room = LayoutRoom("Boss Room", 4);
+    room->data->StoredBossNames->Add(NewString(Names::kPlaceholderVariant));
+    room->EntryLocked = true;
+    RoomEncounter* encounter = static_cast<RoomEncounter*>(GetRoomNeighbours().SetUpSpawner(room));
+    StepUntilArmed(arena, encounter, fakes);
+    Trace("armed, entry lock %d", room->EntryLocked ? 1 : 0);
+    SpawnGroup* group = (*encounter->get_Groups())[0];
+    group->StartCoroutine(group->RunEncounter());
+    arena.StepFrames(120);
+    Trace("spawned %s", group->spawnedObjects->GetCount() > 0 ? Utf8((*group->spawnedObjects)[0]->get_name()).c_str() : "nothing");
+    Trace("sounds: %s", EncounterSounds(fakes).c_str());
+    // The console's clear: both clearing flags set before the lethal hits.
+    EnemyCharacter* boss = (*group->spawnedObjects)[0]->GetComponent<EnemyCharacter>();
+    encounter->ClearRoom();
+    Trace("cleared: flags %d %d, dead %d, finished %d of %d", boss->clearedByRoom ? 1 : 0,
+          boss->clearedByRoomHit ? 1 : 0, boss->get_IsDead() ? 1 : 0, encounter->get_FinishedGroups(),
+          encounter->get_GroupCount());
+    ForgetTheRun(arena);
+}
+
+TEST_F(CoreArenaTest, BossGroupSoundsItsStartAndMusicAndAStoredPlaceholderBecomesARealVariant)
+{
+    const ArenaRun run = Run(&PlaysTheBossGroup);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> lines = TraceLines(run);
+    const std::vector<std::string> expected = {
+        "armed, entry lock 0",
+        "spawned Enemies/Swarm2(Clone)",
+        "sounds: level sound encounterStart, announce 1, boss music 1, stop music, music 19",
+        "cleared: flags 1 1, dead 1, finished 1 of 1",
+    };
+    EXPECT_EQ(lines, expected) << ::testing::PrintToString(run.m_Trace);
+}
+
+// The guided runs (game mode 2): a room kind the controller counts done
+// arms without loading (the challenge room by the override, else by slot
+// 3), and the room's finish waits for the HUD's guide.
+void GatesTheGuidedRoom(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    LayoutLevelData();
+    GameFlowController::get_Instance()->set_GameMode(2);
+    GameUiController* gameUi = Template("Game UI")->AddComponent<GameUiController>();
+    GameUiController::Instance = gameUi;
+    gameUi->ModeFlag = true;
+    HudPresenter* hud = Template("Hud")->AddComponent<HudPresenter>();
+    HudPresenter::Instance = hud;
+    auto start = [](const char* label, int32_t kind) {
+        Room* room = LayoutRoom(label, 1);
+        room->data->Kind = kind;
+        // The combat encounter's own start (the room seam starts it for kind 0 only).
+        RoomEncounter* encounter = room->get_gameObject()->AddComponent<RoomEncounter>();
+        encounter->Init(room);
+        Trace("%s: cleared %d", label, encounter->get_Cleared() ? 1 : 0);
+        return encounter;
+    };
+    start("kind 0 not done", 0);
+    gameUi->MarkSlotUsed(0);
+    RoomEncounter* done = start("kind 0 done", 0);
+    // Slot 6 is kind 7's.
+    gameUi->MarkSlotUsed(6);
+    start("kind 7 done, slot 3 clear", 7);
+    gameUi->set_OverrideFlag(true);
+    start("kind 7 done, override", 7);
+    gameUi->set_OverrideFlag(false);
+    gameUi->MarkSlotUsed(3);
+    start("kind 7 done, slot 3 set", 7);
+    gameUi->MarkSlotUsed(8);
+    start("kind 13 done", 13);
+
+    for (int frame = 0; frame < 200 && !done->get_Armed(); ++frame)
+        arena.StepFrames(1);
+    arena.StepFrames(2);
+    auto completions = [&fakes]() {
+        int count = 0;
+        for (const std::string& line : TakeCompletions(fakes))
+            count += line == "complete kind 0 done" ? 1 : 0;
+        return count;
+    };
+    Trace("guide off: completed %d, armed %d", completions(), done->get_Armed() ? 1 : 0);
+    hud->set_GuideActive(true);
+    done->Finish();
+    Trace("guide may not advance: completed %d, guide %d, steps %d", completions(), hud->get_GuideActive() ? 1 : 0,
+          hud->get_GuideSteps());
+    hud->set_GuideActive(true);
+    hud->set_GuideAdvanceAllowed(true);
+    done->Finish();
+    Trace("guide may advance: completed %d, guide %d", completions(), hud->get_GuideActive() ? 1 : 0);
+    GameUiController::Instance = nullptr;
+    HudPresenter::Instance = nullptr;
+    ForgetTheRun(arena);
+}
+
+TEST_F(CoreArenaTest, GuidedRoomsTheControllerCountsDoneOnlyArmAndTheirFinishWaitsForTheGuide)
+{
+    const ArenaRun run = Run(&GatesTheGuidedRoom);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log) << ::testing::PrintToString(run.m_Trace);
+    const std::vector<std::string> lines = TraceLines(run);
+    const std::vector<std::string> expected = {
+        "kind 0 not done: cleared 0",
+        "kind 0 done: cleared 1",
+        "kind 7 done, slot 3 clear: cleared 0",
+        "kind 7 done, override: cleared 1",
+        "kind 7 done, slot 3 set: cleared 1",
+        "kind 13 done: cleared 1",
+        "guide off: completed 0, armed 0",
+        "guide may not advance: completed 0, guide 0, steps 1",
+        "guide may advance: completed 1, guide 0",
+    };
+    EXPECT_EQ(lines, expected) << ::testing::PrintToString(run.m_Trace);
 }
 } // namespace
 } // namespace Game::Testing
