@@ -552,6 +552,7 @@ void RegisterGameClasses()
     LevelDatabase::VorpexClass();
     LevelDatabase::InstallServices();
     InstallFloorNeighbours();
+    PlayerShot::InstallItemSteering();
     MarkerRecord::VorpexClass();
     AreaRecord::VorpexClass();
     UpgradeSlotTable::VorpexClass();
