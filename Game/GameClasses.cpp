@@ -558,6 +558,7 @@ void RegisterGameClasses()
     LevelDatabase::VorpexClass();
     LevelDatabase::InstallServices();
     InstallFloorNeighbours();
+    PlayerShot::InstallItemSteering();
     MarkerRecord::VorpexClass();
     AreaRecord::VorpexClass();
     UpgradeSlotTable::VorpexClass();

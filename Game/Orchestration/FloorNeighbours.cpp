@@ -1,15 +1,22 @@
 // The floor state's calls into the score keeper, the analytics reporter,
-// the input kit and the ambient light, answered by the live objects of the scene.
+// the input kit, the game camera, the entity registry, the run music and
+// the ambient light, answered by the live objects of the scene.
 
 #include "Game/Orchestration/FloorNeighbours.h"
 
 #include "Game/Analytics/AnalyticsReporter.h"
+#include "Game/Core/GameNames.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Player/GameCamera.h"
+#include "Game/Presentation/GameAudioManager.h"
+#include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Player/InputController.h"
 #include "Game/Progression/Score/ScoreKeeper.h"
 #include "Game/Run/Floor/FloorServices.h"
 
 #include "Kits/Joyline/JoylineKit.h"
 #include "Kits/Joyline/KitPlayer.h"
+#include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Obj.h"
 
 namespace Game
@@ -43,10 +50,55 @@ public:
             reporter->ReportCounterMilestone(hours);
     }
 
+    // The run's music (the music table's first track) follows the floor:
+    // its state parameter is the level on the map and 0 when the run is left.
+    void PlayLevelMusic(int32_t parameter) override
+    {
+        GameAudioManager::PlayMusicWithParameter(kRunMusicTrack, Nuvra::Vorpex::NewString(AudioNames::kStateParameter),
+                                                 static_cast<float>(parameter));
+    }
+
+    // On the map the rig stops following the player: the room the player
+    // left is not in view behind the board, its weather and shakes end with
+    // it. Entering a room gives the camera back, and so does the floor's end,
+    // whatever state comes next (the next floor parks it again on its map).
+    void CameraMapView() override
+    {
+        if (GameCamera* camera = LiveCamera())
+            camera->Park();
+    }
+    void CameraExitStep() override
+    {
+        GameCamera* camera = LiveCamera();
+        if (camera == nullptr)
+            return;
+        if (CurrentPlayerOrNone() != nullptr)
+            camera->ResetToPlayer();
+        else
+            camera->set_CameraMode(0);
+    }
+
+    void ResetRegistryFloorLists() override
+    {
+        EntityRegistry* registry = EntityRegistry::get_Instance();
+        if (NuvraEngine::Obj<EntityRegistry>(registry))
+            registry->ResetFloorLists();
+    }
+
     bool IsContinuePressed() override
     {
         Joyline::KitPlayer* kit = Joyline::JoylineKit::get_isReady() ? Joyline::JoylineKit::GetPlayer(0) : nullptr;
         return kit != nullptr && kit->GetButtonDown(InputController::GetActionName(kContinueAction));
+    }
+
+private:
+    static constexpr int32_t kRunMusicTrack = 0;
+
+    static GameCamera* LiveCamera()
+    {
+        EntityRegistry* registry = EntityRegistry::get_Instance();
+        GameCamera* camera = NuvraEngine::Obj<EntityRegistry>(registry) ? registry->get_GameCamera() : nullptr;
+        return NuvraEngine::Obj<GameCamera>(camera) ? camera : nullptr;
     }
 };
 

@@ -180,6 +180,9 @@ public:
     NuvraEngine::GameObject* FindNamedObject(System::String* name);
     // Empties every run list, destroying what they hold (last entry first).
     void ClearRunLists();
+    // A floor's start and end: the rooms of the floor before are destroyed
+    // and forgotten, so a room index finds the current floor's room.
+    void ResetFloorLists();
     // The room rebuild's share of it: the limited objects and the marker
     // records, their objects destroyed.
     void ClearLimitedAndMarkers();

@@ -186,7 +186,10 @@ void DebugOverlay::HandleLog(System::String* message, System::String* stackTrace
 bool DebugOverlay::IsVisible()
 {
     DevConsole* console = Obj<DevConsole>(DevConsole::get_Instance()).operator->();
-    if (!console->HideOverlay && Obj<DebugOverlay>(Instance)->DeviceMode)
+    // Before the overlay wakes (or after it is gone) its device side is off:
+    // the console's own switch decides.
+    const bool deviceMode = NuvraEngine::Object::op_Implicit(Instance) && Instance->DeviceMode;
+    if (!console->HideOverlay && deviceMode)
         return true;
     return console->ShowOverlay;
 }

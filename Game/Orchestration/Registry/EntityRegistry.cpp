@@ -656,6 +656,11 @@ void EntityRegistry::ClearRunLists()
     DestroyMarkerRecords(markerRecords);
 }
 
+void EntityRegistry::ResetFloorLists()
+{
+    DestroyAll(rooms, true);
+}
+
 MarkerRecord* MarkerRecord::New(NuvraEngine::Component* followed)
 {
     MarkerRecord* record = Nuvra::Vorpex::New<MarkerRecord>();

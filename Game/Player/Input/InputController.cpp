@@ -16,6 +16,7 @@
 #include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/SaveStore.h"
+#include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/UI/KeyBindingTable.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/UI/Manager/UiServices.h"
@@ -78,13 +79,9 @@ void AddScreenLine(const char* text)
         list->AddEntry(NewString(text));
 }
 
-PlayerCharacter* FindLivePlayer()
-{
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    if (registry == nullptr || registry->get_Players() == nullptr)
-        return nullptr;
-    return registry->GetPlayer();
-}
+// None while the registry holds no character under the selected index
+// (before the players are spawned, or after the selected one is gone).
+PlayerCharacter* FindLivePlayer() { return CurrentPlayerOrNone(); }
 
 float Lerp01(float from, float to, float t)
 {

@@ -3,6 +3,8 @@
 
 #include "Game/Player/Remap/ControlRemapWindow.h"
 
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Player/Remap/RemapKitAdapter.h"
 #include "Kits/Joyline/JoylineKit.h"
 #include "Kits/Joyline/KitEvents.h"
@@ -56,7 +58,8 @@ void ControlRemapWindow::OnGUI()
     CheckToggleAction();
     if (!isOpen)
     {
-        DrawClosedPrompt();
+        if (PromptBelongsHere())
+            DrawClosedPrompt();
         return;
     }
     BeginGuiPass();
@@ -66,6 +69,16 @@ void ControlRemapWindow::OnGUI()
     dialog->Update();
     EndGuiPass();
     queuedThisPass = false;
+}
+
+bool ControlRemapWindow::PromptBelongsHere()
+{
+    // The prompt is the title's: once the flow has left the title (menus,
+    // loading, play) the window stays quiet until it is opened.
+    GameFlowController* flow = GameFlowController::get_Instance();
+    if (!NuvraEngine::Object::op_Implicit(flow) || flow->get_CurrentState() == nullptr)
+        return true;
+    return dynamic_cast<TitleState*>(flow->get_CurrentState()) != nullptr;
 }
 
 void ControlRemapWindow::CheckToggleAction()

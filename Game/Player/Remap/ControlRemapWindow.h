@@ -49,6 +49,8 @@ public:
     void Awake();
     void Initialize();
     void OnGUI();
+    // The closed prompt shows on the title only (or with no flow at all).
+    static bool PromptBelongsHere();
 
     void Open() { isOpen = true; }
     void Close();

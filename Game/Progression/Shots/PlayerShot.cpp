@@ -15,6 +15,7 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Player/Shots/PlayerShotPool.h"
 #include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
+#include "Game/Run/World/PushZone.h"
 #include "Game/Progression/Upgrades/Shot/BonusDamageUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/ChainHitUpgrade.h"
 #include "Game/Progression/Upgrades/Shot/ExtraHitDamageUpgrade.h"
@@ -312,6 +313,23 @@ float PlayerShot::GetSpeed()
         return OverrideSpeed;
     return Live(GetStats()) ? GetStats()->Speed : 0.0f;
 }
+
+namespace
+{
+// The push adds to a shot's velocity; other collectibles keep their course.
+class ShotSteering final : public ItemSteering
+{
+public:
+    void Steer(Collectible* item, Vector3 push) override
+    {
+        if (auto* shot = dynamic_cast<PlayerShot*>(item); shot != nullptr && NuvraEngine::Object::op_Implicit(shot))
+            shot->Steer(push);
+    }
+};
+ShotSteering s_ShotSteering;
+} // namespace
+
+void PlayerShot::InstallItemSteering() { SetItemSteering(&s_ShotSteering); }
 
 void PlayerShot::Steer(Vector3 delta)
 {

@@ -131,6 +131,9 @@ public:
     void SetPoint(NuvraEngine::Vector3 point);
     NuvraEngine::Vector3 GetPoint();
     static void SetPlayer(PlayerCharacter* player);
+    // A push zone's push reaches a collectible that is a shot through the
+    // shot's steering (RegisterGameClasses).
+    static void InstallItemSteering();
     float ComputeDamage();
     float ScaleDamage(float amount);
     void Steer(NuvraEngine::Vector3 delta);

@@ -23,7 +23,6 @@ public:
     // --- A new floor's per-floor resets ------------------------------------------
     virtual void ClearScoreBonus() {}
     virtual void ReportFloorStart(int32_t /*level*/) {}
-    virtual void ResetUpgradeFloorCounters() {}
     virtual void ResetRegistryFloorLists() {}
     // The persistent ambient light controller applies its colour again.
     virtual void RefreshAmbientLight();

@@ -112,7 +112,6 @@ RunGenerator* RunGenerator::New(int32_t requestedLevel)
     services.ReportFloorStart(level);
     if (ProgressTracker* tracker = Live(ProgressTracker::get_Instance()))
         tracker->ResetCategory(kFloorCategory);
-    services.ResetUpgradeFloorCounters();
     StartUpgradeFloor();
     return floor;
 }

@@ -40,6 +40,13 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Progression/Score/ScoreKeeper.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/Presentation/SoundEvent.h"
+#include "Game/Presentation/Audio/SoundTables.h"
+#include "Game/Progression/Shots/PlayerShot.h"
+#include "Game/Run/Room.h"
+#include "Game/Run/Rooms/RoomData.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
 
 #include "Classes/Headless/ReplayFile.h"
 
@@ -128,6 +135,46 @@ void ListSeams(GameArena& arena)
         GetFloorServices().ClearScoreBonus();
     }
     Trace("answer: a new floor clears the floor's damage %d", score != nullptr && !score->damagedThisFloor);
+    // The floor's map view takes the rig off the player, its end gives it back.
+    GameCamera* camera = EntityRegistry::get_Instance()->get_GameCamera();
+    if (camera != nullptr)
+        camera->set_CameraMode(0);
+    GetFloorServices().CameraMapView();
+    Trace("answer: the map view parks the camera %d", camera != nullptr && camera->get_CameraMode() == 2);
+    GetFloorServices().CameraExitStep();
+    Trace("answer: the floor's end gives the camera back to the player %d",
+          camera != nullptr && camera->get_CameraMode() == 0 && camera->get_FollowPlayer());
+    // The map plays the run's music with the level as its state.
+    GetFloorServices().PlayLevelMusic(3);
+    GameAudioManager* audio = GameAudioManager::get_Instance();
+    SoundEvent* runMusic = audio != nullptr ? audio->GetTrack(0) : nullptr;
+    float state = -1.0f;
+    const bool playing = runMusic != nullptr && audio->musicTable->currentTrack == runMusic &&
+                         GetPresentationServices().GetSoundParameter(runMusic->get_Instance(), Nuvra::Vorpex::NewString("State"),
+                                                                     state);
+    Trace("answer: the map's music is the run track at state %g", playing ? static_cast<double>(state) : -1.0);
+    // A new floor forgets (and destroys) the rooms of the floor before.
+    NuvraEngine::GameObject* oldRoom = NuvraEngine::GameObject::New(Nuvra::Vorpex::NewString("Old Room"));
+    RoomData* record = Nuvra::Vorpex::New<RoomData>();
+    record->Index = 4;
+    Room* room = oldRoom->AddComponent<Room>();
+    room->Init(record);
+    EntityRegistry::get_Instance()->AddRoom(room);
+    const bool listed = EntityRegistry::get_Instance()->FindRoom(4) == room;
+    GetFloorServices().ResetRegistryFloorLists();
+    arena.StepFrames(1);
+    Trace("answer: a new floor forgets the rooms before %d",
+          listed && EntityRegistry::get_Instance()->FindRoom(4) == nullptr && !NuvraEngine::Object::op_Implicit(oldRoom));
+    // A push zone's push bends a shot that is a pushed collectible.
+    NuvraEngine::GameObject* shotObject = NuvraEngine::GameObject::New(Nuvra::Vorpex::NewString("Pushed Shot"));
+    shotObject->SetActive(false);
+    PlayerShot* shot = shotObject->AddComponent<PlayerShot>();
+    shot->SpeedOverridden = true;
+    shot->OverrideSpeed = 3.0f;
+    GetItemSteering().Steer(shot, NuvraEngine::Vector3(4.0f, 0.0f, 0.0f));
+    const NuvraEngine::Vector3 heading = shotObject->get_transform()->get_forward();
+    Trace("answer: a push steers a shot to speed %g heading (%.1f, %.1f)", static_cast<double>(shot->OverrideSpeed),
+          static_cast<double>(heading.x), static_cast<double>(heading.z));
     for (const Nuvra::ReplayEvent& event :
          Nuvra::ParseReplayText(R"({"frame": 0, "event": "key", "key": "return", "down": true})").m_Events)
         arena.Feed(event);
@@ -191,24 +238,47 @@ TEST_F(SeamInventoryTest, EverySeamOfTheRunningGameIsAnsweredByItsRealImplementa
         {"OnScreenControlServices", "Game::OnScreenControlServices"},
         {"ProgressClock", "Game::ProgressClock"},
         {"TableTextSource", "Game::TableTextSource"},
-        // Neutral: no implementation exists in Game/ yet (the platform's
-        // attribution, game-centre and notification ports; the online score
-        // table and the dash's stand-in effects; the camera rig's and the
-        // upgrades' player hooks; the world, pickup, drop, room,
-        // room-card, resource, item-steering and objective-panel neighbours).
+        // A pushed collectible that is a shot steers; the push zone's other
+        // collectibles keep their course.
+        {"ItemSteering", "Game::(anonymous namespace)::ShotSteering"},
+        // Neutral, each with what fills it: the open issue's label, or why
+        // the neutral answer is the running game's answer.
+        // No install-attribution client exists on this platform: the launch
+        // is reported nowhere.
         {"AttributionPort", "Game::AttributionPort"},
+        // Lets tests watch the rig reapply its preset; the rig applies it itself.
         {"CameraRigHooks", "Game::CameraRigHooks"},
+        // [game-center-social]: the online score table; [projectile-variants]:
+        // the homing flight of the dash's missiles (their prefabs are made
+        // already). Its drop members are the fallback of drops made while no
+        // pickup spawner lives.
         {"CombatServices", "Game::CombatServices"},
+        // No open issue: the player's two pickup counters, the card store,
+        // the trophy panel's script and the charge drop's lifetime upgrade.
         {"DropNeighbours", "Game::DropNeighbours"},
+        // [game-center-social]: authentication and achievement banners.
         {"GameCenterPort", "Game::GameCenterPort"},
-        {"ItemSteering", "Game::ItemSteering"},
+        // [counter-record-links-utilities]: the local reminders.
         {"NotificationPort", "Game::NotificationPort"},
+        // [upgrade-cards-tracks-holds]: the room's card choice.
         {"ObjectivePanelNeighbours", "Game::ObjectivePanelNeighbours"},
+        // No open issue: the first collection's designated coin, item, loot,
+        // charge and prop upgrades, the shower sound, the mode-2 HUD reads.
         {"PickupSpawnerNeighbours", "Game::PickupSpawnerNeighbours"},
+        // [remap-glyphs-hud-text] for the floating resource texts,
+        // [counter-record-links-utilities] for the meta-currency counter; no
+        // open issue for the unlimited-keys and charge-character upgrades.
         {"ResourceNeighbours", "Game::ResourceNeighbours"},
+        // No open issue: the reveal and second-sight upgrades.
         {"RoomCardNeighbours", "Game::RoomCardNeighbours"},
+        // Its encounter, challenges and charge drop answer for real from the
+        // base; [tutorial-step-family] for the room-five condition and the
+        // fight counter; no open issue for the player's entry event and
+        // room-clear flag.
         {"RoomNeighbours", "Game::RoomNeighbours"},
+        // No open issue: the player's form attachments and ready state.
         {"UpgradePlayerHooks", "Game::UpgradePlayerHooks"},
+        // [upgrade-cards-tracks-holds]: the track levels and their entries.
         {"WorldServices", "Game::WorldServices"},
     };
     const ArenaRun run = Run(&ListSeams);
@@ -233,6 +303,11 @@ TEST_F(SeamInventoryTest, EverySeamOfTheRunningGameIsAnsweredByItsRealImplementa
     const std::vector<std::string> expectedAnswers = {
         "answer: the player's slot table is the upgrade manager's 1",
         "answer: a new floor clears the floor's damage 1",
+        "answer: the map view parks the camera 1",
+        "answer: the floor's end gives the camera back to the player 1",
+        "answer: the map's music is the run track at state 3",
+        "answer: a new floor forgets the rooms before 1",
+        "answer: a push steers a shot to speed 5 heading (0.8, 0.6)",
         "answer: the return key continues 1",
     };
     EXPECT_EQ(answers, expectedAnswers);

@@ -6,6 +6,7 @@
 
 #include "Tests/Game/Player/DashCourse.h"
 
+#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 
@@ -100,6 +101,31 @@ TEST_F(CoreArenaTest, TheCleanStartCancelsARunningDashShowsTheBodyAndResetsTheRo
     ASSERT_NE(at, std::string::npos) << last;
     const std::string cancelled = last.substr(last.find(": ") + 2, at - last.find(": ") - 2);
     EXPECT_EQ(last.substr(at), " at the cancel, " + cancelled + " now, body shown 1") << last;
+    EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
+}
+// A player disabled once the registry no longer holds the selected
+// character (a switch that removed it, a registry torn down mid-run)
+// still makes its clean start: the input's unlock finds no live player
+// and stays locked rather than raising.
+void DisabledWithoutTheSelectedCharacter(GameArena& arena)
+{
+    FakeServices fakes;
+    DashCourse course = MakeCourse(fakes);
+    PlayerCharacter* player = course.m_Player;
+    arena.StepFrames(2);
+    EntityRegistry::get_Instance()->set_SelectedCharacter(3);
+    const size_t from = fakes.m_Progression.m_Calls.size();
+    player->get_gameObject()->SetActive(false);
+    Trace("disabled: locked %d, input locked %d; %s", player->get_ControlsLocked(), course.m_Input->get_ControlsLocked(),
+          Joined(fakes.m_Progression.m_Calls, from).c_str());
+    arena.StepFrames(1);
+}
+
+TEST_F(CoreArenaTest, APlayerDisabledAfterTheRegistryLostTheSelectedCharacterStillStartsClean)
+{
+    const ArenaRun run = Run(&DisabledWithoutTheSelectedCharacter);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(run.m_Trace, std::vector<std::string>{"2 disabled: locked 1, input locked 1; room upgrades reset"});
     EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
 }
 } // namespace

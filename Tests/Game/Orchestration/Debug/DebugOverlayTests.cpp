@@ -108,6 +108,39 @@ TEST_F(DebugOverlayTests, AFreshInstallHasItsDefaultsAndTheConsoleHidesTheOverla
     EXPECT_EQ(run.m_Trace, expected);
 }
 
+// Before the overlay wakes, and once it is gone, the device side is off
+// and the console's show switch alone decides.
+void WithoutAnOverlay(GameArena& arena)
+{
+    FakeServices fakes;
+    GameObject* core = MakeCore({});
+    GameObject::Find(NewString(Names::kCameraObject))->AddComponent<GameCamera>();
+    DevConsole* console = DevConsole::get_Instance();
+    Trace("none: visible %d", DebugOverlay::IsVisible());
+    console->ShowOverlay = true;
+    Trace("none, shown: visible %d", DebugOverlay::IsVisible());
+    console->ShowOverlay = false;
+    DebugOverlay* overlay = core->AddComponent<DebugOverlay>();
+    Trace("woken: visible %d", DebugOverlay::IsVisible());
+    NuvraEngine::Object::Destroy(overlay);
+    arena.StepFrames(1);
+    Trace("destroyed: visible %d", DebugOverlay::IsVisible());
+}
+
+TEST_F(DebugOverlayTests, WithoutAnOverlayTheConsoleShowSwitchAloneDecidesVisibility)
+{
+    const ArenaRun run = RunDebug(&WithoutAnOverlay);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "0 none: visible 0",
+        "0 none, shown: visible 1",
+        "0 woken: visible 1",
+        "1 destroyed: visible 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
 const char* s_Model = nullptr;
 
 System::String* ModelUnderTest()

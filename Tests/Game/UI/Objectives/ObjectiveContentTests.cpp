@@ -6,6 +6,8 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/Run/Widgets/ResourceCounter.h"
 #include "Game/UI/Manager/UiManager.h"
@@ -83,6 +85,10 @@ GameObject* Load(const char* path)
 
 void ShowsTheObjectivePrefabs(GameArena& arena)
 {
+    // The recording device answers the caps' default texture limit (256):
+    // the entries' words at their several font sizes need the glyph atlas a
+    // real device gives the dynamic font.
+    Nuvra::GetGraphicsCaps().maxTextureSize = 2048;
     arena.StepFrames(1);
     GameObject* entryPrefab = Load("Prefabs/ObjectiveEntry");
     GameObject* mirrorPrefab = Load("Prefabs/ObjectiveMirror");

@@ -1,0 +1,132 @@
+// What a player reads from the title to the run's first floor, in the main
+// scene played through the run's start: the title label and the remap
+// prompt belong to the title alone, and on the first floor every shown
+// label holds words, neither its localisation key nor an empty text.
+
+#include "Tests/Game/Core/CoreArena.h"
+
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
+#include "Game/Player/Remap/ControlRemapWindow.h"
+#include "Game/UI/Toolkit/UILabel.h"
+
+#include "Classes/Headless/ReplayFile.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace Game::Testing
+{
+namespace
+{
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::GameObject;
+
+class FirstFloorTextsTest : public GameContentArenaTest<FirstFloorTextsTest>
+{
+public:
+    static constexpr const char* kBundleName = "first-floor-texts";
+};
+
+// A key the table does not hold shows as itself: lower-case words joined
+// by underscores ("goal_name_4", "objective_level_0").
+bool LooksLikeKey(const std::string& text)
+{
+    if (text.find('_') == std::string::npos)
+        return false;
+    for (char c : text)
+        if (!(std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_'))
+            return false;
+    return true;
+}
+
+bool IsBlank(const std::string& text)
+{
+    for (char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+std::string PathOf(GameObject* object)
+{
+    std::string path = Utf8(object->get_name());
+    for (NuvraEngine::Transform* parent = object->get_transform()->get_parent(); parent != nullptr;
+         parent = parent->get_parent())
+        path = Utf8(parent->get_gameObject()->get_name()) + "/" + path;
+    return path;
+}
+
+void TraceShownLabels(const char* where)
+{
+    auto* labels = NuvraEngine::Object::FindObjectsOfType<UILabel>();
+    for (int32_t at = 0; labels != nullptr && at < labels->GetLength(); ++at)
+    {
+        UILabel* label = (*labels)[at];
+        if (!NuvraEngine::Object::op_Implicit(label) || !label->get_gameObject()->get_activeInHierarchy() ||
+            !label->get_enabled())
+            continue;
+        const std::string text = label->get_text() != nullptr ? Utf8(label->get_text()) : std::string();
+        if (IsBlank(text) || LooksLikeKey(text))
+            Trace("%s: %s shows '%s'", where, PathOf(label->get_gameObject()).c_str(), text.c_str());
+    }
+}
+
+bool TitleShown()
+{
+    GameObject* title = GameObject::Find(NewString("Title Label"));
+    return title != nullptr && title->get_activeInHierarchy();
+}
+
+void ToTheFirstFloor(GameArena& arena)
+{
+    arena.StepFrames(10);
+    Trace("title: label shown %d, remap prompt %d", TitleShown(), Remap::ControlRemapWindow::PromptBelongsHere());
+    // The run's start as the replays play it: Return on the title, on the
+    // main menu and on the character screen, then a tap on the loading screen.
+    const Nuvra::ReplayFile replay = Nuvra::ParseReplayText(
+        "{\"frame\": 20, \"event\": \"key\", \"key\": \"return\", \"down\": true}\n"
+        "{\"frame\": 22, \"event\": \"key\", \"key\": \"return\", \"down\": false}\n"
+        "{\"frame\": 70, \"event\": \"key\", \"key\": \"return\", \"down\": true}\n"
+        "{\"frame\": 72, \"event\": \"key\", \"key\": \"return\", \"down\": false}\n"
+        "{\"frame\": 110, \"event\": \"key\", \"key\": \"return\", \"down\": true}\n"
+        "{\"frame\": 112, \"event\": \"key\", \"key\": \"return\", \"down\": false}\n"
+        "{\"frame\": 300, \"event\": \"touch\", \"id\": 1, \"phase\": \"began\", \"x\": 400, \"y\": 300}\n"
+        "{\"frame\": 302, \"event\": \"touch\", \"id\": 1, \"phase\": \"ended\", \"x\": 400, \"y\": 300}");
+    for (const Nuvra::ReplayEvent& event : replay.m_Events)
+    {
+        while (arena.GetFrame() < event.m_Frame)
+            arena.StepFrames(1);
+        arena.Feed(event);
+    }
+    arena.StepFrames(200);
+    GameFlowController* flow = GameFlowController::get_Instance();
+    GameState* state = flow != nullptr ? flow->get_CurrentState() : nullptr;
+    Trace("floor: state %s, label shown %d, remap prompt %d",
+          state != nullptr ? Utf8(state->stateName).c_str() : "none", TitleShown(),
+          Remap::ControlRemapWindow::PromptBelongsHere());
+    TraceShownLabels("floor");
+}
+
+TEST_F(FirstFloorTextsTest, TheTitleStaysOnTheTitleAndTheFirstFloorShowsWordsOnly)
+{
+    const ArenaRun run = Run(&ToTheFirstFloor);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> traced;
+    for (const std::string& line : run.m_Trace)
+        traced.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {
+        "title: label shown 1, remap prompt 1",
+        "floor: state Floor, label shown 0, remap prompt 0",
+    };
+    EXPECT_EQ(traced, expected);
+}
+} // namespace
+} // namespace Game::Testing
