@@ -307,6 +307,8 @@
 #include "Game/UI/Menus/SceneLoadPanel.h"
 #include "Game/UI/Menus/MenuPanels.h"
 #include "Game/UI/Menus/HintOverlayPanel.h"
+#include "Game/UI/Menus/MenuButtons.h"
+#include "Game/UI/Menus/RecordsPanel.h"
 #include "Game/Orchestration/Flow/CharacterScreenState.h"
 #include "Game/World/LanguageFontTable.h"
 #include "Game/Progression/Items/ItemAsset.h"
@@ -770,6 +772,15 @@ void RegisterGameClasses()
     CardBoardHint::VorpexClass();
     PauseBlocker::VorpexClass();
     HintOverlayPanel::VorpexClass();
+    RecordsPanel::VorpexClass();
+    RecordsTab::VorpexClass();
+    StatisticsTab::VorpexClass();
+    StatisticsRow::VorpexClass();
+    EntryListPanel::VorpexClass();
+    UrlButton::VorpexClass();
+    PanelSwitchButton::VorpexClass();
+    SettingsSwitchPanel::VorpexClass();
+    MenuFlagButton::VorpexClass();
     CharacterScreenState::VorpexClass();
     // The item assets' texts.
     ItemAsset::VorpexClass();
