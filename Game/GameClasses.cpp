@@ -4,6 +4,7 @@
 #include "Game/Combat/StartRoomExtra.h"
 #include "Game/UI/Manager/ExtraRoomPlanner.h"
 #include "Game/World/Rooms/SpecialRoomSchedule.h"
+#include "Game/World/Pools/ItemPool.h"
 #include "Game/World/Pools/PoolClasses.h"
 #include "Game/World/Rooms/EnemyGroupEntry.h"
 #include "Game/World/Rooms/PlacementEntry.h"
@@ -772,6 +773,7 @@ void RegisterGameClasses()
     CardBoardHint::VorpexClass();
     PauseBlocker::VorpexClass();
     HintOverlayPanel::VorpexClass();
+    CharacterIntro::VorpexClass();
     RecordsPanel::VorpexClass();
     RecordsTab::VorpexClass();
     StatisticsTab::VorpexClass();

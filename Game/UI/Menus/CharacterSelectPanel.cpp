@@ -586,13 +586,14 @@ Nuvra::Vorpex::ManagedEnumerator CharacterSelectPanel::StartRunRoutine(GameObjec
         SetStoredInt(MenuNames::kRunModeKey, mode);
     }
     flow->StartNewRunLoadout(character, nullptr);
-    const int32_t cutscene =
-        introCutscenes != nullptr && character >= 0 && character < introCutscenes->GetLength() ? (*introCutscenes)[character] : 0;
-    const std::string introKey = "characterIntro" + std::to_string(character) + MenuNames::kIntroSeenSuffix;
+    ItemPool* pool = ItemPool::FindInstance();
+    CharacterIntro* intro = pool != nullptr ? pool->FindCharacterIntro(character) : nullptr;
+    const std::string introKey = intro != nullptr ? Utf8(intro->id) + MenuNames::kIntroSeenSuffix : std::string();
     DevConsole* console = DevConsole::get_Instance();
     const bool hidden = Obj<DevConsole>(console) && console->AnyHideFlagSet();
-    if (flow->launchMode != kDirectFlowMode && !hidden && cutscene != 0 && !GetFlag(introKey, false) && mode != 0)
+    if (flow->launchMode != kDirectFlowMode && !hidden && intro != nullptr && !GetFlag(introKey, false) && mode != 0)
     {
+        const int32_t cutscene = intro->cutscene;
         manager->SetAuxObjectActive(true);
         CutsceneDirector::add_Finished(static_cast<FlowEvent*>(Nuvra::Vorpex::NewDelegate(
             FlowEvent::VorpexClass(), this, VorpexClass()->FindMethod("OnIntroFinished", 0, 0))));
@@ -717,7 +718,6 @@ VORPEX_BEGIN_CLASS(Game::CharacterSelectPanel, "Game", "CharacterSelectPanel", N
     VORPEX_FIELD(touchPromptAnchor, kFieldPublic)
     VORPEX_FIELD(gamepadPromptAnchor, kFieldPublic)
     VORPEX_FIELD(panelTween, kFieldPublic)
-    VORPEX_FIELD(introCutscenes, kFieldPublic)
     VORPEX_FIELD(gamepadMode, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(unlocked, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(character, kFieldPrivate | kFieldNotSerialized)

@@ -149,8 +149,6 @@ public:
     NuvraEngine::GameObject* touchPromptAnchor;
     NuvraEngine::GameObject* gamepadPromptAnchor;
     Kite::KiteTweener* panelTween;
-    // The intro cut-scene of each character, 0 for none.
-    System::ArrayOf<int32_t>* introCutscenes;
     // Run time.
     bool gamepadMode;
     bool unlocked;

@@ -17,7 +17,9 @@
 #include "Game/UI/Menus/MainMenuPanel.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Presentation/CutsceneDirector.h"
 #include "Game/Progression/AchievementManager.h"
+#include "Game/World/Pools/ItemPool.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/UI/Menus/MenuButtons.h"
 #include "Game/UI/Menus/MenuSupport.h"
@@ -380,7 +382,20 @@ void ScreenRemainders(GameArena& arena)
     // A run in the second skin counts once in the skin runs.
     SaveStore::SetInt(NewString("Skin2"), 1, false);
     const int32_t runs = ProgressTracker::GetStatValue(NewString(PlayerCharacter::kSkinRunsStat), 0, -1);
+    // The character's intro plays before the run, and is marked seen as it starts.
+    CharacterIntro* intro = Nuvra::Vorpex::New<CharacterIntro>();
+    intro->id = NewString("intro2");
+    intro->category = 2;
+    intro->cutscene = 3;
+    ItemPool* pool = ItemPool::FindInstance();
+    if (pool->intros == nullptr)
+        pool->intros = Nuvra::Vorpex::New<System::Collections::Generic::List<CharacterIntro*>>();
+    pool->intros->Add(intro);
     screen->OnStartButton(screen->widgets->modeOnePanel->button->get_gameObject());
+    arena.StepFrames(120);
+    Trace("intro playing: state %s, seen %d", StateName().c_str(),
+          SaveStore::GetBool(NewString("intro2_introSeen"), false, false));
+    CutsceneDirector::RaiseFinished();
     StepUntil(arena, [] { return StateName() == FlowNames::kLoadingState; }, 900);
     Trace("run start: state %s, skin runs +%d", StateName().c_str(),
           ProgressTracker::GetStatValue(NewString(PlayerCharacter::kSkinRunsStat), 0, -1) - runs);
@@ -415,6 +430,7 @@ TEST_F(MenuTest, TheCharacterScreenReadsThePlayersRequirementBadgesOnceAndCounts
         "skins locked: locked page 1 skins only 1, badge 0",
         "skins unlocked: badge 1, after the tab 0, page shown 1",
         "back with the menu: leaving 0, busy 0",
+        "intro playing: state Character Screen, seen 1",
         "run start: state Loading, skin runs +1",
     };
     EXPECT_EQ(WithoutFrames(run.m_Trace), expected);
