@@ -42,10 +42,10 @@ constexpr int32_t kStatisticsPage = 0;
 constexpr int32_t kScoresPage = 4;
 constexpr int32_t kDirectLaunch = 2;
 constexpr int32_t kWrapLayout = 2;
-// The joined text of the named scores.
-constexpr const char* kEntryTextHead = "Scores\n";
-constexpr const char* kEntryPrefix = "- ";
-constexpr const char* kEntrySuffix = "\n";
+// The joined text of the named scores (one line: the text field takes no line breaks).
+constexpr const char* kEntryTextHead = "Scores:";
+constexpr const char* kEntryPrefix = " ";
+constexpr const char* kEntrySuffix = ";";
 constexpr const char* kEntryTextTail = "";
 
 // A copy of prefab at parent's world position and local rotation, under

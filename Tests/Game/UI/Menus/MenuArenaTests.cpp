@@ -349,6 +349,10 @@ void ScreenRemainders(GameArena& arena)
     // Mode 2 is the player's own requirement less the shown points.
     AchievementManager* ranks = AchievementManager::get_Instance();
     PlayerCharacter* player = MenuSupport::PlayerOf(2);
+    GameFlowController* flow = GameFlowController::get_Instance();
+    const bool unlockAll = flow->unlockAllCharacters;
+    flow->unlockAllCharacters = false;
+    flow->SetRunModeTwoUnlocked(2, false);
     for (int points : {4, 1})
     {
         (*ranks->shownPoints)[2] = points;
@@ -357,6 +361,7 @@ void ScreenRemainders(GameArena& arena)
               Utf8(screen->widgets->modeTwoPanel->remainingText->get_text()).c_str(),
               screen->widgets->modeTwoPanel->lockedObject->get_activeSelf());
     }
+    flow->unlockAllCharacters = unlockAll;
     // The Skins badge: shown for unlocked skins not yet seen, gone for good once the tab showed.
     (*ranks->skinsUnlocked)[2] = false;
     screen->ShowTab(2);
@@ -379,9 +384,16 @@ void ScreenRemainders(GameArena& arena)
     Trace("back with the menu: leaving %d, busy %d", screen->leaving, screen->busy);
     UiManager::get_Instance()->DestroyPanel(NewString(FlowNames::kMainMenuPanel), 1);
     arena.StepFrames(60);
-    // A run in the second skin counts once in the skin runs.
-    SaveStore::SetInt(NewString("Skin2"), 1, false);
-    const int32_t runs = ProgressTracker::GetStatValue(NewString(PlayerCharacter::kSkinRunsStat), 0, -1);
+    // A run in a stored skin other than the first counts, with the skins unlocked only.
+    auto skinRuns = [] { return ProgressTracker::GetStatValue(NewString(PlayerCharacter::kSkinRunsStat), 0, -1); };
+    for (const auto& [skin, skinsOpen] : {std::pair{1, true}, std::pair{0, true}, std::pair{1, false}})
+    {
+        (*ranks->skinsUnlocked)[2] = skinsOpen;
+        SaveStore::SetInt(NewString("Skin2"), skin, false);
+        const int32_t before = skinRuns();
+        player->RecordSkinRun();
+        Trace("skin %d, skins unlocked %d: skin runs +%d", skin, skinsOpen, skinRuns() - before);
+    }
     // The character's intro plays before the run, and is marked seen as it starts.
     CharacterIntro* intro = Nuvra::Vorpex::New<CharacterIntro>();
     intro->id = NewString("intro2");
@@ -397,8 +409,7 @@ void ScreenRemainders(GameArena& arena)
           SaveStore::GetBool(NewString("intro2_introSeen"), false, false));
     CutsceneDirector::RaiseFinished();
     StepUntil(arena, [] { return StateName() == FlowNames::kLoadingState; }, 900);
-    Trace("run start: state %s, skin runs +%d", StateName().c_str(),
-          ProgressTracker::GetStatValue(NewString(PlayerCharacter::kSkinRunsStat), 0, -1) - runs);
+    Trace("run start: state %s", StateName().c_str());
 }
 
 void DirectStart(GameArena& arena)
@@ -430,8 +441,11 @@ TEST_F(MenuTest, TheCharacterScreenReadsThePlayersRequirementBadgesOnceAndCounts
         "skins locked: locked page 1 skins only 1, badge 0",
         "skins unlocked: badge 1, after the tab 0, page shown 1",
         "back with the menu: leaving 0, busy 0",
+        "skin 1, skins unlocked 1: skin runs +1",
+        "skin 0, skins unlocked 1: skin runs +0",
+        "skin 1, skins unlocked 0: skin runs +0",
         "intro playing: state Character Screen, seen 1",
-        "run start: state Loading, skin runs +1",
+        "run start: state Loading",
     };
     EXPECT_EQ(WithoutFrames(run.m_Trace), expected);
 }
@@ -449,26 +463,22 @@ TEST_F(MenuTest, TheRecordsShowPagesZeroAndFourStoreEveryPageAndReopenOnTheLast)
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     // kills, roomsCleared and floorsCleared one row each; objectivePoints,
     // kept per character, one for every character and one for all (-1).
+    // Hidden pages keep their rows; showing page 0 again lists them once.
     const std::string rows = " rows objectivePoints/-1 objectivePoints/0 objectivePoints/1 objectivePoints/2 "
                              "objectivePoints/3 kills/0 roomsCleared/0 floorsCleared/0";
     const std::vector<std::string> expected = {
         "opened: menu active 0, statistics 1 scores 0 stored 0" + rows + ", tab button enabled 0",
-        "page 4: statistics 0 scores 1 stored 4 rows",
-        "page 2: statistics 0 scores 1 stored 2 rows",
-        "page 7: statistics 0 scores 1 stored 7 rows",
-        "page -1: statistics 0 scores 1 stored -1 rows",
+        "page 4: statistics 0 scores 1 stored 4" + rows,
+        "page 2: statistics 0 scores 1 stored 2" + rows,
+        "page 7: statistics 0 scores 1 stored 7" + rows,
+        "page -1: statistics 0 scores 1 stored -1" + rows,
         "page 0: statistics 1 scores 0 stored 0" + rows,
         "page 0: statistics 1 scores 0 stored 0" + rows,
-        "scores: 2 rows, text 'Scores\n- Ada\n- Bo\n', text view 1 list view 0",
+        "scores: 2 rows, text 'Scores: Ada; Bo;', text view 1 list view 0",
         "back: records 0, menu active 1, menu shown 1",
         "reopened: statistics 0 scores 1 stored 4 rows",
     };
     EXPECT_EQ(WithoutFrames(run.m_Trace), expected);
-    int logged = 0;
-    for (const std::string& line : run.m_Log)
-        logged += line.find("Records: page 2 has no view") != std::string::npos ||
-                  line.find("Records: page 7 has no view") != std::string::npos;
-    EXPECT_EQ(logged, 2);
     EXPECT_EQ(ErrorsOtherThanFontAtlas(run), std::vector<std::string>{});
 }
 
