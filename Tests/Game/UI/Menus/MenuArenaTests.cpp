@@ -16,6 +16,7 @@
 #include "Game/UI/Menus/CharacterStage.h"
 #include "Game/UI/Menus/MainMenuPanel.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/CutsceneDirector.h"
 #include "Game/Progression/AchievementManager.h"
@@ -412,6 +413,41 @@ void ScreenRemainders(GameArena& arena)
     Trace("run start: state %s", StateName().c_str());
 }
 
+void ButtonsByMode(GameArena& arena)
+{
+    CharacterStage* stage = OpenMainMenu(arena);
+    if (stage == nullptr)
+        return;
+    MainMenuPanel* menu = PanelScript<MainMenuPanel>(FlowNames::kMainMenuPanel);
+    InputController* input = InputController::get_Instance();
+    // The pad's flag held for every frame (the input controller would clear it without a pad).
+    auto step = [&](bool pad, int frames) {
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            input->gamepadActive = pad;
+            arena.StepFrames(1);
+        }
+    };
+    auto shown = [&] { return (*stage->characterButtons)[0]->get_gameObject()->get_activeSelf(); };
+    for (bool pad : {true, false})
+    {
+        step(pad, 40);
+        menu->ToggleOptions();
+        step(pad, 1);
+        const bool whileOpen = shown();
+        step(pad, 40);
+        menu->ToggleOptions();
+        step(pad, 1);
+        Trace("%s: options open %d, buttons while open %d, after closing %d", pad ? "pad" : "touch", menu->optionsOpen,
+              whileOpen, shown());
+    }
+    menu->SetMenuShown(false);
+    step(true, 1);
+    const bool hiddenPad = shown();
+    step(false, 30);
+    Trace("menu hidden: buttons %d with the pad, %d in touch mode", hiddenPad, shown());
+}
+
 void DirectStart(GameArena& arena)
 {
     CharacterStage* stage = OpenMainMenu(arena);
@@ -446,6 +482,18 @@ TEST_F(MenuTest, TheCharacterScreenReadsThePlayersRequirementBadgesOnceAndCounts
         "skin 1, skins unlocked 0: skin runs +0",
         "intro playing: state Character Screen, seen 1",
         "run start: state Loading",
+    };
+    EXPECT_EQ(WithoutFrames(run.m_Trace), expected);
+}
+
+TEST_F(MenuTest, TheStageButtonsFollowTheOptionsWithAPadStayInTouchModeAndHideWithTheMenu)
+{
+    const ArenaRun run = Run(&ButtonsByMode);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "pad: options open 0, buttons while open 0, after closing 1",
+        "touch: options open 0, buttons while open 1, after closing 1",
+        "menu hidden: buttons 0 with the pad, 0 in touch mode",
     };
     EXPECT_EQ(WithoutFrames(run.m_Trace), expected);
 }
