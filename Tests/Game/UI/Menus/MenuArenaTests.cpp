@@ -448,6 +448,44 @@ void ButtonsByMode(GameArena& arena)
     Trace("menu hidden: buttons %d with the pad, %d in touch mode", hiddenPad, shown());
 }
 
+void UnlockOrder(GameArena& arena)
+{
+    StepUntil(arena, [] { return StateName() == FlowNames::kTitleState; }, 120);
+    GameFlowController* flow = GameFlowController::get_Instance();
+    const bool unlockAll = flow->unlockAllCharacters;
+    flow->unlockAllCharacters = false;
+    for (int character : {1, 3})
+    {
+        flow->SetCharacterUnlocked(character, 1);
+        SaveStore::SetBool(NewString(MenuNames::kJustUnlockedKeys[character - 1]), true, false);
+    }
+    GameObject::Find(NewString(FlowNames::kTitlePanel))->GetComponent<TitleMenu>()->OnStartButton();
+    CharacterStage* stage = nullptr;
+    auto facesBack = [&](int card) {
+        const float y = (*stage->cards)[card]->get_transform()->get_localEulerAngles().y;
+        return y > 90.0f && y < 270.0f;
+    };
+    bool playing = false;
+    StepUntil(arena,
+              [&] {
+                  stage = PanelScript<CharacterStage>(MenuNames::kStagePanel);
+                  if (stage == nullptr)
+                      return false;
+                  if (stage->unlockPlaying && !playing)
+                      Trace("unlock starts: card 1 back %d, card 3 back %d", facesBack(1), facesBack(3));
+                  playing = stage->unlockPlaying;
+                  // The menu shows the buttons on its own in touch mode: the
+                  // reveals are over once both cards face front again.
+                  return !playing && !facesBack(1) && !facesBack(3);
+              },
+              900);
+    Trace("stage ready: card 1 back %d, card 3 back %d, stored flags %d %d %d", stage != nullptr && facesBack(1),
+          stage != nullptr && facesBack(3), SaveStore::GetBool(NewString(MenuNames::kJustUnlockedKeys[0]), false, false),
+          SaveStore::GetBool(NewString(MenuNames::kJustUnlockedKeys[1]), false, false),
+          SaveStore::GetBool(NewString(MenuNames::kJustUnlockedKeys[2]), false, false));
+    flow->unlockAllCharacters = unlockAll;
+}
+
 void DirectStart(GameArena& arena)
 {
     CharacterStage* stage = OpenMainMenu(arena);
@@ -494,6 +532,18 @@ TEST_F(MenuTest, TheStageButtonsFollowTheOptionsWithAPadStayInTouchModeAndHideWi
         "pad: options open 0, buttons while open 0, after closing 1",
         "touch: options open 0, buttons while open 1, after closing 1",
         "menu hidden: buttons 0 with the pad, 0 in touch mode",
+    };
+    EXPECT_EQ(WithoutFrames(run.m_Trace), expected);
+}
+
+TEST_F(MenuTest, CardsUnlockedTogetherRevealInOrderTheEarlierTurnedFrontFirst)
+{
+    const ArenaRun run = Run(&UnlockOrder);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "unlock starts: card 1 back 1, card 3 back 1",
+        "unlock starts: card 1 back 0, card 3 back 1",
+        "stage ready: card 1 back 0, card 3 back 0, stored flags 0 0 0",
     };
     EXPECT_EQ(WithoutFrames(run.m_Trace), expected);
 }
