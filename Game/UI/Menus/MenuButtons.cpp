@@ -20,7 +20,6 @@
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
-#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -36,12 +35,16 @@ using NuvraEngine::Obj;
 // The HUD's answer to the settings screen closing over a run outside game mode 0.
 constexpr const char* kSettingsClosedMessage = "OnSettingsClosed";
 
+// prefix is lower case.
 bool StartsWithNoCase(const std::string& text, const char* prefix)
 {
-    const std::string head = text.substr(0, std::char_traits<char>::length(prefix));
-    return std::equal(head.begin(), head.end(), prefix, prefix + head.size(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }) &&
-           head.size() == std::char_traits<char>::length(prefix);
+    const size_t length = std::char_traits<char>::length(prefix);
+    if (text.size() < length)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
+    return true;
 }
 
 SettingsSwitchPanel* SettingsOf(Kite::ToolkitPanel* panel)
