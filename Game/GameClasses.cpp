@@ -4,6 +4,7 @@
 #include "Game/Combat/StartRoomExtra.h"
 #include "Game/UI/Manager/ExtraRoomPlanner.h"
 #include "Game/World/Rooms/SpecialRoomSchedule.h"
+#include "Game/World/Pools/ItemPool.h"
 #include "Game/World/Pools/PoolClasses.h"
 #include "Game/World/Rooms/EnemyGroupEntry.h"
 #include "Game/World/Rooms/PlacementEntry.h"
@@ -313,6 +314,8 @@
 #include "Game/UI/Menus/SceneLoadPanel.h"
 #include "Game/UI/Menus/MenuPanels.h"
 #include "Game/UI/Menus/HintOverlayPanel.h"
+#include "Game/UI/Menus/MenuButtons.h"
+#include "Game/UI/Menus/RecordsPanel.h"
 #include "Game/Orchestration/Flow/CharacterScreenState.h"
 #include "Game/World/LanguageFontTable.h"
 #include "Game/Progression/Items/ItemAsset.h"
@@ -785,6 +788,16 @@ void RegisterGameClasses()
     CardBoardHint::VorpexClass();
     PauseBlocker::VorpexClass();
     HintOverlayPanel::VorpexClass();
+    CharacterIntro::VorpexClass();
+    RecordsPanel::VorpexClass();
+    RecordsTab::VorpexClass();
+    StatisticsTab::VorpexClass();
+    StatisticsRow::VorpexClass();
+    EntryListPanel::VorpexClass();
+    UrlButton::VorpexClass();
+    PanelSwitchButton::VorpexClass();
+    SettingsSwitchPanel::VorpexClass();
+    MenuFlagButton::VorpexClass();
     CharacterScreenState::VorpexClass();
     // The item assets' texts.
     ItemAsset::VorpexClass();

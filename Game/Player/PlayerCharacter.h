@@ -246,6 +246,10 @@ public:
     void NextSkin();
     void PreviousSkin();
     int32_t get_SkinIndex() { return skinIndex; }
+    // A run started in a stored skin other than the first counts once in
+    // the lifetime statistic kSkinRunsStat (only with the skins unlocked).
+    void RecordSkinRun();
+    static constexpr const char* kSkinRunsStat = "skinRuns";
 
     // Health, hits and death. A hit passes the filter (dead, invulnerable,
     // inactive, zero damage, the deflector), then the absorbers, then
@@ -468,6 +472,12 @@ public:
 
 
     int32_t characterIndex;
+    // What unlocks the character: the rank another character must reach
+    // (the objective points that character still misses, on the stage).
+    int32_t unlockRequirementCharacter;
+    int32_t unlockRequirementRank;
+    // The objective points that open run mode 2 for the character.
+    int32_t modeTwoRequirement;
     NuvraEngine::Transform* bodyTransform;
     // Where the character classes' shots leave from.
     NuvraEngine::GameObject* variantObject;

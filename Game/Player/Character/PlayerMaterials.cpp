@@ -9,6 +9,7 @@
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/SaveStore.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -197,16 +198,38 @@ void PlayerCharacter::PreviousSkin()
         StoreSkin((skinIndex + skinTextures->GetCount() - 1) % skinTextures->GetCount());
 }
 
+namespace
+{
+AchievementManager* RanksOf(AchievementManager* own)
+{
+    if (own == nullptr && EntityRegistry::get_Instance() != nullptr)
+        return EntityRegistry::get_Instance()->get_AchievementManager();
+    return own;
+}
+
+System::String* SkinKey(int32_t character)
+{
+    char key[32];
+    std::snprintf(key, sizeof key, "Skin%d", character);
+    return NewString(key);
+}
+} // namespace
+
 void PlayerCharacter::StoreSkin(int32_t index)
 {
-    AchievementManager* manager = achievementManager;
-    if (manager == nullptr && EntityRegistry::get_Instance() != nullptr)
-        manager = EntityRegistry::get_Instance()->get_AchievementManager();
+    AchievementManager* manager = RanksOf(achievementManager);
     skinIndex = manager != nullptr && manager->IsSkinSetUnlocked(characterIndex) ? index : 0;
     if (NuvraEngine::Object::op_Implicit(defaultMaterial))
         defaultMaterial->set_mainTexture((*skinTextures)[skinIndex]);
-    char key[32];
-    std::snprintf(key, sizeof key, "Skin%d", characterIndex);
-    SaveStore::SetInt(NewString(key), skinIndex, false);
+    SaveStore::SetInt(SkinKey(characterIndex), skinIndex, false);
+}
+
+void PlayerCharacter::RecordSkinRun()
+{
+    AchievementManager* manager = RanksOf(achievementManager);
+    if (manager == nullptr || !manager->IsSkinSetUnlocked(characterIndex) ||
+        SaveStore::GetInt(SkinKey(characterIndex), 0, false) == 0)
+        return;
+    ProgressTracker::AddToStat(NewString(kSkinRunsStat), 1);
 }
 } // namespace Game

@@ -86,15 +86,6 @@ bool ActionPressed(const char* action)
     return player != nullptr && player->GetButtonDown(NewString(action));
 }
 
-PlayerCharacter* CharacterOf(int32_t character)
-{
-    EntityRegistry* registry = Obj<EntityRegistry>(EntityRegistry::get_Instance()).operator->();
-    PlayerCharacter* player = nullptr;
-    if (registry->get_Players() == nullptr || !registry->get_Players()->TryGetValue(character, player))
-        Nuvra::Vorpex::RaiseException(System::Collections::Generic::KeyNotFoundException::VorpexClass(),
-                                      "The given key was not present in the dictionary.");
-    return player;
-}
 } // namespace
 
 // --- RunModePanel ---------------------------------------------------------------
@@ -433,7 +424,7 @@ void CharacterSelectPanel::RefreshModePanels()
         return;
     }
     AchievementManager* ranks = Obj<AchievementManager>(AchievementManager::get_Instance()).operator->();
-    const int32_t remaining = At(modeTwoRequirements, character) - ranks->GetModeTwoProgress(character, false);
+    const int32_t remaining = PlayerOf(character)->modeTwoRequirement - ranks->GetModeTwoProgress(character, false);
     Obj<UILabel>(two->remainingText)->set_text(CharacterStage::RemainingSentence(character, remaining));
 }
 
@@ -508,13 +499,13 @@ void CharacterSelectPanel::Update()
         Refresh();
     }
     if (NuvraEngine::Input::GetKeyDownInt(kLeftArrow))
-        Obj<PlayerCharacter>(CharacterOf(character))->PreviousSkin();
+        PlayerOf(character)->PreviousSkin();
     if (NuvraEngine::Input::GetKeyDownInt(kRightArrow))
-        Obj<PlayerCharacter>(CharacterOf(character))->NextSkin();
+        PlayerOf(character)->NextSkin();
     if (NuvraEngine::Input::GetKeyDownInt(kAlpha7))
-        Obj<PlayerCharacter>(CharacterOf(character))->SelectSkin(7);
+        PlayerOf(character)->SelectSkin(7);
     if (NuvraEngine::Input::GetKeyDownInt(kAlpha8))
-        Obj<PlayerCharacter>(CharacterOf(character))->SelectSkin(8);
+        PlayerOf(character)->SelectSkin(8);
 }
 
 int32_t CharacterSelectPanel::RunModeOfButton(System::String* name)
@@ -595,13 +586,14 @@ Nuvra::Vorpex::ManagedEnumerator CharacterSelectPanel::StartRunRoutine(GameObjec
         SetStoredInt(MenuNames::kRunModeKey, mode);
     }
     flow->StartNewRunLoadout(character, nullptr);
-    const int32_t cutscene =
-        introCutscenes != nullptr && character >= 0 && character < introCutscenes->GetLength() ? (*introCutscenes)[character] : 0;
-    const std::string introKey = "characterIntro" + std::to_string(character) + MenuNames::kIntroSeenSuffix;
+    ItemPool* pool = ItemPool::FindInstance();
+    CharacterIntro* intro = pool != nullptr ? pool->FindCharacterIntro(character) : nullptr;
+    const std::string introKey = intro != nullptr ? Utf8(intro->id) + MenuNames::kIntroSeenSuffix : std::string();
     DevConsole* console = DevConsole::get_Instance();
     const bool hidden = Obj<DevConsole>(console) && console->AnyHideFlagSet();
-    if (flow->launchMode != kDirectFlowMode && !hidden && cutscene != 0 && !GetFlag(introKey, false) && mode != 0)
+    if (flow->launchMode != kDirectFlowMode && !hidden && intro != nullptr && !GetFlag(introKey, false) && mode != 0)
     {
+        const int32_t cutscene = intro->cutscene;
         manager->SetAuxObjectActive(true);
         CutsceneDirector::add_Finished(static_cast<FlowEvent*>(Nuvra::Vorpex::NewDelegate(
             FlowEvent::VorpexClass(), this, VorpexClass()->FindMethod("OnIntroFinished", 0, 0))));
@@ -613,12 +605,16 @@ Nuvra::Vorpex::ManagedEnumerator CharacterSelectPanel::StartRunRoutine(GameObjec
         LaunchRun();
     }
     DestroyPanel(MenuNames::kStagePanel);
+    // The device keeps no local notifications to schedule again here.
+    Obj<PlayerCharacter>(registry->GetPlayer())->RecordSkinRun();
 }
 
 void CharacterSelectPanel::OnIntroFinished()
 {
     CutsceneDirector::remove_Finished(static_cast<FlowEvent*>(Nuvra::Vorpex::NewDelegate(
         FlowEvent::VorpexClass(), this, VorpexClass()->FindMethod("OnIntroFinished", 0, 0))));
+    if (GameAudioManager* audio = GameAudioManager::get_Instance(); Obj<GameAudioManager>(audio))
+        audio->ResumeMusic();
     SoundFacade::PauseAll(false);
     LaunchRun();
 }
@@ -722,8 +718,6 @@ VORPEX_BEGIN_CLASS(Game::CharacterSelectPanel, "Game", "CharacterSelectPanel", N
     VORPEX_FIELD(touchPromptAnchor, kFieldPublic)
     VORPEX_FIELD(gamepadPromptAnchor, kFieldPublic)
     VORPEX_FIELD(panelTween, kFieldPublic)
-    VORPEX_FIELD(modeTwoRequirements, kFieldPublic)
-    VORPEX_FIELD(introCutscenes, kFieldPublic)
     VORPEX_FIELD(gamepadMode, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(unlocked, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(character, kFieldPrivate | kFieldNotSerialized)

@@ -149,10 +149,6 @@ public:
     NuvraEngine::GameObject* touchPromptAnchor;
     NuvraEngine::GameObject* gamepadPromptAnchor;
     Kite::KiteTweener* panelTween;
-    // The mode-2 requirement of each character (points).
-    System::ArrayOf<int32_t>* modeTwoRequirements;
-    // The intro cut-scene of each character, 0 for none.
-    System::ArrayOf<int32_t>* introCutscenes;
     // Run time.
     bool gamepadMode;
     bool unlocked;

@@ -4,6 +4,7 @@
 #include "Game/Orchestration/Flow/FlowNames.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/InputController.h"
+#include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/CutsceneDirector.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Run/Tables/TableReaders.h"
@@ -178,9 +179,8 @@ void CharacterStage::SetLockCard(int32_t character, GameObject* card, UILabel* t
 
 int32_t CharacterStage::RemainingToUnlock(int32_t character)
 {
-    // Two ints per character 1-3: the character whose points count and the rank.
-    const int32_t slot = (character - 1) * 2;
-    return AchievementManager::GetRemaining(At(unlockRequirements, slot), At(unlockRequirements, slot + 1));
+    PlayerCharacter* player = PlayerOf(character);
+    return AchievementManager::GetRemaining(player->unlockRequirementCharacter, player->unlockRequirementRank);
 }
 
 System::String* CharacterStage::RemainingSentence(int32_t character, int32_t remaining)
@@ -501,7 +501,6 @@ VORPEX_BEGIN_CLASS(Game::CharacterStage, "Game", "CharacterStage", NuvraEngine::
     VORPEX_FIELD(focusDelay, kFieldPublic)
     VORPEX_FIELD(slideTweenA, kFieldPublic)
     VORPEX_FIELD(slideTweenB, kFieldPublic)
-    VORPEX_FIELD(unlockRequirements, kFieldPublic)
     VORPEX_FIELD(animator, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(unlocked1, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(unlocked2, kFieldPrivate | kFieldNotSerialized)

@@ -112,9 +112,6 @@ public:
     float focusDelay;
     Kite::KiteTweenPosition* slideTweenA;
     Kite::KiteTweenPosition* slideTweenB;
-    // The unlock requirement of characters 1-3 (the character and the rank
-    // whose objective points count), two ints per character.
-    System::ArrayOf<int32_t>* unlockRequirements;
     // Run time.
     NuvraEngine::Animator* animator;
     bool unlocked1;

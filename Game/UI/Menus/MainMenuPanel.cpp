@@ -268,6 +268,20 @@ void MainMenuPanel::OpenCredits()
     GetOrCreatePanel(MenuNames::kCreditsPanel);
 }
 
+void MainMenuPanel::OpenRecords()
+{
+    // The records' first page takes the screen transition as it shows.
+    if (busy)
+        return;
+    PlaySound(MenuNames::kSelectSound);
+    SetMenuShown(false);
+    if (Obj<CharacterStage>(stage))
+        stage->SetButtonsVisible(false);
+    buttonsVisible = false;
+    GetOrCreatePanel(MenuNames::kRecordsPanel);
+    get_gameObject()->SetActive(false);
+}
+
 void MainMenuPanel::OnPanelTweenFinished()
 {
     busy = false;
@@ -310,4 +324,5 @@ VORPEX_BEGIN_CLASS(Game::MainMenuPanel, "Game", "MainMenuPanel", NuvraEngine::kG
     VORPEX_METHOD(SelectNavigationD)
     VORPEX_METHOD(ToggleOptions)
     VORPEX_METHOD(OpenCredits)
+    VORPEX_METHOD(OpenRecords)
 VORPEX_END_CLASS()

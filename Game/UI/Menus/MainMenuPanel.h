@@ -54,6 +54,9 @@ public:
     // The options' credits item: the menu steps aside for the credits panel,
     // whose back button shows it again.
     void OpenCredits();
+    // The options' records item: the menu steps aside (its panel inactive)
+    // until the records' back button activates it again.
+    void OpenRecords();
     static void ShowSaveResetNotice();
 
     bool get_Busy() { return busy; }

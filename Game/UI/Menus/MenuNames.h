@@ -14,6 +14,9 @@ inline constexpr const char* kLoadingPanelName = "Loading";
 inline constexpr const char* kCreditsPanel = "Credits";
 inline constexpr const char* kNoticePanel = "Notice";
 inline constexpr const char* kHintOverlayPanel = "HintOverlay";
+inline constexpr const char* kRecordsPanel = "Records";
+// The settings screen the main menu's options and the pause menu open.
+inline constexpr const char* kSettingsPanel = "Settings";
 // The scene the loading screen brings in behind its indicator.
 inline constexpr const char* kLoadingScene = "LoadingBackdrop";
 // The input kit's axis that speeds the credits up or down.
@@ -38,6 +41,8 @@ inline constexpr const char* kSkinsSeenPrefix = "skinsSeen_";
 inline constexpr const char* kModeTwoNewSuffix = "_modeTwoNew";
 inline constexpr const char* kIntroSeenSuffix = "_introSeen";
 inline constexpr const char* kFirstVisitKey = "firstVisitDone";
+// The records page shown last (through the player preferences directly).
+inline constexpr const char* kRecordsPageKey = "recordsPage";
 inline constexpr const char* kJustUnlockedKeys[] = {"character1JustUnlocked", "character2JustUnlocked",
                                                     "character3JustUnlocked"};
 

@@ -1,5 +1,7 @@
 #include "Game/UI/Menus/MenuSupport.h"
 
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/UI/Manager/UiManager.h"
@@ -48,6 +50,16 @@ int32_t GetStoredInt(const char* key, int32_t fallback)
 void SetStoredInt(const char* key, int32_t value)
 {
     SaveStore::SetInt(Nuvra::Vorpex::NewString(key), value, false);
+}
+
+PlayerCharacter* PlayerOf(int32_t character)
+{
+    EntityRegistry* registry = NuvraEngine::Obj<EntityRegistry>(EntityRegistry::get_Instance()).operator->();
+    PlayerCharacter* player = nullptr;
+    if (registry->get_Players() == nullptr || !registry->get_Players()->TryGetValue(character, player))
+        Nuvra::Vorpex::RaiseException(System::Collections::Generic::KeyNotFoundException::VorpexClass(),
+                                      "The given key was not present in the dictionary.");
+    return NuvraEngine::Obj<PlayerCharacter>(player).operator->();
 }
 
 void SetActive(NuvraEngine::GameObject* object, bool active)

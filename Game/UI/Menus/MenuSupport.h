@@ -21,6 +21,11 @@ namespace NuvraEngine
 class GameObject;
 }
 
+namespace Game
+{
+class PlayerCharacter;
+}
+
 namespace Game::MenuSupport
 {
 inline System::String* Text(const std::string& text)
@@ -57,6 +62,9 @@ T* Required(T* record)
                                       "Object reference not set to an instance of an object");
     return record;
 }
+
+// The registry's player of that character, or the runtime's missing-key error.
+PlayerCharacter* PlayerOf(int32_t character);
 
 void SetActive(NuvraEngine::GameObject* object, bool active);
 // Play forward (or in reverse), reset to the beginning, play again that way:

@@ -183,11 +183,26 @@ void ItemPool::Refresh()
         pool->Init();
     }
 }
+CharacterIntro* ItemPool::FindCharacterIntro(int32_t character)
+{
+    for (int32_t i = 0; intros != nullptr && i < intros->GetCount(); ++i)
+        if (CharacterIntro* intro = (*intros)[i]; intro != nullptr && intro->category == character)
+            return intro;
+    return nullptr;
+}
 } // namespace Game
+
+VORPEX_BEGIN_CLASS(Game::CharacterIntro, "Game", "CharacterIntro", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSerializable)
+    VORPEX_FIELD(id, kFieldPublic)
+    VORPEX_FIELD(category, kFieldPublic)
+    VORPEX_FIELD(cutscene, kFieldPublic)
+VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::ItemPool, "Game", "ItemPool", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(featuredItems, kFieldPublic)
     VORPEX_FIELD(allItems, kFieldPublic)
+    VORPEX_FIELD(intros, kFieldPublic)
     VORPEX_FIELD(itemIds, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(availableByCategory, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(allByCategory, kFieldPrivate | kFieldNotSerialized)

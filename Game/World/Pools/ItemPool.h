@@ -29,6 +29,17 @@ namespace Game
 class ItemDefinition;
 class ItemSource;
 
+// A character's intro cut-scene: the character (category), the cut-scene's
+// number and the id its seen flag is stored under.
+class CharacterIntro : public System::Object
+{
+    VORPEX_CLASS(CharacterIntro, System::Object)
+public:
+    System::String* id;
+    int32_t category;
+    int32_t cutscene;
+};
+
 class ItemPool : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(ItemPool, NuvraEngine::ScriptBehaviour)
@@ -78,10 +89,13 @@ public:
     ItemList* get_Items() { return allItems; }
     void Unlock(System::String* itemId) { MakeAvailableById(itemId); }
     void UnlockAll() { ResetAvailable(); }
+    // The first intro of that character, or null.
+    CharacterIntro* FindCharacterIntro(int32_t character);
 
     // Serialized, in this order.
     ItemList* featuredItems;
     ItemList* allItems;
+    System::Collections::Generic::List<CharacterIntro*>* intros;
 
     // Built by Init.
     System::ArrayOf<System::String*>* itemIds;
