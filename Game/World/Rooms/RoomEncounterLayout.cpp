@@ -178,6 +178,8 @@ void RoomEncounter::Begin()
 Nuvra::Vorpex::ManagedEnumerator RoomEncounter::ArmLater()
 {
     co_yield NuvraEngine::WaitForSeconds::New(kArmLaterDelay);
+    if (Object::op_Implicit(room))
+        room->ReleaseEntryLock();
     armed = true;
 }
 
@@ -351,6 +353,8 @@ Nuvra::Vorpex::ManagedEnumerator RoomEncounter::LoadLayout()
     if (LayoutReady != nullptr)
         LayoutReady->Invoke();
     co_yield NuvraEngine::WaitForSeconds::New(kArmDelay);
+    if (Object::op_Implicit(room))
+        room->ReleaseEntryLock();
     armed = true;
 }
 
