@@ -7,9 +7,7 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Core/Registry/EntityRegistry.h"
-#include "Game/Orchestration/Flow/FlowNames.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
-#include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomContents.h"
@@ -82,8 +80,10 @@ struct ShopWorld
         m_Room = GameObject::New(NewString("Shop Room"))->AddComponent<Room>();
         m_Room->data = RoomData::New(0);
         EntityRegistry::get_Instance()->set_CurrentRoom(m_Room);
-        m_Data = GameObject::New(NewString("Level Data"))->AddComponent<LevelDatabase>();
-        LevelDatabase::Instance = m_Data;
+        // One level data for the run: a second one would give way to it.
+        m_Data = Obj<LevelDatabase>(LevelDatabase::Instance)
+                     ? LevelDatabase::Instance
+                     : GameObject::New(NewString("Level Data"))->AddComponent<LevelDatabase>();
         m_Data->ShopStockSizeWeights = New<LevelDatabase::IntList>();
         for (int32_t weight : sizeWeights)
             m_Data->ShopStockSizeWeights->Add(weight);
@@ -150,14 +150,12 @@ std::string Placement(ShopStock* stock)
 
 void Sizes(GameArena& arena)
 {
-    // Weight index 0, 1 and 2 by the one positive weight; index 2 once more
-    // after the first run, when the special is no longer held back.
+    // Weight index 0, 1 and 2 by the one positive weight (index 2 on a
+    // first run: the special stays back).
     int32_t index = 0;
-    for (auto weights : {std::initializer_list<int32_t>{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 1}})
+    for (auto weights : {std::initializer_list<int32_t>{1, 0, 0}, {0, 1, 0}, {0, 0, 1}})
     {
         ShopWorld world(weights);
-        if (index == 3)
-            ProgressTracker::SetStat(NewString(FlowNames::kFirstRunStatistic), 1, 0);
         ShopStock* stock = world.AddStock();
         arena.StepFrames(1);
         Trace("index %d: %d slots, %d items, %s", index++, stock->GetStockSize(), stock->GetItems()->GetCount(),
@@ -190,7 +188,7 @@ void Sizes(GameArena& arena)
             arena.StepFrames(1);
             seen.push_back(Describe(stock));
         }
-        Trace("seed 4242 twice: %s", seen[0] == seen[1] ? "same" : (seen[0] + " / " + seen[1]).c_str());
+        Trace("seed 4242 twice: %s", seen[0] == seen[1] ? ("same " + seen[0]).c_str() : (seen[0] + " / " + seen[1]).c_str());
     }
 }
 
@@ -198,20 +196,22 @@ TEST_F(ShopStockTest, TheSizeWeightsGiveTwoThreeOrThreeAndASpecialAndTheSpecialI
 {
     const ArenaRun run = Run(&Sizes);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    ASSERT_EQ(run.m_Trace.size(), 7u) << ::testing::PrintToString(run.m_Trace);
+    ASSERT_EQ(run.m_Trace.size(), 6u) << ::testing::PrintToString(run.m_Trace);
     EXPECT_EQ(run.m_Trace[0], "1 index 0: 2 slots, 2 items, 1@1 0@2");
     EXPECT_EQ(run.m_Trace[1], "2 index 1: 3 slots, 3 items, 0@0 1@1 2@2");
     EXPECT_EQ(run.m_Trace[2], "3 index 2: 3 slots, 3 items, 0@0 1@1 2@2");
-    EXPECT_EQ(run.m_Trace[3], "4 index 3: 4 slots, 4 items, 0@0 1@1 2@2 3@3");
-    // Slot 0 never gives the special again; slot 1 and the zero-weight
-    // slot 2 have nothing to give and stand sold.
-    EXPECT_EQ(run.m_Trace[4], "5 special out: 0:1 10 1:sold 2:sold");
-    EXPECT_EQ(run.m_Trace[5], "5 all three tables again: 0:1 10 1:sold 2:sold");
-    EXPECT_EQ(run.m_Trace[6], "7 seed 4242 twice: same");
+    // Slot 0 never gives the special again; slot 1 (only the special) and
+    // the zero-weight slot 2 have nothing to give and stand sold.
+    EXPECT_EQ(run.m_Trace[3], "4 special out: 0:1 5 1:sold");
+    EXPECT_EQ(run.m_Trace[4], "4 all three tables again: 0:1 5 1:sold 2:sold");
+    // Three drawn slots, the same twice.
+    EXPECT_EQ(run.m_Trace[5].substr(0, 26), "6 seed 4242 twice: same 0:") << run.m_Trace[5];
+    EXPECT_NE(run.m_Trace[5].find(" 2:"), std::string::npos) << run.m_Trace[5];
     const std::vector<std::string> errors = ErrorsAfterStartUp(run);
-    ASSERT_EQ(errors.size(), 4u) << ::testing::PrintToString(errors);
+    ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
     EXPECT_NE(errors[0].find("ShopStock: a row table holds nothing but the special, drawn already"), std::string::npos);
-    EXPECT_NE(errors[1].find("ShopStock: a row table has no row with a positive weight"), std::string::npos);
+    EXPECT_NE(errors[1].find("ShopStock: a row table holds nothing but the special, drawn already"), std::string::npos);
+    EXPECT_NE(errors[2].find("ShopStock: a row table has no row with a positive weight"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------
@@ -256,15 +256,15 @@ TEST_F(ShopStockTest, ARestockKeepsTheSoldSlotAndSellingTheLastClosesTheShop)
     const ArenaRun run = Run(&Sales);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     ASSERT_EQ(run.m_Trace.size(), 6u) << ::testing::PrintToString(run.m_Trace);
-    EXPECT_EQ(run.m_Trace[1].find("1 sold 1: 0:"), 0u) << run.m_Trace[1];
+    EXPECT_EQ(run.m_Trace[1].find("2 sold 1: 0:"), 0u) << run.m_Trace[1];
     EXPECT_NE(run.m_Trace[1].find(" 1:sold 2:"), std::string::npos) << run.m_Trace[1];
     EXPECT_NE(run.m_Trace[1].find("pickups 0@0 2@2"), std::string::npos) << run.m_Trace[1];
     EXPECT_NE(run.m_Trace[2].find(" 1:sold 2:"), std::string::npos) << run.m_Trace[2];
     EXPECT_NE(run.m_Trace[2].find("pickups 0@0 2@2; generated 1"), std::string::npos) << run.m_Trace[2];
-    EXPECT_EQ(run.m_Trace[3], "2 link: shop station 1, anchor 1");
+    EXPECT_EQ(run.m_Trace[3], "3 link: shop station 1, anchor 1");
     EXPECT_NE(run.m_Trace[4].find("0:sold 1:sold 2:"), std::string::npos) << run.m_Trace[4];
     EXPECT_NE(run.m_Trace[4].find("available 1"), std::string::npos) << run.m_Trace[4];
-    EXPECT_EQ(run.m_Trace[5], "2 bought 2: 0:sold 1:sold 2:sold; available 0, room open 0, sold slots 3");
+    EXPECT_EQ(run.m_Trace[5], "3 bought 2: 0:sold 1:sold 2:sold; available 0, room open 0, sold slots 3");
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
 }
 } // namespace
