@@ -10,6 +10,7 @@
 #include "Game/Player/PlayerEvents.h"
 #include "Game/Presentation/SoundEvent.h"
 #include "Game/Presentation/SoundFacade.h"
+#include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Game/World/Projectiles/Projectile.h"
@@ -96,8 +97,8 @@ void ZoneTurret::Arm()
     if (!FlowExists())
         return;
     disabled = false;
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    player = Alive(registry) && registry->get_Players() != nullptr ? registry->GetPlayer() : nullptr;
+    // No player yet (a scene without one) leaves the turret to enemies.
+    player = CurrentPlayerOrNone();
     FollowPlayerEvent(true);
     startTimer = 0.0f;
     startDelay = NuvraEngine::Random::Range(startDelayMin, startDelayMax);
