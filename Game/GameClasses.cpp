@@ -42,6 +42,7 @@
 #include "Game/Run/World/RunWorldClasses.h"
 #include "Game/Run/Shop/ShopClasses.h"
 #include "Game/World/Stations/StationClasses.h"
+#include "Game/UI/Screens/ScreenClasses.h"
 #include "Game/UI/Station/UpgradeStationClasses.h"
 #include "Game/Run/LevelBuilder.h"
 #include "Game/Combat/Meshes/MeshCombineUtility.h"
@@ -1064,6 +1065,7 @@ void RegisterGameClasses()
     // The room stations' bases, and the health shop over them.
     RegisterStationClasses();
     RegisterShopClasses();
+    RegisterScreenClasses();
     // The upgrade station's panel and the station room's terminal.
     RegisterUpgradeStationClasses();
     // The floor's game-flow state with its generator, and what the

@@ -172,6 +172,8 @@ public:
     NuvraEngine::TextAsset* LastRowValuesText;
     // Optional: content without shops leaves it out.
     NuvraEngine::TextAsset* ShopRowsText;
+    // Optional as well: the shop stock's sections.
+    NuvraEngine::TextAsset* ShopStockText;
     NuvraEngine::TextAsset* PromotionChanceRowsText;
     NuvraEngine::TextAsset* ModifierCountWeightsText;
     NuvraEngine::TextAsset* PickWeightRowsText;

@@ -259,6 +259,16 @@ public:
     IntArray* LastRowValues;
     // The in-run shop's rows: kind, item id, unused, minimum and maximum price.
     RowList* ShopRows;
+    // The shop stock's tables: the stock-size weights, one weighted row
+    // table per slot (rows: kind, value, weight, minimum and maximum price)
+    // for character 3 and for the others, and the special row tables
+    // (index 0 the others, 1 character 3). Null when the content has none.
+    IntList* ShopStockSizeWeights;
+    RowListArray* ShopSlotRows;
+    RowListArray* ShopSlotRowsCharacter3;
+    RowListArray* ShopSpecialRows;
+    // The stock of the other game modes: three rows of kind, value, price.
+    RowList* ShopFixedRows;
     // The floor state of the run in progress (its class comes with the
     // floor generator).
     System::Object* CurrentFloor;

@@ -239,6 +239,13 @@ bool Room::RollOnce(float chance)
     return RollResult;
 }
 
+bool Room::ReleaseEntryLock()
+{
+    const bool wasLocked = EntryLocked;
+    EntryLocked = false;
+    return wasLocked;
+}
+
 bool Room::IsOpenForActions()
 {
     if (data == nullptr)
@@ -318,9 +325,9 @@ VORPEX_BEGIN_CLASS(Game::Room, "Game", "Room", NuvraEngine::kGameScriptImageName
     VORPEX_FIELD(PrefabName, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(IsCompleted, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(HeldByEvent, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(EntryLocked, kFieldPublic)
     VORPEX_FIELD(Spawner, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(RewardComponent, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(EntryLocked, kFieldPublic | kFieldNotSerialized)
     VORPEX_FIELD(restoreOffset, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(OnEnable)
     VORPEX_METHOD(OnDisable)
@@ -349,5 +356,8 @@ VORPEX_BEGIN_CLASS(Game::Room, "Game", "Room", NuvraEngine::kGameScriptImageName
     VORPEX_METHOD(get_Data)
     VORPEX_METHOD(get_IsCompleted)
     VORPEX_METHOD(get_HeldByEvent)
+    VORPEX_METHOD(get_EntryLocked)
+    VORPEX_METHOD(set_EntryLocked)
+    VORPEX_METHOD(ReleaseEntryLock)
     VORPEX_METHOD(set_HeldByEvent)
 VORPEX_END_CLASS()

@@ -101,6 +101,12 @@ public:
     bool get_IsCompleted() { return IsCompleted; }
     void set_IsCompleted(bool value) { IsCompleted = value; }
     bool get_HeldByEvent() { return HeldByEvent; }
+    // Set while the room holds the player at its entry (a room prefab sets
+    // it); the encounter's arming and an engaged station release it.
+    bool get_EntryLocked() { return EntryLocked; }
+    void set_EntryLocked(bool value) { EntryLocked = value; }
+    // Clears the entry lock; returns whether it was set.
+    bool ReleaseEntryLock();
     void set_HeldByEvent(bool value) { HeldByEvent = value; }
     NuvraEngine::Component* get_Spawner() { return Spawner; }
     void set_Spawner(NuvraEngine::Component* value) { Spawner = value; }
@@ -209,11 +215,9 @@ public:
     System::String* PrefabName;
     bool IsCompleted;
     bool HeldByEvent;
+    bool EntryLocked;
     NuvraEngine::Component* Spawner;
     NuvraEngine::Component* RewardComponent;
-    // Set while the room holds the player at its entry; the combat
-    // encounter clears it when it arms.
-    bool EntryLocked;
 
 private:
     // The position search around an anchor with a budget of tries: the

@@ -360,6 +360,16 @@ void DataTableLoader::RunStep(int32_t step)
             data->LastRowValues = read.Asset("LastRowValuesText", LastRowValuesText).Column();
             if (ShopRowsText != nullptr)
                 data->ShopRows = read.Asset("ShopRowsText", ShopRowsText).Rows();
+            if (ShopStockText != nullptr)
+            {
+                StepReads& stock = read.Asset("ShopStockText", ShopStockText);
+                data->ShopStockSizeWeights = stock.FirstColumnOf(stock.Section(kShopStockSizeSection));
+                data->ShopSlotRows = stock.Sections({kShopSlotSection0, kShopSlotSection1, kShopSlotSection2});
+                data->ShopSlotRowsCharacter3 =
+                    stock.Sections({kShopSlotSection0B, kShopSlotSection1B, kShopSlotSection2B});
+                data->ShopSpecialRows = stock.Sections({kShopSpecialSection, kShopSpecialSectionB});
+                data->ShopFixedRows = stock.Section(kShopFixedSection);
+            }
             break;
         default:
             break;
@@ -412,6 +422,7 @@ VORPEX_BEGIN_CLASS(Game::DataTableLoader, "Game", "DataTableLoader", NuvraEngine
     VORPEX_FIELD(ChunkTableCText, kFieldPublic)
     VORPEX_FIELD(LastRowValuesText, kFieldPublic)
     VORPEX_FIELD(ShopRowsText, kFieldPublic)
+    VORPEX_FIELD(ShopStockText, kFieldPublic)
     VORPEX_FIELD(PromotionChanceRowsText, kFieldPublic)
     VORPEX_FIELD(ModifierCountWeightsText, kFieldPublic)
     VORPEX_FIELD(PickWeightRowsText, kFieldPublic)

@@ -33,4 +33,16 @@ inline constexpr const char* kCharacterSectionA = "CharacterA";
 inline constexpr const char* kCharacterSectionB = "CharacterB";
 inline constexpr const char* kPriceSectionA = "PriceA";
 inline constexpr const char* kPriceSectionB = "PriceB";
+// The shop stock's sections: the size weights, the slot tables (B for
+// character 3) and the special tables.
+inline constexpr const char* kShopStockSizeSection = "StockSize";
+inline constexpr const char* kShopSlotSection0 = "Slot0";
+inline constexpr const char* kShopSlotSection1 = "Slot1";
+inline constexpr const char* kShopSlotSection2 = "Slot2";
+inline constexpr const char* kShopSlotSection0B = "Slot0B";
+inline constexpr const char* kShopSlotSection1B = "Slot1B";
+inline constexpr const char* kShopSlotSection2B = "Slot2B";
+inline constexpr const char* kShopSpecialSection = "Special";
+inline constexpr const char* kShopSpecialSectionB = "SpecialB";
+inline constexpr const char* kShopFixedSection = "Fixed";
 } // namespace Game::TableFormat

@@ -212,7 +212,8 @@ void RoomEncounter::Begin()
 Nuvra::Vorpex::ManagedEnumerator RoomEncounter::ArmLater()
 {
     co_yield NuvraEngine::WaitForSeconds::New(kArmLaterDelay);
-    room->EntryLocked = false;
+    if (Object::op_Implicit(room))
+        room->ReleaseEntryLock();
     armed = true;
 }
 
@@ -386,7 +387,8 @@ Nuvra::Vorpex::ManagedEnumerator RoomEncounter::LoadLayout()
     if (LayoutReady != nullptr)
         LayoutReady->Invoke();
     co_yield NuvraEngine::WaitForSeconds::New(kArmDelay);
-    room->EntryLocked = false;
+    if (Object::op_Implicit(room))
+        room->ReleaseEntryLock();
     armed = true;
 }
 

@@ -273,6 +273,37 @@ Vector3 InteractionStation::SlotPosition(int32_t slot)
     }
 }
 
+void InteractionStation::ReopenPanel()
+{
+    if (!HasPanel())
+        CreatePanel();
+    if (HasPanel())
+        panel->SetActive(true);
+}
+
+GameObject* InteractionStation::SpawnAtPosition(GameObject* prefab, int32_t position)
+{
+    NuvraEngine::Transform* at = positions != nullptr && position >= 0 && position < positions->GetCount()
+                                     ? (*positions)[position]
+                                     : nullptr;
+    if (!Obj<GameObject>(prefab) || !Obj<NuvraEngine::Transform>(at))
+    {
+        NuvraEngine::Debug::LogError(
+            NewString(("InteractionStation: no prefab or no position " + std::to_string(position) + " to spawn at")
+                          .c_str()),
+            this);
+        return nullptr;
+    }
+    auto* made = NuvraEngine::CheckedCastTo<GameObject>(NuvraEngine::Object::Instantiate(prefab));
+    if (!Obj<GameObject>(made))
+        return nullptr;
+    NuvraEngine::Transform* placed = made->get_transform();
+    placed->set_parent(at);
+    placed->set_localPosition(Vector3(0.0f, 0.0f, 0.0f));
+    placed->set_localRotation(NuvraEngine::Quaternion::get_identity());
+    return made;
+}
+
 void InteractionStation::SetAvailable(bool value)
 {
     available = value;
@@ -329,6 +360,8 @@ void InteractionStation::OnEngaged()
 {
     // A pending completion is cancelled: the player came back.
     completionTimer = 0.0f;
+    if (Obj<Room>(room))
+        room->ReleaseEntryLock();
     if (PlayerCharacter* player = Player(); Obj<PlayerCharacter>(player))
         player->SetControlsLocked(false, false);
 }
@@ -352,6 +385,7 @@ VORPEX_BEGIN_CLASS(Game::InteractionStation, "Game", "InteractionStation", Nuvra
     VORPEX_FIELD(stationId, kFieldPublic | kFieldNotSerialized)
     VORPEX_FIELD(panel, kFieldPublic | kFieldNotSerialized)
     VORPEX_FIELD(engaged, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(positions, kFieldPublic)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(OnTriggerEnter)

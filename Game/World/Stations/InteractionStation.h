@@ -26,6 +26,7 @@ namespace NuvraEngine
 {
 class Collider;
 class GameObject;
+class Transform;
 } // namespace NuvraEngine
 
 namespace Game
@@ -77,6 +78,14 @@ public:
     static void PlayPromptSound();
     // The panel instance's name for this station.
     System::String* GetPanelInstanceName();
+    // Whether the station wants its panel shown (it is engaged), and the
+    // panel made again and shown.
+    bool get_PanelWanted() { return engaged; }
+    void ReopenPanel();
+    // An instance of the prefab on numbered position i of positions (local
+    // origin, identity rotation); null with an error when either is missing.
+    NuvraEngine::GameObject* SpawnAtPosition(NuvraEngine::GameObject* prefab, int32_t position);
+    bool HasPanel();
 
     NuvraEngine::GameObject* get_Panel() { return panel; }
     void set_Panel(NuvraEngine::GameObject* value) { panel = value; }
@@ -99,9 +108,10 @@ public:
     int32_t stationId;
     NuvraEngine::GameObject* panel;
     bool engaged;
+    // The numbered positions objects of the station stand on.
+    System::Collections::Generic::List<NuvraEngine::Transform*>* positions;
 
 private:
-    bool HasPanel();
     // The HUD's hint object shown or hidden; the player's secondary
     // controls and the game-mode-2 guide widget hidden or shown.
     static void SetHintShown(bool shown);

@@ -241,14 +241,22 @@ void OfferOption::Press(bool /*fromController*/)
     AddStat(kBoughtStat, 1);
     AddStat(std::string(kBoughtKindPrefix) + GoodsName(offer->kind), 1);
 
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    PlayerCharacter* player =
+        Obj<EntityRegistry>(registry) && registry->get_Players() != nullptr ? registry->GetPlayer() : nullptr;
+    // The player halts for the purchase and takes up its pose again after
+    // the resume delay.
+    if (NuvraEngine::Object::op_Implicit(player))
+    {
+        player->SetAnimState(kPurchaseStopState, false);
+        player->ResetPoseAndInvoke(resumeDelay);
+    }
+
     if (!Obj<GameObject>(purchaseEffect))
         return;
     NuvraEngine::Transform* anchor = DeliveryAnchor(owner);
     if (anchor == nullptr)
         return;
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    PlayerCharacter* player =
-        Obj<EntityRegistry>(registry) && registry->get_Players() != nullptr ? registry->GetPlayer() : nullptr;
     const Vector3 at = anchor->get_position();
     const float height = NuvraEngine::Object::op_Implicit(player) ? player->get_transform()->get_position().y : at.y;
     NuvraEngine::Object* effect = NuvraEngine::Object::Instantiate(purchaseEffect, Vector3(at.x, height, at.z),

@@ -43,6 +43,8 @@ public:
     static constexpr int32_t kCurrencyBundle = 100;
     static constexpr int32_t kCurrencyDrop = 3;
     static constexpr int32_t kSoldState = 2;
+    // The player's stop reason after a purchase.
+    static constexpr int32_t kPurchaseStopState = 17;
     // Above this many coins of one purchase the currency sound plays.
     static constexpr int32_t kCurrencySoundThreshold = 50;
     static constexpr const char* kUpgradeIcon = "OfferUpgrade";
