@@ -456,6 +456,9 @@ public:
 
 
     int32_t characterIndex;
+    // Purchases paid with coins while set leave the coin-purchase count
+    // alone (the station and the room offers read it).
+    bool purchaseFlag;
     NuvraEngine::Transform* bodyTransform;
     // Where the character classes' shots leave from.
     NuvraEngine::GameObject* variantObject;

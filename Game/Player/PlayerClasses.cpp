@@ -55,6 +55,7 @@ void WeaponSet::ManagedConstructor()
 
 VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(characterIndex, kFieldPublic)
+    VORPEX_FIELD(purchaseFlag, kFieldPublic)
     VORPEX_FIELD(bodyTransform, kFieldPublic)
     VORPEX_FIELD(variantObject, kFieldPublic)
     VORPEX_FIELD(upgradeSlots, kFieldPrivate | kFieldNotSerialized)

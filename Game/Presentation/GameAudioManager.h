@@ -43,6 +43,8 @@ class InterfaceSoundTable;
 class RoomSoundTable;
 class PickupSoundTable;
 class VariantSoundTable;
+class SequenceSoundTable;
+class PanelSoundTable;
 class MusicParameterDriver;
 class RandomSoundSequence;
 class EnemyVoiceTimer;
@@ -199,7 +201,9 @@ public:
     InterfaceSoundTable* interfaceSoundTable;
     RoomSoundTable* roomSoundTable;
     PickupSoundTable* pickupSoundTable;
+    SequenceSoundTable* sequenceTable;
     VariantSoundTable* variantTable;
+    PanelSoundTable* panelSoundTable;
     MusicParameterDriver* musicParameterDriver;
     RandomSoundSequence* randomSequence;
     EnemyVoiceTimer* enemyVoiceTimer;

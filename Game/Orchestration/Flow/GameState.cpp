@@ -2,6 +2,7 @@
 
 #include "Game/Orchestration/Flow/FlowNames.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Presentation/SoundFacade.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/World/TouchControls/TouchControlsConfig.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -34,6 +35,14 @@ void TitleState::ManagedConstructor()
 {
     GameState::ManagedConstructor();
     Describe(FlowNames::kTitleState, FlowNames::kTitlePanel, 0, 4);
+}
+
+void TitleState::OnEnter()
+{
+    GameState::OnEnter();
+    // Nothing else starts music before the first menu: the title state's
+    // music mode picks the title track.
+    SoundFacade::RefreshMusic();
 }
 
 RunState* RunState::NewBoot()
@@ -74,6 +83,7 @@ VORPEX_BEGIN_CLASS(Game::GameState, "Game", "GameState", NuvraEngine::kGameScrip
     VORPEX_FIELD(panelName, kFieldPublic)
     VORPEX_FIELD(runTag, kFieldPublic)
     VORPEX_FIELD(kind, kFieldPublic)
+    VORPEX_FIELD(returnFlag, kFieldPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::IdleState, "Game", "IdleState", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
