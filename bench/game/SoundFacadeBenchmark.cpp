@@ -1,5 +1,5 @@
 // bench_game_audio: the sound facade on the game's own banks, in an arena
-// child process whose event kit runs on the null output. 10,000 refused
+// child process whose event kit mixes into a WAV sink. 10,000 refused
 // plays of each kind (effects level 0, a disabled sound, a path throttled
 // by an earlier play) through the facade, against the same gate tests in a
 // plain loop over a struct and a std::unordered_map, with the managed bytes
@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,9 +43,11 @@ using Nuvra::Vorpex::NewString;
 
 constexpr int kRefused = 10000;
 constexpr int kOneShots = 1000;
-// One-shots are started in batches with a frame between, so the kit
-// reclaims the released instances as a game's frames would.
-constexpr int kBatch = 100;
+// One-shots are started in batches with the frames between that their
+// tones last, so the kit reclaims the released instances as a game's frames
+// would (the WAV sink pumps the mix with the virtual clock).
+constexpr int kBatch = 10;
+constexpr int kFramesBetween = 10;
 constexpr const char* kPath = "event:/UI/Click";
 int s_Repeats = 5;
 
@@ -80,8 +83,12 @@ struct PlainGates
     std::unordered_map<std::string, float> throttle;
 };
 
-bool PlainPlay(PlainGates& gates, const PlainSound& sound, float now)
+bool PlainPlay(PlainGates& gates, const PlainSound& given, float now)
 {
+    // The compiler may not fold the loop over a sound it knows.
+    const PlainSound* opaque = &given;
+    asm volatile("" : "+r"(opaque) : : "memory");
+    const PlainSound& sound = *opaque;
     if (gates.effectsLevel < 0.01f)
         return false;
     if (sound.path == nullptr || sound.disabled)
@@ -187,7 +194,7 @@ void Measure(GameArena& arena)
             for (int index = 0; index < kBatch; ++index)
                 SoundPlayback::Play(s_Plain, false);
             facadeNs += Nanoseconds(start);
-            arena.StepFrames(1);
+            arena.StepFrames(kFramesBetween);
             start = Clock::now();
             for (int index = 0; index < kBatch; ++index)
             {
@@ -198,7 +205,7 @@ void Measure(GameArena& arena)
                 instance->release();
             }
             directNs += Nanoseconds(start);
-            arena.StepFrames(1);
+            arena.StepFrames(kFramesBetween);
         }
         oneShots.push_back(facadeNs / kOneShots);
         direct.push_back(directNs / kOneShots);
@@ -229,7 +236,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the data writer could not build the game's content\n");
         return 1;
     }
+    // The kit mixes into a WAV file, so released one-shots end and go.
+    const std::string wav = (std::filesystem::temp_directory_path() / "bench_game_audio.wav").string();
+    GameArena::SetAudioWav(wav);
     const Game::Testing::ArenaRun run = GameArena::Run(bundle.GetPath(), &Measure);
+    GameArena::SetAudioWav("");
+    std::filesystem::remove(wav);
     int found = 0;
     double oneShot = 0.0, direct = 0.0;
     std::vector<std::string> lines;
