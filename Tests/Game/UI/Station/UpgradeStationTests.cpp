@@ -634,7 +634,9 @@ TEST_F(StationTest, AnOwnedDiscountRelicShowsTheUndiscountedPriceBesideTheLowere
         EXPECT_EQ(v->discountObject->get_activeSelf(), c.discounted) << what;
         EXPECT_TRUE(SameColour(v->priceLabel->get_Color(), c.discounted ? v->discountPriceColour : v->priceColour)) << what;
         if (c.discounted)
+        {
             EXPECT_EQ(Text(v->basePriceLabel->get_text()), "60") << what;
+        }
     }
 }
 
