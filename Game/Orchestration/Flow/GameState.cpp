@@ -2,7 +2,6 @@
 
 #include "Game/Orchestration/Flow/FlowNames.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
-#include "Game/Presentation/SoundFacade.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/World/TouchControls/TouchControlsConfig.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -35,14 +34,6 @@ void TitleState::ManagedConstructor()
 {
     GameState::ManagedConstructor();
     Describe(FlowNames::kTitleState, FlowNames::kTitlePanel, 0, 4);
-}
-
-void TitleState::OnEnter()
-{
-    GameState::OnEnter();
-    // Nothing else starts music before the first menu: the title state's
-    // music mode picks the title track.
-    SoundFacade::RefreshMusic();
 }
 
 RunState* RunState::NewBoot()

@@ -63,8 +63,6 @@ class TitleState : public GameState
     VORPEX_CLASS(TitleState, GameState)
 public:
     void ManagedConstructor() override;
-    // The title panel, then the music the flow chooses for the title.
-    void OnEnter() override;
     // The panels destroyed, the run statics reset, then the loading state
     // of that run type (its scene load starts before the title exits).
     static void StartRun(int32_t runType);
