@@ -22,6 +22,7 @@
 #include "ScriptingAPI/Platform/Time.h"
 #include "Tests/Support/Game/GameArena.h"
 #include "Tests/Support/Game/GameTrace.h"
+#include "bench/game/ArenaBenchMain.h"
 
 #include <gc/gc.h>
 
@@ -231,11 +232,8 @@ int main(int argc, char** argv)
     if (argc > 1)
         s_Repeats = std::max(1, std::atoi(argv[1]));
     Game::Testing::ArenaBundle bundle(NUVRA_GAME_CONTENT, "bench-audio");
-    if (!bundle.IsBuilt())
-    {
-        std::fprintf(stderr, "the data writer could not build the game's content\n");
+    if (!ArenaBench::ContentBuilt(bundle))
         return 1;
-    }
     // The kit mixes into a WAV file, so released one-shots end and go.
     const std::string wav = (std::filesystem::temp_directory_path() / "bench_game_audio.wav").string();
     GameArena::SetAudioWav(wav);
