@@ -668,6 +668,8 @@ void RegisterGameClasses()
     InterfaceSoundTable::VorpexClass();
     WorldSoundTable::VorpexClass();
     PickupSoundTable::VorpexClass();
+    SequenceSoundTable::VorpexClass();
+    PanelSoundTable::VorpexClass();
     MusicParameterDriver::VorpexClass();
     EnemyVoiceTimer::VorpexClass();
     RandomSoundSequence::VorpexClass();

@@ -478,6 +478,9 @@ public:
     int32_t unlockRequirementRank;
     // The objective points that open run mode 2 for the character.
     int32_t modeTwoRequirement;
+    // Purchases paid with coins while set leave the coin-purchase count
+    // alone (the station and the room offers read it).
+    bool purchaseFlag;
     NuvraEngine::Transform* bodyTransform;
     // Where the character classes' shots leave from.
     NuvraEngine::GameObject* variantObject;

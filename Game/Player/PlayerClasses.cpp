@@ -58,6 +58,7 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_FIELD(unlockRequirementCharacter, kFieldPublic)
     VORPEX_FIELD(unlockRequirementRank, kFieldPublic)
     VORPEX_FIELD(modeTwoRequirement, kFieldPublic)
+    VORPEX_FIELD(purchaseFlag, kFieldPublic)
     VORPEX_FIELD(bodyTransform, kFieldPublic)
     VORPEX_FIELD(variantObject, kFieldPublic)
     VORPEX_FIELD(upgradeSlots, kFieldPrivate | kFieldNotSerialized)

@@ -44,6 +44,8 @@ class InterfaceSoundTable;
 class RoomSoundTable;
 class PickupSoundTable;
 class VariantSoundTable;
+class SequenceSoundTable;
+class PanelSoundTable;
 class MusicParameterDriver;
 class RandomSoundSequence;
 class EnemyVoiceTimer;
@@ -209,7 +211,9 @@ public:
     InterfaceSoundTable* interfaceSoundTable;
     RoomSoundTable* roomSoundTable;
     PickupSoundTable* pickupSoundTable;
+    SequenceSoundTable* sequenceTable;
     VariantSoundTable* variantTable;
+    PanelSoundTable* panelSoundTable;
     MusicParameterDriver* musicParameterDriver;
     RandomSoundSequence* randomSequence;
     EnemyVoiceTimer* enemyVoiceTimer;

@@ -74,6 +74,7 @@ VORPEX_BEGIN_CLASS(Game::GameState, "Game", "GameState", NuvraEngine::kGameScrip
     VORPEX_FIELD(panelName, kFieldPublic)
     VORPEX_FIELD(runTag, kFieldPublic)
     VORPEX_FIELD(kind, kFieldPublic)
+    VORPEX_FIELD(returnFlag, kFieldPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::IdleState, "Game", "IdleState", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

@@ -43,6 +43,9 @@ public:
     // Where the player is on a floor: 1 the map, 2 inside a room, 7 a room
     // played in a panel; 0 until a level runs.
     int32_t locationMode;
+    // Set to 1 when a screen shown over the state (the upgrade station)
+    // hands the player back to it.
+    int32_t returnFlag;
 };
 
 // The state the new-game menu enters: no panel, hooks that do nothing.

@@ -77,7 +77,9 @@ void GameAudioManager::ManagedConstructor()
     interfaceSoundTable = Nuvra::Vorpex::New<InterfaceSoundTable>();
     roomSoundTable = Nuvra::Vorpex::New<RoomSoundTable>();
     pickupSoundTable = Nuvra::Vorpex::New<PickupSoundTable>();
+    sequenceTable = Nuvra::Vorpex::New<SequenceSoundTable>();
     variantTable = Nuvra::Vorpex::New<VariantSoundTable>();
+    panelSoundTable = Nuvra::Vorpex::New<PanelSoundTable>();
     musicParameterDriver = Nuvra::Vorpex::New<MusicParameterDriver>();
     randomSequence = Nuvra::Vorpex::New<RandomSoundSequence>();
     enemyVoiceTimer = Nuvra::Vorpex::New<EnemyVoiceTimer>();
@@ -105,7 +107,9 @@ void GameAudioManager::Awake()
     interfaceSoundTable = MadeIfMissing(interfaceSoundTable);
     roomSoundTable = MadeIfMissing(roomSoundTable);
     pickupSoundTable = MadeIfMissing(pickupSoundTable);
+    sequenceTable = MadeIfMissing(sequenceTable);
     variantTable = MadeIfMissing(variantTable);
+    panelSoundTable = MadeIfMissing(panelSoundTable);
     debugOptions = MadeIfMissing(debugOptions);
     parameterSounds = MadeIfMissing(parameterSounds);
     SoundPlayback::EnsureState();
@@ -126,9 +130,15 @@ void GameAudioManager::BuildNameMap()
 #define GAME_WORLD_NAME(member, name) GAME_SOUND_NAME(worldSoundTable, member, name)
 #define GAME_INTERFACE_NAME(member, name) GAME_SOUND_NAME(interfaceSoundTable, member, name)
 #define GAME_PICKUP_NAME(member, name) GAME_SOUND_NAME(pickupSoundTable, member, name)
+#define GAME_SEQUENCE_NAME(member, name) GAME_SOUND_NAME(sequenceTable, member, name)
+#define GAME_PANEL_NAME(member, name) GAME_SOUND_NAME(panelSoundTable, member, name)
     GAME_WORLD_SOUNDS(GAME_WORLD_NAME)
     GAME_INTERFACE_SOUNDS(GAME_INTERFACE_NAME)
     GAME_PICKUP_SOUNDS(GAME_PICKUP_NAME)
+    GAME_SEQUENCE_SOUNDS(GAME_SEQUENCE_NAME)
+    GAME_PANEL_SOUNDS(GAME_PANEL_NAME)
+#undef GAME_PANEL_NAME
+#undef GAME_SEQUENCE_NAME
 #undef GAME_PICKUP_NAME
 #undef GAME_INTERFACE_NAME
 #undef GAME_WORLD_NAME
@@ -559,7 +569,9 @@ VORPEX_BEGIN_CLASS(Game::GameAudioManager, "Game", "GameAudioManager", NuvraEngi
     VORPEX_FIELD(interfaceSoundTable, kFieldPublic)
     VORPEX_FIELD(roomSoundTable, kFieldPublic)
     VORPEX_FIELD(pickupSoundTable, kFieldPublic)
+    VORPEX_FIELD(sequenceTable, kFieldPublic)
     VORPEX_FIELD(variantTable, kFieldPublic)
+    VORPEX_FIELD(panelSoundTable, kFieldPublic)
     VORPEX_FIELD(musicParameterDriver, kFieldPublic)
     VORPEX_FIELD(randomSequence, kFieldPublic)
     VORPEX_FIELD(enemyVoiceTimer, kFieldPublic)

@@ -18,6 +18,14 @@ SoundEvent* RoomSoundTable::GetSlot(int32_t index)
     return index >= 0 && index < kSlotCount ? slots[index] : nullptr;
 }
 
+SoundEvent* SequenceSoundTable::GetSlot(int32_t index)
+{
+#define GAME_SEQUENCE_ENTRY(member, name) member,
+    SoundEvent* const slots[kSlotCount] = {GAME_SEQUENCE_SOUNDS(GAME_SEQUENCE_ENTRY)};
+#undef GAME_SEQUENCE_ENTRY
+    return index >= 0 && index < kSlotCount ? slots[index] : nullptr;
+}
+
 SoundEvent* VariantSoundTable::GetSlot(int32_t index)
 {
     SoundEvent* const slots[kSlotCount] = {variant1, variant2, variant3, variant4, variant5,
@@ -108,6 +116,16 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(Game::PickupSoundTable, "Game", "PickupSoundTable", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSerializable)
     GAME_PICKUP_SOUNDS(GAME_SOUND_FIELD)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::SequenceSoundTable, "Game", "SequenceSoundTable", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSerializable)
+    GAME_SEQUENCE_SOUNDS(GAME_SOUND_FIELD)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::PanelSoundTable, "Game", "PanelSoundTable", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSerializable)
+    GAME_PANEL_SOUNDS(GAME_SOUND_FIELD)
 VORPEX_END_CLASS()
 
 #undef GAME_SOUND_FIELD

@@ -39,6 +39,9 @@
     X(ObjectiveSwap, "ObjectiveSwap") \
     X(RevealSound, "RevealSound") \
     X(SacrificeSelectSound, "SacrificeSelectSound") \
+    X(StationClose, "StationClose") \
+    X(StationMachineClose, "StationMachineClose") \
+    X(StationPurchase, "StationPurchase") \
     X(UnlockSound, "UnlockSound") \
     X(challenge_accept, "challenge_accept") \
     X(challenge_bonus, "challenge_bonus") \
@@ -185,6 +188,32 @@
     X(sentryShot, "sentryShot") \
     X(sentryVanish, "sentryVanish")
 
+// The sequence table, in slot order: the timed camera sequence's seven
+// sounds, the upgrade station's section, opening, intro, leave and exit
+// sounds, and slot 12, played instead of an encounter's voices when a
+// special enemy arrives on level 6.
+#define GAME_SEQUENCE_SOUNDS(X) \
+    X(sequenceSound1, "sequenceSound1") \
+    X(sequenceSound2, "sequenceSound2") \
+    X(sequenceSound3, "sequenceSound3") \
+    X(sequenceSound4, "sequenceSound4") \
+    X(sequenceSound5, "sequenceSound5") \
+    X(sequenceSound6, "sequenceSound6") \
+    X(sequenceSound7, "sequenceSound7") \
+    X(StationSectionOpen, "StationSectionOpen") \
+    X(StationOpening2, "StationOpening2") \
+    X(StationIntro, "StationIntro") \
+    X(StationLeave, "StationLeave") \
+    X(StationExit, "StationExit") \
+    X(specialEnemyArrival, "specialEnemyArrival")
+
+// The three sounds of the interface panels' offers: confirm, refused and
+// the station's refused purchase.
+#define GAME_PANEL_SOUNDS(X) \
+    X(UiConfirm, "UiConfirm") \
+    X(UiRefused, "UiRefused") \
+    X(StationRefused, "StationRefused")
+
 namespace Game
 {
 class EnemyCharacter;
@@ -255,6 +284,23 @@ class PickupSoundTable : public System::Object
     VORPEX_CLASS(PickupSoundTable, System::Object)
 public:
     GAME_PICKUP_SOUNDS(GAME_SOUND_SLOT)
+};
+
+class SequenceSoundTable : public System::Object
+{
+    VORPEX_CLASS(SequenceSoundTable, System::Object)
+public:
+    static constexpr int32_t kSlotCount = 13;
+    // The slot at that index in declaration order; null outside 0-12.
+    SoundEvent* GetSlot(int32_t index);
+    GAME_SEQUENCE_SOUNDS(GAME_SOUND_SLOT)
+};
+
+class PanelSoundTable : public System::Object
+{
+    VORPEX_CLASS(PanelSoundTable, System::Object)
+public:
+    GAME_PANEL_SOUNDS(GAME_SOUND_SLOT)
 };
 
 #undef GAME_SOUND_SLOT

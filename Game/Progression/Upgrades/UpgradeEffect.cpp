@@ -29,10 +29,7 @@ int32_t RoundHalfEven(float value)
 
 DiscountRelic* ActiveDiscountRelic()
 {
-    UpgradeManager* manager = UpgradeManager::get_Instance();
-    if (!NuvraEngine::Obj<UpgradeManager>(manager) || manager->kind3Upgrades == nullptr)
-        return nullptr;
-    DiscountRelic* relic = manager->kind3Upgrades->discountRelic;
+    DiscountRelic* relic = DiscountRelic::Held();
     return relic != nullptr && relic->IsActive() ? relic : nullptr;
 }
 } // namespace

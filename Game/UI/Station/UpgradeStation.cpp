@@ -54,6 +54,14 @@ void ShowIfThere(GameObject* object, bool shown)
         object->SetActive(shown);
 }
 
+// Tells the flow state the station was left for it.
+void MarkStateReturned()
+{
+    GameFlowController* flow = GameFlowController::get_Instance();
+    if (GameState* state = Obj<GameFlowController>(flow) ? flow->get_CurrentState() : nullptr; state != nullptr)
+        state->returnFlag = 1;
+}
+
 void Send(GameObject* target, const char* message)
 {
     Checked(target)->SendMessage(NewString(message), NuvraEngine::SendMessageOptions::DontRequireReceiver);
@@ -566,6 +574,8 @@ void UpgradeStation::Leave()
         visit->pendingFlag = false;
     }
     Ui()->ShowPanel(NewString(kModelTablePanel));
+    if (!details->menuMode)
+        MarkStateReturned();
     if (CurrentGameMode() == 2)
     {
         TutorialController::ReshowPanelSeries();
@@ -586,6 +596,7 @@ void UpgradeStation::Leave()
 void UpgradeStation::ReturnToRun()
 {
     GameAudioManager::PlaySound(NewString(kCloseSound));
+    MarkStateReturned();
     ShowIfThere(parts->root, true);
     UiManager* ui = Ui();
     ui->set_InteractionBlocked(false);

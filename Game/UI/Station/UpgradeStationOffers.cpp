@@ -14,6 +14,7 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/UpgradeCollection.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
+#include "Game/Progression/Upgrades/Kinds/DiscountRelic.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Station/StationRecords.h"
@@ -217,9 +218,19 @@ void UpgradeStation::ShowOfferDetails(UpgradeOfferView* offer)
     }
     else if (state != 0 && PrerequisiteOwned(offer))
     {
-        // No discount upgrade is held by the manager's collections yet, so
-        // the plain price colour applies.
-        Checked(v->priceLabel)->set_Color(v->priceColour);
+        // The discount relic owned (and not the heart-paying character):
+        // the undiscounted price beside the lowered one.
+        DiscountRelic* relic = DiscountRelic::Held();
+        if (relic != nullptr && relic->AppliesToPrices())
+        {
+            ShowObject(v->discountObject, true);
+            SetLabel(v->basePriceLabel, Text(std::to_string(u->get_BasePrice())));
+            Checked(v->priceLabel)->set_Color(v->discountPriceColour);
+        }
+        else
+        {
+            Checked(v->priceLabel)->set_Color(v->priceColour);
+        }
         SetLabel(v->priceLabel, Text(std::to_string(u->GetPrice())));
         ShowComponent(v->priceLabel, !owned);
         ShowComponent(v->coinIcon, !owned && !special);
@@ -296,10 +307,8 @@ void UpgradeStation::Buy(bool claim)
         ProgressTracker::SetStat(NewString(kHeartsLastPriceStat), price, 0);
         ProgressTracker::AddToStat(NewString(kHeartPurchaseStat), 1);
     }
-    else
+    else if (PlayerCharacter* player = Player(); player == nullptr || !player->purchaseFlag)
     {
-        // The player keeps no purchase flag of its own yet: every coin
-        // purchase counts.
         ProgressTracker::AddToStat(NewString(kCoinPurchaseStat), 1);
     }
     StartCoroutine(PurchaseRoutine());

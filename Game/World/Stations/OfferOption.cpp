@@ -184,7 +184,8 @@ bool OfferOption::Pay()
     case 0:
         AnalyticsReporter::ReportPurchase(0, offer);
         LevelDatabase::AddResource(LevelDatabase::kMoney, -price, true, 0.0f, 0.0f);
-        AddStat(kPurchaseStat, 1);
+        if (PlayerCharacter* player = CurrentPlayerOrNone(); player == nullptr || !player->purchaseFlag)
+            AddStat(kPurchaseStat, 1);
         return true;
     case 1:
         AnalyticsReporter::ReportPurchase(1, offer);

@@ -51,6 +51,14 @@ void DiscountRelic::OnRemoved(PlayerCharacter* owner)
 float DiscountRelic::GetPriceFactor() { return IsActive() ? 1.0f - discountFraction : 1.0f; }
 
 bool DiscountRelic::AppliesToPrices() { return IsActive() && SelectedCharacterKind() != 3; }
+
+DiscountRelic* DiscountRelic::Held()
+{
+    UpgradeManager* manager = UpgradeManager::get_Instance();
+    if (!NuvraEngine::Obj<UpgradeManager>(manager) || manager->kind3Upgrades == nullptr)
+        return nullptr;
+    return manager->kind3Upgrades->discountRelic;
+}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::DiscountRelic, "Game", "DiscountRelic", NuvraEngine::kGameScriptImageName,

@@ -21,6 +21,9 @@ public:
     // Active, and the selected character is not kind 3 (whose prices follow
     // their own table): shops show prices as discounted.
     bool AppliesToPrices();
+    // The relic held by the upgrade manager's first collection, or null
+    // without a manager or relic.
+    static DiscountRelic* Held();
 
     float discountFraction;
     // What the player character takes off one cost of its own while the

@@ -3,6 +3,7 @@
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Orchestration/Flow/FlowNames.h"
+#include "Game/Presentation/SoundFacade.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -22,8 +23,15 @@ constexpr int32_t kKeypadEnterKey = 271;
 void TitleMenu::Update()
 {
     GameFlowController* flow = GameFlowController::get_Instance();
-    if (!NuvraEngine::Obj<GameFlowController>(flow) || dynamic_cast<TitleState*>(flow->get_CurrentState()) == nullptr)
+    TitleState* title = NuvraEngine::Obj<GameFlowController>(flow) ? dynamic_cast<TitleState*>(flow->get_CurrentState())
+                                                                   : nullptr;
+    if (title == nullptr)
         return;
+    if (musicStartedFor != title)
+    {
+        musicStartedFor = title;
+        SoundFacade::RefreshMusic();
+    }
     if (NuvraEngine::Input::GetKeyDownInt(kReturnKey) || NuvraEngine::Input::GetKeyDownInt(kKeypadEnterKey))
         OnStartButton();
 }
@@ -45,5 +53,6 @@ void TitleMenu::OnStartButton()
 
 VORPEX_BEGIN_CLASS(Game::TitleMenu, "Game", "TitleMenu", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(runType, kFieldPublic)
+    VORPEX_FIELD(musicStartedFor, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Update)
 VORPEX_END_CLASS()

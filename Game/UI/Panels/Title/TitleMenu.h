@@ -13,10 +13,15 @@
 
 namespace Game
 {
+class TitleState;
+
 class TitleMenu : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(TitleMenu, NuvraEngine::ScriptBehaviour)
 public:
+    // While the title is the current flow state: its music once (the
+    // flow's choice for the title state, which nothing else starts before
+    // the first menu), and the start keys.
     void Update();
     // The start button's press: the main menu over the title.
     void OnStartButton();
@@ -28,5 +33,7 @@ public:
 
 private:
     static inline int32_t MenuRunType = 1;
+    // The title state the music was started for.
+    TitleState* musicStartedFor = nullptr;
 };
 } // namespace Game

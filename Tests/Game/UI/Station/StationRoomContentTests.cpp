@@ -6,7 +6,9 @@
 
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Progression/AchievementManager.h"
+#include "Game/Progression/Upgrades/UpgradeCollection.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
@@ -16,6 +18,8 @@
 #include "Game/UI/Station/UpgradeOfferPanel.h"
 #include "Game/UI/Station/UpgradeOfferView.h"
 #include "Game/UI/Station/UpgradeStation.h"
+#include "Game/UI/Toolkit/Localization.h"
+#include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Pools/UpgradePool.h"
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Kits/Kite/ToolkitRect.h"
@@ -101,6 +105,31 @@ void StationRoomFromContent(GameArena& arena)
     Trace("machine state %d, selected %s, details shown %d", station->machine->state,
           station->selectedOffer != nullptr ? Utf8(station->selectedOffer->upgradeId).c_str() : "none",
           station->details->isShown);
+    Trace("details: %s / %s", Utf8(station->details->views->titleLabel->get_text()).c_str(),
+          Utf8(station->details->views->descriptionLabel->get_text()).c_str());
+    // Every upgrade the station can offer reads its words from the table,
+    // never its key.
+    UpgradeManager::CollectionList* collections = UpgradeManager::get_Instance()->GetCollections();
+    std::string untranslated;
+    for (int32_t c = 0; c < collections->GetCount(); ++c)
+    {
+        UpgradeCollection::UpgradeList* all = (*collections)[c]->GetAllUpgrades();
+        for (int32_t i = 0; all != nullptr && i < all->GetCount(); ++i)
+        {
+            UpgradeEffect* upgrade = (*all)[i];
+            if (upgrade == nullptr)
+                continue;
+            for (int32_t text = 0; text < 3; ++text)
+            {
+                System::String* key = text == 0 ? upgrade->GetNameKey(-1)
+                                    : text == 1 ? upgrade->GetDescriptionKey(-1)
+                                                : upgrade->GetDetailKey(-1);
+                if (Utf8(Localization::Get(key)) == Utf8(key))
+                    untranslated += " " + Utf8(key);
+            }
+        }
+    }
+    Trace("untranslated upgrade texts:%s", untranslated.empty() ? " none" : untranslated.c_str());
     arena.StepFrames(2);
     // The section frame's tween fades the offers in and hands the lock back;
     // after the intro the station takes presses again. The intro and the
@@ -125,6 +154,8 @@ TEST_F(StationRoomContentTest, ThePlacedStationOpensThePanelBoundToThePoolAndSho
         "4 section 2 offers attackBoost/4 autoStrike/4 bonusDamageA/4 bonusDamageB/4",
         "4 section 3 offers ability05/4 ability09/4 ability13/4 ability17/4",
         "4 machine state 1, selected attackBoost, details shown 1",
+        "4 details: Attack Boost / Attacks hit harder for a short time after a dash.",
+        "4 untranslated upgrade texts: none",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

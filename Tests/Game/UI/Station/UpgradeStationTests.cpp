@@ -13,6 +13,7 @@
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kinds/DiscountRelic.h"
 #include "Game/Progression/Upgrades/UpgradeCollection.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
@@ -604,6 +605,39 @@ TEST_F(StationTest, AnOfferWhosePrerequisiteIsNotOwnedShowsNeitherPriceNorButton
     EXPECT_TRUE(Shown(v->buyButton));
     EXPECT_TRUE(Shown(v->coinIcon));
     EXPECT_FALSE(Shown(v->heartIcon));
+}
+
+TEST_F(StationTest, AnOwnedDiscountRelicShowsTheUndiscountedPriceBesideTheLoweredOneExceptForCharacterThree)
+{
+    Game::OfferDetailsView* v = m_Station->details->views;
+    v->discountObject = Plain("Discount", m_Station->details->root, false);
+    v->basePriceLabel = Label("BasePrice", v->discountObject);
+    v->priceColour = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    v->discountPriceColour = Color(1.0f, 0.0f, 0.0f, 1.0f);
+    auto* relic = Vorpex::New<Game::DiscountRelic>();
+    relic->id = Vorpex::NewString("discountRelic");
+    m_Kind3->discountRelic = relic;
+    Upgrade(3, 0)->basePrice = 60;
+    m_Station->details->shopMode = true;
+    struct Case
+    {
+        int32_t relicState;
+        int32_t character;
+        bool discounted;
+    };
+    for (const Case& c : {Case{3, 0, true}, Case{4, 0, false}, Case{3, 3, false}})
+    {
+        relic->state = c.relicState;
+        SetCharacter(c.character);
+        m_Station->ShowOfferDetails(View(0, 0));
+        const std::string what = "relic state " + std::to_string(c.relicState) + ", character " + std::to_string(c.character);
+        EXPECT_EQ(v->discountObject->get_activeSelf(), c.discounted) << what;
+        EXPECT_TRUE(SameColour(v->priceLabel->get_Color(), c.discounted ? v->discountPriceColour : v->priceColour)) << what;
+        if (c.discounted)
+        {
+            EXPECT_EQ(Text(v->basePriceLabel->get_text()), "60") << what;
+        }
+    }
 }
 
 TEST_F(StationTest, CharacterThreeSeesHeartsAgainstTheMaximumAndTheHeartIcon)
