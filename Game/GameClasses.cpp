@@ -301,6 +301,7 @@
 #include "Game/UI/Toolkit/UIPopupList.h"
 #include "Game/UI/Toolkit/LanguageListFonts.h"
 #include "Game/UI/Toolkit/LanguageSelection.h"
+#include "Game/UI/Toolkit/LocalizePlatformDependent.h"
 #include "Game/UI/Panels/Stats/LocalizedLabel.h"
 #include "Game/UI/Panels/Title/TitleMenu.h"
 #include "Game/UI/Menus/CharacterSelectPanel.h"
@@ -764,6 +765,7 @@ void RegisterGameClasses()
     UIPopupList::VorpexClass();
     LanguageListFonts::VorpexClass();
     LanguageSelection::VorpexClass();
+    LocalizePlatformDependent::VorpexClass();
     // The title panel's start button.
     TitleMenu::VorpexClass();
     MainMenuPanel::VorpexClass();
