@@ -117,6 +117,7 @@ void ValueDataAndFonts(GameArena&)
     s_ReEnter = false;
     Trace("re-entered: %d changes, value %s", s_Changes, Text(list->get_value()));
 
+    list->set_value(S("two"));
     Trace("data of two: %s", Text(static_cast<System::String*>(list->get_Data())));
     list->set_value(S("six"));
     Trace("data of six: %d", list->get_Data() == nullptr);
@@ -142,8 +143,8 @@ void ValueDataAndFonts(GameArena&)
         }
         old->textScale = c.scale;
         go->SetActive(true);
-        Trace("bitmap %d scale %.1f: size %d, scale now %.1f, valid %d", c.bitmap, c.scale, old->fontSize, old->textScale,
-              old->get_IsValid());
+        Trace("bitmap %d scale %.1f: size %d, active %d at %.2f, scale now %.1f, valid %d", c.bitmap, c.scale,
+              old->fontSize, old->get_ActiveFontSize(), old->get_ActiveFontScale(), old->textScale, old->get_IsValid());
     }
 }
 
@@ -158,9 +159,9 @@ TEST_F(CoreArenaTest, PopupListStoresItsValueSilentlyAndAnnouncesOnlyThroughNoti
         "0 data of two: data of two",
         "0 data of six: 1",
         "0 data of an item beyond the data: 1",
-        "0 bitmap 1 scale 1.5: size 30, scale now 0.0, valid 1",
-        "0 bitmap 0 scale 1.5: size 16, scale now 0.0, valid 0",
-        "0 bitmap 1 scale 0.0: size 20, scale now 0.0, valid 1",
+        "0 bitmap 1 scale 1.5: size 30, active 20 at 1.50, scale now 0.0, valid 1",
+        "0 bitmap 0 scale 1.5: size 16, active 16 at 1.00, scale now 0.0, valid 0",
+        "0 bitmap 1 scale 0.0: size 16, active 20 at 0.80, scale now 0.0, valid 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
@@ -221,9 +222,8 @@ void DropDownThroughTheEventCamera(GameArena& arena)
     // The second row's centre: 100 - 20 (half the list) - 4 (padding) - 1.5 rows.
     Tap(arena, 0.0f, 34.0f);
     Trace("picked with the list as current %d", s_SeenCurrent == list);
+    // Closed with cancel released: the flag is already down again.
     TraceList("picked", list);
-    arena.StepFrames(1);
-    TraceList("a frame later", list);
 
     // Escape in the open drop-down takes back what changed while it was open.
     Tap(arena, 0.0f, 100.0f);
@@ -246,14 +246,16 @@ void DropDownThroughTheEventCamera(GameArena& arena)
     // A list without a navigation component clears the flag it set itself.
     UIPopupList* bare = MakeList("Bare List", panel, -200.0f, false);
     arena.StepFrames(1);
-    Trace("bare opens %d, listOpen %d", bare->Open(), UIPopupList::listOpen);
+    const bool opened = bare->Open();
+    Trace("bare opens %d, listOpen %d", opened, UIPopupList::listOpen);
     bare->Close();
     arena.StepFrames(2);
     Trace("bare closed, listOpen %d", UIPopupList::listOpen);
     // Without items it does not open, and the flag is cleared.
     bare->Clear();
     UIPopupList::listOpen = true;
-    Trace("empty opens %d, listOpen %d", bare->Open(), UIPopupList::listOpen);
+    const bool openedEmpty = bare->Open();
+    Trace("empty opens %d, listOpen %d", openedEmpty, UIPopupList::listOpen);
 }
 
 TEST_F(CoreArenaTest, PopupDropDownOpensOnATapAndAnnouncesThePickedRowOnce)
@@ -265,15 +267,14 @@ TEST_F(CoreArenaTest, PopupDropDownOpensOnATapAndAnnouncesThePickedRowOnce)
         "6 navigation suspended 1, 5 rows",
         "6 tapped: open 1, listOpen 1, value one, changes 0, cancel held 0",
         "22 picked with the list as current 1",
-        "22 picked: open 0, listOpen 1, value two, changes 1, cancel held 0",
-        "23 a frame later: open 0, listOpen 0, value two, changes 1, cancel held 0",
-        "28 escape down: open 0, listOpen 1, value two, changes 1, cancel held 1",
-        "40 escape held: open 0, listOpen 1, value two, changes 1, cancel held 1",
-        "41 escape released: open 0, listOpen 0, value two, changes 1, cancel held 0",
-        "42 escape tapped: open 0, listOpen 0, value two, changes 1, cancel held 0",
-        "43 bare opens 1, listOpen 1",
-        "45 bare closed, listOpen 0",
-        "45 empty opens 0, listOpen 0",
+        "22 picked: open 0, listOpen 0, value two, changes 1, cancel held 0",
+        "27 escape down: open 0, listOpen 1, value two, changes 1, cancel held 1",
+        "39 escape held: open 0, listOpen 1, value two, changes 1, cancel held 1",
+        "40 escape released: open 0, listOpen 0, value two, changes 1, cancel held 0",
+        "41 escape tapped: open 0, listOpen 0, value two, changes 1, cancel held 0",
+        "42 bare opens 1, listOpen 1",
+        "44 bare closed, listOpen 0",
+        "44 empty opens 0, listOpen 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
