@@ -9,6 +9,10 @@
 #include "Game/Progression/SaveStore.h"
 #include "Game/UI/Toolkit/LanguageFontSwitcher.h"
 #include "Game/UI/Toolkit/LanguageListFonts.h"
+#include "Game/UI/Toolkit/LocalizePlatformDependent.h"
+#include "Kits/Kite/Controls/ToolkitTextInput.h"
+#include "ScriptingAPI/Core/Resources.h"
+#include "ScriptingAPI/Core/TextAsset.h"
 #include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/UICamera.h"
 #include "Game/UI/Toolkit/UILabel.h"
@@ -427,6 +431,64 @@ TEST_F(CoreArenaTest, LabelTextQueriesFindWordsAndLinksOnlyInsideTheText)
         "2 percent 12%",
         "2 value 0.12",
         "2 without a bar 0.12",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+LocalizePlatformDependent* MakeLocalized(const char* name, const char* text, const char* visibleKey,
+                                         const char* otherKey, GameObject* parent = nullptr)
+{
+    GameObject* go = GameObject::New(S(name));
+    if (parent != nullptr)
+        go->get_transform()->set_parent(parent->get_transform());
+    auto* label = go->AddComponent<UILabel>();
+    label->SetText(S(text));
+    auto* localize = go->AddComponent<LocalizePlatformDependent>();
+    localize->keyWhenVisible = S(visibleKey);
+    localize->keyOtherwise = S(otherKey);
+    return localize;
+}
+
+void PlatformKeys(GameArena& arena)
+{
+    MakeCore({});
+    DevConsole* console = DevConsole::get_Instance();
+    console->HideOverlay = true;
+    NuvraEngine::PlayerPrefs::DeleteAll();
+    GameObject::New(S("Save Store"))->AddComponent<SaveStore>();
+    SaveStore::SetString(S("language"), S("de"), false);
+    Localization::Reset();
+    Localization::LoadTable(dynamic_cast<NuvraEngine::TextAsset*>(NuvraEngine::Resources::Load(S("Localization/Table"))));
+
+    LocalizePlatformDependent* own = MakeLocalized("Own Text", "menu", "", "");
+    LocalizePlatformDependent* chosen = MakeLocalized("By Overlay", "", "title", "menu");
+    GameObject* field = GameObject::New(S("Field"));
+    auto* input = field->AddComponent<Kite::ToolkitTextInput>();
+    LocalizePlatformDependent* typed = MakeLocalized("Input Label", "", "menu", "menu", field);
+    input->label = typed->GetComponent<UILabel>();
+    arena.StepFrames(1);
+    const auto text = [](LocalizePlatformDependent* localize) {
+        return std::string(Text(localize->GetComponent<UILabel>()->get_text()));
+    };
+    Trace("own text: %s; overlay hidden: %s; input default: %s", text(own).c_str(), text(chosen).c_str(),
+          Text(input->get_defaultText()));
+    // The key follows the overlay when the object is enabled again.
+    console->ShowOverlay = true;
+    chosen->get_gameObject()->SetActive(false);
+    chosen->get_gameObject()->SetActive(true);
+    Trace("overlay shown: %s", text(chosen).c_str());
+    chosen->set_value(S(""));
+    Trace("an empty value changes nothing: %s", text(chosen).c_str());
+}
+
+TEST_F(CoreArenaTest, LocalizePlatformDependentShowsTheKeyTheOverlayChoosesOrTheLabelsOwnText)
+{
+    const ArenaRun run = Run(&PlatformKeys);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 own text: Menü; overlay hidden: Menü; input default: Menü",
+        "1 overlay shown: Desktop-Titel",
+        "1 an empty value changes nothing: Desktop-Titel",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
