@@ -302,6 +302,7 @@
 #include "Game/UI/Toolkit/LanguageListFonts.h"
 #include "Game/UI/Toolkit/LanguageSelection.h"
 #include "Game/UI/Toolkit/LocalizePlatformDependent.h"
+#include "Game/UI/Toolkit/RendererWidget.h"
 #include "Game/UI/Panels/Stats/LocalizedLabel.h"
 #include "Game/UI/Panels/Title/TitleMenu.h"
 #include "Game/UI/Menus/CharacterSelectPanel.h"
@@ -766,6 +767,7 @@ void RegisterGameClasses()
     LanguageListFonts::VorpexClass();
     LanguageSelection::VorpexClass();
     LocalizePlatformDependent::VorpexClass();
+    RendererWidget::VorpexClass();
     // The title panel's start button.
     TitleMenu::VorpexClass();
     MainMenuPanel::VorpexClass();

@@ -1,4 +1,4 @@
-// The popup list in the running arena: its value, data and change
+// The popup list in the running arena (and the toolkit aids beside it): its value, data and change
 // announcement, the old font settings it normalises, its drop-down opened
 // and picked from by touches through the event camera, the cancel tracking
 // behind the class-wide open flag; the language list's per-item fonts; and
@@ -10,6 +10,11 @@
 #include "Game/UI/Toolkit/LanguageFontSwitcher.h"
 #include "Game/UI/Toolkit/LanguageListFonts.h"
 #include "Game/UI/Toolkit/LocalizePlatformDependent.h"
+#include "Game/UI/Toolkit/RendererWidget.h"
+#include "ScriptingAPI/Graphics/Graphics.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
+#include "ScriptingAPI/Graphics/Texture.h"
 #include "Kits/Kite/Controls/ToolkitTextInput.h"
 #include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/TextAsset.h"
@@ -489,6 +494,67 @@ TEST_F(CoreArenaTest, LocalizePlatformDependentShowsTheKeyTheOverlayChoosesOrThe
         "1 own text: Menü; overlay hidden: Menü; input default: Menü",
         "1 overlay shown: Desktop-Titel",
         "1 an empty value changes nothing: Desktop-Titel",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// A widget over one child renderer whose material starts on queue 2000,
+// textured or not.
+RendererWidget* WidgetOverRenderer(const char* name, bool textured, GameObject* panel, NuvraEngine::Material*& material)
+{
+    GameObject* go = GameObject::New(S(name));
+    go->get_transform()->set_parent(panel->get_transform());
+    GameObject* mesh = GameObject::New(S("Mesh"));
+    mesh->get_transform()->set_parent(go->get_transform());
+    auto* renderer = mesh->AddComponent<NuvraEngine::MeshRenderer>();
+    renderer->set_material(NuvraEngine::Material::New(NuvraEngine::Shader::Find(S("Unlit/Texture"))));
+    material = renderer->get_material();
+    material->set_renderQueue(2000);
+    if (textured)
+        material->set_mainTexture(NuvraEngine::Texture2D::New(4, 4));
+    return go->AddComponent<RendererWidget>();
+}
+
+void RendererQueues(GameArena& arena)
+{
+    GameObject* panel = GameObject::New(S("Panel"));
+    GameObject* empty = GameObject::New(S("Empty"));
+    empty->get_transform()->set_parent(panel->get_transform());
+    auto* alone = empty->AddComponent<RendererWidget>();
+    alone->Refresh();
+    Trace("no renderer: initialised %d, index %d", alone->initialised, alone->materialIndex);
+
+    NuvraEngine::Material* plain = nullptr;
+    NuvraEngine::Material* textured = nullptr;
+    RendererWidget* untextured = WidgetOverRenderer("Untextured", false, panel, plain);
+    RendererWidget* widget = WidgetOverRenderer("Textured", true, panel, textured);
+    arena.StepFrames(2);
+    // Without a panel there is no draw call: the default queue is applied.
+    Trace("untextured: initialised %d, queue %d; textured: initialised %d, queue %d", untextured->initialised,
+          plain->get_renderQueue(), widget->initialised, textured->get_renderQueue());
+    NuvraEngine::Object::Destroy(widget->get_gameObject());
+    arena.StepFrames(1);
+    Trace("destroyed: the material is back on %d", textured->get_renderQueue());
+
+    // A material gone before its widget is skipped when the queues go back.
+    NuvraEngine::Material* lost = nullptr;
+    RendererWidget* second = WidgetOverRenderer("Second", true, panel, lost);
+    arena.StepFrames(2);
+    NuvraEngine::Object::DestroyImmediate(lost);
+    NuvraEngine::Object::Destroy(second->get_gameObject());
+    arena.StepFrames(1);
+    Trace("destroyed after its material: ok");
+}
+
+TEST_F(CoreArenaTest, RendererWidgetAppliesItsQueueToTexturedRenderersAndGivesTheOldQueuesBack)
+{
+    const ArenaRun run = Run(&RendererQueues);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "0 no renderer: initialised 0, index -1",
+        "2 untextured: initialised 0, queue 2000; textured: initialised 1, queue 3787",
+        "3 destroyed: the material is back on 2000",
+        "6 destroyed after its material: ok",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
