@@ -306,6 +306,11 @@
 #include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/LanguageFontSwitcher.h"
 #include "Game/UI/Toolkit/UILabel.h"
+#include "Game/UI/Toolkit/UIPopupList.h"
+#include "Game/UI/Toolkit/LanguageListFonts.h"
+#include "Game/UI/Toolkit/LanguageSelection.h"
+#include "Game/UI/Toolkit/LocalizePlatformDependent.h"
+#include "Game/UI/Toolkit/RendererWidget.h"
 #include "Game/UI/Panels/Stats/LocalizedLabel.h"
 #include "Game/UI/Panels/Title/TitleMenu.h"
 #include "Game/UI/Menus/CharacterSelectPanel.h"
@@ -775,6 +780,15 @@ void RegisterGameClasses()
     LanguageFontSwitcher::VorpexClass();
     UILabel::VorpexClass();
     LocalizedLabel::VorpexClass();
+    // The drop-down list, its rows, and the language choice on it.
+    PopupLegacyCallback::VorpexClass();
+    UIPopupListItem::VorpexClass();
+    UIPopupDropDown::VorpexClass();
+    UIPopupList::VorpexClass();
+    LanguageListFonts::VorpexClass();
+    LanguageSelection::VorpexClass();
+    LocalizePlatformDependent::VorpexClass();
+    RendererWidget::VorpexClass();
     // The title panel's start button.
     TitleMenu::VorpexClass();
     MainMenuPanel::VorpexClass();

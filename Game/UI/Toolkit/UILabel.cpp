@@ -3,6 +3,9 @@
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Support/TextEquality.h"
 #include "Game/UI/Toolkit/LanguageFontSwitcher.h"
+#include "Game/UI/Toolkit/Localization.h"
+#include "Game/UI/Toolkit/UIPopupList.h"
+#include "Kits/Kite/Controls/KiteProgressBar.h"
 #include "Kits/Kite/KiteTools.h"
 #include "Kits/Kite/Text/KiteText.h"
 #include "Kits/Kite/Text/UIFont.h"
@@ -20,6 +23,8 @@
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -913,9 +918,47 @@ int32_t UILabel::GetCharacterAtPosition(Vector3 worldPosition, bool precise)
     return std::max(index, 0);
 }
 
-int32_t UILabel::CharacterIndexForKey(int32_t currentIndex, int32_t)
+int32_t UILabel::CharacterIndexForKey(int32_t currentIndex, int32_t key)
 {
-    // Keyboard moves over the text's lines come with the label's text queries.
+    if (!get_isValid())
+        return currentIndex;
+    System::String* text = get_processedText();
+    if (IsEmpty(text))
+        return 0;
+    const int32_t length = text->GetLength();
+    auto* positions = Nuvra::Vorpex::New<KiteList<Vector3>>();
+    auto* indices = Nuvra::Vorpex::New<KiteList<int32_t>>();
+    UpdateTextSettings();
+    KiteText::PrintApproximateCharacterPositions(text, positions, indices);
+    if (positions->get_Count() > 0)
+        ApplyOffset(positions, 0);
+    for (int32_t i = 0; i < indices->get_Count(); ++i)
+    {
+        if ((*indices)[i] != currentIndex)
+            continue;
+        Vector2 point((*positions)[i].x, (*positions)[i].y);
+        const float lineHeight = static_cast<float>(get_defaultFontSize()) + get_effectiveSpacingY();
+        if (key == kKeyUp)
+            point.y += lineHeight;
+        else if (key == kKeyDown)
+            point.y -= lineHeight;
+        else if (key == kKeyHome)
+            point.x -= kKeyJump;
+        else if (key == kKeyEnd)
+            point.x += kKeyJump;
+        const int32_t moved = KiteText::GetApproximateCharacterIndex(positions, indices, point);
+        if (moved != currentIndex)
+        {
+            KiteText::ClearFonts();
+            return moved;
+        }
+        break;
+    }
+    KiteText::ClearFonts();
+    if (key == kKeyUp || key == kKeyHome)
+        return 0;
+    if (key == kKeyDown || key == kKeyEnd)
+        return length;
     return currentIndex;
 }
 
@@ -934,6 +977,153 @@ void UILabel::FillCaretAndSelection(int32_t start, int32_t end, KiteList<Vector3
     if (highlight != nullptr)
         ApplyOffset(highlight, highlightStart);
     KiteText::ClearFonts();
+}
+
+// --- Text queries ------------------------------------------------------------------------------
+
+namespace
+{
+bool IsWordEnd(char16_t c)
+{
+    return c == u' ' || c == u'\n' || c == u',' || c == u'.';
+}
+
+// The first occurrence of the code at or after from; -1 when none.
+int32_t FindCode(System::String* text, const char* code, int32_t from)
+{
+    const int32_t length = text->GetLength();
+    const int32_t size = static_cast<int32_t>(std::strlen(code));
+    const char16_t* chars = text->GetChars();
+    for (int32_t at = std::max(from, 0); at + size <= length; ++at)
+    {
+        bool same = true;
+        for (int32_t k = 0; k < size && same; ++k)
+            same = chars[at + k] == static_cast<char16_t>(code[k]);
+        if (same)
+            return at;
+    }
+    return -1;
+}
+
+// The last occurrence of the code starting at or before from; -1 when none.
+int32_t FindCodeBackwards(System::String* text, const char* code, int32_t from)
+{
+    const int32_t size = static_cast<int32_t>(std::strlen(code));
+    const char16_t* chars = text->GetChars();
+    for (int32_t at = std::min(from, text->GetLength() - size); at >= 0; --at)
+    {
+        bool same = true;
+        for (int32_t k = 0; k < size && same; ++k)
+            same = chars[at + k] == static_cast<char16_t>(code[k]);
+        if (same)
+            return at;
+    }
+    return -1;
+}
+
+System::String* Slice(System::String* text, int32_t start, int32_t end)
+{
+    return Nuvra::Vorpex::NewStringFromUtf16(text->GetChars() + start, static_cast<size_t>(end - start));
+}
+} // namespace
+
+System::String* UILabel::WordAtIndex(int32_t characterIndex)
+{
+    System::String* text = mText;
+    // Indices come from callers: anything outside the text is no word.
+    if (text == nullptr || characterIndex < 0 || characterIndex >= text->GetLength())
+        return nullptr;
+    const char16_t* chars = text->GetChars();
+    int32_t start = characterIndex;
+    while (start > 0 && chars[start] != u' ' && chars[start] != u'\n')
+        --start;
+    if (chars[start] == u' ' || chars[start] == u'\n')
+        ++start;
+    int32_t end = characterIndex;
+    while (end < text->GetLength() && !IsWordEnd(chars[end]))
+        ++end;
+    if (end <= start)
+        return nullptr;
+    return KiteText::StripSymbols(Slice(text, start, end));
+}
+
+System::String* UILabel::WordAtPosition(Vector3 worldPosition)
+{
+    return WordAtIndex(GetCharacterAtPosition(worldPosition, true));
+}
+
+System::String* UILabel::LinkAtIndex(int32_t characterIndex)
+{
+    System::String* text = mText;
+    constexpr int32_t kTailWithoutLink = 6;
+    if (text == nullptr || characterIndex < 0 || characterIndex >= text->GetLength() - kTailWithoutLink)
+        return nullptr;
+    const int32_t openingSize = static_cast<int32_t>(std::strlen(kLinkOpening));
+    const int32_t start = FindCodeBackwards(text, kLinkOpening, characterIndex);
+    if (start < 0)
+        return nullptr;
+    const int32_t linkStart = start + openingSize;
+    const int32_t linkEnd = FindCode(text, kLinkTextEnd, linkStart);
+    if (linkEnd < 0)
+        return nullptr;
+    // A closing code between the link and the index: the index lies after the link.
+    const int32_t closing = FindCode(text, kLinkClosing, linkEnd);
+    if (closing >= 0 && closing < characterIndex)
+        return nullptr;
+    return Slice(text, linkStart, linkEnd);
+}
+
+System::String* UILabel::LinkAtPosition(Vector3 worldPosition)
+{
+    return LinkAtIndex(GetCharacterAtPosition(worldPosition, true));
+}
+
+int32_t UILabel::GetLeadingOverflow(System::String* text)
+{
+    UpdateTextSettings();
+    KiteText::encoding = false;
+    KiteText::symbolStyle = KiteText::kSymbolsNone;
+    const int32_t offset = KiteText::CalculateOffsetToFit(text);
+    KiteText::ClearFonts();
+    return offset;
+}
+
+bool UILabel::TryWrap(System::String* text, System::String*& wrapped, int32_t regionHeight)
+{
+    UpdateTextSettings();
+    KiteText::rectHeight = regionHeight;
+    KiteText::regionHeight = regionHeight;
+    const bool fits = KiteText::WrapText(text, wrapped, false);
+    KiteText::ClearFonts();
+    return fits;
+}
+
+void UILabel::ShowProgressValue()
+{
+    if (Kite::KiteProgressBar* bar = Kite::KiteProgressBar::current; IsLive(bar))
+    {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%.2f", static_cast<double>(bar->get_Value()));
+        SetText(Nuvra::Vorpex::NewString(text));
+    }
+}
+
+void UILabel::ShowProgressPercent()
+{
+    if (Kite::KiteProgressBar* bar = Kite::KiteProgressBar::current; IsLive(bar))
+    {
+        // Halves to even, the default rounding mode.
+        const int32_t percent = static_cast<int32_t>(std::nearbyint(bar->get_Value() * 100.0f));
+        SetText(Nuvra::Vorpex::NewString((std::to_string(percent) + kPercentSuffix).c_str()));
+    }
+}
+
+void UILabel::ShowPopupSelection()
+{
+    UIPopupList* list = UIPopupList::current;
+    if (list == nullptr)
+        return;
+    SetText(list->isLocalized ? Localization::Get(list->get_value()) : list->get_value());
 }
 
 // --- Messages ----------------------------------------------------------------------------------
@@ -1090,6 +1280,11 @@ VORPEX_BEGIN_CLASS(Game::UILabel, "Game", "UILabel", NuvraEngine::kGameScriptIma
     VORPEX_METHOD(OnDestroy)
     VORPEX_METHOD(OnLocalize)
     VORPEX_METHOD(OnFontChanged)
+    VORPEX_METHOD(ShowProgressValue)
+    VORPEX_METHOD(ShowProgressPercent)
+    VORPEX_METHOD(ShowPopupSelection)
+    VORPEX_METHOD(WordAtIndex)
+    VORPEX_METHOD(LinkAtIndex)
     VORPEX_METHOD_EX("get_text", &Self::get_text, kMethodPublic)
     VORPEX_METHOD_EX("set_text", &Self::set_text, kMethodPublic)
 VORPEX_END_CLASS()

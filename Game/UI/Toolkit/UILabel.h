@@ -55,6 +55,12 @@ public:
     // The size the resize modes lay out in when a side is free.
     static constexpr int32_t kUnbounded = 1000000;
     static constexpr int32_t kNaturalProbe = 100000;
+    // The caret keys of the key query, and how far home and end look.
+    static constexpr int32_t kKeyUp = 273;
+    static constexpr int32_t kKeyDown = 274;
+    static constexpr int32_t kKeyHome = 278;
+    static constexpr int32_t kKeyEnd = 279;
+    static constexpr float kKeyJump = 1000.0f;
 
     void ManagedConstructor() override;
 
@@ -155,6 +161,26 @@ public:
     void FillCaretAndSelection(int32_t start, int32_t end, Kite::KiteList<NuvraEngine::Vector3>* caret,
                                Kite::KiteList<NuvraEngine::Vector3>* highlight, NuvraEngine::Color caretColor,
                                NuvraEngine::Color highlightColor) override;
+
+    // --- Text queries --------------------------------------------------------------
+    // The word or link round a character index; null outside the text.
+    System::String* WordAtIndex(int32_t characterIndex);
+    System::String* WordAtPosition(NuvraEngine::Vector3 worldPosition);
+    System::String* LinkAtIndex(int32_t characterIndex);
+    System::String* LinkAtPosition(NuvraEngine::Vector3 worldPosition);
+    // How many leading characters must go for one line of text to fit.
+    int32_t GetLeadingOverflow(System::String* text);
+    // Wraps text into the label's width and the given height; false when cut.
+    bool TryWrap(System::String* text, System::String*& wrapped, int32_t regionHeight = kUnbounded);
+    // Change callbacks: the current progress bar's value or percent, or the
+    // current popup list's selection, as the text.
+    void ShowProgressValue();
+    void ShowProgressPercent();
+    void ShowPopupSelection();
+    static constexpr const char* kLinkOpening = "[url=";
+    static constexpr const char* kLinkTextEnd = "]";
+    static constexpr const char* kLinkClosing = "[/url]";
+    static constexpr const char* kPercentSuffix = "%";
 
     // --- Messages ------------------------------------------------------------------
     void Awake();
