@@ -174,6 +174,9 @@ DesktopPlatform::DesktopPlatform(const DesktopConfig& config, const PlayerClock&
     SDL_GetWindowSizeInPixels(m_Window, &pixelWidth, &pixelHeight);
     if (pixelWidth > 0 && m_Screen.m_Width > 0.0f)
         m_Screen.m_Scale = static_cast<float>(pixelWidth) / m_Screen.m_Width;
+    // A desk with no touch device plays by mouse and keyboard; its scripts
+    // ask the root view whether touches can come.
+    m_Offscreen.GetInput().GetRootView().m_TouchScreen = SDL_GetNumTouchDevices() > 0;
     m_Presenter = std::make_unique<WindowPresenter>(m_Window);
     m_PreviousShellServices = SetScreenShellServices(this);
     m_PreviousCopyBuffer = SetSystemCopyBufferStore(&m_CopyBuffer);
@@ -472,6 +475,7 @@ void DesktopPlatform::DispatchMouse(const SDL_Event& event)
     const uint32_t which = event.type == SDL_MOUSEMOTION ? event.motion.which : event.button.which;
     if (which == SDL_TOUCH_MOUSEID)
         return;
+    DispatchPointer(event);
     ReplayInput input;
     input.m_Index = 1;
     if (event.type == SDL_MOUSEMOTION)
@@ -495,6 +499,30 @@ void DesktopPlatform::DispatchMouse(const SDL_Event& event)
         input.m_Y = event.button.y;
     }
     DispatchInput(ReplayEventKind::kTouch, input);
+}
+
+void DesktopPlatform::DispatchPointer(const SDL_Event& event)
+{
+    // The mouse itself, for pointer play: where it is, hovering or not, and
+    // every button (the engine numbers them left, right, middle).
+    ReplayInput input;
+    input.m_Element = -1;
+    if (event.type == SDL_MOUSEMOTION)
+    {
+        input.m_X = event.motion.x;
+        input.m_Y = event.motion.y;
+    }
+    else
+    {
+        static constexpr int32_t kEngineButton[] = {-1, 0, 2, 1, 3, 4};
+        if (event.button.button >= std::size(kEngineButton) || kEngineButton[event.button.button] < 0)
+            return;
+        input.m_Element = kEngineButton[event.button.button];
+        input.m_Wired = event.type == SDL_MOUSEBUTTONDOWN;
+        input.m_X = event.button.x;
+        input.m_Y = event.button.y;
+    }
+    DispatchInput(ReplayEventKind::kMouse, input);
 }
 
 void DesktopPlatform::DispatchKey(const SDL_Event& event)

@@ -134,6 +134,7 @@ private:
     void HandleResize();
     void DispatchInput(ReplayEventKind kind, const ReplayInput& input);
     void DispatchMouse(const SDL_Event& event);
+    void DispatchPointer(const SDL_Event& event);
     void DispatchKey(const SDL_Event& event);
     void DispatchWheel(const SDL_Event& event);
     void DispatchFinger(const SDL_Event& event);

@@ -109,6 +109,19 @@ bool HeadlessInput::Dispatch(const ReplayEvent& event)
         if (InputManager* keys = GetInputManagerPtr())
             keys->SetKeyState(index, input.m_Wired);
         return true;
+    case ReplayEventKind::kMouse:
+        if (InputManager* mouse = GetInputManagerPtr())
+        {
+            // In the touches' own coordinates, so a click and a tap at one
+            // place are at one place for the scripts too.
+            float x = 0.0f;
+            float y = 0.0f;
+            ViewPointToScreen(static_cast<float>(input.m_X), static_cast<float>(input.m_Y), m_Root, x, y);
+            mouse->SetMousePosition(x, y);
+            if (input.m_Element >= 0)
+                mouse->SetKeyState(kFirstMouseButtonKey + input.m_Element, input.m_Wired);
+        }
+        return true;
     case ReplayEventKind::kKeyboardCancel:
         if (KeyboardDelegate* keyboard = KeyboardDelegate::InstanceIfMade(); keyboard && keyboard->IsFirstResponder())
             keyboard->textInputCancel();

@@ -40,6 +40,7 @@ constexpr EventName kEventNames[] = {
     {"keyboardDone", ReplayEventKind::kKeyboardDone},
     {"keyboardCancel", ReplayEventKind::kKeyboardCancel},
     {"key", ReplayEventKind::kKey},
+    {"mouse", ReplayEventKind::kMouse},
     {"adsFill", ReplayEventKind::kAdsFill},
     {"adsNoFill", ReplayEventKind::kAdsNoFill},
 };
@@ -59,6 +60,7 @@ constexpr InputKeys kInputKeys[] = {
     {ReplayEventKind::kControllerPause, {"controller"}},
     {ReplayEventKind::kKeyboardText, {"text"}},
     {ReplayEventKind::kKey, {"key", "down"}},
+    {ReplayEventKind::kMouse, {"x", "y", "button", "down"}},
 };
 
 // The code of a named key in the key table (0: no such key). The table is
@@ -219,6 +221,33 @@ bool ParseInputFields(const nlohmann::json& object, ReplayEventKind kind, Replay
         }
         input.m_Wired = down->get<bool>();
         return true;
+    }
+    case ReplayEventKind::kMouse:
+    {
+        // A move has neither "button" nor "down"; a press or release has both.
+        input.m_Element = -1;
+        input.m_Wired = false;
+        const auto down = object.find("down");
+        if (object.contains("button") != (down != object.end()))
+        {
+            reason = "\"button\" and \"down\" go together";
+            return false;
+        }
+        if (down != object.end())
+        {
+            int64_t button = 0;
+            if (!ReadWhole(object, "button", 0, 6, button, reason))
+                return false;
+            if (!down->is_boolean())
+            {
+                reason = "\"down\" is not true or false";
+                return false;
+            }
+            input.m_Element = static_cast<int32_t>(button);
+            input.m_Wired = down->get<bool>();
+        }
+        return ReadNumber(object, "x", -kLargestCoordinate, kLargestCoordinate, input.m_X, reason) &&
+               ReadNumber(object, "y", -kLargestCoordinate, kLargestCoordinate, input.m_Y, reason);
     }
     default:
         return true;

@@ -63,6 +63,9 @@ enum class ReplayEventKind : int32_t
     kKeyboardDone,
     kKeyboardCancel,
     kKey,
+    // The mouse of a desk: where it is (screen pixels, from the top left)
+    // and, when a button changed, which and whether it went down.
+    kMouse,
     // The local ad service's answers from then on: ads, or errors.
     kAdsFill,
     kAdsNoFill,

@@ -480,6 +480,11 @@ int32_t GetActiveTouchCount()
     return count;
 }
 
+bool GetTouchScreenPresent()
+{
+    return s_RootView == nullptr || s_RootView->m_TouchScreen;
+}
+
 bool GetMultipleTouchEnabled()
 {
     return s_RootView != nullptr && s_RootView->m_MultipleTouchEnabled;

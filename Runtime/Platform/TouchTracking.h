@@ -52,6 +52,9 @@ struct TouchView
     float m_Height = 0.0f;
     bool m_MultipleTouchEnabled = false;
     bool m_ForceTouchAvailable = false;
+    // Whether touches can come at all: a desk's window with no touch
+    // device reports none (its mouse is a mouse).
+    bool m_TouchScreen = true;
 };
 
 // What the platform reports of one finger: its identity (never 0) follows
@@ -125,6 +128,8 @@ int32_t GetTouchCount();
 bool GetTouchRecord(int32_t index, Touch& touch);
 // Published touches still down that are not indirect.
 int32_t GetActiveTouchCount();
+// The root view's touch screen flag (true while there is no root view).
+bool GetTouchScreenPresent();
 bool GetMultipleTouchEnabled();
 void SetMultipleTouchEnabled(bool enabled);
 uint32_t GetInputFrameNumber();

@@ -116,6 +116,10 @@ void Input::INTERNAL_CALL_GetTouch(int32_t index, Touch& value)
 {
     InternalCall<"NuvraEngine.Input::INTERNAL_CALL_GetTouch", void(int32_t, Touch&)>::Invoke(index, value);
 }
+bool Input::get_touchSupported()
+{
+    return InternalCall<"NuvraEngine.Input::get_touchSupported", bool()>::Invoke();
+}
 bool Input::get_multiTouchEnabled()
 {
     return InternalCall<"NuvraEngine.Input::get_multiTouchEnabled", bool()>::Invoke();
@@ -177,6 +181,7 @@ VORPEX_BEGIN_CLASS(Input, "NuvraEngine", "Input", kEngineImageName, kTypeAttribu
     VORPEX_METHOD_EX("get_touchCount", &Self::get_touchCount, kMethodPublic)
     VORPEX_METHOD_EX("GetTouch", &Self::GetTouch, kMethodPublic)
     VORPEX_METHOD_EX("get_touches", &Self::get_touches, kMethodPublic)
+    VORPEX_METHOD_EX("get_touchSupported", &Self::get_touchSupported, kMethodPublic)
     VORPEX_METHOD_EX("get_multiTouchEnabled", &Self::get_multiTouchEnabled, kMethodPublic)
     VORPEX_METHOD_EX("set_multiTouchEnabled", &Self::set_multiTouchEnabled, kMethodPublic)
     VORPEX_METHOD_EX("set_imeCompositionMode", &Self::set_imeCompositionMode, kMethodPublic)

@@ -149,6 +149,8 @@ class Input : public System::Object
     static void INTERNAL_get_acceleration(Vector3& value);
     static int32_t get_touchCount();
     static void INTERNAL_CALL_GetTouch(int32_t index, Touch& value);
+    // False on a machine whose screen takes no touches (a desk's window).
+    static bool get_touchSupported();
     static bool get_multiTouchEnabled();
     static void set_multiTouchEnabled(bool value);
     static void set_imeCompositionMode(IMECompositionMode value);

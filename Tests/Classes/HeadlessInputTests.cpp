@@ -54,6 +54,11 @@ struct FrameInput
     std::vector<int32_t> m_KeysUp;
     std::array<float, 4> m_MouseDelta{};
     float m_ScrollAxis = 0.0f;
+    std::array<float, 2> m_MousePosition{};
+    // Mouse buttons 1 (right) and 2 (middle) held.
+    bool m_Mouse1 = false;
+    bool m_Mouse2 = false;
+    bool m_TouchScreen = true;
 };
 
 std::string Format(const char* format, float a, float b, float c = 0, float d = 0)
@@ -99,6 +104,10 @@ class InputOnlyShellEngine final : public InputStepsShellEngine
                 frame.m_KeysUp.push_back(code);
         }
         frame.m_MouseDelta = input.GetMouseDelta();
+        frame.m_MousePosition = input.GetMousePosition();
+        frame.m_Mouse1 = input.GetMouseButton(1);
+        frame.m_Mouse2 = input.GetMouseButton(2);
+        frame.m_TouchScreen = GetTouchScreenPresent();
         input.UpdateAxes(1.0f / 30.0f);
         frame.m_ScrollAxis = input.GetAxis("Mouse ScrollWheel");
         input.ResetInputAfterFrame();
@@ -283,6 +292,67 @@ TEST_F(HeadlessInputTest, AMousePressDragAndReleaseInTheWindowAreTheSameTouch)
         [] { PushMouse(SDL_MOUSEMOTION, 10, 10); },
     });
     ExpectTapDragLift(m_Engine.m_Frames);
+}
+
+// A desk's mouse is a mouse as well: it is where it hovers, and every
+// button is the engine's mouse button; only the left one also touches.
+TEST_F(HeadlessInputTest, TheWindowsMouseHoversAndPressesEveryButtonOnADeskWithoutATouchScreen)
+{
+    const auto button = [](uint32_t type, uint8_t which, int32_t x, int32_t y)
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = which;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    };
+    RunWindowed({
+        [] {},
+        [] {
+            SDL_Event hover{};
+            hover.type = SDL_MOUSEMOTION;
+            hover.motion.x = 100;
+            hover.motion.y = 200;
+            SDL_PushEvent(&hover);
+        },
+        [&] { button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 120, 190); },
+        [&] { button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 120, 190); },
+        [&] {
+            button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 120, 190);
+            button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 120, 190);
+        },
+    });
+    ASSERT_GE(m_Engine.m_Frames.size(), 4u);
+    const std::vector<FrameInput> ticks(m_Engine.m_Frames.end() - 4, m_Engine.m_Frames.end());
+    // 320 x 480 points at 2 pixels a point, the engine's origin bottom left.
+    EXPECT_EQ(ticks[0].m_MousePosition, (std::array<float, 2>{200.0f, 560.0f}));
+    EXPECT_TRUE(ticks[0].m_Touches.empty()) << "hovering touches nothing";
+    EXPECT_FALSE(ticks[0].m_Mouse0 || ticks[0].m_Mouse1);
+    EXPECT_EQ(ticks[1].m_MousePosition, (std::array<float, 2>{240.0f, 580.0f}));
+    EXPECT_TRUE(ticks[1].m_Mouse1);
+    EXPECT_FALSE(ticks[1].m_Mouse0);
+    EXPECT_TRUE(ticks[1].m_Touches.empty()) << "only the left button touches";
+    EXPECT_TRUE(ticks[2].m_Mouse1 && ticks[2].m_Mouse2);
+    EXPECT_FALSE(ticks[3].m_Mouse1 || ticks[3].m_Mouse2);
+    // SDL's dummy video has no touch device.
+    EXPECT_FALSE(ticks[3].m_TouchScreen);
+}
+
+TEST_F(HeadlessInputTest, AReplaysMouseEventsMoveAndPressTheMouseWhileTouchesStayPossible)
+{
+    Run("{\"frame\": 1, \"event\": \"mouse\", \"x\": 100, \"y\": 200}\n"
+        "{\"frame\": 2, \"event\": \"mouse\", \"x\": 120, \"y\": 190, \"button\": 1, \"down\": true}\n"
+        "{\"frame\": 3, \"event\": \"mouse\", \"x\": 120, \"y\": 190, \"button\": 1, \"down\": false}\n",
+        4);
+    ASSERT_GE(m_Engine.m_Frames.size(), 4u);
+    const std::vector<FrameInput> ticks(m_Engine.m_Frames.end() - 4, m_Engine.m_Frames.end());
+    EXPECT_EQ(ticks[1].m_MousePosition, (std::array<float, 2>{200.0f, 560.0f}));
+    EXPECT_FALSE(ticks[1].m_Mouse1);
+    EXPECT_EQ(ticks[2].m_MousePosition, (std::array<float, 2>{240.0f, 580.0f}));
+    EXPECT_TRUE(ticks[2].m_Mouse1);
+    EXPECT_FALSE(ticks[3].m_Mouse1);
+    EXPECT_TRUE(ticks[3].m_TouchScreen) << "the replayed screen takes touches";
 }
 
 TEST_F(HeadlessInputTest, AVirtualGameControllerAndTypedTextReachTheEngine)

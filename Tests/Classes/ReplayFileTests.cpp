@@ -140,6 +140,13 @@ TEST(ReplayFile, BadInputLinesAreReportedAndSkipped)
         {"{\"frame\": 5, \"event\": \"key\", \"key\": \"\", \"down\": true}", "\"key\" is not a key name"},
         {"{\"frame\": 5, \"event\": \"key\", \"key\": \"space\", \"down\": 1}", "\"down\" is not true or false"},
         {"{\"frame\": 5, \"event\": \"key\", \"key\": \"space\"}", "\"down\" is not true or false"},
+        {"{\"frame\": 5, \"event\": \"mouse\", \"x\": 1}", "\"y\" is not a number from -1000000 to 1000000"},
+        {"{\"frame\": 5, \"event\": \"mouse\", \"x\": 1, \"y\": 2, \"button\": 1}",
+         "\"button\" and \"down\" go together"},
+        {"{\"frame\": 5, \"event\": \"mouse\", \"x\": 1, \"y\": 2, \"button\": 7, \"down\": true}",
+         "\"button\" is not a whole number from 0 to 6"},
+        {"{\"frame\": 5, \"event\": \"mouse\", \"x\": 1, \"y\": 2, \"button\": 0, \"down\": 1}",
+         "\"down\" is not true or false"},
     };
     for (const auto& test : cases)
     {

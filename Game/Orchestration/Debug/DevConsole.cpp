@@ -125,6 +125,7 @@ VORPEX_BEGIN_CLASS(Game::DevConsole, "Game", "DevConsole", NuvraEngine::kGameScr
     VORPEX_FIELD(PromotionOverride, kFieldPublic)
     VORPEX_FIELD(UnlockCode, kFieldPublic)
     VORPEX_FIELD(MouseAlways, kFieldPublic)
+    VORPEX_FIELD(forceMouseInput, kFieldPublic)
     VORPEX_FIELD(EnemiesIgnoreHits, kFieldPublic)
     VORPEX_FIELD(ObjectivesClosed, kFieldPublic)
     VORPEX_FIELD(ForcedObjectiveA, kFieldPublic)

@@ -176,6 +176,9 @@ public:
     // The software cursor is drawn for the mouse too, not only while a
     // game controller drives the pointer (the input layer reads it at start).
     bool MouseAlways;
+    // Mouse-and-keyboard play on a screen that also takes touches (the
+    // input layer reads it at start; a screen without touches plays so anyway).
+    bool forceMouseInput;
     // Enemies ignore every hit while it is on.
     bool EnemiesIgnoreHits;
     // The objectives panel: closes with an error at its rank gate while

@@ -159,12 +159,14 @@ void InputController::Awake()
 
 void InputController::Start()
 {
-    // Mouse-and-keyboard play is a developer switch; a gamepad takes over
-    // from the touch mode by its own activity.
+    // Mouse-and-keyboard play: on a screen that takes no touches (a desk's
+    // window), or by the developer console's switch. A gamepad takes over
+    // from either mode by its own activity.
     BindTouchControls();
-    pointerMode = false;
     DevConsole* console = DevConsole::get_Instance();
-    mouseAlways = NuvraEngine::Object::op_Implicit(console) && console->MouseAlways;
+    const bool consoleMade = NuvraEngine::Object::op_Implicit(console);
+    pointerMode = (consoleMade && console->forceMouseInput) || !NuvraEngine::Input::get_touchSupported();
+    mouseAlways = consoleMade && console->MouseAlways;
     touchBandBottom = defaultTouchBandBottom;
     touchBandTop = defaultTouchBandTop;
     RestoreControlPlacement();

@@ -173,6 +173,11 @@ void Input_INTERNAL_CALL_GetTouch(int32_t index, NuvraEngine::Touch& value)
     std::memcpy(static_cast<void*>(&value), &record, sizeof(record));
 }
 
+bool Input_get_touchSupported()
+{
+    return GetTouchScreenPresent();
+}
+
 bool Input_get_multiTouchEnabled()
 {
     return GetMultipleTouchEnabled();
@@ -228,6 +233,7 @@ void RegisterInputBindings()
     RegisterInternalCall("NuvraEngine.Input::INTERNAL_get_acceleration", &Input_INTERNAL_get_acceleration);
     RegisterInternalCall("NuvraEngine.Input::get_touchCount", &Input_get_touchCount);
     RegisterInternalCall("NuvraEngine.Input::INTERNAL_CALL_GetTouch", &Input_INTERNAL_CALL_GetTouch);
+    RegisterInternalCall("NuvraEngine.Input::get_touchSupported", &Input_get_touchSupported);
     RegisterInternalCall("NuvraEngine.Input::get_multiTouchEnabled", &Input_get_multiTouchEnabled);
     RegisterInternalCall("NuvraEngine.Input::set_multiTouchEnabled", &Input_set_multiTouchEnabled);
     RegisterInternalCall("NuvraEngine.Input::set_imeCompositionMode", &Input_set_imeCompositionMode);

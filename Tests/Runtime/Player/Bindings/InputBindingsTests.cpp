@@ -241,6 +241,8 @@ TEST_F(InputBindings, PointerTextAccelerationAndSwitchesPassThrough)
         Input::set_multiTouchEnabled(value);
         EXPECT_EQ(Input::get_multiTouchEnabled(), value);
         EXPECT_EQ(m_Root.m_MultipleTouchEnabled, value);
+        m_Root.m_TouchScreen = value;
+        EXPECT_EQ(Input::get_touchSupported(), value);
     }
 
     System::ArrayOf<System::String*>* joysticks = Input::GetJoystickNames();
