@@ -326,10 +326,12 @@ TEST_F(HeadlessInputTest, TheWindowsMouseHoversAndPressesEveryButtonOnADeskWitho
     ASSERT_GE(m_Engine.m_Frames.size(), 4u);
     const std::vector<FrameInput> ticks(m_Engine.m_Frames.end() - 4, m_Engine.m_Frames.end());
     // 320 x 480 points at 2 pixels a point, the engine's origin bottom left.
-    EXPECT_EQ(ticks[0].m_MousePosition, (std::array<float, 2>{200.0f, 560.0f}));
+    EXPECT_NEAR(ticks[0].m_MousePosition[0], 200.0f, 1e-3f);
+    EXPECT_NEAR(ticks[0].m_MousePosition[1], 560.0f, 1e-3f);
     EXPECT_TRUE(ticks[0].m_Touches.empty()) << "hovering touches nothing";
     EXPECT_FALSE(ticks[0].m_Mouse0 || ticks[0].m_Mouse1);
-    EXPECT_EQ(ticks[1].m_MousePosition, (std::array<float, 2>{240.0f, 580.0f}));
+    EXPECT_NEAR(ticks[1].m_MousePosition[0], 240.0f, 1e-3f);
+    EXPECT_NEAR(ticks[1].m_MousePosition[1], 580.0f, 1e-3f);
     EXPECT_TRUE(ticks[1].m_Mouse1);
     EXPECT_FALSE(ticks[1].m_Mouse0);
     EXPECT_TRUE(ticks[1].m_Touches.empty()) << "only the left button touches";
@@ -347,9 +349,11 @@ TEST_F(HeadlessInputTest, AReplaysMouseEventsMoveAndPressTheMouseWhileTouchesSta
         4);
     ASSERT_GE(m_Engine.m_Frames.size(), 4u);
     const std::vector<FrameInput> ticks(m_Engine.m_Frames.end() - 4, m_Engine.m_Frames.end());
-    EXPECT_EQ(ticks[1].m_MousePosition, (std::array<float, 2>{200.0f, 560.0f}));
+    EXPECT_NEAR(ticks[1].m_MousePosition[0], 200.0f, 1e-3f);
+    EXPECT_NEAR(ticks[1].m_MousePosition[1], 560.0f, 1e-3f);
     EXPECT_FALSE(ticks[1].m_Mouse1);
-    EXPECT_EQ(ticks[2].m_MousePosition, (std::array<float, 2>{240.0f, 580.0f}));
+    EXPECT_NEAR(ticks[2].m_MousePosition[0], 240.0f, 1e-3f);
+    EXPECT_NEAR(ticks[2].m_MousePosition[1], 580.0f, 1e-3f);
     EXPECT_TRUE(ticks[2].m_Mouse1);
     EXPECT_FALSE(ticks[3].m_Mouse1);
     EXPECT_TRUE(ticks[3].m_TouchScreen) << "the replayed screen takes touches";

@@ -250,7 +250,7 @@ void OfferOption::Press(bool /*fromController*/)
     if (NuvraEngine::Object::op_Implicit(player))
     {
         player->SetAnimState(kPurchaseStopState, false);
-        player->ResetPoseAndInvoke(resumeDelay);
+        player->EnterStateThenInvoke(resumeDelay);
     }
 
     if (!Obj<GameObject>(purchaseEffect))

@@ -117,7 +117,7 @@ TEST_F(CoreArenaTest, TheEnemyAndItsBehavioursStoreTheirTuningInDeclarationOrder
         "radius bodyRadius spareValue2 spawnedByRoom timeFactor destroyListOnDeath linkedEnemy rigidbody "
         "invulnerable currentBehaviour bodyTransform isEnabled bonusDamage awake cachedRoot "
         "cachedRootTransform "
-        "contactFlashing flashGeneration released baseValues* baseValue",
+        "contactFlashing flashGeneration released baseValues* baseValue clearedByRoom clearedByRoomHit",
         "0 defaults: spin 60, control 9999, duration factor 1, can act at start 1, time factor 0, acting 0",
         "0 made: effects 0, variants 0, excluded 0, destroyed 0, sources 0, behaviours 0, factors 0, icons "
         "0/0, "

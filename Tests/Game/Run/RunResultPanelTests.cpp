@@ -299,7 +299,7 @@ TEST_F(RunResultPanelContentTest, TheGamesResultsPanelFillsAndFliesWithoutErrors
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
         "2 texts 4 7 4; reward 1, conditions 0",
-        "42 landed 1; audio 2 calls",
+        "42 landed 1; audio 3 calls",
         "42 medium offset -40",
     };
     EXPECT_EQ(run.m_Trace, expected);

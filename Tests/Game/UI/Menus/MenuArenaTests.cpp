@@ -594,32 +594,6 @@ TEST_F(MenuTest, TheSettingsSwitchLeadsFromTheMenuAndBackAndLinksOpenOnlyWebPage
         "opened HTTP://nuvra.example",
     };
     EXPECT_EQ(WithoutFrames(run.m_Trace), expected);
-// The title screen starts its own track as soon as the title is the flow's
-// state, and the main menu replaces it with the menu track.
-void TitleMusic(GameArena& arena)
-{
-    auto current = [] {
-        GameAudioManager* audio = GameAudioManager::get_Instance();
-        SoundEvent* track = audio != nullptr ? audio->musicTable->currentTrack : nullptr;
-        return track != nullptr ? std::string(Nuvra::Vorpex::StringToUtf8(track->path).c_str()) : std::string("none");
-    };
-    StepUntil(arena, [] { return StateName() == FlowNames::kTitleState; }, 120);
-    arena.StepFrames(2);
-    Trace("title: music %s", current().c_str());
-    GameObject::Find(NewString(FlowNames::kTitlePanel))->GetComponent<TitleMenu>()->OnStartButton();
-    StepUntil(arena, [&] { return current() == "event:/Music/Menu"; }, 200);
-    Trace("main menu: music %s, menu shown %d", current().c_str(),
-          PanelScript<MainMenuPanel>(FlowNames::kMainMenuPanel) != nullptr);
-}
-
-TEST_F(MenuTest, TheTitlePlaysItsTrackAndTheMainMenuItsOwn)
-{
-    const ArenaRun run = Run(&TitleMusic);
-    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    ASSERT_EQ(run.m_Trace.size(), 2u) << ::testing::PrintToString(run.m_Trace);
-    EXPECT_NE(run.m_Trace[0].find("title: music event:/Music/Title"), std::string::npos) << run.m_Trace[0];
-    EXPECT_NE(run.m_Trace[1].find("main menu: music event:/Music/Menu, menu shown 1"), std::string::npos)
-        << run.m_Trace[1];
 }
 
 TEST_F(MenuTest, TheTitleOpensTheMenuWhoseCharacterScreenStartsTheRunOfTheChosenCharacter)
@@ -677,5 +651,33 @@ TEST_F(MenuTest, ASnapshotOfALevelTheGameHasNotIsAbandonedLikeNone)
         "none: dialog 0, state Title",
     };
     EXPECT_EQ(WithoutFrames(run.m_Trace), expected);
+}
+
+// The title screen starts its own track as soon as the title is the flow's
+// state, and the main menu replaces it with the menu track.
+void TitleMusic(GameArena& arena)
+{
+    auto current = [] {
+        GameAudioManager* audio = GameAudioManager::get_Instance();
+        SoundEvent* track = audio != nullptr ? audio->musicTable->currentTrack : nullptr;
+        return track != nullptr ? std::string(Nuvra::Vorpex::StringToUtf8(track->path).c_str()) : std::string("none");
+    };
+    StepUntil(arena, [] { return StateName() == FlowNames::kTitleState; }, 120);
+    arena.StepFrames(2);
+    Trace("title: music %s", current().c_str());
+    GameObject::Find(NewString(FlowNames::kTitlePanel))->GetComponent<TitleMenu>()->OnStartButton();
+    StepUntil(arena, [&] { return current() == "event:/Music/Menu"; }, 200);
+    Trace("main menu: music %s, menu shown %d", current().c_str(),
+          PanelScript<MainMenuPanel>(FlowNames::kMainMenuPanel) != nullptr);
+}
+
+TEST_F(MenuTest, TheTitlePlaysItsTrackAndTheMainMenuItsOwn)
+{
+    const ArenaRun run = Run(&TitleMusic);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    ASSERT_EQ(run.m_Trace.size(), 2u) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_NE(run.m_Trace[0].find("title: music event:/Music/Title"), std::string::npos) << run.m_Trace[0];
+    EXPECT_NE(run.m_Trace[1].find("main menu: music event:/Music/Menu, menu shown 1"), std::string::npos)
+        << run.m_Trace[1];
 }
 } // namespace Game::Testing

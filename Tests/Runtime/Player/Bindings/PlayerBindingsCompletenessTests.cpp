@@ -30,7 +30,7 @@ TEST(PlayerBindingsCompleteness, EveryCallOfThePlayersClassesIsRegistered)
                                      Expected{"NuvraEngine.SceneManagement.SceneManager", 3},
                                      Expected{"NuvraEngine.SceneManagement.Scene", 1},
                                      Expected{"NuvraEngine.TextAsset", 2}, Expected{"NuvraEngine.Debug", 3},
-                                     Expected{"NuvraEngine.Screen", 10}, Expected{"NuvraEngine.Input", 22},
+                                     Expected{"NuvraEngine.Screen", 10}, Expected{"NuvraEngine.Input", 23},
                                      Expected{"NuvraEngine.TouchScreenKeyboard", 9},
                                      Expected{"NuvraEngine.Cursor", 2}, Expected{"NuvraEngine.SystemInfo", 19},
                                      Expected{"NuvraEngine.VR.VRSettings", 1},
