@@ -31,6 +31,7 @@
 #include "ScriptingAPI/ScriptableObject.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -660,6 +661,16 @@ std::string Joined(const std::vector<std::string>& items)
     return text.empty() ? "-" : text;
 }
 
+// The drops' own sounds: the title screen asks for its music once it has
+// started, which can fall inside a scenario's first window.
+std::string DropSounds(const std::vector<std::string>& calls)
+{
+    std::vector<std::string> own;
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(own),
+                 [](const std::string& call) { return call != "refresh music"; });
+    return Joined(own);
+}
+
 void FamilyPrefabs(GameArena& arena)
 {
     FakeServices fakes;
@@ -690,7 +701,7 @@ void FamilyPrefabs(GameArena& arena)
         arena.StepFrames(150);
         Trace("%s: %s, meta +%d, tokens +%d, neighbours {%s}, sounds {%s}, ui {%s}", name,
               s_Drops[0]->get_gameObject()->get_activeSelf() ? "lying" : "collected", meta.m_Meta - metaBefore, player->carriedTokens - tokensBefore,
-              Joined(neighbours.m_Calls).c_str(), Joined(fakes.m_Presentation.m_Calls).c_str(),
+              Joined(neighbours.m_Calls).c_str(), DropSounds(fakes.m_Presentation.m_Calls).c_str(),
               Joined(fakes.m_Ui.m_Calls).c_str());
     }
 }
@@ -809,7 +820,7 @@ void Trophies(GameArena& arena)
         arena.StepFrames(3);
         Trace("%s: trophy %s, controls locked %s, neighbours {%s}, sounds {%s}, ui {%s}", dead ? "dead" : "alive",
               s_Drops[0] ? "lying" : "collected", YesNo(player->get_ControlsLocked()),
-              Joined(neighbours.m_Calls).c_str(), Joined(fakes.m_Presentation.m_Calls).c_str(),
+              Joined(neighbours.m_Calls).c_str(), DropSounds(fakes.m_Presentation.m_Calls).c_str(),
               Joined(fakes.m_Ui.m_Calls).c_str());
         if (s_Drops[0])
             s_Drops[0]->Finish();
@@ -913,7 +924,7 @@ void ChargeOrbs(GameArena& arena)
         const int lifeFrames = upgraded ? 150 : 60;
         Trace("%s: first blink on time %s, expired on time %s, sounds {%s}", upgraded ? "upgraded" : "plain",
               YesNo(std::abs(firstBlink - blinkFrames) <= 1), YesNo(std::abs(frame - lifeFrames) <= 1),
-              Joined(fakes.m_Presentation.m_Calls).c_str());
+              DropSounds(fakes.m_Presentation.m_Calls).c_str());
     }
 
     // Flying to the player stops the expiry and shows the orb again.
