@@ -11,7 +11,6 @@
 #include "Game/Player/Remap/ControlRemapWindow.h"
 #include "Game/UI/Toolkit/UILabel.h"
 
-#include "Classes/Headless/ReplayFile.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -91,21 +90,7 @@ void ToTheFirstFloor(GameArena& arena)
     Trace("title: label shown %d, remap prompt %d", TitleShown(), Remap::ControlRemapWindow::PromptBelongsHere());
     // The run's start as the replays play it: Return on the title, on the
     // main menu and on the character screen, then a tap on the loading screen.
-    const Nuvra::ReplayFile replay = Nuvra::ParseReplayText(
-        "{\"frame\": 20, \"event\": \"key\", \"key\": \"return\", \"down\": true}\n"
-        "{\"frame\": 22, \"event\": \"key\", \"key\": \"return\", \"down\": false}\n"
-        "{\"frame\": 70, \"event\": \"key\", \"key\": \"return\", \"down\": true}\n"
-        "{\"frame\": 72, \"event\": \"key\", \"key\": \"return\", \"down\": false}\n"
-        "{\"frame\": 110, \"event\": \"key\", \"key\": \"return\", \"down\": true}\n"
-        "{\"frame\": 112, \"event\": \"key\", \"key\": \"return\", \"down\": false}\n"
-        "{\"frame\": 300, \"event\": \"touch\", \"id\": 1, \"phase\": \"began\", \"x\": 400, \"y\": 300}\n"
-        "{\"frame\": 302, \"event\": \"touch\", \"id\": 1, \"phase\": \"ended\", \"x\": 400, \"y\": 300}");
-    for (const Nuvra::ReplayEvent& event : replay.m_Events)
-    {
-        while (arena.GetFrame() < event.m_Frame)
-            arena.StepFrames(1);
-        arena.Feed(event);
-    }
+    arena.PlayRunStart();
     arena.StepFrames(200);
     GameFlowController* flow = GameFlowController::get_Instance();
     GameState* state = flow != nullptr ? flow->get_CurrentState() : nullptr;

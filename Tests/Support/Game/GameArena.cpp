@@ -254,6 +254,25 @@ void GameArena::Feed(const Nuvra::ReplayEvent& event)
     m_Platform.GetInput().Dispatch(event);
 }
 
+void GameArena::PlayRunStart()
+{
+    const Nuvra::ReplayFile replay = Nuvra::ParseReplayText(
+        "{\"frame\": 20, \"event\": \"key\", \"key\": \"return\", \"down\": true}\n"
+        "{\"frame\": 22, \"event\": \"key\", \"key\": \"return\", \"down\": false}\n"
+        "{\"frame\": 70, \"event\": \"key\", \"key\": \"return\", \"down\": true}\n"
+        "{\"frame\": 72, \"event\": \"key\", \"key\": \"return\", \"down\": false}\n"
+        "{\"frame\": 110, \"event\": \"key\", \"key\": \"return\", \"down\": true}\n"
+        "{\"frame\": 112, \"event\": \"key\", \"key\": \"return\", \"down\": false}\n"
+        "{\"frame\": 300, \"event\": \"touch\", \"id\": 1, \"phase\": \"began\", \"x\": 400, \"y\": 300}\n"
+        "{\"frame\": 302, \"event\": \"touch\", \"id\": 1, \"phase\": \"ended\", \"x\": 400, \"y\": 300}");
+    for (const Nuvra::ReplayEvent& event : replay.m_Events)
+    {
+        while (GetFrame() < event.m_Frame)
+            StepFrames(1);
+        Feed(event);
+    }
+}
+
 void GameArena::Expect(bool condition, const char* what)
 {
     if (condition)

@@ -68,6 +68,11 @@ public:
     void StepFramesOf(int count, double seconds);
     // An input event (touch, controller, key) delivered before the next frame.
     void Feed(const Nuvra::ReplayEvent& event);
+    // The run's start as the game's replays play it: Return on the title,
+    // on the main menu and on the character screen (frames 20, 70, 110),
+    // then a tap on the loading screen (frame 300); it returns once the last
+    // event is fed. Called before frame 20.
+    void PlayRunStart();
     // Frames stepped so far.
     int64_t GetFrame() const { return m_Frame; }
     // One more frame, rendered and written as a PNG at the path (finished

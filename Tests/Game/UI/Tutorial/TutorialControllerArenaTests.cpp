@@ -28,7 +28,6 @@
 #include "Game/World/Json/JsonObjectNode.h"
 #include "Game/World/Rooms/SpawnGroup.h"
 #include "Platform/Vorpex/ScriptingServices.h"
-#include "Classes/Headless/ReplayFile.h"
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -443,21 +442,7 @@ RoomCardMap* OpenFirstFloor(GameArena& arena)
     DevConsole::get_Instance()->ShowOverlay = false;
     // The map replay's input: Return on the title, on the main menu's character card and on the
     // character screen's start, then a tap on the loading screen.
-    const Nuvra::ReplayFile replay = Nuvra::ParseReplayText(
-        "{\"frame\": 20, \"event\": \"key\", \"key\": \"return\", \"down\": true}\n"
-        "{\"frame\": 22, \"event\": \"key\", \"key\": \"return\", \"down\": false}\n"
-        "{\"frame\": 70, \"event\": \"key\", \"key\": \"return\", \"down\": true}\n"
-        "{\"frame\": 72, \"event\": \"key\", \"key\": \"return\", \"down\": false}\n"
-        "{\"frame\": 110, \"event\": \"key\", \"key\": \"return\", \"down\": true}\n"
-        "{\"frame\": 112, \"event\": \"key\", \"key\": \"return\", \"down\": false}\n"
-        "{\"frame\": 300, \"event\": \"touch\", \"id\": 1, \"phase\": \"began\", \"x\": 400, \"y\": 300}\n"
-        "{\"frame\": 302, \"event\": \"touch\", \"id\": 1, \"phase\": \"ended\", \"x\": 400, \"y\": 300}");
-    for (const Nuvra::ReplayEvent& event : replay.m_Events)
-    {
-        while (arena.GetFrame() < event.m_Frame)
-            arena.StepFrames(1);
-        arena.Feed(event);
-    }
+    arena.PlayRunStart();
     TutorialController* tutorial = TutorialController::get_Instance();
     for (int32_t frame = 0; frame < 900 && (!Live(tutorial->Board) || tutorial->BoardFlowRunning); ++frame)
         arena.StepFrames(1);
