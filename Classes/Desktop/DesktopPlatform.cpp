@@ -456,8 +456,21 @@ void DesktopPlatform::FollowRootView()
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GetWindowSize(m_Window, &windowWidth, &windowHeight);
-    if (width > 0 && height > 0 && (width != windowWidth || height != windowHeight))
-        SDL_SetWindowSize(m_Window, width, height);
+    if (width <= 0 || height <= 0 || (width == windowWidth && height == windowHeight))
+        return;
+    SDL_SetWindowSize(m_Window, width, height);
+    // A turned view (portrait to landscape) keeps the window's corner where
+    // it was; where that leaves part of the window off its display, the
+    // window is centred on it again.
+    const int display = SDL_GetWindowDisplayIndex(m_Window);
+    SDL_Rect bounds{};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &bounds) != 0)
+        return;
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(m_Window, &x, &y);
+    if (x < bounds.x || y < bounds.y || x + width > bounds.x + bounds.w || y + height > bounds.y + bounds.h)
+        SDL_SetWindowPosition(m_Window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
 }
 
 void DesktopPlatform::DispatchInput(ReplayEventKind kind, const ReplayInput& input)

@@ -167,6 +167,8 @@ void InputController::Start()
     const bool consoleMade = NuvraEngine::Object::op_Implicit(console);
     pointerMode = (consoleMade && console->forceMouseInput) || !NuvraEngine::Input::get_touchSupported();
     mouseAlways = consoleMade && console->MouseAlways;
+    if (pointerMode)
+        NuvraEngine::Debug::Log(NewString("Input: pointer play (keyboard and mouse)"));
     touchBandBottom = defaultTouchBandBottom;
     touchBandTop = defaultTouchBandTop;
     RestoreControlPlacement();
