@@ -57,7 +57,9 @@ private:
 };
 
 // One of the zone's triggers: Mode 1 the entry, 0 the exit, 2 the walk's
-// end. A fired trigger ignores contacts until a sibling clears it.
+// end. A fired trigger ignores contacts until a sibling clears it; the
+// siblings are the zone's three triggers at the index of their mode (the
+// entry clears 0 and 2, the exit 1 and 2, the end 0 and 1).
 class CameraZoneTrigger : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(CameraZoneTrigger, NuvraEngine::ScriptBehaviour)

@@ -197,8 +197,9 @@ void TutorialController::AdvanceStep()
         return;
     if (TutorialStep* step = StepAt(CurrentStep))
     {
+        const int32_t closed = CurrentStep;
         step->Close();
-        NuvraEngine::Debug::Log(NumberedName("Tutorial: step closed ", CurrentStep));
+        NuvraEngine::Debug::Log(NumberedName("Tutorial: step closed ", closed));
     }
     ++CurrentStep;
     if (TutorialStep* next = StepAt(CurrentStep))

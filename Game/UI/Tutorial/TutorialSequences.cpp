@@ -499,9 +499,13 @@ Nuvra::Vorpex::ManagedEnumerator TutorialController::EnterPlay()
     if (InputController* input = Input())
         input->UnlockControls();
     SetInputBlocks(false);
+    // The reset destroyed the HUD with every other panel: it is asked for
+    // again, then waited for.
     HudElements* hud = HudRecord();
     while (hud == nullptr)
     {
+        if (UiManager* ui = Ui())
+            ui->GetOrCreatePanel(NewString(Names::kHudPanelName));
         co_yield nullptr;
         hud = HudRecord();
     }

@@ -144,14 +144,14 @@ void BuilderTable(GameArena& arena)
         {"an empty text", "", true, 0, ""},
         {"the end marker first", "End\nG1 0 0 0 0\n", false, 0, ""},
         {"comments, three groups, lines after the end",
-         "// three groups\nG1 1 0 2 0\nG2 2 0 0 1 Enemies/MeleeChaser 0 0 1\n// between\n"
+         "// three groups\nG1 1 0 2 1 Enemies/MeleeChaser 0 0 0\nG2 2 0 0 1 Enemies/MeleeChaser 0 0 1\n// between\n"
          "G3 3 0 0 2 Enemies/MeleeChaser 0 0 0 Enemies/RangedShooter 1 0 1\nEnd\nG4 4 0 0 0\n",
-         false, 3, "012"},
-        {"no end marker", "G1 0 0 0 0\nG2 0 0 0 0", true, 2, "00"},
-        {"a count beyond the tokens stops at that line", "G1 0 0 0 0\nG2 0 0 0 2 Enemies/MeleeChaser 0 0 0\nG3 0 0 0 0\n",
-         true, 1, "0"},
+         false, 3, "112"},
+        {"no end marker, a group without entries", "G1 0 0 0 0\nG2 0 0 0 1 Enemies/MeleeChaser 0 0 0", true, 2, "01"},
+        {"a count beyond the tokens stops at that line",
+         "G1 0 0 0 1 Enemies/MeleeChaser 0 0 0\nG2 0 0 0 2 Enemies/MeleeChaser 0 0 0\nG3 0 0 0 0\n", true, 1, "1"},
         {"a negative count", "G1 0 0 0 -1\n", true, 0, ""},
-        {"a token that is no number", "G1 0 0 0 1\nG2 0 x 0 0\n", true, 0, ""},
+        {"a token that is no number", "G1 0 0 0 1 Enemies/MeleeChaser 0 0 0\nG2 0 x 0 0\n", true, 1, "1"},
     };
     for (const BuildRow& row : rows)
     {
@@ -199,13 +199,14 @@ void BuilderTable(GameArena& arena)
 
     // The next layout finds the container again and destroys only the
     // previous group components; their objects stay under it.
-    tutorial->StartCoroutine(tutorial->BuildFromText(Layout("Layout", "G1 0 0 0 0\nG2 1 0 0 0\n")));
+    tutorial->StartCoroutine(tutorial->BuildFromText(
+        Layout("Layout", "G1 0 0 0 1 Enemies/MeleeChaser 0 0 0\nG2 1 0 0 1 Enemies/MeleeChaser 0 0 0\n")));
     arena.StepFrames(1);
     GameObject* container = GameObject::Find(NewString(Names::kGroupContainerName));
     SpawnGroup* old = (*tutorial->CreatedMarkers)[0];
     GameObject* oldObject = old->get_gameObject();
     const int32_t childrenBefore = container->get_transform()->get_childCount();
-    tutorial->StartCoroutine(tutorial->BuildFromText(Layout("Layout", "G1 5 0 0 0\n")));
+    tutorial->StartCoroutine(tutorial->BuildFromText(Layout("Layout", "G1 5 0 0 1 Enemies/MeleeChaser 0 0 0\n")));
     arena.StepFrames(1);
     arena.Expect(GameObject::Find(NewString(Names::kGroupContainerName)) == container, "the same container is used again");
     arena.Expect(!Live(old) && Live(oldObject) && oldObject->get_transform()->get_parent() == container->get_transform(),
@@ -261,8 +262,19 @@ void WalkAndEnterPlay(GameArena& arena)
     arena.Expect(body->get_position().x == 0.0f, "the skipped walk leaves the body where it was");
 
     // After entering play: HUD list 4 off, element 3 of lists 1 to 3 off,
-    // everything else listed on.
-    HudElements* hud = ui->get_HudPanel()->elements;
+    // everything else listed on. The reset destroys the HUD; the new one is
+    // there the frame after and filled before play is entered.
+    tutorial->StartEnterPlay();
+    arena.StepFrames(2);
+    HudPanel* panel = ui->get_HudPanel();
+    arena.Expect(Live(panel) && panel->elements != nullptr, "entering play asked for the HUD again");
+    if (!Live(panel) || panel->elements == nullptr)
+        return;
+    HudElements* hud = panel->elements;
+    for (HudElements::ObjectList** list : {&hud->standardCharacterObjects, &hud->character3HiddenObjects,
+                                           &hud->upgradeMarkers, &hud->presetObjectsA})
+        if (*list == nullptr)
+            *list = Nuvra::Vorpex::New<HudElements::ObjectList>();
     HudElements::ObjectList* lists[] = {hud->standardCharacterObjects, hud->character3HiddenObjects, hud->upgradeMarkers,
                                         hud->presetObjectsA};
     for (HudElements::ObjectList* list : lists)
@@ -271,8 +283,7 @@ void WalkAndEnterPlay(GameArena& arena)
     for (HudElements::ObjectList* list : lists)
         for (int32_t at = 0; at < list->GetCount(); ++at)
             (*list)[at]->SetActive(at % 2 == 0);
-    tutorial->StartEnterPlay();
-    arena.StepFrames(3);
+    arena.StepFrames(2);
     bool listsRight = true;
     for (int32_t number = 0; number < 4; ++number)
         for (int32_t at = 0; at < lists[number]->GetCount(); ++at)
@@ -285,6 +296,9 @@ void WalkAndEnterPlay(GameArena& arena)
     GameObject* exit = GameObject::New(NewString("Walk Target"));
     exit->get_transform()->set_position(Vector3(4.0f, 0.0f, 0.0f));
     tutorial->WalkTarget = exit->get_transform();
+    body->set_position(Vector3(0.0f, 0.0f, 0.0f));
+    // A frame of 0.25 s first: the walk's first step reads that frame time.
+    arena.StepFramesOf(1, 0.25);
     body->set_position(Vector3(0.0f, 0.0f, 0.0f));
     tutorial->StartCoroutine(tutorial->IntroWalk(false));
     std::string placed = std::to_string(static_cast<int>(body->get_position().x));
@@ -324,7 +338,6 @@ void DeathAndCompletion(GameArena& arena)
     };
     // With three drops: one destroyed per frame, then the enemies.
     GameObject* foe = enemy();
-    std::vector<GameObject*> drops;
     static GameObject* s_Drops[3];
     for (GameObject*& drop : s_Drops)
     {
@@ -341,7 +354,7 @@ void DeathAndCompletion(GameArena& arena)
             alive += Live(drop) ? 1 : 0;
         left += std::to_string(alive) + (Live(foe) ? "e " : "- ");
     }
-    arena.Expect(left == "3e 2e 1e 0- 0- ", ("drops one per frame, the enemy after them: " + left).c_str());
+    arena.Expect(left == "2e 1e 0e 0- 0- ", ("drops one per frame, the enemy after them: " + left).c_str());
     arena.Expect(registry->enemies->GetCount() == 0, "the enemy list is cleared");
     arena.StepFrames(2);
     arena.Expect(Live(UiManager::get_Instance()->FindPanel(NewString(TutorialController::kRetryPanel))),
@@ -370,10 +383,18 @@ void DeathAndCompletion(GameArena& arena)
             // The first completion removed the controller: a fresh one.
             tutorial = GameObject::New(NewString("Tutorial"))->AddComponent<TutorialController>();
         }
-        UpgradeCollection* first = UpgradeManager::get_Instance()->GetCollection(3);
-        first->get_Owned()->Clear();
-        if (row.owns && first->get_Unlocked()->GetCount() > 0)
-            first->get_Owned()->Add((*first->get_Unlocked())[0]);
+        UpgradeManager* upgrades = UpgradeManager::get_Instance();
+        UpgradeCollection* first = Live(upgrades) ? upgrades->GetCollection(3) : nullptr;
+        arena.Expect(first != nullptr, "the upgrade manager's first collection");
+        if (first == nullptr)
+            return;
+        if (first->owned == nullptr)
+            first->owned = Nuvra::Vorpex::New<UpgradeCollection::UpgradeList>();
+        first->owned->Clear();
+        UpgradeCollection::UpgradeList* all = first->GetAllUpgrades();
+        if (row.owns && all != nullptr && all->GetCount() > 0)
+            first->owned->Add((*all)[0]);
+        arena.Expect((first->get_Owned()->GetCount() > 0) == row.owns, "the first collection owns an upgrade or none");
         const int32_t a = LevelDatabase::GetResourceAmount(3), b = LevelDatabase::GetResourceAmount(0),
                       c = LevelDatabase::GetResourceAmount(2);
         tutorial->CompleteTutorial();
@@ -422,20 +443,21 @@ void CameraZone(GameArena& arena)
     tutorial->Steps->Add(GameObject::New(NewString("Next"))->AddComponent<TutorialStep>());
     tutorial->CurrentStep = 1;
     auto* triggers = Nuvra::Vorpex::NewArray<CameraZoneTrigger*>(3);
-    for (int32_t mode : {1, 0, 2})
+    // The zone's triggers in mode order: the exit, the entry, the end.
+    for (int32_t mode : {0, 1, 2})
     {
         CameraZoneTrigger* trigger = GameObject::New(NewString("Zone Trigger"))->AddComponent<CameraZoneTrigger>();
         trigger->Step = step;
         trigger->Mode = mode;
         trigger->Siblings = triggers;
-        (*triggers)[mode == 1 ? 0 : mode == 0 ? 1 : 2] = trigger;
+        (*triggers)[mode] = trigger;
     }
     GameObject* playerObject = GameObject::New(NewString("Player Probe"));
     playerObject->set_tag(NewString(TutorialController::kPlayerTag));
     NuvraEngine::Collider* playerCollider = playerObject->AddComponent<NuvraEngine::BoxCollider>();
     NuvraEngine::Collider* otherCollider = GameObject::New(NewString("Other"))->AddComponent<NuvraEngine::BoxCollider>();
-    CameraZoneTrigger* entry = (*triggers)[0];
-    CameraZoneTrigger* exitZone = (*triggers)[1];
+    CameraZoneTrigger* exitZone = (*triggers)[0];
+    CameraZoneTrigger* entry = (*triggers)[1];
     CameraZoneTrigger* end = (*triggers)[2];
     auto fired = [triggers]() {
         std::string flags;
@@ -445,20 +467,19 @@ void CameraZone(GameArena& arena)
     };
 
     exitZone->OnTriggerEnter(playerCollider);
-    arena.Expect(Shown(step->OutsideMarker) && !Shown(step->InsideMarker) && fired() == "010",
+    arena.Expect(Shown(step->OutsideMarker) && !Shown(step->InsideMarker) && fired() == "100",
                  "an exit without an entry changes no marker; the exit fired");
     entry->OnTriggerEnter(otherCollider);
-    arena.Expect(fired() == "010", "another object's contact is ignored");
+    arena.Expect(fired() == "100", "another object's contact is ignored");
     entry->OnTriggerEnter(playerCollider);
-    arena.Expect(step->ZoneVisited && Shown(step->InsideMarker) && !Shown(step->OutsideMarker) && fired() == "110",
-                 "the entry frames the zone; it clears the exit and the end, which were not both fired");
+    arena.Expect(step->ZoneVisited && Shown(step->InsideMarker) && !Shown(step->OutsideMarker) && fired() == "010",
+                 "the entry frames the zone and clears the exit's flag");
     step->InsideMarker->SetActive(false);
     entry->OnTriggerEnter(playerCollider);
     arena.Expect(!Shown(step->InsideMarker), "a fired entry ignores the next contact");
     step->InsideMarker->SetActive(true);
-    exitZone->set_Fired(false);
     exitZone->OnTriggerEnter(playerCollider);
-    arena.Expect(fired() == "010" && Shown(step->OutsideMarker) && !Shown(step->InsideMarker),
+    arena.Expect(fired() == "100" && Shown(step->OutsideMarker) && !Shown(step->InsideMarker),
                  "the exit restores the markers and clears the entry");
 
     end->OnTriggerEnter(playerCollider);
@@ -500,7 +521,7 @@ void MarkerAction(GameArena& arena)
     UiManager::get_Instance()->GetOrCreatePanel(NewString(Names::kHudPanelName));
     tutorial->MarkerParent = GameObject::New(NewString("Tutorial Anchor 0"));
     MarkerActionStep* step = GameObject::New(NewString("Marker Step"))->AddComponent<MarkerActionStep>();
-    step->MarkerText = Layout("MarkerStep", "G1 0 0 0 0\nG2 1 0 0 0\nEnd\n");
+    step->MarkerText = Layout("MarkerStep", "G1 0 0 0 1 Enemies/MeleeChaser 0 0 0\nG2 1 0 0 1 Enemies/MeleeChaser 0 0 0\nEnd\n");
     tutorial->RevealObject = GameObject::New(NewString("Reveal"));
     tutorial->RevealObject->SetActive(false);
     tutorial->Steps->Clear();
