@@ -10,6 +10,7 @@
 #include "Classes/Headless/ReplayFile.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Core/Support/ListEdits.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Orchestration/Flow/StartGameMode.h"
@@ -19,6 +20,8 @@
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/LevelDatabase.h"
+#include "Game/Run/Room.h"
+#include "Game/World/Rooms/RoomEncounter.h"
 #include "Game/UI/Hud/HudPanel.h"
 #include "Game/UI/Hud/HudRecords.h"
 #include "Game/UI/Manager/UiManager.h"
@@ -412,6 +415,102 @@ void DeathAndCompletion(GameArena& arena)
 TEST_F(TutorialSequenceTest, TheDeathClearsDropsOnePerFrameAndTheCompletionGrantsItsResources)
 {
     const ArenaRun run = Run(&DeathAndCompletion);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+}
+
+// --- The first-room holds -------------------------------------------------------------
+
+void FirstRoomHolds(GameArena& arena)
+{
+    TutorialController* tutorial = Controller(arena);
+    PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
+    if (!Live(tutorial) || !Live(player))
+        return;
+    // A current room whose components never start: only its armed flag matters.
+    GameObject* roomObject = GameObject::New(NewString("Held Room"));
+    roomObject->SetActive(false);
+    Room* room = roomObject->AddComponent<Room>();
+    RoomEncounter* encounter = roomObject->AddComponent<RoomEncounter>();
+    room->set_enabled(false);
+    encounter->set_enabled(false);
+    roomObject->SetActive(true);
+    EntityRegistry::get_Instance()->set_CurrentRoom(room);
+    player->SetControlsLocked(false, true);
+
+    // The room-entry hold waits while the room is not armed, then locks.
+    tutorial->StartFirstRoomPause();
+    arena.StepFrames(30);
+    arena.Expect(!player->get_ControlsLocked(), "no hold while the room is not armed");
+    encounter->set_Armed(true);
+    arena.StepFrames(4);
+    arena.Expect(player->get_ControlsLocked() && NuvraEngine::Time::get_timeScale() == 0.0f,
+                 "the armed room holds the player");
+    TutorialController::SetUiPause(false);
+    // Card slot 4 unlocked: the hold ends without locking.
+    (*tutorial->get_Progress())[4] = true;
+    tutorial->StartFirstRoomPause();
+    arena.StepFrames(4);
+    arena.Expect(!player->get_ControlsLocked(), "with card slot 4 unlocked the hold ends without locking");
+
+    // The first-room hint counts scaled time: at time scale 0 it never comes.
+    NuvraEngine::Time::set_timeScale(0.0f);
+    tutorial->StartFirstRoomHint();
+    arena.StepFrames(200);
+    UiManager* ui = UiManager::get_Instance();
+    arena.Expect(!Live(ui->FindPanel(NewString(TutorialController::kFirstRoomHintPanel))),
+                 "no hint while time stands still");
+    NuvraEngine::Time::set_timeScale(1.0f);
+    arena.StepFrames(160);
+    arena.Expect(Live(ui->FindPanel(NewString(TutorialController::kFirstRoomHintPanel))) && player->get_ControlsLocked(),
+                 "2.5 scaled seconds later the hint opens over a held player");
+    TutorialController::SetUiPause(false);
+}
+
+TEST_F(TutorialSequenceTest, TheFirstRoomHoldsWaitForTheArmedRoomAndCountScaledTime)
+{
+    const ArenaRun run = Run(&FirstRoomHolds);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+}
+
+// --- The guided restart -------------------------------------------------------------
+
+void GuidedRestart(GameArena& arena)
+{
+    TutorialController* tutorial = Controller(arena);
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    if (!Live(tutorial) || !Live(upgrades))
+        return;
+    // One owned upgrade in each of the three collections.
+    UpgradeEffect* kept[3] = {};
+    const int32_t kinds[3] = {2, 3, 4};
+    for (int32_t at = 0; at < 3; ++at)
+    {
+        UpgradeCollection* collection = upgrades->GetCollection(kinds[at]);
+        UpgradeCollection::UpgradeList* all = collection != nullptr ? collection->GetAllUpgrades() : nullptr;
+        arena.Expect(all != nullptr && all->GetCount() > 0, "each collection has upgrades");
+        if (all == nullptr || all->GetCount() == 0)
+            return;
+        kept[at] = (*all)[all->GetCount() - 1];
+        collection->Acquire(kept[at], false, false);
+        arena.Expect(collection->IsOwned(kept[at]), "the upgrade is owned before the restart");
+    }
+    tutorial->RestartKeepingUpgrades();
+    arena.StepFrames(2);
+    for (int32_t at = 0; at < 3; ++at)
+        arena.Expect(upgrades->GetCollection(kinds[at])->IsOwned(kept[at]),
+                     ("kind " + std::to_string(kinds[at]) + " owns its upgrade again after the new run").c_str());
+    auto* second = static_cast<UpgradeCollection::UpgradeList*>(tutorial->SavedUpgradesA);
+    auto* first = static_cast<UpgradeCollection::UpgradeList*>(tutorial->SavedUpgradesB);
+    arena.Expect(second != nullptr && ListContains(second, kept[0]) && first != nullptr && ListContains(first, kept[1]),
+                 "the second collection is kept first, the first second");
+    arena.Expect(GameFlowController::get_Instance()->get_GameMode() == 2, "the restart leaves game mode 2");
+}
+
+TEST_F(TutorialSequenceTest, TheGuidedRestartGivesTheThreeCollectionsBackAfterTheNewRun)
+{
+    const ArenaRun run = Run(&GuidedRestart);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
 }
