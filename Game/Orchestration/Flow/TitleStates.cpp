@@ -68,10 +68,10 @@ SceneLoadState* SceneLoadState::New(int32_t runType)
     SceneLoadState* state = Nuvra::Vorpex::New<SceneLoadState>();
     state->Describe(FlowNames::kLoadingState, FlowNames::kLoadingPanel, 1, 3);
     const char* scene = runType == kRunTypeB ? FlowNames::kRunSceneB : runType == kRunTypeA ? FlowNames::kRunSceneA : nullptr;
-    // The developer route into the tutorial level: a run started in game
-    // mode 1 plays the tutorial scene instead of the hub.
-    GameFlowController* flow = GameFlowController::get_Instance();
-    if (scene != nullptr && Obj<GameFlowController>(flow) && flow->get_GameMode() == kTutorialMode)
+    // The developer route into the tutorial level: a run the command line
+    // starts in game mode 1 plays the tutorial scene instead of the hub (a
+    // mode set by the game itself keeps the hub and its first floor).
+    if (scene != nullptr && IsStartGameMode(kTutorialMode))
         scene = Names::kTutorialScene;
     if (scene != nullptr)
         NuvraEngine::SceneManagement::SceneManager::LoadSceneAsync(
