@@ -383,6 +383,8 @@
 #include "Game/UI/GameUiController.h"
 #include "Game/UI/Tutorial/StageIndicator.h"
 #include "Game/UI/Tutorial/TutorialTriggers.h"
+#include "Game/UI/Tutorial/CameraZoneStep.h"
+#include "Game/UI/Tutorial/MarkerActionStep.h"
 #include "Game/UI/Hud/AbilitySlotWidget.h"
 #include "Game/UI/Hud/HudLeveledUpgradeDisplay.h"
 #include "Game/UI/Hud/HudAchievementBadge.h"
@@ -1028,6 +1030,9 @@ void RegisterGameClasses()
     TutorialEventHandler::VorpexClass();
     TutorialController::VorpexClass();
     TutorialStep::VorpexClass();
+    CameraZoneStep::VorpexClass();
+    CameraZoneTrigger::VorpexClass();
+    MarkerActionStep::VorpexClass();
     ActivateOnPlayerEnter::VorpexClass();
     PopupMusicTrigger::VorpexClass();
     AdvanceStepTrigger::VorpexClass();
@@ -1036,6 +1041,8 @@ void RegisterGameClasses()
     ResourceHintCloser::VorpexClass();
     StepVisibility::VorpexClass();
     TutorialTag::VorpexClass();
+    TutorialStartPanel::VorpexClass();
+    TutorialRetryPanel::VorpexClass();
     StageIndicator::VorpexClass();
     RegisterGuidanceClasses();
     // The small overlay toggles, the visibility mirror and the pausing popups.

@@ -15,6 +15,8 @@ inline constexpr const char* kMainScene = "Main";
 // The hub a new run starts in: the main scene's floor and controls without
 // its persistent objects.
 inline constexpr const char* kHubScene = "Hub";
+// The tutorial level a guided first run plays before the hub.
+inline constexpr const char* kTutorialScene = "Tutorial";
 // The act's level scenes: this prefix and the act (1 for levels 1 to 3, 2
 // for 4 to 6), each with an arrival object and its marker.
 inline constexpr const char* kLevelScenePrefix = "Level";
@@ -39,7 +41,7 @@ inline constexpr const char* kFloorLayer = "Floor";
 inline constexpr const char* kWallsLayer = "Walls";
 
 // What the Data folder must hold, by role.
-inline constexpr const char* kScenes[] = {kMainScene, kHubScene, kLevelScene1, kLevelScene2};
+inline constexpr const char* kScenes[] = {kMainScene, kHubScene, kTutorialScene, kLevelScene1, kLevelScene2};
 inline constexpr const char* kMainSceneObjects[] = {kMainCameraObject, kGameManagerObject, kNamedObjectRoot};
 inline constexpr const char* kTags[] = {kEnemyTag, kFloorTag, kWallTag};
 inline constexpr const char* kLayers[] = {kPlayersLayer, kEnemiesLayer, kFloorLayer, kWallsLayer};
@@ -546,6 +548,8 @@ inline constexpr const char* kPlaceholderReference = "Enemies/SwarmBoss";
 inline constexpr const char* kGuidedBossName = "Enemies/SwarmBoss";
 inline constexpr const char* kGuidedBossMarker = "Guided";
 inline constexpr const char* kTutorialAnchorPattern = "Tutorial Anchor ";
+// The sound the player's scripted walk to the tutorial's exit plays.
+inline constexpr const char* kTutorialWalkSound = "player_walk_out";
 inline constexpr const char* kStoredBossWarning = "Spawn group: more boss entries than stored boss names";
 inline constexpr const char* kActiveCountError = "Spawn group: encounters overlapped; the active count is reset";
 // The audio manager's slots of a group's encounter start and of a cleared room.

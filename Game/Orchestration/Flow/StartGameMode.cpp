@@ -27,6 +27,11 @@ void SetStartGameModeText(const char* text)
     s_HasGameMode = true;
 }
 
+bool IsStartGameMode(int mode)
+{
+    return s_HasGameMode && s_GameModeText.size() == 1 && s_GameModeText[0] == '0' + mode;
+}
+
 void ApplyStartGameMode(GameFlowController* flow)
 {
     if (!s_HasGameMode || !NuvraEngine::Obj<GameFlowController>(flow))

@@ -13,4 +13,6 @@ void SetStartGameModeText(const char* text);
 // At the title's run start: the flow's game mode set to the given one
 // (nothing without one; an unreadable one is logged and left out).
 void ApplyStartGameMode(GameFlowController* flow);
+// Whether the command line asked for that mode (a readable one only).
+bool IsStartGameMode(int mode);
 } // namespace Game

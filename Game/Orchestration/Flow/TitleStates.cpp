@@ -7,9 +7,11 @@
 
 #include "Game/Orchestration/Flow/FlowNames.h"
 #include "Game/Core/GameNames.h"
+#include "Game/Core/Support/TextEquality.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/GameCamera.h"
+#include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/Upgrades/RunReads.h"
@@ -40,6 +42,7 @@ constexpr int32_t kReloadedLaunch = 1;
 constexpr float kArrivalDelay = 0.5f;
 // The effect pools are warmed for a run's first level.
 constexpr int32_t kFirstLevel = 1;
+constexpr int32_t kTutorialMode = 1;
 } // namespace
 
 void TitleState::StartRun(int32_t runType)
@@ -65,6 +68,11 @@ SceneLoadState* SceneLoadState::New(int32_t runType)
     SceneLoadState* state = Nuvra::Vorpex::New<SceneLoadState>();
     state->Describe(FlowNames::kLoadingState, FlowNames::kLoadingPanel, 1, 3);
     const char* scene = runType == kRunTypeB ? FlowNames::kRunSceneB : runType == kRunTypeA ? FlowNames::kRunSceneA : nullptr;
+    // The developer route into the tutorial level: a run the command line
+    // starts in game mode 1 plays the tutorial scene instead of the hub (a
+    // mode set by the game itself keeps the hub and its first floor).
+    if (scene != nullptr && IsStartGameMode(kTutorialMode))
+        scene = Names::kTutorialScene;
     if (scene != nullptr)
         NuvraEngine::SceneManagement::SceneManager::LoadSceneAsync(
             NewString(scene), NuvraEngine::SceneManagement::LoadSceneMode::Single);
@@ -114,6 +122,18 @@ Nuvra::Vorpex::ManagedEnumerator SceneLoadState::ArrivalRoutine()
         GameCamera* camera = registry->get_GameCamera();
         if (Obj<GameCamera>(camera))
             camera->ResetWithLevelPreset();
+    }
+    // The tutorial level has no generated floor: its controller's start
+    // sequence takes over once the scene is in.
+    if (TextEquals(NuvraEngine::SceneManagement::SceneManager::GetActiveScene().get_name(),
+                   NewString(Names::kTutorialScene)))
+    {
+        // The loading screen closes and the player is handed over unlocked,
+        // which the start sequence waits for.
+        GetUiServices().DestroyPanel(NewString(FlowNames::kLoadingPanel), 1);
+        if (InputController* input = InputController::get_Instance(); Obj<InputController>(input))
+            input->UnlockControls();
+        co_return;
     }
     // The run's floor of its current stage (the first, for a new run).
     if (GameFlowController* flow = GameFlowController::get_Instance(); Obj<GameFlowController>(flow))

@@ -88,7 +88,7 @@ void TutorialController::ManagedConstructor()
     NuvraEngine::ScriptBehaviour::ManagedConstructor();
     VisibilityTargets = New<List<StepVisibility*>>();
     Steps = New<List<TutorialStep*>>();
-    CreatedMarkers = New<ObjectList>();
+    CreatedMarkers = New<List<SpawnGroup*>>();
     RecordedValues = New<List<float>>();
     ComboThreshold = 4;
     SpawnedObjectsA = New<ObjectList>();
@@ -141,7 +141,7 @@ void TutorialController::Update()
         return;
     DevConsole* console = Alive(DevConsole::get_Instance());
     if (console != nullptr && console->CheatsEnabled && NuvraEngine::Input::GetKeyDownInt(kDebugSkipKey))
-        GetUiServices().BeginExitWalk(true);
+        StartCoroutine(IntroWalk(true));
     if (!SuppressStepUpdate)
         if (TutorialStep* step = StepAt(CurrentStep))
             step->OnStepUpdate();
@@ -196,10 +196,17 @@ void TutorialController::AdvanceStep()
     if (GameMode() != kTutorialMode)
         return;
     if (TutorialStep* step = StepAt(CurrentStep))
+    {
+        const int32_t closed = CurrentStep;
         step->Close();
+        NuvraEngine::Debug::Log(NumberedName("Tutorial: step closed ", closed));
+    }
     ++CurrentStep;
     if (TutorialStep* next = StepAt(CurrentStep))
+    {
         next->Open();
+        NuvraEngine::Debug::Log(NumberedName("Tutorial: step opened ", CurrentStep));
+    }
     ResetStepCounters();
 }
 
@@ -451,7 +458,6 @@ void TutorialController::set_ModeFlag(bool value)
 
 // --- The in-run controller's members -------------------------------------------------------
 
-void TutorialController::BeginExitWalk() { GetUiServices().BeginExitWalk(false); }
 
 void TutorialController::MarkSlotUsed(int32_t slot)
 {
@@ -526,6 +532,9 @@ VORPEX_BEGIN_CLASS(Game::TutorialController, "Game", "TutorialController", Nuvra
     VORPEX_FIELD(GrantResourceA, kFieldPublic)
     VORPEX_FIELD(GrantResourceB, kFieldPublic)
     VORPEX_FIELD(GrantResourceC, kFieldPublic)
+    VORPEX_FIELD(SavedUpgradesA, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(SavedUpgradesB, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(SavedUpgradesC, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(ValueEvent, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(CloseEvent, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(CurrentObject, kFieldPrivate | kFieldNotSerialized)
@@ -533,13 +542,26 @@ VORPEX_BEGIN_CLASS(Game::TutorialController, "Game", "TutorialController", Nuvra
     VORPEX_FIELD(killCounter, kFieldPublic | kFieldNotSerialized)
     VORPEX_FIELD(trackedObjects, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(slotFlags, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(cutsceneHandler, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(afterRoomCallback, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(OverrideFlag, kFieldPublic | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(LateUpdate)
     VORPEX_METHOD(OnDestroy)
+    VORPEX_METHOD(Start)
+    VORPEX_METHOD(OnLevelWasLoaded)
     VORPEX_METHOD(MarkFinished)
+    VORPEX_METHOD(StartMainSequence)
+    VORPEX_METHOD(StartIntroWalk)
+    VORPEX_METHOD(StartEnterPlay)
+    VORPEX_METHOD(StartFirstRoomPause)
+    VORPEX_METHOD(StartFirstRoomHint)
+    VORPEX_METHOD(RestartKeepingUpgrades)
+    VORPEX_METHOD(ReapplySavedUpgrades)
+    VORPEX_METHOD(CompleteTutorial)
+    VORPEX_METHOD(EndTutorial)
+    VORPEX_METHOD_EX("BeginExitWalk", &Self::BeginExitWalk, kMethodPublic)
     VORPEX_METHOD_EX("get_Instance", &Self::get_Instance, kMethodPublic)
     VORPEX_METHOD_EX("get_ModeFlag", &Self::get_ModeFlag, kMethodPublic)
     VORPEX_METHOD_EX("set_ModeFlag", &Self::set_ModeFlag, kMethodPublic)

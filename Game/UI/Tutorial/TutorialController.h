@@ -24,6 +24,7 @@
 namespace NuvraEngine
 {
 class GameObject;
+class TextAsset;
 class Transform;
 } // namespace NuvraEngine
 
@@ -85,12 +86,35 @@ public:
     static constexpr const char* kRoomHintId = "tutorial_room_hint";
     static constexpr const char* kResourceHintId = "tutorial_resource_hint";
     static constexpr const char* kPlayerTag = "Player";
+    // The tutorial level's sequences.
+    static constexpr const char* kIntroPlayedKey = "tutorial_intro_played";
+    static constexpr const char* kStartPanel = "TutorialStart";
+    static constexpr const char* kRetryPanel = "TutorialRetry";
+    static constexpr const char* kFirstRoomHintPanel = "TutorialFirstRoom";
+    static constexpr const char* kEndPanelA = "TutorialEndA";
+    static constexpr const char* kEndPanelB = "TutorialEndB";
+    static constexpr const char* kMoveControlName = "Move Stick";
+    static constexpr const char* kAimControlName = "Aim Stick";
+    static constexpr const char* kLeftoverObject = "Tutorial Exit Marker";
+    static constexpr const char* kCompletionStat = "tutorialsCompleted";
+    static constexpr const char* kCutsceneSeenSuffix = "_seen";
+    static constexpr const char* kNoLayoutLog = "Tutorial: the step has no layout text";
+    // The tutorial level's objects the controller binds when it loads.
+    static constexpr const char* kStepsObject = "Tutorial Steps";
+    static constexpr const char* kStartObject = "Tutorial Start";
+    static constexpr const char* kExitObject = "Tutorial Exit";
+    static constexpr const char* kRevealObject = "Tutorial Reveal";
+    // Frames of the intro walk: the walk cycle, then the arrival pose.
+    static constexpr int32_t kWalkAnimState = 3;
+    static constexpr int32_t kArrivedAnimState = 18;
 
     void ManagedConstructor() override;
     void Awake();
     void Update();
     void LateUpdate();
     void OnDestroy();
+    void Start();
+    void OnLevelWasLoaded(int32_t sceneIndex);
     void MarkFinished() { Finished = true; }
 
     static TutorialController* get_Instance();
@@ -138,6 +162,53 @@ public:
     void PlacePlayerAtStart();
     void OnCutsceneFinished();
     static bool get_CutsceneFinished() { return CutsceneFinished; }
+
+    // --- Sequences (TutorialSequences.cpp) --------------------------------------------------
+    // Builds a step's spawn groups from a layout text under the container
+    // found by name; Building is set while it runs and cleared on every way
+    // out, a data error included (what was built by then stays).
+    Nuvra::Vorpex::ManagedEnumerator BuildFromText(NuvraEngine::TextAsset* text);
+    Nuvra::Vorpex::ManagedEnumerator StartSequence();
+    void StartMainSequence();
+    Nuvra::Vorpex::ManagedEnumerator IntroWalk(bool skip);
+    void StartIntroWalk();
+    Nuvra::Vorpex::ManagedEnumerator EnterPlay();
+    void StartEnterPlay();
+    static void PlayIntroOrEnter(NuvraEngine::ScriptBehaviour* host);
+    static Nuvra::Vorpex::ManagedEnumerator EndCutscene(NuvraEngine::ScriptBehaviour* host);
+    static Nuvra::Vorpex::ManagedEnumerator AwaitCutscene();
+    static Nuvra::Vorpex::ManagedEnumerator PopupMusicAfterDelay();
+    Nuvra::Vorpex::ManagedEnumerator FirstRoomPause();
+    void StartFirstRoomPause();
+    Nuvra::Vorpex::ManagedEnumerator FirstRoomHint();
+    void StartFirstRoomHint();
+    Nuvra::Vorpex::ManagedEnumerator DeathSequence();
+    Nuvra::Vorpex::ManagedEnumerator EndAfterDelay();
+    void RestartKeepingUpgrades();
+    void ReapplySavedUpgrades();
+    void CompleteTutorial();
+    void EndTutorial();
+    // The tutorial level's named objects and steps taken into the fields.
+    void BindTutorialScene();
+    static bool IsTutorialSceneActive();
+
+    // The same sequences under the names the in-run flow uses.
+    Nuvra::Vorpex::ManagedEnumerator LoadStepLayout(NuvraEngine::TextAsset* text) { return BuildFromText(text); }
+    Nuvra::Vorpex::ManagedEnumerator OpeningCutsceneRoutine() { return EndCutscene(this); }
+    Nuvra::Vorpex::ManagedEnumerator ResumePlayRoutine() { return EnterPlay(); }
+    Nuvra::Vorpex::ManagedEnumerator StartTutorialRoutine() { return StartSequence(); }
+    Nuvra::Vorpex::ManagedEnumerator RoomEntryRoutine() { return FirstRoomPause(); }
+    Nuvra::Vorpex::ManagedEnumerator FirstPromptRoutine() { return FirstRoomHint(); }
+    Nuvra::Vorpex::ManagedEnumerator ExitWalkRoutine(bool skipWalk) { return IntroWalk(skipWalk); }
+    Nuvra::Vorpex::ManagedEnumerator FinishAfterDelayRoutine() { return EndAfterDelay(); }
+    Nuvra::Vorpex::ManagedEnumerator TutorialDeathRoutine() { return DeathSequence(); }
+    static Nuvra::Vorpex::ManagedEnumerator IntroCutsceneRoutine() { return AwaitCutscene(); }
+    static Nuvra::Vorpex::ManagedEnumerator DelayedPopupMusicRoutine() { return PopupMusicAfterDelay(); }
+    void BeginOpening() { PlayIntroOrEnter(this); }
+    void ResumePlay() { StartEnterPlay(); }
+    void BeginRoomEntry() { StartFirstRoomPause(); }
+    void BeginFirstPrompt() { StartFirstRoomHint(); }
+    void FinishTutorial() { EndTutorial(); }
 
     // --- Progress and board (TutorialProgress.cpp) -----------------------------------------
     void LoadProgress();
@@ -272,7 +343,9 @@ public:
     NuvraEngine::Component* ObjectOnWhenSet;
     NuvraEngine::Transform* WalkTarget;
     float WalkSpeed;
-    ObjectList* CreatedMarkers;
+    // The spawn groups the last layout built (only their components are
+    // destroyed by the next one; their objects stay under the container).
+    List<SpawnGroup*>* CreatedMarkers;
     PlayerCharacter* Player;
     List<float>* RecordedValues;
     int32_t ComboThreshold;
@@ -352,6 +425,9 @@ public:
     bool roomCleared;
     // One flag per slot, set once the slot is used.
     List<bool>* slotFlags;
+    // The controller's cut-scene handler, made once so the director can
+    // drop the same one again.
+    System::Delegate* cutsceneHandler;
     // Run by ResumeAfterRoom; none by default.
     System::Delegate* afterRoomCallback;
     bool OverrideFlag;

@@ -73,6 +73,16 @@ void TutorialStep::Close()
         tutorial->set_CurrentObject(nullptr);
 }
 
+void TutorialStep::ClearInputBlocks()
+{
+    InputController* input = Obj<InputController>(Input) ? Input : InputController::get_Instance();
+    if (!Obj<InputController>(input))
+        return;
+    input->SetSecondaryControlsLocked(false, false);
+    input->SetUiBlock(false, false);
+    input->SetSecondaryActionBlocked(false, false);
+}
+
 void TutorialStep::LockPlay()
 {
     if (Obj<PlayerCharacter>(Player))

@@ -44,6 +44,10 @@ public:
     virtual Nuvra::Vorpex::ManagedEnumerator IntroRoutine();
     virtual Nuvra::Vorpex::ManagedEnumerator ShowRoutine(bool createPanelFirst);
 
+    // The three input blocks a step's popup set, cleared in order (kit,
+    // UI, auxiliary), none quietly; what the steps' ReleaseInputBlocks run.
+    void ClearInputBlocks();
+
     bool get_Busy() { return Busy; }
     void set_Busy(bool value) { Busy = value; }
 

@@ -12,6 +12,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 namespace Game
@@ -108,6 +109,25 @@ void StepVisibility::EnsureEntries()
     while (Visible->GetCount() <= 5)
         Visible->Add(true);
 }
+void TutorialStartPanel::Update()
+{
+    if (NuvraEngine::Input::GetKeyDownInt(kConfirmKey))
+        Confirm();
+}
+
+void TutorialStartPanel::Confirm()
+{
+    if (TutorialController* tutorial = TutorialController::get_Instance())
+        tutorial->set_FlagB(true);
+}
+
+void TutorialRetryPanel::Retry()
+{
+    if (UiManager* ui = UiManager::get_Instance(); Obj<UiManager>(ui))
+        ui->DestroyPanel(NewString(TutorialController::kRetryPanel), 1);
+    if (TutorialController* tutorial = TutorialController::get_Instance())
+        tutorial->RestartAfterRespawn();
+}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::ActivateOnPlayerEnter, "Game", "ActivateOnPlayerEnter", NuvraEngine::kGameScriptImageName,
@@ -161,4 +181,15 @@ VORPEX_BEGIN_CLASS(Game::StepVisibility, "Game", "StepVisibility", NuvraEngine::
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::TutorialTag, "Game", "TutorialTag", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::TutorialStartPanel, "Game", "TutorialStartPanel", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_METHOD(Update)
+    VORPEX_METHOD(Confirm)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::TutorialRetryPanel, "Game", "TutorialRetryPanel", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_METHOD(Retry)
 VORPEX_END_CLASS()

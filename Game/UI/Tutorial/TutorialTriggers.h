@@ -93,6 +93,26 @@ public:
     System::Collections::Generic::List<bool>* Visible;
 };
 
+// The tutorial level's start panel: its confirm (its button, or Return
+// whatever holds the selection) lets the start sequence go on.
+class TutorialStartPanel : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(TutorialStartPanel, NuvraEngine::ScriptBehaviour)
+public:
+    static constexpr int32_t kConfirmKey = 13;
+    void Update();
+    void Confirm();
+};
+
+// The panel after a death in the tutorial: its confirm closes it and
+// restarts the current step at the respawn point.
+class TutorialRetryPanel : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(TutorialRetryPanel, NuvraEngine::ScriptBehaviour)
+public:
+    void Retry();
+};
+
 class TutorialTag : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(TutorialTag, NuvraEngine::ScriptBehaviour)
