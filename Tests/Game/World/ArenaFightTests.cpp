@@ -7,6 +7,7 @@
 // message breaks the core and the end panel is asked for.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/World/ArenaMinions.h"
 #include "Tests/Game/Progression/ProgressArena.h"
 
 #include "Game/Core/GameNames.h"
@@ -443,21 +444,6 @@ TEST_F(CoreArenaTest, TheCoreReactsOnlyWhenOpenAndItsDeathEndsTheFightWithARewar
 
 // --- The nine real states until the core breaks ------------------------------------------
 
-void KillMinions()
-{
-    ArenaSpawner::ObjectList* list = s_Arena.m_Spawner->get_Minions();
-    for (int32_t i = 0; i < list->GetCount(); ++i)
-    {
-        Obj<GameObject> minion = (*list)[i];
-        if (!minion)
-            continue;
-        EnemyCharacter* enemy = minion->GetComponent<EnemyCharacter>();
-        enemy->isDead = true;
-        enemy->SetRegistered(false);
-        NuvraEngine::Object::Destroy(minion.Get());
-    }
-}
-
 AiStateId Current() { return s_Arena.m_Spawner->get_Machine()->get_CurrentStateId(); }
 
 bool StepUntil(GameArena& arena, AiStateId state, int limit)
@@ -489,7 +475,7 @@ void RealFight(GameArena& arena)
     s_Arena.m_Core->health = 3;
     arena.Expect(StepUntil(arena, AiStateId::BossClear, 1500), "the phases end in the clear-out");
     arena.StepFrames(95);
-    KillMinions();
+    KillSpawnedMinions(s_Arena.m_Spawner);
     arena.Expect(StepUntil(arena, AiStateId::BossFinalWaves, 200), "the core opens");
     Trace("barrier %s", ChildNamed(s_Arena.m_Root, "Barrier") != nullptr ? "there" : "gone");
     arena.StepFrames(100);

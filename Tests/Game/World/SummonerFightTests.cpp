@@ -6,6 +6,7 @@
 // display.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/World/ArenaMinions.h"
 
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/World/Boss/ArenaParts.h"
@@ -161,21 +162,6 @@ void Step(GameArena& arena, int frames)
     }
 }
 
-void KillMinions()
-{
-    ArenaSpawner::ObjectList* minions = s_Fight.m_Spawner->get_Minions();
-    for (int32_t i = 0; i < minions->GetCount(); ++i)
-    {
-        Obj<GameObject> minion = (*minions)[i];
-        if (!minion)
-            continue;
-        EnemyCharacter* enemy = minion->GetComponent<EnemyCharacter>();
-        enemy->isDead = true;
-        enemy->SetRegistered(false);
-        NuvraEngine::Object::Destroy(minion.Get());
-    }
-}
-
 // Steps until the state is entered (or the frame limit), watching.
 bool StepUntil(GameArena& arena, AiStateId state, int limit)
 {
@@ -192,7 +178,7 @@ void WholeFight(GameArena& arena)
     arena.Expect(StepUntil(arena, AiStateId::BossClear, 1200), "the phases end in the clear-out");
     // The minions die half a second into the clear-out.
     Step(arena, 30);
-    KillMinions();
+    KillSpawnedMinions(s_Fight.m_Spawner);
     arena.Expect(StepUntil(arena, AiStateId::BossFinalWaves, 200), "the core opens and the final waves come");
     arena.Expect(StepUntil(arena, AiStateId::BossFinalRest, 200), "a rest follows");
     arena.Expect(StepUntil(arena, AiStateId::BossFinalWaves, 200), "the final waves come back");
