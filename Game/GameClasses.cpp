@@ -703,6 +703,7 @@ void RegisterGameClasses()
     ProgressStat::VorpexClass();
     GoalEvent::VorpexClass();
     ProgressGoal::VorpexClass();
+    ProgressEvent::VorpexClass();
     ProgressTracker::VorpexClass();
     ScoreEntry::VorpexClass();
     ScoreKeeper::VorpexClass();

@@ -24,6 +24,7 @@
 //   ReportUpgradePickup (id, rarity)      ReportNamedValue
 //   ReportRunEnd                          ReportPeriodSummary (the end-of-run sequences)
 //   ReportRoomRebuilt                     ReportRoomCleared
+//   ReportStage                           none yet: answered neutrally
 //   CountShopOffer                        CountType1OfferMade
 //   ReportRewardReached                   ReportCharacterRank
 //   ReportCharacterUnlocked               ReportCharacterChoice
@@ -71,6 +72,8 @@ public:
     virtual void ReportUpgradeEvent(System::String*) {}
     // --- The flow's sequences: a run's end and a rebuilt combat room.
     virtual void ReportRunEnd() {}
+    // A stage of a set-piece fight reached (the arena fight's start is 1).
+    virtual void ReportStage(int32_t) {}
     virtual void ReportRoomRebuilt() {}
     // --- The shops: one more shop offer priced in currency 1.
     virtual void CountShopOffer() {}
@@ -183,6 +186,7 @@ public:
     }
     static void ReportUpgradeEvent(System::String* upgradeId) { GetAnalyticsServices().ReportUpgradeEvent(upgradeId); }
     static void ReportRunEnd() { GetAnalyticsServices().ReportRunEnd(); }
+    static void ReportStage(int32_t stage) { GetAnalyticsServices().ReportStage(stage); }
     static void ReportRoomRebuilt() { GetAnalyticsServices().ReportRoomRebuilt(); }
     static void CountShopOffer() { GetAnalyticsServices().CountShopOffer(); }
     static void ReportPurchase(int32_t paymentType, System::Object* offer)

@@ -109,6 +109,8 @@ inline constexpr const char* kStatKillKinds[] = {"grunt", "brute", "elite", "bos
 inline constexpr const char* kStatRoomsCleared = "roomsCleared";
 inline constexpr const char* kStatFloorsCleared = "floorsCleared";
 inline constexpr const char* kStatHitsTaken = "hitsTaken";
+// Arena cores the player destroyed.
+inline constexpr const char* kStatCoresDestroyed = "arenaCoresDestroyed";
 // The four categories' names, as log lines and derived keys show them.
 inline constexpr const char* kStatCategoryNames[] = {"Lifetime", "Run", "Room", "Floor"};
 // The playable characters' names, by character index.
@@ -531,6 +533,11 @@ inline constexpr const char* kLayoutCommentPrefix = "//";
 inline constexpr const char* kLayoutIgnoredPrefix = "Anchor";
 inline constexpr const char* kLayoutSpotPrefix = "Spot";
 inline constexpr const char* kLayoutExitPrefix = "Exit";
+// The last level's boss room: the layout whose placed summoner arena holds
+// the arena fight. Only that level's exit room takes it; no other room
+// draws it.
+inline constexpr int kBossArenaLevel = 6;
+inline constexpr const char* kBossArenaLayout = "6SummonerArena";
 inline constexpr const char* kExtraEntryPrefix = "Enemies/Extra";
 inline constexpr const char* kGroupContainerName = "Spawn Groups";
 inline constexpr const char* kWaveCounterPanel = "WaveCounter";

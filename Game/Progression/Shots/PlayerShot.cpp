@@ -8,6 +8,7 @@
 #include "Game/Combat/Effects/VisualEffects.h"
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/LayerBits.h"
+#include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -588,6 +589,15 @@ void PlayerShot::OnBreakableContact(Collider* other)
     BreakableProp* prop = Live(other) ? other->GetComponentInParent<BreakableProp>() : nullptr;
     if (!Live(prop))
     {
+        // Any other prop that takes hits (an arena core) hears the game's
+        // hit message; most have no receiver.
+        if (Live(other))
+        {
+            HitData hit = MakeHit();
+            other->SendMessageUpwards(NewString(Names::kHitMessage),
+                                      Nuvra::Vorpex::BoxValue(Nuvra::Vorpex::ClassOf<HitData>(), &hit),
+                                      NuvraEngine::SendMessageOptions::DontRequireReceiver);
+        }
         Despawn();
         return;
     }

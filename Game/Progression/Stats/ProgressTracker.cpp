@@ -21,6 +21,7 @@
 #include "Game/World/Json/JsonObjectNode.h"
 #include "Game/World/Json/JsonValueNode.h"
 #include "Game/World/Stats/StatKey.h"
+#include "Platform/Vorpex/EventHandlers.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Debug.h"
@@ -182,6 +183,23 @@ void ProgressTracker::SetStatInAll(System::String* statistic, int32_t value, int
             stat->SetValue(value, mode, character);
     }
 }
+
+void ProgressEvent::Invoke(int32_t eventId)
+{
+    void* arguments[] = {&eventId};
+    DynamicInvoke(arguments);
+}
+
+void ProgressTracker::RaiseEvent(int32_t eventId)
+{
+    ProgressTracker* tracker = Live();
+    if (tracker != nullptr && tracker->EventRaised != nullptr)
+        tracker->EventRaised->Invoke(eventId);
+}
+
+void ProgressTracker::add_EventRaised(ProgressEvent* handler) { Nuvra::Vorpex::CombineHandler(EventRaised, handler); }
+
+void ProgressTracker::remove_EventRaised(ProgressEvent* handler) { Nuvra::Vorpex::RemoveHandler(EventRaised, handler); }
 
 void ProgressTracker::AddToStat(System::String* statistic, int32_t amount)
 {
@@ -628,6 +646,10 @@ void ProgressTracker::RecordLeveledUpgrade(LeveledUpgrade* entry)
 }
 } // namespace Game
 
+VORPEX_BEGIN_CLASS(Game::ProgressEvent, "Game", "ProgressEvent", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSealed)
+VORPEX_END_CLASS()
+
 VORPEX_BEGIN_CLASS(Game::ProgressTracker, "Game", "ProgressTracker", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
     VORPEX_FIELD(definitions, kFieldPublic)
@@ -648,6 +670,9 @@ VORPEX_BEGIN_CLASS(Game::ProgressTracker, "Game", "ProgressTracker", NuvraEngine
     VORPEX_FIELD(runRestored, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(runList, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(categories, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(EventRaised, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(add_EventRaised)
+    VORPEX_METHOD(remove_EventRaised)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(OnDestroy)
 VORPEX_END_CLASS()

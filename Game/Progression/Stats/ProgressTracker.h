@@ -18,6 +18,7 @@
 // writes are ignored.
 
 #include "Game/Progression/SaveStore.h"
+#include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
 
@@ -38,6 +39,15 @@ class ProgressStatDefinition;
 class RunSnapshot;
 template <class K, class V>
 class OrderedMap;
+
+// (int event id), no result: a progress event the game raised, heard by
+// the achievements and objectives that wait for it.
+class ProgressEvent : public System::MulticastDelegate
+{
+    VORPEX_CLASS(ProgressEvent, System::MulticastDelegate)
+public:
+    void Invoke(int32_t eventId);
+};
 
 class ProgressTracker : public NuvraEngine::ScriptBehaviour
 {
@@ -80,6 +90,11 @@ public:
     // Whether any category keeps the statistic; asks without the error a
     // read of a missing one logs.
     static bool HasStat(System::String* statistic);
+    // Tells the event's listeners of the live tracker (event 1: an arena
+    // fight was won).
+    static void RaiseEvent(int32_t eventId);
+    void add_EventRaised(ProgressEvent* handler);
+    void remove_EventRaised(ProgressEvent* handler);
 
     // The progression services' answers (the save store installs them).
     static int32_t ReadStatValue(System::String* statistic, int32_t category, int32_t character);
@@ -137,6 +152,7 @@ public:
     bool runRestored;
     TextList* runList;
     CategoryMap* categories;
+    ProgressEvent* EventRaised;
 
 private:
     void ReadFirstLaunch();

@@ -3,6 +3,7 @@
 
 #include "Game/Run/LevelBuilder.h"
 
+#include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
@@ -156,6 +157,10 @@ void LevelBuilder::SetLayoutLevel(int32_t level)
     // Without the run data there are no layouts; a combat room then raises
     // the empty-list error when it draws one.
     LayoutsTier0 = Obj<LevelDatabase>(data) ? data->GetChunkNames(0, level) : Nuvra::Vorpex::New<List<System::String*>>();
+    // The boss arena is the exit room's alone: the floor generator names it.
+    for (int32_t i = LayoutsTier0->GetCount() - 1; i >= 0; --i)
+        if (Utf8((*LayoutsTier0)[i]) == Names::kBossArenaLayout)
+            ListRemoveAt(LayoutsTier0, i);
     LayoutsTier1 = Obj<LevelDatabase>(data) ? data->GetChunkNames(1, level) : Nuvra::Vorpex::New<List<System::String*>>();
     LayoutsTier2 = Obj<LevelDatabase>(data) ? data->GetChunkNames(2, level) : Nuvra::Vorpex::New<List<System::String*>>();
 }

@@ -6,6 +6,7 @@
 #include "Game/Run/Generation/RunGenerator.h"
 
 #include "Game/Combat/Util/ChanceUtil.h"
+#include "Game/Core/GameNames.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Run/Generation/GeneratorNeighbours.h"
 #include "Game/Run/LevelDatabase.h"
@@ -186,6 +187,8 @@ RoomData* RunGenerator::PlaceExitRoom(List<RoomData*>* combatRooms)
     RoomData* exit = exits[static_cast<size_t>(Random::Range(0, static_cast<int32_t>(exits.size())))];
     exit->Tier = exitTier;
     exit->SetMarked(true);
+    if (Level == Names::kBossArenaLevel)
+        exit->PrefabName = Nuvra::Vorpex::NewString(Names::kBossArenaLayout);
     return exit;
 }
 } // namespace Game

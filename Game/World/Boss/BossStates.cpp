@@ -2,6 +2,7 @@
 
 #include "Game/World/Boss/ArenaParts.h"
 #include "Game/World/Boss/ArenaSpawner.h"
+#include "Game/World/Room/DelayedRemoval.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -106,11 +107,11 @@ void BossPhaseState::OnEnter()
 void BossPhaseState::CheckTransitions(GameObject*, GameObject*)
 {
     // The duration is asked first: when it has run out in the frame the
-    // variant flag is set, the variant is asked of the next phase, which
+    // phase signal is up, the variant is asked of the next phase, which
     // has no such transition and says so.
     if (phaseTimer <= 0.0f)
         owner->ChangeState(NextMain());
-    if (owner->useVariantPhases)
+    if (owner->get_PhaseSignal())
         owner->ChangeState(NextVariant());
 }
 
@@ -183,6 +184,11 @@ void BossExposeState::OnEnter()
     core->Expose();
     Obj<BossBody>(Obj<GameObject>(owner->body)->GetComponent<BossBody>())->Refill();
     core->Open();
+    // The barrier around the core goes after its remover's delay.
+    Obj<GameObject> barrier = owner->barrier;
+    Obj<DelayedRemoval> removal = barrier ? barrier->GetComponent<DelayedRemoval>() : nullptr;
+    if (removal)
+        removal->Arm();
 }
 
 void BossExposeState::CheckTransitions(GameObject*, GameObject*)

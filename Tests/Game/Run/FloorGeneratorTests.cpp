@@ -7,6 +7,7 @@
 
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Run/LevelBuilder.h"
@@ -651,8 +652,8 @@ TEST_F(FloorGeneratorTest, TheShippedTablesMakeEveryFloorOfEveryLevelAndDifficul
 }
 
 // The last floor's exit room, dealt its layout and wave file as the level
-// builder does, is a boss room on every difficulty: the wave text it
-// names holds the boss group.
+// builder does, is the boss room on every difficulty: the summoner arena's
+// layout, whose level text places the arena, with a wave file there.
 void DealsTheBossRoomAsTheLastExit(GameArena& arena)
 {
     arena.StepFrames(1);
@@ -679,9 +680,15 @@ void DealsTheBossRoomAsTheLastExit(GameArena& arena)
                 if (!room->IsMarked)
                     continue;
                 builder->ChooseLayout(room);
-                auto* text = NuvraEngine::Resources::Load<NuvraEngine::TextAsset>(room->GetDebugLabel());
-                const std::string wave = NuvraEngine::Obj<NuvraEngine::TextAsset>(text) ? Utf8(text->get_text()) : "";
-                bosses += wave.find("Enemies/SwarmBoss") != std::string::npos ? 1 : 0;
+                auto* waves = NuvraEngine::Resources::Load<NuvraEngine::TextAsset>(room->GetDebugLabel());
+                auto* layout = NuvraEngine::Resources::Load<NuvraEngine::TextAsset>(
+                    Nuvra::Vorpex::NewString((Utf8(room->GetLabelCode()) + Utf8(room->PrefabName)).c_str()));
+                const std::string text = NuvraEngine::Obj<NuvraEngine::TextAsset>(layout) ? Utf8(layout->get_text()) : "";
+                bosses += NuvraEngine::Obj<NuvraEngine::TextAsset>(waves) &&
+                                  Utf8(room->PrefabName) == Names::kBossArenaLayout &&
+                                  text.find("\nSummonerArena ") != std::string::npos
+                              ? 1
+                              : 0;
             }
         }
         Trace("D%d: %d floors, %d exits with the boss", difficulty, floors, bosses);

@@ -1,11 +1,12 @@
 // The summoner fight on the arena prefab, with minion deaths and the core's
 // destruction scripted: the whole fight as a golden trace of state changes,
 // waves, emitter and core changes; the variant phases with their leave
-// broadcasts; and the edge cases: the duration and the variant flag in one
+// broadcasts; and the edge cases: the duration and the phase signal in one
 // frame, a clear-out that times out with minions alive, a missing arena
 // display.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/World/ArenaMinions.h"
 
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/World/Boss/ArenaParts.h"
@@ -25,6 +26,7 @@
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Platform/Time.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -62,6 +64,7 @@ struct Fight
 
 // Static storage, where the collector sees them across frames.
 Fight s_Fight;
+std::vector<int32_t> s_Markers;
 std::string s_Enemies;
 std::string s_Emitters;
 std::string s_Core;
@@ -86,6 +89,7 @@ Fight StartFight(bool variants)
     spawner->useVariantPhases = variants;
     s_Fight = {spawner, root};
     s_Enemies = s_Emitters = s_Core = "";
+    s_Markers.clear();
     return s_Fight;
 }
 
@@ -108,10 +112,28 @@ std::string EmitterText(const char* name, GameObject* object)
     return text;
 }
 
+// Each spawn marker once, where it shows.
+void ObserveMarkers()
+{
+    NuvraEngine::Transform* root = s_Fight.m_Root->get_transform();
+    for (int32_t i = 0; i < root->get_childCount(); ++i)
+    {
+        NuvraEngine::Transform* child = root->GetChild(i);
+        const int32_t id = child->GetInstanceID();
+        if (Utf8(child->get_gameObject()->get_name()) != "Spawn Marker(Clone)" ||
+            std::find(s_Markers.begin(), s_Markers.end(), id) != s_Markers.end())
+            continue;
+        s_Markers.push_back(id);
+        const NuvraEngine::Vector3 at = child->get_position();
+        Trace("marker at (%.2f, %.2f)", at.x, at.z);
+    }
+}
+
 // Writes what changed since the last frame into the trace.
 void Observe()
 {
     ArenaSpawner* spawner = s_Fight.m_Spawner;
+    ObserveMarkers();
     const std::string enemies = "enemies " + std::to_string(EntityRegistry::get_Instance()->GetEnemies()->GetCount());
     if (enemies != s_Enemies)
         Trace("%s", (s_Enemies = enemies).c_str());
@@ -123,7 +145,7 @@ void Observe()
     Obj<GameObject> display = GameObject::Find(NewString("Arena Display"));
     char text[192];
     std::snprintf(text, sizeof(text), "core shown %d solid %d tag %s open %d locked %d hits %d, body %g, readout %s",
-                  spawner->core->get_activeSelf(), !core->GetComponent<NuvraEngine::Collider>()->get_isTrigger(),
+                  core->coreModel->get_activeSelf(), !core->GetComponent<NuvraEngine::Collider>()->get_isTrigger(),
                   Utf8(spawner->core->get_tag()).c_str(), core->isActive, core->isLocked, core->health,
                   spawner->body->GetComponent<BossBody>()->value,
                   display ? (display->GetComponentInChildren<ArenaDisplay>()->decodeActive ? "on" : "off") : "gone");
@@ -137,21 +159,6 @@ void Step(GameArena& arena, int frames)
     {
         arena.StepFrames(1);
         Observe();
-    }
-}
-
-void KillMinions()
-{
-    ArenaSpawner::ObjectList* minions = s_Fight.m_Spawner->get_Minions();
-    for (int32_t i = 0; i < minions->GetCount(); ++i)
-    {
-        Obj<GameObject> minion = (*minions)[i];
-        if (!minion)
-            continue;
-        EnemyCharacter* enemy = minion->GetComponent<EnemyCharacter>();
-        enemy->isDead = true;
-        enemy->SetRegistered(false);
-        NuvraEngine::Object::Destroy(minion.Get());
     }
 }
 
@@ -171,7 +178,7 @@ void WholeFight(GameArena& arena)
     arena.Expect(StepUntil(arena, AiStateId::BossClear, 1200), "the phases end in the clear-out");
     // The minions die half a second into the clear-out.
     Step(arena, 30);
-    KillMinions();
+    KillSpawnedMinions(s_Fight.m_Spawner);
     arena.Expect(StepUntil(arena, AiStateId::BossFinalWaves, 200), "the core opens and the final waves come");
     arena.Expect(StepUntil(arena, AiStateId::BossFinalRest, 200), "a rest follows");
     arena.Expect(StepUntil(arena, AiStateId::BossFinalWaves, 200), "the final waves come back");
@@ -187,28 +194,37 @@ TEST_F(CoreArenaTest, TheSummonerFightRunsItsPhasesUntilTheCoreBreaks)
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
     const std::vector<std::string> expected = {
+        // The intro's first wave is announced with the fight, inside the 5 s
+        // start delay; its minions come 1.5 s later where the markers showed.
+        "1 marker at (402.18, -1.40)",
+        "1 marker at (392.20, -5.30)",
         "1 enemies 0",
         "1 A speed 1 hazard none, B speed 1 hazard none",
         "1 core shown 0 solid 0 tag Untagged open 0 locked 1 hits 3, body 40, readout off",
-        // The intro's first wave comes with the fight, inside the 5 s start delay.
-        "2 enemies 2",
-        "360 enemies 3",
-        "415 enemies 4",
+        "92 enemies 2",
+        "359 marker at (407.72, -7.32)",
+        "414 marker at (394.49, -0.93)",
         "426 log: The summoner fight is in state BossPhaseOne.",
         "427 A speed 2 hazard none, B speed 2 hazard none",
+        "450 enemies 3",
         "457 A speed 2 hazard 4.500000, B speed 2 hazard none",
-        // The roaming hazards draw their paths from the same seeded stream
-        // as the waves: this wave leaves five alive, so one more comes; at
-        // seven the later waves of the phase are skipped.
-        "482 enemies 5",
+        "481 marker at (400.49, 7.54)",
         "487 A speed 2 hazard 4.500000, B speed 2 hazard 4.500000",
-        "537 enemies 7",
+        "505 enemies 4",
+        // Three routines of one wave all see the count from before it:
+        // five alive and a limit of six, two more come.
+        "536 marker at (403.04, 5.20)",
+        "536 marker at (407.92, 6.60)",
+        "572 enemies 5",
+        "591 marker at (402.66, -6.38)",
         "608 log: The summoner fight is in state BossPhaseTwo.",
         "609 A speed 3 hazard none, B speed 3 hazard none",
+        "627 enemies 7",
         "639 A speed 3 hazard 3.000000, B speed 3 hazard none",
         // Phase two's list is empty: one line per due wave.
         "662 log: The summoner's wave list is empty; no minions come.",
         "669 A speed 3 hazard 3.000000, B speed 3 hazard 3.000000",
+        "682 enemies 8",
         "717 log: The summoner's wave list is empty; no minions come.",
         "772 log: The summoner's wave list is empty; no minions come.",
         "790 log: The summoner fight is in state BossClear.",
@@ -216,16 +232,18 @@ TEST_F(CoreArenaTest, TheSummonerFightRunsItsPhasesUntilTheCoreBreaks)
         // The minions die in frame 820: the clear-out ends at once.
         "821 log: The summoner fight is in state BossExpose.",
         "822 enemies 0",
-        "822 core shown 1 solid 1 tag Enemy open 1 locked 0 hits 3, body 100, readout on",
+        "822 core shown 1 solid 1 tag Prop open 1 locked 0 hits 3, body 100, readout on",
         "882 log: The summoner fight is in state BossFinalWaves.",
-        "941 enemies 1",
-        "999 enemies 2",
+        "940 marker at (397.72, 2.24)",
+        "998 marker at (404.05, -7.57)",
         "1004 log: The summoner fight is in state BossFinalRest.",
+        "1031 enemies 1",
         // A rest of 2 s lasts 1 s.
         "1065 log: The summoner fight is in state BossFinalWaves.",
+        "1089 enemies 2",
         "1096 log: The summoner fight is in state BossFinalRest.",
         // The core broke: 600 frames later the fight still rests.
-        "1097 core shown 1 solid 1 tag Enemy open 1 locked 0 hits 0, body 100, readout on",
+        "1097 core shown 1 solid 1 tag Prop open 1 locked 0 hits 0, body 100, readout on",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
@@ -244,25 +262,37 @@ TEST_F(CoreArenaTest, WithVariantPhasesEachPhaseHandsOverToItsVariantOnItsFirstF
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
     const std::vector<std::string> expected = {
+        "1 marker at (402.18, -1.40)",
+        "1 marker at (392.20, -5.30)",
         "1 enemies 0",
         "1 A speed 1 hazard none, B speed 1 hazard none",
         "1 core shown 0 solid 0 tag Untagged open 0 locked 1 hits 3, body 40, readout off",
-        "2 enemies 2",
-        "360 enemies 3",
-        "415 enemies 4",
+        "92 enemies 2",
+        "359 marker at (407.72, -7.32)",
+        "414 marker at (394.49, -0.93)",
         "426 log: The summoner fight is in state BossPhaseOne.",
         "427 A speed 2 hazard none, B speed 2 hazard none",
         // The variant follows on the phase's first frame.
         "427 log: The summoner fight is in state BossPhaseOneVariant.",
-        "453 enemies 6",
+        "450 enemies 3",
+        "452 marker at (393.44, -6.92)",
+        "452 marker at (407.27, 1.13)",
         "457 A speed 2 hazard 4.500000, B speed 2 hazard none",
+        "477 marker at (394.67, 2.04)",
+        "477 marker at (393.13, 6.20)",
         "487 A speed 2 hazard 4.500000, B speed 2 hazard 4.500000",
+        "502 marker at (406.25, 1.55)",
+        "505 enemies 4",
+        "527 marker at (395.91, 3.12)",
+        "543 enemies 6",
         "549 leave broadcast",
         "549 log: The summoner fight is in state BossPhaseTwo.",
         "550 A speed 3 hazard none, B speed 3 hazard none",
         "550 log: The summoner fight is in state BossPhaseTwoVariant.",
+        "568 enemies 8",
         "574 log: The summoner's wave list is empty; no minions come.",
         "580 A speed 3 hazard 3.000000, B speed 3 hazard none",
+        "593 enemies 9",
         "599 log: The summoner's wave list is empty; no minions come.",
         "610 A speed 3 hazard 3.000000, B speed 3 hazard 3.000000",
         "611 leave broadcast",
@@ -276,15 +306,16 @@ void EdgeCases(GameArena& arena)
 {
     FakeServices fakes;
     StartFight(false);
-    Step(arena, 1);
+    // The intro's first wave comes out of its markers inside the start delay.
+    Step(arena, 95);
     s_Fight.m_Spawner->startTimer = 0.0f;
     CurrentState()->phaseTimer = 0.0f;
     arena.Expect(StepUntil(arena, AiStateId::BossPhaseOne, 5), "the intro ends at once");
-    // The duration runs out in the frame the variant flag is set.
+    // The duration runs out in the frame the phase signal is raised.
     CurrentState()->phaseTimer = 0.0f;
-    s_Fight.m_Spawner->useVariantPhases = true;
+    s_Fight.m_Spawner->RaisePhaseSignal();
     Step(arena, 2);
-    s_Fight.m_Spawner->useVariantPhases = false;
+    s_Fight.m_Spawner->ClearPhaseSignal();
     CurrentState()->phaseTimer = 0.0f;
     arena.Expect(StepUntil(arena, AiStateId::BossClear, 5), "the second variant ends at once");
     // Minions stay alive: the clear-out ends by its 30 seconds of game
@@ -304,28 +335,30 @@ TEST_F(CoreArenaTest, TheFightsEdgeCasesLogAndGoOn)
     // The missing transition once, the missing display once.
     EXPECT_EQ(ScenarioLog(run).size(), 2u) << ::testing::PrintToString(ScenarioLog(run));
     const std::vector<std::string> expected = {
+        "1 marker at (402.18, -1.40)",
+        "1 marker at (392.20, -5.30)",
         "1 enemies 0",
         "1 A speed 1 hazard none, B speed 1 hazard none",
         "1 core shown 0 solid 0 tag Untagged open 0 locked 1 hits 3, body 40, readout off",
-        "1 log: The summoner fight is in state BossPhaseOne.",
-        "2 enemies 2",
-        "2 A speed 2 hazard none, B speed 2 hazard none",
-        "2 log: The summoner fight is in state BossPhaseTwo.",
-        // The variant is asked of phase two, which has no such transition.
-        "2 error: State BossPhaseTwo has no transition ToBossPhaseOneVariant; the state stays.",
-        "2 log: The summoner fight is in state BossPhaseTwo.",
-        "3 A speed 3 hazard none, B speed 3 hazard none",
-        "3 log: The summoner fight is in state BossPhaseTwoVariant.",
-        "4 leave broadcast",
-        "4 log: The summoner fight is in state BossClear.",
-        "6 core shown 0 solid 0 tag Untagged open 0 locked 1 hits 3, body 40, readout gone",
-        "33 A speed 3 hazard 3.000000, B speed 3 hazard none",
-        "63 A speed 3 hazard 3.000000, B speed 3 hazard 3.000000",
+        "92 enemies 2",
+        "95 log: The summoner fight is in state BossPhaseOne.",
+        "96 A speed 2 hazard none, B speed 2 hazard none",
+        "96 log: The summoner fight is in state BossPhaseTwo.",
+        // The signal is asked of phase two, which has no such transition.
+        "96 error: State BossPhaseTwo has no transition ToBossPhaseOneVariant; the state stays.",
+        "96 log: The summoner fight is in state BossPhaseTwo.",
+        "97 A speed 3 hazard none, B speed 3 hazard none",
+        "97 log: The summoner fight is in state BossPhaseTwoVariant.",
+        "98 leave broadcast",
+        "98 log: The summoner fight is in state BossClear.",
+        "100 core shown 0 solid 0 tag Untagged open 0 locked 1 hits 3, body 40, readout gone",
+        "127 A speed 3 hazard 3.000000, B speed 3 hazard none",
+        "157 A speed 3 hazard 3.000000, B speed 3 hazard 3.000000",
         // 30 s with minions alive; the display is gone, the core opens anyway.
-        "1823 error: The summoner's arena display is missing; its readout stays dark.",
-        "1823 log: The summoner fight is in state BossExpose.",
-        "1824 core shown 1 solid 1 tag Enemy open 1 locked 0 hits 3, body 100, readout gone",
-        "1824 the clear-out lasted 30.0 s with 2 minions alive",
+        "1917 error: The summoner's arena display is missing; its readout stays dark.",
+        "1917 log: The summoner fight is in state BossExpose.",
+        "1918 core shown 1 solid 1 tag Prop open 1 locked 0 hits 3, body 100, readout gone",
+        "1918 the clear-out lasted 30.0 s with 2 minions alive",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

@@ -108,6 +108,8 @@ struct FakeAnalytics : AnalyticsServices
 {
     void ReportRunEnd() override { RecordFlowCall("report run end"); }
     void ReportRoomRebuilt() override { RecordFlowCall("report room rebuilt"); }
+    // "stage <n>".
+    void ReportStage(int32_t stage) override { m_Reports.push_back("stage " + std::to_string(stage)); }
 
     void SuppressReporting() override { ++m_Suppressions; }
     void SetGamepadFlag(bool used) override { m_GamepadFlags += used ? 1 : 0; }
