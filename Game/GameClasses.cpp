@@ -409,7 +409,6 @@
 #include "Game/UI/Hud/SegmentedGauge.h"
 #include "Game/UI/Manager/UiNotice.h"
 #include "Game/UI/Panels/HeartBar.h"
-#include "Game/UI/Toolkit/LinkPrompt.h"
 #include "Game/Combat/Projectiles/ShotVariantClasses.h"
 #include "Game/Combat/Skills/Area/AreaStrike.h"
 #include "Game/Combat/Skills/Area/StrikeBarrageSkill.h"
@@ -1018,8 +1017,6 @@ void RegisterGameClasses()
     SegmentItem::VorpexClass();
     HeartBar::VorpexClass();
     // The prompt panel's link component, which the manager's prompt call reaches.
-    LinkPromptEvent::VorpexClass();
-    LinkPrompt::VorpexClass();
     // The pause controller, the software cursor's display, and the later
     // panels' classes the pause and its popups call.
     PauseController::VorpexClass();

@@ -549,6 +549,7 @@ VORPEX_BEGIN_CLASS(Game::GameFlowController, "Game", "GameFlowController", Nuvra
     VORPEX_FIELD(modeTwoUnlocks, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(attributionDeveloperKey, kFieldPublic)
     VORPEX_FIELD(attributionAppId, kFieldPublic)
+    VORPEX_FIELD(storeAppId, kFieldPublic)
     VORPEX_FIELD(endingFinishedHandler, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(OnEnable)

@@ -203,6 +203,8 @@ public:
     // The attribution client's settings, handed over on handheld platforms.
     System::String* attributionDeveloperKey;
     System::String* attributionAppId;
+    // The game's number in the store, whose page the rate prompt opens.
+    System::String* storeAppId;
 
     static inline GameFlowController* Instance = nullptr;
     static inline bool IsQuitting = false;
