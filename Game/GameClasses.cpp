@@ -162,6 +162,7 @@
 #include "Game/Core/Support/MaterialFade.h"
 #include "Game/UI/Panels/CursorController.h"
 #include "Game/UI/Panels/CursorDisplay.h"
+#include "Game/UI/Panels/Bindings/KeyCapture.h"
 #include "Game/UI/Panels/LaterPanels.h"
 #include "Game/UI/Panels/Guidance/GuidanceClasses.h"
 #include "Game/UI/Panels/PauseController.h"
@@ -1022,6 +1023,10 @@ void RegisterGameClasses()
     PauseController::VorpexClass();
     CursorDisplay::VorpexClass();
     OptionsPanel::VorpexClass();
+    KeyBindingPair::VorpexClass();
+    KeyBindingDefault::VorpexClass();
+    KeyBindingDefaults::VorpexClass();
+    KeyCapture::VorpexClass();
     TutorialEventHandler::VorpexClass();
     TutorialController::VorpexClass();
     TutorialStep::VorpexClass();
