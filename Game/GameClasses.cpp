@@ -162,6 +162,7 @@
 #include "Game/Core/Support/MaterialFade.h"
 #include "Game/UI/Panels/CursorController.h"
 #include "Game/UI/Panels/CursorDisplay.h"
+#include "Game/UI/Panels/Bindings/KeyCapture.h"
 #include "Game/UI/Panels/LaterPanels.h"
 #include "Game/UI/Panels/Guidance/GuidanceClasses.h"
 #include "Game/UI/Panels/PauseController.h"
@@ -411,7 +412,6 @@
 #include "Game/UI/Hud/SegmentedGauge.h"
 #include "Game/UI/Manager/UiNotice.h"
 #include "Game/UI/Panels/HeartBar.h"
-#include "Game/UI/Toolkit/LinkPrompt.h"
 #include "Game/Combat/Projectiles/ShotVariantClasses.h"
 #include "Game/Combat/Skills/Area/AreaStrike.h"
 #include "Game/Combat/Skills/Area/StrikeBarrageSkill.h"
@@ -1021,13 +1021,15 @@ void RegisterGameClasses()
     SegmentItem::VorpexClass();
     HeartBar::VorpexClass();
     // The prompt panel's link component, which the manager's prompt call reaches.
-    LinkPromptEvent::VorpexClass();
-    LinkPrompt::VorpexClass();
     // The pause controller, the software cursor's display, and the later
     // panels' classes the pause and its popups call.
     PauseController::VorpexClass();
     CursorDisplay::VorpexClass();
     OptionsPanel::VorpexClass();
+    KeyBindingPair::VorpexClass();
+    KeyBindingDefault::VorpexClass();
+    KeyBindingDefaults::VorpexClass();
+    KeyCapture::VorpexClass();
     TutorialEventHandler::VorpexClass();
     TutorialController::VorpexClass();
     TutorialStep::VorpexClass();

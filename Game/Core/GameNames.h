@@ -358,11 +358,11 @@ inline constexpr const char* kSegmentItemPrefix = "Segment";
 inline constexpr const char* kHeartIconPrefix = "Heart";
 // While this panel is open the heart bar applies every change at once.
 inline constexpr const char* kHeartBarBlockingPanel = "UpgradeStation";
-// The prompt panel the UI manager opens once for a touch player: its panel
-// name, the save key that says it was answered, and the statistic (category
-// 0, per character) that must stand at 1.
-inline constexpr const char* kPromptPanelName = "LinkPrompt";
-inline constexpr const char* kPromptAnsweredKey = "linkPromptAnswered";
+// The rate prompt the UI manager opens for a touch player: its panel name,
+// the save key (in the store's data) set once the player rated, and the
+// statistic (category 0, per character) that must stand at 1.
+inline constexpr const char* kPromptPanelName = "RatePrompt";
+inline constexpr const char* kPromptAnsweredKey = "gameRated";
 inline constexpr const char* kPromptStatistic = "runsCompleted";
 // The guidance panels of the tutorial and the guided runs: the overlay laid
 // over the HUD, its upgrade banner, the tutorial guide panel, the guide panel

@@ -1,9 +1,11 @@
 #include "Game/UI/KeyBindingTable.h"
 
+#include "Game/UI/Panels/Bindings/KeyCapture.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Platform/Input.h"
 
+#include <iterator>
 #include <string>
 
 namespace Game
@@ -51,7 +53,21 @@ const KeyBinding* KeyBindingTable::Find(std::string_view name)
 {
     for (const KeyBinding& binding : kBindings)
         if (binding.m_Name == name)
-            return &binding;
+        {
+            if (!KeyCapture::IsAwake())
+                return &binding;
+            // The player's bindings in force, one copy per name.
+            static KeyBinding s_Live[std::size(kBindings)];
+            KeyBinding& live = s_Live[&binding - kBindings];
+            System::String* action = Nuvra::Vorpex::NewString(std::string(name).c_str());
+            KeyBindingPair* pair = KeyCapture::current != nullptr
+                                       ? KeyCapture::current->GetValueOrDefault(action, nullptr)
+                                       : nullptr;
+            if (pair == nullptr)
+                return nullptr;
+            live = {binding.m_Name, pair->primary, pair->secondary};
+            return &live;
+        }
     return nullptr;
 }
 

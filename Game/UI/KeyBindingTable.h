@@ -1,7 +1,9 @@
 #pragma once
 // The game's keyboard bindings: each name holds two key codes, either of
 // which holds the binding (0 stands for no second key). A name the table
-// does not know writes a debug line naming it and counts as not held.
+// does not know writes a debug line naming it and counts as not held. Once
+// the key capture store woke, its bindings (the player's own) answer; the
+// codes here are the store's defaults and answer only before it.
 //
 //   if (KeyBindingTable::WasPressed(KeyBindingTable::kSecondaryAction)) Dash();
 
@@ -29,7 +31,7 @@ public:
     static constexpr std::string_view kMoveUp = "MoveUp";
     static constexpr std::string_view kMoveDown = "MoveDown";
 
-    // The binding of a name, null when the table has none.
+    // The binding of a name, null when the table (or the store) has none.
     static const KeyBinding* Find(std::string_view name);
     static bool IsHeld(std::string_view name);
     static bool WasPressed(std::string_view name);

@@ -42,6 +42,8 @@
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace Game
@@ -279,15 +281,25 @@ void GameFlowController::GoToMenu(int32_t reloadFlag)
         SetState(ReloadState::New(reloadFlag != 0));
 }
 
+float GameFlowController::StoredLevel(const char* key, float fallback)
+{
+    // The preferences are a file: a level outside 0..1 is held at its end,
+    // and one that is no number at all counts as never stored.
+    const float stored = SaveStore::GetFloat(NewString(key), fallback, false);
+    if (std::isnan(stored))
+        return fallback;
+    return std::clamp(stored, 0.0f, 1.0f);
+}
+
 void GameFlowController::ApplyStoredSettings()
 {
     if (!NuvraEngine::Application::get_isPlaying())
         return;
     GameAudioManager::set_MusicVolume(
-        SaveStore::GetFloat(NewString(FlowNames::kMusicVolumeKey), GameAudioManager::get_DefaultMusicVolume(), false));
+        StoredLevel(FlowNames::kMusicVolumeKey, GameAudioManager::get_DefaultMusicVolume()));
     GameAudioManager::set_EffectsVolume(
-        SaveStore::GetFloat(NewString(FlowNames::kEffectsVolumeKey), GameAudioManager::get_DefaultEffectsVolume(), false));
-    AmbientLightSettings::SetBrightness(SaveStore::GetFloat(NewString(FlowNames::kBrightnessKey), defaultBrightness, false));
+        StoredLevel(FlowNames::kEffectsVolumeKey, GameAudioManager::get_DefaultEffectsVolume()));
+    AmbientLightSettings::SetBrightness(StoredLevel(FlowNames::kBrightnessKey, defaultBrightness));
     // The mute flags live in the player preferences themselves.
     GameAudioManager::set_MusicMuted(SaveStore::GetInt(NewString(FlowNames::kMusicMutedKey), 0, true) == 1);
     GameAudioManager::set_EffectsMuted(SaveStore::GetInt(NewString(FlowNames::kEffectsMutedKey), 0, true) == 1);
@@ -549,6 +561,7 @@ VORPEX_BEGIN_CLASS(Game::GameFlowController, "Game", "GameFlowController", Nuvra
     VORPEX_FIELD(modeTwoUnlocks, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(attributionDeveloperKey, kFieldPublic)
     VORPEX_FIELD(attributionAppId, kFieldPublic)
+    VORPEX_FIELD(storeAppId, kFieldPublic)
     VORPEX_FIELD(endingFinishedHandler, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(OnEnable)

@@ -69,6 +69,8 @@ public:
     // stored debug option copied into the player's upgrade tables; nothing
     // while the player is not playing.
     void ApplyStoredSettings();
+    // A stored volume or brightness, within 0..1 (the fallback for none).
+    static float StoredLevel(const char* key, float fallback);
     // Game mode 0 only: the track levels, then the progress tracker's and
     // the achievement manager's per-run state.
     void RefreshProgressManagers();
@@ -203,6 +205,8 @@ public:
     // The attribution client's settings, handed over on handheld platforms.
     System::String* attributionDeveloperKey;
     System::String* attributionAppId;
+    // The game's number in the store, whose page the rate prompt opens.
+    System::String* storeAppId;
 
     static inline GameFlowController* Instance = nullptr;
     static inline bool IsQuitting = false;

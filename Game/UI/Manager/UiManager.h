@@ -61,7 +61,7 @@ class PauseController;
 class SegmentedGauge;
 class UiNotice;
 class UiNoticesResetEvent;
-class LinkPromptEvent;
+class RatePromptClosed;
 
 class UiManager : public NuvraEngine::ScriptBehaviour
 {
@@ -238,11 +238,11 @@ public:
     // Toggles the pause once the UI is no longer busy; a request made while
     // another one waits is dropped.
     NuvraEngine::Coroutine* RequestPauseWhenIdle(PauseController* pauseController);
-    // Opens the prompt panel for a touch player of a character other than
-    // 0 who has not answered it and whose run statistic stands at 1, and
-    // adds the callback to its link's event; false, with nothing done,
-    // when a condition fails.
-    bool TryShowPromptPanel(LinkPromptEvent* callback);
+    // Opens the rate prompt for a touch player of a character other than
+    // 0 who has not rated yet and whose run statistic stands at 1, and
+    // adds the callback to the listeners told when it closes; false, with
+    // nothing done, when a condition fails.
+    bool TryShowPromptPanel(RatePromptClosed* callback);
     // Destroys the gauge's items and lays out one per segment across its
     // total width; no segments (or a count below 0) builds nothing.
     static void BuildSegmentRow(SegmentedGauge* gauge);

@@ -19,7 +19,7 @@
 #include "Game/UI/Manager/UiNotice.h"
 #include "Game/UI/Panels/HeartBar.h"
 #include "Game/UI/Panels/PauseController.h"
-#include "Game/UI/Toolkit/LinkPrompt.h"
+#include "Game/UI/Screens/RatePromptPanel.h"
 
 #include "Kits/Kite/Sprites/KiteSprite.h"
 #include "Kits/Kite/ToolkitPanel.h"
@@ -265,11 +265,13 @@ Nuvra::Vorpex::ManagedEnumerator UiManager::PauseWhenIdleRoutine(PauseController
 
 // --- The prompt panel --------------------------------------------------------------------------
 
-bool UiManager::TryShowPromptPanel(LinkPromptEvent* callback)
+bool UiManager::TryShowPromptPanel(RatePromptClosed* callback)
 {
     if (!TouchMode())
         return false;
-    if (SaveStore::GetBool(NewString(Names::kPromptAnsweredKey), false, true))
+    // The prompt keeps its flag in the store's data, so that is where it is
+    // read: the player preferences never hold it.
+    if (SaveStore::GetBool(NewString(Names::kPromptAnsweredKey), false, false))
         return false;
     EntityRegistry* registry = EntityRegistry::get_Instance();
     const int32_t character = Alive(registry) ? registry->get_SelectedCharacter() : 0;
@@ -281,11 +283,11 @@ bool UiManager::TryShowPromptPanel(LinkPromptEvent* callback)
     if (!Alive(panel))
         return false;
     panel->set_Depth(kPromptPanelDepth);
-    LinkPrompt* link = panel->get_gameObject()->GetComponentInChildren<LinkPrompt>(true);
-    if (Alive(link))
-        link->AddListener(callback);
+    RatePromptPanel* prompt = panel->get_gameObject()->GetComponentInChildren<RatePromptPanel>(true);
+    if (Alive(prompt))
+        prompt->AddClosedListener(callback);
     else
-        NuvraEngine::Debug::LogError(NewString("UI manager: the prompt panel has no link prompt"), panel);
+        NuvraEngine::Debug::LogError(NewString("UI manager: the prompt panel has no rate prompt"), panel);
     return true;
 }
 

@@ -24,7 +24,7 @@
 #include "Game/UI/Hud/SegmentedGauge.h"
 #include "Game/UI/Manager/UiNotice.h"
 #include "Game/UI/Panels/HeartBar.h"
-#include "Game/UI/Toolkit/LinkPrompt.h"
+#include "Game/UI/Screens/RatePromptPanel.h"
 
 #include "Kits/Kite/ToolkitPanel.h"
 #include "ScriptingAPI/Coroutine.h"

@@ -1,5 +1,6 @@
 #include "Game/UI/Screens/ScreenClasses.h"
 
+#include "Game/UI/Screens/RatePromptPanel.h"
 #include "Game/UI/Screens/World/ShopStock.h"
 #include "Game/UI/Screens/World/ZoneTurret.h"
 
@@ -7,6 +8,8 @@ namespace Game
 {
 void RegisterScreenClasses()
 {
+    RatePromptClosed::VorpexClass();
+    RatePromptPanel::VorpexClass();
     ShopStock::VorpexClass();
     ShopStockPickup::VorpexClass();
     ZoneTurret::VorpexClass();

@@ -1,7 +1,8 @@
 #pragma once
-// The room components of the UI toolkit's screens: the shop stock and its
-// pickups, and the zone turret. Registering them also installs the
-// shop-station link, so an offer bought at a shop stock reaches its station.
+// The UI toolkit's screens: the rate prompt, and the room components (the
+// shop stock and its pickups, the zone turret). Registering them also
+// installs the shop-station link, so an offer bought at a shop stock
+// reaches its station.
 
 namespace Game
 {

@@ -19,6 +19,8 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Platform/Screen.h"
 
+#include <limits>
+
 namespace Game::Testing
 {
 // A state that records its hooks and, when it has one, switches to its
@@ -482,6 +484,18 @@ void StoredSettings(GameArena& arena)
     fakes.m_Progression.m_Ints["effectsMuted"] = 2;
     fakes.m_Progression.m_Ints["debugOption"] = 1;
     applied("stored");
+    // Values from a damaged file are held within 0..1; no number at all is
+    // the default.
+    fakes.m_Progression.m_Floats["musicVolume"] = -0.5f;
+    fakes.m_Progression.m_Floats["effectsVolume"] = std::numeric_limits<float>::quiet_NaN();
+    fakes.m_Progression.m_Floats["brightness"] = 3.0f;
+    applied("out of range");
+    fakes.m_Progression.m_Floats["musicVolume"] = 1.5f;
+    fakes.m_Progression.m_Floats["effectsVolume"] = 0.5f;
+    fakes.m_Progression.m_Floats["brightness"] = std::numeric_limits<float>::quiet_NaN();
+    applied("above and no number");
+    fakes.m_Progression.m_Floats["musicVolume"] = 0.25f;
+    fakes.m_Progression.m_Floats["brightness"] = 0.9f;
     // Without progress saving the player's copies stay as they are.
     fakes.m_Progression.m_Ints["debugOption"] = 0;
     DevConsole::get_Instance()->SaveProgress = false;
@@ -495,7 +509,9 @@ TEST_F(FlowControllerTests, StoredSettingsReachTheAudioManagerAndTheLightWithThe
     const std::vector<std::string> expected = {
         "1 nothing stored: music 0.80 effects 0.60 brightness 0.50 muted 0 0; debug option 0 0",
         "1 stored: music 0.25 effects 0.60 brightness 0.90 muted 1 0; debug option 1 1",
-        "1 not saving: music 0.25 effects 0.60 brightness 0.90 muted 1 0; debug option 1 1",
+        "1 out of range: music 0.00 effects 0.60 brightness 1.00 muted 1 0; debug option 1 1",
+        "1 above and no number: music 1.00 effects 0.50 brightness 0.50 muted 1 0; debug option 1 1",
+        "1 not saving: music 0.25 effects 0.50 brightness 0.90 muted 1 0; debug option 1 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

@@ -13,7 +13,8 @@
 #include "Game/UI/Manager/MessageBox.h"
 #include "Game/UI/Manager/UiNotice.h"
 #include "Game/UI/Panels/PauseController.h"
-#include "Game/UI/Toolkit/LinkPrompt.h"
+#include "Game/UI/Screens/RatePromptPanel.h"
+#include "Platform/Vorpex/ManagedArray.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Kits/Kite/ToolkitWidget.h"
@@ -39,7 +40,8 @@ std::string Text(System::String* text)
 // The save store's answered flag and the run statistic the prompt reads.
 struct PromptProgress : Game::ProgressionServices
 {
-    bool GetBool(System::String*, bool, bool) override { return m_Answered; }
+    // The flag lives in the store's data; the preferences never hold it.
+    bool GetBool(System::String*, bool fallback, bool direct) override { return direct ? fallback : m_Answered; }
     int32_t GetStatValue(System::String*, int32_t category, int32_t character) override
     {
         return category == 0 && character == m_Character ? m_Statistic : 0;
@@ -233,16 +235,16 @@ TEST_F(UiManagerNoticeTest, ASegmentRowSharesTheWidthAmongItsItemsAndNoSegmentsB
 }
 TEST_F(UiManagerNoticeTest, ThePromptPanelOpensOnlyWhenEveryConditionHoldsAndThenTakesTheCallback)
 {
-    GameObject* prefab = MakePanelPrefab("LinkPrompt");
-    Add<Game::LinkPrompt>(prefab);
+    GameObject* prefab = MakePanelPrefab("RatePrompt");
+    Add<Game::RatePromptPanel>(prefab);
     GameObject* asleep = MakeObject("Run");
     asleep->SetActive(false);
     auto* registry = Add<Game::EntityRegistry>(MakeObject("Registry", asleep));
     Game::EntityRegistry::Instance = registry;
     PromptProgress progress;
     m_PreviousProgress = Game::SetProgressionServices(&progress);
-    auto* callback = static_cast<Game::LinkPromptEvent*>(Vorpex::NewDelegate(
-        Game::LinkPromptEvent::VorpexClass(), m_Ui, ScriptingClassFindMethod(Game::UiManager::VorpexClass(), "HideMessageNow", 0)));
+    auto* callback = static_cast<Game::RatePromptClosed*>(Vorpex::NewDelegate(
+        Game::RatePromptClosed::VorpexClass(), m_Ui, ScriptingClassFindMethod(Game::UiManager::VorpexClass(), "HideMessageNow", 0)));
 
     const struct
     {
@@ -264,7 +266,7 @@ TEST_F(UiManagerNoticeTest, ThePromptPanelOpensOnlyWhenEveryConditionHoldsAndThe
         progress.m_Statistic = c.m_Statistic;
         registry->set_SelectedCharacter(c.m_Character);
         EXPECT_FALSE(m_Ui->TryShowPromptPanel(callback)) << c.m_Case;
-        EXPECT_EQ(m_Ui->FindPanel(Name("LinkPrompt")), nullptr) << c.m_Case << ": no panel made";
+        EXPECT_EQ(m_Ui->FindPanel(Name("RatePrompt")), nullptr) << c.m_Case << ": no panel made";
     }
 
     SetTouchMode(true);
@@ -273,10 +275,13 @@ TEST_F(UiManagerNoticeTest, ThePromptPanelOpensOnlyWhenEveryConditionHoldsAndThe
     progress.m_Statistic = 1;
     registry->set_SelectedCharacter(2);
     EXPECT_TRUE(m_Ui->TryShowPromptPanel(callback));
-    Kite::ToolkitPanel* panel = m_Ui->FindPanel(Name("LinkPrompt"));
+    Kite::ToolkitPanel* panel = m_Ui->FindPanel(Name("RatePrompt"));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->get_Depth(), 99);
-    EXPECT_EQ(panel->GetComponent<Game::LinkPrompt>()->onFollowed, callback);
+    // After the panel's own empty listener.
+    auto* listeners = panel->GetComponent<Game::RatePromptPanel>()->closed->GetInvocationList();
+    ASSERT_EQ(listeners->GetLength(), 2);
+    EXPECT_EQ((*listeners)[1], callback);
 }
 } // namespace
 } // namespace Nuvra::KiteTests
