@@ -20,7 +20,7 @@
 #include "Game/Run/Generation/RunGenerator.h"
 #include "Game/UI/Manager/SlidingPanel.h"
 #include "Game/UI/Manager/UiManager.h"
-#include "Game/UI/Panels/CursorController.h"
+#include "Game/UI/Manager/UiServices.h"
 #include "Game/UI/Panels/OpeningSequence.h"
 #include "Game/UI/Panels/PauseController.h"
 #include "Game/UI/Panels/StagePanel.h"
@@ -84,11 +84,8 @@ GameCamera* Camera()
     return registry != nullptr ? Live(registry->get_GameCamera()) : nullptr;
 }
 
-void SetCursorMode(int32_t mode)
-{
-    if (GameCamera* camera = Camera(); camera != nullptr && Obj<CursorController>(camera->cursorController))
-        camera->cursorController->SetCursorMode(mode);
-}
+// The game camera's cursor, as the floor's own set-up sets it.
+void SetCursorMode(int32_t mode) { GetUiServices().SetCursorMode(mode); }
 
 // 0 until the hub has been reached once (the statistic exists from then on).
 int32_t StagePanelStat()
@@ -300,11 +297,16 @@ Nuvra::Vorpex::ManagedEnumerator InRunState::LevelStartRoutine()
     if (NuvraEngine::Physics::Raycast(Vector3(spawn.x, spawn.y + kRayLift, spawn.z), Vector3(0.0f, -1.0f, 0.0f), hit,
                                       kRayLength, floorMask))
         spawn.y = hit.get_point().y;
-    if (PlayerCharacter* player = CurrentPlayerOrNone(); Obj<PlayerCharacter>(player))
-        if (NuvraEngine::Transform* body = player->get_BodyTransform(); Obj<NuvraEngine::Transform>(body))
-            body->set_position(spawn);
-    if (GameCamera* camera = Camera())
-        camera->ResetToPlayer();
+    // The camera follows the placed player; without one there is nothing to follow.
+    EntityRegistry* registry = Live(EntityRegistry::get_Instance());
+    PlayerCharacter* player = registry != nullptr ? registry->GetPlayer() : nullptr;
+    NuvraEngine::Transform* body = Obj<PlayerCharacter>(player) ? player->get_BodyTransform() : nullptr;
+    if (Obj<NuvraEngine::Transform>(body))
+    {
+        body->set_position(spawn);
+        if (GameCamera* camera = Camera())
+            camera->ResetToPlayer();
+    }
 
     if (ui != nullptr && !DebugOverlay::IsVisible() && !ui->get_LaunchHintShown() && StagePanelStat() == 1)
         ui->SetLaunchHintShown();

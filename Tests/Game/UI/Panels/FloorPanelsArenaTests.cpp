@@ -322,7 +322,7 @@ TEST_F(FloorPanelsTest, InRunStateEntriesRestoreLightmapsSkipTheLastLevelsSaveAn
 {
     const ArenaRun run = Run(&EntersLevelScenes);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+    EXPECT_EQ(ErrorsBesidesTheAtlas(run), std::vector<std::string>{});
     const std::vector<std::string> expected = {
         "first entry started 1",
         "second entry: lightmaps 1, save scheduled 1",
