@@ -3,6 +3,13 @@
 #include "Game/Run/Generation/RunGenerator.h"
 #include "Game/Combat/StartRoomExtra.h"
 #include "Game/UI/Manager/ExtraRoomPlanner.h"
+#include "Game/UI/Floors/FloorTitleBanner.h"
+#include "Game/UI/Panels/FloorIntroPanel.h"
+#include "Game/UI/Panels/Flow/InRunState.h"
+#include "Game/UI/Panels/OpeningSequence.h"
+#include "Game/UI/Panels/StageGate.h"
+#include "Game/UI/Panels/StagePanel.h"
+#include "Game/UI/Panels/StagePath.h"
 #include "Game/World/Rooms/SpecialRoomSchedule.h"
 #include "Game/World/Pools/ItemPool.h"
 #include "Game/World/Pools/PoolClasses.h"
@@ -1098,6 +1105,20 @@ void RegisterGameClasses()
     // generator asks of the room planners and the run tuning.
     RunGenerator::VorpexClass();
     StartRoomExtra::VorpexClass();
+    ExtraFloorEntry::VorpexClass();
+    InRunState::VorpexClass();
+    StageMarker::VorpexClass();
+    StageMarkerRecord::VorpexClass();
+    StagePath::VorpexClass();
+    StagePanel::VorpexClass();
+    StageGate::VorpexClass();
+    ShowOnceBadge::VorpexClass();
+    ModeOnlyObject::VorpexClass();
+    FloorIntroPanel::VorpexClass();
+    OpeningSequence::VorpexClass();
+    SkipButtonState::VorpexClass();
+    OverlayComponentDisabler::VorpexClass();
+    FloorTitleBanner::VorpexClass();
     ExtraRoomPlanner::VorpexClass();
     SpecialRoomSchedule::VorpexClass();
     RegisterPoolClasses();

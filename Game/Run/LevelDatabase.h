@@ -332,10 +332,16 @@ public:
         kSpecialKindWeights = 3,
         kSpecialVariantWeights = 4,
         kSpecialParamWeights = 5,
+        // How many floors get the extra room A, and which floor (six
+        // entries, floor 1 first).
+        kExtraCountWeights = 6,
+        kExtraFloorWeights = 7,
     };
     static std::vector<int32_t> GetEventCountWeights();
     static std::vector<int32_t> GetEventFloorWeights();
     static std::vector<int32_t> GetEventKindWeights();
+    static std::vector<int32_t> GetExtraCountWeights();
+    static std::vector<int32_t> GetExtraFloorWeights();
     // The level data's remains object, which finished remains leave on
     // level 2 (the resource kRemainsObjectResource); none, said once in the
     // log, when the content lacks it.

@@ -77,6 +77,7 @@ VORPEX_BEGIN_CLASS(Game::DevConsole, "Game", "DevConsole", NuvraEngine::kGameScr
     VORPEX_FIELD(LogCombat, kFieldPublic)
     VORPEX_FIELD(InstantUi, kFieldPublic)
     VORPEX_FIELD(SkipTransitions, kFieldPublic)
+    VORPEX_FIELD(SkipFloors, kFieldPublic)
     VORPEX_FIELD(GrantDebugUpgrades, kFieldPublic)
     VORPEX_FIELD(CheatsEnabled, kFieldPublic)
     VORPEX_FIELD(DirectStart, kFieldPublic)

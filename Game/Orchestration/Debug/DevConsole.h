@@ -117,6 +117,9 @@ public:
     bool LogCombat;
     bool InstantUi;
     bool SkipTransitions;
+    // A floor ends as soon as it is dealt and the level scene between two
+    // floors moves straight on: a run walks through its floors unplayed.
+    bool SkipFloors;
     bool GrantDebugUpgrades;
     bool CheatsEnabled;
     // A character chosen in the main menu starts its run at once, without the character screen.

@@ -84,6 +84,7 @@ constexpr int32_t kKeyDelete = 127;
 constexpr int32_t kKeyPageUp = 280;
 constexpr int32_t kKeyPageDown = 281;
 constexpr int32_t kKeyI = 105;
+constexpr int32_t kKeyF7 = 288;
 constexpr int32_t kKeyRightShift = 303;
 constexpr int32_t kKeyLeftShift = 304;
 constexpr int32_t kKeyC = 99;
@@ -271,6 +272,11 @@ void DevConsole::HandleDebugKeys()
     {
         LogCombat = !LogCombat;
         Log(std::string("Combat log: ") + (LogCombat ? "on" : "off"));
+    }
+    if (Down(kKeyF7))
+    {
+        SkipFloors = !SkipFloors;
+        Log(std::string("Skip floors: ") + (SkipFloors ? "on" : "off"));
     }
     if (Released(kKeyF11) || Released(kKeyF12))
     {

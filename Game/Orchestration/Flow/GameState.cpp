@@ -3,6 +3,7 @@
 #include "Game/Orchestration/Flow/FlowNames.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/UI/Manager/UiServices.h"
+#include "Game/UI/Panels/Flow/InRunState.h"
 #include "Game/World/TouchControls/TouchControlsConfig.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -45,17 +46,12 @@ RunState* RunState::NewBoot()
 
 RunState* RunState::NewRun()
 {
-    RunState* state = Nuvra::Vorpex::New<RunState>();
-    state->Describe(FlowNames::kRunState, "", 1, 0);
-    return state;
+    return InRunState::New();
 }
 
 RunState* RunState::NewAltRun()
 {
-    RunState* state = NewRun();
-    if (GameFlowController* flow = GameFlowController::get_Instance())
-        flow->set_GameMode(2);
-    return state;
+    return InRunState::NewModeTwo();
 }
 
 void RunState::OnEnter()

@@ -93,14 +93,14 @@ class ArrivalMarker : public NuvraEngine::ScriptBehaviour
     VORPEX_CLASS(ArrivalMarker, NuvraEngine::ScriptBehaviour)
 };
 
-// The run's state. Only its boot form is built here: the menu's name, no
-// panel, kind 4.
+// The run's state: its boot form here (the menu's name, no panel, kind 4);
+// NewRun and NewAltRun make the in-run state of the level scenes.
 class RunState : public GameState
 {
     VORPEX_CLASS(RunState, GameState)
 public:
     static RunState* NewBoot();
-    // The run's own state between floors: the run name, kind 0.
+    // The run's own state between floors (InRunState): the run name, kind 0.
     static RunState* NewRun();
     // The run state of game mode 2 (it sets the controller's game mode).
     static RunState* NewAltRun();

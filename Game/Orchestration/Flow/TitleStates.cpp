@@ -17,6 +17,7 @@
 #include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Run/Floor/RunSeed.h"
 #include "Game/Run/Generation/RunGenerator.h"
+#include "Game/UI/Manager/ExtraRoomPlanner.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/UI/Objectives/ObjectiveNames.h"
 #include "Game/World/Pool/EffectSpawner.h"
@@ -51,6 +52,9 @@ void TitleState::StartRun(int32_t runType)
     GameFlowController* flow = GameFlowController::get_Instance();
     flow->ResetRunProgress();
     ApplyRunSeed();
+    // The run's extra rooms are planned first, from the seed's first draws.
+    if (ExtraRoomPlanner* planner = ExtraRoomPlanner::get_Instance(); Obj<ExtraRoomPlanner>(planner))
+        planner->Schedule();
     ApplyStartGameMode(flow);
     flow->SetState(SceneLoadState::New(runType));
 }

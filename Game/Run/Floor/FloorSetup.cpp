@@ -12,6 +12,7 @@
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/Run/DataTableLoader.h"
 #include "Game/Run/Floor/FloorMapLog.h"
 #include "Game/Run/Floor/FloorNames.h"
 #include "Game/Run/Floor/RunSeed.h"
@@ -260,6 +261,15 @@ Nuvra::Vorpex::ManagedEnumerator RunGenerator::SetupRoutine()
         co_yield nullptr;
 
     TargetIndicatorManager::RefreshAll();
+
+    // The console's skip-floors switch: the floor ends as soon as it is
+    // dealt, as its exit would end it.
+    if (DevConsole* console = Live(DevConsole::get_Instance()); console != nullptr && console->SkipFloors)
+    {
+        if (GameFlowController::get_StageIndex() < GameFlowController::get_CurrentLevel())
+            GameFlowController::set_StageIndex(GameFlowController::get_StageIndex() + 1);
+        GetRunServices().StartFloorLoadingScreen(1);
+    }
 }
 
 Nuvra::Vorpex::ManagedEnumerator RunGenerator::LeaveRunRoutine()

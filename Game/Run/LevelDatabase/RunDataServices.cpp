@@ -4,6 +4,7 @@
 // rebuilds by the level builder. Everything else keeps the
 // neutral answers until the floor and its cards exist.
 
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/Generation/RunGenerator.h"
 #include "Game/Run/LevelBuilder.h"
@@ -56,6 +57,8 @@ public:
                                           : table == LevelDatabase::kSpecialVariantWeights
                                               ? data->SpecialVariantWeights
                                           : table == LevelDatabase::kSpecialParamWeights ? data->SpecialParamWeights
+                                          : table == LevelDatabase::kExtraCountWeights   ? data->CountWeightsC
+                                          : table == LevelDatabase::kExtraFloorWeights   ? data->EntryWeightsC
                                                                                           : nullptr;
         std::vector<int32_t> copy;
         for (int32_t i = 0; weights != nullptr && i < weights->GetCount(); ++i)
@@ -79,6 +82,8 @@ public:
         if (RunGenerator* floor = RunGenerator::CurrentFloor())
             RunGenerator::StartFloorRoutine(floor, showMap, zoomOut);
     }
+    // A finished floor hands the run to the level scene between floors.
+    void StartFloorLoadingScreen(int32_t) override { GameFlowController::EnterRunState(); }
     // The room calls run the room's own bodies.
     void ReleaseRoomHold(Room* room, bool flag, bool force) override
     {

@@ -218,6 +218,16 @@ std::vector<int32_t> LevelDatabase::GetEventFloorWeights()
     return GetRunServices().GetPlannerWeights(kEventFloorWeights);
 }
 
+std::vector<int32_t> LevelDatabase::GetExtraCountWeights()
+{
+    return GetRunServices().GetPlannerWeights(kExtraCountWeights);
+}
+
+std::vector<int32_t> LevelDatabase::GetExtraFloorWeights()
+{
+    return GetRunServices().GetPlannerWeights(kExtraFloorWeights);
+}
+
 std::vector<int32_t> LevelDatabase::GetEventKindWeights()
 {
     return GetRunServices().GetPlannerWeights(kEventKindWeights);

@@ -31,6 +31,15 @@ namespace Game::Testing
 {
 namespace
 {
+// A run state of kind 0 without the in-run state's scene loads: only its
+// kind counts for the views.
+RunState* PlainRunState()
+{
+    RunState* run = Nuvra::Vorpex::New<RunState>();
+    run->Describe("Run", "", 1, 0);
+    return run;
+}
+
 using NuvraEngine::GameObject;
 using Nuvra::Vorpex::NewString;
 
@@ -199,7 +208,7 @@ void CornerViewOnlyInRun(GameArena& arena)
     Tap(arena, kF3);
     Trace("idle state after F3: corner %s picture %s", Flag(s_Corner->get_activeSelf()),
           Flag(s_View->pictureInPicture));
-    GameFlowController::get_Instance()->SetState(RunState::NewRun());
+    GameFlowController::get_Instance()->SetState(PlainRunState());
     arena.StepFrames(1);
     Trace("run state: corner %s", Flag(s_Corner->get_activeSelf()));
     TraceRect("main", s_MainCamera->get_rect());
@@ -213,7 +222,7 @@ void CheatsOff(GameArena& arena)
 {
     FakeServices fakes;
     MakeView(false);
-    GameFlowController::get_Instance()->SetState(RunState::NewRun());
+    GameFlowController::get_Instance()->SetState(PlainRunState());
     arena.StepFrames(2);
     ResumeCursor();
     for (int32_t key : {kF1, kF2, kF3})

@@ -18,6 +18,7 @@
 #include "Game/World/Rooms/SpecialRoomSchedule.h"
 
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Math/Random.h"
 
@@ -52,11 +53,14 @@ void PlanEverything()
     SpecialRoomSchedule* schedule = SpecialRoomSchedule::get_Instance();
     ExtraRoomPlanner* extra = ExtraRoomPlanner::get_Instance();
     extra->roomAEnabled = extra->roomBEnabled = true;
+    extra->levelsB->Clear();
     for (int32_t level = 1; level <= 6; ++level)
     {
         (*schedule->levelHasSpecial)[level - 1] = level % 2 == 0;
         (*extra->levelsA)[level - 1] = level % 2 == 0;
-        (*extra->levelsB)[level - 1] = level % 2 == 1;
+        auto* entry = Nuvra::Vorpex::New<ExtraFloorEntry>();
+        entry->hasExtra = level % 2 == 1;
+        extra->levelsB->Add(entry);
     }
 }
 

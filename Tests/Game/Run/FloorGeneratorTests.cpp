@@ -116,7 +116,8 @@ TEST_F(FloorGeneratorTest, RowsFillOnePositionEachAndTwoSideRoomsStillGiveEveryF
         "1 one per row: result 0 rows 7 rooms 7 each in its own row 1",
         // 2 side rooms + 5 combat + the pending room: eight positions for
         // nine roles; the last combat room finds no position left.
-        "1 base count 2: result 0 rooms 8 side A 1 side B 1 special 1 unset 0",
+        // Floor 2 of the main scene's planner also holds extra room B.
+        "1 base count 2: result 0 rooms 9 side A 1 side B 1 special 1 unset 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
     // Each failed attempt says why, once.

@@ -410,7 +410,9 @@ TEST_F(FlowSequenceTests, GameOverGoesOnToTheSecondActOrTheEndingByModeActAndLev
     const Row rows[] = {
         {{"act 1 of mode 0: the second act", 0, 1, 2, true},
          {start,
-          {"93 call drawer show instant @5", "93 call screen fade in instant @5"}},
+          // The second act's in-run state clears the run's objects as it loads.
+          {"93 call drawer show instant @5", "93 call screen fade in instant @5",
+           "93 call special companion teardown @67"}},
          nullptr,
          "93 act 2, state Run, routine kept 0"},
         {{"act 1 of mode 1: the ending", 1, 1, 2, true},

@@ -272,14 +272,17 @@ TEST_F(FlowTitleLoadingTests, AWholeRunFromTheTitleToTheMenuSwitchesTheFlowState
         "34 state Floor kind 1",
         "43 arrived: player at -3.00 0.10 2.00",
         "44 state Run kind 0",
+        // The in-run state enters again: the level scene between floors.
+        "156 state Run kind 0",
         // The floor exit moved the run on a stage.
         "166 stage 1",
         "167 state Floor kind 2",
-        "316 landed: player at -3.00 0.10 2.00",
+        // The level scene's stage path places the player at the spawn of
+        // its first done stage.
+        "316 landed: player at -6.00 0.10 3.40",
         // The game over of the first act leads into the second act's run.
-        "439 state Run kind 0",
         "466 act 2",
-        "469 state Title kind 4",
+        "469 state Run kind 0",
         "470 back in the menu: player at 0.00 0.00 0.00",
     };
     EXPECT_EQ(run.m_Trace, expected);
