@@ -1,5 +1,6 @@
 #include "Game/UI/Screens/ScreenClasses.h"
 
+#include "Game/UI/Screens/CardShowcase.h"
 #include "Game/UI/Screens/ScrollArrowButton.h"
 #include "Game/UI/Screens/SmallScreenParts.h"
 #include "Game/UI/Screens/StateVisuals.h"
@@ -17,6 +18,8 @@ void RegisterScreenClasses()
     ShopStockPickup::VorpexClass();
     ZoneTurret::VorpexClass();
     StateVisuals::VorpexClass();
+    CardShowcaseView::VorpexClass();
+    CardShowcase::VorpexClass();
     ScrollArrowButton::VorpexClass();
     SharedSwitch::VorpexClass();
     WidgetStateKeeper::VorpexClass();
