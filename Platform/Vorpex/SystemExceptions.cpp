@@ -19,6 +19,7 @@ void RegisterSystemExceptionClasses()
     System::MissingMethodException::VorpexClass();
     System::Security::SecurityException::VorpexClass();
     System::NotImplementedException::VorpexClass();
+    System::NotSupportedException::VorpexClass();
     System::FormatException::VorpexClass();
     System::Collections::Generic::KeyNotFoundException::VorpexClass();
 }
@@ -72,6 +73,9 @@ VORPEX_BEGIN_CLASS(MissingMethodException, "System", "MissingMethodException", k
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(NotImplementedException, "System", "NotImplementedException", kCoreLibraryImageName, kExceptionFlags)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(NotSupportedException, "System", "NotSupportedException", kCoreLibraryImageName, kExceptionFlags)
 VORPEX_END_CLASS()
 } // namespace System
 

@@ -68,6 +68,13 @@ class NotImplementedException : public SystemException
     VORPEX_CLASS(NotImplementedException, SystemException)
 };
 
+// An operation the object does not offer at all (a one-shot enumerator's
+// Reset).
+class NotSupportedException : public SystemException
+{
+    VORPEX_CLASS(NotSupportedException, SystemException)
+};
+
 // A composite format text that does not parse or names a missing argument.
 class FormatException : public SystemException
 {

@@ -85,6 +85,21 @@ write('Prefabs/Shop/PaidOption.json',[go(p,"Paid Option",
      go(p+"Icon","Icon",[sprite(p+"IconSprite","ResourceIcon1",48,48,4)],pos=[-60,0,0]),
      go(p+"Price","Price",[label(p+"PriceText",5,size=32)],pos=[30,0,0])]+prompts(p))])
 
+# The restock pedestal: the device a shop's panel shows while the restock
+# upgrade is active; pressed, it restocks the shop once.
+p='restockPedestal'
+write('World/RestockPedestal.json',[go(p,"Restock Pedestal",
+    [sprite(p+"Frame","OptionFrame",280,120,1,(0.15,0.3,0.2,0.9))]+button_parts(p,280,120)+
+    [{"id":p+"Script","class":"ScriptBehaviour","script":"Game.PedestalScreenTrigger","fields":dict(
+        frameSprite={"ref":p+"Frame"}, **prompt_refs(p), touchMarker={"ref":p+"Touch"})},
+     {"id":p+"Looks","class":"ScriptBehaviour","script":"Game.StateVisuals","fields":dict(
+        normalObject={"ref":p+"Normal"}, highlightObject={"ref":p+"Highlight"}, pressedObject={"ref":p+"Pressed"})}],
+    [go(p+"Normal","Normal",[sprite(p+"NormalSprite","White",270,110,2,(0.2,0.45,0.3,1))]),
+     go(p+"Highlight","Highlight",[sprite(p+"HighlightSprite","White",270,110,2,(0.3,0.65,0.4,1))],active=False),
+     go(p+"Pressed","Pressed",[sprite(p+"PressedSprite","White",270,110,2,(0.1,0.3,0.2,1))],active=False),
+     go(p+"Name","Name",[label(p+"NameText",5,text="Restock")],pos=[0,10,0]),
+     go(p+"Touch","Touch Marker",[label(p+"TouchText",5,size=18,text="tap")],pos=[0,-35,0],active=False)]+prompts(p))])
+
 # The paid-station room: the station, its counter, and the item anchor.
 r='paidStationRoom'
 station=go(r+"Station","Paid Station",[

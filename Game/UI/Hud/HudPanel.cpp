@@ -5,6 +5,7 @@
 
 #include "Game/UI/Hud/HudPanel.h"
 
+#include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Combat/GameUtil.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
@@ -396,7 +397,9 @@ void HudPanel::OnQuitPressed()
     UiManager* ui = UiManager::get_Instance();
     if (!Alive(ui) || !ui->TryStartScreenTransition(-1.0f))
         return;
-    // The quit button sits on the pause's panel.
+    // The quit button sits on the pause's panel: the player gives up the run.
+    if (AnalyticsReporter* reporter = AnalyticsReporter::get_Instance())
+        reporter->ReportRunAbandoned();
     ui->DestroyPanel(NewString(PauseNames::kPausePanel), 1);
     ui->HideHud(false);
     GameAudioManager::PlaySound(NewString(HudNames::kQuitSound));

@@ -13,6 +13,7 @@
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Shop/ShopOffer.h"
 #include "Game/World/Stations/InteractionStation.h"
+#include "Game/World/Stations/OfferPayoutRoutine.h"
 #include "Game/World/Stations/ShopStationLink.h"
 #include "Kits/Kite/Sprites/KiteSprite.h"
 #include "Kits/Kite/Tweens/KiteTweenKinds.h"
@@ -235,7 +236,7 @@ void OfferOption::Press(bool /*fromController*/)
                                        std::to_string(offer->currency) + ")")
                                           .c_str()));
     InteractionStation* owner = station;
-    owner->StartCoroutine(Deliver(offer, deliveryDelay, owner));
+    owner->StartCoroutine(StartPayout());
     GetShopStationLink().OfferBought(owner, offer);
     NuvraEngine::Object::Destroy(get_gameObject());
     owner->StartCooldown();
@@ -275,39 +276,7 @@ NuvraEngine::Transform* OfferOption::DeliveryAnchor(InteractionStation* owner)
     return NuvraEngine::Object::op_Implicit(room) ? room->FindItemAnchor() : nullptr;
 }
 
-Nuvra::Vorpex::ManagedEnumerator OfferOption::Deliver(ShopOffer* offer, float delay, InteractionStation* owner)
-{
-    const int32_t kind = offer->kind;
-    co_yield NuvraEngine::WaitForSeconds::New(delay);
-    NuvraEngine::Transform* anchor = DeliveryAnchor(owner);
-    if (anchor == nullptr)
-    {
-        NuvraEngine::Debug::LogError(NewString("OfferOption: no delivery anchor for the goods"));
-        co_return;
-    }
-    const Vector3 at = anchor->get_position() + Vector3(0.0f, kDeliveryLift, 0.0f);
-    int32_t bundle = 1;
-    if (kind == kCurrencyGoods && offer->count > kCurrencyBundle && offer->count % kCurrencyBundle == 0)
-    {
-        bundle = offer->count / kCurrencyBundle;
-        offer->count = kCurrencyBundle;
-    }
-    for (int32_t i = 0; i < offer->count; ++i)
-    {
-        const int32_t several = offer->count != 1 ? 1 : 0;
-        if (kind == kCurrencyGoods)
-        {
-            PickupSpawner::SpawnDrop(kCurrencyDrop, bundle, 1, several, 0, at);
-            if (bundle * offer->count > kCurrencySoundThreshold)
-                GameAudioManager::PlaySound(NewString(kCurrencySound));
-        }
-        else if (const int32_t drop = DropKindOf(kind); drop >= 0)
-            PickupSpawner::SpawnDrop(drop, kind == kUpgradeGoods ? offer->itemId : 0, 2, several, 0, at);
-    }
-    NuvraEngine::Debug::Log(NewString(("Shop: delivered " + std::to_string(offer->count) + " drops of " +
-                                       std::to_string(bundle) + " " + GoodsName(kind))
-                                          .c_str()));
-}
+OfferPayoutRoutine* OfferOption::StartPayout() { return OfferPayoutRoutine::New(this); }
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::OfferOption, "Game", "OfferOption", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

@@ -28,6 +28,7 @@ class Transform;
 
 namespace Game
 {
+class OfferPayoutRoutine;
 class ShopOffer;
 class UILabel;
 
@@ -73,8 +74,9 @@ public:
     void Press(bool fromController) override;
     void SetIcon();
     void SetPriceLabels();
-    // Runs on the station, so the delivery outlives the option's object.
-    static Nuvra::Vorpex::ManagedEnumerator Deliver(ShopOffer* offer, float delay, InteractionStation* owner);
+    // The pay-out of this option's offer; the press runs it on the station,
+    // so the delivery outlives the option's object.
+    OfferPayoutRoutine* StartPayout();
 
     // The goods kind's name in texts ("Currency", "Health" ...); "Goods"
     // outside 0..16.

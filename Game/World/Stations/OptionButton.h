@@ -49,6 +49,8 @@ public:
     virtual void OnEnable();
     virtual bool CanAfford() { return true; }
     virtual void Refresh();
+    // The option has done its work: its look follows at once.
+    virtual void Complete() { Refresh(); }
     // Presses the option when its controller button went down this frame.
     void ReadControllerButton();
     // The toolkit's click message; ignored in controller mode.

@@ -2,9 +2,11 @@
 
 #include "Game/World/Stations/InteractionStation.h"
 #include "Game/World/Stations/OfferOption.h"
+#include "Game/World/Stations/OfferPayoutRoutine.h"
 #include "Game/World/Stations/OptionButton.h"
 #include "Game/World/Stations/PaidOption.h"
 #include "Game/World/Stations/PaidStation.h"
+#include "Game/World/Stations/PedestalScreenTrigger.h"
 
 namespace Game
 {
@@ -13,7 +15,9 @@ void RegisterStationClasses()
     InteractionStation::VorpexClass();
     OptionButton::VorpexClass();
     OfferOption::VorpexClass();
+    OfferPayoutRoutine::VorpexClass();
     PaidOption::VorpexClass();
     PaidStation::VorpexClass();
+    PedestalScreenTrigger::VorpexClass();
 }
 } // namespace Game

@@ -6,7 +6,10 @@
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/RunReads.h"
+#include "Game/Progression/Upgrades/UpgradeEffect.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomContents.h"
@@ -16,6 +19,7 @@
 #include "Game/UI/Tutorial/TutorialController.h"
 #include "Game/World/Shop/ShopOffer.h"
 #include "Game/World/Stations/OfferOption.h"
+#include "Game/World/Stations/PedestalScreenTrigger.h"
 #include "Game/World/Stations/ShopStationLink.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -25,6 +29,7 @@
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/InstanceAs.h"
+#include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -394,6 +399,42 @@ void ShopStock::CreateOptions()
         }
         option->Setup(item, this);
     }
+    SpawnRestockDevice();
+}
+
+NuvraEngine::Component* ShopStock::SpawnRestockDevice()
+{
+    if (restockUpgrade <= 0 || IsGenerated() || !HasPanel())
+        return nullptr;
+    UpgradeManager* manager = UpgradeManager::get_Instance();
+    Kind3UpgradeCollection* relics = Obj<UpgradeManager>(manager) ? manager->kind3Upgrades : nullptr;
+    UpgradeEffect* upgrade = relics != nullptr ? relics->GetDeclared(restockUpgrade) : nullptr;
+    if (upgrade == nullptr || !upgrade->IsActive())
+        return nullptr;
+    if (!Obj<GameObject>(restockDevicePrefab))
+    {
+        NuvraEngine::Debug::LogError(NewString("ShopStock: the restock upgrade is active but no device prefab is set"),
+                                     this);
+        return nullptr;
+    }
+    auto* device = NuvraEngine::CheckedCastTo<GameObject>(NuvraEngine::Object::Instantiate(restockDevicePrefab));
+    NuvraEngine::Transform* placed = device->get_transform();
+    placed->set_parent(panel->get_transform());
+    placed->set_localRotation(NuvraEngine::Quaternion::get_identity());
+    placed->set_localPosition(NuvraEngine::Vector3(restockDevicePosition.x, restockDevicePosition.y, 0.0f));
+    placed->set_localScale(NuvraEngine::Vector3(1.0f, 1.0f, 1.0f));
+    auto* trigger = device->GetComponent<PedestalScreenTrigger>();
+    if (!Obj<PedestalScreenTrigger>(trigger))
+    {
+        NuvraEngine::Debug::LogError(NewString("ShopStock: the restock device prefab has no PedestalScreenTrigger"),
+                                     this);
+        NuvraEngine::Object::Destroy(device);
+        return nullptr;
+    }
+    trigger->target = this;
+    trigger->SetStation(this);
+    extraObject = trigger;
+    return trigger;
 }
 
 void ShopStock::SellSlot(int32_t slot)
@@ -514,6 +555,9 @@ VORPEX_BEGIN_CLASS(Game::ShopStock, "Game", "ShopStock", NuvraEngine::kGameScrip
     VORPEX_FIELD(specialDrawn, kFieldPublic | kFieldNotSerialized)
     VORPEX_FIELD(pickupPrefab, kFieldPublic)
     VORPEX_FIELD(restockDelay, kFieldPublic)
+    VORPEX_FIELD(restockUpgrade, kFieldPublic)
+    VORPEX_FIELD(restockDevicePrefab, kFieldPublic)
+    VORPEX_FIELD(restockDevicePosition, kFieldPublic)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(Generate)

@@ -18,6 +18,7 @@
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ManagedList.h"
+#include "ScriptingAPI/Math/Vectors.h"
 
 #include <cstdint>
 #include <vector>
@@ -80,6 +81,9 @@ public:
     void SetGenerated(bool value);
     int32_t GetStockSize();
     void SetStockSize(int32_t value);
+    // The restock device on the panel when the restock upgrade is active
+    // and the shop was not restocked yet; null otherwise.
+    NuvraEngine::Component* SpawnRestockDevice();
     std::vector<int32_t> GetSoldSlots();
     bool IsSlotSold(int32_t slot);
     // The position a slot's pickup stands on: the slot, except slot 0 of a
@@ -98,6 +102,12 @@ public:
     // The pickup each unsold item stands as, and the wait of a restock.
     NuvraEngine::GameObject* pickupPrefab;
     float restockDelay;
+    // The restock device: while the kind-3 upgrade at this declared
+    // position (1..24; 0 none) is active, a shop not yet restocked shows
+    // this prefab on its panel at the local position (x, y, 0).
+    int32_t restockUpgrade;
+    NuvraEngine::GameObject* restockDevicePrefab;
+    NuvraEngine::Vector2 restockDevicePosition;
 
 private:
     void AppendItem(int32_t slot, System::ArrayOf<int32_t>* row, int32_t type);

@@ -4,6 +4,7 @@
 
 #include "Tests/Game/UI/Hud/HudPanelFixture.h"
 
+#include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Progression/Upgrades/ChargedBonusUpgrade.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
@@ -139,6 +140,21 @@ TEST_F(HudFeedbackTest, AfterQuittingAbilityPressesAndTheDestroyedHudTouchNoSlot
     EXPECT_FALSE(m_SlotOne->get_Pressed());
     NuvraEngine::Object::DestroyImmediate(m_Hud);
     EXPECT_TRUE(m_SlotZero->get_Pressed());
+}
+
+TEST_F(HudFeedbackTest, TheQuitButtonGivesUpTheRunOnlyWhenItsTransitionStarts)
+{
+    // Game mode 1: no summaries to send, only the run marked given up.
+    SetGameMode(1);
+    Begin();
+    auto* reporter = Add<Game::AnalyticsReporter>(MakeObject("Reporter"));
+    ASSERT_EQ(Game::AnalyticsReporter::get_Instance(), reporter);
+    m_Hud->OnQuitPressed();
+    EXPECT_TRUE(reporter->runEndReported);
+    reporter->runEndReported = false;
+    m_Hud->OnQuitPressed();
+    EXPECT_FALSE(reporter->runEndReported) << "a second press within the transition's guard gives up nothing";
+    Game::AnalyticsReporter::ResetInstance();
 }
 
 TEST_F(HudFeedbackTest, LevelTintsShareTheFirstColourForZeroAndOneAndLeaveHigherLevelsAlone)

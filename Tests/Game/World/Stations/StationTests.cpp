@@ -1,6 +1,7 @@
 // The room stations in the arena: where the options stand, a visit with
 // its approach sound, cooldown, returning and closing; the options' button
-// and click input, the offers' payment and delivery, and the paid station
+// and click input, the offers' payment and delivery (and the pay-out
+// routine step by step), and the paid station
 // that completes its room only once paid.
 
 #include "Tests/Game/Core/CoreArena.h"
@@ -11,9 +12,11 @@
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Shop/ShopOffer.h"
 #include "Game/World/Stations/InteractionStation.h"
 #include "Game/World/Stations/OfferOption.h"
+#include "Game/World/Stations/OfferPayoutRoutine.h"
 #include "Game/World/Stations/OptionButton.h"
 #include "Game/World/Stations/PaidOption.h"
 #include "Game/World/Stations/PaidStation.h"
@@ -23,12 +26,14 @@
 #include "Kits/Kite/Sprites/KiteAtlas.h"
 #include "Kits/Kite/Sprites/KiteSprite.h"
 #include "Kits/Kite/ToolkitWidget.h"
-#include "Game/UI/Toolkit/UILabel.h"
 #include "Platform/Vorpex/ManagedArray.h"
+#include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "Platform/Vorpex/SystemExceptions.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Physics/Physics.h"
 
@@ -461,6 +466,114 @@ TEST_F(StationTest, OffersAreBoughtByTheirButtonOrAClickPayByTypeAndAreDelivered
     ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
     EXPECT_NE(errors[0].find("OfferOption: unknown payment type 5"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("OfferOption: the option's station is not a shop station"), std::string::npos) << errors[1];
+}
+
+// ---------------------------------------------------------------------------
+
+// One pay-out stepped by hand: the wait of its delay, then every drop in
+// the second step, which ends it.
+void PayOuts(GameArena& arena)
+{
+    StationWorld world;
+    arena.StepFrames(1);
+    GameObject* anchor = GameObject::New(NewString("Delivery Anchor"));
+    anchor->get_transform()->set_position(Vector3(1.0f, 2.0f, 3.0f));
+    world.m_Link.m_Anchor = anchor->get_transform();
+    auto* station = world.AddStation<InteractionStation>(world.MakePrefab<OfferOption>("Offer"), 1);
+    auto* option = GameObject::New(NewString("Pedestal"))->AddComponent<OfferOption>();
+    option->deliveryDelay = 0.25f;
+    struct Case
+    {
+        const char* m_Name;
+        int32_t m_Kind;
+        int32_t m_Count;
+        int32_t m_Item;
+    };
+    const Case cases[] = {
+        {"300 coins", 0, 300, 0}, {"250 coins", 0, 250, 0}, {"one coin", 0, 1, 0}, {"two keys", 1, 2, 0},
+        {"an upgrade", 4, 1, 7},  {"kind 10", 10, 1, 0},    {"kind 16", 16, 1, 0}, {"kind 17", 17, 3, 0},
+    };
+    for (const Case& c : cases)
+    {
+        world.m_Fakes.m_Progression.m_Pickups.clear();
+        option->offer = Offer(c.m_Kind, c.m_Count, 0, 1, c.m_Item);
+        option->SetStation(station);
+        OfferPayoutRoutine* routine = option->StartPayout();
+        const bool first = routine->MoveNext();
+        auto* wait = dynamic_cast<NuvraEngine::WaitForSeconds*>(routine->get_Current());
+        const int32_t waiting = routine->state;
+        const size_t before = world.m_Fakes.m_Progression.m_Pickups.size();
+        const bool second = routine->MoveNext();
+        Trace("%s: %d then %d (state %d, waits %s, %zu drops before); count now %d; %s", c.m_Name, first, second,
+              waiting, wait != nullptr ? "yes" : "no", before, option->offer->count,
+              DropsText(world.m_Fakes.m_Progression.m_Pickups).c_str());
+        const int32_t finished = routine->state;
+        Trace("%s: finished %d, a further step %d", c.m_Name, finished, routine->MoveNext());
+    }
+
+    // A disposed routine spawns nothing; a reset is refused.
+    world.m_Fakes.m_Progression.m_Pickups.clear();
+    option->offer = Offer(1, 1, 0, 1);
+    OfferPayoutRoutine* routine = option->StartPayout();
+    routine->MoveNext();
+    routine->Dispose();
+    Trace("disposed: %d, %s", routine->MoveNext(), DropsText(world.m_Fakes.m_Progression.m_Pickups).c_str());
+    try
+    {
+        routine->Reset();
+        Trace("reset: allowed");
+    }
+    catch (const Nuvra::Vorpex::ManagedException& raised)
+    {
+        Trace("reset: %s", dynamic_cast<System::NotSupportedException*>(raised.GetException()) != nullptr
+                               ? "not supported"
+                               : "another exception");
+    }
+
+    // Without an offer or an anchor the step ends the routine with an error.
+    option->offer = nullptr;
+    routine = option->StartPayout();
+    const bool started = routine->MoveNext();
+    Trace("no offer: %d, state %d", started, routine->state);
+    option->offer = Offer(1, 1, 0, 1);
+    world.m_Link.m_Anchor = nullptr;
+    routine = option->StartPayout();
+    routine->MoveNext();
+    const bool paid = routine->MoveNext();
+    Trace("no anchor: %d, state %d, %s", paid, routine->state, DropsText(world.m_Fakes.m_Progression.m_Pickups).c_str());
+}
+
+TEST_F(StationTest, APayOutWaitsItsDelayThenSpawnsEveryDropOfItsOfferInOneStep)
+{
+    const ArenaRun run = Run(&PayOuts);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 300 coins: 1 then 0 (state 1, waits yes, 0 drops before); count now 100; 100 x drop 3 3 1 1 0 at 1 2.66 3",
+        "1 300 coins: finished -1, a further step 0",
+        "1 250 coins: 1 then 0 (state 1, waits yes, 0 drops before); count now 250; 250 x drop 3 1 1 1 0 at 1 2.66 3",
+        "1 250 coins: finished -1, a further step 0",
+        "1 one coin: 1 then 0 (state 1, waits yes, 0 drops before); count now 1; 1 x drop 3 1 1 0 0 at 1 2.66 3",
+        "1 one coin: finished -1, a further step 0",
+        "1 two keys: 1 then 0 (state 1, waits yes, 0 drops before); count now 2; 2 x drop 0 0 2 1 0 at 1 2.66 3",
+        "1 two keys: finished -1, a further step 0",
+        "1 an upgrade: 1 then 0 (state 1, waits yes, 0 drops before); count now 1; 1 x drop 5 7 2 0 0 at 1 2.66 3",
+        "1 an upgrade: finished -1, a further step 0",
+        "1 kind 10: 1 then 0 (state 1, waits yes, 0 drops before); count now 1; 1 x drop 18 0 2 0 0 at 1 2.66 3",
+        "1 kind 10: finished -1, a further step 0",
+        "1 kind 16: 1 then 0 (state 1, waits yes, 0 drops before); count now 1; 1 x drop 29 0 2 0 0 at 1 2.66 3",
+        "1 kind 16: finished -1, a further step 0",
+        "1 kind 17: 1 then 0 (state 1, waits yes, 0 drops before); count now 3; none",
+        "1 kind 17: finished -1, a further step 0",
+        "1 disposed: 0, none",
+        "1 reset: not supported",
+        "1 no offer: 0, state -1",
+        "1 no anchor: 0, state -1, none",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    const std::vector<std::string> errors = ErrorsAfterStartUp(run);
+    ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("OfferPayoutRoutine: no offer to pay out"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("OfferPayoutRoutine: no delivery anchor"), std::string::npos) << errors[1];
 }
 
 // ---------------------------------------------------------------------------

@@ -2,12 +2,17 @@
 // special's redraw and its dead end, the two-slot placement, a restock that
 // keeps the sold slot, a seed that gives the same stock again, and a
 // purchase through the running game's shop-station link that sells the
-// last slot and closes the station.
+// last slot and closes the station; the restock device an upgrade puts on
+// the shop's panel, which restocks once.
 
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Player/InputController.h"
+#include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/UpgradeEffect.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomContents.h"
@@ -15,6 +20,7 @@
 #include "Game/UI/Screens/World/ShopStock.h"
 #include "Game/World/Shop/ShopOffer.h"
 #include "Game/World/Stations/OfferOption.h"
+#include "Game/World/Stations/PedestalScreenTrigger.h"
 #include "Game/World/Stations/ShopStationLink.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -22,7 +28,9 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"
+#include "Tests/Support/Game/FakeServices.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -265,6 +273,93 @@ TEST_F(ShopStockTest, ARestockKeepsTheSoldSlotAndSellingTheLastClosesTheShop)
     EXPECT_NE(run.m_Trace[4].find("0:sold 1:sold 2:"), std::string::npos) << run.m_Trace[4];
     EXPECT_NE(run.m_Trace[4].find("available 1"), std::string::npos) << run.m_Trace[4];
     EXPECT_EQ(run.m_Trace[5], "3 bought 2: 0:sold 1:sold 2:sold; available 0, room open 0, sold slots 3");
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+}
+
+// ---------------------------------------------------------------------------
+
+void RestockDevice(GameArena& arena)
+{
+    FakeServices fakes;
+    ShopWorld world({0, 1, 0});
+    GameObject* managerObject = GameObject::New(NewString("Upgrades"));
+    managerObject->get_transform()->set_parent(world.m_Prefabs->get_transform());
+    auto* manager = managerObject->AddComponent<UpgradeManager>();
+    manager->kind3Upgrades = New<Kind3UpgradeCollection>();
+    auto* relic = New<UpgradeEffect>();
+    manager->kind3Upgrades->upgrade16 = relic;
+    UpgradeManager::Instance = manager;
+    GameObject* inputObject = GameObject::New(NewString("Input"));
+    inputObject->SetActive(false);
+    auto* input = inputObject->AddComponent<InputController>();
+    InputController::set_Instance(input);
+
+    GameObject* device = GameObject::New(NewString("Device"));
+    device->get_transform()->set_parent(world.m_Prefabs->get_transform());
+    auto* prefabTrigger = device->AddComponent<PedestalScreenTrigger>();
+    prefabTrigger->touchMarker = GameObject::New(NewString("Touch"));
+    prefabTrigger->touchMarker->get_transform()->set_parent(device->get_transform());
+
+    ShopStock* stock = world.AddStock();
+    stock->restockUpgrade = 16;
+    stock->restockDevicePrefab = device;
+    stock->restockDevicePosition = NuvraEngine::Vector2(10.0f, -380.0f);
+    stock->restockDelay = 1.0f;
+    GameObject* panel = GameObject::New(NewString("Panel"));
+    stock->set_Panel(panel);
+    arena.StepFrames(1);
+
+    Trace("upgrade not active: device %d", stock->SpawnRestockDevice() != nullptr);
+    relic->state = 3;
+    auto* trigger = dynamic_cast<PedestalScreenTrigger*>(stock->SpawnRestockDevice());
+    const NuvraEngine::Vector3 at = trigger->get_transform()->get_localPosition();
+    Trace("active: on the panel %d at (%.0f, %.0f), targets the shop %d, the shop's extra object %d",
+          trigger->get_transform()->get_parent() == panel->get_transform(), at.x, at.y, trigger->target == stock,
+          stock->extraObject == trigger);
+    arena.StepFrames(1);
+    for (bool pointer : {false, true})
+    {
+        input->pointerMode = pointer;
+        trigger->Refresh();
+        Trace("pointer mode %d: touch marker %d", pointer, trigger->touchMarker->get_activeSelf());
+    }
+
+    const std::string before = Describe(stock);
+    trigger->OnClick();
+    arena.StepFrames(1);
+    auto sounds = [&] {
+        return std::count(fakes.m_Presentation.m_Calls.begin(), fakes.m_Presentation.m_Calls.end(),
+                          std::string("sound ") + PedestalScreenTrigger::kInteractSound);
+    };
+    Trace("pressed: restocked %d, generated %d, restocking %d, active %d, shown %d, sounds %td",
+          Describe(stock) != before || stock->restocking, stock->IsGenerated(), stock->restocking, trigger->get_Active(),
+          trigger->get_gameObject()->get_activeSelf(), sounds());
+    trigger->Interact();
+    Trace("again: sounds %td; a new device %d", sounds(), stock->SpawnRestockDevice() != nullptr);
+
+    // On anything but a shop the trigger does nothing and stays.
+    auto* other = GameObject::New(NewString("Other"))->AddComponent<PedestalScreenTrigger>();
+    other->target = world.m_Room;
+    other->Interact();
+    Trace("not a shop: active %d, sounds %td", other->get_Active(), sounds());
+    UpgradeManager::Instance = nullptr;
+    InputController::set_Instance(nullptr);
+}
+
+TEST_F(ShopStockTest, TheRestockUpgradePutsADeviceOnThePanelThatRestocksTheShopOnce)
+{
+    const ArenaRun run = Run(&RestockDevice);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 upgrade not active: device 0",
+        "1 active: on the panel 1 at (10, -380), targets the shop 1, the shop's extra object 1",
+        "2 pointer mode 0: touch marker 0",
+        "2 pointer mode 1: touch marker 1",
+        "3 pressed: restocked 1, generated 1, restocking 1, active 0, shown 0, sounds 1",
+        "3 again: sounds 1; a new device 0",
+        "3 not a shop: active 1, sounds 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
 }
 } // namespace

@@ -1,0 +1,232 @@
+// The small screen parts in the arena: the press looks with a gamepad and
+// without, the scroll arrows' one-held-at-a-time rule, their ramps and
+// their fading with the view's bar, the widget keeper, and the two-state
+// switch following its state.
+
+#include "Tests/Game/Core/CoreArena.h"
+
+#include "Game/Player/InputController.h"
+#include "Game/UI/Screens/ScrollArrowButton.h"
+#include "Game/UI/Screens/SmallScreenParts.h"
+#include "Game/UI/Screens/StateVisuals.h"
+#include "Kits/Kite/Controls/KiteButton.h"
+#include "Kits/Kite/Controls/KiteProgressBar.h"
+#include "Kits/Kite/Controls/KiteScrollView.h"
+#include "Kits/Kite/ToolkitWidget.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+
+#include <string>
+#include <vector>
+
+namespace Game::Testing
+{
+namespace
+{
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::GameObject;
+using NuvraEngine::Vector3;
+
+class ScreenPartsTest : public CoreArenaTest
+{
+};
+
+GameObject* Child(GameObject* parent, const char* name)
+{
+    GameObject* child = GameObject::New(NewString(name));
+    child->get_transform()->set_parent(parent->get_transform());
+    return child;
+}
+
+void Looks(GameArena& arena)
+{
+    GameObject* inputObject = GameObject::New(NewString("Input"));
+    inputObject->SetActive(false);
+    auto* input = inputObject->AddComponent<InputController>();
+    InputController::set_Instance(input);
+    GameObject* control = GameObject::New(NewString("Control"));
+    auto* visuals = control->AddComponent<StateVisuals>();
+    visuals->normalObject = Child(control, "Normal");
+    visuals->highlightObject = Child(control, "Highlight");
+    visuals->pressedObject = Child(control, "Pressed");
+    arena.StepFrames(1);
+    auto look = [&](const char* when) {
+        Trace("%s: normal %d, highlight %d, pressed %d", when, visuals->normalObject->get_activeSelf(),
+              visuals->highlightObject->get_activeSelf(), visuals->pressedObject->get_activeSelf());
+    };
+    look("start");
+    visuals->OnHover(true);
+    look("hover");
+    visuals->OnPress(true);
+    look("press");
+    visuals->OnPress(false);
+    look("release over the control");
+    input->gamepadActive = true;
+    visuals->SetHighlighted(true);
+    look("gamepad highlight");
+    visuals->SetPressed(true);
+    look("gamepad press");
+    InputController::set_Instance(nullptr);
+}
+
+TEST_F(ScreenPartsTest, ReleasingShowsTheNormalLookAndAGamepadChangesNoLook)
+{
+    const ArenaRun run = Run(&Looks);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 start: normal 1, highlight 0, pressed 0",
+        "1 hover: normal 0, highlight 1, pressed 0",
+        "1 press: normal 0, highlight 0, pressed 1",
+        "1 release over the control: normal 1, highlight 0, pressed 0",
+        "1 gamepad highlight: normal 1, highlight 0, pressed 0",
+        "1 gamepad press: normal 1, highlight 0, pressed 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// ---------------------------------------------------------------------------
+
+// An arrow with a widget and a button among its children, on a vertical
+// view (its bar given or not).
+ScrollArrowButton* MakeArrow(const char* name, Kite::KiteScrollView* view, float maximum)
+{
+    GameObject* object = GameObject::New(NewString(name));
+    object->SetActive(false);
+    GameObject* face = Child(object, "Face");
+    face->AddComponent<Kite::ToolkitWidget>();
+    // The button tints a widget of its own: its colour tween would paint
+    // over the face's alpha.
+    GameObject* tint = Child(face, "Tint");
+    tint->AddComponent<Kite::ToolkitWidget>();
+    face->AddComponent<Kite::KiteButton>()->tweenTarget = tint;
+    auto* arrow = object->AddComponent<ScrollArrowButton>();
+    arrow->scrollView = view;
+    arrow->maximumSpeed = maximum;
+    arrow->highlight = Child(object, "Highlight");
+    arrow->highlight->SetActive(false);
+    object->SetActive(true);
+    return arrow;
+}
+
+void Arrows(GameArena& arena)
+{
+    ScrollArrowButton::ResetAnyPressed();
+    GameObject* viewObject = GameObject::New(NewString("View"));
+    auto* view = viewObject->AddComponent<Kite::KiteScrollView>();
+    view->movement = static_cast<int32_t>(Kite::ScrollMovement::Vertical);
+    ScrollArrowButton* up = MakeArrow("Up", view, 1.0f);
+    ScrollArrowButton* down = MakeArrow("Down", view, 1.0f);
+    down->reverse = true;
+    arena.StepFrames(1);
+
+    up->SetPressed(true);
+    down->SetPressed(true);
+    arena.StepFrames(3);
+    Trace("both pressed: up held %d speed %.2f highlight %d; down held %d speed %.2f highlight %d", up->pressed,
+          up->speed, up->highlight->get_activeSelf(), down->pressed, down->speed, down->highlight->get_activeSelf());
+    arena.StepFrames(10);
+    Trace("held 13 frames: speed %.2f", up->speed);
+    up->SetPressed(false);
+    int32_t frames = 0;
+    while (up->speed > 0.0f && frames < 200)
+    {
+        arena.StepFrames(1);
+        ++frames;
+    }
+    Trace("released: at rest after %d frames, highlight %d, any pressed %d", frames, up->highlight->get_activeSelf(),
+          ScrollArrowButton::get_AnyPressed());
+    down->SetPressed(true);
+    arena.StepFrames(1);
+    Trace("now the other: down held %d speed %.2f", down->pressed, down->speed);
+    down->SetPressed(false);
+
+    // Without a bar the arrow keeps its own alpha; with one it follows it,
+    // and is disabled while not fully shown.
+    up->widget->set_Alpha(0.5f);
+    arena.StepFrames(1);
+    Trace("no bar: alpha %.2f, enabled %d", up->widget->get_Alpha(), up->button->get_IsEnabled());
+    GameObject* barObject = GameObject::New(NewString("Bar"));
+    auto* bar = barObject->AddComponent<Kite::KiteScrollBar>();
+    bar->foregroundWidget = Child(barObject, "Thumb")->AddComponent<Kite::ToolkitWidget>();
+    view->verticalScrollBar = bar;
+    bar->foregroundWidget->set_Alpha(1.0f);
+    arena.StepFrames(1);
+    Trace("a shown bar: alpha %.2f, enabled %d", up->widget->get_Alpha(), up->button->get_IsEnabled());
+    bar->foregroundWidget->set_Alpha(0.25f);
+    arena.StepFrames(1);
+    Trace("a fading bar: alpha %.2f, enabled %d", up->widget->get_Alpha(), up->button->get_IsEnabled());
+    ScrollArrowButton::ResetAnyPressed();
+}
+
+TEST_F(ScreenPartsTest, OneArrowIsHeldAtATimeItsRampsCountFramesAndItFadesWithTheBar)
+{
+    const ArenaRun run = Run(&Arrows);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "4 both pressed: up held 1 speed 0.30 highlight 1; down held 0 speed 0.00 highlight 0",
+        "14 held 13 frames: speed 1.00",
+        "114 released: at rest after 100 frames, highlight 0, any pressed 0",
+        "115 now the other: down held 1 speed 0.10",
+        "116 no bar: alpha 0.50, enabled 0",
+        "117 a shown bar: alpha 1.00, enabled 1",
+        "118 a fading bar: alpha 0.25, enabled 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// ---------------------------------------------------------------------------
+
+void KeeperAndSwitch(GameArena& arena)
+{
+    GameObject* object = GameObject::New(NewString("Widget"));
+    object->SetActive(false);
+    auto* widget = object->AddComponent<Kite::ToolkitWidget>();
+    widget->set_Pivot(Kite::Pivot::Top);
+    widget->set_Depth(4);
+    object->get_transform()->set_localPosition(Vector3(10.0f, 20.0f, 0.0f));
+    auto* keeper = object->AddComponent<WidgetStateKeeper>();
+    object->SetActive(true);
+    widget->set_Pivot(Kite::Pivot::Center);
+    widget->set_Depth(9);
+    object->get_transform()->set_localPosition(Vector3(-5.0f, 0.0f, 0.0f));
+    object->get_transform()->set_localScale(Vector3(2.0f, 2.0f, 2.0f));
+    keeper->Restore();
+    const Vector3 at = object->get_transform()->get_localPosition();
+    const Vector3 scale = object->get_transform()->get_localScale();
+    Trace("restored: pivot top %d, depth %d, at (%.0f, %.0f), scale %.0f %.0f %.0f",
+          widget->get_Pivot() == Kite::Pivot::Top, widget->get_Depth(),
+          at.x, at.y, scale.x, scale.y, scale.z);
+
+    GameObject* holder = GameObject::New(NewString("Switch"));
+    auto* toggle = holder->AddComponent<TwoStateSwitch>();
+    toggle->onObject = Child(holder, "On");
+    toggle->offObject = Child(holder, "Off");
+    toggle->state = true;
+    arena.StepFrames(1);
+    auto shown = [&](const char* when) {
+        Trace("%s: on %d, off %d", when, toggle->onObject->get_activeSelf(), toggle->offObject->get_activeSelf());
+    };
+    shown("state set");
+    toggle->state = false;
+    arena.StepFrames(1);
+    shown("state cleared");
+    toggle->offObject->SetActive(false);
+    arena.StepFrames(1);
+    shown("off object hidden from outside");
+}
+
+TEST_F(ScreenPartsTest, TheKeeperPutsItsWidgetBackAndTheSwitchFollowsItsState)
+{
+    const ArenaRun run = Run(&KeeperAndSwitch);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "0 restored: pivot top 1, depth 4, at (10, 20), scale 1 1 1",
+        "1 state set: on 1, off 0",
+        "2 state cleared: on 0, off 1",
+        "3 off object hidden from outside: on 0, off 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
