@@ -14,6 +14,7 @@
 // no offer, no anchor) leaves it finished. It cannot be restarted.
 
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <cstdint>
