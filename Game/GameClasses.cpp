@@ -675,6 +675,12 @@ void RegisterGameClasses()
     PickupSoundTable::VorpexClass();
     SequenceSoundTable::VorpexClass();
     PanelSoundTable::VorpexClass();
+    PlayerCharacterSoundTable::VorpexClass();
+    PlayerKitSoundTable::VorpexClass();
+    PlayerSkillSoundTable::VorpexClass();
+    PlayerCombatSoundTable::VorpexClass();
+    PlayerUpgradeSoundTable::VorpexClass();
+    PlayerSoundTables::VorpexClass();
     MusicParameterDriver::VorpexClass();
     EnemyVoiceTimer::VorpexClass();
     RandomSoundSequence::VorpexClass();

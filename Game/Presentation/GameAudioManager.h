@@ -46,6 +46,7 @@ class PickupSoundTable;
 class VariantSoundTable;
 class SequenceSoundTable;
 class PanelSoundTable;
+class PlayerSoundTables;
 class MusicParameterDriver;
 class RandomSoundSequence;
 class EnemyVoiceTimer;
@@ -213,6 +214,7 @@ public:
     PickupSoundTable* pickupSoundTable;
     SequenceSoundTable* sequenceTable;
     VariantSoundTable* variantTable;
+    PlayerSoundTables* playerSoundTables;
     PanelSoundTable* panelSoundTable;
     MusicParameterDriver* musicParameterDriver;
     RandomSoundSequence* randomSequence;
@@ -240,6 +242,8 @@ public:
 
 private:
     void BuildNameMap();
+    // The table's slots under their field names, and its nested tables' slots.
+    void AddTableNames(System::Object* table, int32_t depth);
     // The room slot PlayRoomSounds chooses besides slot 0 (-1: none).
     static int32_t RoomSlotFor(int32_t category, int32_t kind);
     SoundEvent* RoomSlot(int32_t index);

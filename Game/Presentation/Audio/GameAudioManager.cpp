@@ -16,6 +16,10 @@
 #include "Kits/EventAudio/Integration/RuntimeManager.h"
 #include "Kits/EventAudio/Integration/RuntimeUtils.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/MetadataFlags.h"
+#include "Platform/Vorpex/ScriptingClass.h"
+#include "Platform/Vorpex/ScriptingField.h"
+#include "Platform/Vorpex/ScriptingType.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Debug.h"
@@ -79,6 +83,7 @@ void GameAudioManager::ManagedConstructor()
     pickupSoundTable = Nuvra::Vorpex::New<PickupSoundTable>();
     sequenceTable = Nuvra::Vorpex::New<SequenceSoundTable>();
     variantTable = Nuvra::Vorpex::New<VariantSoundTable>();
+    playerSoundTables = Nuvra::Vorpex::New<PlayerSoundTables>();
     panelSoundTable = Nuvra::Vorpex::New<PanelSoundTable>();
     musicParameterDriver = Nuvra::Vorpex::New<MusicParameterDriver>();
     randomSequence = Nuvra::Vorpex::New<RandomSoundSequence>();
@@ -109,6 +114,7 @@ void GameAudioManager::Awake()
     pickupSoundTable = MadeIfMissing(pickupSoundTable);
     sequenceTable = MadeIfMissing(sequenceTable);
     variantTable = MadeIfMissing(variantTable);
+    playerSoundTables = MadeIfMissing(playerSoundTables);
     panelSoundTable = MadeIfMissing(panelSoundTable);
     debugOptions = MadeIfMissing(debugOptions);
     parameterSounds = MadeIfMissing(parameterSounds);
@@ -120,29 +126,45 @@ void GameAudioManager::BuildNameMap()
 {
     namedSounds = Nuvra::Vorpex::New<SoundMap>();
     warnedNames = Nuvra::Vorpex::New<SoundMap>();
-    // The first table in declaration order keeps a name two tables hold.
-    auto add = [this](const char* name, SoundEvent* slot) {
-        System::String* key = NewString(name);
-        if (!namedSounds->ContainsKey(key))
-            namedSounds->Add(key, slot);
-    };
-#define GAME_SOUND_NAME(table, member, name) add(name, table->member);
-#define GAME_WORLD_NAME(member, name) GAME_SOUND_NAME(worldSoundTable, member, name)
-#define GAME_INTERFACE_NAME(member, name) GAME_SOUND_NAME(interfaceSoundTable, member, name)
-#define GAME_PICKUP_NAME(member, name) GAME_SOUND_NAME(pickupSoundTable, member, name)
-#define GAME_SEQUENCE_NAME(member, name) GAME_SOUND_NAME(sequenceTable, member, name)
-#define GAME_PANEL_NAME(member, name) GAME_SOUND_NAME(panelSoundTable, member, name)
-    GAME_WORLD_SOUNDS(GAME_WORLD_NAME)
-    GAME_INTERFACE_SOUNDS(GAME_INTERFACE_NAME)
-    GAME_PICKUP_SOUNDS(GAME_PICKUP_NAME)
-    GAME_SEQUENCE_SOUNDS(GAME_SEQUENCE_NAME)
-    GAME_PANEL_SOUNDS(GAME_PANEL_NAME)
-#undef GAME_PANEL_NAME
-#undef GAME_SEQUENCE_NAME
-#undef GAME_PICKUP_NAME
-#undef GAME_INTERFACE_NAME
-#undef GAME_WORLD_NAME
-#undef GAME_SOUND_NAME
+    // The named tables in declaration order: the first keeps a name two hold.
+    System::Object* const tables[] = {worldSoundTable, interfaceSoundTable, pickupSoundTable,
+                                      sequenceTable,   playerSoundTables,   panelSoundTable};
+    for (System::Object* table : tables)
+        AddTableNames(table, 0);
+}
+
+void GameAudioManager::AddTableNames(System::Object* table, int32_t depth)
+{
+    // Tables nest a level or two; the bound keeps a table that holds itself finite.
+    constexpr int32_t kMaxTableDepth = 4;
+    if (table == nullptr || depth > kMaxTableDepth)
+        return;
+    Nuvra::Vorpex::ScriptingClass* const soundClass = SoundEvent::VorpexClass();
+    for (const Nuvra::Vorpex::ScriptingClass* type = table->GetScriptingClass(); type != nullptr;
+         type = type->m_Parent)
+    {
+        for (const Nuvra::Vorpex::ScriptingField* field : type->m_Fields)
+        {
+            if (field->IsStatic() || field->m_Type == nullptr || field->m_Type->m_Class == nullptr)
+                continue;
+            const Nuvra::Vorpex::ScriptingClass* fieldClass = field->m_Type->m_Class;
+            // A nested table is a plain serializable record; a list or an array is none.
+            if (fieldClass->IsValueType() || fieldClass->IsArray() || fieldClass->m_IsGenericInstance ||
+                (fieldClass->m_Flags & Nuvra::Vorpex::kTypeAttributeSerializable) == 0)
+                continue;
+            System::Object* value = *reinterpret_cast<System::Object**>(reinterpret_cast<char*>(table) + field->m_Offset);
+            if (fieldClass->DerivesFrom(soundClass))
+            {
+                System::String* key = NewString(field->m_Name.c_str());
+                if (!namedSounds->ContainsKey(key))
+                    namedSounds->Add(key, static_cast<SoundEvent*>(value));
+            }
+            else
+            {
+                AddTableNames(value, depth + 1);
+            }
+        }
+    }
 }
 
 void GameAudioManager::Start()
@@ -571,6 +593,7 @@ VORPEX_BEGIN_CLASS(Game::GameAudioManager, "Game", "GameAudioManager", NuvraEngi
     VORPEX_FIELD(pickupSoundTable, kFieldPublic)
     VORPEX_FIELD(sequenceTable, kFieldPublic)
     VORPEX_FIELD(variantTable, kFieldPublic)
+    VORPEX_FIELD(playerSoundTables, kFieldPublic)
     VORPEX_FIELD(panelSoundTable, kFieldPublic)
     VORPEX_FIELD(musicParameterDriver, kFieldPublic)
     VORPEX_FIELD(randomSequence, kFieldPublic)

@@ -17,7 +17,10 @@
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Game/UI/Hud/HudNames.h"
 #include "Game/UI/Manager/UiManager.h"
+#include "Game/UI/Station/StationSupport.h"
+#include "Game/Progression/Pickups/TrophyDrop.h"
 #include "Kits/EventAudio/Integration/EventAsset.h"
 #include "Kits/EventAudio/Integration/KitWrappers.h"
 #include "Kits/EventAudio/Integration/RuntimeManager.h"
@@ -489,13 +492,18 @@ void NamedSoundScenario(GameArena& arena)
     for (const char* name : AudioNames::kSoundNames)
         missing += !manager->namedSounds->ContainsKey(NewString(name));
     arena.Expect(missing == 0, "every sound name of the game names a slot of the audio tables");
-    // The slots carry their callers' names as their managed field names.
-    Nuvra::Vorpex::ScriptingClass* tables[] = {InterfaceSoundTable::VorpexClass(), WorldSoundTable::VorpexClass(),
-                                               PickupSoundTable::VorpexClass()};
-    int fields = 0;
-    for (Nuvra::Vorpex::ScriptingClass* table : tables)
-        fields += table->FieldByName("modifier.resourceSteal") != nullptr;
-    arena.Expect(fields == 1, "a name that is no identifier is a field name of its table");
+    // A slot of a nested table (the upgrades' run-modifier sound) is filled by
+    // the scene and played by its name.
+    SoundEvent* steal = manager->playerSoundTables->upgrades->modifier_resourceSteal;
+    arena.Expect(steal != nullptr && steal->path != nullptr &&
+                     std::strcmp(Nuvra::Vorpex::StringToUtf8(steal->path).c_str(), "event:/Modifier/ResourceSteal") == 0,
+                 "the main scene fills the modifier slot of the player's upgrade table");
+    if (steal != nullptr)
+    {
+        steal->lastPlayTime = -100.0f;
+        GameAudioManager::PlaySound(NewString("modifier_resourceSteal"));
+        arena.Expect(steal->lastPlayTime > -100.0f, "a nested table's slot plays by its name");
+    }
 
     SoundEvent* click = manager->interfaceSoundTable->ui_click;
     click->lastPlayTime = -100.0f;
@@ -508,7 +516,8 @@ void NamedSoundScenario(GameArena& arena)
         arena.Expect(CountContaining(log, "no sound table holds a sound named no_such_sound") == 1,
                      "an unknown name warns once and plays nothing");
     }
-    SoundEvent* loop = manager->worldSoundTable->fire_line_loop;
+    // A slot of a nested table (the player's skills) is named like any other.
+    SoundEvent* loop = manager->playerSoundTables->skills->fire_line_loop;
     loop->path = NewString("event:/Music/Room");
     loop->persistent = true;
     GameAudioManager::PlaySound(NewString("fire_line_loop"));
@@ -516,6 +525,74 @@ void NamedSoundScenario(GameArena& arena)
                  "a persistent named sound plays");
     GameAudioManager::StopSound(NewString("fire_line_loop"));
     arena.Expect(loop->instance == nullptr, "StopSound stops it");
+}
+
+// Whether the event the slot names carries the parameter; a slot that
+// names no event (silent) is not asked.
+bool CarriesParameter(SoundEvent* slot, const char* parameter)
+{
+    EventInstance* instance = EventAudio::RuntimeManager::CreateInstance(SoundPlayback::EventPathOf(slot));
+    if (instance == nullptr)
+        return false;
+    EventAudio::ParameterInstance* found = nullptr;
+    const bool carried = instance->getParameter(NewString(parameter), found) == 0 && found != nullptr;
+    instance->release();
+    return carried;
+}
+
+bool NamesEvent(SoundEvent* slot) { return slot != nullptr && SoundPlayback::EventPathOf(slot) != nullptr; }
+
+void BankParameterScenario(GameArena& arena)
+{
+    GameAudioManager* manager = StartAudio(arena);
+    if (manager == nullptr)
+        return;
+    // Every track the code sets a parameter on, with that parameter.
+    struct TrackParameter
+    {
+        int32_t m_Track;
+        const char* m_Parameter;
+    };
+    const TrackParameter rows[] = {
+        {0, AudioNames::kStateParameter},       {0, HudNames::kQuitMusicParameter},
+        {2, AudioNames::kRoomParameter},        {12, AudioNames::kPopupParameter},
+        {StationSupport::kStationMusicTrack, StationSupport::kMusicParameter},
+        {TrophyDrop::kMusicTrack, TrophyDrop::kMusicParameter},
+    };
+    for (const TrackParameter& row : rows)
+    {
+        SoundEvent* track = manager->GetTrack(row.m_Track);
+        if (NamesEvent(track))
+            arena.Expect(CarriesParameter(track, row.m_Parameter),
+                         ("track " + std::to_string(row.m_Track) + " carries " + row.m_Parameter).c_str());
+    }
+    // Every slot that follows the global value carries the main parameter.
+    for (int32_t index = 0; index < MusicTable::kTrackCount; ++index)
+    {
+        SoundEvent* track = manager->GetTrack(index);
+        if (NamesEvent(track) && track->usesGlobalParameter)
+            arena.Expect(CarriesParameter(track, AudioNames::kMainParameter),
+                         ("track " + std::to_string(index) + " carries the main parameter").c_str());
+    }
+    auto* names = manager->namedSounds->get_Keys();
+    for (int32_t index = 0; index < names->GetCount(); ++index)
+    {
+        System::String* name = (*names)[index];
+        SoundEvent* slot = manager->FindNamedSound(name);
+        if (NamesEvent(slot) && slot->usesGlobalParameter)
+            arena.Expect(CarriesParameter(slot, AudioNames::kMainParameter),
+                         (std::string(Nuvra::Vorpex::StringToUtf8(name).c_str()) + " carries the main parameter").c_str());
+    }
+    // The two slots played with the level.
+    for (const char* name : {Names::kEncounterStartSound, Names::kRoomClearedSound})
+        arena.Expect(CarriesParameter(manager->FindNamedSound(NewString(name)), AudioNames::kLevelParameter),
+                     (std::string(name) + " carries the level parameter").c_str());
+}
+
+TEST_F(AudioArenaTest, EveryEventTheCodeSetsAParameterOnCarriesIt)
+{
+    const ArenaRun run = Run(&BankParameterScenario);
+    EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
 }
 
 TEST_F(AudioArenaTest, TheFacadeGatesTracksAndThrottlesOnTheGamesBanks)
