@@ -139,6 +139,9 @@
 #include "Game/Enemies/Sound/SoundTriggers.h"
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Presentation/Audio/SoundPlayback.h"
+#include "Game/Presentation/Audio/AudioDebugOptions.h"
+#include "Game/Presentation/Audio/EnemyVoices.h"
+#include "Game/Presentation/Audio/MusicParameterDriver.h"
 #include "Game/Presentation/Audio/SoundTables.h"
 #include "Game/Presentation/Audio/VolumeControl.h"
 #include "Game/Combat/Remains/EnemyRemains.h"
@@ -681,6 +684,7 @@ void RegisterGameClasses()
     PlayerCombatSoundTable::VorpexClass();
     PlayerUpgradeSoundTable::VorpexClass();
     PlayerSoundTables::VorpexClass();
+    SoundParameterBinding::VorpexClass();
     MusicParameterDriver::VorpexClass();
     EnemyVoiceTimer::VorpexClass();
     RandomSoundSequence::VorpexClass();

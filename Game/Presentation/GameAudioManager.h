@@ -157,6 +157,10 @@ public:
     void Start();
     void Update();
     void OnFocusChanged(bool hasFocus);
+    // The debug options' frame: the monitor, then with the debug keys on
+    // the music line (M), the test play (full stop), the test stop (comma)
+    // and the tracked-sound dump.
+    void DebugUpdate();
 
     // --- Music ---------------------------------------------------------------------------
     void RefreshMusic();
@@ -248,6 +252,9 @@ private:
     static int32_t RoomSlotFor(int32_t category, int32_t kind);
     SoundEvent* RoomSlot(int32_t index);
     void PlayLevelTrack(int32_t level);
+    void LogMusicState();
+    // The test play of the full-stop key; false when the frame's debug work ends with it.
+    bool DebugTestPlay();
 
 public:
     // Subscribed to the flow controller's AudioFocusChanged.

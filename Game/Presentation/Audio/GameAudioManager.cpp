@@ -6,6 +6,9 @@
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Orchestration/Flow/GameState.h"
+#include "Game/Presentation/Audio/AudioDebugOptions.h"
+#include "Game/Presentation/Audio/EnemyVoices.h"
+#include "Game/Presentation/Audio/MusicParameterDriver.h"
 #include "Game/Presentation/Audio/SoundPlayback.h"
 #include "Game/Presentation/Audio/SoundTables.h"
 #include "Game/Presentation/Audio/VolumeControl.h"
@@ -25,6 +28,7 @@
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/Platform/Time.h"
 
 #include <string>
@@ -117,6 +121,9 @@ void GameAudioManager::Awake()
     playerSoundTables = MadeIfMissing(playerSoundTables);
     panelSoundTable = MadeIfMissing(panelSoundTable);
     debugOptions = MadeIfMissing(debugOptions);
+    musicParameterDriver = MadeIfMissing(musicParameterDriver);
+    randomSequence = MadeIfMissing(randomSequence);
+    enemyVoiceTimer = MadeIfMissing(enemyVoiceTimer);
     parameterSounds = MadeIfMissing(parameterSounds);
     SoundPlayback::EnsureState();
     BuildNameMap();
@@ -169,7 +176,9 @@ void GameAudioManager::AddTableNames(System::Object* table, int32_t depth)
 
 void GameAudioManager::Start()
 {
-    enemyVoiceTimer->DrawInterval();
+    enemyVoiceTimer->Restart();
+    if (debugOptions->monitorEnabled)
+        debugOptions->InitMonitor();
     volumeControl->Init();
     musicParameterDriver->Init();
 }
@@ -183,6 +192,7 @@ void GameAudioManager::Update()
         volumeControl->SetMusicLevel(volumeControl->musicLevel);
         volumeControl->SetSfxLevel(volumeControl->sfxLevel);
     }
+    DebugUpdate();
     musicParameterDriver->Tick();
     SoundPlayback::PeriodicCleanup();
 }
@@ -522,6 +532,8 @@ void GameAudioManager::OnFocusChanged(bool hasFocus)
         NuvraEngine::Debug::LogError(NewString(AudioNames::kNoLowLevelSystemLine));
         return;
     }
+    if (debugOptions->logFocusChanges)
+        NuvraEngine::Debug::Log(NewString(hasFocus ? AudioNames::kFocusRegainedLine : AudioNames::kFocusLostLine));
     if (!hasFocus)
     {
         musicWasMuted = volumeControl->GetMusicLevel() == 0.0f;
@@ -549,6 +561,113 @@ void GameAudioManager::OnFocusChanged(bool hasFocus)
         SetCutsceneSoundPaused(false);
     if (!allWerePaused)
         SoundPlayback::PauseAll(false);
+}
+
+// --- Debug options -------------------------------------------------------------------------
+
+namespace
+{
+constexpr int32_t kMusicKey = 109;
+constexpr int32_t kTestPlayKey = 46;
+constexpr int32_t kTestStopKey = 44;
+
+bool KeyDown(int32_t code) { return NuvraEngine::Input::GetKeyDown(static_cast<NuvraEngine::KeyCode>(code)); }
+
+// The parameter's value on the instance as text; the fixed text when the event lacks it.
+std::string ParameterText(EventInstance* instance, const char* name)
+{
+    EventAudio::ParameterInstance* parameter = nullptr;
+    float value = 0.0f;
+    if (instance == nullptr || instance->getParameter(NewString(name), parameter) != 0 || parameter == nullptr ||
+        parameter->getValue(value) != 0)
+        return AudioNames::kNoParameterText;
+    return std::to_string(value);
+}
+} // namespace
+
+void GameAudioManager::DebugUpdate()
+{
+    AudioDebugOptions* options = debugOptions;
+    if (options->monitorEnabled)
+        options->UpdateMonitor();
+    if (!options->debugKeysEnabled)
+        return;
+    if (KeyDown(kMusicKey))
+        LogMusicState();
+    if (KeyDown(kTestPlayKey) && !DebugTestPlay())
+        return;
+    if (KeyDown(kTestStopKey))
+        SoundPlayback::Stop(options->testSound);
+    if (options->dumpTrackedSounds)
+    {
+        SoundPlayback::LogTrackedSounds();
+        options->dumpTrackedSounds = false;
+    }
+}
+
+void GameAudioManager::LogMusicState()
+{
+    SoundEvent* track = musicTable->currentTrack;
+    EventInstance* instance = SoundPlayback::UsableInstance(track);
+    System::String* name = SoundPlayback::NameOf(track);
+    const float music = volumeControl->GetMusicLevel();
+    const float effects = volumeControl->GetSfxLevel();
+    std::string line = std::string(AudioNames::kMusicDumpLine) +
+                       (name != nullptr ? Nuvra::Vorpex::StringToUtf8(name).c_str() : AudioNames::kNoParameterText) +
+                       " music " + std::to_string(music) + (music == 0.0f ? " (muted)" : "") + " effects " +
+                       std::to_string(effects) + (effects == 0.0f ? " (muted)" : "") + " " +
+                       AudioNames::kStateParameter + "=" + ParameterText(instance, AudioNames::kStateParameter) + " " +
+                       AudioNames::kMainParameter + "=" + ParameterText(instance, AudioNames::kMainParameter) + " " +
+                       AudioNames::kRoomParameter + "=" + ParameterText(instance, AudioNames::kRoomParameter);
+    NuvraEngine::Debug::LogWarning(NewString(line.c_str()));
+}
+
+bool GameAudioManager::DebugTestPlay()
+{
+    AudioDebugOptions* options = debugOptions;
+    struct Lookup
+    {
+        bool m_Used;
+        const char* m_Parameter;
+        // The state and main lookups say so when the test event has no instance.
+        bool m_LogsWithoutInstance;
+    };
+    const Lookup lookups[] = {{options->testUsesLevel, AudioNames::kLevelParameter, false},
+                              {options->testUsesState, AudioNames::kStateParameter, true},
+                              {options->testUsesMain, AudioNames::kMainParameter, true}};
+    for (const Lookup& lookup : lookups)
+    {
+        if (!lookup.m_Used)
+            continue;
+        EventInstance* instance =
+            EventAudio::RuntimeManager::CreateInstance(SoundPlayback::EventPathOf(options->testSound));
+        if (instance == nullptr)
+        {
+            if (lookup.m_LogsWithoutInstance)
+                NuvraEngine::Debug::LogWarning(NewString(AudioNames::kTestWithoutInstanceLine));
+            return false;
+        }
+        EventAudio::ParameterInstance* parameter = nullptr;
+        const bool found = instance->getParameter(NewString(lookup.m_Parameter), parameter) == 0 && parameter != nullptr;
+        // The instance was only for the lookup: it is never started.
+        RuntimeUtils::CheckResult(instance->release());
+        if (!found)
+        {
+            System::String* name = SoundPlayback::NameOf(options->testSound);
+            std::string line = std::string(AudioNames::kParameterMissingLine) +
+                               (name != nullptr ? Nuvra::Vorpex::StringToUtf8(name).c_str() : "") + " " +
+                               lookup.m_Parameter;
+            NuvraEngine::Debug::LogWarning(NewString(line.c_str()));
+            return false;
+        }
+    }
+    if (options->testUsesMain)
+    {
+        SoundPlayback::PlayWithValue(options->testSound, options->testMainValue);
+        return false;
+    }
+    SoundPlayback::Play(options->testSound, false);
+    return true;
 }
 
 // --- Named sounds --------------------------------------------------------------------------

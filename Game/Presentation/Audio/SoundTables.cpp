@@ -176,22 +176,3 @@ VORPEX_BEGIN_CLASS(Game::PlayerSoundTables, "Game", "PlayerSoundTables", NuvraEn
     VORPEX_FIELD(combat, kFieldPublic)
     VORPEX_FIELD(upgrades, kFieldPublic)
 VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::MusicParameterDriver, "Game", "MusicParameterDriver", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic | kTypeAttributeSerializable)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::EnemyVoiceTimer, "Game", "EnemyVoiceTimer", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic | kTypeAttributeSerializable)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::RandomSoundSequence, "Game", "RandomSoundSequence", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic | kTypeAttributeSerializable)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::AudioDebugOptions, "Game", "AudioDebugOptions", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic | kTypeAttributeSerializable)
-    VORPEX_FIELD(logFilterEnabled, kFieldPublic)
-    VORPEX_FIELD(logFilterSound, kFieldPublic)
-    VORPEX_FIELD(logAllWhileKeyHeld, kFieldPublic)
-VORPEX_END_CLASS()

@@ -226,7 +226,6 @@
 
 namespace Game
 {
-class EnemyCharacter;
 
 #define GAME_SOUND_SLOT(member, name) SoundEvent* member;
 
@@ -366,42 +365,4 @@ public:
 
 #undef GAME_SOUND_SLOT
 
-// The records of the music parameter driver, the enemy voice timer, the
-// random sound sequence and the audio debug options: the manager calls
-// them where its frame and start-up do; their behaviour is not built yet.
-class MusicParameterDriver : public System::Object
-{
-    VORPEX_CLASS(MusicParameterDriver, System::Object)
-public:
-    void Init() {}
-    void Tick() {}
-};
-
-class EnemyVoiceTimer : public System::Object
-{
-    VORPEX_CLASS(EnemyVoiceTimer, System::Object)
-public:
-    void DrawInterval() {}
-    void Tick() {}
-};
-
-class RandomSoundSequence : public System::Object
-{
-    VORPEX_CLASS(RandomSoundSequence, System::Object)
-public:
-    // The encounter announcer: a spawn group's enemies once they are all
-    // in place (their voices are not built yet).
-    void Play(System::Collections::Generic::List<EnemyCharacter*>*) {}
-};
-
-class AudioDebugOptions : public System::Object
-{
-    VORPEX_CLASS(AudioDebugOptions, System::Object)
-public:
-    // A log line for every play of this sound, or for every play while
-    // the slash key is held.
-    bool logFilterEnabled;
-    SoundEvent* logFilterSound;
-    bool logAllWhileKeyHeld;
-};
 } // namespace Game
