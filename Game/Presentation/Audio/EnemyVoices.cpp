@@ -34,7 +34,17 @@ constexpr int32_t kSpecialArrivalSlot = 12;
 
 float EnemyVoiceTimer::DrawInterval() { return NuvraEngine::Random::Range(intervalRange.x, intervalRange.y); }
 
-void EnemyVoiceTimer::Restart() { threshold = DrawInterval(); }
+void EnemyVoiceTimer::Restart()
+{
+    threshold = DrawInterval();
+    intervalDrawn = true;
+}
+
+void EnemyVoiceTimer::RestartIfUndrawn()
+{
+    if (!intervalDrawn)
+        Restart();
+}
 
 void EnemyVoiceTimer::Tick()
 {
@@ -42,6 +52,7 @@ void EnemyVoiceTimer::Tick()
     if (!NuvraEngine::Obj<EntityRegistry>(registry) || registry->GetEnemies() == nullptr ||
         registry->GetEnemies()->GetCount() == 0)
         return;
+    RestartIfUndrawn();
     elapsed += NuvraEngine::Time::get_deltaTime();
     if (elapsed > threshold)
     {
@@ -165,6 +176,7 @@ VORPEX_BEGIN_CLASS(Game::EnemyVoiceTimer, "Game", "EnemyVoiceTimer", NuvraEngine
     VORPEX_FIELD(intervalRange, kFieldPublic)
     VORPEX_FIELD(threshold, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(elapsed, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(intervalDrawn, kFieldPrivate | kFieldNotSerialized)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::RandomSoundSequence, "Game", "RandomSoundSequence", NuvraEngine::kGameScriptImageName,

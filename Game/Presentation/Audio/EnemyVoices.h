@@ -25,6 +25,10 @@ class EnemyVoiceTimer : public System::Object
 public:
     // threshold drawn anew from intervalRange.
     void Restart();
+    // The first interval, drawn when enemies first live rather than at the
+    // scene's start: the start's frame depends on loading, and a draw there
+    // would move every later draw of the seeded random stream.
+    void RestartIfUndrawn();
     float DrawInterval();
     // Called first in the audio manager's frame.
     void Tick();
@@ -33,6 +37,8 @@ public:
     NuvraEngine::Vector2 intervalRange;
     float threshold;
     float elapsed;
+    // Whether threshold holds a drawn interval yet.
+    bool intervalDrawn;
 };
 
 class RandomSoundSequence : public System::Object

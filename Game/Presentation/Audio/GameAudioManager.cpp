@@ -176,7 +176,7 @@ void GameAudioManager::AddTableNames(System::Object* table, int32_t depth)
 
 void GameAudioManager::Start()
 {
-    enemyVoiceTimer->Restart();
+    // The voice timer draws its first interval once enemies live (RestartIfUndrawn).
     if (debugOptions->monitorEnabled)
         debugOptions->InitMonitor();
     volumeControl->Init();
