@@ -142,6 +142,7 @@
 #include "Game/Presentation/Audio/AudioDebugOptions.h"
 #include "Game/Presentation/Audio/EnemyVoices.h"
 #include "Game/Presentation/Audio/MusicParameterDriver.h"
+#include "Game/Presentation/Audio/SoundSettingsPanel.h"
 #include "Game/Presentation/Audio/SoundTables.h"
 #include "Game/Presentation/Audio/VolumeControl.h"
 #include "Game/Combat/Remains/EnemyRemains.h"
@@ -689,6 +690,7 @@ void RegisterGameClasses()
     EnemyVoiceTimer::VorpexClass();
     RandomSoundSequence::VorpexClass();
     AudioDebugOptions::VorpexClass();
+    SoundSettingsPanel::VorpexClass();
     SoundEventTrigger::VorpexClass();
     IndexedSoundTrigger::VorpexClass();
     ProximitySoundParameter::VorpexClass();

@@ -21,6 +21,8 @@
 #include "Game/Presentation/Audio/EnemyVoices.h"
 #include "Game/Presentation/Audio/MusicParameterDriver.h"
 #include "Game/Presentation/Audio/SoundPlayback.h"
+#include "Game/Presentation/Audio/SoundSettingsPanel.h"
+#include "Game/Orchestration/Flow/FlowNames.h"
 #include "Game/Presentation/Audio/SoundTables.h"
 #include "Game/Presentation/Audio/VolumeControl.h"
 #include "Game/Presentation/GameAudioManager.h"
@@ -33,13 +35,16 @@
 #include "Kits/EventAudio/Integration/EventAsset.h"
 #include "Kits/EventAudio/Integration/KitWrappers.h"
 #include "Kits/EventAudio/Integration/RuntimeManager.h"
+#include "Kits/Kite/Controls/KiteProgressBar.h"
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "Runtime/Player/InputManager.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Platform/PlayerPrefs.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptableObject.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -1155,6 +1160,75 @@ TEST_F(AudioArenaTest, TheNearestEnemySpeaksAtRandomIntervalsOfGameTime)
 TEST_F(AudioArenaTest, TheDebugOptionsMonitorTestPlayAndDump)
 {
     const ArenaRun run = Run(&DebugScenario);
+    EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+// --- The sound settings panel ----------------------------------------------------------------
+
+SoundSettingsPanel* s_Panel;
+
+float Stored(const char* key) { return NuvraEngine::PlayerPrefs::GetFloat(NewString(key), -1.0f); }
+int32_t StoredFlag(const char* key) { return NuvraEngine::PlayerPrefs::GetInt(NewString(key), -1); }
+
+void PanelScenario(GameArena& arena)
+{
+    GameAudioManager* manager = StartAudio(arena);
+    if (manager == nullptr)
+        return;
+    VolumeControl* volume = manager->volumeControl;
+    NuvraEngine::PlayerPrefs::DeleteAll();
+    NuvraEngine::PlayerPrefs::SetFloat(NewString(FlowNames::kMusicVolumeKey), 0.6f);
+    NuvraEngine::GameObject* prefab =
+        NuvraEngine::Resources::Load<NuvraEngine::GameObject>(NewString("UI/Panel_SoundSettings"));
+    arena.Expect(prefab != nullptr, "the panel prefab loads");
+    if (prefab == nullptr)
+        return;
+    s_Panel = NuvraEngine::Object::Instantiate<NuvraEngine::GameObject>(prefab)->GetComponent<SoundSettingsPanel>();
+    arena.StepFrames(3);
+    // The stored values reach the sliders and the faders, and nothing is written back.
+    arena.Expect(s_Panel != nullptr && Near(s_Panel->musicSlider->get_Value(), 0.6f) &&
+                     Near(s_Panel->effectsSlider->get_Value(), 0.75f) && Near(volume->GetMusicLevel(), 0.6f) &&
+                     Near(volume->GetSfxLevel(), 0.75f),
+                 "the stored music level and the default effects level are applied at start");
+    arena.Expect(!NuvraEngine::PlayerPrefs::HasKey(NewString(FlowNames::kEffectsVolumeKey)) &&
+                     !NuvraEngine::PlayerPrefs::HasKey(NewString(FlowNames::kMusicMutedKey)),
+                 "nothing is stored while the stored values are applied");
+    if (s_Panel == nullptr)
+        return;
+
+    // The music slider to 0: muted before the level moves, so the old level is remembered.
+    s_Panel->musicSlider->set_Value(0.0f);
+    arena.Expect(volume->GetMusicLevel() == 0.0f && Near(volume->savedMusicLevel, 0.6f) &&
+                     Near(Stored(FlowNames::kMusicVolumeKey), 0.0f) && StoredFlag(FlowNames::kMusicMutedKey) == 1,
+                 "the music slider at 0 mutes, remembers 0.6 and stores level 0 and the mute");
+    // The effects slider to 0: the level moves first, so nothing is remembered.
+    volume->savedSfxLevel = 0.0f;
+    s_Panel->effectsSlider->set_Value(0.0f);
+    arena.Expect(volume->GetSfxLevel() == 0.0f && volume->savedSfxLevel == 0.0f &&
+                     Near(Stored(FlowNames::kEffectsVolumeKey), 0.0f) && StoredFlag(FlowNames::kEffectsMutedKey) == 1,
+                 "the effects slider at 0 sets level 0 first and remembers nothing");
+    // A muted channel whose slider stands at 0 stays muted by its button.
+    s_Panel->ToggleEffectsMute();
+    arena.Expect(volume->GetSfxLevel() == 0.0f && StoredFlag(FlowNames::kEffectsMutedKey) == 1,
+                 "the mute button leaves a muted channel at slider 0 muted");
+    // A slider above 0 un-mutes, and the button mutes again.
+    s_Panel->effectsSlider->set_Value(0.5f);
+    const bool unmuted = Near(volume->GetSfxLevel(), 0.5f) && StoredFlag(FlowNames::kEffectsMutedKey) == 0 &&
+                         Near(Stored(FlowNames::kEffectsVolumeKey), 0.5f);
+    s_Panel->ToggleEffectsMute();
+    arena.Expect(unmuted && volume->GetSfxLevel() == 0.0f && StoredFlag(FlowNames::kEffectsMutedKey) == 1,
+                 "a slider above 0 un-mutes and stores at once; the button mutes again");
+}
+
+TEST_F(AudioArenaTest, TheSoundSettingsPanelAppliesAndStoresEachChange)
+{
+    const ArenaRun run = Run(&PanelScenario);
     EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
 }
 } // namespace
