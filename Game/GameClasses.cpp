@@ -146,6 +146,10 @@
 #include "Game/Enemies/Sound/SoundTriggers.h"
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Presentation/Audio/SoundPlayback.h"
+#include "Game/Presentation/Audio/AudioDebugOptions.h"
+#include "Game/Presentation/Audio/EnemyVoices.h"
+#include "Game/Presentation/Audio/MusicParameterDriver.h"
+#include "Game/Presentation/Audio/SoundSettingsPanel.h"
 #include "Game/Presentation/Audio/SoundTables.h"
 #include "Game/Presentation/Audio/VolumeControl.h"
 #include "Game/Combat/Remains/EnemyRemains.h"
@@ -684,10 +688,18 @@ void RegisterGameClasses()
     PickupSoundTable::VorpexClass();
     SequenceSoundTable::VorpexClass();
     PanelSoundTable::VorpexClass();
+    PlayerCharacterSoundTable::VorpexClass();
+    PlayerKitSoundTable::VorpexClass();
+    PlayerSkillSoundTable::VorpexClass();
+    PlayerCombatSoundTable::VorpexClass();
+    PlayerUpgradeSoundTable::VorpexClass();
+    PlayerSoundTables::VorpexClass();
+    SoundParameterBinding::VorpexClass();
     MusicParameterDriver::VorpexClass();
     EnemyVoiceTimer::VorpexClass();
     RandomSoundSequence::VorpexClass();
     AudioDebugOptions::VorpexClass();
+    SoundSettingsPanel::VorpexClass();
     SoundEventTrigger::VorpexClass();
     IndexedSoundTrigger::VorpexClass();
     ProximitySoundParameter::VorpexClass();

@@ -7,6 +7,7 @@
 //   GameObject::Find(NewString(Names::kMainCameraObject));
 
 #include <cstddef>
+#include <cstdint>
 
 namespace Game::Names
 {
@@ -604,6 +605,17 @@ inline constexpr const char* kTrackWithoutInstanceLine = "Music: the track has n
 inline constexpr const char* kFaderFailedLine = "Volume: the fader level could not be set.";
 inline constexpr const char* kNoLowLevelSystemLine = "Audio: no low-level system to suspend or resume the mixer.";
 inline constexpr const char* kUnknownSoundLine = "Sound: no sound table holds a sound named ";
+inline constexpr const char* kBindingWithoutInstanceLine = "Music: a parameter binding's event has no instance.";
+inline constexpr const char* kNoNearestEnemyLine = "Voices: no enemy near the player to speak.";
+inline constexpr const char* kFocusLostLine = "Audio: focus lost.";
+inline constexpr const char* kFocusRegainedLine = "Audio: focus regained.";
+inline constexpr const char* kTestWithoutInstanceLine = "Sound test: the test sound has no instance.";
+inline constexpr const char* kMusicDumpLine = "Music: ";
+inline constexpr const char* kNoParameterText = "none";
+// The enemy sound kinds that speak: the voice of an arriving group's
+// sequence and the voice the nearest enemy says now and then.
+inline constexpr int32_t kSequenceVoiceKind = 5;
+inline constexpr int32_t kAmbientVoiceKind = 6;
 // Every sound game code asks the audio manager for by name: each is a slot
 // of one of its tables.
 inline constexpr const char* kSoundNames[] = {
@@ -710,8 +722,8 @@ inline constexpr const char* kSoundNames[] = {
     "leveling_level_up",
     "leveling_stream_end",
     "leveling_stream_loop",
-    "modifier.resourceSteal",
-    "modifier.wind",
+    "modifier_resourceSteal",
+    "modifier_wind",
     "orbitGuardHit",
     "overcharge_discharge",
     "overcharge_fire",

@@ -46,6 +46,7 @@ class PickupSoundTable;
 class VariantSoundTable;
 class SequenceSoundTable;
 class PanelSoundTable;
+class PlayerSoundTables;
 class MusicParameterDriver;
 class RandomSoundSequence;
 class EnemyVoiceTimer;
@@ -156,6 +157,10 @@ public:
     void Start();
     void Update();
     void OnFocusChanged(bool hasFocus);
+    // The debug options' frame: the monitor, then with the debug keys on
+    // the music line (M), the test play (full stop), the test stop (comma)
+    // and the tracked-sound dump.
+    void DebugUpdate();
 
     // --- Music ---------------------------------------------------------------------------
     void RefreshMusic();
@@ -213,6 +218,7 @@ public:
     PickupSoundTable* pickupSoundTable;
     SequenceSoundTable* sequenceTable;
     VariantSoundTable* variantTable;
+    PlayerSoundTables* playerSoundTables;
     PanelSoundTable* panelSoundTable;
     MusicParameterDriver* musicParameterDriver;
     RandomSoundSequence* randomSequence;
@@ -240,10 +246,15 @@ public:
 
 private:
     void BuildNameMap();
+    // The table's slots under their field names, and its nested tables' slots.
+    void AddTableNames(System::Object* table, int32_t depth);
     // The room slot PlayRoomSounds chooses besides slot 0 (-1: none).
     static int32_t RoomSlotFor(int32_t category, int32_t kind);
     SoundEvent* RoomSlot(int32_t index);
     void PlayLevelTrack(int32_t level);
+    void LogMusicState();
+    // The test play of the full-stop key; false when the frame's debug work ends with it.
+    bool DebugTestPlay();
 
 public:
     // Subscribed to the flow controller's AudioFocusChanged.

@@ -6,6 +6,7 @@
 
 #include "Game/Core/GameNames.h"
 #include "Game/Presentation/Audio/SoundPlayback.h"
+#include "Game/Presentation/Audio/EnemyVoices.h"
 #include "Game/Presentation/Audio/SoundTables.h"
 #include "Game/Presentation/Audio/VolumeControl.h"
 #include "Game/Presentation/GameAudioManager.h"

@@ -6,6 +6,9 @@
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Orchestration/Flow/GameState.h"
+#include "Game/Presentation/Audio/AudioDebugOptions.h"
+#include "Game/Presentation/Audio/EnemyVoices.h"
+#include "Game/Presentation/Audio/MusicParameterDriver.h"
 #include "Game/Presentation/Audio/SoundPlayback.h"
 #include "Game/Presentation/Audio/SoundTables.h"
 #include "Game/Presentation/Audio/VolumeControl.h"
@@ -16,11 +19,16 @@
 #include "Kits/EventAudio/Integration/RuntimeManager.h"
 #include "Kits/EventAudio/Integration/RuntimeUtils.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/MetadataFlags.h"
+#include "Platform/Vorpex/ScriptingClass.h"
+#include "Platform/Vorpex/ScriptingField.h"
+#include "Platform/Vorpex/ScriptingType.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/Platform/Time.h"
 
 #include <string>
@@ -79,6 +87,7 @@ void GameAudioManager::ManagedConstructor()
     pickupSoundTable = Nuvra::Vorpex::New<PickupSoundTable>();
     sequenceTable = Nuvra::Vorpex::New<SequenceSoundTable>();
     variantTable = Nuvra::Vorpex::New<VariantSoundTable>();
+    playerSoundTables = Nuvra::Vorpex::New<PlayerSoundTables>();
     panelSoundTable = Nuvra::Vorpex::New<PanelSoundTable>();
     musicParameterDriver = Nuvra::Vorpex::New<MusicParameterDriver>();
     randomSequence = Nuvra::Vorpex::New<RandomSoundSequence>();
@@ -109,8 +118,12 @@ void GameAudioManager::Awake()
     pickupSoundTable = MadeIfMissing(pickupSoundTable);
     sequenceTable = MadeIfMissing(sequenceTable);
     variantTable = MadeIfMissing(variantTable);
+    playerSoundTables = MadeIfMissing(playerSoundTables);
     panelSoundTable = MadeIfMissing(panelSoundTable);
     debugOptions = MadeIfMissing(debugOptions);
+    musicParameterDriver = MadeIfMissing(musicParameterDriver);
+    randomSequence = MadeIfMissing(randomSequence);
+    enemyVoiceTimer = MadeIfMissing(enemyVoiceTimer);
     parameterSounds = MadeIfMissing(parameterSounds);
     SoundPlayback::EnsureState();
     BuildNameMap();
@@ -120,34 +133,52 @@ void GameAudioManager::BuildNameMap()
 {
     namedSounds = Nuvra::Vorpex::New<SoundMap>();
     warnedNames = Nuvra::Vorpex::New<SoundMap>();
-    // The first table in declaration order keeps a name two tables hold.
-    auto add = [this](const char* name, SoundEvent* slot) {
-        System::String* key = NewString(name);
-        if (!namedSounds->ContainsKey(key))
-            namedSounds->Add(key, slot);
-    };
-#define GAME_SOUND_NAME(table, member, name) add(name, table->member);
-#define GAME_WORLD_NAME(member, name) GAME_SOUND_NAME(worldSoundTable, member, name)
-#define GAME_INTERFACE_NAME(member, name) GAME_SOUND_NAME(interfaceSoundTable, member, name)
-#define GAME_PICKUP_NAME(member, name) GAME_SOUND_NAME(pickupSoundTable, member, name)
-#define GAME_SEQUENCE_NAME(member, name) GAME_SOUND_NAME(sequenceTable, member, name)
-#define GAME_PANEL_NAME(member, name) GAME_SOUND_NAME(panelSoundTable, member, name)
-    GAME_WORLD_SOUNDS(GAME_WORLD_NAME)
-    GAME_INTERFACE_SOUNDS(GAME_INTERFACE_NAME)
-    GAME_PICKUP_SOUNDS(GAME_PICKUP_NAME)
-    GAME_SEQUENCE_SOUNDS(GAME_SEQUENCE_NAME)
-    GAME_PANEL_SOUNDS(GAME_PANEL_NAME)
-#undef GAME_PANEL_NAME
-#undef GAME_SEQUENCE_NAME
-#undef GAME_PICKUP_NAME
-#undef GAME_INTERFACE_NAME
-#undef GAME_WORLD_NAME
-#undef GAME_SOUND_NAME
+    // The named tables in declaration order: the first keeps a name two hold.
+    System::Object* const tables[] = {worldSoundTable, interfaceSoundTable, pickupSoundTable,
+                                      sequenceTable,   playerSoundTables,   panelSoundTable};
+    for (System::Object* table : tables)
+        AddTableNames(table, 0);
+}
+
+void GameAudioManager::AddTableNames(System::Object* table, int32_t depth)
+{
+    // Tables nest a level or two; the bound keeps a table that holds itself finite.
+    constexpr int32_t kMaxTableDepth = 4;
+    if (table == nullptr || depth > kMaxTableDepth)
+        return;
+    Nuvra::Vorpex::ScriptingClass* const soundClass = SoundEvent::VorpexClass();
+    for (const Nuvra::Vorpex::ScriptingClass* type = table->GetScriptingClass(); type != nullptr;
+         type = type->m_Parent)
+    {
+        for (const Nuvra::Vorpex::ScriptingField* field : type->m_Fields)
+        {
+            if (field->IsStatic() || field->m_Type == nullptr || field->m_Type->m_Class == nullptr)
+                continue;
+            const Nuvra::Vorpex::ScriptingClass* fieldClass = field->m_Type->m_Class;
+            // A nested table is a plain serializable record; a list or an array is none.
+            if (fieldClass->IsValueType() || fieldClass->IsArray() || fieldClass->m_IsGenericInstance ||
+                (fieldClass->m_Flags & Nuvra::Vorpex::kTypeAttributeSerializable) == 0)
+                continue;
+            System::Object* value = *reinterpret_cast<System::Object**>(reinterpret_cast<char*>(table) + field->m_Offset);
+            if (fieldClass->DerivesFrom(soundClass))
+            {
+                System::String* key = NewString(field->m_Name.c_str());
+                if (!namedSounds->ContainsKey(key))
+                    namedSounds->Add(key, static_cast<SoundEvent*>(value));
+            }
+            else
+            {
+                AddTableNames(value, depth + 1);
+            }
+        }
+    }
 }
 
 void GameAudioManager::Start()
 {
-    enemyVoiceTimer->DrawInterval();
+    // The voice timer draws its first interval once enemies live (RestartIfUndrawn).
+    if (debugOptions->monitorEnabled)
+        debugOptions->InitMonitor();
     volumeControl->Init();
     musicParameterDriver->Init();
 }
@@ -161,6 +192,7 @@ void GameAudioManager::Update()
         volumeControl->SetMusicLevel(volumeControl->musicLevel);
         volumeControl->SetSfxLevel(volumeControl->sfxLevel);
     }
+    DebugUpdate();
     musicParameterDriver->Tick();
     SoundPlayback::PeriodicCleanup();
 }
@@ -500,6 +532,8 @@ void GameAudioManager::OnFocusChanged(bool hasFocus)
         NuvraEngine::Debug::LogError(NewString(AudioNames::kNoLowLevelSystemLine));
         return;
     }
+    if (debugOptions->logFocusChanges)
+        NuvraEngine::Debug::Log(NewString(hasFocus ? AudioNames::kFocusRegainedLine : AudioNames::kFocusLostLine));
     if (!hasFocus)
     {
         musicWasMuted = volumeControl->GetMusicLevel() == 0.0f;
@@ -527,6 +561,113 @@ void GameAudioManager::OnFocusChanged(bool hasFocus)
         SetCutsceneSoundPaused(false);
     if (!allWerePaused)
         SoundPlayback::PauseAll(false);
+}
+
+// --- Debug options -------------------------------------------------------------------------
+
+namespace
+{
+constexpr int32_t kMusicKey = 109;
+constexpr int32_t kTestPlayKey = 46;
+constexpr int32_t kTestStopKey = 44;
+
+bool KeyDown(int32_t code) { return NuvraEngine::Input::GetKeyDown(static_cast<NuvraEngine::KeyCode>(code)); }
+
+// The parameter's value on the instance as text; the fixed text when the event lacks it.
+std::string ParameterText(EventInstance* instance, const char* name)
+{
+    EventAudio::ParameterInstance* parameter = nullptr;
+    float value = 0.0f;
+    if (instance == nullptr || instance->getParameter(NewString(name), parameter) != 0 || parameter == nullptr ||
+        parameter->getValue(value) != 0)
+        return AudioNames::kNoParameterText;
+    return std::to_string(value);
+}
+} // namespace
+
+void GameAudioManager::DebugUpdate()
+{
+    AudioDebugOptions* options = debugOptions;
+    if (options->monitorEnabled)
+        options->UpdateMonitor();
+    if (!options->debugKeysEnabled)
+        return;
+    if (KeyDown(kMusicKey))
+        LogMusicState();
+    if (KeyDown(kTestPlayKey) && !DebugTestPlay())
+        return;
+    if (KeyDown(kTestStopKey))
+        SoundPlayback::Stop(options->testSound);
+    if (options->dumpTrackedSounds)
+    {
+        SoundPlayback::LogTrackedSounds();
+        options->dumpTrackedSounds = false;
+    }
+}
+
+void GameAudioManager::LogMusicState()
+{
+    SoundEvent* track = musicTable->currentTrack;
+    EventInstance* instance = SoundPlayback::UsableInstance(track);
+    System::String* name = SoundPlayback::NameOf(track);
+    const float music = volumeControl->GetMusicLevel();
+    const float effects = volumeControl->GetSfxLevel();
+    std::string line = std::string(AudioNames::kMusicDumpLine) +
+                       (name != nullptr ? Nuvra::Vorpex::StringToUtf8(name).c_str() : AudioNames::kNoParameterText) +
+                       " music " + std::to_string(music) + (music == 0.0f ? " (muted)" : "") + " effects " +
+                       std::to_string(effects) + (effects == 0.0f ? " (muted)" : "") + " " +
+                       AudioNames::kStateParameter + "=" + ParameterText(instance, AudioNames::kStateParameter) + " " +
+                       AudioNames::kMainParameter + "=" + ParameterText(instance, AudioNames::kMainParameter) + " " +
+                       AudioNames::kRoomParameter + "=" + ParameterText(instance, AudioNames::kRoomParameter);
+    NuvraEngine::Debug::LogWarning(NewString(line.c_str()));
+}
+
+bool GameAudioManager::DebugTestPlay()
+{
+    AudioDebugOptions* options = debugOptions;
+    struct Lookup
+    {
+        bool m_Used;
+        const char* m_Parameter;
+        // The state and main lookups say so when the test event has no instance.
+        bool m_LogsWithoutInstance;
+    };
+    const Lookup lookups[] = {{options->testUsesLevel, AudioNames::kLevelParameter, false},
+                              {options->testUsesState, AudioNames::kStateParameter, true},
+                              {options->testUsesMain, AudioNames::kMainParameter, true}};
+    for (const Lookup& lookup : lookups)
+    {
+        if (!lookup.m_Used)
+            continue;
+        EventInstance* instance =
+            EventAudio::RuntimeManager::CreateInstance(SoundPlayback::EventPathOf(options->testSound));
+        if (instance == nullptr)
+        {
+            if (lookup.m_LogsWithoutInstance)
+                NuvraEngine::Debug::LogWarning(NewString(AudioNames::kTestWithoutInstanceLine));
+            return false;
+        }
+        EventAudio::ParameterInstance* parameter = nullptr;
+        const bool found = instance->getParameter(NewString(lookup.m_Parameter), parameter) == 0 && parameter != nullptr;
+        // The instance was only for the lookup: it is never started.
+        RuntimeUtils::CheckResult(instance->release());
+        if (!found)
+        {
+            System::String* name = SoundPlayback::NameOf(options->testSound);
+            std::string line = std::string(AudioNames::kParameterMissingLine) +
+                               (name != nullptr ? Nuvra::Vorpex::StringToUtf8(name).c_str() : "") + " " +
+                               lookup.m_Parameter;
+            NuvraEngine::Debug::LogWarning(NewString(line.c_str()));
+            return false;
+        }
+    }
+    if (options->testUsesMain)
+    {
+        SoundPlayback::PlayWithValue(options->testSound, options->testMainValue);
+        return false;
+    }
+    SoundPlayback::Play(options->testSound, false);
+    return true;
 }
 
 // --- Named sounds --------------------------------------------------------------------------
@@ -571,6 +712,7 @@ VORPEX_BEGIN_CLASS(Game::GameAudioManager, "Game", "GameAudioManager", NuvraEngi
     VORPEX_FIELD(pickupSoundTable, kFieldPublic)
     VORPEX_FIELD(sequenceTable, kFieldPublic)
     VORPEX_FIELD(variantTable, kFieldPublic)
+    VORPEX_FIELD(playerSoundTables, kFieldPublic)
     VORPEX_FIELD(panelSoundTable, kFieldPublic)
     VORPEX_FIELD(musicParameterDriver, kFieldPublic)
     VORPEX_FIELD(randomSequence, kFieldPublic)

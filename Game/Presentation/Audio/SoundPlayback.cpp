@@ -4,6 +4,7 @@
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Presentation/Audio/AudioDebugOptions.h"
 #include "Game/Presentation/Audio/SoundTables.h"
 #include "Game/Presentation/Audio/VolumeControl.h"
 #include "Game/Presentation/GameAudioManager.h"

@@ -1,5 +1,7 @@
 #include "Game/Presentation/Audio/SoundTables.h"
 
+#include "Platform/Vorpex/ObjectAllocation.h"
+
 
 namespace Game
 {
@@ -24,6 +26,16 @@ SoundEvent* SequenceSoundTable::GetSlot(int32_t index)
     SoundEvent* const slots[kSlotCount] = {GAME_SEQUENCE_SOUNDS(GAME_SEQUENCE_ENTRY)};
 #undef GAME_SEQUENCE_ENTRY
     return index >= 0 && index < kSlotCount ? slots[index] : nullptr;
+}
+
+void PlayerSoundTables::ManagedConstructor()
+{
+    System::Object::ManagedConstructor();
+    character = Nuvra::Vorpex::New<PlayerCharacterSoundTable>();
+    kits = Nuvra::Vorpex::New<PlayerKitSoundTable>();
+    skills = Nuvra::Vorpex::New<PlayerSkillSoundTable>();
+    combat = Nuvra::Vorpex::New<PlayerCombatSoundTable>();
+    upgrades = Nuvra::Vorpex::New<PlayerUpgradeSoundTable>();
 }
 
 SoundEvent* VariantSoundTable::GetSlot(int32_t index)
@@ -101,7 +113,8 @@ VORPEX_BEGIN_CLASS(Game::VariantSoundTable, "Game", "VariantSoundTable", NuvraEn
     VORPEX_FIELD(variant10, kFieldPublic)
 VORPEX_END_CLASS()
 
-// A named slot is registered under the name callers pass, which need not be an identifier.
+// A named slot is registered under the name callers pass. The scene can fill
+// only a slot whose name holds no dot: the script serializer skips such fields.
 #define GAME_SOUND_FIELD(member, name) builder.template AddField<>(name, &Self::member, kFieldPublic);
 VORPEX_BEGIN_CLASS(Game::InterfaceSoundTable, "Game", "InterfaceSoundTable", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSerializable)
@@ -128,23 +141,38 @@ VORPEX_BEGIN_CLASS(Game::PanelSoundTable, "Game", "PanelSoundTable", NuvraEngine
     GAME_PANEL_SOUNDS(GAME_SOUND_FIELD)
 VORPEX_END_CLASS()
 
+VORPEX_BEGIN_CLASS(Game::PlayerCharacterSoundTable, "Game", "PlayerCharacterSoundTable",
+                   NuvraEngine::kGameScriptImageName, kTypeAttributePublic | kTypeAttributeSerializable)
+    GAME_PLAYER_CHARACTER_SOUNDS(GAME_SOUND_FIELD)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::PlayerKitSoundTable, "Game", "PlayerKitSoundTable", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSerializable)
+    GAME_PLAYER_KIT_SOUNDS(GAME_SOUND_FIELD)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::PlayerSkillSoundTable, "Game", "PlayerSkillSoundTable", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSerializable)
+    GAME_PLAYER_SKILL_SOUNDS(GAME_SOUND_FIELD)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::PlayerCombatSoundTable, "Game", "PlayerCombatSoundTable", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSerializable)
+    GAME_PLAYER_COMBAT_SOUNDS(GAME_SOUND_FIELD)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::PlayerUpgradeSoundTable, "Game", "PlayerUpgradeSoundTable", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSerializable)
+    GAME_PLAYER_UPGRADE_SOUNDS(GAME_SOUND_FIELD)
+VORPEX_END_CLASS()
+
 #undef GAME_SOUND_FIELD
 
-VORPEX_BEGIN_CLASS(Game::MusicParameterDriver, "Game", "MusicParameterDriver", NuvraEngine::kGameScriptImageName,
+VORPEX_BEGIN_CLASS(Game::PlayerSoundTables, "Game", "PlayerSoundTables", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSerializable)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::EnemyVoiceTimer, "Game", "EnemyVoiceTimer", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic | kTypeAttributeSerializable)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::RandomSoundSequence, "Game", "RandomSoundSequence", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic | kTypeAttributeSerializable)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::AudioDebugOptions, "Game", "AudioDebugOptions", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic | kTypeAttributeSerializable)
-    VORPEX_FIELD(logFilterEnabled, kFieldPublic)
-    VORPEX_FIELD(logFilterSound, kFieldPublic)
-    VORPEX_FIELD(logAllWhileKeyHeld, kFieldPublic)
+    VORPEX_FIELD(character, kFieldPublic)
+    VORPEX_FIELD(kits, kFieldPublic)
+    VORPEX_FIELD(skills, kFieldPublic)
+    VORPEX_FIELD(combat, kFieldPublic)
+    VORPEX_FIELD(upgrades, kFieldPublic)
 VORPEX_END_CLASS()

@@ -3,8 +3,9 @@
 // the scene fills. The music table holds the twenty tracks and the current
 // and companion tracks; the room table seventeen room sounds; the variant
 // table the ten sounds chosen by index; the cut-scene table its first sound
-// and the sound now playing. The three named tables hold the sounds game
-// code asks for by name: a slot's field name is the name callers pass.
+// and the sound now playing. The named tables (and the player's five
+// sub-tables) hold the sounds game code asks for by name: a slot's
+// registered field name is the name callers pass.
 // A slot the scene leaves without an event is silent.
 //
 //   SoundPlayback::Play(manager->musicTable->track0, true);
@@ -80,62 +81,12 @@
     X(PortalLoop, "PortalLoop") \
     X(PortalPulse, "PortalPulse") \
     X(WeakenSound, "WeakenSound") \
-    X(abilityAimLoop, "abilityAimLoop") \
     X(allyAttack, "allyAttack") \
-    X(allySummon, "allySummon") \
-    X(autoStrike, "autoStrike") \
-    X(chainHit, "chainHit") \
-    X(chargeBlast, "chargeBlast") \
-    X(companion_fire, "companion_fire") \
-    X(companion_shield_break, "companion_shield_break") \
-    X(companion_shield_break_relic, "companion_shield_break_relic") \
-    X(countedShot, "countedShot") \
-    X(countedShotCombined, "countedShotCombined") \
-    X(counterStrike, "counterStrike") \
-    X(dashAimLoop, "dashAimLoop") \
-    X(decoyDrop, "decoyDrop") \
-    X(decoyGone, "decoyGone") \
-    X(detonation, "detonation") \
-    X(detonation_cast, "detonation_cast") \
-    X(detonation_mark, "detonation_mark") \
     X(encounterStart, "encounterStart") \
     X(enemyDrop, "enemyDrop") \
-    X(explosionBomb, "explosionBomb") \
-    X(explosionMine, "explosionMine") \
-    X(explosionMineArm, "explosionMineArm") \
-    X(extraHitDamage, "extraHitDamage") \
-    X(fire_line_loop, "fire_line_loop") \
-    X(impactSlowZone, "impactSlowZone") \
-    X(lastChanceStart, "lastChanceStart") \
-    X(lastChanceSurvived, "lastChanceSurvived") \
-    X(lastChanceTick, "lastChanceTick") \
-    X(lastStandHit, "lastStandHit") \
     X(orbitGuardHit, "orbitGuardHit") \
-    X(playerAction, "playerAction") \
-    X(playerHurt, "playerHurt") \
-    X(playerHurtAlternate, "playerHurtAlternate") \
     X(player_respawn, "player_respawn") \
-    X(pulse_field_cast, "pulse_field_cast") \
-    X(pulse_field_hit, "pulse_field_hit") \
-    X(rangeBlastShot, "rangeBlastShot") \
     X(roomCleared, "roomCleared") \
-    X(shotStun, "shotStun") \
-    X(skillCastPointShot, "skillCastPointShot") \
-    X(skillDeviceFinish, "skillDeviceFinish") \
-    X(skillDevicePlace, "skillDevicePlace") \
-    X(skillEmitterPlace, "skillEmitterPlace") \
-    X(skillMinePlace, "skillMinePlace") \
-    X(skillPullZone, "skillPullZone") \
-    X(skillStunFieldMarker, "skillStunFieldMarker") \
-    X(skillSummonRow, "skillSummonRow") \
-    X(skillTimedZone, "skillTimedZone") \
-    X(strike_barrage_cast, "strike_barrage_cast") \
-    X(targetMarked, "targetMarked") \
-    X(targetRefused, "targetRefused") \
-    X(teleportOut, "teleportOut") \
-    X(thrownExplosionNoArea, "thrownExplosionNoArea") \
-    X(thrownFirstExplosion, "thrownFirstExplosion") \
-    X(thrownPlainEnd, "thrownPlainEnd") \
     X(volley_fire, "volley_fire")
 
 #define GAME_PICKUP_SOUNDS(X) \
@@ -156,38 +107,97 @@
     X(PickupUpgradeEpic, "PickupUpgradeEpic") \
     X(PickupUpgradeRare, "PickupUpgradeRare") \
     X(PickupUpgradeUncommon, "PickupUpgradeUncommon") \
-    X(UpgradeHitBurst, "UpgradeHitBurst") \
-    X(UpgradeHitDrop, "UpgradeHitDrop") \
     X(areaChargeExplosion, "areaChargeExplosion") \
     X(areaChargeRelease, "areaChargeRelease") \
     X(attractionFieldCapture, "attractionFieldCapture") \
     X(attractionFieldCore, "attractionFieldCore") \
     X(attractionFieldLoop, "attractionFieldLoop") \
-    X(auraEnd, "auraEnd") \
-    X(auraOff, "auraOff") \
-    X(auraOn, "auraOn") \
-    X(auraPulse, "auraPulse") \
-    X(harvestFire, "harvestFire") \
     X(harvestKill, "harvestKill") \
-    X(leveling_charge_ready, "leveling_charge_ready") \
-    X(leveling_charged_shot, "leveling_charged_shot") \
-    X(leveling_level_up, "leveling_level_up") \
-    X(leveling_stream_end, "leveling_stream_end") \
-    X(leveling_stream_loop, "leveling_stream_loop") \
-    X(modifier_resourceSteal, "modifier.resourceSteal") \
-    X(modifier_wind, "modifier.wind") \
-    X(overcharge_discharge, "overcharge_discharge") \
-    X(overcharge_fire, "overcharge_fire") \
-    X(overcharge_ready, "overcharge_ready") \
-    X(overcharge_stage1_loop, "overcharge_stage1_loop") \
-    X(overcharge_stage2_loop, "overcharge_stage2_loop") \
     X(presentationCue, "presentationCue") \
-    X(pulseFieldPulse, "pulseFieldPulse") \
     X(sentryAppear, "sentryAppear") \
     X(sentrySatelliteShot, "sentrySatelliteShot") \
     X(sentryShot, "sentryShot") \
     X(sentryVanish, "sentryVanish")
 
+#define GAME_PLAYER_CHARACTER_SOUNDS(X) \
+    X(abilityAimLoop, "abilityAimLoop") \
+    X(dashAimLoop, "dashAimLoop") \
+    X(decoyDrop, "decoyDrop") \
+    X(decoyGone, "decoyGone") \
+    X(lastChanceStart, "lastChanceStart") \
+    X(lastChanceSurvived, "lastChanceSurvived") \
+    X(lastChanceTick, "lastChanceTick") \
+    X(playerHurt, "playerHurt") \
+    X(playerHurtAlternate, "playerHurtAlternate") \
+    X(targetRefused, "targetRefused") \
+    X(teleportOut, "teleportOut")
+
+#define GAME_PLAYER_KIT_SOUNDS(X) \
+    X(companion_fire, "companion_fire") \
+    X(companion_shield_break, "companion_shield_break") \
+    X(companion_shield_break_relic, "companion_shield_break_relic") \
+    X(leveling_charge_ready, "leveling_charge_ready") \
+    X(leveling_charged_shot, "leveling_charged_shot") \
+    X(leveling_level_up, "leveling_level_up") \
+    X(leveling_stream_end, "leveling_stream_end") \
+    X(leveling_stream_loop, "leveling_stream_loop") \
+    X(overcharge_discharge, "overcharge_discharge") \
+    X(overcharge_fire, "overcharge_fire") \
+    X(overcharge_ready, "overcharge_ready") \
+    X(overcharge_stage1_loop, "overcharge_stage1_loop") \
+    X(overcharge_stage2_loop, "overcharge_stage2_loop")
+
+#define GAME_PLAYER_SKILL_SOUNDS(X) \
+    X(detonation_cast, "detonation_cast") \
+    X(detonation_mark, "detonation_mark") \
+    X(fire_line_loop, "fire_line_loop") \
+    X(playerAction, "playerAction") \
+    X(pulse_field_cast, "pulse_field_cast") \
+    X(pulse_field_hit, "pulse_field_hit") \
+    X(skillCastPointShot, "skillCastPointShot") \
+    X(skillDeviceFinish, "skillDeviceFinish") \
+    X(skillDevicePlace, "skillDevicePlace") \
+    X(skillEmitterPlace, "skillEmitterPlace") \
+    X(skillMinePlace, "skillMinePlace") \
+    X(skillPullZone, "skillPullZone") \
+    X(skillStunFieldMarker, "skillStunFieldMarker") \
+    X(skillSummonRow, "skillSummonRow") \
+    X(skillTimedZone, "skillTimedZone") \
+    X(strike_barrage_cast, "strike_barrage_cast")
+
+#define GAME_PLAYER_COMBAT_SOUNDS(X) \
+    X(detonation, "detonation") \
+    X(targetMarked, "targetMarked") \
+    X(explosionBomb, "explosionBomb") \
+    X(explosionMine, "explosionMine") \
+    X(explosionMineArm, "explosionMineArm") \
+    X(impactSlowZone, "impactSlowZone") \
+    X(thrownExplosionNoArea, "thrownExplosionNoArea") \
+    X(thrownFirstExplosion, "thrownFirstExplosion") \
+    X(thrownPlainEnd, "thrownPlainEnd") \
+    X(lastStandHit, "lastStandHit") \
+    X(shotStun, "shotStun")
+
+#define GAME_PLAYER_UPGRADE_SOUNDS(X) \
+    X(allySummon, "allySummon") \
+    X(autoStrike, "autoStrike") \
+    X(chainHit, "chainHit") \
+    X(chargeBlast, "chargeBlast") \
+    X(countedShot, "countedShot") \
+    X(countedShotCombined, "countedShotCombined") \
+    X(counterStrike, "counterStrike") \
+    X(extraHitDamage, "extraHitDamage") \
+    X(rangeBlastShot, "rangeBlastShot") \
+    X(UpgradeHitBurst, "UpgradeHitBurst") \
+    X(UpgradeHitDrop, "UpgradeHitDrop") \
+    X(auraEnd, "auraEnd") \
+    X(auraOff, "auraOff") \
+    X(auraOn, "auraOn") \
+    X(auraPulse, "auraPulse") \
+    X(harvestFire, "harvestFire") \
+    X(pulseFieldPulse, "pulseFieldPulse") \
+    X(modifier_resourceSteal, "modifier_resourceSteal") \
+    X(modifier_wind, "modifier_wind")
 // The sequence table, in slot order: the timed camera sequence's seven
 // sounds, the upgrade station's section, opening, intro, leave and exit
 // sounds, and slot 12, played instead of an encounter's voices when a
@@ -216,7 +226,6 @@
 
 namespace Game
 {
-class EnemyCharacter;
 
 #define GAME_SOUND_SLOT(member, name) SoundEvent* member;
 
@@ -303,44 +312,57 @@ public:
     GAME_PANEL_SOUNDS(GAME_SOUND_SLOT)
 };
 
+// The player's sounds in five sub-tables: the character's own, the
+// character kits' (companion, leveling, overcharge), the skills', the
+// combat effects' (areas, projectiles, shot effects) and the upgrades'
+// with the run modifiers'.
+class PlayerCharacterSoundTable : public System::Object
+{
+    VORPEX_CLASS(PlayerCharacterSoundTable, System::Object)
+public:
+    GAME_PLAYER_CHARACTER_SOUNDS(GAME_SOUND_SLOT)
+};
+
+class PlayerKitSoundTable : public System::Object
+{
+    VORPEX_CLASS(PlayerKitSoundTable, System::Object)
+public:
+    GAME_PLAYER_KIT_SOUNDS(GAME_SOUND_SLOT)
+};
+
+class PlayerSkillSoundTable : public System::Object
+{
+    VORPEX_CLASS(PlayerSkillSoundTable, System::Object)
+public:
+    GAME_PLAYER_SKILL_SOUNDS(GAME_SOUND_SLOT)
+};
+
+class PlayerCombatSoundTable : public System::Object
+{
+    VORPEX_CLASS(PlayerCombatSoundTable, System::Object)
+public:
+    GAME_PLAYER_COMBAT_SOUNDS(GAME_SOUND_SLOT)
+};
+
+class PlayerUpgradeSoundTable : public System::Object
+{
+    VORPEX_CLASS(PlayerUpgradeSoundTable, System::Object)
+public:
+    GAME_PLAYER_UPGRADE_SOUNDS(GAME_SOUND_SLOT)
+};
+
+class PlayerSoundTables : public System::Object
+{
+    VORPEX_CLASS(PlayerSoundTables, System::Object)
+public:
+    void ManagedConstructor();
+    PlayerCharacterSoundTable* character;
+    PlayerKitSoundTable* kits;
+    PlayerSkillSoundTable* skills;
+    PlayerCombatSoundTable* combat;
+    PlayerUpgradeSoundTable* upgrades;
+};
+
 #undef GAME_SOUND_SLOT
 
-// The records of the music parameter driver, the enemy voice timer, the
-// random sound sequence and the audio debug options: the manager calls
-// them where its frame and start-up do; their behaviour is not built yet.
-class MusicParameterDriver : public System::Object
-{
-    VORPEX_CLASS(MusicParameterDriver, System::Object)
-public:
-    void Init() {}
-    void Tick() {}
-};
-
-class EnemyVoiceTimer : public System::Object
-{
-    VORPEX_CLASS(EnemyVoiceTimer, System::Object)
-public:
-    void DrawInterval() {}
-    void Tick() {}
-};
-
-class RandomSoundSequence : public System::Object
-{
-    VORPEX_CLASS(RandomSoundSequence, System::Object)
-public:
-    // The encounter announcer: a spawn group's enemies once they are all
-    // in place (their voices are not built yet).
-    void Play(System::Collections::Generic::List<EnemyCharacter*>*) {}
-};
-
-class AudioDebugOptions : public System::Object
-{
-    VORPEX_CLASS(AudioDebugOptions, System::Object)
-public:
-    // A log line for every play of this sound, or for every play while
-    // the slash key is held.
-    bool logFilterEnabled;
-    SoundEvent* logFilterSound;
-    bool logAllWhileKeyHeld;
-};
 } // namespace Game

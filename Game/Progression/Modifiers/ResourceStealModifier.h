@@ -15,7 +15,7 @@ class ResourceStealModifier : public RunModifier
 {
     VORPEX_CLASS(ResourceStealModifier, RunModifier)
 public:
-    static constexpr const char* kStealSound = "modifier.resourceSteal";
+    static constexpr const char* kStealSound = "modifier_resourceSteal";
 
     System::String* GetName() override;
     void OnActivate() override;

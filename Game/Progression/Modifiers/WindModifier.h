@@ -21,7 +21,7 @@ class WindModifier : public RunModifier
 {
     VORPEX_CLASS(WindModifier, RunModifier)
 public:
-    static constexpr const char* kWindSound = "modifier.wind";
+    static constexpr const char* kWindSound = "modifier_wind";
     // What the gust effect's fades are shortened by against the gust, and
     // what its lifetime adds to it, in seconds.
     static constexpr float kFadeLead = 0.6f;

@@ -1,8 +1,9 @@
 // The game's sound on its own content and banks, in the running arena: the
 // sound facade's gates, tracking and throttle on the real event kit, the
 // volume control's faders, the audio manager's music choice, focus
-// handling and small operations, the named sounds, and a scenario whose
-// mix goes through the WAV sink and is read back by frequency.
+// handling and small operations, the named sounds, a scenario whose mix
+// goes through the WAV sink and is read back by frequency, the music's
+// parameter bindings, the enemies' voices and the debug options.
 
 #include "Tests/Game/Core/CoreArena.h"
 
@@ -11,22 +12,39 @@
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Orchestration/Flow/GameState.h"
+#include "Game/Core/Support/ListEdits.h"
+#include "Game/Enemies/Character/EnemySettings.h"
+#include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Enemies/Sound/EnemySounds.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/Presentation/Audio/AudioDebugOptions.h"
+#include "Game/Presentation/Audio/EnemyVoices.h"
+#include "Game/Presentation/Audio/MusicParameterDriver.h"
 #include "Game/Presentation/Audio/SoundPlayback.h"
+#include "Game/Presentation/Audio/SoundSettingsPanel.h"
+#include "Game/Orchestration/Flow/FlowNames.h"
 #include "Game/Presentation/Audio/SoundTables.h"
 #include "Game/Presentation/Audio/VolumeControl.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Game/UI/Hud/HudNames.h"
 #include "Game/UI/Manager/UiManager.h"
+#include "Game/UI/Station/StationSupport.h"
+#include "Game/Progression/Pickups/TrophyDrop.h"
 #include "Kits/EventAudio/Integration/EventAsset.h"
 #include "Kits/EventAudio/Integration/KitWrappers.h"
 #include "Kits/EventAudio/Integration/RuntimeManager.h"
+#include "Kits/Kite/Controls/KiteProgressBar.h"
 #include "Platform/Vorpex/ScriptingClass.h"
+#include "Runtime/Player/InputManager.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Platform/PlayerPrefs.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptableObject.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -489,13 +507,18 @@ void NamedSoundScenario(GameArena& arena)
     for (const char* name : AudioNames::kSoundNames)
         missing += !manager->namedSounds->ContainsKey(NewString(name));
     arena.Expect(missing == 0, "every sound name of the game names a slot of the audio tables");
-    // The slots carry their callers' names as their managed field names.
-    Nuvra::Vorpex::ScriptingClass* tables[] = {InterfaceSoundTable::VorpexClass(), WorldSoundTable::VorpexClass(),
-                                               PickupSoundTable::VorpexClass()};
-    int fields = 0;
-    for (Nuvra::Vorpex::ScriptingClass* table : tables)
-        fields += table->FieldByName("modifier.resourceSteal") != nullptr;
-    arena.Expect(fields == 1, "a name that is no identifier is a field name of its table");
+    // A slot of a nested table (the upgrades' run-modifier sound) is filled by
+    // the scene and played by its name.
+    SoundEvent* steal = manager->playerSoundTables->upgrades->modifier_resourceSteal;
+    arena.Expect(steal != nullptr && steal->path != nullptr &&
+                     std::strcmp(Nuvra::Vorpex::StringToUtf8(steal->path).c_str(), "event:/Modifier/ResourceSteal") == 0,
+                 "the main scene fills the modifier slot of the player's upgrade table");
+    if (steal != nullptr)
+    {
+        steal->lastPlayTime = -100.0f;
+        GameAudioManager::PlaySound(NewString("modifier_resourceSteal"));
+        arena.Expect(steal->lastPlayTime > -100.0f, "a nested table's slot plays by its name");
+    }
 
     SoundEvent* click = manager->interfaceSoundTable->ui_click;
     click->lastPlayTime = -100.0f;
@@ -508,7 +531,8 @@ void NamedSoundScenario(GameArena& arena)
         arena.Expect(CountContaining(log, "no sound table holds a sound named no_such_sound") == 1,
                      "an unknown name warns once and plays nothing");
     }
-    SoundEvent* loop = manager->worldSoundTable->fire_line_loop;
+    // A slot of a nested table (the player's skills) is named like any other.
+    SoundEvent* loop = manager->playerSoundTables->skills->fire_line_loop;
     loop->path = NewString("event:/Music/Room");
     loop->persistent = true;
     GameAudioManager::PlaySound(NewString("fire_line_loop"));
@@ -516,6 +540,74 @@ void NamedSoundScenario(GameArena& arena)
                  "a persistent named sound plays");
     GameAudioManager::StopSound(NewString("fire_line_loop"));
     arena.Expect(loop->instance == nullptr, "StopSound stops it");
+}
+
+// Whether the event the slot names carries the parameter; a slot that
+// names no event (silent) is not asked.
+bool CarriesParameter(SoundEvent* slot, const char* parameter)
+{
+    EventInstance* instance = EventAudio::RuntimeManager::CreateInstance(SoundPlayback::EventPathOf(slot));
+    if (instance == nullptr)
+        return false;
+    EventAudio::ParameterInstance* found = nullptr;
+    const bool carried = instance->getParameter(NewString(parameter), found) == 0 && found != nullptr;
+    instance->release();
+    return carried;
+}
+
+bool NamesEvent(SoundEvent* slot) { return slot != nullptr && SoundPlayback::EventPathOf(slot) != nullptr; }
+
+void BankParameterScenario(GameArena& arena)
+{
+    GameAudioManager* manager = StartAudio(arena);
+    if (manager == nullptr)
+        return;
+    // Every track the code sets a parameter on, with that parameter.
+    struct TrackParameter
+    {
+        int32_t m_Track;
+        const char* m_Parameter;
+    };
+    const TrackParameter rows[] = {
+        {0, AudioNames::kStateParameter},       {0, HudNames::kQuitMusicParameter},
+        {2, AudioNames::kRoomParameter},        {12, AudioNames::kPopupParameter},
+        {StationSupport::kStationMusicTrack, StationSupport::kMusicParameter},
+        {TrophyDrop::kMusicTrack, TrophyDrop::kMusicParameter},
+    };
+    for (const TrackParameter& row : rows)
+    {
+        SoundEvent* track = manager->GetTrack(row.m_Track);
+        if (NamesEvent(track))
+            arena.Expect(CarriesParameter(track, row.m_Parameter),
+                         ("track " + std::to_string(row.m_Track) + " carries " + row.m_Parameter).c_str());
+    }
+    // Every slot that follows the global value carries the main parameter.
+    for (int32_t index = 0; index < MusicTable::kTrackCount; ++index)
+    {
+        SoundEvent* track = manager->GetTrack(index);
+        if (NamesEvent(track) && track->usesGlobalParameter)
+            arena.Expect(CarriesParameter(track, AudioNames::kMainParameter),
+                         ("track " + std::to_string(index) + " carries the main parameter").c_str());
+    }
+    auto* names = manager->namedSounds->get_Keys();
+    for (int32_t index = 0; index < names->GetCount(); ++index)
+    {
+        System::String* name = (*names)[index];
+        SoundEvent* slot = manager->FindNamedSound(name);
+        if (NamesEvent(slot) && slot->usesGlobalParameter)
+            arena.Expect(CarriesParameter(slot, AudioNames::kMainParameter),
+                         (std::string(Nuvra::Vorpex::StringToUtf8(name).c_str()) + " carries the main parameter").c_str());
+    }
+    // The two slots played with the level.
+    for (const char* name : {Names::kEncounterStartSound, Names::kRoomClearedSound})
+        arena.Expect(CarriesParameter(manager->FindNamedSound(NewString(name)), AudioNames::kLevelParameter),
+                     (std::string(name) + " carries the level parameter").c_str());
+}
+
+TEST_F(AudioArenaTest, EveryEventTheCodeSetsAParameterOnCarriesIt)
+{
+    const ArenaRun run = Run(&BankParameterScenario);
+    EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
 }
 
 TEST_F(AudioArenaTest, TheFacadeGatesTracksAndThrottlesOnTheGamesBanks)
@@ -712,6 +804,432 @@ TEST_F(AudioArenaTest, TheMixHoldsEachTrackInTurnAndTheThrottledOneShot)
     EXPECT_GT(strength(5, 1800), 0.005);
     EXPECT_GT(strength(6, 523), kOn) << "the cut-scene sound";
     EXPECT_LT(strongest(6, 392), kOff) << "the music stopped";
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+// --- The music's parameter bindings, the enemies' voices and the debug options ---------------
+
+EventAudio::EventAsset* s_Assets[4];
+MusicParameterDriver* s_Driver;
+AudioDebugOptions* s_Options;
+EnemyCharacter* s_Enemies[4];
+PlayerCharacter* s_Player;
+
+EventAudio::EventAsset* MakeAsset(int slot, const char* path)
+{
+    auto* asset = NuvraEngine::ScriptableObject::CreateInstance<EventAudio::EventAsset>();
+    asset->eventPath = path != nullptr ? NewString(path) : nullptr;
+    s_Assets[slot] = asset;
+    return asset;
+}
+
+SoundParameterBinding* Binding(EventAudio::EventAsset* asset, const char* parameter, float initial)
+{
+    SoundParameterBinding* binding = Nuvra::Vorpex::New<SoundParameterBinding>();
+    binding->eventAsset = asset;
+    binding->parameterName = NewString(parameter);
+    binding->initialValue = initial;
+    return binding;
+}
+
+// Writes the binding's parameter behind the driver's back, so a later
+// read shows whether the driver wrote again.
+void Mark(SoundParameterBinding* binding, float value)
+{
+    if (binding->parameter != nullptr)
+        binding->parameter->setValue(value);
+}
+
+void DriverScenario(GameArena& arena)
+{
+    GameAudioManager* manager = StartAudio(arena);
+    if (manager == nullptr)
+        return;
+    s_Driver = Nuvra::Vorpex::New<MusicParameterDriver>();
+    s_Driver->timeScaleBinding = Binding(MakeAsset(0, "event:/Music/TimeScaleBinding"), "TimeScale", 0.5f);
+    s_Driver->switchBinding = Binding(MakeAsset(1, "event:/Music/SwitchBinding"), "Switch", 0.0f);
+    SoundPlayback::SetGlobalValue(0);
+    s_Driver->Init();
+    SoundParameterBinding* time = s_Driver->timeScaleBinding;
+    SoundParameterBinding* flag = s_Driver->switchBinding;
+    arena.Expect(SoundPlayback::globalValue == 2 && Near(time->GetValue(), 0.5f) && Near(flag->GetValue(), 0.0f),
+                 "Init sets the global value 2 and each binding's initial value");
+
+    // No player in the registry (the title): the time scale 1 is written once.
+    s_Driver->Tick();
+    arena.Expect(Near(time->GetValue(), 1.0f), "the first tick writes the time scale 1");
+    Mark(time, 0.25f);
+    s_Driver->Tick();
+    s_Driver->Tick();
+    arena.Expect(Near(time->GetValue(), 0.25f), "an unchanged time scale is not written again");
+
+    // The switch: two flips in one frame write nothing, one flip writes one value.
+    Mark(flag, 0.25f);
+    s_Driver->set_SwitchRequested(true);
+    s_Driver->set_SwitchRequested(false);
+    s_Driver->Tick();
+    arena.Expect(Near(flag->GetValue(), 0.25f), "two flips within a frame write nothing");
+    s_Driver->set_SwitchRequested(true);
+    s_Driver->Tick();
+    const bool one = Near(flag->GetValue(), 1.0f);
+    Mark(flag, 0.25f);
+    s_Driver->Tick();
+    arena.Expect(one && Near(flag->GetValue(), 0.25f), "one flip writes 1 once");
+
+    // A parameter the event lacks reads 0; an event that cannot be made logs once and ignores values.
+    SoundParameterBinding* lacking = Binding(MakeAsset(2, "event:/Music/SwitchBinding"), "NoSuchParameter", 3.0f);
+    lacking->Init();
+    arena.Expect(lacking->instance != nullptr && lacking->GetValue() == 0.0f,
+                 "a binding whose parameter lookup failed answers 0");
+    {
+        Nuvra::LogCapture log;
+        SoundParameterBinding* missing = Binding(nullptr, "Switch", 1.0f);
+        missing->Init();
+        missing->SetValue(1.0f);
+        missing->SetValue(0.0f);
+        arena.Expect(CountContaining(log, AudioNames::kBindingWithoutInstanceLine) == 1 && log.Entries().size() == 1,
+                     "a binding without an instance logs one error at Init and ignores every value");
+    }
+}
+
+// Plays of a sound logged while the slash key is held (the facade's debug line).
+int Plays(const Nuvra::LogCapture& log, const char* path)
+{
+    return CountContaining(log, (std::string(AudioNames::kDebugPrefix) + path + AudioNames::kDebugSuffix).c_str());
+}
+
+void HoldSlash(bool down)
+{
+    GameAudioManager::get_Instance()->debugOptions->logAllWhileKeyHeld = down;
+    Nuvra::GetInputManager().SetKeyState(47, down);
+}
+
+// An enemy that never wakes, of a rank, whose sequence and ambient voices play the event.
+EnemyCharacter* VoiceEnemy(int slot, int32_t rank, const char* path, float x)
+{
+    NuvraEngine::GameObject* object = NuvraEngine::GameObject::New(NewString("Voice Enemy"));
+    object->SetActive(false);
+    object->get_transform()->set_position(NuvraEngine::Vector3(x, 0.0f, 0.0f));
+    EnemyCharacter* enemy = object->AddComponent<EnemyCharacter>();
+    enemy->settings->kind = rank;
+    enemy->bodyTransform = object->get_transform();
+    SoundEvent* voice = Nuvra::Vorpex::New<SoundEvent>();
+    voice->path = NewString(path);
+    enemy->sounds->sound5 = voice;
+    enemy->sounds->sound6 = voice;
+    s_Enemies[slot] = enemy;
+    return enemy;
+}
+
+RandomSoundSequence::EnemyList* Group(std::initializer_list<EnemyCharacter*> enemies)
+{
+    auto* list = Nuvra::Vorpex::New<RandomSoundSequence::EnemyList>();
+    for (EnemyCharacter* enemy : enemies)
+        list->Add(enemy);
+    return list;
+}
+
+void SequenceScenario(GameArena& arena)
+{
+    GameAudioManager* manager = StartAudio(arena);
+    if (manager == nullptr)
+        return;
+    RandomSoundSequence* sequence = manager->randomSequence;
+    sequence->initialDelay = 1.0f;
+    sequence->gap = 0.5f;
+    HoldSlash(true);
+    arena.StepFrames(1);
+
+    // Two rank-2 enemies, three picks: a pool of ten, three voices after the first second.
+    EnemyCharacter* a = VoiceEnemy(0, 2, "event:/UI/Click", 0.0f);
+    EnemyCharacter* b = VoiceEnemy(1, 2, "event:/UI/Confirm", 1.0f);
+    arena.Expect(sequence->BuildPool(Group({a, b}))->GetCount() == 10, "two rank-2 enemies make a pool of ten");
+    sequence->pickCount = 3;
+    {
+        Nuvra::LogCapture log;
+        sequence->Play(Group({a, b}));
+        arena.StepFrames(55);
+        const int early = Plays(log, "event:/UI/Click") + Plays(log, "event:/UI/Confirm");
+        arena.StepFrames(180);
+        arena.Expect(early == 0 && Plays(log, "event:/UI/Click") + Plays(log, "event:/UI/Confirm") == 3,
+                     "three voices, none before the initial delay");
+    }
+    // More picks than the pool holds: the pool empties, nothing more is picked.
+    EnemyCharacter* c = VoiceEnemy(2, 1, "event:/UI/Deny", 2.0f);
+    sequence->pickCount = 5;
+    {
+        Nuvra::LogCapture log;
+        sequence->Play(Group({c}));
+        arena.StepFrames(300);
+        arena.Expect(Plays(log, "event:/UI/Deny") == 3, "a rank-1 enemy's three copies, then nothing");
+    }
+    // A special enemy: only its voice; on level 6 the sequence table's slot 12 at once, nothing else.
+    EnemyCharacter* special = VoiceEnemy(3, 3, "event:/Pickup/Coin", 3.0f);
+    SoundEvent* arrival = manager->sequenceTable->GetSlot(12);
+    arena.Expect(SoundEvent::HoldsEvent(arrival), "the main scene fills the sequence table's slot 12");
+    const std::string arrivalText = SoundEvent::HoldsEvent(arrival) ? Nuvra::Vorpex::StringToUtf8(arrival->path).c_str() : "-";
+    const int32_t level = GameFlowController::get_CurrentLevel();
+    {
+        Nuvra::LogCapture log;
+        GameFlowController::set_CurrentLevel(1);
+        sequence->pickCount = 3;
+        sequence->Play(Group({a, special}));
+        arena.StepFrames(120);
+        arena.Expect(Plays(log, "event:/Pickup/Coin") == 1 && Plays(log, "event:/UI/Click") == 0,
+                     "a group with a special enemy plays only its voice");
+    }
+    {
+        Nuvra::LogCapture log;
+        GameFlowController::set_CurrentLevel(6);
+        sequence->Play(Group({special, a}));
+        const int atOnce = Plays(log, arrivalText.c_str());
+        arena.StepFrames(120);
+        arena.Expect(atOnce == 1 && Plays(log, "event:/Pickup/Coin") == 0 && Plays(log, "event:/UI/Click") == 0,
+                     "on level 6 a special enemy brings slot 12 at once and nothing else");
+    }
+    {
+        Nuvra::LogCapture log;
+        sequence->Play(Group({special, special}));
+        arena.StepFrames(120);
+        arena.Expect(Plays(log, arrivalText.c_str()) == 1 && Plays(log, "event:/Pickup/Coin") == 0,
+                     "special enemies only, on level 6: exactly one table sound");
+    }
+    GameFlowController::set_CurrentLevel(level);
+    HoldSlash(false);
+}
+
+void VoiceTimerScenario(GameArena& arena)
+{
+    GameAudioManager* manager = StartAudio(arena);
+    if (manager == nullptr)
+        return;
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    EnemyVoiceTimer* timer = manager->enemyVoiceTimer;
+    // A player to be near and one enemy: a voice only after the interval's minimum.
+    NuvraEngine::GameObject* body = NuvraEngine::GameObject::New(NewString("Voice Player"));
+    body->SetActive(false);
+    PlayerCharacter* player = body->AddComponent<PlayerCharacter>();
+    player->set_BodyTransform(body->get_transform());
+    if (registry->players == nullptr)
+        registry->players = Nuvra::Vorpex::New<PlayerMap>();
+    registry->players->Remove(registry->get_SelectedCharacter());
+    registry->players->Add(registry->get_SelectedCharacter(), player);
+    s_Player = player;
+    {
+        Nuvra::LogCapture log;
+        EnemyVoiceTimer::PlayNearestEnemyVoice();
+        arena.Expect(CountContaining(log, AudioNames::kNoNearestEnemyLine) == 1, "no nearest enemy logs the error line");
+    }
+    timer->intervalRange = NuvraEngine::Vector2(4.0f, 8.0f);
+    timer->elapsed = 0.0f;
+    timer->Restart();
+    HoldSlash(true);
+    arena.StepFrames(1);
+    Nuvra::LogCapture log;
+    arena.Expect(registry->GetEnemies() != nullptr, "the registry keeps a list of live enemies");
+    if (registry->GetEnemies() == nullptr)
+        return;
+    registry->GetEnemies()->Add(VoiceEnemy(0, 0, "event:/UI/Deny", 2.0f));
+    arena.StepFrames(239);
+    const int early = Plays(log, "event:/UI/Deny");
+    arena.StepFrames(245);
+    const int voiced = Plays(log, "event:/UI/Deny");
+    arena.Expect(early == 0 && voiced >= 1, "no voice in the first 4 s, one by 8 s");
+
+    NuvraEngine::Time::set_timeScale(0.0f);
+    arena.StepFrames(600);
+    NuvraEngine::Time::set_timeScale(1.0f);
+    arena.Expect(Plays(log, "event:/UI/Deny") == voiced, "no voice while the time scale is 0");
+
+    // Between groups the timer holds its time.
+    arena.StepFrames(30);
+    ListRemoveAt(registry->GetEnemies(), registry->GetEnemies()->GetCount() - 1);
+    const float held = timer->elapsed;
+    arena.StepFrames(120);
+    arena.Expect(timer->elapsed == held && held > 0.0f, "elapsed keeps its value while no enemy lives");
+    HoldSlash(false);
+}
+
+void Press(GameArena& arena, int32_t key)
+{
+    Nuvra::GetInputManager().SetKeyState(key, true);
+    arena.StepFrames(1);
+    Nuvra::GetInputManager().SetKeyState(key, false);
+    arena.StepFrames(1);
+}
+
+void DebugScenario(GameArena& arena)
+{
+    GameAudioManager* manager = StartAudio(arena);
+    if (manager == nullptr)
+        return;
+    // The DSP figure's running average from 0 with a steady 8.
+    s_Options = Nuvra::Vorpex::New<AudioDebugOptions>();
+    s_Options->monitorReady = true;
+    s_Options->cpuUsage.dspUsage = 8.0f;
+    std::string averages;
+    for (int i = 0; i < 3; ++i)
+    {
+        s_Options->UpdateMonitor();
+        averages += std::to_string(s_Options->smoothedDspUsage) + " ";
+    }
+    arena.Expect(averages == "2.000000 3.500000 4.625000 ", ("the smoothed DSP usage: " + averages).c_str());
+    // On the kit's own figures: the monitor starts and copies the handle buffer's capacity.
+    AudioDebugOptions* options = manager->debugOptions;
+    options->monitorEnabled = true;
+    arena.StepFrames(2);
+    arena.Expect(options->monitorReady && options->studioSystem != nullptr && options->handleCapacity > 0,
+                 "the monitor samples the kit's usage every frame");
+    options->monitorEnabled = false;
+
+    // The test sound: a persistent track that follows the main parameter.
+    SoundEvent* test = MakeSound(5, "event:/Music/Level1", true);
+    options->testSound = test;
+    options->debugKeysEnabled = false;
+    {
+        Nuvra::LogCapture log;
+        Press(arena, 109);
+        Press(arena, 46);
+        Press(arena, 44);
+        arena.Expect(CountContaining(log, AudioNames::kMusicDumpLine) == 0 && test->instance == nullptr,
+                     "with the debug keys off the keys do nothing");
+    }
+    options->debugKeysEnabled = true;
+    {
+        Nuvra::LogCapture log;
+        Press(arena, 109);
+        arena.Expect(CountContaining(log, AudioNames::kMusicDumpLine) == 1, "M writes one line about the music");
+    }
+    options->testUsesMain = true;
+    options->testMainValue = 3;
+    {
+        Nuvra::LogCapture log;
+        Press(arena, 46);
+        arena.Expect(SoundPlayback::UsableInstance(test) != nullptr && Near(ParameterOf(test, AudioNames::kMainParameter), 3.0f),
+                     "the full stop plays the test sound with the main value");
+    }
+    // The tracked-sound dump: once, and the request clears itself.
+    options->dumpTrackedSounds = true;
+    {
+        Nuvra::LogCapture log;
+        arena.StepFrames(2);
+        arena.Expect(CountContaining(log, "event:/Music/Level1") == 1 && !options->dumpTrackedSounds,
+                     "the dump logs the tracked sounds once and clears itself");
+    }
+    Press(arena, 44);
+    arena.Expect(test->instance == nullptr, "the comma stops the test sound");
+    options->testUsesMain = false;
+    options->testUsesLevel = true;
+    {
+        Nuvra::LogCapture log;
+        Press(arena, 46);
+        arena.Expect(CountContaining(log, "no such parameter: event:/Music/Level1 Level") == 1 && test->instance == nullptr,
+                     "a missing level parameter is logged and nothing plays");
+    }
+    options->monitorEnabled = true;
+    options->logAllWhileKeyHeld = true;
+    options->Reset();
+    arena.Expect(!options->monitorEnabled && !options->debugKeysEnabled && !options->logFilterEnabled &&
+                     !options->logAllWhileKeyHeld && options->testSound == nullptr && options->logFilterSound == nullptr,
+                 "Reset clears the four switches and both sounds");
+}
+
+TEST_F(AudioArenaTest, TheDriverWritesItsBindingsOnlyOnChange)
+{
+    const ArenaRun run = Run(&DriverScenario);
+    EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+}
+
+TEST_F(AudioArenaTest, AnArrivingGroupPlaysAWeightedRunOfVoices)
+{
+    const ArenaRun run = Run(&SequenceScenario);
+    EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+}
+
+TEST_F(AudioArenaTest, TheNearestEnemySpeaksAtRandomIntervalsOfGameTime)
+{
+    const ArenaRun run = Run(&VoiceTimerScenario);
+    EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+}
+
+TEST_F(AudioArenaTest, TheDebugOptionsMonitorTestPlayAndDump)
+{
+    const ArenaRun run = Run(&DebugScenario);
+    EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+// --- The sound settings panel ----------------------------------------------------------------
+
+SoundSettingsPanel* s_Panel;
+
+float Stored(const char* key) { return NuvraEngine::PlayerPrefs::GetFloat(NewString(key), -1.0f); }
+int32_t StoredFlag(const char* key) { return NuvraEngine::PlayerPrefs::GetInt(NewString(key), -1); }
+
+void PanelScenario(GameArena& arena)
+{
+    GameAudioManager* manager = StartAudio(arena);
+    if (manager == nullptr)
+        return;
+    VolumeControl* volume = manager->volumeControl;
+    NuvraEngine::PlayerPrefs::DeleteAll();
+    NuvraEngine::PlayerPrefs::SetFloat(NewString(FlowNames::kMusicVolumeKey), 0.6f);
+    NuvraEngine::GameObject* prefab =
+        NuvraEngine::Resources::Load<NuvraEngine::GameObject>(NewString("UI/Panel_SoundSettings"));
+    arena.Expect(prefab != nullptr, "the panel prefab loads");
+    if (prefab == nullptr)
+        return;
+    s_Panel = NuvraEngine::Object::Instantiate<NuvraEngine::GameObject>(prefab)->GetComponent<SoundSettingsPanel>();
+    arena.StepFrames(3);
+    // The stored values reach the sliders and the faders, and nothing is written back.
+    arena.Expect(s_Panel != nullptr && Near(s_Panel->musicSlider->get_Value(), 0.6f) &&
+                     Near(s_Panel->effectsSlider->get_Value(), 0.75f) && Near(volume->GetMusicLevel(), 0.6f) &&
+                     Near(volume->GetSfxLevel(), 0.75f),
+                 "the stored music level and the default effects level are applied at start");
+    arena.Expect(!NuvraEngine::PlayerPrefs::HasKey(NewString(FlowNames::kEffectsVolumeKey)) &&
+                     !NuvraEngine::PlayerPrefs::HasKey(NewString(FlowNames::kMusicMutedKey)),
+                 "nothing is stored while the stored values are applied");
+    if (s_Panel == nullptr)
+        return;
+
+    // The music slider to 0: muted before the level moves, so the old level is remembered.
+    s_Panel->musicSlider->set_Value(0.0f);
+    arena.Expect(volume->GetMusicLevel() == 0.0f && Near(volume->savedMusicLevel, 0.6f) &&
+                     Near(Stored(FlowNames::kMusicVolumeKey), 0.0f) && StoredFlag(FlowNames::kMusicMutedKey) == 1,
+                 "the music slider at 0 mutes, remembers 0.6 and stores level 0 and the mute");
+    // The effects slider to 0: the level moves first, so nothing is remembered.
+    volume->savedSfxLevel = 0.0f;
+    s_Panel->effectsSlider->set_Value(0.0f);
+    arena.Expect(volume->GetSfxLevel() == 0.0f && volume->savedSfxLevel == 0.0f &&
+                     Near(Stored(FlowNames::kEffectsVolumeKey), 0.0f) && StoredFlag(FlowNames::kEffectsMutedKey) == 1,
+                 "the effects slider at 0 sets level 0 first and remembers nothing");
+    // A muted channel whose slider stands at 0 stays muted by its button.
+    s_Panel->ToggleEffectsMute();
+    arena.Expect(volume->GetSfxLevel() == 0.0f && StoredFlag(FlowNames::kEffectsMutedKey) == 1,
+                 "the mute button leaves a muted channel at slider 0 muted");
+    // A slider above 0 un-mutes, and the button mutes again.
+    s_Panel->effectsSlider->set_Value(0.5f);
+    const bool unmuted = Near(volume->GetSfxLevel(), 0.5f) && StoredFlag(FlowNames::kEffectsMutedKey) == 0 &&
+                         Near(Stored(FlowNames::kEffectsVolumeKey), 0.5f);
+    s_Panel->ToggleEffectsMute();
+    arena.Expect(unmuted && volume->GetSfxLevel() == 0.0f && StoredFlag(FlowNames::kEffectsMutedKey) == 1,
+                 "a slider above 0 un-mutes and stores at once; the button mutes again");
+}
+
+TEST_F(AudioArenaTest, TheSoundSettingsPanelAppliesAndStoresEachChange)
+{
+    const ArenaRun run = Run(&PanelScenario);
+    EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
 }
 } // namespace
 } // namespace Game::Testing

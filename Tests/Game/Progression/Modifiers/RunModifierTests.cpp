@@ -209,7 +209,7 @@ TEST_F(RunModifierTests, ResourceStealTakesHalfRoundedUpOfKindsZeroTwoAndThreeOn
         "0 half 1: 0 -> took 0", "0 half 1: 1 -> took 1", "0 half 1: 2 -> took 1", "0 half 1: 5 -> took 3",
         "0 half 1: 7 -> took 4", "0 half 0: 0 -> took 0", "0 half 0: 1 -> took 1", "0 half 0: 2 -> took 2",
         "0 half 0: 5 -> took 5", "0 half 0: 7 -> took 7",
-        "2 hit: resources 3 9 1 0, { \"sound modifier.resourceSteal\", \"sound playerHurt\" }",
+        "2 hit: resources 3 9 1 0, { \"sound modifier_resourceSteal\", \"sound playerHurt\" }",
         "2 hit after the end: resources 3 9 1 0, health 3",
     };
     EXPECT_EQ(run.m_Trace, expected);
@@ -266,7 +266,7 @@ TEST_F(RunModifierTests, AGustStartedJustBeforeTheClearStopsPushingThereAndItsEf
         "62 gust: active 1, started 0.10 s before the clear, effect shown 1, player pushed 1",
         "92 after the clear: active 1, player still 1",
         "93 after the end: active 0, effect shown 0",
-        "93 calls: { \"pause allowed\", \"room card none\", \"stop modifier.wind\", \"sound modifier.wind\" }",
+        "93 calls: { \"pause allowed\", \"room card none\", \"stop modifier_wind\", \"sound modifier_wind\" }",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
