@@ -173,6 +173,15 @@ void BeamTicksAndLayout(GameArena& arena)
     beam->OnTriggerExit(enemy->GetComponent<NuvraEngine::Collider>());
     arena.StepFramesOf(2, 0.35);
     Trace("after it left: %d ticks in all, listed %d", target->hits, beam->EnemyContacts->GetCount());
+    // A boost zone the beam leaves ends its boost.
+    GameObject* zoneObject = MakeBox("Zone", ShotTagNames::kBoostTag, 0, Vector3(-30.0f, 1.0f, 0.0f),
+                                     Vector3(1.0f, 1.0f, 1.0f), true);
+    auto* zone = zoneObject->AddComponent<BoostZone>();
+    zone->DamageFactor = 1.5f;
+    beam->OnBoostContact(zoneObject->GetComponent<NuvraEngine::Collider>());
+    const float boosted = beam->DamageFactor;
+    beam->OnTriggerExit(zoneObject->GetComponent<NuvraEngine::Collider>());
+    Trace("a zone: factor %.2f inside, %.2f once left, boosted %d", boosted, beam->DamageFactor, beam->Boosted);
     beam->Deactivate();
 
     // Layout: with r = 0.5 a wall 3 ahead stops the centre ray after 2.
@@ -211,6 +220,7 @@ TEST_F(CoreArenaTest, ABeamTicksPerIntervalStopsAtTheFirstWallAndForgetsAnEnemyT
         // 0.05 carried + 0.35 = 0.40: three more and 0.10, not yet past.
         "3 the next: 6 ticks in all",
         "5 after it left: 6 ticks in all, listed 0",
+        "5 a zone: factor 1.50 inside, 1.00 once left, boosted 0",
         // 2r + 2 + 0.05; the body 0.1 shorter, the tip 0.4 longer.
         "6 wall 3 ahead: length 3.05, body z-scale 2.95, tip z-scale 3.45",
         "7 front inside the wall: length 0.90",

@@ -9,13 +9,27 @@
 
 #include "Game/Enemies/Character/EnemyCharacterBase.h"
 #include "Game/Player/Shots/PlayerShotPool.h"
+#include "Game/Player/Characters/Leveling/LevelingWeaponSet.h"
+#include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Shots/FlyingShots.h"
+#include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Shot/LastStandUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/ShotFlagUpgrade.h"
 
+#include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "Runtime/Particles/Modules/InitialModule.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Random.h"
+#include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Particles/ParticleSystem.h"
 #include "ScriptingAPI/Physics/Physics.h"
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -292,6 +306,200 @@ TEST_F(CoreArenaTest, HitRecordsCarryTheirBuildersFieldsAndABounceShotShrinksThr
         // The sixth still counts: the shot is taken back (and its scale
         // reset) by that contact's despawn.
         "1 bounce scales: 1:0.834 2:0.668 3:0.502 4:0.336 5:0.170 6:0.004 (last), piercing 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+template <class Upgrade>
+Upgrade* Owned()
+{
+    Upgrade* upgrade = Nuvra::Vorpex::New<Upgrade>();
+    upgrade->set_State(3);
+    return upgrade;
+}
+
+float Lifetime(NuvraEngine::ParticleSystem* particles)
+{
+    auto* native = static_cast<Nuvra::ParticleSystem*>(Nuvra::GetCachedNativePointer(particles));
+    return native != nullptr ? native->GetInitialModule().startLifetime.scalar : -1.0f;
+}
+
+std::string Point(PlayerShot* shot)
+{
+    const Vector3 p = shot->GetPoint();
+    char line[64];
+    std::snprintf(line, sizeof line, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+    return line;
+}
+
+size_t SoundCount(FakeServices& fakes, const char* sound)
+{
+    return static_cast<size_t>(std::count(fakes.m_Presentation.m_Calls.begin(), fakes.m_Presentation.m_Calls.end(),
+                                          std::string("sound ") + sound));
+}
+
+void ObstaclesPierceAndHitPoints(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({});
+    RecordingShotTarget::VorpexClass();
+    arena.StepFrames(1);
+    EnsureShotPlayer();
+    PlayerShot::set_Stats(MakeStats(30.0f, 20.0f, 7.0f));
+    auto* set = Nuvra::Vorpex::New<Kind4UpgradeCollection>();
+    PlayerShot::set_Upgrades(set);
+
+    // An obstacle that takes hits: full damage ends the shot, a phasing
+    // shot deals a fifth and flies on.
+    GameObject* wall = MakeBlock("Wall", ShotTagNames::kObstacleTagA, 3.0f, false);
+    auto* wallTarget = wall->AddComponent<RecordingShotTarget>();
+    VolleyShot* shot = MakeShot<VolleyShot>("Shot");
+    shot->OnTakenFromPoolLate();
+    shot->HandleContact(wall->GetComponent<NuvraEngine::Collider>());
+    Trace("wall: hits%s, finished %d", wallTarget->hits.c_str(), shot->Finished);
+    set->Phase = Owned<ShotFlagUpgrade>();
+    wallTarget->hits.clear();
+    shot->OnTakenFromPoolLate();
+    shot->HandleContact(wall->GetComponent<NuvraEngine::Collider>());
+    Trace("phasing through the wall: hits%s, finished %d", wallTarget->hits.c_str(), shot->Finished);
+    set->Phase = nullptr;
+
+    // A piercing shot strikes a target once per spawn, however often it
+    // touches it.
+    set->Pierce = Owned<ShotFlagUpgrade>();
+    GameObject* enemy = MakeBlock("Enemy", ShotTagNames::kEnemyTag, 6.0f, true);
+    auto* target = enemy->AddComponent<RecordingShotTarget>();
+    shot->OnTakenFromPoolLate();
+    shot->HandleContact(enemy->GetComponent<NuvraEngine::Collider>());
+    shot->HandleContact(enemy->GetComponent<NuvraEngine::Collider>());
+    Trace("piercing, two touches: hits%s, finished %d", target->hits.c_str(), shot->Finished);
+    shot->OnTakenFromPoolLate();
+    shot->HandleContact(enemy->GetComponent<NuvraEngine::Collider>());
+    Trace("the next spawn: hits%s", target->hits.c_str());
+    set->Pierce = nullptr;
+
+    // The last stand scales by its factor only at 1 health; its hit sound
+    // plays while it is owned.
+    set->LastStand = Owned<LastStandUpgrade>();
+    set->LastStand->Factor = 3.0f;
+    PlayerCharacter* player = PlayerShot::get_Player();
+    player->health = 1;
+    const float atOne = shot->ScaleDamage(7.0f);
+    player->health = 2;
+    const float atTwo = shot->ScaleDamage(7.0f);
+    const size_t before = SoundCount(fakes, "lastStandHit");
+    target->hits.clear();
+    shot->OnTakenFromPoolLate();
+    shot->HandleContact(enemy->GetComponent<NuvraEngine::Collider>());
+    Trace("last stand: %.1f at 1 health, %.1f at 2, hit%s with %zu sound", atOne, atTwo, target->hits.c_str(),
+          SoundCount(fakes, "lastStandHit") - before);
+    set->LastStand = nullptr;
+
+    // A fast shot already past a trigger box's face (z 5.75) finds its hit
+    // point on that face, and the box stays a trigger.
+    enemy->get_transform()->set_position(Vector3(0.0f, 1.0f, 6.0f));
+    arena.StepFrames(1);
+    shot->OnTakenFromPoolLate();
+    shot->get_CachedTransform()->set_position(Vector3(0.0f, 1.0f, 7.5f));
+    shot->Travelled = 3.0f;
+    shot->ComputeHitPoint(enemy->GetComponent<NuvraEngine::Collider>());
+    Trace("past the face: point %s, trigger %d", Point(shot).c_str(),
+          enemy->GetComponent<NuvraEngine::Collider>()->get_isTrigger());
+    // Starting inside the box the cast reports the zero point, which is no
+    // hit: the point falls back to just behind the shot.
+    shot->OnTakenFromPoolLate();
+    shot->get_CachedTransform()->set_position(Vector3(0.0f, 1.0f, 6.0f));
+    shot->Travelled = 0.0f;
+    shot->ComputeHitPoint(enemy->GetComponent<NuvraEngine::Collider>());
+    Trace("inside: point %s", Point(shot).c_str());
+    PlayerShot::set_Upgrades(nullptr);
+}
+
+TEST_F(CoreArenaTest, PhasingPiercingAndLastStandScaleHitsAndTheHitPointLiesOnTheFaceItCrossed)
+{
+    const ArenaRun run = Run(&ObstaclesPierceAndHitPoints);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 wall: hits 7.0, finished 1",
+        "1 phasing through the wall: hits 1.4, finished 0",
+        "1 piercing, two touches: hits 7.0, finished 0",
+        "1 the next spawn: hits 7.0 7.0",
+        "1 last stand: 21.0 at 1 health, 7.0 at 2, hit 7.0 with 1 sound",
+        "2 past the face: point (0.00, 1.00, 5.75), trigger 1",
+        // 6 less a quarter of a step's flight (20 x 0.0167 / 4).
+        "2 inside: point (0.00, 1.00, 5.92)",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void SprayAndBounce(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({});
+    arena.StepFrames(1);
+    EnsureShotPlayer();
+    auto* spray = Nuvra::Vorpex::New<LevelingWeaponSet>();
+    spray->Range = 8.0f;
+    spray->Speed = 4.0f;
+    spray->Damage = 1.0f;
+    spray->RangeSpread = 0.25f;
+    PlayerShot::set_Stats(spray);
+    StreamShot* shot = MakeShot<StreamShot>("Spray");
+    GameObject* trail = GameObject::New(NewString("Trail"));
+    trail->get_transform()->set_parent(shot->get_transform());
+    shot->Particles = Nuvra::Vorpex::NewArray<NuvraEngine::ParticleSystem*>(1);
+    (*shot->Particles)[0] = trail->AddComponent<NuvraEngine::ParticleSystem>();
+    (*shot->Particles)[0]->set_startLifetime(0.7f);
+    NuvraEngine::Random::set_seed(1234);
+    float low = 100.0f;
+    float high = 0.0f;
+    int fitted = 0;
+    for (int at = 0; at < 200; ++at)
+    {
+        shot->OnTakenFromPoolLate();
+        low = std::min(low, shot->GetRange());
+        high = std::max(high, shot->GetRange());
+        fitted += std::abs(Lifetime((*shot->Particles)[0]) - shot->GetRange() / 4.0f) < 1e-4f;
+    }
+    Trace("spray ranges %d..%d, from below 6.2 %d, above 9.8 %d; lifetimes fitted %d of 200",
+          low >= 6.0f, high <= 10.0f, low < 6.2f, high > 9.8f, fitted);
+    // A weapon speed of 0 keeps the prefab's lifetime.
+    (*shot->Particles)[0]->set_startLifetime(0.7f);
+    spray->Speed = 0.0f;
+    shot->OnTakenFromPoolLate();
+    shot->OnTakenFromPoolLate();
+    Trace("speed 0: lifetime %.2f", Lifetime((*shot->Particles)[0]));
+
+    // With the pierce upgrade the bounce count never grows.
+    PlayerShot::set_Stats(MakeStats(10.0f, 20.0f, 12.0f));
+    auto* set = Nuvra::Vorpex::New<Kind4UpgradeCollection>();
+    set->Pierce = Owned<ShotFlagUpgrade>();
+    PlayerShot::set_Upgrades(set);
+    ChargedShot* bounce = MakeShot<ChargedShot>("Bounce");
+    bounce->OnTakenFromPoolLate();
+    for (int target = 0; target < 3; ++target)
+        bounce->CanHit(GameObject::New(NewString("Target"))->AddComponent<EnemyCharacterBase>());
+    Trace("piercing bounce: count %d, scale %.3f, damage %.1f", bounce->HitCount, bounce->get_Scale().x,
+          bounce->GetBaseDamage());
+    PlayerShot::set_Upgrades(nullptr);
+    // Taken back, a bounce shot is gone rather than waiting in the pool.
+    bounce->Kills = 2;
+    bounce->OnReturnedToPool();
+    static NuvraEngine::GameObject* s_Gone;
+    s_Gone = bounce->get_gameObject();
+    arena.StepFrames(1);
+    Trace("taken back: object alive %d", NuvraEngine::Obj<GameObject>(s_Gone) != nullptr);
+}
+
+TEST_F(CoreArenaTest, ASprayShotDrawsItsRangeAndFitsItsTrailsAndAPiercingBounceShotNeverCountsDown)
+{
+    const ArenaRun run = Run(&SprayAndBounce);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 spray ranges 1..1, from below 6.2 1, above 9.8 1; lifetimes fitted 200 of 200",
+        "1 speed 0: lifetime 0.70",
+        "1 piercing bounce: count 0, scale 1.000, damage 12.0",
+        "2 taken back: object alive 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
