@@ -24,6 +24,8 @@
 #include "ScriptingAPI/Obj.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -199,7 +201,20 @@ TEST_F(RunResultsTest, RunEndsCountTheirObjectivesIntoTheTrackAndEndOnTheContinu
 {
     s_Frame = std::string(NUVRA_GAME_TEST_ROOT) + "/RunResults.png";
     std::remove(s_Frame.c_str());
+    // A save of its own: the track starts from no points whatever other
+    // runs stored.
+    std::string root = (std::filesystem::temp_directory_path() / "nuvra-run-results-XXXXXX").string();
+    ASSERT_NE(mkdtemp(root.data()), nullptr);
+    const char* previousRoot = std::getenv("NUVRA_APPLICATION_ROOT");
+    const std::string savedRoot = previousRoot != nullptr ? previousRoot : "";
+    setenv("NUVRA_APPLICATION_ROOT", root.c_str(), 1);
     const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &RunEnds, 960, 540);
+    if (previousRoot != nullptr)
+        setenv("NUVRA_APPLICATION_ROOT", savedRoot.c_str(), 1);
+    else
+        unsetenv("NUVRA_APPLICATION_ROOT");
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     std::vector<std::string> errors;
     for (const std::string& line : ErrorsAfterStartUp(run))
