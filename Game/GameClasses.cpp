@@ -9,6 +9,9 @@
 #include "Game/UI/Panels/OpeningSequence.h"
 #include "Game/UI/Panels/StageGate.h"
 #include "Game/UI/Panels/StagePanel.h"
+#include "Game/UI/Panels/Results/CharacterTrackPanel.h"
+#include "Game/UI/Panels/Results/CharacterTrackSlot.h"
+#include "Game/UI/Panels/Results/RunResultsPanel.h"
 #include "Game/UI/Panels/StagePath.h"
 #include "Game/World/Rooms/SpecialRoomSchedule.h"
 #include "Game/World/Pools/ItemPool.h"
@@ -1123,6 +1126,9 @@ void RegisterGameClasses()
     StageMarkerRecord::VorpexClass();
     StagePath::VorpexClass();
     StagePanel::VorpexClass();
+    RunResultsPanel::VorpexClass();
+    CharacterTrackPanel::VorpexClass();
+    CharacterTrackSlot::VorpexClass();
     StageGate::VorpexClass();
     ShowOnceBadge::VorpexClass();
     ModeOnlyObject::VorpexClass();

@@ -32,7 +32,8 @@ inline constexpr const char* kLoadingPanel = "Loading";
 inline constexpr const char* kContinueRunPanel = "ContinueRun";
 inline constexpr const char* kStartPanel = "Start Panel";
 inline constexpr const char* kInterludePanel = "Interlude Panel";
-inline constexpr const char* kEndPanel = "End Panel";
+// Prefab "Panel_End": the run results.
+inline constexpr const char* kEndPanel = "End";
 inline constexpr const char* kFloorPanel = "Floor Panel";
 inline constexpr const char* kAltFloorPanel = "Alt Floor Panel";
 inline constexpr const char* kSecondMenuPanel = "Second Menu Panel";

@@ -210,7 +210,7 @@ Nuvra::Vorpex::ManagedEnumerator AchievementManager::RunEndSequence(NuvraEngine:
     }
     else
     {
-        const bool opened = ui != nullptr && ui->CreatePanel(NewString(RankKeys::kResultsPanel)) != nullptr;
+        const bool opened = ui != nullptr && ui->CreatePanel(NewString(FlowNames::kEndPanel)) != nullptr;
         if (opened)
             Log("Run end: results panel opened");
         else

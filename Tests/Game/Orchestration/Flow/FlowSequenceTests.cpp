@@ -399,7 +399,7 @@ TEST_F(FlowSequenceTests, GameOverGoesOnToTheSecondActOrTheEndingByModeActAndLev
         "93 call backdrop fade out instant @18"};
     const std::vector<std::string> endScreen = {
         "93 call aux off @78", "93 call resume all sounds @78", "93 call end music @78",
-        "93 call create panel End Panel 10 @78", "93 call end screen flag cleared @78"};
+        "93 call create panel End 10 @78", "93 call end screen flag cleared @78"};
     struct Row
     {
         GameOverCase m_Case;
@@ -428,7 +428,7 @@ TEST_F(FlowSequenceTests, GameOverGoesOnToTheSecondActOrTheEndingByModeActAndLev
          "93 act 1, state Title, routine kept 1"},
         {{"no ending entry: the end screen at once", 0, 2, 5, false},
          {startAct2, runEnd,
-          {"93 call end music @18", "93 call create panel End Panel 10 @18",
+          {"93 call end music @18", "93 call create panel End 10 @18",
            "93 call end screen flag cleared @18"}},
          "18 error The item pool has no ending entry for the character.",
          "93 act 2, state Title, routine kept 0"},

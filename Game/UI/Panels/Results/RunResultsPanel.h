@@ -1,0 +1,97 @@
+#pragma once
+// RunResultsPanel: the script of the end panel that opens when a run ends.
+// It turns the objectives completed in the run into track points (each one
+// point, two on the hard difficulty below the bonus level), grants the
+// rewards of the levels reached, shows the run's statistics and best time,
+// hosts the character's reward track and plays its reveal, and then offers
+// continue (back to the menu) and quit.
+//
+// Phases: set-up -> intro (fade) -> ready -> track reveal -> continue.
+
+#include "Platform/Vorpex/ManagedEnumerator.h"
+#include "Platform/Vorpex/ManagedList.h"
+#include "ScriptingAPI/Component.h"
+
+#include <cstdint>
+
+namespace NuvraEngine
+{
+class GameObject;
+}
+
+namespace Game
+{
+class CharacterTrackPanel;
+class ProgressGoal;
+class RankReward;
+class UILabel;
+
+class RunResultsPanel : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(RunResultsPanel, NuvraEngine::ScriptBehaviour)
+public:
+    static constexpr const char* kContinuePromptLog = "Run results: continue shown";
+    static constexpr const char* kMissingRewardLog = "Run results: a reached level has no reward";
+    static constexpr const char* kNoTimeKey = "results_no_time";
+    static constexpr const char* kTimeSeparatorKey = "results_time_separator";
+    static constexpr const char* kBestTimeStat = "bestTime";
+    static constexpr const char* kBestTimeHardStat = "bestTimeHard";
+    static constexpr const char* kRunTimeStat = "runTime";
+    static constexpr const char* kLevelSaveKeyPrefix = "trackLevel_";
+    // Below this level a hard run earns two points an objective.
+    static constexpr int32_t kBonusLevelCount = 10;
+
+    void ManagedConstructor() override;
+    void Start();
+    void Update();
+
+    // Track points from the run's completed objectives: returns the levels
+    // gained (each old level once), with their rewards in newRewards.
+    void ProcessTrackPoints();
+    void ShowRunStatistics();
+    void ShowRemaining(int32_t remaining);
+    // Called by the track panel at its last reveal.
+    void UpdateNewRewardsLabel();
+    Nuvra::Vorpex::ManagedEnumerator IntroRoutine();
+
+    // Buttons.
+    void Continue();
+    void LeaveNow();
+    void AskQuit();
+    static void QuitGame();
+
+    // The best time label's text for a stored best time.
+    static System::String* BestTimeText(int64_t ms);
+
+    bool get_Ready() { return ready; }
+    int32_t get_CountedPoints() { return countedPoints; }
+
+    // Serialized.
+    float readyDelay;
+    CharacterTrackPanel* trackPanel;
+    NuvraEngine::GameObject* continueControl;
+    NuvraEngine::GameObject* continueButton;
+    NuvraEngine::GameObject* maximumPointsNote;
+    UILabel* runsLabel;
+    UILabel* rewardsLabel;
+    UILabel* remainingLabel;
+    UILabel* firstValueLabel;
+    UILabel* bestTimeLabel;
+    UILabel* runTimeLabel;
+    // State.
+    System::Collections::Generic::List<RankReward*>* newRewards;
+    System::Collections::Generic::List<int32_t>* gainedLevels;
+    int32_t character;
+    int32_t difficulty;
+    int32_t countedPoints;
+    bool started;
+    bool ready;
+    bool introDone;
+    bool revealStarted;
+    bool leaving;
+
+private:
+    void Setup();
+    void ShowContinue();
+};
+} // namespace Game

@@ -1,0 +1,231 @@
+// The run's end on the game's own content: the time texts, the track's
+// slot rules, and the end panel opened after a run without objectives and
+// after one whose objectives reach two levels, as one golden trace with
+// the results panel rendered beside the test output.
+
+#include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Support/Game/GoldenList.h"
+
+#include "Game/Orchestration/Flow/FlowNames.h"
+#include "Game/Progression/AchievementManager.h"
+#include "Game/Progression/SaveStore.h"
+#include "Game/Progression/Stats/ProgressGoal.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/UI/Manager/UiManager.h"
+#include "Game/UI/Panels/Results/CharacterTrackPanel.h"
+#include "Game/UI/Panels/Results/CharacterTrackSlot.h"
+#include "Game/UI/Panels/Results/RunResultsPanel.h"
+#include "Game/UI/Panels/Stats/StatLine.h"
+#include "Game/UI/Toolkit/UILabel.h"
+#include "Kits/Kite/ToolkitPanel.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Obj.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Game::Testing
+{
+namespace
+{
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::GameObject;
+
+constexpr const char* kGoldenPath = NUVRA_GAME_TEST_SOURCE "/UI/Panels/RunResultsGolden.txt";
+
+class RunResultsTest : public GameContentArenaTest<RunResultsTest>
+{
+public:
+    static constexpr const char* kBundleName = "run-results-main";
+};
+
+std::vector<std::string> Lines(const ArenaRun& run)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    return lines;
+}
+
+std::string Text(UILabel* label) { return label != nullptr && label->get_text() != nullptr ? Utf8(label->get_text()) : ""; }
+
+TEST(StatLineTest, TimesReadHoursMinutesAndSecondsAndTheNoRecordMarkHasNone)
+{
+    struct Case
+    {
+        int64_t ms;
+        const char* play;
+        const char* record;
+    };
+    const Case cases[] = {
+        {5400000, "1:30:00", "1:30:00"},  // 1.5 hours
+        {3599640, "0:59:59", "1:00:00"},  // 0.9999 hours: the play time never rounds into the hour
+        {2500, "0:00:02", "0:00:02"},     // half to even
+        {3500, "0:00:03", "0:00:04"},
+        {-20, "0:00:00", "0:00:00"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(StatLine::FormatPlayTime(c.ms, ":"), c.play) << c.ms;
+        EXPECT_EQ(StatLine::FormatRecordTime(c.ms, ":"), c.record) << c.ms;
+    }
+    EXPECT_FALSE(StatLine::IsRecordTime(6039999));
+    EXPECT_TRUE(StatLine::IsRecordTime(6039998));
+    EXPECT_FALSE(StatLine::IsRecordTime(1000000001));
+}
+
+TEST(CharacterTrackTest, StoredLevelsLightOnlyTheSlotsTheListHoldsAndPointsReadAtMostThirty)
+{
+    // The level is save data: none below 0, every slot past the list's end.
+    const int32_t cases[][2] = {{-3, 0}, {0, 0}, {1, 1}, {13, 13}, {40, 13}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CharacterTrackPanel::ReachedSlots(c[0], 13), c[1]) << c[0];
+    EXPECT_EQ(CharacterTrackPanel::ReachedSlots(5, 0), 0);
+    EXPECT_EQ(CharacterTrackPanel::ShownPoints(29), 29);
+    EXPECT_EQ(CharacterTrackPanel::ShownPoints(31), 30);
+}
+
+void TraceResultsLine(const char* message, const char*, Nuvra::LogType, bool)
+{
+    const std::string text = message != nullptr ? message : "";
+    for (const char* kept : {"Run results:", "Reward track:", "Flow state:"})
+        if (text.rfind(kept, 0) == 0)
+            Trace("log: %s", text.substr(0, text.find('\n')).c_str());
+}
+
+std::string s_Frame;
+
+RunResultsPanel* OpenEndPanel(GameArena& arena)
+{
+    Kite::ToolkitPanel* panel = UiManager::get_Instance()->CreatePanel(NewString(FlowNames::kEndPanel));
+    arena.StepFrames(1);
+    return panel != nullptr ? panel->get_gameObject()->GetComponent<RunResultsPanel>() : nullptr;
+}
+
+void CloseEndPanel(GameArena& arena)
+{
+    UiManager::get_Instance()->DestroyPanel(NewString(FlowNames::kEndPanel), 0);
+    arena.StepFrames(2);
+}
+
+bool ContinueShown(RunResultsPanel* results)
+{
+    return results->continueControl != nullptr && results->continueControl->get_activeSelf();
+}
+
+// Steps until the continue control shows; the frames it took.
+int WaitForContinue(GameArena& arena, RunResultsPanel* results, int limit)
+{
+    int frames = 0;
+    while (frames < limit && !ContinueShown(results))
+    {
+        arena.StepFrames(1);
+        ++frames;
+    }
+    return frames;
+}
+
+void RunEnds(GameArena& arena)
+{
+    Nuvra::GetGlobalCallbacks().m_LogMessage.Register(&TraceResultsLine);
+    arena.StepFrames(2);
+    arena.PlayRunStart();
+    arena.StepFrames(20);
+    ProgressTracker* tracker = ProgressTracker::get_Instance();
+    const int32_t character = AchievementManager::CurrentCharacter();
+
+    // No objectives in the run: continue at the end of the intro, the
+    // track done without a count.
+    tracker->completedObjectives->Clear();
+    RunResultsPanel* results = OpenEndPanel(arena);
+    if (results == nullptr)
+    {
+        Trace("no end panel");
+        return;
+    }
+    Trace("empty run: counted %d, continue after the intro's first frame %d", results->get_CountedPoints(),
+          ContinueShown(results));
+    // Past the ready delay: the track is marked done without a count.
+    arena.StepFrames(40);
+    Trace("empty run: continue shown %d, ready %d, track done %d, points %d", ContinueShown(results), results->get_Ready(),
+          results->trackPanel->get_IsDone(), results->trackPanel->get_Points());
+    // The remaining label: hidden at 0 and past the last threshold.
+    for (int32_t remaining : {3, 1, 0, -1})
+    {
+        results->ShowRemaining(remaining);
+        Trace("remaining %d: shown %d '%s'", remaining, results->remainingLabel->get_gameObject()->get_activeSelf(),
+              results->remainingLabel->get_gameObject()->get_activeSelf() ? Text(results->remainingLabel).c_str() : "");
+    }
+    // Slots: a second reveal changes nothing, a bonus icon keeps its suffix.
+    CharacterTrackSlot* slot = (*results->trackPanel->slots)[12];
+    slot->SetReached(false);
+    const std::string waiting = slot->IconName();
+    const bool first = slot->Reveal();
+    const bool second = slot->Reveal();
+    Trace("bonus slot: waiting '%s', reached '%s', reveals %d %d", waiting.c_str(), slot->IconName().c_str(), first, second);
+    // The same character twice is shown once.
+    results->trackPanel->points = 99;
+    results->trackPanel->ShowCharacter(character, false, false);
+    Trace("same character again: points kept %d", results->trackPanel->get_Points() == 99);
+    CloseEndPanel(arena);
+
+    // Five objectives from a fresh track: two levels (thresholds 2 and 5).
+    for (int i = 0; i < 5; ++i)
+        tracker->completedObjectives->Add(ProgressGoal::Create(1));
+    results = OpenEndPanel(arena);
+    Trace("five objectives: counted %d, rewards %d, runs '%s', rewards '%s', best '%s'", results->get_CountedPoints(),
+          results->newRewards->GetCount(), Text(results->runsLabel).c_str(), Text(results->rewardsLabel).c_str(),
+          Text(results->bestTimeLabel).c_str());
+    for (int32_t level = 0; level < 3; ++level)
+    {
+        const std::string key = std::string(RunResultsPanel::kLevelSaveKeyPrefix) + std::to_string(character) + "_" +
+                                std::to_string(level);
+        Trace("save key of level %d: %d", level, SaveStore::GetInt(NewString(key.c_str()), 0, false));
+    }
+    WaitForContinue(arena, results, 600);
+    Trace("after the reveal: continue %d, track points %d, level %d", ContinueShown(results),
+          results->trackPanel->get_Points(), results->trackPanel->get_Level());
+    arena.StepFrames(30);
+    arena.CaptureFrame(s_Frame);
+    // Continue leaves for the title.
+    results->Continue();
+    arena.StepFrames(120);
+}
+
+TEST_F(RunResultsTest, RunEndsCountTheirObjectivesIntoTheTrackAndEndOnTheContinuePrompt)
+{
+    s_Frame = std::string(NUVRA_GAME_TEST_ROOT) + "/RunResults.png";
+    std::remove(s_Frame.c_str());
+    // A save of its own: the track starts from no points whatever other
+    // runs stored.
+    std::string root = (std::filesystem::temp_directory_path() / "nuvra-run-results-XXXXXX").string();
+    ASSERT_NE(mkdtemp(root.data()), nullptr);
+    const char* previousRoot = std::getenv("NUVRA_APPLICATION_ROOT");
+    const std::string savedRoot = previousRoot != nullptr ? previousRoot : "";
+    setenv("NUVRA_APPLICATION_ROOT", root.c_str(), 1);
+    const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &RunEnds, 960, 540);
+    if (previousRoot != nullptr)
+        setenv("NUVRA_APPLICATION_ROOT", savedRoot.c_str(), 1);
+    else
+        unsetenv("NUVRA_APPLICATION_ROOT");
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> errors;
+    for (const std::string& line : ErrorsAfterStartUp(run))
+        if (line.find("dynamic font") == std::string::npos)
+            errors.push_back(line);
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    ExpectGoldenList(kGoldenPath, "# Written by NUVRA_UPDATE_GOLDEN=1; see RunResultsArenaTests.cpp.\n", Lines(run));
+    FILE* frame = std::fopen(s_Frame.c_str(), "rb");
+    EXPECT_NE(frame, nullptr) << s_Frame;
+    if (frame != nullptr)
+        std::fclose(frame);
+}
+} // namespace
+} // namespace Game::Testing
