@@ -14,11 +14,13 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/Application.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -113,6 +115,10 @@ Nuvra::Vorpex::ManagedEnumerator OptionsPanel::LoadRoutine()
     SetMusicMuted(SaveStore::GetInt(NewString(FlowNames::kMusicMutedKey), 0, true) == 1);
     SetSfxMuted(SaveStore::GetInt(NewString(FlowNames::kEffectsMutedKey), 0, true) == 1);
     loading = false;
+    char line[160];
+    std::snprintf(line, sizeof line, "Options loaded: music %.2f, effects %.2f, brightness %.2f, music muted %d",
+                  ValueOf(musicSlider), ValueOf(sfxSlider), ValueOf(brightnessSlider), musicMuted ? 1 : 0);
+    NuvraEngine::Debug::Log(NewString(line));
 }
 
 void OptionsPanel::ApplyMusic()
