@@ -3,14 +3,15 @@
 
 #include "Game/UI/Panels/Settings/OptionsPanel.h"
 
+#include "Game/Core/GameNames.h"
 #include "Game/Orchestration/Flow/FlowNames.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Run/AmbientLightSettings.h"
-#include "Game/Core/GameNames.h"
 #include "Game/UI/Manager/UiManager.h"
-#include "Kits/Kite/ToolkitPanel.h"
 #include "Kits/Kite/Controls/KiteProgressBar.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/Application.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -31,7 +32,6 @@ namespace
 using Nuvra::Vorpex::NewString;
 
 constexpr const char* kClickSound = "ui_click";
-constexpr float kDefaultBrightness = 0.5f;
 
 void ShowObject(NuvraEngine::GameObject* target, bool shown)
 {
@@ -56,22 +56,19 @@ void SetValue(Kite::KiteProgressBar* slider, float value)
         slider->set_Value(value);
 }
 
-// The preferences are a file: a level outside 0..1 is held at its end and
-// one that is no number counts as never stored.
-float StoredLevel(const char* key, float fallback)
-{
-    const float stored = SaveStore::GetFloat(NewString(key), fallback, true);
-    if (std::isnan(stored))
-        return fallback;
-    return std::clamp(stored, 0.0f, 1.0f);
-}
-
 // A step lands on whole percents: adding 0.1 to a float three times does
 // not come back to 0 exactly, and the music would then never mute.
 float Stepped(Kite::KiteProgressBar* slider, int32_t percent, int32_t direction)
 {
     const float percents = std::round(ValueOf(slider) * 100.0f) + static_cast<float>(direction * percent);
     return std::clamp(percents * 0.01f, 0.0f, 1.0f);
+}
+// The flow controller keeps the default brightness (its own default
+// without one).
+float DefaultBrightness()
+{
+    GameFlowController* flow = GameFlowController::get_Instance();
+    return NuvraEngine::Object::op_Implicit(flow) ? flow->defaultBrightness : 0.5f;
 }
 } // namespace
 
@@ -105,9 +102,12 @@ Nuvra::Vorpex::ManagedEnumerator OptionsPanel::LoadRoutine()
     if (!NuvraEngine::Application::get_isPlaying())
         co_return;
     loading = true;
-    SetValue(musicSlider, StoredLevel(FlowNames::kMusicVolumeKey, GameAudioManager::get_DefaultMusicVolume()));
-    SetValue(sfxSlider, StoredLevel(FlowNames::kEffectsVolumeKey, GameAudioManager::get_DefaultEffectsVolume()));
-    SetValue(brightnessSlider, StoredLevel(FlowNames::kBrightnessKey, kDefaultBrightness));
+    SetValue(musicSlider, GameFlowController::StoredLevel(FlowNames::kMusicVolumeKey,
+                                                          GameAudioManager::get_DefaultMusicVolume()));
+    SetValue(sfxSlider, GameFlowController::StoredLevel(FlowNames::kEffectsVolumeKey,
+                                                        GameAudioManager::get_DefaultEffectsVolume()));
+    SetValue(brightnessSlider,
+             GameFlowController::StoredLevel(FlowNames::kBrightnessKey, DefaultBrightness()));
     co_yield nullptr;
     ApplyMusic();
     ApplySfx();
@@ -116,7 +116,8 @@ Nuvra::Vorpex::ManagedEnumerator OptionsPanel::LoadRoutine()
     SetSfxMuted(SaveStore::GetInt(NewString(FlowNames::kEffectsMutedKey), 0, true) == 1);
     loading = false;
     char line[160];
-    std::snprintf(line, sizeof line, "Options loaded: music %.2f, effects %.2f, brightness %.2f, music muted %d",
+    std::snprintf(line, sizeof line,
+                  "Options loaded: music %.2f, effects %.2f, brightness %.2f, music muted %d",
                   ValueOf(musicSlider), ValueOf(sfxSlider), ValueOf(brightnessSlider), musicMuted ? 1 : 0);
     NuvraEngine::Debug::Log(NewString(line));
 }
@@ -304,43 +305,44 @@ void OptionsPanel::UsePauseLayout()
 }
 } // namespace Game
 
-VORPEX_BEGIN_CLASS(Game::OptionsPanel, "Game", "OptionsPanel", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_FIELD(musicSlider, kFieldPublic)
-    VORPEX_FIELD(sfxSlider, kFieldPublic)
-    VORPEX_FIELD(brightnessSlider, kFieldPublic)
-    VORPEX_FIELD(musicMuteIcon, kFieldPublic)
-    VORPEX_FIELD(sfxMuteIcon, kFieldPublic)
-    VORPEX_FIELD(altLayoutObject, kFieldPublic)
-    VORPEX_FIELD(pauseLayoutObject, kFieldPublic)
-    VORPEX_FIELD(altLayoutExtra, kFieldPublic)
-    VORPEX_FIELD(revealObject, kFieldPublic)
-    VORPEX_FIELD(revealDelay, kFieldPublic)
-    VORPEX_FIELD(musicStep, kFieldPublic)
-    VORPEX_FIELD(brightnessStep, kFieldPublic)
-    VORPEX_FIELD(revealTimer, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(openedFromPause, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(loading, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(setUp, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(musicMuted, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(sfxMuted, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(revealRoutine, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_METHOD(ManagedConstructor)
-    VORPEX_METHOD(Start)
-    VORPEX_METHOD(Open)
-    VORPEX_METHOD(OnMusicChanged)
-    VORPEX_METHOD(OnSfxChanged)
-    VORPEX_METHOD(OnBrightnessChanged)
-    VORPEX_METHOD(MusicUp)
-    VORPEX_METHOD(MusicDown)
-    VORPEX_METHOD(SfxUp)
-    VORPEX_METHOD(SfxDown)
-    VORPEX_METHOD(BrightnessUp)
-    VORPEX_METHOD(BrightnessDown)
-    VORPEX_METHOD(ToggleMusicMute)
-    VORPEX_METHOD(ToggleSfxMute)
-    VORPEX_METHOD(StartReveal)
-    VORPEX_METHOD(CancelReveal)
-    VORPEX_METHOD(UseAltModeLayout)
-    VORPEX_METHOD(UsePauseLayout)
-    VORPEX_METHOD(Close)
+VORPEX_BEGIN_CLASS(Game::OptionsPanel, "Game", "OptionsPanel", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+VORPEX_FIELD(musicSlider, kFieldPublic)
+VORPEX_FIELD(sfxSlider, kFieldPublic)
+VORPEX_FIELD(brightnessSlider, kFieldPublic)
+VORPEX_FIELD(musicMuteIcon, kFieldPublic)
+VORPEX_FIELD(sfxMuteIcon, kFieldPublic)
+VORPEX_FIELD(altLayoutObject, kFieldPublic)
+VORPEX_FIELD(pauseLayoutObject, kFieldPublic)
+VORPEX_FIELD(altLayoutExtra, kFieldPublic)
+VORPEX_FIELD(revealObject, kFieldPublic)
+VORPEX_FIELD(revealDelay, kFieldPublic)
+VORPEX_FIELD(musicStep, kFieldPublic)
+VORPEX_FIELD(brightnessStep, kFieldPublic)
+VORPEX_FIELD(revealTimer, kFieldPrivate | kFieldNotSerialized)
+VORPEX_FIELD(openedFromPause, kFieldPrivate | kFieldNotSerialized)
+VORPEX_FIELD(loading, kFieldPrivate | kFieldNotSerialized)
+VORPEX_FIELD(setUp, kFieldPrivate | kFieldNotSerialized)
+VORPEX_FIELD(musicMuted, kFieldPrivate | kFieldNotSerialized)
+VORPEX_FIELD(sfxMuted, kFieldPrivate | kFieldNotSerialized)
+VORPEX_FIELD(revealRoutine, kFieldPrivate | kFieldNotSerialized)
+VORPEX_METHOD(ManagedConstructor)
+VORPEX_METHOD(Start)
+VORPEX_METHOD(Open)
+VORPEX_METHOD(OnMusicChanged)
+VORPEX_METHOD(OnSfxChanged)
+VORPEX_METHOD(OnBrightnessChanged)
+VORPEX_METHOD(MusicUp)
+VORPEX_METHOD(MusicDown)
+VORPEX_METHOD(SfxUp)
+VORPEX_METHOD(SfxDown)
+VORPEX_METHOD(BrightnessUp)
+VORPEX_METHOD(BrightnessDown)
+VORPEX_METHOD(ToggleMusicMute)
+VORPEX_METHOD(ToggleSfxMute)
+VORPEX_METHOD(StartReveal)
+VORPEX_METHOD(CancelReveal)
+VORPEX_METHOD(UseAltModeLayout)
+VORPEX_METHOD(UsePauseLayout)
+VORPEX_METHOD(Close)
 VORPEX_END_CLASS()

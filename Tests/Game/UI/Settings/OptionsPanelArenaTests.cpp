@@ -39,10 +39,12 @@ bool Stored(const char* key)
 
 void TraceState(const char* step, OptionsPanel* options)
 {
-    Trace("%s: music %.2f effects %.2f brightness %.2f, music muted %d icon %d, stored music %.2f muted %d", step,
-          options->musicSlider->get_Value(), options->sfxSlider->get_Value(), options->brightnessSlider->get_Value(),
-          options->get_MusicMuted(), options->musicMuteIcon->get_gameObject()->get_activeSelf(),
-          PlayerPrefs::GetFloat(NewString("musicVolume"), -1.0f), PlayerPrefs::GetInt(NewString("musicMuted"), -1));
+    Trace("%s: music %.2f effects %.2f brightness %.2f, music muted %d icon %d, stored music %.2f muted %d",
+          step, options->musicSlider->get_Value(), options->sfxSlider->get_Value(),
+          options->brightnessSlider->get_Value(), options->get_MusicMuted(),
+          options->musicMuteIcon->get_gameObject()->get_activeSelf(),
+          PlayerPrefs::GetFloat(NewString("musicVolume"), -1.0f),
+          PlayerPrefs::GetInt(NewString("musicMuted"), -1));
 }
 
 void DriveOptions(GameArena& arena)
@@ -93,14 +95,22 @@ TEST_F(OptionsPanelTest, LoadsFreshLevelsWithoutSavingMutesAtZeroAndKeepsAStepAt
     const std::vector<std::string> expected = {
         "31 loading 1",
         "33 after loading: loading 0, any key stored 0",
-        "33 fresh: music 1.00 effects 0.75 brightness 0.50, music muted 0 icon 0, stored music -1.00 muted -1",
-        "34 slider at 0: music 0.00 effects 0.75 brightness 0.50, music muted 1 icon 1, stored music 0.00 muted 1",
-        "34 mute button at 0: music 0.00 effects 0.75 brightness 0.50, music muted 1 icon 1, stored music 0.00 muted 1",
-        "34 slider raised: music 0.30 effects 0.75 brightness 0.50, music muted 0 icon 0, stored music 0.30 muted 0",
-        "34 three steps down: music 0.00 effects 0.75 brightness 0.50, music muted 1 icon 1, stored music 0.00 muted 1",
-        "34 step up at 1: music 1.00 effects 0.75 brightness 0.50, music muted 0 icon 0, stored music 1.00 muted 0",
-        "34 mute button at 1: music 1.00 effects 0.75 brightness 0.50, music muted 1 icon 1, stored music 1.00 muted 1",
-        "34 unmute at 1: music 1.00 effects 0.75 brightness 0.50, music muted 0 icon 0, stored music 1.00 muted 0",
+        "33 fresh: music 1.00 effects 0.75 brightness 0.50, music muted 0 icon 0, stored music -1.00 muted "
+        "-1",
+        "34 slider at 0: music 0.00 effects 0.75 brightness 0.50, music muted 1 icon 1, stored music 0.00 "
+        "muted 1",
+        "34 mute button at 0: music 0.00 effects 0.75 brightness 0.50, music muted 1 icon 1, stored music "
+        "0.00 muted 1",
+        "34 slider raised: music 0.30 effects 0.75 brightness 0.50, music muted 0 icon 0, stored music 0.30 "
+        "muted 0",
+        "34 three steps down: music 0.00 effects 0.75 brightness 0.50, music muted 1 icon 1, stored music "
+        "0.00 muted 1",
+        "34 step up at 1: music 1.00 effects 0.75 brightness 0.50, music muted 0 icon 0, stored music 1.00 "
+        "muted 0",
+        "34 mute button at 1: music 1.00 effects 0.75 brightness 0.50, music muted 1 icon 1, stored music "
+        "1.00 muted 1",
+        "34 unmute at 1: music 1.00 effects 0.75 brightness 0.50, music muted 0 icon 0, stored music 1.00 "
+        "muted 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
     FILE* written = std::fopen(png.c_str(), "rb");
