@@ -285,7 +285,8 @@ float GameFlowController::StoredLevel(const char* key, float fallback)
 {
     // The preferences are a file: a level outside 0..1 is held at its end,
     // and one that is no number at all counts as never stored.
-    const float stored = SaveStore::GetFloat(NewString(key), fallback, false);
+    // The options panel keeps the levels in the player preferences.
+    const float stored = SaveStore::GetFloat(NewString(key), fallback, true);
     if (std::isnan(stored))
         return fallback;
     return std::clamp(stored, 0.0f, 1.0f);

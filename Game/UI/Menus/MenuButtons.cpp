@@ -93,6 +93,12 @@ void UrlButton::OnClick()
 
 // --- SettingsSwitchPanel ----------------------------------------------------------------
 
+void SettingsSwitchPanel::OpenOptions()
+{
+    PlaySound(MenuNames::kSelectSound);
+    GetOrCreatePanel(MenuNames::kOptionsPanel);
+}
+
 void SettingsSwitchPanel::Switch()
 {
     switched = true;
@@ -170,6 +176,7 @@ VORPEX_BEGIN_CLASS(Game::SettingsSwitchPanel, "Game", "SettingsSwitchPanel", Nuv
     VORPEX_FIELD(navigationTargets, kFieldPublic)
     VORPEX_FIELD(switched, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Switch)
+    VORPEX_METHOD(OpenOptions)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::MenuFlagButton, "Game", "MenuFlagButton", NuvraEngine::kGameScriptImageName,

@@ -48,6 +48,8 @@ public:
 
     bool get_Switched() { return switched; }
     void Switch();
+    // Its sound entry: the options panel over the screen.
+    void OpenOptions();
 
     // Serialized, in this order.
     NuvraEngine::GameObject* firstObject;

@@ -17,6 +17,7 @@ inline constexpr const char* kHintOverlayPanel = "HintOverlay";
 inline constexpr const char* kRecordsPanel = "Records";
 // The settings screen the main menu's options and the pause menu open.
 inline constexpr const char* kSettingsPanel = "Settings";
+inline constexpr const char* kOptionsPanel = "Options";
 // The scene the loading screen brings in behind its indicator.
 inline constexpr const char* kLoadingScene = "LoadingBackdrop";
 // The input kit's axis that speeds the credits up or down.

@@ -453,6 +453,25 @@ TEST_F(GameSmokeRender, ARunQuitMidFloorIsKeptAndOfferedAtTheNextStart)
     EXPECT_TRUE(second.Printed("Room-card map: 10 cards dealt, 3 in the extra row"));
 }
 
+// The options replay opens the options panel from the main menu's sound
+// entry and steps the music down to 0 and back up a step; a second start
+// on the same folder shows the step it kept.
+TEST_F(GameSmokeRender, TheOptionsReplayKeepsTheMusicLevelForTheNextStart)
+{
+    const std::string bundle = Folder("game-options");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const std::string root = Folder("game-options-root");
+    const std::string replay = "-strict -seed 1234 -frames 300 -replay '" + std::string(NUVRA_GAME_CONTENT) +
+                               "/Replays/Options.replay'";
+    const ProgramRun first = RunGameOnRoot(bundle, root, replay);
+    EXPECT_EQ(first.m_ExitCode, 0);
+    EXPECT_TRUE(first.Printed("Options loaded: music 1.00, effects 0.75, brightness 0.50, music muted 0"));
+    const ProgramRun second = RunGameOnRoot(bundle, root, replay);
+    EXPECT_EQ(second.m_ExitCode, 0);
+    EXPECT_TRUE(second.Printed("Strict run: 0 error or exception entries counted"));
+    EXPECT_TRUE(second.Printed("Options loaded: music 0.10, effects 0.75, brightness 0.50, music muted 0"));
+}
+
 // Escape in a run pauses it and opens the pause panel, Escape again resumes.
 TEST_F(GameSmokeRender, EscapeInARunPausesAndResumes)
 {
