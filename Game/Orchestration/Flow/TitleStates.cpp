@@ -21,6 +21,7 @@
 #include "Game/UI/Objectives/ObjectiveNames.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Game/World/ReloadState.h"
+#include "Game/World/Flow/RunLauncher.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/SceneManager.h"
@@ -47,12 +48,9 @@ constexpr int32_t kTutorialMode = 1;
 
 void TitleState::StartRun(int32_t runType)
 {
-    GetUiServices().DestroyAllPanels(true, false);
-    GameFlowController* flow = GameFlowController::get_Instance();
-    flow->ResetRunProgress();
-    ApplyRunSeed();
-    ApplyStartGameMode(flow);
-    flow->SetState(SceneLoadState::New(runType));
+    // The run start every caller shares (re-rolls, per-run reset, the
+    // started-runs statistic).
+    RunLauncher::StartRun(false, runType);
 }
 
 void TitleState::ReloadMenu()
