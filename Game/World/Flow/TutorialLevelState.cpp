@@ -6,6 +6,8 @@
 #include "Game/UI/Manager/SlidingPanel.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Manager/UiServices.h"
+#include "Game/UI/Tutorial/TutorialController.h"
+#include "Game/World/Flow/GuidedGameUiController.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Debug.h"
@@ -67,6 +69,11 @@ Nuvra::Vorpex::ManagedEnumerator TutorialLevelState::LoadRoutine()
     co_yield nullptr;
     if (SlidingPanel* curtain = LoadingCurtain())
         curtain->Show(false);
+    // The guided first play starts on the level's own controller.
+    TutorialController* ui = TutorialController::get_Instance();
+    GameFlowController* flow = GameFlowController::get_Instance();
+    if (ui != nullptr && Obj<GameFlowController>(flow))
+        flow->StartCoroutine(GuidedGameUiController::RunGuidedStart(ui));
 }
 } // namespace Game
 

@@ -2,7 +2,8 @@
 // TutorialLevelState: the flow state that brings the tutorial level in
 // behind the sliding loading panel. Its loading routine runs on the flow
 // controller, so it outlives the state object; with the debug overlay
-// visible it opens the overlay's level panel instead of loading.
+// visible it opens the overlay's level panel instead of loading. Once the
+// level is in, the guided start runs on the tutorial controller.
 //
 //   flow->SetState(TutorialLevelState::New());
 
