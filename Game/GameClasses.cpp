@@ -288,6 +288,9 @@
 #include "Game/UI/Indicators/TargetIndicatorManager.h"
 #include "Game/UI/Toolkit/UICamera.h"
 #include "Game/World/ReloadState.h"
+#include "Game/World/Flow/GuidedGameUiController.h"
+#include "Game/World/Flow/LevelPortal.h"
+#include "Game/World/Flow/TutorialLevelState.h"
 #include "Game/World/Util/CoroutineHost.h"
 #include "Game/World/Json/JsonArrayNode.h"
 #include "Game/World/Json/JsonLog.h"
@@ -557,6 +560,9 @@ void RegisterGameClasses()
     RegisterRankClasses();
     TitleState::VorpexClass();
     ReloadState::VorpexClass();
+    TutorialLevelState::VorpexClass();
+    LevelPortal::VorpexClass();
+    GuidedGameUiController::VorpexClass();
     SceneLoadState::VorpexClass();
     ArrivalMarker::VorpexClass();
     CoroutineHost::VorpexClass();

@@ -1,6 +1,9 @@
 #include "Game/World/ReloadState.h"
 
+#include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Orchestration/Flow/FlowNames.h"
+#include "Game/UI/Manager/UiServices.h"
+#include "ScriptingAPI/Obj.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Support/TextEquality.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -22,6 +25,14 @@ ReloadState* ReloadState::New(bool reloadScene)
         NuvraEngine::SceneManagement::SceneManager::LoadScene(mainScene, NuvraEngine::SceneManagement::LoadSceneMode::Single);
     }
     return state;
+}
+
+void ReloadState::OnEnter()
+{
+    GetUiServices().GetOrCreatePanel(panelName);
+    // The reporter logs only when the switch changes.
+    if (AnalyticsReporter* reporter = AnalyticsReporter::get_Instance(); NuvraEngine::Obj<AnalyticsReporter>(reporter))
+        reporter->SetReportingPaused(true);
 }
 } // namespace Game
 

@@ -17,11 +17,11 @@
 #include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Run/Floor/RunSeed.h"
 #include "Game/Run/Generation/RunGenerator.h"
-#include "Game/UI/Manager/ExtraRoomPlanner.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/UI/Objectives/ObjectiveNames.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Game/World/ReloadState.h"
+#include "Game/World/Flow/RunLauncher.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/SceneManager.h"
@@ -48,15 +48,9 @@ constexpr int32_t kTutorialMode = 1;
 
 void TitleState::StartRun(int32_t runType)
 {
-    GetUiServices().DestroyAllPanels(true, false);
-    GameFlowController* flow = GameFlowController::get_Instance();
-    flow->ResetRunProgress();
-    ApplyRunSeed();
-    // The run's extra rooms are planned first, from the seed's first draws.
-    if (ExtraRoomPlanner* planner = ExtraRoomPlanner::get_Instance(); Obj<ExtraRoomPlanner>(planner))
-        planner->Schedule();
-    ApplyStartGameMode(flow);
-    flow->SetState(SceneLoadState::New(runType));
+    // The run start every caller shares (re-rolls, per-run reset, the
+    // started-runs statistic).
+    RunLauncher::StartRun(false, runType);
 }
 
 void TitleState::ReloadMenu()

@@ -1,4 +1,5 @@
 #include "Game/UI/Menus/MainMenuPanel.h"
+#include "Game/World/Flow/RunLauncher.h"
 
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
@@ -56,8 +57,8 @@ CursorController* FindCursor()
 
 void FirstVisitFlow::Start()
 {
-    NuvraEngine::Debug::LogWarning(
-        NewString("The first-visit flow is not in this build; the character screen opens instead."));
+    // The first visit plays the tutorial level: the run exit's tutorial path.
+    RunLauncher::LeaveRun();
 }
 
 void MainMenuPanel::ManagedConstructor()

@@ -1,0 +1,82 @@
+#include "Game/World/Flow/TutorialLevelState.h"
+
+#include "Game/Core/GameNames.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/UI/Manager/SlidingPanel.h"
+#include "Game/UI/Manager/UiManager.h"
+#include "Game/UI/Manager/UiServices.h"
+#include "Game/UI/Tutorial/TutorialController.h"
+#include "Game/World/Flow/GuidedGameUiController.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Core/SceneManager.h"
+#include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Platform/AsyncOperation.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+
+namespace Game
+{
+namespace
+{
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::Obj;
+
+// The level the state enters is a game-mode-1 state of the flow.
+constexpr int32_t kTutorialTag = 1;
+constexpr int32_t kTutorialKind = 5;
+
+SlidingPanel* LoadingCurtain()
+{
+    UiManager* ui = UiManager::get_Instance();
+    if (!Obj<UiManager>(ui) || !Obj<SlidingPanel>(ui->slidingPanel))
+        return nullptr;
+    return ui->slidingPanel;
+}
+} // namespace
+
+TutorialLevelState* TutorialLevelState::New()
+{
+    TutorialLevelState* state = Nuvra::Vorpex::New<TutorialLevelState>();
+    state->Describe(kStateName, kPanelName, kTutorialTag, kTutorialKind);
+    return state;
+}
+
+void TutorialLevelState::OnEnter()
+{
+    // On the controller, which outlives this state and the scene change.
+    if (GameFlowController* flow = GameFlowController::get_Instance(); Obj<GameFlowController>(flow))
+        flow->StartCoroutine(LoadRoutine());
+    GameState::OnEnter();
+}
+
+Nuvra::Vorpex::ManagedEnumerator TutorialLevelState::LoadRoutine()
+{
+    if (SlidingPanel* curtain = LoadingCurtain())
+        curtain->Hide(true);
+    if (DebugOverlay::IsVisible())
+    {
+        GetUiServices().GetOrCreatePanel(NewString(kOverlayPanel));
+        co_return;
+    }
+    NuvraEngine::Debug::Log(NewString("Tutorial level: loading"));
+    NuvraEngine::AsyncOperation* load = NuvraEngine::SceneManagement::SceneManager::LoadSceneAsync(
+        NewString(Names::kTutorialScene), NuvraEngine::SceneManagement::LoadSceneMode::Single);
+    if (load != nullptr)
+        co_yield load;
+    co_yield nullptr;
+    co_yield nullptr;
+    if (SlidingPanel* curtain = LoadingCurtain())
+        curtain->Show(false);
+    // The guided first play starts on the level's own controller.
+    TutorialController* ui = TutorialController::get_Instance();
+    GameFlowController* flow = GameFlowController::get_Instance();
+    if (ui != nullptr && Obj<GameFlowController>(flow))
+        flow->StartCoroutine(GuidedGameUiController::RunGuidedStart(ui));
+}
+} // namespace Game
+
+VORPEX_BEGIN_CLASS(Game::TutorialLevelState, "Game", "TutorialLevelState", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+VORPEX_END_CLASS()
