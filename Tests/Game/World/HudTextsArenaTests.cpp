@@ -7,13 +7,18 @@
 
 #include "Game/Run/DataTableLoader.h"
 #include "Game/UI/Toolkit/UILabel.h"
+#include "Game/World/Boss/ArenaParts.h"
+#include "Game/World/Boss/DeviceClock.h"
 #include "Game/World/Display/ResourceCounterLabel.h"
 #include "Game/World/Display/StatusButton.h"
 #include "Kits/Kite/Controls/KiteButton.h"
+#include "Kits/Kite/Controls/KiteProgressBar.h"
+#include "Kits/Kite/Sprites/KiteSprite.h"
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"
 
 #include <set>
@@ -148,8 +153,151 @@ TEST_F(CoreArenaTest, TheCounterCountsInAcceleratingStepsFollowsItsAmountAndHigh
 {
     const ArenaRun run = Run(&Counting);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    for (const std::string& line : run.m_Trace)
-        printf("%s\n", line.c_str());
+    const std::vector<std::string> expected = {
+        "2 at rest: '0'",
+        "2 steps 1-9: 1 1 1 1 1 1 1 3 3, 16th 5, 32nd 63",
+        "22 gain: 18 texts, first 2, off the step path 0, last 100, highlight seen 1, pops 0",
+        "52 after the check: highlight 0",
+        "67 loss: last 40, highlight seen 0, pops 0, font 30",
+        "90 moving amount: last 260, busy 0",
+        "96 from a text that is no number: first 2, last 5",
+        "97 instant: '77', busy 0",
+        "107 gated: '77'",
+        "112 allowed: last 80, allow 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+void StatusStates(GameArena& arena)
+{
+    GameObject* object = GameObject::New(NewString("Status Button"));
+    object->AddComponent<Kite::KiteButton>();
+    StatusButton* status = object->AddComponent<StatusButton>();
+    GameObject* holder = GameObject::New(NewString("Holder"));
+    status->label = GameObject::New(NewString("Note"))->AddComponent<UILabel>();
+    status->extraObject = GameObject::New(NewString("Extra"));
+    status->widgetA = GameObject::New(NewString("Face"))->AddComponent<Kite::KiteSprite>();
+    status->textKeyA = NewString("note.a");
+    status->textKeyB = NewString("note.b");
+    status->defaultTextKey = NewString("note.default");
+    (void)holder;
+    arena.StepFrames(1);
+    Trace("start: label '%s'", Text(status->label).c_str());
+    for (int32_t state : {0, 1, 2, 4, 3, 7, -1})
+    {
+        status->SetState(state);
+        Trace("state %d: button %d, extra %d, label %d '%s', face %.1f, enabled %d", state,
+              object->get_activeSelf() ? 1 : 0, status->extraObject->get_activeSelf() ? 1 : 0,
+              status->label->get_gameObject()->get_activeSelf() ? 1 : 0, Text(status->label).c_str(),
+              status->widgetA->get_Color().r, status->button->get_IsEnabled() ? 1 : 0);
+    }
+}
+
+TEST_F(CoreArenaTest, TheStatusButtonShowsAndHidesItsPartsPerState)
+{
+    const ArenaRun run = Run(&StatusStates);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 start: label 'note.default'",
+        "1 state 0: button 0, extra 0, label 1 'note.a', face 1.0, enabled 1",
+        "1 state 1: button 1, extra 1, label 0 'note.default', face 1.0, enabled 1",
+        "1 state 2: button 1, extra 1, label 0 'note.default', face 1.0, enabled 1",
+        "1 state 4: button 1, extra 0, label 0 'note.default', face 0.5, enabled 0",
+        "1 state 3: button 0, extra 0, label 1 'note.b', face 0.5, enabled 0",
+        "1 state 7: button 0, extra 0, label 1 'note.b', face 0.5, enabled 0",
+        "1 state -1: button 0, extra 0, label 1 'note.b', face 0.5, enabled 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void Display(GameArena& arena)
+{
+    FixedDeviceClock at(13, 5, 0);
+    DeviceClock* previousClock = SetDeviceClock(&at);
+    GameObject* coreObject = GameObject::New(NewString(ArenaDisplay::kCoreObjectName));
+    ArenaCore* core = coreObject->AddComponent<ArenaCore>();
+    core->health = 4;
+    GameObject* object = GameObject::New(NewString("Arena Hud"));
+    object->SetActive(false);
+    ArenaDisplay* display = object->AddComponent<ArenaDisplay>();
+    auto makeLabel = [](const char* name) { return GameObject::New(NewString(name))->AddComponent<UILabel>(); };
+    display->clockLabel = makeLabel("Clock");
+    display->fightTimerLabel = makeLabel("Timer");
+    display->coordinatesLabel = makeLabel("Coordinates");
+    display->coordinatesPanel = GameObject::New(NewString("Coordinates Panel"));
+    display->coordinatesPanel->SetActive(false);
+    display->healthBarRoot = GameObject::New(NewString("Bar"));
+    display->healthBar = display->healthBarRoot->AddComponent<Kite::KiteProgressBar>();
+    Kite::KiteSprite* fill = GameObject::New(NewString("Fill"))->AddComponent<Kite::KiteSprite>();
+    display->healthBar->foregroundWidget = fill;
+    display->statusSprite = GameObject::New(NewString("Status"))->AddComponent<Kite::KiteSprite>();
+    display->halfMarker = GameObject::New(NewString("Half"))->get_transform();
+    display->quarterMarker = GameObject::New(NewString("Quarter"))->get_transform();
+    display->colourAboveHalf = NuvraEngine::Color(0.0f, 1.0f, 0.0f, 1.0f);
+    display->colourAtHalf = NuvraEngine::Color(1.0f, 1.0f, 0.0f, 1.0f);
+    display->colourAtQuarter = NuvraEngine::Color(1.0f, 0.0f, 0.0f, 1.0f);
+    display->decodeDuration = 3.5f;
+    object->SetActive(true);
+    arena.StepFrames(2);
+    Trace("clock at 13:05:00 shows hour %s", Text(display->clockLabel).substr(0, 2).c_str());
+    Trace("timer texts: %s %s", ArenaDisplay::TimerText(65.37f).c_str(), ArenaDisplay::TimerText(3725.5f).c_str());
+    Trace("locked core: bar shown %d", display->healthBarRoot->get_activeSelf() ? 1 : 0);
+    core->isLocked = false;
+    // Health 4 of 4, 3, exactly half, exactly a quarter, none.
+    for (int32_t health : {4, 3, 2, 1, 0})
+    {
+        core->health = health;
+        arena.StepFrames(1);
+        const NuvraEngine::Color c = fill->get_Color();
+        Trace("health %d: value %.2f colour %.0f %.0f %.0f, half marker %d, quarter marker %d, bar %d, sprite '%s'",
+              health, display->healthBar->get_Value(), c.r, c.g, c.b,
+              display->halfMarker->get_gameObject()->get_activeSelf() ? 1 : 0,
+              display->quarterMarker->get_gameObject()->get_activeSelf() ? 1 : 0,
+              display->healthBarRoot->get_activeSelf() ? 1 : 0,
+              Nuvra::Vorpex::StringToUtf8(display->statusSprite->get_SpriteName()).c_str());
+    }
+
+    Trace("format: %s", Nuvra::Vorpex::StringToUtf8(ArenaDisplay::FormatCoordinate(NewString("453120160"))).c_str());
+    Trace("readout of 0 digits is 9 digits: %zu, of 4: %s", ArenaDisplay::Readout(453120160.0f, 0).size(),
+          ArenaDisplay::Readout(453120160.0f, 4).substr(0, 4).c_str());
+    display->decodeActive = true;
+    int frames = 0;
+    while (display->decodeTime < 1.0f)
+    {
+        arena.StepFrames(1);
+        ++frames;
+    }
+    Trace("after %.2f s: %d digits, panel %d", display->decodeTime, display->digits,
+          display->coordinatesPanel->get_activeSelf() ? 1 : 0);
+    while (display->decodeTime < 3.0f)
+        arena.StepFrames(1);
+    Trace("after 3 s: %d digits, text '%s'", display->digits, Text(display->coordinatesLabel).c_str());
+    while (display->decodeActive && frames++ < 1000)
+        arena.StepFrames(1);
+    Trace("after %.1f s: decoding %d, panel %d", display->decodeTime, display->decodeActive ? 1 : 0,
+          display->coordinatesPanel->get_activeSelf() ? 1 : 0);
+    SetDeviceClock(previousClock);
+}
+
+TEST_F(CoreArenaTest, TheArenaDisplayShowsItsClocksTheCoresBarAndDecodesItsReadout)
+{
+    const ArenaRun run = Run(&Display);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "2 clock at 13:05:00 shows hour 01",
+        "2 timer texts: 00:01:05:37 01:02:05:50",
+        "2 locked core: bar shown 0",
+        "3 health 4: value 1.00 colour 0 1 0, half marker 1, quarter marker 1, bar 1, sprite ''",
+        "4 health 3: value 0.75 colour 0 1 0, half marker 1, quarter marker 1, bar 1, sprite ''",
+        "5 health 2: value 0.50 colour 1 1 0, half marker 0, quarter marker 1, bar 1, sprite ''",
+        "6 health 1: value 0.25 colour 1 0 0, half marker 0, quarter marker 0, bar 1, sprite ''",
+        "7 health 0: value 0.00 colour 1 0 0, half marker 0, quarter marker 0, bar 0, sprite 'Badge'",
+        "7 format: 45°31'20.160\"",
+        "7 readout of 0 digits is 9 digits: 9, of 4: 4531",
+        "68 after 1.02 s: 3 digits, panel 1",
+        "188 after 3 s: 9 digits, text '45°31'20.160\" N  73°34'04.544\" E'",
+        "218 after 3.5 s: decoding 0, panel 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace
 } // namespace Game::Testing
