@@ -28,6 +28,8 @@
 #include "Game/Run/Rooms/SpawnGroupRecord.h"
 #include "Game/World/Rooms/RoomExit.h"
 #include "Game/World/Challenges/RoomChallenge.h"
+#include "Game/World/Display/ResourceCounterLabel.h"
+#include "Game/World/Display/StatusButton.h"
 #include "Game/World/Display/WaveCounter.h"
 #include "Game/World/Display/BossPanel.h"
 #include "Game/World/Display/AnimatorTimeScaler.h"
@@ -1182,6 +1184,8 @@ void RegisterGameClasses()
     LayoutReadyEvent::VorpexClass();
     RoomExit::VorpexClass();
     WaveCounter::VorpexClass();
+    ResourceCounterLabel::VorpexClass();
+    StatusButton::VorpexClass();
     BossPanel::VorpexClass();
     RoomChallenge::VorpexClass();
     NoDamageChallenge::VorpexClass();

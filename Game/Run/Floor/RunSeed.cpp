@@ -1,6 +1,7 @@
 #include "Game/Run/Floor/RunSeed.h"
 
 #include "Game/World/Noise/NoiseSeedSource.h"
+#include "Game/World/Boss/DeviceClock.h"
 #include "Game/World/Rooms/SpawnGroup.h"
 
 #include "Platform/Vorpex/ManagedString.h"
@@ -41,6 +42,9 @@ void SetRunSeedText(const char* text)
         SetProgramNoiseSeed(seed);
         // The spawn shuffles that do not follow a room's seed repeat too.
         SpawnGroup::SetTickSeed(seed);
+        // And the arena's clock shows one time of day.
+        static FixedDeviceClock seededClock(10, 9, 30);
+        SetDeviceClock(&seededClock);
     }
 }
 

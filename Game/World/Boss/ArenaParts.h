@@ -17,11 +17,21 @@
 
 #include "ScriptingAPI/Component.h"
 
+#include "ScriptingAPI/Math/Color.h"
+
 #include <cstdint>
+#include <string>
+
+namespace Kite
+{
+class KiteProgressBar;
+class KiteSprite;
+} // namespace Kite
 
 namespace Game
 {
 class ArenaSpawner;
+class UILabel;
 
 class ArenaCore : public NuvraEngine::ScriptBehaviour
 {
@@ -102,11 +112,64 @@ public:
     float value;
 };
 
+// The arena's heads-up display: the device's time of day, the fight's
+// running time, a coordinates readout that reveals itself character by
+// character while decoding, and the core's health bar with its colours.
 class ArenaDisplay : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(ArenaDisplay, NuvraEngine::ScriptBehaviour)
 public:
+    // The core's object in the arena.
+    static constexpr const char* kCoreObjectName = "Summoner Core";
+    static constexpr const char* kDestroyedSprite = "Badge";
+    static constexpr int32_t kReadoutLength = 9;
+    static constexpr float kDecodeRate = 3.0f;
+    static constexpr float kOffsetX = 453120160.0f;
+    static constexpr float kOffsetZ = 733404540.0f;
+    static constexpr const char* kPanelName = "Arena Hud";
+
+    // The display of the arena's HUD panel, the panel opened when it is
+    // not (null when the game has no such panel).
+    static ArenaDisplay* Open();
+    // The arena's own display, else the HUD panel's.
+    static ArenaDisplay* Find(NuvraEngine::GameObject* arena);
+
+    // The clock's offset from the device clock; the core by its name.
+    void Start();
+    void Update();
+    void UpdateClocks();
+    void UpdateCoordinates();
+    void UpdateHealthBar();
+    // "12°34'56.789"" from a text of at least six characters.
+    static System::String* FormatCoordinate(System::String* text);
+    static int32_t RandomDigit();
+    // The first `digits` characters of the value's text, then random digits
+    // up to the readout's length.
+    static std::string Readout(float value, int32_t digits);
+    // hh:mm:ss of the seconds, hours modulo 12.
+    static std::string ClockText(float seconds);
+    // hh:mm:ss:cc, the hundredths last.
+    static std::string TimerText(float seconds);
+
+    UILabel* fightTimerLabel;
+    UILabel* clockLabel;
+    UILabel* coordinatesLabel;
+    NuvraEngine::GameObject* coordinatesPanel;
+    NuvraEngine::GameObject* healthBarRoot;
+    Kite::KiteSprite* statusSprite;
+    Kite::KiteProgressBar* healthBar;
+    NuvraEngine::Component* halfMarker;
+    NuvraEngine::Component* quarterMarker;
+    NuvraEngine::Color colourAboveHalf;
+    NuvraEngine::Color colourAtHalf;
+    NuvraEngine::Color colourAtQuarter;
     // The coordinates readout decodes while set.
     bool decodeActive;
+    float decodeDuration;
+    int32_t digits;
+    float clockOffset;
+    float fightTime;
+    float decodeTime;
+    ArenaCore* core;
 };
 } // namespace Game

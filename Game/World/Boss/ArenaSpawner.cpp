@@ -62,6 +62,10 @@ void ArenaSpawner::Start()
     startTimer = startDelay;
     phaseSignal = useVariantPhases;
     HidePlayerRigPart();
+    // The fight's heads-up display: the arena's own, else the HUD panel
+    // opened for the fight.
+    Obj<NuvraEngine::Transform> parent = get_transform()->get_parent();
+    ArenaDisplay::Find(parent ? parent->get_gameObject() : get_gameObject());
     BuildMachine();
 }
 

@@ -172,7 +172,7 @@ void BossExposeState::OnEnter()
 {
     phaseTimer = owner->finalSettings->exposeDuration;
     Obj<GameObject> arena = GameObject::Find(Nuvra::Vorpex::NewString(kArenaObject));
-    Obj<ArenaDisplay> display = arena ? arena->GetComponentInChildren<ArenaDisplay>() : nullptr;
+    Obj<ArenaDisplay> display = ArenaDisplay::Find(arena.Get());
     // Without the display the fight goes on: the core still opens.
     if (display)
         display->decodeActive = true;

@@ -234,8 +234,9 @@ TEST_F(CoreArenaTest, TheSummonerFightRunsItsPhasesUntilTheCoreBreaks)
         "822 enemies 0",
         "822 core shown 1 solid 1 tag Prop open 1 locked 0 hits 3, body 100, readout on",
         "882 log: The summoner fight is in state BossFinalWaves.",
-        "940 marker at (397.72, 2.24)",
-        "998 marker at (404.05, -7.57)",
+        // The readout's random digits draw from the same generator.
+        "940 marker at (401.75, -1.04)",
+        "998 marker at (396.20, 2.98)",
         "1004 log: The summoner fight is in state BossFinalRest.",
         "1031 enemies 1",
         // A rest of 2 s lasts 1 s.
@@ -244,6 +245,8 @@ TEST_F(CoreArenaTest, TheSummonerFightRunsItsPhasesUntilTheCoreBreaks)
         "1096 log: The summoner fight is in state BossFinalRest.",
         // The core broke: 600 frames later the fight still rests.
         "1097 core shown 1 solid 1 tag Prop open 1 locked 0 hits 0, body 100, readout on",
+        // Its 10 s of decoding are over.
+        "1421 core shown 1 solid 1 tag Prop open 1 locked 0 hits 0, body 100, readout off",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
