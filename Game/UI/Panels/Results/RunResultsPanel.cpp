@@ -1,5 +1,6 @@
 #include "Game/UI/Panels/Results/RunResultsPanel.h"
 
+
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/Ranks/RankReward.h"
@@ -11,9 +12,11 @@
 #include "Game/UI/Panels/Guidance/GuidePanels.h"
 #include "Game/UI/Panels/Results/CharacterTrackPanel.h"
 #include "Game/UI/Panels/Stats/StatLine.h"
+#include "Game/UI/Screens/RatePromptPanel.h"
 #include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Kits/Kite/Events/KiteEventSystem.h"
+#include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Debug.h"
@@ -257,6 +260,15 @@ void RunResultsPanel::Continue()
     UiManager* ui = LiveUi();
     if (ui == nullptr || !ui->TryStartScreenTransition(-1.0f))
         return;
+    // The rate prompt, when it is due, comes first; its closing leaves.
+    auto* leave = static_cast<RatePromptClosed*>(Nuvra::Vorpex::NewDelegate(
+        RatePromptClosed::VorpexClass(), this,
+        VorpexClass()->FindMethod("LeaveNow", 0, Nuvra::Vorpex::kFindMethodInstanceOnly)));
+    if (ui->TryShowPromptPanel(leave))
+    {
+        NuvraEngine::Debug::Log(NewString("Run results: the rate prompt first"));
+        return;
+    }
     LeaveNow();
 }
 
