@@ -1,6 +1,5 @@
 #include "Game/UI/Panels/Results/RunResultsPanel.h"
 
-
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/Ranks/RankReward.h"
