@@ -218,6 +218,8 @@
 #include "Game/Player/Dash/DecoyGuard.h"
 #include "Game/Player/Dash/SweepableTrigger.h"
 #include "Game/Presentation/GameAudioManager.h"
+#include "Game/Presentation/CutsceneDirector.h"
+#include "Game/Presentation/Cutscenes/CutsceneVideoPlayer.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/Ranks/RankClasses.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
@@ -569,6 +571,8 @@ void RegisterGameClasses()
     ArrivalMarker::VorpexClass();
     CoroutineHost::VorpexClass();
     GameAudioManager::VorpexClass();
+    CutsceneDirector::VorpexClass();
+    CutsceneVideoPlayer::VorpexClass();
     TargetIndicatorManager::VorpexClass();
     TargetIndicatorGroup::VorpexClass();
     TargetIndicator::VorpexClass();
@@ -1109,6 +1113,9 @@ void RegisterGameClasses()
     RegisterMoverClasses();
     RegisterTweenClasses();
     TweenEngine::InstallServices();
+    // Between the tweens' and the audio's: the director answers the
+    // cut-scene request and hands the tween calls on.
+    CutsceneDirector::InstallServices();
     // After the tweens': the audio's services hand the tween calls on to them.
     GameAudioManager::InstallServices();
     // The sound player, debug-overlay switches, patrol mover, blinking

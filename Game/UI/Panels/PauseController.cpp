@@ -8,6 +8,7 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Presentation/CutsceneDirector.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/UI/Manager/UiManager.h"
@@ -161,6 +162,9 @@ void PauseController::OnApplicationFocus(bool hasFocus)
     if (!scripted && FlowKind() != kRoomKind)
         return;
     if (DebugOverlay::IsVisible())
+        return;
+    // The cut-scene pauses itself on focus loss; the pause panel stays shut.
+    if (CutsceneDirector::get_IsPlaying())
         return;
     if (hasFocus || IsPaused)
         return;
