@@ -277,7 +277,9 @@ bool UiManager::TryShowPromptPanel(RatePromptClosed* callback)
     const int32_t character = Alive(registry) ? registry->get_SelectedCharacter() : 0;
     if (character == 0)
         return false;
-    if (ProgressTracker::GetStatValue(NewString(Names::kPromptStatistic), 0, character) != 1)
+    // Progress content that keeps no such statistic never asks.
+    System::String* statistic = NewString(Names::kPromptStatistic);
+    if (!ProgressTracker::HasStat(statistic) || ProgressTracker::GetStatValue(statistic, 0, character) != 1)
         return false;
     Kite::ToolkitPanel* panel = GetOrCreatePanel(NewString(Names::kPromptPanelName));
     if (!Alive(panel))

@@ -39,6 +39,9 @@ void RunLauncher::StartRun(bool quiet, int32_t runType)
     if (Obj<GameFlowController>(flow))
         flow->ResetRunProgress();
     Step("flow reset");
+    // A seeded run's floor events and special rooms come from its seed too;
+    // the seed is applied again below, so the floors draw as they always did.
+    ApplyRunSeed();
     if (FloorEventPlanner* planner = FloorEventPlanner::get_Instance(); Obj<FloorEventPlanner>(planner))
         planner->PlanRun();
     Step("modifiers");

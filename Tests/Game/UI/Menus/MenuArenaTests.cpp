@@ -521,8 +521,10 @@ TEST_F(MenuTest, TheCharacterScreenReadsThePlayersRequirementBadgesOnceAndCounts
         "skin 1, skins unlocked 1: skin runs +1",
         "skin 0, skins unlocked 1: skin runs +0",
         "skin 1, skins unlocked 0: skin runs +0",
-        "intro playing: state Character Screen, seen 1",
-        "run start: state Loading",
+        // No cut-scene director lives in this arena's scene: the intro's
+        // cut-scene ends at once, and the run goes on to its floor.
+        "intro playing: state Floor, seen 1",
+        "run start: state Floor",
     };
     EXPECT_EQ(WithoutFrames(run.m_Trace), expected);
 }
