@@ -68,6 +68,9 @@ public:
     virtual void SpawnPlayers(AchievementManager*, PlayerMap*) {}
     // A progress statistic by identifier, category and character (-1: any).
     virtual int32_t GetStatValue(System::String*, int32_t, int32_t) { return 0; }
+    // Whether the progress content keeps the statistic at all (by default
+    // the live tracker's own answer).
+    virtual bool HasStat(System::String* statistic);
     virtual float GetFloat(System::String*, float fallback, bool) { return fallback; }
     // The progress tracker's and the achievement manager's per-run state
     // brought up to date with the stored progress.

@@ -227,7 +227,12 @@ void ProgressTracker::WriteCharacterStat(System::String* statistic, int32_t char
     SetCharacterStat(statistic, value, character, 0);
 }
 
-bool ProgressTracker::HasStat(System::String* statistic)
+bool ProgressionServices::HasStat(System::String* statistic)
+{
+    return ProgressTracker::ReadHasStat(statistic);
+}
+
+bool ProgressTracker::ReadHasStat(System::String* statistic)
 {
     ProgressTracker* tracker = Live();
     for (int32_t position = 0; tracker != nullptr && position < tracker->categories->get_Count(); ++position)

@@ -89,7 +89,7 @@ public:
     static void AddCompletedObjective(ProgressGoal* objective);
     // Whether any category keeps the statistic; asks without the error a
     // read of a missing one logs.
-    static bool HasStat(System::String* statistic);
+    static bool HasStat(System::String* statistic) { return GetProgressionServices().HasStat(statistic); }
     // Tells the event's listeners of the live tracker (event 1: an arena
     // fight was won).
     static void RaiseEvent(int32_t eventId);
@@ -98,6 +98,7 @@ public:
 
     // The progression services' answers (the save store installs them).
     static int32_t ReadStatValue(System::String* statistic, int32_t category, int32_t character);
+    static bool ReadHasStat(System::String* statistic);
     static void ResetRunState();
     static void WriteCharacterStat(System::String* statistic, int32_t character, int32_t value);
 

@@ -46,6 +46,8 @@ struct PromptProgress : Game::ProgressionServices
     {
         return category == 0 && character == m_Character ? m_Statistic : 0;
     }
+    bool HasStat(System::String*) override { return m_Kept; }
+    bool m_Kept = true;
     bool m_Answered = false;
     int32_t m_Character = 2;
     int32_t m_Statistic = 1;
@@ -274,6 +276,9 @@ TEST_F(UiManagerNoticeTest, ThePromptPanelOpensOnlyWhenEveryConditionHoldsAndThe
     progress.m_Character = 2;
     progress.m_Statistic = 1;
     registry->set_SelectedCharacter(2);
+    progress.m_Kept = false;
+    EXPECT_FALSE(m_Ui->TryShowPromptPanel(callback)) << "content without the statistic";
+    progress.m_Kept = true;
     EXPECT_TRUE(m_Ui->TryShowPromptPanel(callback));
     Kite::ToolkitPanel* panel = m_Ui->FindPanel(Name("RatePrompt"));
     ASSERT_NE(panel, nullptr);
