@@ -15,6 +15,7 @@
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Graphics/Texture.h"
+#include "ScriptingAPI/Math/Random.h"
 
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ std::string NameOf(NuvraEngine::Renderer* renderer, int32_t index)
     return texture != nullptr ? Nuvra::Vorpex::StringToUtf8(texture->get_name()).c_str() : "none";
 }
 
+constexpr int32_t kRowSeed = 1234;
+
 void Rows(GameArena& arena)
 {
     MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
@@ -89,6 +92,9 @@ void Rows(GameArena& arena)
                                            "CardRoom2", "CardRoom3"});
         showcase->frameTextures = Textures({"CardTierMarked", "CardTier0", "CardTier1", "CardTier2"});
         showcase->defaultTexture = (*Textures({"CardBlank"}))[0];
+        // The row draws each card's type: a seed whose third card stays a
+        // combat-type card, so it shows as the upgrade card.
+        NuvraEngine::Random::set_seed(kRowSeed);
         row->SetActive(true);
         arena.StepFrames(1);
         std::string cards;
