@@ -17,6 +17,7 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"
@@ -205,6 +206,46 @@ TEST_F(CoreArenaTest, TheStatusButtonShowsAndHidesItsPartsPerState)
         "1 state 3: button 0, extra 0, label 1 'note.b', face 0.5, enabled 0",
         "1 state 7: button 0, extra 0, label 1 'note.b', face 0.5, enabled 0",
         "1 state -1: button 0, extra 0, label 1 'note.b', face 0.5, enabled 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// The placed prefab: its button, badge and note, wired to its own keys.
+void StatusPrefab(GameArena& arena)
+{
+    GameObject* prefab = NuvraEngine::Resources::Load<GameObject>(NewString("UI/StatusButton"));
+    arena.Expect(prefab != nullptr, "the status button prefab loads");
+    if (prefab == nullptr)
+        return;
+    StatusButton* status = Object::Instantiate<GameObject>(prefab)->GetComponentInChildren<StatusButton>();
+    arena.StepFrames(1);
+    for (int32_t state : {1, 0, 4, 3})
+    {
+        status->SetState(state);
+        Trace("state %d: button %d, badge %d, note %d '%s', face %.1f", state,
+              status->get_gameObject()->get_activeSelf() ? 1 : 0, status->extraObject->get_activeSelf() ? 1 : 0,
+              status->label->get_gameObject()->get_activeSelf() ? 1 : 0, Text(status->label).c_str(),
+              status->widgetA->get_Color().r);
+    }
+}
+
+// On the game's own content, where the prefab and its texts live.
+class StatusPrefabTest : public GameContentArenaTest<StatusPrefabTest>
+{
+public:
+    static constexpr const char* kBundleName = "status-prefab";
+};
+
+TEST_F(StatusPrefabTest, TheStatusButtonPrefabShowsItsOwnNotesPerState)
+{
+    const ArenaRun run = Run(&StatusPrefab);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 state 1: button 1, badge 1, note 0 'Take', face 1.0",
+        "1 state 0: button 0, badge 0, note 1 'Locked', face 1.0",
+        "1 state 4: button 1, badge 0, note 0 'Take', face 0.5",
+        // Hiding leaves the look as it was.
+        "1 state 3: button 0, badge 0, note 1 'Sold out', face 1.0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
