@@ -85,6 +85,21 @@ int32_t RoundToInt(double value)
     return static_cast<int32_t>(rounded);
 }
 
+// |value|, the most negative int read as the largest.
+int32_t Magnitude(int32_t value)
+{
+    return value == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : std::abs(value);
+}
+
+// The references' values added up, wrapping as the statistics' ints do.
+int32_t SumOfValues(AchievementGoal::ReferenceList* references, int32_t category)
+{
+    uint32_t sum = 0;
+    for (int32_t index = 0; references != nullptr && index < references->GetCount(); ++index)
+        sum += static_cast<uint32_t>((*references)[index]->GetValue(category));
+    return static_cast<int32_t>(sum);
+}
+
 int32_t CompareNames(System::String* a, System::String* b)
 {
     const std::u16string_view left = a != nullptr ? std::u16string_view(a->GetChars(), a->GetLength()) : u"";
@@ -154,12 +169,9 @@ void AchievementGoal::Check(bool allowUnlock)
             Unlock();
         return;
     }
-    int32_t sum = 0;
-    for (int32_t index = 0; index < count; ++index)
-        sum = static_cast<int32_t>(static_cast<uint32_t>(sum) +
-                                   static_cast<uint32_t>((*conditions)[index]->GetValue(category)));
     double reachedProgress = 0.0;
-    const bool reached = GameUtil::CompareProgress(comparison, sum, target, reachedProgress);
+    const bool reached =
+        GameUtil::CompareProgress(comparison, SumOfValues(conditions, category), target, reachedProgress);
     if (allow && reached)
     {
         Unlock();
@@ -250,32 +262,22 @@ int32_t AchievementGoal::GetCurrentValue()
     const int32_t count = conditions != nullptr ? conditions->GetCount() : 0;
     if (category == 0)
     {
-        if (!sumMode)
-            return count > 0 ? (*conditions)[0]->GetValue(category) : 0;
-        int32_t sum = 0;
-        for (int32_t index = 0; index < count; ++index)
-            sum = static_cast<int32_t>(static_cast<uint32_t>(sum) +
-                                       static_cast<uint32_t>((*conditions)[index]->GetValue(category)));
-        return sum;
+        if (sumMode)
+            return SumOfValues(conditions, category);
+        return count > 0 ? (*conditions)[0]->GetValue(category) : 0;
     }
     const int32_t whole = sumMode ? target : (count > 0 ? (*conditions)[0]->target : 0);
     return RoundToInt(static_cast<double>(whole) * progress);
 }
 
-int32_t AchievementGoal::GetCurrentMagnitude()
-{
-    const int32_t value = GetCurrentValue();
-    return value == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : std::abs(value);
-}
+int32_t AchievementGoal::GetCurrentMagnitude() { return Magnitude(GetCurrentValue()); }
 
 int32_t AchievementGoal::GetTarget()
 {
-    const auto magnitude = [](int32_t value)
-    { return value == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : std::abs(value); };
     if (sumMode)
-        return magnitude(target);
+        return Magnitude(target);
     if (conditions != nullptr && conditions->GetCount() > 0)
-        return magnitude((*conditions)[0]->target);
+        return Magnitude((*conditions)[0]->target);
     NuvraEngine::Debug::LogError(NewString(("Achievement " + std::to_string(id) + " (" + NameText(name) +
                                             ") watches no statistic; its target reads 0")
                                                .c_str()));
