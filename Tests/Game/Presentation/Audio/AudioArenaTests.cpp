@@ -1234,7 +1234,7 @@ TEST_F(AudioArenaTest, TheSoundSettingsPanelAppliesAndStoresEachChange)
 
 // The game's own chaser and shooter, inactive, as arriving groups: each
 // group's call is heard in the mix, the shooter's after the effects slider
-// went from 0.75 to 0.5.
+// went from 0.75 to 0.5; the panel over the main scene, rendered at the end.
 EnemyCharacter* s_GameEnemies[3];
 
 EnemyCharacter* GameEnemy(int slot, const char* prefabPath)
@@ -1264,7 +1264,15 @@ void GroupVoicesScenario(GameArena& arena)
     if (prefab == nullptr || chaser == nullptr || second == nullptr || shooter == nullptr)
         return;
     arena.Expect(chaser->settings->kind < 3 && shooter->settings->kind < 3, "neither enemy is a special one");
-    s_Panel = NuvraEngine::Object::Instantiate<NuvraEngine::GameObject>(prefab)->GetComponent<SoundSettingsPanel>();
+    // Shown under the main scene's UI root.
+    NuvraEngine::GameObject* panel = NuvraEngine::Object::Instantiate<NuvraEngine::GameObject>(prefab);
+    NuvraEngine::GameObject* uiRoot = NuvraEngine::GameObject::Find(NewString("UI Root"));
+    arena.Expect(uiRoot != nullptr, "the main scene has its UI root");
+    if (uiRoot != nullptr)
+        panel->get_transform()->set_parent(uiRoot->get_transform());
+    panel->get_transform()->set_localPosition(NuvraEngine::Vector3(0.0f, 0.0f, 0.0f));
+    panel->get_transform()->set_localScale(NuvraEngine::Vector3(1.0f, 1.0f, 1.0f));
+    s_Panel = panel->GetComponent<SoundSettingsPanel>();
     RandomSoundSequence* sequence = manager->randomSequence;
     sequence->initialDelay = 1.0f;
     sequence->gap = 0.5f;
@@ -1275,6 +1283,8 @@ void GroupVoicesScenario(GameArena& arena)
     s_Panel->effectsSlider->set_Value(0.5f);
     sequence->Play(Group({shooter}));
     arena.StepFrames(120);
+    std::filesystem::remove(std::filesystem::current_path() / "AudioArenaSoundPanel.png");
+    arena.CaptureFrame((std::filesystem::current_path() / "AudioArenaSoundPanel.png").string());
 }
 
 TEST_F(AudioArenaTest, ArrivingGroupsOfTheGamesEnemiesAreHeardAtTheEffectsLevel)
@@ -1282,9 +1292,11 @@ TEST_F(AudioArenaTest, ArrivingGroupsOfTheGamesEnemiesAreHeardAtTheEffectsLevel)
     const std::string wav = (std::filesystem::current_path() / "AudioArenaGroupVoices.wav").string();
     std::filesystem::remove(wav);
     GameArena::SetAudioWav(wav);
-    const ArenaRun run = Run(&GroupVoicesScenario);
+    const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &GroupVoicesScenario, 480, 270);
     GameArena::SetAudioWav("");
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::current_path() / "AudioArenaSoundPanel.png"))
+        << "the panel's frame is written";
     const Mix mix = ReadWav(wav);
     ASSERT_GT(mix.m_Rate, 0) << wav;
 
