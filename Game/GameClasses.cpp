@@ -733,6 +733,7 @@ void RegisterGameClasses()
     RagdollKinematicSwitch::VorpexClass();
     StatReference::VorpexClass();
     AchievementGoal::VorpexClass();
+    AchievementReward::VorpexClass();
     ProgressStatDefinition::VorpexClass();
     ProgressStat::VorpexClass();
     GoalEvent::VorpexClass();

@@ -86,6 +86,8 @@ public:
     // The tutorial's step and stage numbers, and an event sent once per id.
     virtual void ReportStepEvent(int32_t) {}
     virtual void ReportOnce(System::String*) {}
+    // An achievement unlocked (its name, its kind).
+    virtual void ReportAchievementUnlocked(System::String*, int32_t) {}
 };
 AnalyticsServices& GetAnalyticsServices();
 AnalyticsServices* SetAnalyticsServices(AnalyticsServices* services);

@@ -18,10 +18,7 @@ class WorldServices
 public:
     virtual ~WorldServices() = default;
     virtual void RefreshTrackLevels() {}
-    // The achievement goals the progress tracker watches statistics for.
-    virtual void LoadAchievement(class AchievementGoal*) {}
-    virtual void SaveAchievement(class AchievementGoal*) {}
-    virtual void EvaluateAchievement(class AchievementGoal*, bool) {}
+    // The display of the achievements the progress tracker holds.
     virtual void UpdateAchievementPresenter(class AchievementGoal*) {}
     virtual void ReportAchievementCompletion(class AchievementGoal*) {}
     // --- The enemies' motion: how much of its last velocity a sliding

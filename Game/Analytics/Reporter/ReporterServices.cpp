@@ -279,6 +279,11 @@ public:
         if (AnalyticsReporter* r = AnalyticsReporter::get_Instance())
             r->ReportOnceId(Utf8(id));
     }
+    void ReportAchievementUnlocked(System::String* name, int32_t kind) override
+    {
+        if (AnalyticsReporter* r = AnalyticsReporter::get_Instance())
+            r->ReportDiscovery(Utf8(name), kind);
+    }
 };
 
 ReporterServices s_ReporterServices;

@@ -8,6 +8,7 @@
 namespace System
 {
 class Delegate;
+class String;
 }
 
 namespace Game
@@ -21,6 +22,8 @@ public:
     // handler: a callback without arguments.
     virtual void AddAchievementReported(System::Delegate* handler) {}
     virtual void ShowCompletionBanners(bool show) {}
+    // An achievement's progress by its identifier, in percent (0..100).
+    virtual void ReportAchievement(System::String* identifier, double percent) {}
 };
 GameCenterPort& GetGameCenterPort();
 GameCenterPort* SetGameCenterPort(GameCenterPort* port);

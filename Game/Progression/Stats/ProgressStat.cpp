@@ -114,7 +114,7 @@ void ProgressStat::AddObjective(ProgressGoal* objective)
 void ProgressStat::NotifyListeners()
 {
     for (int32_t index = 0; index < goals->GetCount(); ++index)
-        (*goals)[index]->Evaluate(false);
+        (*goals)[index]->Check(false);
     for (int32_t index = 0; index < objectives->GetCount(); ++index)
     {
         ProgressGoal* objective = (*objectives)[index];

@@ -322,7 +322,7 @@ void ProgressTracker::EndCategory(int32_t category)
     {
         ProgressStat* stat = map->GetValueAt(position);
         for (int32_t index = 0; index < stat->goals->GetCount(); ++index)
-            (*stat->goals)[index]->Evaluate(true);
+            (*stat->goals)[index]->Check(true);
         for (int32_t index = 0; index < stat->objectives->GetCount(); ++index)
         {
             ProgressGoal* objective = (*stat->objectives)[index];
@@ -352,7 +352,7 @@ void ProgressTracker::AttachGoals(int32_t category)
                 continue;
             stat->AddGoal(goal);
             if (category == 0)
-                goal->Evaluate(false);
+                goal->Check(false);
         }
     }
 }
@@ -507,7 +507,7 @@ void ProgressTracker::Load()
 {
     for (int32_t index = 0; index < goals->GetCount(); ++index)
         if ((*goals)[index] != nullptr)
-            (*goals)[index]->LoadState();
+            (*goals)[index]->Load();
     for (int32_t index = 0; index < objectives->GetCount(); ++index)
         if ((*objectives)[index] != nullptr)
             (*objectives)[index]->Load();
@@ -535,7 +535,7 @@ void ProgressTracker::SaveGoals()
 {
     for (int32_t index = 0; index < goals->GetCount(); ++index)
         if ((*goals)[index] != nullptr && !(*goals)[index]->completed)
-            (*goals)[index]->SaveState();
+            (*goals)[index]->Save();
 }
 
 void ProgressTracker::ResetObjectivesForRun()

@@ -14,6 +14,8 @@
 #include "Game/Progression/Stats/ProgressStatDefinition.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/World/AchievementGoal.h"
+#include "Game/World/Json/JsonObjectNode.h"
+#include "Game/World/Json/JsonValueNode.h"
 #include "Game/World/Stats/StatReference.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 
@@ -279,7 +281,7 @@ TEST_F(ProgressStatsTests, TheFirstLaunchDateIsStoredReadBackAndReplacedWhenItDo
     EXPECT_EQ(ScenarioLog(run), errors);
 }
 
-AchievementGoal* Achievement(int32_t id, int32_t category, StatReference* condition)
+AchievementGoal* MakeAchievement(int32_t id, int32_t category, StatReference* condition)
 {
     AchievementGoal* goal = New<AchievementGoal>();
     goal->id = id;
@@ -294,20 +296,43 @@ void Listeners(GameArena&)
     ProgressWorld world;
     EntityRegistry::get_Instance()->set_SelectedCharacter(0);
     ProgressTracker* tracker = world.MakeTracker(false);
-    tracker->goals->Add(Achievement(1, 1, Reference("kills", "", 0, 5)));
+    // Unlocked only on request: the run's end asks.
+    AchievementGoal* onRequest = MakeAchievement(1, 1, Reference("kills", "", 0, 5));
+    onRequest->onlyOnRequest = true;
+    tracker->goals->Add(onRequest);
     // Bound to character 2, who is not playing: not attached to a run statistic.
-    tracker->goals->Add(Achievement(2, 1, Reference("kills", "", 0, 5, 2)));
+    tracker->goals->Add(MakeAchievement(2, 1, Reference("kills", "", 0, 5, 2)));
     // Bound to character 2 on a lifetime statistic: attached and evaluated at once.
-    tracker->goals->Add(Achievement(3, 0, Reference("wins", "", 0, 5, 2)));
-    AchievementGoal* done = Achievement(4, 1, Reference("kills", "", 0, 5));
-    done->completed = true;
+    tracker->goals->Add(MakeAchievement(3, 0, Reference("wins", "", 0, 5, 2)));
+    AchievementGoal* done = MakeAchievement(4, 1, Reference("kills", "", 0, 5));
+    // Unlocked in an earlier session: its stored record says so.
+    JsonObjectNode* record = New<JsonObjectNode>();
+    record->Set(S("unlocked"), JsonValueNode::FromBool(true));
+    SaveStore::SetJson(done->GetSaveKey(), record);
     tracker->goals->Add(done);
     tracker->Load();
     tracker->ResetCategory(1);
     ProgressTracker::AddToStat(S("kills"), 1);
     ProgressTracker::AddToStat(S("bestTime"), 1);
+    const auto progress = [&]
+    {
+        std::string line;
+        for (int32_t index = 0; index < tracker->goals->GetCount(); ++index)
+        {
+            AchievementGoal* goal = (*tracker->goals)[index];
+            char part[48];
+            std::snprintf(part, sizeof part, "%s%d %.2f%s", line.empty() ? "" : ", ", goal->id, goal->progress,
+                          goal->completed ? " unlocked" : "");
+            line += part;
+        }
+        return line;
+    };
+    Trace("after one kill: %s", progress().c_str());
+    for (int32_t kill = 0; kill < 4; ++kill)
+        ProgressTracker::AddToStat(S("kills"), 1);
+    Trace("after five: %s", progress().c_str());
     tracker->EndCategory(1);
-    tracker->SaveGoals();
+    Trace("at the run's end: %s, %d queued", progress().c_str(), tracker->completedGoals->GetCount());
     tracker->RefreshGoalPresenters();
     std::string calls;
     for (const std::string& call : world.m_Fakes.m_World.m_Calls)
@@ -315,13 +340,15 @@ void Listeners(GameArena&)
     Trace("%s", calls.c_str());
 }
 
-TEST_F(ProgressStatsTests, AStatisticEvaluatesOnlyTheGoalsAttachedToItAndEndsWithAFinalEvaluation)
+TEST_F(ProgressStatsTests, AStatisticChecksOnlyTheAchievementsAttachedToItAndUnlocksThemAtTheRunsEnd)
 {
     const ArenaRun run = Run(&Listeners);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "0 load 1, load 2, load 3, load 4, evaluate 3, evaluate 1, evaluate 1 final, save 1, save 2, save 3, "
-        "presenter 1, presenter 2, presenter 3, presenter 4, report 4",
+        "0 after one kill: 1 0.20, 2 0.00, 3 0.00, 4 1.00 unlocked",
+        "0 after five: 1 1.00, 2 0.00, 3 0.00, 4 1.00 unlocked",
+        "0 at the run's end: 1 1.00 unlocked, 2 0.00, 3 0.00, 4 1.00 unlocked, 1 queued",
+        "0 presenter 1, report 1, presenter 2, presenter 3, presenter 4, report 4",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

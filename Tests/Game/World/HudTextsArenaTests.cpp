@@ -6,6 +6,7 @@
 // show and hide its parts.
 
 #include "Game/Run/DataTableLoader.h"
+#include "Game/Run/LevelDatabase.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Boss/ArenaParts.h"
 #include "Game/World/Boss/DeviceClock.h"
@@ -17,10 +18,12 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -205,6 +208,100 @@ TEST_F(CoreArenaTest, TheStatusButtonShowsAndHidesItsPartsPerState)
         "1 state 3: button 0, extra 0, label 1 'note.b', face 0.5, enabled 0",
         "1 state 7: button 0, extra 0, label 1 'note.b', face 0.5, enabled 0",
         "1 state -1: button 0, extra 0, label 1 'note.b', face 0.5, enabled 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// The placed prefab: its button, badge and note, wired to its own keys.
+void StatusPrefab(GameArena& arena)
+{
+    GameObject* prefab = NuvraEngine::Resources::Load<GameObject>(NewString("UI/StatusButton"));
+    arena.Expect(prefab != nullptr, "the status button prefab loads");
+    if (prefab == nullptr)
+        return;
+    StatusButton* status = Object::Instantiate<GameObject>(prefab)->GetComponentInChildren<StatusButton>();
+    arena.StepFrames(1);
+    for (int32_t state : {1, 0, 4, 3})
+    {
+        status->SetState(state);
+        Trace("state %d: button %d, badge %d, note %d '%s', face %.1f", state,
+              status->get_gameObject()->get_activeSelf() ? 1 : 0, status->extraObject->get_activeSelf() ? 1 : 0,
+              status->label->get_gameObject()->get_activeSelf() ? 1 : 0, Text(status->label).c_str(),
+              status->widgetA->get_Color().r);
+    }
+}
+
+// On the game's own content, where the prefabs and their texts live.
+class GameContentHudTest : public GameContentArenaTest<GameContentHudTest>
+{
+public:
+    static constexpr const char* kBundleName = "hud-content";
+};
+
+TEST_F(GameContentHudTest, TheStatusButtonPrefabShowsItsOwnNotesPerState)
+{
+    const ArenaRun run = Run(&StatusPrefab);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 state 1: button 1, badge 1, note 0 'Take', face 1.0",
+        "1 state 0: button 0, badge 0, note 1 'Locked', face 1.0",
+        "1 state 4: button 1, badge 0, note 0 'Take', face 0.5",
+        // Hiding leaves the look as it was.
+        "1 state 3: button 0, badge 0, note 1 'Sold out', face 1.0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// The game's HUD over the main scene: a pickup of 100 coins counts up,
+// and the frame half a second later shows the count under way with the
+// counter's highlight.
+Counter s_Coins;
+
+void CoinPickupFrame(GameArena& arena)
+{
+    arena.StepFrames(3);
+    GameObject* prefab = NuvraEngine::Resources::Load<GameObject>(NewString("Prefabs/Panel_Hud"));
+    GameObject* uiRoot = GameObject::Find(NewString("UI Root"));
+    arena.Expect(prefab != nullptr && uiRoot != nullptr, "the HUD prefab and the main scene's UI root are there");
+    if (prefab == nullptr || uiRoot == nullptr)
+        return;
+    GameObject* hud = Object::Instantiate<GameObject>(prefab);
+    hud->get_transform()->set_parent(uiRoot->get_transform());
+    hud->get_transform()->set_localPosition(NuvraEngine::Vector3(0.0f, 0.0f, 0.0f));
+    hud->get_transform()->set_localScale(NuvraEngine::Vector3(1.0f, 1.0f, 1.0f));
+    auto* counters = hud->GetComponentsInChildren<ResourceCounterLabel>();
+    for (int32_t index = 0; index < counters->GetLength(); ++index)
+    {
+        ResourceCounterLabel* counter = (*counters)[index];
+        if (counter->resourceKind == LevelDatabase::kMoney)
+            s_Coins = {counter, counter->label, counter->highlight};
+    }
+    arena.Expect(s_Coins.counter != nullptr, "the HUD holds the coin counter");
+    if (s_Coins.counter == nullptr)
+        return;
+    arena.StepFrames(10);
+    const int32_t before = LevelDatabase::GetResourceAmount(LevelDatabase::kMoney);
+    LevelDatabase::AddResource(LevelDatabase::kMoney, 100, false, 0.0f, 0.0f);
+    arena.StepFrames(30);
+    const int32_t shown = ResourceCounterLabel::ParseShown(Text(s_Coins.label).c_str());
+    Trace("coins %d to %d; half a second later the counter shows %d, busy %d, highlight %d", before,
+          LevelDatabase::GetResourceAmount(LevelDatabase::kMoney), shown, s_Coins.counter->get_Busy() ? 1 : 0,
+          s_Coins.highlight->get_activeSelf() ? 1 : 0);
+    arena.CaptureFrame("HudCoinCount.png");
+    arena.StepFrames(240);
+    Trace("later: %s", Text(s_Coins.label).c_str());
+}
+
+TEST_F(GameContentHudTest, ACoinPickupCountsUpOnTheGamesHudWithItsHighlight)
+{
+    std::remove("HudCoinCount.png");
+    const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &CoinPickupFrame, 960, 540);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // Steps of 0.05 s: 1 to 7, then 3 at a time (16 after ten steps); the
+    // count ends on the amount.
+    const std::vector<std::string> expected = {
+        "43 coins 0 to 100; half a second later the counter shows 16, busy 1, highlight 1",
+        "284 later: 100",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

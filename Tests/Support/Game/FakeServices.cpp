@@ -346,19 +346,10 @@ void FakeAchievements::RecordGoalCompletion(int32_t character, bool hard)
     m_Calls.push_back("completion " + std::to_string(character) + " " + std::to_string(hard));
 }
 
-void FakeWorld::LoadAchievement(AchievementGoal* goal)
+void FakeAnalytics::ReportAchievementUnlocked(System::String* name, int32_t kind)
 {
-    m_Calls.push_back("load " + std::to_string(goal->id));
-}
-
-void FakeWorld::SaveAchievement(AchievementGoal* goal)
-{
-    m_Calls.push_back("save " + std::to_string(goal->id));
-}
-
-void FakeWorld::EvaluateAchievement(AchievementGoal* goal, bool final)
-{
-    m_Calls.push_back("evaluate " + std::to_string(goal->id) + (final ? " final" : ""));
+    m_Reports.push_back("achievement " + std::string(Nuvra::Vorpex::StringToUtf8(name).c_str()) + " " +
+                        std::to_string(kind));
 }
 
 void FakeWorld::UpdateAchievementPresenter(AchievementGoal* goal)
@@ -419,6 +410,13 @@ void FakeAttribution::Configure(System::String* developerKey, System::String* ap
 bool FakeGameCenter::IsAuthenticated()
 {
     return m_Asked++ >= m_AuthenticatedAfter;
+}
+
+void FakeGameCenter::ReportAchievement(System::String* identifier, double percent)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "report %s %g", Nuvra::Vorpex::StringToUtf8(identifier).c_str(), percent);
+    m_Calls.push_back(line);
 }
 
 void FakeGameCenter::AddAchievementReported(System::Delegate* handler)

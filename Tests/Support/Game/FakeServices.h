@@ -128,6 +128,8 @@ struct FakeAnalytics : AnalyticsServices
     {
         m_Reports.push_back("reward " + std::to_string(character) + " " + std::to_string(index));
     }
+    // "achievement <name> <kind>".
+    void ReportAchievementUnlocked(System::String* name, int32_t kind) override;
     int m_Suppressions = 0;
     int m_GamepadFlags = 0;
     int m_ShopOffers = 0;
@@ -504,13 +506,10 @@ struct FakePresentation : PresentationServices
     void AnnounceEncounter(System::Collections::Generic::List<EnemyCharacter*>* enemies) override;
 };
 
-// Achievement goals' calls recorded as "<call> <id>" ("evaluate <id> final").
+// Achievement displays recorded as "<call> <id>" ("presenter <id>", "report <id>").
 struct FakeWorld : WorldServices
 {
     void RefreshTrackLevels() override { ++m_TrackRefreshes; }
-    void LoadAchievement(AchievementGoal* goal) override;
-    void SaveAchievement(AchievementGoal* goal) override;
-    void EvaluateAchievement(AchievementGoal* goal, bool final) override;
     void UpdateAchievementPresenter(AchievementGoal* goal) override;
     void ReportAchievementCompletion(AchievementGoal* goal) override;
     int m_TrackRefreshes = 0;
@@ -536,6 +535,8 @@ struct FakeGameCenter : GameCenterPort
     bool IsAuthenticated() override;
     void AddAchievementReported(System::Delegate* handler) override;
     void ShowCompletionBanners(bool show) override { m_Calls.push_back(show ? "banners on" : "banners off"); }
+    // "report <identifier> <percent>".
+    void ReportAchievement(System::String* identifier, double percent) override;
 
     int m_AuthenticatedAfter = 0;
     int m_Asked = 0;

@@ -1231,5 +1231,105 @@ TEST_F(AudioArenaTest, TheSoundSettingsPanelAppliesAndStoresEachChange)
     const ArenaRun run = Run(&PanelScenario);
     EXPECT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
 }
+
+// The game's own chaser and shooter, inactive, as arriving groups: each
+// group's call is heard in the mix, the shooter's after the effects slider
+// went from 0.75 to 0.5; the panel over the main scene, rendered at the end.
+EnemyCharacter* s_GameEnemies[3];
+
+EnemyCharacter* GameEnemy(int slot, const char* prefabPath)
+{
+    NuvraEngine::GameObject* prefab = NuvraEngine::Resources::Load<NuvraEngine::GameObject>(NewString(prefabPath));
+    if (prefab == nullptr)
+        return nullptr;
+    NuvraEngine::GameObject* object = NuvraEngine::Object::Instantiate<NuvraEngine::GameObject>(prefab);
+    object->SetActive(false);
+    s_GameEnemies[slot] = object->GetComponent<EnemyCharacter>();
+    return s_GameEnemies[slot];
+}
+
+void GroupVoicesScenario(GameArena& arena)
+{
+    GameAudioManager* manager = StartAudio(arena);
+    if (manager == nullptr)
+        return;
+    NuvraEngine::PlayerPrefs::DeleteAll();
+    NuvraEngine::GameObject* prefab =
+        NuvraEngine::Resources::Load<NuvraEngine::GameObject>(NewString("UI/Panel_SoundSettings"));
+    EnemyCharacter* chaser = GameEnemy(0, "Prefabs/Enemies/MeleeChaser");
+    EnemyCharacter* second = GameEnemy(1, "Prefabs/Enemies/MeleeChaser");
+    EnemyCharacter* shooter = GameEnemy(2, "Prefabs/Enemies/RangedShooter");
+    arena.Expect(prefab != nullptr && chaser != nullptr && second != nullptr && shooter != nullptr,
+                 "the panel and both enemy prefabs load");
+    if (prefab == nullptr || chaser == nullptr || second == nullptr || shooter == nullptr)
+        return;
+    arena.Expect(chaser->settings->kind < 3 && shooter->settings->kind < 3, "neither enemy is a special one");
+    // Shown under the main scene's UI root.
+    NuvraEngine::GameObject* panel = NuvraEngine::Object::Instantiate<NuvraEngine::GameObject>(prefab);
+    NuvraEngine::GameObject* uiRoot = NuvraEngine::GameObject::Find(NewString("UI Root"));
+    arena.Expect(uiRoot != nullptr, "the main scene has its UI root");
+    if (uiRoot != nullptr)
+        panel->get_transform()->set_parent(uiRoot->get_transform());
+    panel->get_transform()->set_localPosition(NuvraEngine::Vector3(0.0f, 0.0f, 0.0f));
+    panel->get_transform()->set_localScale(NuvraEngine::Vector3(1.0f, 1.0f, 1.0f));
+    s_Panel = panel->GetComponent<SoundSettingsPanel>();
+    RandomSoundSequence* sequence = manager->randomSequence;
+    sequence->initialDelay = 1.0f;
+    sequence->gap = 0.5f;
+    sequence->pickCount = 1;
+    arena.StepFrames(30);
+    sequence->Play(Group({chaser, second}));
+    arena.StepFrames(120);
+    s_Panel->effectsSlider->set_Value(0.5f);
+    sequence->Play(Group({shooter}));
+    arena.StepFrames(120);
+    std::filesystem::remove(std::filesystem::current_path() / "AudioArenaSoundPanel.png");
+    arena.CaptureFrame((std::filesystem::current_path() / "AudioArenaSoundPanel.png").string());
+}
+
+TEST_F(AudioArenaTest, ArrivingGroupsOfTheGamesEnemiesAreHeardAtTheEffectsLevel)
+{
+    const std::string wav = (std::filesystem::current_path() / "AudioArenaGroupVoices.wav").string();
+    std::filesystem::remove(wav);
+    GameArena::SetAudioWav(wav);
+    const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &GroupVoicesScenario, 480, 270);
+    GameArena::SetAudioWav("");
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::current_path() / "AudioArenaSoundPanel.png"))
+        << "the panel's frame is written";
+    const Mix mix = ReadWav(wav);
+    ASSERT_GT(mix.m_Rate, 0) << wav;
+
+    // Each voice's first and strongest 20 ms window.
+    const size_t window = static_cast<size_t>(mix.m_Rate) / 50;
+    struct Heard
+    {
+        double m_Onset = -1.0;
+        double m_Peak = 0.0;
+    };
+    auto heard = [&](double frequency) {
+        Heard result;
+        for (size_t at = 0; at + window <= mix.m_Left.size(); at += window)
+        {
+            const double magnitude = Magnitude(mix, at, window, frequency);
+            if (magnitude > 0.03 && result.m_Onset < 0.0)
+                result.m_Onset = static_cast<double>(at) / mix.m_Rate;
+            result.m_Peak = std::max(result.m_Peak, magnitude);
+        }
+        return result;
+    };
+    const Heard chaserCall = heard(620.0), shooterCall = heard(880.0);
+    ASSERT_GE(chaserCall.m_Onset, 0.0) << "the chaser's call (620 Hz) is in the mix";
+    ASSERT_GE(shooterCall.m_Onset, 0.0) << "the shooter's call (880 Hz) is in the mix";
+    // The second group arrives 120 frames (2 s) after the first; both calls
+    // come after the same initial delay.
+    EXPECT_NEAR(shooterCall.m_Onset - chaserCall.m_Onset, 2.0, 0.06);
+    // Both calls are level 0.3: at effects 0.75, then 0.5.
+    EXPECT_NEAR(chaserCall.m_Peak, 0.3 * 0.75 / 2.0, 0.01);
+    EXPECT_NEAR(shooterCall.m_Peak / chaserCall.m_Peak, 0.5 / 0.75, 0.05);
+    // Neither group's ambient voice: the nearest-enemy timer has no live enemies.
+    EXPECT_LT(heard(240.0).m_Peak, 0.03);
+    EXPECT_LT(heard(1320.0).m_Peak, 0.03);
+}
 } // namespace
 } // namespace Game::Testing
