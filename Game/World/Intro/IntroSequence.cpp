@@ -34,6 +34,7 @@
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <initializer_list>
+#include <string>
 
 namespace Game
 {
@@ -220,6 +221,9 @@ void IntroSequence::HideDialogue()
 void IntroSequence::Enter(int32_t number)
 {
     step = number;
+    const std::string line = "Intro: step " + std::to_string(number) + " (frame " +
+                             std::to_string(NuvraEngine::Time::get_frameCount()) + ")";
+    NuvraEngine::Debug::Log(NewString(line.c_str()));
     if (observer != nullptr)
         observer("step", number);
 }
