@@ -294,6 +294,10 @@
 #include "Game/World/ReloadState.h"
 #include "Game/World/Flow/GuidedGameUiController.h"
 #include "Game/World/Flow/LevelPortal.h"
+#include "Game/World/Intro/IntroSequence.h"
+#include "Game/World/Triggers/HintZones.h"
+#include "Game/World/Triggers/PlayerZones.h"
+#include "Game/UI/Panels/Popups/ScriptedPopups.h"
 #include "Game/World/Flow/TutorialLevelState.h"
 #include "Game/World/Util/CoroutineHost.h"
 #include "Game/World/Json/JsonArrayNode.h"
@@ -567,6 +571,22 @@ void RegisterGameClasses()
     TutorialLevelState::VorpexClass();
     LevelPortal::VorpexClass();
     GuidedGameUiController::VorpexClass();
+    IntroSequence::VorpexClass();
+    CameraOffsetZone::VorpexClass();
+    ControlModeZone::VorpexClass();
+    PopupFlagZone::VorpexClass();
+    PlayerSideToggle::VorpexClass();
+    ParentTriggerLink::VorpexClass();
+    PortalStepTrigger::VorpexClass();
+    ClearOnEnterTrigger::VorpexClass();
+    HintPanelOwner::VorpexClass();
+    HintZoneA::VorpexClass();
+    HintZoneB::VorpexClass();
+    HintZoneC::VorpexClass();
+    HintZoneD::VorpexClass();
+    FlagPopup::VorpexClass();
+    StepPopup::VorpexClass();
+    DialoguePopup::VorpexClass();
     SceneLoadState::VorpexClass();
     ArrivalMarker::VorpexClass();
     CoroutineHost::VorpexClass();

@@ -81,6 +81,17 @@ public:
     NuvraEngine::Vector3 get_FollowTarget() { return followTarget; }
     void set_FollowTarget(NuvraEngine::Vector3 value) { followTarget = value; }
     NuvraEngine::Vector3 get_BaseOffset() { return baseOffset; }
+    // Scripted scenes: the point looked at while the camera does not follow
+    // the player, and the camera's offset from it, applied at once.
+    void SetFocusPoint(NuvraEngine::Vector3 point) { followTarget = point; }
+    NuvraEngine::Vector3 get_Offset() { return baseOffset; }
+    void set_Offset(NuvraEngine::Vector3 value) { baseOffset = value; }
+    void ApplyOffset() { UpdatePlacement(); }
+    void Refresh()
+    {
+        RefreshRotation();
+        UpdatePlacement();
+    }
 
     void AddShake(ShakeProfile* preset);
     void AddDefaultShake(bool strong);

@@ -167,6 +167,16 @@ public:
     // homes and the band edge the slider moves.
     int32_t get_InputDeviceKind() { return touchLayout; }
     void set_InputDeviceKind(int32_t value) { touchLayout = value; }
+    // The control mode of each kind of control (touch, and a device: a
+    // pointer or a gamepad); the scheme in use is re-selected from them.
+    int32_t get_ControlMode1() { return controlMode1; }
+    int32_t get_ControlMode2() { return controlMode2; }
+    void SetControlModes(int32_t mode1, int32_t mode2)
+    {
+        controlMode1 = mode1;
+        controlMode2 = mode2;
+    }
+    void SelectControlMode() { touchLayout = pointerMode || gamepadActive ? controlMode2 : controlMode1; }
     static NuvraEngine::Vector2 GetScreenHalfExtents();
     int32_t get_TouchCount() { return TouchCount; }
     // Whether a touch stands over one of the HUD's own buttons, those the
@@ -286,6 +296,8 @@ public:
     float defaultTouchBandTop;
     int32_t savedTouchLayout;
     int32_t touchLayout;
+    int32_t controlMode1;
+    int32_t controlMode2;
     float lowerLayoutTop;
     float lowerLayoutBottomMin;
     float lowerLayoutBottomMax;

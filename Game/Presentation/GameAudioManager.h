@@ -206,6 +206,8 @@ public:
     // The slot of the manager's tables with that field name; null (and one
     // warning per name) for a name no table holds.
     SoundEvent* FindNamedSound(System::String* name);
+    // Intro sound n, null for an empty slot or a number outside the list.
+    SoundEvent* GetIntroSound(int32_t index);
     void PlayNamedSound(System::String* name);
     void StopNamedSound(System::String* name);
 
@@ -225,6 +227,8 @@ public:
     EnemyVoiceTimer* enemyVoiceTimer;
     AudioDebugOptions* debugOptions;
     SoundList* parameterSounds;
+    // The opening scene's sounds by number (slots may be empty).
+    SoundList* introSounds;
     bool musicWasMuted;
     bool sfxWasMuted;
     bool musicWasPaused;

@@ -536,6 +536,7 @@ VORPEX_BEGIN_CLASS(Game::GameFlowController, "Game", "GameFlowController", Nuvra
     VORPEX_FIELD(introDisabled, kFieldPublic)
     VORPEX_FIELD(introEnabled, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(forceIntroRun, kFieldPublic)
+    VORPEX_FIELD(forceIntro, kFieldPublic)
     VORPEX_FIELD(forceModeHint, kFieldPublic)
     VORPEX_FIELD(gameMode, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(infoNumber, kFieldPublic)

@@ -177,6 +177,8 @@ public:
     bool introDisabled;
     bool introEnabled;
     bool forceIntroRun;
+    // Plays the opening scene at level 0 whatever the profile has seen.
+    bool forceIntro;
     bool forceModeHint;
     int32_t gameMode;
     int32_t infoNumber;

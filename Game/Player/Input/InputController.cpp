@@ -176,6 +176,8 @@ void InputController::Start()
     TouchControlsConfig* config = TouchControlsConfig::get_Instance();
     if (NuvraEngine::Obj<TouchControlsConfig>(config))
         config->LoadLayout();
+    // Both kinds start on the layout the game starts with.
+    controlMode1 = controlMode2 = touchLayout;
 }
 
 void InputController::BindTouchControls()

@@ -94,6 +94,7 @@ void GameAudioManager::ManagedConstructor()
     enemyVoiceTimer = Nuvra::Vorpex::New<EnemyVoiceTimer>();
     debugOptions = Nuvra::Vorpex::New<AudioDebugOptions>();
     parameterSounds = Nuvra::Vorpex::New<SoundList>();
+    introSounds = Nuvra::Vorpex::New<SoundList>();
     ambientIntervalRange = NuvraEngine::Vector2(1.5f, 2.0f);
 }
 
@@ -475,6 +476,13 @@ bool GameAudioManager::ShouldPlayRandomAmbient(SoundEvent* sound)
 
 void GameAudioManager::RegisterParameterSound(SoundEvent* sound) { parameterSounds->Add(sound); }
 
+SoundEvent* GameAudioManager::GetIntroSound(int32_t index)
+{
+    if (introSounds == nullptr || index < 0 || index >= introSounds->GetCount())
+        return nullptr;
+    return (*introSounds)[index];
+}
+
 void GameAudioManager::PruneParameterSounds()
 {
     for (int32_t i = 0; i < parameterSounds->GetCount(); ++i)
@@ -719,6 +727,7 @@ VORPEX_BEGIN_CLASS(Game::GameAudioManager, "Game", "GameAudioManager", NuvraEngi
     VORPEX_FIELD(enemyVoiceTimer, kFieldPublic)
     VORPEX_FIELD(debugOptions, kFieldPublic)
     VORPEX_FIELD(parameterSounds, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(introSounds, kFieldPublic)
     VORPEX_FIELD(musicWasMuted, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(sfxWasMuted, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(musicWasPaused, kFieldPrivate | kFieldNotSerialized)

@@ -83,4 +83,6 @@ inline constexpr const char* kSnapshotWriteErrorPrefix = "The run snapshot could
 inline constexpr const char* kSnapshotDeleteErrorPrefix = "The run snapshot could not be deleted: ";
 inline constexpr const char* kSnapshotDeleteStopped = "The run snapshot's delete was stopped.";
 inline constexpr const char* kSnapshotDeleted = "Run snapshot deleted.";
+// Set once the opening scene has played for this profile.
+inline constexpr const char* kIntroSeenKey = "intro_seen";
 } // namespace Game::SaveKeys

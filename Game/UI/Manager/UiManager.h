@@ -208,6 +208,18 @@ public:
     bool get_LaunchHintShown() { return panelFlag; }
     void SetLaunchHintShown() { panelFlag = true; }
 
+    // --- The world hint ---------------------------------------------------------------
+    // One hint text (a text key) held at a screen point; a duration of 0 or
+    // more hides it after that many seconds, a negative one keeps it up.
+    void ShowWorldHint(System::String* textKey, bool flagB, bool flagA, NuvraEngine::Vector3 screenPoint,
+                       float duration);
+    void HideWorldHint();
+    NuvraEngine::Coroutine* HideWorldHintAfter(float delay);
+    Nuvra::Vorpex::ManagedEnumerator HideWorldHintRoutine(float delay, int32_t shownCount);
+    bool get_WorldHintShown() { return worldHintShown; }
+    System::String* get_WorldHintText() { return worldHintText; }
+    NuvraEngine::Vector3 get_WorldHintPoint() { return worldHintPoint; }
+
     // --- Notices, the message box, the pause request and segment rows ---------------
     // Two queues of upgrade notices, oldest first: the acquisition code fills
     // them, the notice display takes them one at a time.
@@ -298,6 +310,12 @@ public:
     bool upgradePickupTaken;
     bool slotLevelRaised;
     bool busy;
+    bool worldHintShown;
+    System::String* worldHintText;
+    NuvraEngine::Vector3 worldHintPoint;
+    // Counts the shows, so a delayed hide of an earlier hint leaves a
+    // newer one alone.
+    int32_t worldHintShows;
     bool sequenceRunning;
     bool interactionBlocked;
     bool musicFlag;

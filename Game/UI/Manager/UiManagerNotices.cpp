@@ -344,6 +344,36 @@ void UiManager::BuildHeartIcons(HeartBar* bar)
         bar->get_Icons()->Add(icon);
     }
 }
+void UiManager::ShowWorldHint(System::String* textKey, bool, bool, NuvraEngine::Vector3 screenPoint, float duration)
+{
+    worldHintShown = true;
+    worldHintText = textKey;
+    worldHintPoint = screenPoint;
+    ++worldHintShows;
+    NuvraEngine::Debug::Log(NewString(("UI: world hint " + UiText(textKey)).c_str()));
+    if (duration >= 0.0f)
+        HideWorldHintAfter(duration);
+}
+
+void UiManager::HideWorldHint()
+{
+    if (worldHintShown)
+        NuvraEngine::Debug::Log(NewString("UI: world hint hidden"));
+    worldHintShown = false;
+}
+
+NuvraEngine::Coroutine* UiManager::HideWorldHintAfter(float delay)
+{
+    return StartCoroutine(HideWorldHintRoutine(delay, worldHintShows));
+}
+
+Nuvra::Vorpex::ManagedEnumerator UiManager::HideWorldHintRoutine(float delay, int32_t shownCount)
+{
+    if (delay > 0.0f)
+        co_yield NuvraEngine::WaitForSeconds::New(delay);
+    if (shownCount == worldHintShows)
+        HideWorldHint();
+}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::UiNotice, "Game", "UiNotice", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

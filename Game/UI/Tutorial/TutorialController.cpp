@@ -1,5 +1,7 @@
 #include "Game/UI/Tutorial/TutorialController.h"
 
+#include "Game/UI/Panels/Popups/ScriptedPopups.h"
+
 #include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
@@ -88,6 +90,7 @@ void TutorialController::ManagedConstructor()
     NuvraEngine::ScriptBehaviour::ManagedConstructor();
     VisibilityTargets = New<List<StepVisibility*>>();
     Steps = New<List<TutorialStep*>>();
+    StepPopups = New<List<StepPopup*>>();
     CreatedMarkers = New<List<SpawnGroup*>>();
     RecordedValues = New<List<float>>();
     ComboThreshold = 4;
@@ -545,6 +548,7 @@ VORPEX_BEGIN_CLASS(Game::TutorialController, "Game", "TutorialController", Nuvra
     VORPEX_FIELD(cutsceneHandler, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(afterRoomCallback, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(OverrideFlag, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(StepPopups, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(LateUpdate)

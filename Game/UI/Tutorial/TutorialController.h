@@ -42,6 +42,7 @@ class RoomCardMap;
 class SpawnGroup;
 class StepVisibility;
 class TutorialStep;
+class StepPopup;
 
 // The controller's two events: parameterless handlers.
 class TutorialEventHandler : public System::MulticastDelegate
@@ -431,6 +432,8 @@ public:
     // Run by ResumeAfterRoom; none by default.
     System::Delegate* afterRoomCallback;
     bool OverrideFlag;
+    // The guided steps' popups, by step (the first is step 1's).
+    List<StepPopup*>* StepPopups;
 
     static inline TutorialController* Instance = nullptr;
     static inline bool LoadScreenClosed = false;

@@ -1,5 +1,7 @@
 #include "Game/World/Flow/RunLauncher.h"
 
+#include "Game/World/Intro/IntroSequence.h"
+
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Orchestration/Flow/StartGameMode.h"
@@ -54,6 +56,8 @@ void RunLauncher::StartRun(bool quiet, int32_t runType)
         extras->Schedule();
     if (Obj<GameFlowController>(flow))
         ApplyStartGameMode(flow);
+    // A run started while the opening scene lives leaves its dialogue behind.
+    IntroSequence::HideDialogue();
     Step("per-run reset");
     if (Obj<GameFlowController>(flow))
         flow->SetState(SceneLoadState::New(runType));

@@ -3,6 +3,8 @@
 #include "Game/Core/GameNames.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Progression/SaveStore.h"
+#include "Game/UI/Menus/MenuNames.h"
 #include "Game/UI/Manager/SlidingPanel.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Manager/UiServices.h"
@@ -45,6 +47,9 @@ TutorialLevelState* TutorialLevelState::New()
 
 void TutorialLevelState::OnEnter()
 {
+    // The first visit is over once the tutorial level is entered: the next
+    // start from the title enters the run.
+    SaveStore::SetBool(NewString(MenuNames::kFirstVisitKey), true, false);
     // On the controller, which outlives this state and the scene change.
     if (GameFlowController* flow = GameFlowController::get_Instance(); Obj<GameFlowController>(flow))
         flow->StartCoroutine(LoadRoutine());

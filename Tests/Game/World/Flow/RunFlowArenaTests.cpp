@@ -13,6 +13,7 @@
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/RunReads.h"
+#include "Game/UI/Menus/MenuNames.h"
 #include "Game/World/Flow/GuidedGameUiController.h"
 #include "Game/World/Flow/LevelPortal.h"
 #include "Game/World/Flow/RunLauncher.h"
@@ -116,12 +117,14 @@ int32_t s_ReplayFlag = 0;
 void LeaveRuns(GameArena& arena)
 {
     arena.StepFrames(3);
+    SaveStore::ResetData(nullptr);
     RunLauncher::Observer = &TraceStep;
     SaveStore::SetInt(NewString(RunLauncher::kReplayFlagKey), s_ReplayFlag, false);
     GameFlowController::set_CurrentLevel(3);
     RunLauncher::LeaveRun();
     RunLauncher::Observer = nullptr;
-    Trace("state %s, level %d", StateName().c_str(), GameFlowController::get_CurrentLevel());
+    Trace("state %s, level %d, first visit done %d", StateName().c_str(), GameFlowController::get_CurrentLevel(),
+          SaveStore::GetBool(NewString(MenuNames::kFirstVisitKey), false, false));
 }
 
 TEST_F(RunFlowTest, LeavingARunTakesTheReplayPathOnlyWithTheStoredFlag)
@@ -132,8 +135,8 @@ TEST_F(RunFlowTest, LeavingARunTakesTheReplayPathOnlyWithTheStoredFlag)
         const char* m_Path;
         const char* m_State;
     };
-    const Row rows[] = {{0, "3 step tutorial level", "3 state TutorialLevel, level 0"},
-                        {1, "3 step replay", "3 state Title, level 0"}};
+    const Row rows[] = {{0, "3 step tutorial level", "3 state TutorialLevel, level 0, first visit done 1"},
+                        {1, "3 step replay", "3 state Title, level 0, first visit done 0"}};
     for (const Row& row : rows)
     {
         s_ReplayFlag = row.m_Flag;
