@@ -252,11 +252,7 @@ Nuvra::Vorpex::ManagedEnumerator RunGenerator::SetupRoutine()
     ui.DestroyPanel(loadingPanel, 0);
     co_yield nullptr;
 
-    ShowMapRows();
-    UpgradeManager::RecordOwnedCount();
-    services.RefreshPlayerHud();
-    LevelDatabase::RecordResourceTotals();
-    services.StartClearedRoomsRefresh();
+    StartFloorPlay();
     for (int frame = 0; frame < 5; ++frame)
         co_yield nullptr;
 
@@ -270,6 +266,16 @@ Nuvra::Vorpex::ManagedEnumerator RunGenerator::SetupRoutine()
             GameFlowController::set_StageIndex(GameFlowController::get_StageIndex() + 1);
         GetRunServices().StartFloorLoadingScreen(1);
     }
+}
+
+void RunGenerator::StartFloorPlay()
+{
+    ShowMapRows();
+    UpgradeManager::RecordOwnedCount();
+    FloorServices& services = GetFloorServices();
+    services.RefreshPlayerHud();
+    LevelDatabase::RecordResourceTotals();
+    services.StartClearedRoomsRefresh();
 }
 
 Nuvra::Vorpex::ManagedEnumerator RunGenerator::LeaveRunRoutine()

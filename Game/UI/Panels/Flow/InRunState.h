@@ -14,9 +14,11 @@
 // The lightmaps current at the first entry in the process are given back
 // at every later entry: a level scene brings its own, the run keeps one.
 
+#include "Game/Orchestration/Flow/FlowNames.h"
 #include "Game/Orchestration/Flow/GameState.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
+#include "ScriptingAPI/Math/Vectors.h"
 
 #include <cstdint>
 
@@ -39,7 +41,7 @@ public:
     static constexpr const char* kStagePanel = "Stage";
     static constexpr const char* kPromptPanel = "StagePrompt";
     static constexpr const char* kTransitionScene = "LoadingBackdrop";
-    static constexpr const char* kStagePanelStat = "hubArrivals";
+    static constexpr const char* kStagePanelStat = FlowNames::kHubArrivalsStat;
     static constexpr const char* kPromptKey = "stagePromptShown";
     // Arrivals at the hub after which its one-time prompt opens.
     static constexpr int32_t kPromptThreshold = 2;
@@ -62,6 +64,9 @@ public:
     // On the hub always; elsewhere only for a resumed run whose player has
     // arrived at the hub before.
     static bool IsStagePanelDue();
+    // The spawn point dropped onto the floor layer below it (a ray from 5
+    // units above, 10 long); without a floor there it keeps its height.
+    static NuvraEngine::Vector3 SpawnOnFloor(NuvraEngine::Vector3 spawn);
     // The scene name of the act: "Level" + the scene variant.
     static System::String* LevelSceneName();
 

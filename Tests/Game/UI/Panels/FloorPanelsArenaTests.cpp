@@ -279,6 +279,14 @@ void EntersLevelScenes(GameArena& arena)
     InRunState::LightmapsSaved = false;
     NuvraEngine::LightmapSettings::set_lightmaps(Lightmaps(1));
     Trace("first entry started %d", Enter(arena, 1, 1, 1, 240));
+    // The spawn ray: onto the level's floor below, or, over nothing, the
+    // point's own height.
+    const NuvraEngine::Vector3 placed = CurrentPlayerOrNone()->get_BodyTransform()->get_position();
+    const NuvraEngine::Vector3 dropped =
+        InRunState::SpawnOnFloor(NuvraEngine::Vector3(placed.x, placed.y + 3.0f, placed.z));
+    const NuvraEngine::Vector3 missed = InRunState::SpawnOnFloor(NuvraEngine::Vector3(5000.0f, 7.5f, 5000.0f));
+    Trace("spawn ray: dropped to the placed height %d, missed keeps %.2f", std::fabs(dropped.y - placed.y) < 0.01f,
+          double(missed.y));
     NuvraEngine::LightmapSettings::set_lightmaps(Lightmaps(2));
     SaveStore::StopWorker();
     Enter(arena, 1, 1, 1, 0);
@@ -286,9 +294,12 @@ void EntersLevelScenes(GameArena& arena)
     Trace("second entry: lightmaps %d, save scheduled %d", NuvraEngine::LightmapSettings::get_lightmaps()->GetLength(),
           scheduled);
 
-    // The act's three stages done: no stage panel, though one is due.
+    // The act's three stages done: no stage panel, though one is due (the
+    // arrivals statistic is a kept one).
     SaveStore::set_RunSnapshot(Nuvra::Vorpex::New<RunSnapshot>());
+    const bool dueBefore = InRunState::IsStagePanelDue();
     ProgressTracker::SetStat(NewString(InRunState::kStagePanelStat), 1, 0);
+    Trace("resumed run: due with no arrival %d, after one %d", dueBefore, InRunState::IsStagePanelDue());
     Enter(arena, 3, 1, 3, 240);
     arena.StepFrames(40);
     Trace("three stages done: stage panel %d", Live(GameObject::Find(NewString("Panel_Stage"))));
@@ -316,6 +327,22 @@ void EntersLevelScenes(GameArena& arena)
         arena.StepFrames(1);
     Trace("opening ended: started %d, played %d", s_Entered->get_Started(), OpeningSequence::played);
 
+    // The hub's one-time prompt, past the arrivals threshold: time stops,
+    // and the stored flag keeps it to once per save.
+    SaveStore::set_RunSnapshot(nullptr);
+    ProgressTracker::SetStat(NewString(InRunState::kStagePanelStat), InRunState::kPromptThreshold + 1, 0);
+    for (int entry = 0; entry < 2; ++entry)
+    {
+        Enter(arena, 0, 1, 0, 240);
+        arena.StepFrames(40);
+        GameObject* prompt = GameObject::Find(NewString("Panel_StagePrompt"));
+        Trace("hub entry %d: time scale %g, prompt %d, stored %d", entry + 1, double(NuvraEngine::Time::get_timeScale()),
+              Live(prompt), SaveStore::GetBool(NewString(InRunState::kPromptKey), false, false));
+        if (Live(prompt))
+            ui->DestroyPanel(NewString(InRunState::kPromptPanel), 0);
+        NuvraEngine::Time::set_timeScale(1.0f);
+    }
+
 }
 
 TEST_F(FloorPanelsTest, InRunStateEntriesRestoreLightmapsSkipTheLastLevelsSaveAndWaitForTheOpening)
@@ -325,11 +352,15 @@ TEST_F(FloorPanelsTest, InRunStateEntriesRestoreLightmapsSkipTheLastLevelsSaveAn
     EXPECT_EQ(ErrorsBesidesTheAtlas(run), std::vector<std::string>{});
     const std::vector<std::string> expected = {
         "first entry started 1",
+        "spawn ray: dropped to the placed height 1, missed keeps 7.50",
         "second entry: lightmaps 1, save scheduled 1",
+        "resumed run: due with no arrival 0, after one 1",
         "three stages done: stage panel 0",
         "level 6: snapshot 0, hud alpha 0",
         "opening due: started at once 0",
         "opening ended: started 1, played 1",
+        "hub entry 1: time scale 0, prompt 1, stored 1",
+        "hub entry 2: time scale 1, prompt 0, stored 1",
     };
     EXPECT_EQ(Lines(run), expected);
 }
