@@ -48,9 +48,6 @@ inline constexpr const char* kRunFinishedStatFormat = "runFinished_%d_%d";
 inline constexpr const char* kRunSceneA = Names::kHubScene;
 inline constexpr const char* kRunSceneB = Names::kHubScene;
 inline constexpr const char* kArrivalObject = "Arrival Point";
-// Arrivals at the hub past the first-run gate (a kept lifetime statistic):
-// from the first one on, a resumed run's level scene opens its stage panel.
-inline constexpr const char* kHubArrivalsStat = "hubArrivals";
 inline constexpr const char* kModeCompanion = "Mode Companion";
 inline constexpr const char* kAltModeCompanion = "Alt Mode Companion";
 // The upgrades of a new run's loadout, by collection: upgrades of the game's

@@ -14,8 +14,6 @@
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/AchievementManager.h"
-#include "Game/Progression/SaveStore.h"
-#include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Run/Floor/RunSeed.h"
 #include "Game/Run/Generation/RunGenerator.h"
@@ -137,11 +135,7 @@ Nuvra::Vorpex::ManagedEnumerator SceneLoadState::ArrivalRoutine()
     }
     // The run's floor of its current stage (the first, for a new run).
     if (GameFlowController* flow = GameFlowController::get_Instance(); Obj<GameFlowController>(flow))
-    {
-        if (SaveStore::get_RunSnapshot() == nullptr && !flow->CheckFirstRunGate())
-            ProgressTracker::AddToStat(NewString(FlowNames::kHubArrivalsStat), 1);
         flow->SetState(RunGenerator::New(GameFlowController::get_StageIndex() + 1));
-    }
 }
 } // namespace Game
 

@@ -14,7 +14,6 @@
 // The lightmaps current at the first entry in the process are given back
 // at every later entry: a level scene brings its own, the run keeps one.
 
-#include "Game/Orchestration/Flow/FlowNames.h"
 #include "Game/Orchestration/Flow/GameState.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
@@ -41,7 +40,8 @@ public:
     static constexpr const char* kStagePanel = "Stage";
     static constexpr const char* kPromptPanel = "StagePrompt";
     static constexpr const char* kTransitionScene = "LoadingBackdrop";
-    static constexpr const char* kStagePanelStat = FlowNames::kHubArrivalsStat;
+    // (a kept lifetime statistic of the progression content).
+    static constexpr const char* kStagePanelStat = "hubArrivals";
     static constexpr const char* kPromptKey = "stagePromptShown";
     // Arrivals at the hub after which its one-time prompt opens.
     static constexpr int32_t kPromptThreshold = 2;

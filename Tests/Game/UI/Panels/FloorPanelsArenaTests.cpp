@@ -210,6 +210,21 @@ void SlidesBanners(GameArena& arena)
     Trace("disabled halfway: gone %d", BannerGone());
     arena.StepFrames(30);
 
+    // Paused (time scale 0): the banner slides in on unscaled time (also
+    // with the prefab's curves, which have no keys), caught between its
+    // enter point and its hold point, and still moving.
+    NuvraEngine::Time::set_timeScale(0.0f);
+    banner = OpenBanner();
+    arena.StepFrames(10);
+    const float early = PartX(banner);
+    arena.StepFrames(5);
+    const float later = PartX(banner);
+    Trace("paused: mid-slide %d, moving %d", early > banner->enterX && early < banner->partTwoHoldFrom, later > early);
+    NuvraEngine::Time::set_timeScale(1.0f);
+    for (int frame = 0; frame < 400 && !BannerGone(); ++frame)
+        arena.StepFrames(1);
+    arena.StepFrames(30);
+
     // Enabled again after the player moved to another room: gone at once.
     banner = OpenBanner();
     const float start = PartX(banner);
@@ -228,6 +243,7 @@ TEST_F(FloorPanelsTest, FloorBannerSlidesOnUnscaledTimeAndGoesWhenItsRoomIsLeftO
         "title 'Level 2', hold time 0: at the hold end 1, finite 1",
         "ended: gone 1",
         "disabled halfway: gone 1",
+        "paused: mid-slide 1, moving 1",
         "left the room: gone 1, moved 0",
     };
     EXPECT_EQ(Lines(run), expected);
@@ -423,10 +439,13 @@ void WalksTwoFloors(GameArena& arena)
         arena.StepFrames(1);
         GameObject* panel = GameObject::Find(NewString("Panel_FloorBanner"));
         FloorTitleBanner* banner = Live(panel) ? panel->GetComponent<FloorTitleBanner>() : nullptr;
-        // Its texts set, in the hold phase.
-        sliding = banner != nullptr && Text(banner->titleLabel) == "Level 2" && PartX(banner) >= banner->partTwoHoldFrom;
+        // Its texts set, past the middle of its hold drift: the screen's
+        // cover, which lies over its way in, is mostly gone by then.
+        sliding = banner != nullptr && Text(banner->titleLabel) == "Level 2" &&
+                  PartX(banner) > (banner->partTwoHoldFrom + banner->partTwoHoldTo) / 2.0f &&
+                  PartX(banner) < banner->partTwoHoldTo;
         if (sliding)
-            Trace("banner '%s' shown", Text(banner->titleLabel).c_str());
+            Trace("banner '%s' mid-slide", Text(banner->titleLabel).c_str());
     }
     if (sliding)
         arena.CaptureFrame(s_BannerFrame);
