@@ -59,17 +59,17 @@ template <class T> T* Live(T* object) { return NuvraEngine::Obj<T>(object) ? obj
 
 void HideCursor() { GetUiServices().SetCursorMode(kCursorHidden); }
 
-bool ContinueAsked()
+// A record index the board can hold: a position (0 and up, the extra row's
+// from 1000) or the bonus card.
+bool IsCardIndex(int32_t index) { return index >= 0 || index == kBonusCardIndex; }
+} // namespace
+
+bool RunGenerator::ContinueAsked()
 {
     DevConsole* console = Live(DevConsole::get_Instance());
     return NuvraEngine::Input::GetMouseButtonDown(0) || NuvraEngine::Input::get_touchCount() > 0 ||
            GetFloorServices().IsContinuePressed() || (console != nullptr && console->AnyHideFlagSet());
 }
-
-// A record index the board can hold: a position (0 and up, the extra row's
-// from 1000) or the bonus card.
-bool IsCardIndex(int32_t index) { return index >= 0 || index == kBonusCardIndex; }
-} // namespace
 
 void RunGenerator::BeginFloorView(RunGenerator* floor)
 {

@@ -144,6 +144,9 @@ public:
     // rows, the owned-upgrade and resource counts, the player's HUD and the
     // cleared rooms' refresh.
     void StartFloorPlay();
+    // The loading screen's way on: a click, a touch, the input kit's
+    // continue button this frame, or a console hide flag.
+    static bool ContinueAsked();
 
     // --- Rooms of the floor: entry, return and the floor's completion -----------
     // (bodies in Game/Run/Floor/FloorRooms.cpp)

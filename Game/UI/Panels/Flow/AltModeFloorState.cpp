@@ -5,8 +5,6 @@
 #include "Game/UI/Panels/Flow/AltModeFloorState.h"
 
 #include "Game/Core/GameNames.h"
-#include "Game/Core/Registry/EntityRegistry.h"
-#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Run/CardMap/RoomCardMap.h"
@@ -19,6 +17,7 @@
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/UI/Panels/FloorIntroPanel.h"
+#include "Game/UI/Panels/Flow/InRunState.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/UI/Tutorial/TutorialController.h"
 #include "Platform/Vorpex/ManagedException.h"
@@ -28,7 +27,6 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Obj.h"
-#include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <algorithm>
@@ -63,13 +61,6 @@ AltModeFloorDefinition* DatabaseDefinition()
 {
     LevelDatabase* data = Live(LevelDatabase::get_Instance());
     return data != nullptr ? data->get_AltModeDefinition() : nullptr;
-}
-
-bool TapAsked()
-{
-    DevConsole* console = Live(DevConsole::get_Instance());
-    return NuvraEngine::Input::GetMouseButtonDown(0) || NuvraEngine::Input::get_touchCount() > 0 ||
-           GetFloorServices().IsContinuePressed() || (console != nullptr && console->AnyHideFlagSet());
 }
 
 FloorIntroPanel* FindIntro()
@@ -219,12 +210,7 @@ Nuvra::Vorpex::ManagedEnumerator AltModeFloorState::CreateLoadRoutine()
     co_yield nullptr;
 
     // The previous scene's stage path.
-    if (EntityRegistry* registry = Live(EntityRegistry::get_Instance()))
-    {
-        if (NuvraEngine::Object* scratch = registry->get_RunScratchObject(); Obj<NuvraEngine::Object>(scratch))
-            NuvraEngine::Object::Destroy(scratch);
-        registry->set_RunScratchObject(nullptr);
-    }
+    InRunState::DestroyRunScratch();
     co_yield nullptr;
 
     NuvraEngine::Resources::UnloadUnusedAssets();
@@ -240,7 +226,7 @@ Nuvra::Vorpex::ManagedEnumerator AltModeFloorState::CreateLoadRoutine()
     if (intro != nullptr)
         intro->ShowTapPrompt();
     // Nothing moves on until the player taps (or the console hides the prompt).
-    while (!TapAsked())
+    while (!ContinueAsked())
         co_yield nullptr;
     GameAudioManager::PlaySound(NewString(FloorNames::kContinueSound));
     intro = Live(intro);

@@ -184,6 +184,11 @@ void InRunState::OnEnter()
 void InRunState::OnExit()
 {
     GameState::OnExit();
+    DestroyRunScratch();
+}
+
+void InRunState::DestroyRunScratch()
+{
     EntityRegistry* registry = Live(EntityRegistry::get_Instance());
     if (registry == nullptr)
         return;

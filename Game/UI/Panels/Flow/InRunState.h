@@ -55,6 +55,9 @@ public:
     void OnExit() override;
     bool AllowsPlayerInput() override { return true; }
 
+    // The registry's run scratch object (the level scene's stage path)
+    // destroyed when still alive, and forgotten.
+    static void DestroyRunScratch();
     // The floor state of the stage after the current one (the alternative
     // mode's in game modes other than 0).
     static void GoToNextFloor();
