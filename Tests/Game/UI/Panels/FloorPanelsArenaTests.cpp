@@ -306,7 +306,7 @@ void EntersLevelScenes(GameArena& arena)
     NuvraEngine::LightmapSettings::set_lightmaps(Lightmaps(2));
     SaveStore::StopWorker();
     Enter(arena, 1, 1, 1, 0);
-    const bool scheduled = SaveStore::StopWorker();
+    const bool scheduled = SaveStore::get_Instance()->pendingRoutine != nullptr;
     Trace("second entry: lightmaps %d, save scheduled %d", NuvraEngine::LightmapSettings::get_lightmaps()->GetLength(),
           scheduled);
 
@@ -329,11 +329,14 @@ void EntersLevelScenes(GameArena& arena)
     GameFlowController::set_StageIndex(5);
     s_Entered = InRunState::New();
     GameFlowController::get_Instance()->SetState(s_Entered);
+    // A scheduled write is a pending routine on the store.
+    const bool lastScheduled = SaveStore::get_Instance()->pendingRoutine != nullptr;
     SaveStore::set_RunSnapshot(Nuvra::Vorpex::New<RunSnapshot>());
     for (int frame = 0; frame < 240 && !s_Entered->get_Started(); ++frame)
         arena.StepFrames(1);
     arena.StepFrames(30);
-    Trace("level 6: snapshot %d, hud alpha %g", SaveStore::get_RunSnapshot() != nullptr, HudAlpha());
+    Trace("level 6: save scheduled %d, snapshot %d, hud alpha %g", lastScheduled, SaveStore::get_RunSnapshot() != nullptr,
+          HudAlpha());
 
     // The hub with the opening due: the level start waits for the opening.
     OpeningSequence::played = false;
@@ -372,7 +375,7 @@ TEST_F(FloorPanelsTest, InRunStateEntriesRestoreLightmapsSkipTheLastLevelsSaveAn
         "second entry: lightmaps 1, save scheduled 1",
         "resumed run: due with no arrival 0, after one 1",
         "three stages done: stage panel 0",
-        "level 6: snapshot 0, hud alpha 0",
+        "level 6: save scheduled 0, snapshot 0, hud alpha 0",
         "opening due: started at once 0",
         "opening ended: started 1, played 1",
         "hub entry 1: time scale 0, prompt 1, stored 1",
