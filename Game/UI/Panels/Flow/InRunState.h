@@ -40,7 +40,7 @@ public:
     static constexpr const char* kStagePanel = "Stage";
     static constexpr const char* kPromptPanel = "StagePrompt";
     static constexpr const char* kTransitionScene = "LoadingBackdrop";
-    // (a kept lifetime statistic of the progression content).
+    // A kept lifetime statistic of the main scene's progress tracker.
     static constexpr const char* kStagePanelStat = "hubArrivals";
     static constexpr const char* kPromptKey = "stagePromptShown";
     // Arrivals at the hub after which its one-time prompt opens.
