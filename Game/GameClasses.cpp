@@ -6,6 +6,8 @@
 #include "Game/UI/Floors/FloorTitleBanner.h"
 #include "Game/UI/Panels/FloorIntroPanel.h"
 #include "Game/UI/Panels/Flow/InRunState.h"
+#include "Game/UI/Panels/Flow/AltModeFloorState.h"
+#include "Game/Run/Definitions/AltModeFloorDefinition.h"
 #include "Game/UI/Panels/OpeningSequence.h"
 #include "Game/UI/Panels/StageGate.h"
 #include "Game/UI/Panels/StagePanel.h"
@@ -465,7 +467,7 @@ void RegisterGameClasses()
     JsonArrayNode::VorpexClass();
     // The game core and the neighbours' classes it holds.
     GameState::VorpexClass();
-    IdleState::VorpexClass();
+    StartupState::VorpexClass();
     RunState::VorpexClass();
     FlowEvent::VorpexClass();
     FocusEvent::VorpexClass();
@@ -1158,6 +1160,9 @@ void RegisterGameClasses()
     StartRoomExtra::VorpexClass();
     ExtraFloorEntry::VorpexClass();
     InRunState::VorpexClass();
+    AltModeFloorState::VorpexClass();
+    AltModeRoomEntry::VorpexClass();
+    AltModeFloorDefinition::VorpexClass();
     StageMarker::VorpexClass();
     StageMarkerRecord::VorpexClass();
     StagePath::VorpexClass();

@@ -33,6 +33,7 @@ class String;
 
 namespace Game
 {
+class AltModeFloorDefinition;
 class EnemyCharacter;
 class TargetPoint;
 class RoomData;
@@ -77,6 +78,7 @@ public:
     // Puts the run data's answers into the run services (with the classes).
     static void InstallServices();
     static void set_Instance(LevelDatabase* value) { Instance = value; }
+    AltModeFloorDefinition* get_AltModeDefinition() { return AuthoredFloor; }
     System::Object* get_CurrentFloor() { return CurrentFloor; }
     void set_CurrentFloor(System::Object* floor) { CurrentFloor = floor; }
 
@@ -202,7 +204,8 @@ public:
     PrefabList* BuilderPrefabs;
     NuvraEngine::GameObject* SpawnPrefabA;
     NuvraEngine::GameObject* SpawnPrefabB;
-    NuvraEngine::Object* AuthoredFloor;
+    // The fixed floor of the tutorial and guided modes; null without one.
+    AltModeFloorDefinition* AuthoredFloor;
     NuvraEngine::GameObject* SharedAsset;
     RowList* RowsByRoomCount;
     RowList* RoomCountRangeByRow;

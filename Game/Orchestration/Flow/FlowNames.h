@@ -6,8 +6,9 @@
 
 namespace Game::FlowNames
 {
-inline constexpr const char* kIdleState = "Idle";
 inline constexpr const char* kMenuState = "Menu";
+// The start-up state answers to the menu's name.
+inline constexpr const char* kStartupState = kMenuState;
 inline constexpr const char* kCharacterScreenState = "Character Screen";
 inline constexpr const char* kRunState = "Run";
 inline constexpr const char* kTitleState = "Title";

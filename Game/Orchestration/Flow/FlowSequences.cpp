@@ -477,7 +477,7 @@ void GameFlowController::EnterAltRunState()
 
 void GameFlowController::EnterBootState()
 {
-    SetState(RunState::NewBoot());
+    SetState(Nuvra::Vorpex::New<StartupState>());
 }
 
 void GameFlowController::ResetProfile()

@@ -267,11 +267,6 @@ void GameFlowController::SetState(GameState* next)
     next->OnEnter();
 }
 
-void GameFlowController::EnterIdleState()
-{
-    SetState(New<IdleState>());
-}
-
 void GameFlowController::GoToMenu(int32_t reloadFlag)
 {
     AchievementManager::ApplyPlayerState(false);

@@ -6,7 +6,7 @@
 // events the rest of the game listens to (screen size, language, focus).
 //
 //   GameFlowController* flow = GameFlowController::get_Instance();
-//   flow->SetState(Vorpex::New<IdleState>());   // old OnExit, then new OnEnter
+//   flow->SetState(Vorpex::New<StartupState>());   // old OnExit, then new OnEnter
 //   flow->add_FocusChanged(handler);
 //
 // Everything runs on the main thread, in engine messages and coroutines.
@@ -59,7 +59,6 @@ public:
     // Handheld platforms only: the attribution client's settings and the
     // launch report.
     void InitAttribution();
-    void EnterIdleState();
     // Launch mode 0: the title; 1 and 2: the menu state (reloading the main
     // scene when reloadFlag is not 0); any other mode switches nothing. The
     // player's active state is cleared first in every mode.

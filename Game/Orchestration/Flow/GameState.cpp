@@ -25,10 +25,10 @@ void GameState::Describe(const char* name, const char* panel, int32_t tag, int32
     kind = phase;
 }
 
-void IdleState::ManagedConstructor()
+void StartupState::ManagedConstructor()
 {
     GameState::ManagedConstructor();
-    Describe(FlowNames::kIdleState, "", 0, 4);
+    Describe(FlowNames::kStartupState, "", 0, 4);
 }
 
 void TitleState::ManagedConstructor()
@@ -73,7 +73,7 @@ VORPEX_BEGIN_CLASS(Game::GameState, "Game", "GameState", NuvraEngine::kGameScrip
     VORPEX_FIELD(returnFlag, kFieldPublic)
 VORPEX_END_CLASS()
 
-VORPEX_BEGIN_CLASS(Game::IdleState, "Game", "IdleState", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+VORPEX_BEGIN_CLASS(Game::StartupState, "Game", "StartupState", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::TitleState, "Game", "TitleState", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

@@ -48,10 +48,11 @@ public:
     int32_t returnFlag;
 };
 
-// The state the new-game menu enters: no panel, hooks that do nothing.
-class IdleState : public GameState
+// The state the flow controller's start-up enters first: the menu's name,
+// no panel, kind 4, and no hooks of its own.
+class StartupState : public GameState
 {
-    VORPEX_CLASS(IdleState, GameState)
+    VORPEX_CLASS(StartupState, GameState)
 public:
     void ManagedConstructor() override;
 };

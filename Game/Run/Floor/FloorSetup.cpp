@@ -59,17 +59,17 @@ template <class T> T* Live(T* object) { return NuvraEngine::Obj<T>(object) ? obj
 
 void HideCursor() { GetUiServices().SetCursorMode(kCursorHidden); }
 
-bool ContinueAsked()
+// A record index the board can hold: a position (0 and up, the extra row's
+// from 1000) or the bonus card.
+bool IsCardIndex(int32_t index) { return index >= 0 || index == kBonusCardIndex; }
+} // namespace
+
+bool RunGenerator::ContinueAsked()
 {
     DevConsole* console = Live(DevConsole::get_Instance());
     return NuvraEngine::Input::GetMouseButtonDown(0) || NuvraEngine::Input::get_touchCount() > 0 ||
            GetFloorServices().IsContinuePressed() || (console != nullptr && console->AnyHideFlagSet());
 }
-
-// A record index the board can hold: a position (0 and up, the extra row's
-// from 1000) or the bonus card.
-bool IsCardIndex(int32_t index) { return index >= 0 || index == kBonusCardIndex; }
-} // namespace
 
 void RunGenerator::BeginFloorView(RunGenerator* floor)
 {
@@ -252,11 +252,7 @@ Nuvra::Vorpex::ManagedEnumerator RunGenerator::SetupRoutine()
     ui.DestroyPanel(loadingPanel, 0);
     co_yield nullptr;
 
-    ShowMapRows();
-    UpgradeManager::RecordOwnedCount();
-    services.RefreshPlayerHud();
-    LevelDatabase::RecordResourceTotals();
-    services.StartClearedRoomsRefresh();
+    StartFloorPlay();
     for (int frame = 0; frame < 5; ++frame)
         co_yield nullptr;
 
@@ -270,6 +266,16 @@ Nuvra::Vorpex::ManagedEnumerator RunGenerator::SetupRoutine()
             GameFlowController::set_StageIndex(GameFlowController::get_StageIndex() + 1);
         GetRunServices().StartFloorLoadingScreen(1);
     }
+}
+
+void RunGenerator::StartFloorPlay()
+{
+    ShowMapRows();
+    UpgradeManager::RecordOwnedCount();
+    FloorServices& services = GetFloorServices();
+    services.RefreshPlayerHud();
+    LevelDatabase::RecordResourceTotals();
+    services.StartClearedRoomsRefresh();
 }
 
 Nuvra::Vorpex::ManagedEnumerator RunGenerator::LeaveRunRoutine()

@@ -73,9 +73,15 @@ void StartUpgradeFloor()
 RunGenerator* RunGenerator::New(int32_t requestedLevel)
 {
     RunGenerator* floor = Nuvra::Vorpex::New<RunGenerator>();
-    floor->MarkedGroup = -1;
-    floor->Describe(FloorNames::kFloorState, FloorNames::kLoadingPanel, kFloorRunTag, kFloorKind);
-    floor->RequestedLevel = requestedLevel;
+    floor->InitFloor(requestedLevel);
+    return floor;
+}
+
+void RunGenerator::InitFloor(int32_t requestedLevel)
+{
+    MarkedGroup = -1;
+    Describe(FloorNames::kFloorState, FloorNames::kLoadingPanel, kFloorRunTag, kFloorKind);
+    RequestedLevel = requestedLevel;
     if (requestedLevel == 1)
         ApplyRunSeedToFirstFloorState();
     AlternateToggle = requestedLevel == 1 ? NuvraEngine::Random::Range(0, 2) == 0 : !AlternateToggle;
@@ -89,10 +95,10 @@ RunGenerator* RunGenerator::New(int32_t requestedLevel)
         const int32_t v = console->ForcedLevel;
         if (v < 0)
         {
-            floor->TestFloors = true;
+            TestFloors = true;
             if (v >= kScriptedLow && v <= kScriptedHigh)
             {
-                floor->ScriptedFloor = true;
+                ScriptedFloor = true;
                 console->ForcedLevel = std::abs(v) - kScriptedOffset;
             }
             else if (v == kTestLayoutLevel)
@@ -103,7 +109,7 @@ RunGenerator* RunGenerator::New(int32_t requestedLevel)
         }
         level = std::max(1, std::abs(console->ForcedLevel));
     }
-    floor->Level = level;
+    Level = level;
     GameFlowController::set_CurrentLevel(level);
     GameFlowController::set_DisplayLevel(level);
 
@@ -113,7 +119,6 @@ RunGenerator* RunGenerator::New(int32_t requestedLevel)
     if (ProgressTracker* tracker = Live(ProgressTracker::get_Instance()))
         tracker->ResetCategory(kFloorCategory);
     StartUpgradeFloor();
-    return floor;
 }
 
 void RunGenerator::OnEnter()

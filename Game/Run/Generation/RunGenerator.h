@@ -111,6 +111,10 @@ public:
     // Floor state: set-up, per-frame and exit hooks
     // (this block belongs to the floor state; its bodies live in Game/Run/Floor)
     static RunGenerator* New(int32_t requestedLevel);
+    // What New does to a made floor state: the console's level rules, the
+    // level stored on the flow controller and the per-floor resets. A floor
+    // state of a derived class is made and then given this.
+    void InitFloor(int32_t requestedLevel);
     void OnEnter() override;
     void OnUpdate() override;
     void OnExit() override;
@@ -136,6 +140,13 @@ public:
     void GenerateFloor();
     // The suspended floor restored, or a new one generated; then logged.
     void PrepareRooms();
+    // The floor opened for play once its loading screen is gone: the map's
+    // rows, the owned-upgrade and resource counts, the player's HUD and the
+    // cleared rooms' refresh.
+    void StartFloorPlay();
+    // The loading screen's way on: a click, a touch, the input kit's
+    // continue button this frame, or a console hide flag.
+    static bool ContinueAsked();
 
     // --- Rooms of the floor: entry, return and the floor's completion -----------
     // (bodies in Game/Run/Floor/FloorRooms.cpp)

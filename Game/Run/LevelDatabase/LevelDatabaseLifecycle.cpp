@@ -2,6 +2,8 @@
 
 #include "Game/Run/LevelDatabase.h"
 
+#include "Game/Run/Definitions/AltModeFloorDefinition.h"
+
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"

@@ -113,12 +113,16 @@ Nuvra::Vorpex::ManagedEnumerator FloorTitleBanner::SlideX(NuvraEngine::GameObjec
         PlaceX(part, toX, start);
         co_return;
     }
+    // A curve without keys (a prefab that sets none) evaluates to 0
+    // everywhere and would hold the part at its start: it is the straight line.
+    const bool curved = curve != nullptr && curve->get_keys() != nullptr &&
+                        curve->get_keys()->GetLength() > 0;
     const float rate = 1.0f / duration;
     float t = 0.0f;
     while (true)
     {
         t += NuvraEngine::Time::get_unscaledDeltaTime() * rate;
-        const float shaped = curve != nullptr ? curve->Evaluate(t) : t;
+        const float shaped = curved ? curve->Evaluate(t) : t;
         PlaceX(part, fromX + (toX - fromX) * std::clamp(shaped, 0.0f, 1.0f), start);
         if (t >= 1.0f)
             co_return;

@@ -287,7 +287,7 @@ void SearchesOnTheKit(GameArena& arena)
     arena.StepFrames(70);
 
     // With the enemy AI off nothing is asked, now or later.
-    GameState* state = New<IdleState>();
+    GameState* state = New<StartupState>();
     GameFlowController::get_Instance()->SetState(state);
     state->enemyAIOff = true;
     const float before = probe->lastRepathTime;

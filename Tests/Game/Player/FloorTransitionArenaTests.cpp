@@ -148,7 +148,7 @@ FloorWorld MakeFloorWorld(FakeServices& fakes)
 
 void EnterState(int32_t kind)
 {
-    GameState* state = Nuvra::Vorpex::New<IdleState>();
+    GameState* state = Nuvra::Vorpex::New<StartupState>();
     state->kind = kind;
     GameFlowController::get_Instance()->SetState(state);
 }

@@ -203,7 +203,7 @@ void CornerViewOnlyInRun(GameArena& arena)
 {
     FakeServices fakes;
     MakeView(true);
-    GameFlowController::get_Instance()->SetState(Nuvra::Vorpex::New<IdleState>());
+    GameFlowController::get_Instance()->SetState(Nuvra::Vorpex::New<StartupState>());
     arena.StepFrames(2);
     Tap(arena, kF3);
     Trace("idle state after F3: corner %s picture %s", Flag(s_Corner->get_activeSelf()),
@@ -259,7 +259,7 @@ void FloorView(GameArena& arena)
 {
     FakeServices fakes;
     MakeView(true);
-    GameState* floor = Nuvra::Vorpex::New<IdleState>();
+    GameState* floor = Nuvra::Vorpex::New<StartupState>();
     floor->kind = 1;
     GameFlowController::get_Instance()->SetState(floor);
     arena.StepFrames(1);

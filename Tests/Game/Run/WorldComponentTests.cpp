@@ -89,7 +89,7 @@ void Ambient(GameArena& arena)
         GameState* state = nullptr;
         if (c.m_HasState)
         {
-            state = Nuvra::Vorpex::New<IdleState>();
+            state = Nuvra::Vorpex::New<StartupState>();
             state->locationMode = c.m_LocationMode;
         }
         flow->currentState = state;
@@ -104,7 +104,7 @@ void Ambient(GameArena& arena)
 
     // A level past the list raises the list's exception and the scene keeps
     // the light it had (level 2 with the last setting, 0.7).
-    auto* state = Nuvra::Vorpex::New<IdleState>();
+    auto* state = Nuvra::Vorpex::New<StartupState>();
     state->locationMode = 2;
     flow->currentState = state;
     flow->set_GameMode(0);

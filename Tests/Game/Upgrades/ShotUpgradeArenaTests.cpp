@@ -131,7 +131,7 @@ Kind4UpgradeCollection* ShotCourse(FakeServices& fakes, DashCourse& course, Game
     UpgradeManager::get_Instance()->kind4Upgrades = set;
     GameFlowController* flow = GameFlowController::get_Instance();
     if (flow->currentState == nullptr)
-        flow->currentState = New<IdleState>();
+        flow->currentState = New<StartupState>();
     flow->currentState->locationMode = 1;
     course.m_Player->targetTimeScale = 1.0f;
     course.m_Player->currentTimeScale = 1.0f;

@@ -4,6 +4,8 @@
 
 #include "Game/UI/Panels/Flow/InRunState.h"
 
+#include "Game/UI/Panels/Flow/AltModeFloorState.h"
+
 #include "Game/Combat/GameUtil.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
@@ -17,7 +19,9 @@
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/RunReads.h"
+#include "Game/Run/Floor/FloorServices.h"
 #include "Game/Run/Generation/RunGenerator.h"
+#include "Game/Run/LevelDatabase.h"
 #include "Game/UI/Manager/SlidingPanel.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Manager/UiServices.h"
@@ -27,6 +31,7 @@
 #include "Game/UI/Panels/StagePath.h"
 #include "Game/UI/Tutorial/TutorialController.h"
 #include "Game/World/Pool/EffectSpawner.h"
+#include "Game/World/TouchControls/OnScreenControl.h"
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -100,6 +105,13 @@ bool ConsoleSkipsFloors()
     return console != nullptr && console->SkipFloors;
 }
 
+OnScreenControl* NamedControl(const char* name)
+{
+    EntityRegistry* registry = Live(EntityRegistry::get_Instance());
+    NuvraEngine::GameObject* object = registry != nullptr ? Live(registry->FindNamedObject(NewString(name))) : nullptr;
+    return object != nullptr ? Live(object->GetComponent<OnScreenControl>()) : nullptr;
+}
+
 void Log(const std::string& line) { NuvraEngine::Debug::Log(NewString(line.c_str())); }
 
 InRunState* Make()
@@ -158,6 +170,7 @@ void InRunState::OnEnter()
         SaveStore::ScheduleWrite();
     if (GameCamera* camera = Camera())
         camera->ResetWithLevelPreset();
+    GetFloorServices().RefreshAmbientLight();
     StartLoading();
     if (LightmapsSaved)
         NuvraEngine::LightmapSettings::set_lightmaps(SavedLightmaps);
@@ -171,6 +184,11 @@ void InRunState::OnEnter()
 void InRunState::OnExit()
 {
     GameState::OnExit();
+    DestroyRunScratch();
+}
+
+void InRunState::DestroyRunScratch()
+{
     EntityRegistry* registry = Live(EntityRegistry::get_Instance());
     if (registry == nullptr)
         return;
@@ -186,7 +204,10 @@ void InRunState::GoToNextFloor()
     if (flow == nullptr)
         return;
     const int32_t next = GameFlowController::get_StageIndex() + 1;
-    flow->SetState(RunGenerator::New(next));
+    // The tutorial and guided modes play their fixed floor; the state is
+    // made before the switch, so a missing definition leaves the flow here.
+    RunGenerator* floor = GameMode() != 0 ? AltModeFloorState::New(next) : RunGenerator::New(next);
+    flow->SetState(floor);
 }
 
 void InRunState::StartLoading()
@@ -206,6 +227,16 @@ bool InRunState::IsStagePanelDue()
     if (GameFlowController::get_CurrentLevel() == kHub)
         return true;
     return SaveStore::get_RunSnapshot() != nullptr && StagePanelStat() != 0;
+}
+
+Vector3 InRunState::SpawnOnFloor(Vector3 spawn)
+{
+    NuvraEngine::RaycastHit hit;
+    const int32_t floorMask = 1 << GameUtil::get_Layer7();
+    if (NuvraEngine::Physics::Raycast(Vector3(spawn.x, spawn.y + kRayLift, spawn.z), Vector3(0.0f, -1.0f, 0.0f), hit,
+                                      kRayLength, floorMask))
+        spawn.y = hit.get_point().y;
+    return spawn;
 }
 
 System::String* InRunState::LevelSceneName()
@@ -257,6 +288,8 @@ Nuvra::Vorpex::ManagedEnumerator InRunState::LoadFloorRoutine()
 
     if (ui != nullptr)
         ui->DestroyPanel(loadingPanel, 0);
+    if (LevelDatabase* data = Live(LevelDatabase::get_Instance()))
+        data->FlushPrefabCacheIfDebug();
     if (!openingDue)
         StartLevelStart();
 }
@@ -291,12 +324,7 @@ Nuvra::Vorpex::ManagedEnumerator InRunState::LevelStartRoutine()
     PauseController::set_Paused(false);
     co_yield Nuvra::Vorpex::New<NuvraEngine::WaitForEndOfFrame>();
 
-    Vector3 spawn = StageSpawnPosition();
-    NuvraEngine::RaycastHit hit;
-    const int32_t floorMask = 1 << GameUtil::get_Layer7();
-    if (NuvraEngine::Physics::Raycast(Vector3(spawn.x, spawn.y + kRayLift, spawn.z), Vector3(0.0f, -1.0f, 0.0f), hit,
-                                      kRayLength, floorMask))
-        spawn.y = hit.get_point().y;
+    const Vector3 spawn = SpawnOnFloor(StageSpawnPosition());
     // The camera follows the placed player; without one there is nothing to follow.
     EntityRegistry* registry = Live(EntityRegistry::get_Instance());
     PlayerCharacter* player = registry != nullptr ? registry->GetPlayer() : nullptr;
@@ -363,6 +391,12 @@ Nuvra::Vorpex::ManagedEnumerator InRunState::LevelStartRoutine()
         co_return;
     stages->UsePlainReveal();
     stages->Deal();
+
+    // The debug overlay wants the screen free of the on-screen controls.
+    if (DebugOverlay::IsVisible())
+        for (const char* name : {Names::kMovementControlsObject, Names::kAimControlsObject})
+            if (OnScreenControl* control = NamedControl(name))
+                control->Hide(true);
 }
 } // namespace Game
 

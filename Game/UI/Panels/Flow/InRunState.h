@@ -17,6 +17,7 @@
 #include "Game/Orchestration/Flow/GameState.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
+#include "ScriptingAPI/Math/Vectors.h"
 
 #include <cstdint>
 
@@ -39,6 +40,7 @@ public:
     static constexpr const char* kStagePanel = "Stage";
     static constexpr const char* kPromptPanel = "StagePrompt";
     static constexpr const char* kTransitionScene = "LoadingBackdrop";
+    // A kept lifetime statistic of the main scene's progress tracker.
     static constexpr const char* kStagePanelStat = "hubArrivals";
     static constexpr const char* kPromptKey = "stagePromptShown";
     // Arrivals at the hub after which its one-time prompt opens.
@@ -53,6 +55,9 @@ public:
     void OnExit() override;
     bool AllowsPlayerInput() override { return true; }
 
+    // The registry's run scratch object (the level scene's stage path)
+    // destroyed when still alive, and forgotten.
+    static void DestroyRunScratch();
     // The floor state of the stage after the current one (the alternative
     // mode's in game modes other than 0).
     static void GoToNextFloor();
@@ -62,6 +67,9 @@ public:
     // On the hub always; elsewhere only for a resumed run whose player has
     // arrived at the hub before.
     static bool IsStagePanelDue();
+    // The spawn point dropped onto the floor layer below it (a ray from 5
+    // units above, 10 long); without a floor there it keeps its height.
+    static NuvraEngine::Vector3 SpawnOnFloor(NuvraEngine::Vector3 spawn);
     // The scene name of the act: "Level" + the scene variant.
     static System::String* LevelSceneName();
 

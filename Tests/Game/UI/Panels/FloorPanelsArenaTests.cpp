@@ -210,6 +210,21 @@ void SlidesBanners(GameArena& arena)
     Trace("disabled halfway: gone %d", BannerGone());
     arena.StepFrames(30);
 
+    // Paused (time scale 0): the banner slides in on unscaled time (also
+    // with the prefab's curves, which have no keys), caught between its
+    // enter point and its hold point, and still moving.
+    NuvraEngine::Time::set_timeScale(0.0f);
+    banner = OpenBanner();
+    arena.StepFrames(10);
+    const float early = PartX(banner);
+    arena.StepFrames(5);
+    const float later = PartX(banner);
+    Trace("paused: mid-slide %d, moving %d", early > banner->enterX && early < banner->partTwoHoldFrom, later > early);
+    NuvraEngine::Time::set_timeScale(1.0f);
+    for (int frame = 0; frame < 400 && !BannerGone(); ++frame)
+        arena.StepFrames(1);
+    arena.StepFrames(30);
+
     // Enabled again after the player moved to another room: gone at once.
     banner = OpenBanner();
     const float start = PartX(banner);
@@ -228,6 +243,7 @@ TEST_F(FloorPanelsTest, FloorBannerSlidesOnUnscaledTimeAndGoesWhenItsRoomIsLeftO
         "title 'Level 2', hold time 0: at the hold end 1, finite 1",
         "ended: gone 1",
         "disabled halfway: gone 1",
+        "paused: mid-slide 1, moving 1",
         "left the room: gone 1, moved 0",
     };
     EXPECT_EQ(Lines(run), expected);
@@ -279,16 +295,27 @@ void EntersLevelScenes(GameArena& arena)
     InRunState::LightmapsSaved = false;
     NuvraEngine::LightmapSettings::set_lightmaps(Lightmaps(1));
     Trace("first entry started %d", Enter(arena, 1, 1, 1, 240));
+    // The spawn ray: onto the level's floor below, or, over nothing, the
+    // point's own height.
+    const NuvraEngine::Vector3 placed = CurrentPlayerOrNone()->get_BodyTransform()->get_position();
+    const NuvraEngine::Vector3 dropped =
+        InRunState::SpawnOnFloor(NuvraEngine::Vector3(placed.x, placed.y + 3.0f, placed.z));
+    const NuvraEngine::Vector3 missed = InRunState::SpawnOnFloor(NuvraEngine::Vector3(5000.0f, 7.5f, 5000.0f));
+    Trace("spawn ray: dropped to the placed height %d, missed keeps %.2f", std::fabs(dropped.y - placed.y) < 0.01f,
+          double(missed.y));
     NuvraEngine::LightmapSettings::set_lightmaps(Lightmaps(2));
     SaveStore::StopWorker();
     Enter(arena, 1, 1, 1, 0);
-    const bool scheduled = SaveStore::StopWorker();
+    const bool scheduled = SaveStore::get_Instance()->pendingRoutine != nullptr;
     Trace("second entry: lightmaps %d, save scheduled %d", NuvraEngine::LightmapSettings::get_lightmaps()->GetLength(),
           scheduled);
 
-    // The act's three stages done: no stage panel, though one is due.
+    // The act's three stages done: no stage panel, though one is due (the
+    // arrivals statistic is a kept one).
     SaveStore::set_RunSnapshot(Nuvra::Vorpex::New<RunSnapshot>());
+    const bool dueBefore = InRunState::IsStagePanelDue();
     ProgressTracker::SetStat(NewString(InRunState::kStagePanelStat), 1, 0);
+    Trace("resumed run: due with no arrival %d, after one %d", dueBefore, InRunState::IsStagePanelDue());
     Enter(arena, 3, 1, 3, 240);
     arena.StepFrames(40);
     Trace("three stages done: stage panel %d", Live(GameObject::Find(NewString("Panel_Stage"))));
@@ -302,11 +329,14 @@ void EntersLevelScenes(GameArena& arena)
     GameFlowController::set_StageIndex(5);
     s_Entered = InRunState::New();
     GameFlowController::get_Instance()->SetState(s_Entered);
+    // A scheduled write is a pending routine on the store.
+    const bool lastScheduled = SaveStore::get_Instance()->pendingRoutine != nullptr;
     SaveStore::set_RunSnapshot(Nuvra::Vorpex::New<RunSnapshot>());
     for (int frame = 0; frame < 240 && !s_Entered->get_Started(); ++frame)
         arena.StepFrames(1);
     arena.StepFrames(30);
-    Trace("level 6: snapshot %d, hud alpha %g", SaveStore::get_RunSnapshot() != nullptr, HudAlpha());
+    Trace("level 6: save scheduled %d, snapshot %d, hud alpha %g", lastScheduled, SaveStore::get_RunSnapshot() != nullptr,
+          HudAlpha());
 
     // The hub with the opening due: the level start waits for the opening.
     OpeningSequence::played = false;
@@ -315,6 +345,22 @@ void EntersLevelScenes(GameArena& arena)
     for (int frame = 0; frame < 600 && !s_Entered->get_Started(); ++frame)
         arena.StepFrames(1);
     Trace("opening ended: started %d, played %d", s_Entered->get_Started(), OpeningSequence::played);
+
+    // The hub's one-time prompt, past the arrivals threshold: time stops,
+    // and the stored flag keeps it to once per save.
+    SaveStore::set_RunSnapshot(nullptr);
+    ProgressTracker::SetStat(NewString(InRunState::kStagePanelStat), InRunState::kPromptThreshold + 1, 0);
+    for (int entry = 0; entry < 2; ++entry)
+    {
+        Enter(arena, 0, 1, 0, 240);
+        arena.StepFrames(40);
+        GameObject* prompt = GameObject::Find(NewString("Panel_StagePrompt"));
+        Trace("hub entry %d: time scale %g, prompt %d, stored %d", entry + 1, double(NuvraEngine::Time::get_timeScale()),
+              Live(prompt), SaveStore::GetBool(NewString(InRunState::kPromptKey), false, false));
+        if (Live(prompt))
+            ui->DestroyPanel(NewString(InRunState::kPromptPanel), 0);
+        NuvraEngine::Time::set_timeScale(1.0f);
+    }
 
 }
 
@@ -325,11 +371,15 @@ TEST_F(FloorPanelsTest, InRunStateEntriesRestoreLightmapsSkipTheLastLevelsSaveAn
     EXPECT_EQ(ErrorsBesidesTheAtlas(run), std::vector<std::string>{});
     const std::vector<std::string> expected = {
         "first entry started 1",
+        "spawn ray: dropped to the placed height 1, missed keeps 7.50",
         "second entry: lightmaps 1, save scheduled 1",
+        "resumed run: due with no arrival 0, after one 1",
         "three stages done: stage panel 0",
-        "level 6: snapshot 0, hud alpha 0",
+        "level 6: save scheduled 0, snapshot 0, hud alpha 0",
         "opening due: started at once 0",
         "opening ended: started 1, played 1",
+        "hub entry 1: time scale 0, prompt 1, stored 1",
+        "hub entry 2: time scale 1, prompt 0, stored 1",
     };
     EXPECT_EQ(Lines(run), expected);
 }
@@ -392,10 +442,13 @@ void WalksTwoFloors(GameArena& arena)
         arena.StepFrames(1);
         GameObject* panel = GameObject::Find(NewString("Panel_FloorBanner"));
         FloorTitleBanner* banner = Live(panel) ? panel->GetComponent<FloorTitleBanner>() : nullptr;
-        // Its texts set, in the hold phase.
-        sliding = banner != nullptr && Text(banner->titleLabel) == "Level 2" && PartX(banner) >= banner->partTwoHoldFrom;
+        // Its texts set, past the middle of its hold drift: the screen's
+        // cover, which lies over its way in, is mostly gone by then.
+        sliding = banner != nullptr && Text(banner->titleLabel) == "Level 2" &&
+                  PartX(banner) > (banner->partTwoHoldFrom + banner->partTwoHoldTo) / 2.0f &&
+                  PartX(banner) < banner->partTwoHoldTo;
         if (sliding)
-            Trace("banner '%s' shown", Text(banner->titleLabel).c_str());
+            Trace("banner '%s' mid-slide", Text(banner->titleLabel).c_str());
     }
     if (sliding)
         arena.CaptureFrame(s_BannerFrame);

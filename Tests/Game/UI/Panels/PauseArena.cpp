@@ -50,7 +50,7 @@ void EnterPlay(GameArena& arena, int kind)
     GameObject* hud = GameObject::New(NewString("Panel_Hud"));
     hud->get_transform()->set_parent(ui->panelRoot->get_transform());
     ui->hudPanel = hud->AddComponent<Kite::ToolkitPanel>();
-    GameState* state = Nuvra::Vorpex::New<IdleState>();
+    GameState* state = Nuvra::Vorpex::New<StartupState>();
     state->kind = kind;
     GameFlowController::get_Instance()->SetState(state);
     arena.StepFrames(2);
