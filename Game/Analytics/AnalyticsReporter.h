@@ -86,6 +86,8 @@ public:
     // The tutorial's step and stage numbers, and an event sent once per id.
     virtual void ReportStepEvent(int32_t) {}
     virtual void ReportOnce(System::String*) {}
+    // The funnel's flag: a cut-scene the flow counts on was skipped.
+    virtual void ReportFunnelFlag(bool) {}
 };
 AnalyticsServices& GetAnalyticsServices();
 AnalyticsServices* SetAnalyticsServices(AnalyticsServices* services);

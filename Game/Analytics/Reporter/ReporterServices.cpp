@@ -279,6 +279,11 @@ public:
         if (AnalyticsReporter* r = AnalyticsReporter::get_Instance())
             r->ReportOnceId(Utf8(id));
     }
+    void ReportFunnelFlag(bool flag) override
+    {
+        if (AnalyticsReporter* r = AnalyticsReporter::get_Instance())
+            r->ReportFunnelFlag(flag);
+    }
 };
 
 ReporterServices s_ReporterServices;
