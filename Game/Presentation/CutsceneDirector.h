@@ -74,6 +74,7 @@ public:
     static void RemoveFinishedListener(FlowEvent* handler) { remove_Finished(handler); }
     // A cut-scene is in progress on the live director.
     static bool get_IsPlaying();
+    static void set_IsPlaying(bool playing);
     // Raises the finished event once (the list as it was when raised).
     static void RaiseFinished();
     // The callbacks in the finished event, the do-nothing seed included.

@@ -231,6 +231,12 @@ bool CutsceneDirector::get_IsPlaying()
     return director != nullptr && director->isPlaying;
 }
 
+void CutsceneDirector::set_IsPlaying(bool playing)
+{
+    if (CutsceneDirector* director = LiveDirector())
+        director->isPlaying = playing;
+}
+
 void CutsceneDirector::Awake()
 {
     // The newer director wins: the one it replaces goes with its object.
