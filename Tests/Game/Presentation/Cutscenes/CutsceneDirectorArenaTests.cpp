@@ -5,8 +5,7 @@
 // funnel counts, pauses with its prompt and on focus loss; a newer
 // director replaces the older one; the fades' first steps.
 
-#include "Tests/Game/Core/CoreArena.h"
-#include "Tests/Game/Presentation/Cutscenes/CutsceneClipFiles.h"
+#include "Tests/Game/Presentation/Cutscenes/CutsceneArena.h"
 
 #include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Core/Registry/EntityRegistry.h"
@@ -42,14 +41,9 @@ using NuvraEngine::GameObject;
 using NuvraEngine::Obj;
 using Nuvra::Vorpex::NewString;
 
-class CutsceneDirectorTest : public GameContentArenaTest<CutsceneDirectorTest>
+class CutsceneDirectorTest : public CutsceneArenaTest<CutsceneDirectorTest>
 {
 public:
-    static void SetUpTestSuite()
-    {
-        GameContentArenaTest::SetUpTestSuite();
-        PlaceCutsceneClipsBesideProgram(s_Bundle->GetPath());
-    }
     static constexpr const char* kBundleName = "cutscene-main";
 };
 
@@ -78,31 +72,9 @@ void CutsceneRecorder::SelfRemoving()
     CutsceneDirector::remove_Finished(RecorderHandler("SelfRemoving"));
 }
 
-// A standalone director on a fresh object, its video object holding the
-// plugin's player (or not) and its cover a plain widget.
 CutsceneDirector* MakeDirector(bool withPlugin, float fadeRate, const char* clip = "missing-clip")
 {
-    GameObject* root = GameObject::New(NewString("Test Director"));
-    GameObject* video = GameObject::New(NewString("Test Video"));
-    GameObject* screen = GameObject::New(NewString("Test Screen"));
-    GameObject* cover = GameObject::New(NewString("Test Cover"));
-    if (withPlugin)
-        video->AddComponent<Video::VideoPlayer>()->screenMode = true;
-    root->SetActive(false);
-    CutsceneVideoPlayer* player = root->AddComponent<CutsceneVideoPlayer>();
-    player->videoObject = video;
-    player->screenObject = screen;
-    player->folder = NewString(std::string(clip) == "missing-clip" ? "" : "Cutscenes");
-    player->extension = NewString(".nvclip");
-    CutsceneDirector* director = root->AddComponent<CutsceneDirector>();
-    director->standaloneMode = true;
-    director->coverFadeRate = fadeRate;
-    director->videoPlayer = player;
-    director->screenCover = cover->AddComponent<Kite::ToolkitWidget>();
-    director->clipNames = Nuvra::Vorpex::New<System::Collections::Generic::List<System::String*>>();
-    director->clipNames->Add(NewString(clip));
-    root->SetActive(true);
-    return director;
+    return MakeTestDirector(withPlugin, fadeRate, clip, std::string(clip) == "missing-clip" ? "" : "Cutscenes");
 }
 
 void TraceFrames(GameArena& arena, CutsceneDirector* director, int frames)

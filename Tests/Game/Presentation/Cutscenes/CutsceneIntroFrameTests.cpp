@@ -4,8 +4,7 @@
 // again are written beside the test output, with the mix through the WAV
 // sink. The director touches none of the game's managers on the way.
 
-#include "Tests/Game/Core/CoreArena.h"
-#include "Tests/Game/Presentation/Cutscenes/CutsceneClipFiles.h"
+#include "Tests/Game/Presentation/Cutscenes/CutsceneArena.h"
 #include "Tests/Support/PngFileReading.h"
 #include "Tests/Support/WavLoudness.h"
 
@@ -31,14 +30,9 @@ namespace
 using Nuvra::Vorpex::NewString;
 using NuvraEngine::Obj;
 
-class CutsceneIntroFrameTest : public GameContentArenaTest<CutsceneIntroFrameTest>
+class CutsceneIntroFrameTest : public CutsceneArenaTest<CutsceneIntroFrameTest>
 {
 public:
-    static void SetUpTestSuite()
-    {
-        GameContentArenaTest::SetUpTestSuite();
-        PlaceCutsceneClipsBesideProgram(s_Bundle->GetPath());
-    }
     static constexpr const char* kBundleName = "cutscene-intro";
 };
 

@@ -2,8 +2,7 @@
 // (wake-up, one-time initialisation, paths, the end report and the stop),
 // the inert desktop movie player's checks, and the fade-in widget group.
 
-#include "Tests/Game/Core/CoreArena.h"
-#include "Tests/Game/Presentation/Cutscenes/CutsceneClipFiles.h"
+#include "Tests/Game/Presentation/Cutscenes/CutsceneArena.h"
 
 #include "Game/Orchestration/Flow/FlowEvents.h"
 #include "Game/Presentation/CutsceneDirector.h"
@@ -33,14 +32,9 @@ namespace
 using NuvraEngine::GameObject;
 using Nuvra::Vorpex::NewString;
 
-class CutscenePiecesTest : public GameContentArenaTest<CutscenePiecesTest>
+class CutscenePiecesTest : public CutsceneArenaTest<CutscenePiecesTest>
 {
 public:
-    static void SetUpTestSuite()
-    {
-        GameContentArenaTest::SetUpTestSuite();
-        PlaceCutsceneClipsBesideProgram(s_Bundle->GetPath());
-    }
     static constexpr const char* kBundleName = "cutscene-pieces";
 };
 
@@ -55,29 +49,9 @@ void RegisterRecorder() { PiecesRecorder::VorpexClass(); }
 
 std::string Text(System::String* text) { return Nuvra::Vorpex::StringToUtf8(text).c_str(); }
 
-// A standalone director over a wrapper whose video object holds the
-// plugin's player or nothing.
 CutsceneDirector* MakeDirector(bool withPlugin, const char* clip)
 {
-    GameObject* root = GameObject::New(NewString("Test Director"));
-    GameObject* video = GameObject::New(NewString("Test Video"));
-    GameObject* screen = GameObject::New(NewString("Test Screen"));
-    if (withPlugin)
-        video->AddComponent<Video::VideoPlayer>()->screenMode = false;
-    root->SetActive(false);
-    CutsceneVideoPlayer* player = root->AddComponent<CutsceneVideoPlayer>();
-    player->videoObject = video;
-    player->screenObject = screen;
-    player->folder = NewString("Cutscenes");
-    player->extension = NewString(".nvclip");
-    CutsceneDirector* director = root->AddComponent<CutsceneDirector>();
-    director->standaloneMode = true;
-    director->coverFadeRate = 30.0f;
-    director->videoPlayer = player;
-    director->clipNames = Nuvra::Vorpex::New<System::Collections::Generic::List<System::String*>>();
-    director->clipNames->Add(NewString(clip));
-    root->SetActive(true);
-    return director;
+    return MakeTestDirector(withPlugin, 30.0f, clip, "Cutscenes");
 }
 
 void PlayToEnd(GameArena& arena, const char* what)
