@@ -243,6 +243,10 @@ void SeenRecords(GameArena& arena)
     PlayThrough(arena, 5, 20);  // any other skip is not reported
     PlayThrough(arena, 3, -1);  // no sound, but subtitles
     PlayThrough(arena, 1, -1);  // neither
+    // A clip that cannot load still ends the cut-scene, watched: it is seen.
+    (*director->clipNames)[11] = NewString("missing-clip");
+    PlayThrough(arena, 11, -1);
+    Trace("missing clip 11: chapter 2 opening seen %d", Seen("CutsceneChapter2Opening"));
     SetPresentationServices(s_Presentation.m_Previous);
     SetAnalyticsServices(analytics);
 }
@@ -279,6 +283,9 @@ TEST_F(CutsceneDirectorTest, SeenRecordsStatisticsTheFunnelFlagAndSubtitlesFollo
         "after 3: opening 1 member 1 openings 1 chapter1 1 total 1",
         "subtitles stop", "finished",
         "after 1: opening 1 member 1 openings 1 chapter1 1 total 1",
+        "subtitles 11", "subtitles stop", "finished",
+        "after 11: opening 1 member 1 openings 2 chapter1 1 total 1",
+        "missing clip 11: chapter 2 opening seen 1",
     };
     EXPECT_EQ(Lines(run.m_Trace), expected);
     std::vector<std::string> soundErrors;
