@@ -9,15 +9,14 @@
 #include "Game/Presentation/Cutscenes/CutsceneVideoPlayer.h"
 #include "Game/Presentation/Cutscenes/DesktopMoviePlayer.h"
 #include "Game/Presentation/Cutscenes/FadeWidgetGroup.h"
-#include "Kits/Kite/Sprites/KiteSprite.h"
-#include "Kits/Kite/Tweens/KitePlayTween.h"
-#include "Kits/Kite/Tweens/KiteTweenKinds.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "Kits/Video/VideoPlayer.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "ScriptingAPI/Core/Application.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"
 
@@ -30,6 +29,7 @@ namespace Game::Testing
 namespace
 {
 using NuvraEngine::GameObject;
+using NuvraEngine::Obj;
 using Nuvra::Vorpex::NewString;
 
 class CutscenePiecesTest : public CutsceneArenaTest<CutscenePiecesTest>
@@ -154,44 +154,32 @@ TEST_F(CutscenePiecesTest, TheDesktopMoviePlayerChecksItsIndexAndNameAndOpensNot
                                                 "Desktop movie: no clip at index 0"}));
 }
 
+// The game's fade group prefab: a backdrop and a banner, each with its
+// alpha tween, under a play-tween that plays its children's tweens.
 void FadeGroup(GameArena& arena)
 {
     arena.StepFrames(2);
-    GameObject* group = GameObject::New(NewString("Test Fade Group"));
-    group->SetActive(false);
-    const NuvraEngine::Color colours[] = {NuvraEngine::Color(0.2f, 0.4f, 0.6f, 1.0f),
-                                          NuvraEngine::Color(1.0f, 0.5f, 0.0f, 0.8f)};
-    auto* widgets = Nuvra::Vorpex::NewArray<Kite::ToolkitWidget*>(2);
-    Kite::KiteTweenAlpha* fade = nullptr;
-    for (int i = 0; i < 2; ++i)
-    {
-        GameObject* child = GameObject::New(NewString("Test Faded Widget"));
-        child->get_transform()->set_parent(group->get_transform());
-        Kite::KiteSprite* sprite = child->AddComponent<Kite::KiteSprite>();
-        sprite->set_Color(colours[i]);
-        (*widgets)[i] = sprite;
-    }
-    fade = group->AddComponent<Kite::KiteTweenAlpha>();
-    fade->from = 0.0f;
-    fade->to = 1.0f;
-    fade->duration = 0.25f;
-    fade->set_enabled(false);
-    Kite::KitePlayTween* play = group->AddComponent<Kite::KitePlayTween>();
-    play->tweenTarget = group;
-    FadeWidgetGroup* fader = group->AddComponent<FadeWidgetGroup>();
-    fader->widgets = widgets;
-    fader->playTween = play;
-    group->SetActive(true);
-    for (int i = 0; i < 2; ++i)
-    {
-        const NuvraEngine::Color c = (*widgets)[i]->get_Color();
-        Trace("widget %d: %.2f %.2f %.2f %.2f", i, static_cast<double>(c.r), static_cast<double>(c.g),
-              static_cast<double>(c.b), static_cast<double>(c.a));
-    }
-    Trace("instance %d tween running %d", FadeWidgetGroup::instance == fader, fade->get_enabled());
+    GameObject* prefab = NuvraEngine::Resources::Load<GameObject>(NewString("UI/FadeWidgetGroup"));
+    arena.Expect(static_cast<bool>(Obj<GameObject>(prefab)), "the fade group prefab loads");
+    if (!Obj<GameObject>(prefab))
+        return;
+    GameObject* group = NuvraEngine::Object::Instantiate<GameObject>(prefab);
+    FadeWidgetGroup* fader = group->GetComponent<FadeWidgetGroup>();
+    const auto trace = [fader](const char* when) {
+        for (int32_t i = 0; i < fader->widgets->GetLength(); ++i)
+        {
+            const NuvraEngine::Color c = (*fader->widgets)[i]->get_Color();
+            Trace("%s, widget %d: %.2f %.2f %.2f %.2f", when, i, static_cast<double>(c.r), static_cast<double>(c.g),
+                  static_cast<double>(c.b), static_cast<double>(c.a));
+        }
+    };
+    trace("woken");
+    Trace("instance %d", FadeWidgetGroup::instance == fader);
+    arena.StepFrames(30);
+    trace("before play");
     FadeWidgetGroup::instance->Play();
-    arena.StepFrames(1);
-    Trace("played: tween running %d forward %d", fade->get_enabled(), fade->amountPerDelta > 0.0f);
+    arena.StepFrames(60);
+    trace("played");
 }
 
 TEST_F(CutscenePiecesTest, AFadeGroupClearsItsWidgetsAlphaOnlyAndPlaysItsTweenForward)
@@ -201,8 +189,12 @@ TEST_F(CutscenePiecesTest, AFadeGroupClearsItsWidgetsAlphaOnlyAndPlaysItsTweenFo
     std::vector<std::string> lines;
     for (const std::string& line : run.m_Trace)
         lines.push_back(line.substr(line.find(' ') + 1));
-    EXPECT_EQ(lines, (std::vector<std::string>{"widget 0: 0.20 0.40 0.60 0.00", "widget 1: 1.00 0.50 0.00 0.00",
-                                               "instance 1 tween running 0", "played: tween running 1 forward 1"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         // The prefab's colours with alpha 0, kept until the tween plays.
+                         "woken, widget 0: 0.30 0.00 0.05 0.00", "woken, widget 1: 0.90 0.85 0.80 0.00", "instance 1",
+                         "before play, widget 0: 0.30 0.00 0.05 0.00", "before play, widget 1: 0.90 0.85 0.80 0.00",
+                         // Forward: each widget's tween brings it to its own end value.
+                         "played, widget 0: 0.30 0.00 0.05 0.80", "played, widget 1: 0.90 0.85 0.80 1.00"}));
 }
 } // namespace
 } // namespace Game::Testing
