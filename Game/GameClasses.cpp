@@ -221,7 +221,10 @@
 #include "Game/Player/Dash/SweepableTrigger.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Presentation/CutsceneDirector.h"
+#include "Game/Presentation/Cutscenes/CutsceneClipScreen.h"
 #include "Game/Presentation/Cutscenes/CutsceneVideoPlayer.h"
+#include "Game/Presentation/Cutscenes/DesktopMoviePlayer.h"
+#include "Game/Presentation/Cutscenes/FadeWidgetGroup.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/Ranks/RankClasses.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
@@ -595,6 +598,9 @@ void RegisterGameClasses()
     GameAudioManager::VorpexClass();
     CutsceneDirector::VorpexClass();
     CutsceneVideoPlayer::VorpexClass();
+    CutsceneClipScreen::VorpexClass();
+    DesktopMoviePlayer::VorpexClass();
+    FadeWidgetGroup::VorpexClass();
     TargetIndicatorManager::VorpexClass();
     TargetIndicatorGroup::VorpexClass();
     TargetIndicator::VorpexClass();
@@ -717,6 +723,7 @@ void RegisterGameClasses()
     SoundPlayback::VorpexClass();
     VolumeControl::VorpexClass();
     MusicTable::VorpexClass();
+    CutsceneChapterSounds::VorpexClass();
     CutsceneSoundTable::VorpexClass();
     RoomSoundTable::VorpexClass();
     VariantSoundTable::VorpexClass();

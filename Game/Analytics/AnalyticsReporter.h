@@ -88,6 +88,8 @@ public:
     virtual void ReportOnce(System::String*) {}
     // An achievement unlocked (its name, its kind).
     virtual void ReportAchievementUnlocked(System::String*, int32_t) {}
+    // The funnel's flag: a cut-scene the flow counts on was skipped.
+    virtual void ReportFunnelFlag(bool) {}
 };
 AnalyticsServices& GetAnalyticsServices();
 AnalyticsServices* SetAnalyticsServices(AnalyticsServices* services);

@@ -45,6 +45,18 @@ class FlowEvent;
 class SoundEvent;
 class CutsceneVideoPlayer;
 
+// What a cut-scene number selects in the game proper: the chapter (1-4)
+// and slot of its sound (chapter 0: the intro sound, -1: none), whether
+// subtitles run, and its seen record (chapter and member, 0 the opening).
+struct CutsceneNumberRecord
+{
+    int32_t soundChapter = -1;
+    int32_t soundSlot = -1;
+    bool subtitles = false;
+    int32_t seenChapter = 0;
+    int32_t seenMember = -1;
+};
+
 class CutsceneDirector : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(CutsceneDirector, NuvraEngine::ScriptBehaviour)
@@ -62,10 +74,25 @@ public:
     static void RemoveFinishedListener(FlowEvent* handler) { remove_Finished(handler); }
     // A cut-scene is in progress on the live director.
     static bool get_IsPlaying();
+    static void set_IsPlaying(bool playing);
     // Raises the finished event once (the list as it was when raised).
     static void RaiseFinished();
+    // The callbacks in the finished event, the do-nothing seed included.
+    static int32_t CountFinishedListeners();
 
+    static CutsceneNumberRecord DescribeNumber(int32_t number);
+    // The save key and statistic names of the seen records.
+    static const char* const kSeenPrefixes[4];
+    static const char* const kSeenSuffixes[6];
+    static const char* const kOpeningsStatistic;
+    static const char* const kTotalStatistic;
+    static const char* const kMemberStatisticText;
+    static const char* const kSkipAction;
+
+    void ManagedConstructor() override;
     void Awake();
+    void Start();
+    void OnDestroy();
     void Update();
     void OnApplicationFocus(bool hasFocus);
 
@@ -78,6 +105,9 @@ public:
     void SetOverlayOpaque(bool opaque);
     void CoverScreen() { SetOverlayOpaque(true); }
     void SetExtraObjectActive(bool active);
+    void OnPauseStateChanged(bool paused) { SetExtraObjectActive(paused); }
+    void OnIntroFinished();
+    static void DoNothing() {}
     void SetPaused(bool paused);
     // The clip ended (or was skipped): ends the cut-scene.
     void Finish();
@@ -106,10 +136,23 @@ public:
     float debugTraceTimer;
     bool panelOpenedForCutscene;
     NuvraEngine::Coroutine* fadeRoutine;
+    FlowEvent* finished;
     bool isPlaying;
+    // The end routine runs for the current cut-scene.
+    bool ending;
+    // Standalone only: when set, the director plays the intro (number 0,
+    // not skippable) on start and loads this scene once it has finished.
+    System::String* sceneAfterIntro;
+
+    // Stops the running cover fade and starts this one.
+    void StartFade(bool toOpaque, float rate);
 
 private:
-    void StartFade(bool toOpaque, float rate);
+    void BeginPlayback(bool skippable, int32_t number);
+    void SilenceGame();
+    void RecordSeen();
+    void MarkSeen(const char* prefix, const char* suffix, bool isOpening);
+    static void PlayInterfaceSound(int32_t which);
     void SetSkipAllowed(bool allowed);
     void StartClip(int32_t number);
     void PlayCutsceneSound(int32_t number);

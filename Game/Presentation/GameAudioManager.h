@@ -116,6 +116,10 @@ public:
     // The cut-scene director plays a cut-scene (skippable or not) and
     // raises its finished event through CutsceneDirector::RaiseFinished.
     virtual void PlayCutscene(bool, int32_t) {}
+    // The cut-scene's subtitles started and stopped (nothing until the
+    // subtitle display answers them).
+    virtual void PlayCutsceneSubtitles(int32_t) {}
+    virtual void StopCutsceneSubtitles() {}
     // The numbered impact sound at a volume (silent below 0.01 effects
     // volume), and the projectile group's reflection sound.
     virtual void PlayNumberedSound(int32_t, int32_t, float) {}

@@ -284,6 +284,11 @@ public:
         if (AnalyticsReporter* r = AnalyticsReporter::get_Instance())
             r->ReportDiscovery(Utf8(name), kind);
     }
+    void ReportFunnelFlag(bool flag) override
+    {
+        if (AnalyticsReporter* r = AnalyticsReporter::get_Instance())
+            r->ReportFunnelFlag(flag);
+    }
 };
 
 ReporterServices s_ReporterServices;

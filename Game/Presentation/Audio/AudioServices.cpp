@@ -34,6 +34,8 @@ public:
     void TweenMoveTo(NuvraEngine::GameObject* target, TweenArgs* args) override { Others().TweenMoveTo(target, args); }
     void TweenStopAll(NuvraEngine::GameObject* target) override { Others().TweenStopAll(target); }
     void PlayCutscene(bool skippable, int32_t number) override { Others().PlayCutscene(skippable, number); }
+    void PlayCutsceneSubtitles(int32_t number) override { Others().PlayCutsceneSubtitles(number); }
+    void StopCutsceneSubtitles() override { Others().StopCutsceneSubtitles(); }
     void OnAudioFocusChanged(bool focus) override
     {
         if (GameAudioManager* manager = LiveManager())

@@ -13,6 +13,19 @@ SoundEvent* MusicTable::GetTrack(int32_t index)
     return index >= 0 && index < kTrackCount ? tracks[index] : nullptr;
 }
 
+SoundEvent* CutsceneSoundTable::GetSound(int32_t chapter, int32_t slot) const
+{
+    if (chapter == 0)
+        return introSound;
+    CutsceneChapterSounds* const chapters[] = {chapter1, chapter2, chapter3, chapter4};
+    if (chapter < 1 || chapter > 4 || chapters[chapter - 1] == nullptr)
+        return nullptr;
+    const CutsceneChapterSounds* sounds = chapters[chapter - 1];
+    SoundEvent* const slots[] = {sounds->slot0, sounds->slot1, sounds->slot2, sounds->slot3,
+                                 sounds->slot4, sounds->slot5, sounds->slot6};
+    return slot >= 0 && slot < 7 ? slots[slot] : nullptr;
+}
+
 SoundEvent* RoomSoundTable::GetSlot(int32_t index)
 {
     SoundEvent* const slots[kSlotCount] = {room0, room1,  room2,  room3,  room4,  room5,  room6,  room7, room8,
@@ -72,9 +85,24 @@ VORPEX_BEGIN_CLASS(Game::MusicTable, "Game", "MusicTable", NuvraEngine::kGameScr
     VORPEX_FIELD(companionTrack, kFieldPublic)
 VORPEX_END_CLASS()
 
+VORPEX_BEGIN_CLASS(Game::CutsceneChapterSounds, "Game", "CutsceneChapterSounds", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSerializable)
+    VORPEX_FIELD(slot0, kFieldPublic)
+    VORPEX_FIELD(slot1, kFieldPublic)
+    VORPEX_FIELD(slot2, kFieldPublic)
+    VORPEX_FIELD(slot3, kFieldPublic)
+    VORPEX_FIELD(slot4, kFieldPublic)
+    VORPEX_FIELD(slot5, kFieldPublic)
+    VORPEX_FIELD(slot6, kFieldPublic)
+VORPEX_END_CLASS()
+
 VORPEX_BEGIN_CLASS(Game::CutsceneSoundTable, "Game", "CutsceneSoundTable", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSerializable)
     VORPEX_FIELD(introSound, kFieldPublic)
+    VORPEX_FIELD(chapter1, kFieldPublic)
+    VORPEX_FIELD(chapter2, kFieldPublic)
+    VORPEX_FIELD(chapter3, kFieldPublic)
+    VORPEX_FIELD(chapter4, kFieldPublic)
     VORPEX_FIELD(currentCutsceneSound, kFieldPrivate | kFieldNotSerialized)
 VORPEX_END_CLASS()
 

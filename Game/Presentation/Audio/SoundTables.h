@@ -27,6 +27,9 @@
     X(CardSelectSound, "CardSelectSound") \
     X(CardTapSound, "CardTapSound") \
     X(CurrentCardSelectSound, "CurrentCardSelectSound") \
+    X(CutscenePromptClose, "CutscenePromptClose") \
+    X(CutscenePromptOpen, "CutscenePromptOpen") \
+    X(CutsceneSkipConfirm, "CutsceneSkipConfirm") \
     X(FloorContinue, "FloorContinue") \
     X(HudGauge, "HudGauge") \
     X(HudLoop, "HudLoop") \
@@ -246,11 +249,24 @@ public:
     SoundEvent* companionTrack;
 };
 
+// The seven sound slots of one chapter's cut-scenes.
+class CutsceneChapterSounds : public System::Object
+{
+    VORPEX_CLASS(CutsceneChapterSounds, System::Object)
+public:
+    SoundEvent *slot0, *slot1, *slot2, *slot3, *slot4, *slot5, *slot6;
+};
+
 class CutsceneSoundTable : public System::Object
 {
     VORPEX_CLASS(CutsceneSoundTable, System::Object)
 public:
+    // Chapter 0: the intro sound; chapters 1-4: slot 0-6 of that chapter.
+    // Null for an empty slot or one out of range.
+    SoundEvent* GetSound(int32_t chapter, int32_t slot) const;
+
     SoundEvent* introSound;
+    CutsceneChapterSounds *chapter1, *chapter2, *chapter3, *chapter4;
     SoundEvent* currentCutsceneSound;
 };
 

@@ -1,6 +1,13 @@
 #include "Game/Presentation/CutsceneDirector.h"
 
+#include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Combat/GameUtil.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Progression/SaveStore.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/UI/Manager/UiServices.h"
+#include "Kits/Joyline/JoylineKit.h"
+#include "Kits/Joyline/KitPlayer.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Flow/FlowEvents.h"
 #include "Game/Player/GameCamera.h"
@@ -16,6 +23,8 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/MetadataFlags.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/SceneManager.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Obj.h"
@@ -37,8 +46,11 @@ CutsceneDirector* CutsceneDirector::instance = nullptr;
 
 namespace
 {
-// Static storage, where the collector sees the subscribers.
-FlowEvent* s_Finished = nullptr;
+// Static storage, where the collector sees the subscribers: the shared
+// do-nothing seed, and the listeners added while no director is live
+// (the next director to wake takes them over).
+FlowEvent* s_DoNothing = nullptr;
+FlowEvent* s_Pending = nullptr;
 
 constexpr float kEndFadeRate = 4.0f;
 constexpr int32_t kEscapeKey = 27;
@@ -71,6 +83,30 @@ NuvraEngine::GameObject* ObjectOf(NuvraEngine::Component* component)
     return NuvraEngine::Obj<NuvraEngine::Component>(component) ? component->get_gameObject() : nullptr;
 }
 
+enum PromptSound : int32_t
+{
+    kPromptOpenSound,
+    kPromptCloseSound,
+    kSkipConfirmSound,
+};
+
+FlowEvent* DoNothingCallback()
+{
+    if (s_DoNothing == nullptr)
+        s_DoNothing = static_cast<FlowEvent*>(Nuvra::Vorpex::NewDelegate(
+            FlowEvent::VorpexClass(), nullptr, CutsceneDirector::VorpexClass()->FindMethod("DoNothing", 0, 0)));
+    return s_DoNothing;
+}
+
+NuvraEngine::GameObject* RunScratchObject()
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    if (!NuvraEngine::Obj<EntityRegistry>(registry))
+        return nullptr;
+    NuvraEngine::Object* scratch = registry->get_RunScratchObject();
+    return NuvraEngine::Obj<NuvraEngine::Object>(scratch) ? dynamic_cast<NuvraEngine::GameObject*>(scratch) : nullptr;
+}
+
 void LogError(const char* text, int32_t number)
 {
     NuvraEngine::Debug::LogError(NewString((std::string(text) + std::to_string(number)).c_str()));
@@ -86,6 +122,8 @@ public:
 
     void TweenMoveTo(NuvraEngine::GameObject* target, TweenArgs* args) override { Others().TweenMoveTo(target, args); }
     void TweenStopAll(NuvraEngine::GameObject* target) override { Others().TweenStopAll(target); }
+    void PlayCutsceneSubtitles(int32_t number) override { Others().PlayCutsceneSubtitles(number); }
+    void StopCutsceneSubtitles() override { Others().StopCutsceneSubtitles(); }
     void PlayCutscene(bool skippable, int32_t number) override
     {
         if (CutsceneDirector* director = LiveDirector())
@@ -112,21 +150,79 @@ void CutsceneDirector::PlayCutscene(bool skippable, int32_t number)
     GetPresentationServices().PlayCutscene(skippable, number);
 }
 
+const char* const CutsceneDirector::kSeenPrefixes[4] = {"CutsceneChapter1", "CutsceneChapter2", "CutsceneChapter3",
+                                                         "CutsceneChapter4"};
+const char* const CutsceneDirector::kSeenSuffixes[6] = {"Opening", "Scene1", "Scene2", "Scene3", "Scene4", "Scene5"};
+const char* const CutsceneDirector::kOpeningsStatistic = "cutsceneOpeningsSeen";
+const char* const CutsceneDirector::kTotalStatistic = "cutscenesSeen";
+const char* const CutsceneDirector::kMemberStatisticText = "seen";
+const char* const CutsceneDirector::kSkipAction = "Cancel";
+
+CutsceneNumberRecord CutsceneDirector::DescribeNumber(int32_t number)
+{
+    CutsceneNumberRecord record;
+    // Every number from 2 up (negative ones count as large) shows subtitles.
+    record.subtitles = static_cast<uint32_t>(number) >= 2u;
+    if (number == 0)
+    {
+        record.soundChapter = 0;
+        return record;
+    }
+    // First number of each chapter's block: chapter 1 starts at 2 with
+    // 3 left out (its slot 1 is never used), the others have six numbers.
+    struct Block
+    {
+        int32_t first, last, chapter;
+    };
+    constexpr Block blocks[] = {{2, 8, 1}, {11, 16, 2}, {17, 22, 3}, {23, 28, 4}};
+    for (const Block& block : blocks)
+    {
+        if (number < block.first || number > block.last || number == 3)
+            continue;
+        record.soundChapter = block.chapter;
+        record.soundSlot = number - block.first;
+        record.seenChapter = block.chapter;
+        // Chapter 1's members 1-5 are numbers 4-8.
+        record.seenMember = block.chapter == 1 ? (number == 2 ? 0 : number - 3) : number - block.first;
+    }
+    return record;
+}
+
+void CutsceneDirector::ManagedConstructor()
+{
+    NuvraEngine::ScriptBehaviour::ManagedConstructor();
+    finished = DoNothingCallback();
+}
+
 void CutsceneDirector::add_Finished(FlowEvent* handler)
 {
-    s_Finished = static_cast<FlowEvent*>(System::Delegate::Combine(s_Finished, handler));
+    if (CutsceneDirector* director = LiveDirector())
+        director->finished = static_cast<FlowEvent*>(System::Delegate::Combine(director->finished, handler));
+    else
+        s_Pending = static_cast<FlowEvent*>(System::Delegate::Combine(s_Pending, handler));
 }
 
 void CutsceneDirector::remove_Finished(FlowEvent* handler)
 {
-    s_Finished = static_cast<FlowEvent*>(System::Delegate::Remove(s_Finished, handler));
+    if (CutsceneDirector* director = LiveDirector())
+        director->finished = static_cast<FlowEvent*>(System::Delegate::Remove(director->finished, handler));
+    s_Pending = static_cast<FlowEvent*>(System::Delegate::Remove(s_Pending, handler));
 }
 
 void CutsceneDirector::RaiseFinished()
 {
-    // A handler may unsubscribe itself while it runs: raise the list as it was.
-    FlowEvent* subscribers = s_Finished;
+    // A handler may unsubscribe itself while it runs: delegates do not
+    // change in place, so the list raised is the one taken here.
+    CutsceneDirector* director = LiveDirector();
+    FlowEvent* subscribers = director != nullptr ? director->finished : s_Pending;
     Raise(subscribers);
+}
+
+int32_t CutsceneDirector::CountFinishedListeners()
+{
+    CutsceneDirector* director = LiveDirector();
+    FlowEvent* subscribers = director != nullptr ? director->finished : s_Pending;
+    return subscribers != nullptr ? subscribers->GetInvocationList()->GetLength() : 0;
 }
 
 bool CutsceneDirector::get_IsPlaying()
@@ -135,19 +231,77 @@ bool CutsceneDirector::get_IsPlaying()
     return director != nullptr && director->isPlaying;
 }
 
+void CutsceneDirector::set_IsPlaying(bool playing)
+{
+    if (CutsceneDirector* director = LiveDirector())
+        director->isPlaying = playing;
+}
+
 void CutsceneDirector::Awake()
 {
     // The newer director wins: the one it replaces goes with its object.
+    // Its listeners carry over, as do those added while none was live.
+    if (finished == nullptr)
+        finished = DoNothingCallback();
     if (CutsceneDirector* previous = LiveDirector(); previous != nullptr && previous != this)
+    {
+        finished = static_cast<FlowEvent*>(System::Delegate::Remove(previous->finished, DoNothingCallback()));
+        finished = static_cast<FlowEvent*>(System::Delegate::Combine(DoNothingCallback(), finished));
         NuvraEngine::Object::Destroy(previous->get_gameObject());
+    }
+    finished = static_cast<FlowEvent*>(System::Delegate::Combine(finished, s_Pending));
+    s_Pending = nullptr;
     instance = this;
-    if (!standaloneMode)
+    // Below a root the director lives as long as that root does.
+    if (!standaloneMode && get_transform()->get_parent() == nullptr)
         NuvraEngine::Object::DontDestroyOnLoad(get_gameObject());
+}
+
+void CutsceneDirector::Start()
+{
+    if (standaloneMode)
+    {
+        if (sceneAfterIntro != nullptr && Nuvra::Vorpex::StringToUtf8(sceneAfterIntro).c_str()[0] != '\0')
+        {
+            add_Finished(static_cast<FlowEvent*>(Nuvra::Vorpex::NewDelegate(
+                FlowEvent::VorpexClass(), this, VorpexClass()->FindMethod("OnIntroFinished", 0, 0))));
+            Play(false, 0);
+        }
+        return;
+    }
+    // The extra object is shown while the game is paused.
+    if (GameFlowController* flow = GameFlowController::get_Instance(); NuvraEngine::Obj<GameFlowController>(flow))
+        flow->add_PauseStateChanged(static_cast<FocusEvent*>(Nuvra::Vorpex::NewDelegate(
+            FocusEvent::VorpexClass(), this, VorpexClass()->FindMethod("OnPauseStateChanged", 1, 0))));
+    get_gameObject()->SetActive(false);
+}
+
+void CutsceneDirector::OnIntroFinished()
+{
+    remove_Finished(static_cast<FlowEvent*>(Nuvra::Vorpex::NewDelegate(
+        FlowEvent::VorpexClass(), this, VorpexClass()->FindMethod("OnIntroFinished", 0, 0))));
+    NuvraEngine::SceneManagement::SceneManager::LoadScene(sceneAfterIntro,
+                                                          NuvraEngine::SceneManagement::LoadSceneMode::Single);
+}
+
+void CutsceneDirector::OnDestroy()
+{
+    if (GameFlowController* flow = GameFlowController::get_Instance(); NuvraEngine::Obj<GameFlowController>(flow))
+        flow->remove_PauseStateChanged(static_cast<FocusEvent*>(Nuvra::Vorpex::NewDelegate(
+            FocusEvent::VorpexClass(), this, VorpexClass()->FindMethod("OnPauseStateChanged", 1, 0))));
 }
 
 void CutsceneDirector::Play(bool skippable, int32_t number)
 {
     currentNumber = number;
+    if (!get_gameObject()->get_activeInHierarchy())
+    {
+        // Its routines cannot run on an inactive object: the requester is
+        // told at once rather than left waiting.
+        LogError("Cut-scene director: its object is inactive, so it cannot play cut-scene ", number);
+        Raise(finished);
+        return;
+    }
     const int32_t count = clipNames != nullptr ? clipNames->GetCount() : 0;
     if (number < 0 || number >= count)
     {
@@ -156,6 +310,7 @@ void CutsceneDirector::Play(bool skippable, int32_t number)
         LogError("Cut-scene number beyond the clip list: ", number);
         wasSkipped = true;
         isPlaying = true;
+        ending = true;
         StartCoroutine(EndRoutine());
         return;
     }
@@ -164,25 +319,58 @@ void CutsceneDirector::Play(bool skippable, int32_t number)
 
 Nuvra::Vorpex::ManagedEnumerator CutsceneDirector::PlaybackRoutine(bool skippable, int32_t number)
 {
-    if (!standaloneMode)
-        SetCursorMode(CursorController::kSuspended);
-    SetOverlayOpaque(true);
-    videoPlayer->Load((*clipNames)[number]);
-    if (!standaloneMode)
-    {
-        if (GameAudioManager* audio = LiveAudio())
-            audio->PauseCurrentMusic();
-        SoundFacade::PauseAll(true);
-    }
-    SetSkipAllowed(skippable);
-    isPlaying = true;
-    wasSkipped = false;
+    BeginPlayback(skippable, number);
     NuvraEngine::Debug::Log(NewString(("Cut-scene " + std::to_string(number) + " loading").c_str()));
     co_yield nullptr;
     while (videoPlayer->get_IsLoading())
         co_yield nullptr;
+    // Skipped while the clip loaded: the end routine has the cover, and
+    // neither clip nor sound may start behind it.
+    if (wasSkipped)
+        co_return;
     StartFade(false, coverFadeRate);
     StartClip(number);
+}
+
+void CutsceneDirector::BeginPlayback(bool skippable, int32_t number)
+{
+    UiServices& ui = GetUiServices();
+    if (!standaloneMode)
+    {
+        if (ui.IsDrawerClosed())
+        {
+            ui.ShowDrawer(true);
+            panelOpenedForCutscene = true;
+        }
+        SetCursorMode(CursorController::kSuspended);
+    }
+    SetOverlayOpaque(true);
+    videoPlayer->Load((*clipNames)[number]);
+    SilenceGame();
+    runObjectWasActive = false;
+    if (!standaloneMode)
+    {
+        if (NuvraEngine::GameObject* scratch = RunScratchObject())
+        {
+            runObjectWasActive = scratch->get_activeInHierarchy();
+            if (runObjectWasActive)
+                scratch->SetActive(false);
+        }
+    }
+    SetSkipAllowed(skippable);
+    isPlaying = true;
+    wasSkipped = false;
+    ending = false;
+}
+
+void CutsceneDirector::SilenceGame()
+{
+    if (standaloneMode)
+        return;
+    if (GameAudioManager* audio = LiveAudio())
+        audio->PauseCurrentMusic();
+    SoundFacade::PauseAll(true);
+    GetUiServices().HideHud(false);
 }
 
 void CutsceneDirector::StartClip(int32_t number)
@@ -200,14 +388,30 @@ void CutsceneDirector::PlayCutsceneSound(int32_t number)
             SoundPlayback::Play(ownSound, false);
         return;
     }
+    const CutsceneNumberRecord record = DescribeNumber(number);
     GameAudioManager* audio = LiveAudio();
-    SoundEvent* sound = nullptr;
-    if (number == 0 && audio != nullptr)
-        sound = audio->cutsceneSoundTable->introSound;
-    if (sound != nullptr && audio != nullptr)
+    SoundEvent* sound = audio != nullptr && record.soundChapter >= 0
+                            ? audio->cutsceneSoundTable->GetSound(record.soundChapter, record.soundSlot)
+                            : nullptr;
+    if (sound != nullptr)
         audio->PlayCutsceneSound(sound);
     else
         LogError("No sound for cut-scene ", number);
+    if (record.subtitles)
+        GetPresentationServices().PlayCutsceneSubtitles(number);
+}
+
+void CutsceneDirector::PlayInterfaceSound(int32_t which)
+{
+    GameAudioManager* audio = LiveAudio();
+    if (audio == nullptr || audio->interfaceSoundTable == nullptr)
+        return;
+    InterfaceSoundTable* table = audio->interfaceSoundTable;
+    SoundEvent* sound = which == kPromptOpenSound    ? table->CutscenePromptOpen
+                        : which == kPromptCloseSound ? table->CutscenePromptClose
+                                                     : table->CutsceneSkipConfirm;
+    if (sound != nullptr)
+        SoundPlayback::Play(sound, false);
 }
 
 void CutsceneDirector::Update()
@@ -217,14 +421,20 @@ void CutsceneDirector::Update()
         debugTraceTimer += NuvraEngine::Time::get_unscaledDeltaTime();
         if (debugTraceTimer > debugTraceInterval)
         {
-            const int32_t listeners = s_Finished != nullptr ? s_Finished->GetInvocationList()->GetLength() : 0;
-            NuvraEngine::Debug::Log(NewString(("Cut-scene listeners: " + std::to_string(listeners + 1) + " registered").c_str()));
+            const int32_t listeners = finished != nullptr ? finished->GetInvocationList()->GetLength() : 0;
+            NuvraEngine::Debug::Log(NewString(("Cut-scene listeners: " + std::to_string(listeners) + " registered").c_str()));
             debugTraceTimer = 0.0f;
         }
     }
     if (!skipAllowed || !isPlaying)
         return;
-    if (!NuvraEngine::Input::GetKeyDownInt(kEscapeKey))
+    bool pressed = NuvraEngine::Input::GetKeyDownInt(kEscapeKey);
+    if (!pressed && Joyline::JoylineKit::get_isReady())
+    {
+        Joyline::KitPlayer* player = Joyline::JoylineKit::GetPlayer(0);
+        pressed = player != nullptr && player->GetButtonDown(NewString(kSkipAction));
+    }
+    if (!pressed)
         return;
     NuvraEngine::GameObject* prompt = ObjectOf(skipPrompt);
     if (prompt != nullptr && prompt->get_activeInHierarchy())
@@ -237,6 +447,8 @@ void CutsceneDirector::OpenSkipPrompt()
 {
     NuvraEngine::GameObject* prompt = ObjectOf(skipPrompt);
     const bool shown = prompt != nullptr && Kite::KiteTools::GetActive(prompt);
+    if (!shown)
+        PlayInterfaceSound(kPromptOpenSound);
     if (prompt != nullptr)
         Kite::KiteTools::SetActive(prompt, !shown);
     if (NuvraEngine::GameObject* button = ObjectOf(skipButton))
@@ -248,6 +460,7 @@ void CutsceneDirector::OpenSkipPrompt()
 
 void CutsceneDirector::CloseSkipPrompt()
 {
+    PlayInterfaceSound(kPromptCloseSound);
     if (NuvraEngine::GameObject* prompt = ObjectOf(skipPrompt))
         Kite::KiteTools::SetActive(prompt, false);
     if (NuvraEngine::GameObject* button = ObjectOf(skipButton))
@@ -259,19 +472,61 @@ void CutsceneDirector::CloseSkipPrompt()
 
 void CutsceneDirector::Skip()
 {
+    if (!isPlaying || ending)
+        return;
+    PlayInterfaceSound(kSkipConfirmSound);
     if (NuvraEngine::GameObject* prompt = ObjectOf(skipPrompt))
         Kite::KiteTools::SetActive(prompt, false);
+    if (currentNumber == 9)
+        GetAnalyticsServices().ReportFunnelFlag(true);
     wasSkipped = true;
     Finish();
 }
 
 void CutsceneDirector::Finish()
 {
+    // One end per cut-scene: a skip during the end fade, or an end report
+    // after a skip, changes nothing.
+    if (ending)
+        return;
+    ending = true;
+    if (!wasSkipped)
+        RecordSeen();
+    if (!standaloneMode)
+        GetPresentationServices().StopCutsceneSubtitles();
     StartCoroutine(EndRoutine());
+}
+
+void CutsceneDirector::RecordSeen()
+{
+    const CutsceneNumberRecord record = DescribeNumber(currentNumber);
+    if (record.seenMember < 0)
+        return;
+    MarkSeen(kSeenPrefixes[record.seenChapter - 1], kSeenSuffixes[record.seenMember], record.seenMember == 0);
+}
+
+void CutsceneDirector::MarkSeen(const char* prefix, const char* suffix, bool isOpening)
+{
+    System::String* key = NewString((std::string(prefix) + suffix).c_str());
+    if (!SaveStore::GetBool(key, false, false))
+    {
+        SaveStore::SetIntChecked(key, 1, false);
+        const std::string statistic = isOpening ? std::string(kOpeningsStatistic) : kMemberStatisticText + std::string(prefix);
+        ProgressTracker::AddToStat(NewString(statistic.c_str()), 1);
+    }
+    int32_t total = 0;
+    for (const char* chapter : kSeenPrefixes)
+        total += ProgressTracker::GetStatValue(NewString((kMemberStatisticText + std::string(chapter)).c_str()), 0, -1);
+    ProgressTracker::SetStat(NewString(kTotalStatistic), total, 0);
 }
 
 Nuvra::Vorpex::ManagedEnumerator CutsceneDirector::EndRoutine()
 {
+    if (!standaloneMode && runObjectWasActive)
+    {
+        if (NuvraEngine::GameObject* scratch = RunScratchObject())
+            scratch->SetActive(true);
+    }
     StartFade(true, kEndFadeRate);
     if (fadeRoutine != nullptr)
         co_yield fadeRoutine;
@@ -286,8 +541,15 @@ Nuvra::Vorpex::ManagedEnumerator CutsceneDirector::EndRoutine()
     NuvraEngine::Screen::set_sleepTimeout(kSystemSleepTimeout);
     SetSkipAllowed(false);
     isPlaying = false;
+    ending = false;
     NuvraEngine::Debug::Log(NewString(("Cut-scene " + std::to_string(currentNumber) + " finished").c_str()));
-    RaiseFinished();
+    Raise(finished);
+    if (panelOpenedForCutscene)
+    {
+        panelOpenedForCutscene = false;
+        if (!standaloneMode)
+            GetUiServices().HideDrawer(true);
+    }
     co_yield nullptr;
     SetOverlayOpaque(false);
     if (!standaloneMode)
@@ -375,8 +637,16 @@ VORPEX_BEGIN_CLASS(Game::CutsceneDirector, "Game", "CutsceneDirector", NuvraEngi
     VORPEX_FIELD(debugTraceTimer, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(panelOpenedForCutscene, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(fadeRoutine, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(finished, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(isPlaying, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(ending, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(sceneAfterIntro, kFieldPublic)
     VORPEX_METHOD(Awake)
+    VORPEX_METHOD(Start)
+    VORPEX_METHOD(OnDestroy)
+    VORPEX_METHOD(OnPauseStateChanged)
+    VORPEX_METHOD(OnIntroFinished)
+    VORPEX_METHOD(DoNothing)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(OnApplicationFocus)
     VORPEX_METHOD(Skip)

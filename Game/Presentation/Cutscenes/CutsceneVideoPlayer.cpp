@@ -22,6 +22,13 @@ namespace
 {
 std::string Text(System::String* text) { return text != nullptr ? std::string(Nuvra::Vorpex::StringToUtf8(text).c_str()) : std::string(); }
 
+// The platform enumeration's text form.
+std::string PlatformText()
+{
+    const NuvraEngine::PlatformCode code = NuvraEngine::Application::get_platform();
+    return code == NuvraEngine::PlatformCode::IPhonePlayer ? "IPhonePlayer" : std::to_string(static_cast<int32_t>(code));
+}
+
 void SetObjectActive(NuvraEngine::GameObject* object, bool active)
 {
     if (NuvraEngine::Obj<NuvraEngine::GameObject>(object))
@@ -35,23 +42,25 @@ void CutsceneVideoPlayer::Awake()
     SetObjectActive(videoObject, false);
 }
 
-void CutsceneVideoPlayer::EnsureInitialised()
+bool CutsceneVideoPlayer::EnsureInitialised()
 {
     if (initialised)
-        return;
+        return true;
     initialised = true;
     if (NuvraEngine::Obj<NuvraEngine::GameObject>(videoObject))
         player = videoObject->GetComponent<Video::VideoPlayer>();
-    if (!NuvraEngine::Obj<Video::VideoPlayer>(player))
+    unsupported = !NuvraEngine::Obj<Video::VideoPlayer>(player);
+    if (unsupported)
     {
         player = nullptr;
-        NuvraEngine::Debug::LogWarning(
-            NewString("Cut-scene video: no video player component for this platform (Linux); clips are not shown"));
-        return;
+        NuvraEngine::Debug::LogWarning(NewString(
+            ("Cut-scene video: no video player component on platform " + PlatformText() + "; clips are not shown").c_str()));
+        return false;
     }
     endHandler = static_cast<Video::VideoEndHandler*>(Nuvra::Vorpex::NewDelegate(
         Video::VideoEndHandler::VorpexClass(), this,
         VorpexClass()->FindMethod("OnPlaybackEnded", 1, Nuvra::Vorpex::kFindMethodInstanceOnly)));
+    return true;
 }
 
 System::String* CutsceneVideoPlayer::BuildPath(System::String* name)
@@ -140,6 +149,7 @@ VORPEX_BEGIN_CLASS(Game::CutsceneVideoPlayer, "Game", "CutsceneVideoPlayer", Nuv
     VORPEX_FIELD(extension, kFieldPublic)
     VORPEX_FIELD(player, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(initialised, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(unsupported, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(endHandler, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(OnPlaybackEnded)

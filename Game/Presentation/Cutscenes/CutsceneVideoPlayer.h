@@ -27,8 +27,10 @@ class CutsceneVideoPlayer : public NuvraEngine::ScriptBehaviour
     VORPEX_CLASS(CutsceneVideoPlayer, NuvraEngine::ScriptBehaviour)
 public:
     void Awake();
-    // Looks up the plugin component the first time only (also after a miss).
-    void EnsureInitialised();
+    // Looks up the plugin component the first time only (also after a
+    // miss, which it reports once); true from then on.
+    bool EnsureInitialised();
+    bool get_IsUnsupported() const { return unsupported; }
     // `folder` empty: the streaming-assets folder itself.
     System::String* BuildPath(System::String* name);
     void Load(System::String* name);
@@ -46,6 +48,7 @@ public:
     System::String* extension;
     Video::VideoPlayer* player;
     bool initialised;
+    bool unsupported;
     Video::VideoEndHandler* endHandler;
 
 private:

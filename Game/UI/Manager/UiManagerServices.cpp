@@ -154,6 +154,11 @@ public:
         if (SlidingPanel* curtain = LiveCurtain())
             curtain->Hide(instant);
     }
+    bool IsDrawerClosed() override
+    {
+        SlidingPanel* curtain = LiveCurtain();
+        return curtain != nullptr && curtain->IsClosed();
+    }
     void ShowDrawer(bool instant) override
     {
         if (SlidingPanel* curtain = LiveCurtain())

@@ -112,6 +112,8 @@ public:
     // The HUD drawer hidden or shown (at once or animated) and the HUD
     // panel's drawer flag.
     virtual void HideDrawer(bool) {}
+    // Whether the drawer is closed and at rest (false without a UI manager).
+    virtual bool IsDrawerClosed() { return false; }
     virtual void ShowDrawer(bool) {}
     virtual void SetDrawerShown(bool) {}
     // The HUD panel's second drawer, the difficulty badge's.

@@ -1,11 +1,23 @@
 // The cut-scene director in the running arena: a standalone director whose
 // clip cannot load still fades, ends and tells its listeners on known
-// frames; a number beyond the clip list ends at once; a newer director
-// replaces the older one; the pause controller's focus check.
+// frames; a number beyond the clip list ends at once; the main scene's
+// director in the game proper records what was seen, reports the skip the
+// funnel counts, pauses with its prompt and on focus loss; a newer
+// director replaces the older one; the fades' first steps.
 
-#include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Presentation/Cutscenes/CutsceneArena.h"
 
+#include "Game/Analytics/AnalyticsReporter.h"
+#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Flow/FlowEvents.h"
+#include "Game/Player/GameCamera.h"
+#include "Game/Presentation/Audio/SoundTables.h"
+#include "Game/Presentation/GameAudioManager.h"
+#include "Game/Progression/SaveStore.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/UI/Manager/UiServices.h"
+#include "Game/UI/Panels/CursorController.h"
+#include "Classes/Headless/ReplayFile.h"
 #include "Game/Presentation/CutsceneDirector.h"
 #include "Game/Presentation/Cutscenes/CutsceneVideoPlayer.h"
 #include "Kits/Kite/ToolkitWidget.h"
@@ -17,6 +29,7 @@
 #include "Platform/Vorpex/ManagedList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -25,9 +38,10 @@ namespace Game::Testing
 namespace
 {
 using NuvraEngine::GameObject;
+using NuvraEngine::Obj;
 using Nuvra::Vorpex::NewString;
 
-class CutsceneDirectorTest : public GameContentArenaTest<CutsceneDirectorTest>
+class CutsceneDirectorTest : public CutsceneArenaTest<CutsceneDirectorTest>
 {
 public:
     static constexpr const char* kBundleName = "cutscene-main";
@@ -38,41 +52,29 @@ class CutsceneRecorder : public NuvraEngine::ScriptBehaviour
     VORPEX_CLASS(CutsceneRecorder, NuvraEngine::ScriptBehaviour)
 public:
     static void Finished() { Trace("finished"); }
+    static void Second() { Trace("second"); }
+    static void SelfRemoving();
 };
 
 void RegisterRecorder() { CutsceneRecorder::VorpexClass(); }
 
-FlowEvent* FinishedHandler()
+FlowEvent* RecorderHandler(const char* method)
 {
     return static_cast<FlowEvent*>(Nuvra::Vorpex::NewDelegate(
-        FlowEvent::VorpexClass(), nullptr, CutsceneRecorder::VorpexClass()->FindMethod("Finished", 0, 0)));
+        FlowEvent::VorpexClass(), nullptr, CutsceneRecorder::VorpexClass()->FindMethod(method, 0, 0)));
 }
 
-// A standalone director on a fresh object, its video object holding the
-// plugin's player (or not) and its cover a plain widget.
-CutsceneDirector* MakeDirector(bool withPlugin, float fadeRate)
+FlowEvent* FinishedHandler() { return RecorderHandler("Finished"); }
+
+void CutsceneRecorder::SelfRemoving()
 {
-    GameObject* root = GameObject::New(NewString("Test Director"));
-    GameObject* video = GameObject::New(NewString("Test Video"));
-    GameObject* screen = GameObject::New(NewString("Test Screen"));
-    GameObject* cover = GameObject::New(NewString("Test Cover"));
-    if (withPlugin)
-        video->AddComponent<Video::VideoPlayer>()->screenMode = true;
-    root->SetActive(false);
-    CutsceneVideoPlayer* player = root->AddComponent<CutsceneVideoPlayer>();
-    player->videoObject = video;
-    player->screenObject = screen;
-    player->folder = NewString("");
-    player->extension = NewString(".nvclip");
-    CutsceneDirector* director = root->AddComponent<CutsceneDirector>();
-    director->standaloneMode = true;
-    director->coverFadeRate = fadeRate;
-    director->videoPlayer = player;
-    director->screenCover = cover->AddComponent<Kite::ToolkitWidget>();
-    director->clipNames = Nuvra::Vorpex::New<System::Collections::Generic::List<System::String*>>();
-    director->clipNames->Add(NewString("missing-clip"));
-    root->SetActive(true);
-    return director;
+    Trace("self-removing");
+    CutsceneDirector::remove_Finished(RecorderHandler("SelfRemoving"));
+}
+
+CutsceneDirector* MakeDirector(bool withPlugin, float fadeRate, const char* clip = "missing-clip")
+{
+    return MakeTestDirector(withPlugin, fadeRate, clip, std::string(clip) == "missing-clip" ? "" : "Cutscenes");
 }
 
 void TraceFrames(GameArena& arena, CutsceneDirector* director, int frames)
@@ -134,10 +136,293 @@ TEST_F(CutsceneDirectorTest, AClipThatCannotLoadStillFadesEndsAndTellsItsListene
                            }),
               errors.end());
 }
+
+// --- The number table -------------------------------------------------------------------
+
+TEST(CutsceneNumberTableTest, EachNumberSelectsItsSoundSubtitlesAndSeenRecord)
+{
+    struct Row
+    {
+        int32_t number, chapter, slot;
+        bool subtitles;
+        int32_t seenChapter, seenMember;
+    };
+    // chapter -1: no sound (an error line); 0: the intro sound.
+    const Row rows[] = {
+        {-1, -1, -1, true, 0, -1}, {0, 0, -1, false, 0, -1}, {1, -1, -1, false, 0, -1},
+        {2, 1, 0, true, 1, 0},     {3, -1, -1, true, 0, -1}, {4, 1, 2, true, 1, 1},
+        {5, 1, 3, true, 1, 2},     {6, 1, 4, true, 1, 3},    {7, 1, 5, true, 1, 4},
+        {8, 1, 6, true, 1, 5},     {9, -1, -1, true, 0, -1}, {10, -1, -1, true, 0, -1},
+        {11, 2, 0, true, 2, 0},    {12, 2, 1, true, 2, 1},   {13, 2, 2, true, 2, 2},
+        {14, 2, 3, true, 2, 3},    {15, 2, 4, true, 2, 4},   {16, 2, 5, true, 2, 5},
+        {17, 3, 0, true, 3, 0},    {18, 3, 1, true, 3, 1},   {19, 3, 2, true, 3, 2},
+        {20, 3, 3, true, 3, 3},    {21, 3, 4, true, 3, 4},   {22, 3, 5, true, 3, 5},
+        {23, 4, 0, true, 4, 0},    {24, 4, 1, true, 4, 1},   {25, 4, 2, true, 4, 2},
+        {26, 4, 3, true, 4, 3},    {27, 4, 4, true, 4, 4},   {28, 4, 5, true, 4, 5},
+        {29, -1, -1, true, 0, -1},
+    };
+    for (const Row& row : rows)
+    {
+        const CutsceneNumberRecord record = CutsceneDirector::DescribeNumber(row.number);
+        EXPECT_EQ(record.soundChapter, row.chapter) << row.number;
+        if (row.chapter > 0)
+        {
+            EXPECT_EQ(record.soundSlot, row.slot) << row.number;
+        }
+        EXPECT_EQ(record.subtitles, row.subtitles) << row.number;
+        EXPECT_EQ(record.seenMember, row.seenMember) << row.number;
+        if (row.seenMember >= 0)
+        {
+            EXPECT_EQ(record.seenChapter, row.seenChapter) << row.number;
+        }
+    }
+}
+
+// --- The game proper: the main scene's director ------------------------------------------
+
+class RecordingAnalytics final : public AnalyticsServices
+{
+public:
+    void ReportFunnelFlag(bool flag) override { Trace("funnel flag %d", flag); }
+};
+RecordingAnalytics s_Analytics;
+
+// Passes the cut-scene request on and records the subtitles' calls.
+class RecordingPresentation final : public PresentationServices
+{
+public:
+    PresentationServices* m_Previous = nullptr;
+    void PlayCutscene(bool skippable, int32_t number) override { m_Previous->PlayCutscene(skippable, number); }
+    void PlayCutsceneSubtitles(int32_t number) override { Trace("subtitles %d", number); }
+    void StopCutsceneSubtitles() override { Trace("subtitles stop"); }
+};
+RecordingPresentation s_Presentation;
+
+int32_t Stat(const char* name) { return ProgressTracker::GetStatValue(NewString(name), 0, -1); }
+bool Seen(const char* key) { return SaveStore::GetBool(NewString(key), false, false); }
+
+// Plays one cut-scene the way requesters do; skipped `skipAfter` frames in
+// when that is not negative. Returns once the director is idle again.
+void PlayThrough(GameArena& arena, int32_t number, int skipAfter)
+{
+    GetUiServices().SetAuxObjectActive(true);
+    CutsceneDirector::add_Finished(FinishedHandler());
+    CutsceneDirector::PlayCutscene(true, number);
+    if (skipAfter >= 0)
+    {
+        arena.StepFrames(skipAfter);
+        CutsceneDirector::get_Instance()->Skip();
+    }
+    for (int frame = 0; frame < 400 && CutsceneDirector::get_IsPlaying(); ++frame)
+        arena.StepFrames(1);
+    CutsceneDirector::remove_Finished(FinishedHandler());
+    arena.StepFrames(2);
+    GetUiServices().SetAuxObjectActive(false);
+    Trace("after %d: opening %d member %d openings %d chapter1 %d total %d", number, Seen("CutsceneChapter1Opening"),
+          Seen("CutsceneChapter1Scene1"), Stat("cutsceneOpeningsSeen"), Stat("seenCutsceneChapter1"),
+          Stat("cutscenesSeen"));
+}
+
+void SeenRecords(GameArena& arena)
+{
+    arena.StepFrames(5);
+    CutsceneDirector* director = CutsceneDirector::get_Instance();
+    arena.Expect(Obj<CutsceneDirector>(director) && !director->get_gameObject()->get_activeSelf(),
+                 "the main scene's director woke and put its object away");
+    if (!Obj<CutsceneDirector>(director))
+        return;
+    AnalyticsServices* analytics = SetAnalyticsServices(&s_Analytics);
+    s_Presentation.m_Previous = SetPresentationServices(&s_Presentation);
+    PlayThrough(arena, 2, 20);  // skipped: nothing recorded
+    PlayThrough(arena, 2, -1);  // watched: the opening's key and statistic
+    PlayThrough(arena, 2, -1);  // again: the statistic does not grow
+    PlayThrough(arena, 4, -1);  // chapter 1's first member
+    ProgressTracker::SetStat(NewString("cutscenesSeen"), 99, 0);
+    PlayThrough(arena, 4, -1);  // the total is rewritten from the sum
+    PlayThrough(arena, 9, 20);  // the skip the funnel counts
+    PlayThrough(arena, 5, 20);  // any other skip is not reported
+    PlayThrough(arena, 3, -1);  // no sound, but subtitles
+    PlayThrough(arena, 1, -1);  // neither
+    // A clip that cannot load still ends the cut-scene, watched: it is seen.
+    (*director->clipNames)[11] = NewString("missing-clip");
+    PlayThrough(arena, 11, -1);
+    Trace("missing clip 11: chapter 2 opening seen %d", Seen("CutsceneChapter2Opening"));
+    SetPresentationServices(s_Presentation.m_Previous);
+    SetAnalyticsServices(analytics);
+}
+
+// The trace without its frame numbers.
+std::vector<std::string> Lines(const std::vector<std::string>& trace)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    return lines;
+}
+
+TEST_F(CutsceneDirectorTest, SeenRecordsStatisticsTheFunnelFlagAndSubtitlesFollowTheNumberAndTheSkip)
+{
+    const ArenaRun run = GameArena::Run(s_Bundle->GetPath(), &SeenRecords, &RegisterRecorder);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "subtitles 2", "subtitles stop", "finished",
+        "after 2: opening 0 member 0 openings 0 chapter1 0 total 0",
+        "subtitles 2", "subtitles stop", "finished",
+        "after 2: opening 1 member 0 openings 1 chapter1 0 total 0",
+        "subtitles 2", "subtitles stop", "finished",
+        "after 2: opening 1 member 0 openings 1 chapter1 0 total 0",
+        "subtitles 4", "subtitles stop", "finished",
+        "after 4: opening 1 member 1 openings 1 chapter1 1 total 1",
+        "subtitles 4", "subtitles stop", "finished",
+        "after 4: opening 1 member 1 openings 1 chapter1 1 total 1",
+        "subtitles 9", "funnel flag 1", "subtitles stop", "finished",
+        "after 9: opening 1 member 1 openings 1 chapter1 1 total 1",
+        "subtitles 5", "subtitles stop", "finished",
+        "after 5: opening 1 member 1 openings 1 chapter1 1 total 1",
+        "subtitles 3", "subtitles stop", "finished",
+        "after 3: opening 1 member 1 openings 1 chapter1 1 total 1",
+        "subtitles stop", "finished",
+        "after 1: opening 1 member 1 openings 1 chapter1 1 total 1",
+        "subtitles 11", "subtitles stop", "finished",
+        "after 11: opening 1 member 1 openings 2 chapter1 1 total 1",
+        "missing clip 11: chapter 2 opening seen 1",
+    };
+    EXPECT_EQ(Lines(run.m_Trace), expected);
+    std::vector<std::string> soundErrors;
+    for (const std::string& line : ErrorsAfterStartUp(run))
+        if (line.find("No sound for cut-scene") != std::string::npos)
+            soundErrors.push_back(line.substr(line.find("No sound")));
+    EXPECT_EQ(soundErrors, (std::vector<std::string>{"No sound for cut-scene 9", "No sound for cut-scene 3",
+                                                      "No sound for cut-scene 1"}));
+}
+
+// --- The prompt, focus, a newer director and the fades -----------------------------------
+
+void Key(GameArena& arena, int32_t code)
+{
+    Nuvra::ReplayEvent key;
+    key.m_Kind = Nuvra::ReplayEventKind::kKey;
+    key.m_Input.m_Index = code;
+    key.m_Input.m_Wired = true;
+    arena.Feed(key);
+    arena.StepFrames(1);
+    key.m_Input.m_Wired = false;
+    arena.Feed(key);
+    arena.StepFrames(1);
+}
+
+void TraceState(const char* when, CutsceneDirector* director)
+{
+    GameCamera* rig = EntityRegistry::get_Instance()->get_GameCamera();
+    Video::VideoPlayer* plugin = director->videoPlayer->player;
+    GameAudioManager* audio = GameAudioManager::get_Instance();
+    Trace("%s: prompt %d button %d clip %d sound paused %d cursor %d", when,
+          director->skipPrompt->get_gameObject()->get_activeSelf(),
+          director->skipButton->get_gameObject()->get_activeSelf(), plugin != nullptr && plugin->get_IsPlaying(),
+          audio->IsCutsceneSoundPaused(), rig->cursorController->get_CursorMode());
+}
+
+void PromptFocusAndFades(GameArena& arena)
+{
+    arena.StepFrames(5);
+    CutsceneDirector* main = CutsceneDirector::get_Instance();
+    GetUiServices().SetAuxObjectActive(true);
+    CutsceneDirector::PlayCutscene(true, 11);
+    arena.StepFrames(20);
+    TraceState("playing", main);
+    Key(arena, 27);
+    TraceState("first escape", main);
+    Key(arena, 27);
+    TraceState("second escape", main);
+    main->OnApplicationFocus(false);
+    TraceState("focus lost", main);
+    main->OnApplicationFocus(true);
+    TraceState("focus back", main);
+
+    // A standalone director wakes: the main one goes with its object, and
+    // its listeners come along. One that removes itself while it is called
+    // leaves the others of that notification alone.
+    CutsceneDirector::add_Finished(RecorderHandler("SelfRemoving"));
+    CutsceneDirector::add_Finished(RecorderHandler("Second"));
+    GameObject* mainObject = main->get_gameObject();
+    CutsceneDirector* intro = MakeDirector(true, 2.0f, "cutscene00");
+    arena.StepFrames(1);
+    Trace("main object %d, instance is the new one %d, listeners %d", static_cast<bool>(Obj<GameObject>(mainObject)),
+          CutsceneDirector::get_Instance() == intro, CutsceneDirector::CountFinishedListeners());
+    CutsceneDirector::RaiseFinished();
+    CutsceneDirector::RaiseFinished();
+
+    CutsceneDirector::PlayCutscene(false, 0);
+    arena.StepFrames(20);
+    intro->OnApplicationFocus(false);
+    Trace("standalone, focus lost: clip %d", intro->videoPlayer->player->get_IsPlaying());
+    intro->OnApplicationFocus(true);
+
+    // The fades' first steps (at 4 per second, 1/60 s a frame).
+    const auto trace = [&](const char* what) { Trace("%s %.4f", what, static_cast<double>(intro->GetCoverAlpha())); };
+    intro->screenCover->set_Alpha(0.25f);
+    intro->StartFade(true, 4.0f);
+    trace("from 0.25");
+    intro->screenCover->set_Alpha(0.0f);
+    intro->StartFade(true, 4.0f);
+    trace("from 0");
+    intro->screenCover->set_Alpha(1.0f);
+    intro->StartFade(false, 4.0f);
+    trace("from 1");
+    arena.StepFrames(10);
+    trace("from 1, ten frames on");
+    // A fade to opaque takes over from the fade to clear.
+    intro->StartFade(true, 4.0f);
+    trace("turned");
+    arena.StepFrames(1);
+    trace("turned, next");
+    arena.StepFrames(1);
+    trace("turned, after");
+}
+
+TEST_F(CutsceneDirectorTest, ThePromptAndFocusPauseClipAndSoundTogetherANewerDirectorWinsAndFadesStepAsEased)
+{
+    const ArenaRun run = GameArena::Run(s_Bundle->GetPath(), &PromptFocusAndFades, &RegisterRecorder);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> lines = Lines(run.m_Trace);
+    ASSERT_EQ(lines.size(), 17u) << ::testing::PrintToString(run.m_Trace);
+    const std::vector<std::string> expected = {
+        // Cursor 4 hides it while the cut-scene plays, 5 brings it back
+        // with the prompt; clip and sound pause and resume together.
+        "playing: prompt 0 button 1 clip 1 sound paused 0 cursor 4",
+        // Mode 5 restores the mode from before the cut-scene.
+        "first escape: prompt 1 button 0 clip 0 sound paused 1 cursor 0",
+        "second escape: prompt 0 button 1 clip 1 sound paused 0 cursor 4",
+        "focus lost: prompt 0 button 1 clip 0 sound paused 1 cursor 4",
+        "focus back: prompt 0 button 1 clip 1 sound paused 0 cursor 4",
+        // The seed, the two added here.
+        "main object 0, instance is the new one 1, listeners 3",
+        "self-removing",
+        "second",
+        "second",
+        "standalone, focus lost: clip 1",
+    };
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 10), expected);
+    // p = sqrt(alpha) moves one step of 4/60, alpha = 1 - (1 - p)^2.
+    const auto eased = [](double p) { p = std::clamp(p, 0.0, 1.0); return 1.0 - (1.0 - p) * (1.0 - p); };
+    const double step = 4.0 / 60.0;
+    const auto value = [&](size_t index) { return std::stod(lines[index].substr(lines[index].rfind(' ') + 1)); };
+    EXPECT_NEAR(value(10), eased(0.5 + step), 1e-3) << "from 0.25 the first step jumps past 0.75";
+    EXPECT_GT(value(10), 0.75);
+    EXPECT_NEAR(value(11), eased(step), 1e-3) << "from 0 it is continuous";
+    EXPECT_NEAR(value(12), eased(1.0 - step), 1e-3) << "from 1 it is continuous";
+    EXPECT_NEAR(value(13), eased(1.0 - 11 * step), 1e-3);
+    const double turned = eased(std::sqrt(value(13)) + step);
+    EXPECT_NEAR(value(14), turned, 1e-3) << "the new fade starts from where the old one left the cover";
+    EXPECT_GT(value(15), value(14)) << "and the old one no longer pulls it back";
+    EXPECT_GT(value(16), value(15));
+}
 } // namespace
 } // namespace Game::Testing
 
 VORPEX_BEGIN_CLASS(Game::Testing::CutsceneRecorder, "Game", "ArenaCutsceneRecorder", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
     VORPEX_METHOD(Finished)
+    VORPEX_METHOD(Second)
+    VORPEX_METHOD(SelfRemoving)
 VORPEX_END_CLASS()

@@ -521,10 +521,11 @@ TEST_F(MenuTest, TheCharacterScreenReadsThePlayersRequirementBadgesOnceAndCounts
         "skin 1, skins unlocked 1: skin runs +1",
         "skin 0, skins unlocked 1: skin runs +0",
         "skin 1, skins unlocked 0: skin runs +0",
-        // No cut-scene director lives in this arena's scene: the intro's
-        // cut-scene ends at once, and the run goes on to its floor.
-        "intro playing: state Floor, seen 1",
-        "run start: state Floor",
+        // The main scene's cut-scene director plays the intro (a 2 s clip
+        // and its fades): the screen waits for it, and the run loads once
+        // the director tells its listeners.
+        "intro playing: state Character Screen, seen 1",
+        "run start: state Loading",
     };
     EXPECT_EQ(WithoutFrames(run.m_Trace), expected);
 }

@@ -10,6 +10,7 @@
 #include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Presentation/CutsceneDirector.h"
 #include "Game/UI/Panels/CursorController.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/PauseController.h"
@@ -118,6 +119,22 @@ void FocusPath(GameArena& arena)
     Step(arena, "focus lost in a room", 2);
     pause->OnApplicationFocus(true);
     Step(arena, "focus gained while paused", 2);
+}
+
+// The cut-scene pauses itself on focus loss: the pause panel stays shut
+// while one plays, and opens once none does.
+void FocusDuringCutscene(GameArena& arena)
+{
+    EnterPlay(arena, kRoomKind);
+    HideOverlay();
+    PauseController* pause = ScenePause();
+    CutsceneDirector::set_IsPlaying(true);
+    pause->OnApplicationFocus(false);
+    Step(arena, "focus lost during a cut-scene", 2);
+    pause->OnApplicationFocus(true);
+    CutsceneDirector::set_IsPlaying(false);
+    pause->OnApplicationFocus(false);
+    Step(arena, "focus lost after it", 2);
 }
 
 void BusyUi(GameArena& arena)
@@ -273,6 +290,10 @@ TEST_F(PauseControllerTest, ARequestTogglesOnlyWhenThePermissionTheFocusTheUiThe
           "10 focus lost in a room: paused 1 time 0.00 panel 1 hud 0.87 locked 1 indicators 0 backdrop 0.20 cursor 0; "
           "[sound ui_pause] [pause all sounds]",
           "12 focus gained while paused: paused 1 time 0.00 panel 1 hud 0.73 locked 1 indicators 0 backdrop 0.33 cursor 0;"}},
+        {"focus during a cut-scene", &FocusDuringCutscene,
+         {"6 focus lost during a cut-scene: paused 0 time 1.00 panel 0 hud 1.00 locked 0 indicators 1 backdrop 0.00 cursor 0;",
+          "8 focus lost after it: paused 1 time 0.00 panel 1 hud 0.87 locked 1 indicators 0 backdrop 0.20 cursor 0; "
+          "[sound ui_pause] [pause all sounds]"}},
         {"busy UI", &BusyUi,
          {"9 busy, two losses: paused 0 pause sounds 0", "11 idle again: paused 1 pause sounds 1",
           "18 paused meanwhile: paused 1 pause sounds 2"}},
