@@ -180,6 +180,9 @@
 #include "Game/UI/Panels/CursorDisplay.h"
 #include "Game/UI/Panels/Bindings/KeyCapture.h"
 #include "Game/UI/Panels/LaterPanels.h"
+#include "Game/UI/Panels/Settings/DisplaySettingsPanel.h"
+#include "Game/UI/Panels/SmallPanels.h"
+#include "Game/UI/Panels/Settings/FlagPicker.h"
 #include "Game/UI/Panels/Guidance/GuidanceClasses.h"
 #include "Game/UI/Panels/PauseController.h"
 #include "Game/UI/Panels/Popups/BlockerToggle.h"
@@ -1060,6 +1063,14 @@ void RegisterGameClasses()
     PauseController::VorpexClass();
     CursorDisplay::VorpexClass();
     OptionsPanel::VorpexClass();
+    DisplayPreset::VorpexClass();
+    DisplaySettingsPanel::VorpexClass();
+    FlagChosenCallback::VorpexClass();
+    FlagPicker::VorpexClass();
+    FlagBadges::VorpexClass();
+    PanelCloser::VorpexClass();
+    TimedNotice::VorpexClass();
+    ParticleStopTimer::VorpexClass();
     KeyBindingPair::VorpexClass();
     KeyBindingDefault::VorpexClass();
     KeyBindingDefaults::VorpexClass();
