@@ -26,8 +26,10 @@
 #include "Platform/Vorpex/TypeMapping.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+#include <cstdio>
 #include <string>
 
 namespace Game
@@ -39,6 +41,11 @@ using NuvraEngine::Object;
 using NuvraEngine::Resolution;
 
 constexpr bool kDirect = true;
+
+std::string Text(System::String* text)
+{
+    return text != nullptr ? std::string(Nuvra::Vorpex::StringToUtf8(text).c_str()) : std::string();
+}
 
 template <class T> bool Live(T* object)
 {
@@ -200,9 +207,26 @@ Nuvra::Vorpex::ManagedEnumerator DisplaySettingsPanel::SetupRoutine()
     // Picking the entry already shown is no change.
     currentPreset = stored;
     ShowFlag(StoredFlagCode());
+    LogSetup();
     co_yield nullptr;
     co_yield Nuvra::Vorpex::New<NuvraEngine::WaitForEndOfFrame>();
     busy = false;
+}
+
+void DisplaySettingsPanel::LogSetup()
+{
+    const std::string chosen = Live(resolutionList) ? Text(resolutionList->get_value()) : std::string();
+    const std::string resolution = chosen.empty() ? "none" : chosen;
+    DebugOverlay* overlay = Overlay();
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "Display settings: preset %d of %d, resolution %s among %d modes, effects level %d, frame rate %d%s, "
+                  "flag %s",
+                  currentPreset, PresetCount(), resolution.c_str(), ItemCount(resolutionList),
+                  overlay != nullptr ? overlay->get_QualityLevel() : -1,
+                  overlay != nullptr ? overlay->get_SettingChoice() : -1,
+                  overlay != nullptr && overlay->get_AutoSetting() ? " (locked)" : "", Text(StoredFlagCode()).c_str());
+    NuvraEngine::Debug::Log(NewString(line));
 }
 
 void DisplaySettingsPanel::FillResolutions()
@@ -443,6 +467,7 @@ void DisplaySettingsPanel::OnFlagChosen(System::Object* chosen)
                 if (auto* badges = holder->GetComponent<FlagBadges>(); Live(badges))
                     badges->ShowFlag(code);
         SaveStore::SetString(NewString(SettingsNames::kFlagKey), code, kDirect);
+        NuvraEngine::Debug::Log(NewString(("Display settings: flag " + Text(code) + " kept").c_str()));
     }
     if (Live(flagButtonRoot))
         flagButtonRoot->SetActive(true);

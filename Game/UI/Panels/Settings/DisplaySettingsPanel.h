@@ -99,6 +99,7 @@ public:
 
 private:
     void FillResolutions();
+    void LogSetup();
     void SelectItem(UIPopupList* list, int32_t index);
     // Click sound and the switch to the custom entry, unless a preset writes.
     void CustomRule();
