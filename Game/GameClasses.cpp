@@ -180,6 +180,7 @@
 #include "Game/UI/Panels/CursorDisplay.h"
 #include "Game/UI/Panels/Bindings/KeyCapture.h"
 #include "Game/UI/Panels/LaterPanels.h"
+#include "Game/UI/Panels/Bindings/ControlRemapPanel.h"
 #include "Game/UI/Panels/Settings/DisplaySettingsPanel.h"
 #include "Game/UI/Panels/SmallPanels.h"
 #include "Game/UI/Panels/Settings/FlagPicker.h"
@@ -1075,6 +1076,10 @@ void RegisterGameClasses()
     KeyBindingDefault::VorpexClass();
     KeyBindingDefaults::VorpexClass();
     KeyCapture::VorpexClass();
+    KeyBindingEntry::KeyBinding::VorpexClass();
+    KeyBindingEntry::VorpexClass();
+    ControlRemapPanel::VorpexClass();
+    ControlsPanelButton::VorpexClass();
     TutorialEventHandler::VorpexClass();
     TutorialController::VorpexClass();
     TutorialStep::VorpexClass();

@@ -219,13 +219,14 @@ void DisplaySettingsPanel::LogSetup()
     const std::string resolution = chosen.empty() ? "none" : chosen;
     DebugOverlay* overlay = Overlay();
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "Display settings: preset %d of %d, resolution %s among %d modes, effects level %d, frame rate %d%s, "
-                  "flag %s",
-                  currentPreset, PresetCount(), resolution.c_str(), ItemCount(resolutionList),
-                  overlay != nullptr ? overlay->get_QualityLevel() : -1,
-                  overlay != nullptr ? overlay->get_SettingChoice() : -1,
-                  overlay != nullptr && overlay->get_AutoSetting() ? " (locked)" : "", Text(StoredFlagCode()).c_str());
+    std::snprintf(
+        line, sizeof line,
+        "Display settings: preset %d of %d, resolution %s among %d modes, effects level %d, frame rate %d%s, "
+        "flag %s",
+        currentPreset, PresetCount(), resolution.c_str(), ItemCount(resolutionList),
+        overlay != nullptr ? overlay->get_QualityLevel() : -1,
+        overlay != nullptr ? overlay->get_SettingChoice() : -1,
+        overlay != nullptr && overlay->get_AutoSetting() ? " (locked)" : "", Text(StoredFlagCode()).c_str());
     NuvraEngine::Debug::Log(NewString(line));
 }
 
