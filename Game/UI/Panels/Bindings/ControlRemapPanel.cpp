@@ -22,6 +22,7 @@
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Platform/Input.h"
+#include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <string>
@@ -113,7 +114,8 @@ void KeyBindingEntry::PollKey()
 
 void KeyBindingEntry::Update()
 {
-    if (!capturing || capturedKey != 0)
+    // The release of the click that began the capture is not its key.
+    if (!capturing || capturedKey != 0 || NuvraEngine::Time::get_frameCount() == captureFrame)
         return;
     // The keyboard reaches this platform's input state but not its GUI
     // events: the released key is read there, the eight polled codes first.
@@ -134,6 +136,7 @@ void KeyBindingEntry::Update()
 Nuvra::Vorpex::ManagedEnumerator KeyBindingEntry::CaptureRoutine()
 {
     capturing = true;
+    captureFrame = NuvraEngine::Time::get_frameCount();
     if (Live(ownerList))
         ownerList->capturing = true;
     NuvraEngine::GameObject* selected = UICamera::get_SelectedObject();

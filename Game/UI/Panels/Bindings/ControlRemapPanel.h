@@ -62,6 +62,7 @@ public:
     KeyBinding* binding;
     bool capturing;
     int32_t capturedKey;
+    int32_t captureFrame;
 
     // True while no capture runs: one capture at a time across the rows.
     static inline bool captureReady = true;
