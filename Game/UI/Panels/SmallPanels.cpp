@@ -2,8 +2,8 @@
 
 #include "Game/UI/Panels/SmallPanels.h"
 
-#include "Game/Core/GameNames.h"
 #include "Game/Presentation/GameAudioManager.h"
+#include "Game/UI/Panels/Guidance/GuidanceSupport.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Kits/Kite/Events/EventDelegate.h"
 #include "Kits/Kite/ToolkitPanel.h"
@@ -15,8 +15,6 @@
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
-#include <cstring>
-#include <string>
 
 namespace Game
 {
@@ -126,14 +124,7 @@ void TimedNotice::Finish()
         dismissed = false;
         return;
     }
-    UiManager* ui = Ui();
-    if (ui == nullptr)
-        return;
-    // The panel's object is named by the manager's prefix and its panel name.
-    const std::string object = Nuvra::Vorpex::StringToUtf8(get_gameObject()->get_name()).c_str();
-    const size_t prefix = std::strlen(Names::kPanelPrefix);
-    const std::string name = object.rfind(Names::kPanelPrefix, 0) == 0 ? object.substr(prefix) : object;
-    ui->DestroyPanel(NewString(name.c_str()), 1);
+    Guidance::RemoveOwnPanel(this);
 }
 
 void TimedNotice::Restart()
