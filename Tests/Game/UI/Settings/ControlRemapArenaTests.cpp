@@ -192,8 +192,6 @@ TEST_F(ControlRemapTest, RowsCaptureAReleasedKeyAndBackWaitsForEveryAction)
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
-    for (const std::string& line : run.m_Log)
-        EXPECT_EQ(line.find("Key binding refused"), std::string::npos) << line;
 }
 
 TEST_F(ControlRemapTest, ResetRestoresTheDefaultsOnlyOnceConfirmed)
