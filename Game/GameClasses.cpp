@@ -182,6 +182,10 @@
 #include "Game/UI/Panels/CursorDisplay.h"
 #include "Game/UI/Panels/Bindings/KeyCapture.h"
 #include "Game/UI/Panels/LaterPanels.h"
+#include "Game/UI/Panels/Bindings/ControlRemapPanel.h"
+#include "Game/UI/Panels/Settings/DisplaySettingsPanel.h"
+#include "Game/UI/Panels/SmallPanels.h"
+#include "Game/UI/Panels/Settings/FlagPicker.h"
 #include "Game/UI/Panels/Guidance/GuidanceClasses.h"
 #include "Game/UI/Panels/PauseController.h"
 #include "Game/UI/Panels/Popups/BlockerToggle.h"
@@ -1090,10 +1094,22 @@ void RegisterGameClasses()
     PauseController::VorpexClass();
     CursorDisplay::VorpexClass();
     OptionsPanel::VorpexClass();
+    DisplayPreset::VorpexClass();
+    DisplaySettingsPanel::VorpexClass();
+    FlagChosenCallback::VorpexClass();
+    FlagPicker::VorpexClass();
+    FlagBadges::VorpexClass();
+    PanelCloser::VorpexClass();
+    TimedNotice::VorpexClass();
+    ParticleStopTimer::VorpexClass();
     KeyBindingPair::VorpexClass();
     KeyBindingDefault::VorpexClass();
     KeyBindingDefaults::VorpexClass();
     KeyCapture::VorpexClass();
+    KeyBindingEntry::KeyBinding::VorpexClass();
+    KeyBindingEntry::VorpexClass();
+    ControlRemapPanel::VorpexClass();
+    ControlsPanelButton::VorpexClass();
     TutorialEventHandler::VorpexClass();
     TutorialController::VorpexClass();
     TutorialStep::VorpexClass();

@@ -43,6 +43,10 @@ constexpr NamedCode kNamedCodes[] = {
     {"JoystickButton0", KeyCode::JoystickButton0},
 };
 
+// The letter keys A to Z and the digit row Alpha0 to Alpha9 run in order.
+constexpr int32_t kFirstLetter = 97;
+constexpr int32_t kFirstDigit = 48;
+
 void EnsureMaps()
 {
     if (KeyCapture::defaults == nullptr)
@@ -256,6 +260,11 @@ std::string KeyCapture::KeyName(int32_t code)
     for (const NamedCode& named : kNamedCodes)
         if (static_cast<int32_t>(named.m_Code) == code)
             return named.m_Name;
+    // The letters and the digit row, as the key enumeration names them.
+    if (code >= kFirstLetter && code < kFirstLetter + 26)
+        return std::string(1, static_cast<char>('A' + code - kFirstLetter));
+    if (code >= kFirstDigit && code < kFirstDigit + 10)
+        return "Alpha" + std::to_string(code - kFirstDigit);
     return std::to_string(code);
 }
 
@@ -267,6 +276,16 @@ bool KeyCapture::ParseKeyName(const std::string& text, int32_t& code)
             code = static_cast<int32_t>(named.m_Code);
             return true;
         }
+    if (text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z')
+    {
+        code = kFirstLetter + (text[0] - 'A');
+        return true;
+    }
+    if (text.size() == 6 && text.rfind("Alpha", 0) == 0 && text[5] >= '0' && text[5] <= '9')
+    {
+        code = kFirstDigit + (text[5] - '0');
+        return true;
+    }
     // A number stands for its code, but only a code the keys have: a
     // saved number past them is skipped like a misspelt name.
     if (text.empty() || text.size() > 3)

@@ -4,13 +4,18 @@
 #include "Game/UI/Panels/Settings/OptionsPanel.h"
 
 #include "Game/Core/GameNames.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Orchestration/Flow/FlowNames.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Player/InputController.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Run/AmbientLightSettings.h"
 #include "Game/UI/Manager/UiManager.h"
+#include "Game/UI/Menus/MenuNames.h"
+#include "Game/UI/Panels/Settings/SettingsNames.h"
 #include "Kits/Kite/Controls/KiteProgressBar.h"
+#include "Kits/Kite/Controls/ToolkitKeyNavigation.h"
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/Application.h"
@@ -63,6 +68,14 @@ float Stepped(Kite::KiteProgressBar* slider, int32_t percent, int32_t direction)
     const float percents = std::round(ValueOf(slider) * 100.0f) + static_cast<float>(direction * percent);
     return std::clamp(percents * 0.01f, 0.0f, 1.0f);
 }
+Kite::ToolkitKeyNavigation* NavigationOf(NuvraEngine::GameObject* holder)
+{
+    if (!NuvraEngine::Object::op_Implicit(holder))
+        return nullptr;
+    auto* nav = holder->GetComponent<Kite::ToolkitKeyNavigation>();
+    return NuvraEngine::Object::op_Implicit(nav) ? nav : nullptr;
+}
+
 // The flow controller keeps the default brightness (its own default
 // without one).
 float DefaultBrightness()
@@ -93,7 +106,37 @@ void OptionsPanel::Open()
 
 void OptionsPanel::Setup()
 {
+    const bool debugShown = DebugOverlay::IsVisible();
+    ShowObject(normalOnlyObject, !debugShown);
+    ShowObject(debugOnlyObject, debugShown);
+    GameFlowController* flow = GameFlowController::get_Instance();
+    const int32_t mode = NuvraEngine::Object::op_Implicit(flow) ? flow->get_GameMode() : 0;
+    const bool inRun = GameFlowController::IsInRunState();
+    // A normal run in progress hides what only applies outside it.
+    const bool showRunObjects = !inRun || mode != 0;
+    // The run entries belong to the other game modes: a normal game keeps
+    // no run open to enter from here.
+    ShowObject(runEntryObjectA, mode != 0);
+    ShowObject(runEntryObjectB, mode != 0);
+    ShowObject(inRunObjectA, showRunObjects);
+    ShowObject(inRunObjectB, showRunObjects);
+    if (!showRunObjects)
+    {
+        if (NuvraEngine::Object::op_Implicit(navB) && NuvraEngine::Object::op_Implicit(navA))
+            navB->onLeft = navA->get_gameObject();
+        if (NuvraEngine::Object::op_Implicit(inRunObjectA) && NuvraEngine::Object::op_Implicit(navB))
+            if (auto* nav = inRunObjectA->GetComponentInChildren<Kite::ToolkitKeyNavigation>();
+                NuvraEngine::Object::op_Implicit(nav))
+                nav->onDown = navB->get_gameObject();
+    }
+    if (auto* nav = NavigationOf(navHolderC))
+    {
+        nav->onDown = altLayoutObject;
+        nav->onLeft = altLayoutObject;
+    }
     ShowObject(altLayoutObject, false);
+    if (mode != 0 && inRun)
+        UseAltModeLayout();
     StartCoroutine(LoadRoutine());
 }
 
@@ -290,8 +333,47 @@ void OptionsPanel::Close()
     ui->DestroyPanel(NewString(name.c_str()), 1);
 }
 
+void OptionsPanel::OpenSubPanelA()
+{
+    ReplaceBy(MenuNames::kCreditsPanel);
+}
+
+void OptionsPanel::OpenDisplaySettings()
+{
+    ReplaceBy(SettingsNames::kDisplaySettingsPanel);
+}
+
+void OptionsPanel::OpenControls()
+{
+    InputController* input = InputController::get_Instance();
+    const bool pad = NuvraEngine::Object::op_Implicit(input) && input->get_GamepadActive();
+    ReplaceBy(pad ? SettingsNames::kControllerControlsPanel : SettingsNames::kTouchControlsPanel);
+}
+
+void OptionsPanel::ReplaceBy(const char* panel)
+{
+    UiManager* ui = UiManager::get_Instance();
+    if (!NuvraEngine::Object::op_Implicit(ui) || !ui->TryStartScreenTransition(-1.0f))
+        return;
+    PlayClick();
+    ui->HidePanel(NewString(MenuNames::kOptionsPanel));
+    ui->GetOrCreatePanel(NewString(panel));
+}
+
 void OptionsPanel::UseAltModeLayout()
 {
+    if (auto* nav = NavigationOf(runEntryObjectA))
+    {
+        nav->onDown = altLayoutObject;
+        nav->onLeft = altLayoutObject;
+    }
+    if (NuvraEngine::Object::op_Implicit(runEntryObjectA))
+        for (Kite::ToolkitKeyNavigation* nav : {navA, navB})
+            if (NuvraEngine::Object::op_Implicit(nav))
+            {
+                nav->onRight = runEntryObjectA;
+                nav->onClick = runEntryObjectA;
+            }
     ShowObject(pauseLayoutObject, false);
     ShowObject(altLayoutObject, true);
     ShowObject(altLayoutExtra, true);
@@ -300,6 +382,11 @@ void OptionsPanel::UseAltModeLayout()
 void OptionsPanel::UsePauseLayout()
 {
     openedFromPause = true;
+    if (auto* nav = NavigationOf(navHolderC))
+    {
+        nav->onDown = pauseLayoutObject;
+        nav->onLeft = pauseLayoutObject;
+    }
     ShowObject(pauseLayoutObject, true);
     ShowObject(altLayoutObject, false);
 }
@@ -310,11 +397,20 @@ VORPEX_BEGIN_CLASS(Game::OptionsPanel, "Game", "OptionsPanel", NuvraEngine::kGam
 VORPEX_FIELD(musicSlider, kFieldPublic)
 VORPEX_FIELD(sfxSlider, kFieldPublic)
 VORPEX_FIELD(brightnessSlider, kFieldPublic)
+VORPEX_FIELD(navA, kFieldPublic)
+VORPEX_FIELD(navB, kFieldPublic)
 VORPEX_FIELD(musicMuteIcon, kFieldPublic)
 VORPEX_FIELD(sfxMuteIcon, kFieldPublic)
 VORPEX_FIELD(altLayoutObject, kFieldPublic)
 VORPEX_FIELD(pauseLayoutObject, kFieldPublic)
 VORPEX_FIELD(altLayoutExtra, kFieldPublic)
+VORPEX_FIELD(inRunObjectA, kFieldPublic)
+VORPEX_FIELD(inRunObjectB, kFieldPublic)
+VORPEX_FIELD(navHolderC, kFieldPublic)
+VORPEX_FIELD(debugOnlyObject, kFieldPublic)
+VORPEX_FIELD(normalOnlyObject, kFieldPublic)
+VORPEX_FIELD(runEntryObjectA, kFieldPublic)
+VORPEX_FIELD(runEntryObjectB, kFieldPublic)
 VORPEX_FIELD(revealObject, kFieldPublic)
 VORPEX_FIELD(revealDelay, kFieldPublic)
 VORPEX_FIELD(musicStep, kFieldPublic)
@@ -342,6 +438,9 @@ VORPEX_METHOD(ToggleMusicMute)
 VORPEX_METHOD(ToggleSfxMute)
 VORPEX_METHOD(StartReveal)
 VORPEX_METHOD(CancelReveal)
+VORPEX_METHOD(OpenSubPanelA)
+VORPEX_METHOD(OpenDisplaySettings)
+VORPEX_METHOD(OpenControls)
 VORPEX_METHOD(UseAltModeLayout)
 VORPEX_METHOD(UsePauseLayout)
 VORPEX_METHOD(Close)

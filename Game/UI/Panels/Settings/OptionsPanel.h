@@ -16,7 +16,8 @@
 namespace Kite
 {
 class KiteProgressBar;
-}
+class ToolkitKeyNavigation;
+} // namespace Kite
 
 namespace NuvraEngine
 {
@@ -57,6 +58,11 @@ public:
     void PlayClick();
     // The back button: the panel leaves the screen by its own name.
     void Close();
+    // Sub-panel buttons: each replaces this panel while the UI manager
+    // allows a screen transition.
+    void OpenSubPanelA();
+    void OpenDisplaySettings();
+    void OpenControls();
     void UseAltModeLayout();
     void UsePauseLayout();
     bool get_OpenedFromPause() { return openedFromPause; }
@@ -71,11 +77,20 @@ public:
     Kite::KiteProgressBar* musicSlider;
     Kite::KiteProgressBar* sfxSlider;
     Kite::KiteProgressBar* brightnessSlider;
+    Kite::ToolkitKeyNavigation* navA;
+    Kite::ToolkitKeyNavigation* navB;
     NuvraEngine::Component* musicMuteIcon;
     NuvraEngine::Component* sfxMuteIcon;
     NuvraEngine::GameObject* altLayoutObject;
     NuvraEngine::GameObject* pauseLayoutObject;
     NuvraEngine::GameObject* altLayoutExtra;
+    NuvraEngine::GameObject* inRunObjectA;
+    NuvraEngine::GameObject* inRunObjectB;
+    NuvraEngine::GameObject* navHolderC;
+    NuvraEngine::GameObject* debugOnlyObject;
+    NuvraEngine::GameObject* normalOnlyObject;
+    NuvraEngine::GameObject* runEntryObjectA;
+    NuvraEngine::GameObject* runEntryObjectB;
     NuvraEngine::GameObject* revealObject;
     float revealDelay;
     int32_t musicStep;
@@ -98,5 +113,7 @@ private:
     void StepBrightness(int32_t direction);
     // Writes one of the five stored keys (nothing outside play).
     void SaveSetting(const char* key);
+    // Click, hide this panel and bring up another, when a transition may start.
+    void ReplaceBy(const char* panel);
 };
 } // namespace Game
