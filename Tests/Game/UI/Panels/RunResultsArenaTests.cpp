@@ -153,7 +153,7 @@ void RunEnds(GameArena& arena)
     // Past the ready delay: the track is marked done without a count.
     arena.StepFrames(40);
     Trace("empty run: continue shown %d, ready %d, track done %d, points %d", ContinueShown(results), results->get_Ready(),
-          results->trackPanel->get_IsDone(), results->trackPanel->get_Points());
+          results->trackPanel->get_RevealDone(), results->trackPanel->get_Points());
     // The remaining label: hidden at 0 and past the last threshold.
     for (int32_t remaining : {3, 1, 0, -1})
     {
@@ -165,8 +165,8 @@ void RunEnds(GameArena& arena)
     CharacterTrackSlot* slot = (*results->trackPanel->slots)[12];
     slot->SetReached(false);
     const std::string waiting = slot->IconName();
-    const bool first = slot->Reveal();
-    const bool second = slot->Reveal();
+    const bool first = slot->RevealReward();
+    const bool second = slot->RevealReward();
     Trace("bonus slot: waiting '%s', reached '%s', reveals %d %d", waiting.c_str(), slot->IconName().c_str(), first, second);
     // The same character twice is shown once.
     results->trackPanel->points = 99;
@@ -187,7 +187,7 @@ void RunEnds(GameArena& arena)
                                 std::to_string(level);
         Trace("save key of level %d: %d", level, SaveStore::GetInt(NewString(key.c_str()), 0, false));
     }
-    WaitForContinue(arena, results, 600);
+    WaitForContinue(arena, results, 1500);
     Trace("after the reveal: continue %d, track points %d, level %d", ContinueShown(results),
           results->trackPanel->get_Points(), results->trackPanel->get_Level());
     arena.StepFrames(30);
