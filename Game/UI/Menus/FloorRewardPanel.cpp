@@ -2,6 +2,7 @@
 
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
@@ -24,6 +25,7 @@
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -51,6 +53,9 @@ const char* IconPrefix(int32_t kind)
         return "";
     }
 }
+
+// The R key's code.
+constexpr int32_t kRedrawKey = 114;
 
 PlayerCharacter* LivePlayer()
 {
@@ -145,6 +150,10 @@ void FloorRewardPanel::OnDisable()
 void FloorRewardPanel::Update()
 {
     GetUiServices().SetCursorMode(MenuSupport::ControllerActive() ? 3 : 5);
+    // With the console's cheats on, R draws the offer again.
+    DevConsole* console = DevConsole::get_Instance();
+    if (Obj<DevConsole>(console) && console->CheatsEnabled && NuvraEngine::Input::GetKeyDownInt(kRedrawKey))
+        Populate();
 }
 
 void FloorRewardPanel::CollectCandidates(UpgradeList* pool, UpgradeList* candidates)
