@@ -21,6 +21,8 @@
 #include "ScriptingAPI/Platform/Time.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,7 @@ void FloorRewards(GameArena& arena)
     FloorRewardPanel::LastFadeStart = -1.0f;
     (*panel->slots)[0]->Choose();
     const float chosenAt = NuvraEngine::Time::get_unscaledTime();
+    const int32_t stage = GameFlowController::get_StageIndex();
     int frames = 0;
     while (FloorRewardPanel::LastFadeStart < 0.0f && frames < 400)
     {
@@ -195,9 +198,9 @@ void FloorRewards(GameArena& arena)
           waited >= delay - 0.25f - 1e-4f && waited < delay - 0.25f + 1.0f / 60.0f + 1e-3f);
     NuvraEngine::Time::set_timeScale(1.0f);
     arena.StepFrames(90);
-    Trace("after the fade: panel gone %d, level %d",
+    Trace("after the fade: panel gone %d, the level after the stage %d",
           UiManager::get_Instance()->FindPanel(NewString(FloorRewardPanel::kPanelName)) == nullptr,
-          GameFlowController::get_CurrentLevel());
+          GameFlowController::get_CurrentLevel() == stage + 1);
 }
 
 std::vector<std::string> Lines(const ArenaRun& run)
@@ -210,7 +213,20 @@ std::vector<std::string> Lines(const ArenaRun& run)
 
 TEST_F(FloorRewardTest, TheSlotsTakeTheOfferedUpgradesAndTheChoiceMovesOnAfterItsUnscaledDelay)
 {
+    // A save of its own: the run starts from the first floor whatever other
+    // runs stored.
+    std::string root = (std::filesystem::temp_directory_path() / "nuvra-floor-reward-XXXXXX").string();
+    ASSERT_NE(mkdtemp(root.data()), nullptr);
+    const char* previousRoot = std::getenv("NUVRA_APPLICATION_ROOT");
+    const std::string savedRoot = previousRoot != nullptr ? previousRoot : "";
+    setenv("NUVRA_APPLICATION_ROOT", root.c_str(), 1);
     const ArenaRun run = Run(&FloorRewards);
+    if (previousRoot != nullptr)
+        setenv("NUVRA_APPLICATION_ROOT", savedRoot.c_str(), 1);
+    else
+        unsetenv("NUVRA_APPLICATION_ROOT");
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     // The arena's small glyph atlas overflows with the panel's texts.
     std::vector<std::string> errors;
@@ -236,7 +252,7 @@ TEST_F(FloorRewardTest, TheSlotsTakeTheOfferedUpgradesAndTheChoiceMovesOnAfterIt
     EXPECT_TRUE(has("log: Floor reward: the last level offers nothing")) << ::testing::PrintToString(lines);
     EXPECT_TRUE(has("log: Floor reward: chosen, the next floor follows")) << ::testing::PrintToString(lines);
     EXPECT_TRUE(has("delay 3.00 at time scale 0: fade after 2.75 s (within a frame) 1")) << ::testing::PrintToString(lines);
-    EXPECT_TRUE(has("after the fade: panel gone 1, level 2")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(has("after the fade: panel gone 1, the level after the stage 1")) << ::testing::PrintToString(lines);
 }
 } // namespace
 } // namespace Game::Testing

@@ -24,6 +24,8 @@
 #include "ScriptingAPI/Platform/Time.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,26 @@ class ResultsPiecesTest : public GameContentArenaTest<ResultsPiecesTest>
 {
 public:
     static constexpr const char* kBundleName = "results-pieces-main";
+
+    // In a save folder of its own: ranks and statistics start fresh
+    // whatever other runs stored.
+    static ArenaRun RunFresh(GameArena::Scenario scenario)
+    {
+        std::string root = (std::filesystem::temp_directory_path() / "nuvra-results-pieces-XXXXXX").string();
+        if (mkdtemp(root.data()) == nullptr)
+            return Run(scenario);
+        const char* previousRoot = std::getenv("NUVRA_APPLICATION_ROOT");
+        const std::string savedRoot = previousRoot != nullptr ? previousRoot : "";
+        setenv("NUVRA_APPLICATION_ROOT", root.c_str(), 1);
+        ArenaRun run = Run(scenario);
+        if (previousRoot != nullptr)
+            setenv("NUVRA_APPLICATION_ROOT", savedRoot.c_str(), 1);
+        else
+            unsetenv("NUVRA_APPLICATION_ROOT");
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+        return run;
+    }
 };
 
 TEST(TrackNavigationTest, TheStickStepsAlongTheRingAndWrapsPastTheShownSlots)
@@ -294,7 +316,7 @@ std::vector<std::string> Lines(const ArenaRun& run)
 
 TEST_F(ResultsPiecesTest, TheTrackStepsOnAHeldStickOnlyOutsideTransitionsAndMissingRewardsShowThePlaceholder)
 {
-    const ArenaRun run = Run(&Track);
+    const ArenaRun run = RunFresh(&Track);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
     const std::vector<std::string> lines = Lines(run);
@@ -310,7 +332,7 @@ TEST_F(ResultsPiecesTest, TheTrackStepsOnAHeldStickOnlyOutsideTransitionsAndMiss
 
 TEST_F(ResultsPiecesTest, ACardHiddenBeforeItPlayedIsPutAwayByItsReset)
 {
-    const ArenaRun run = Run(&Card);
+    const ArenaRun run = RunFresh(&Card);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> lines = Lines(run);
     ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
@@ -320,7 +342,7 @@ TEST_F(ResultsPiecesTest, ACardHiddenBeforeItPlayedIsPutAwayByItsReset)
 
 TEST_F(ResultsPiecesTest, StatisticLinesSumTitleAndFormatTheirTimes)
 {
-    const ArenaRun run = Run(&Labels);
+    const ArenaRun run = RunFresh(&Labels);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
     const std::vector<std::string> lines = Lines(run);
@@ -336,7 +358,7 @@ TEST_F(ResultsPiecesTest, StatisticLinesSumTitleAndFormatTheirTimes)
 
 TEST_F(ResultsPiecesTest, AFlickerOfVariationOneKeepsItsPeriodAndOneWithoutALightStopsWithOneError)
 {
-    const ArenaRun run = Run(&Flicker);
+    const ArenaRun run = RunFresh(&Flicker);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> errors = ErrorsAfterStartUp(run);
     ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
@@ -349,7 +371,7 @@ TEST_F(ResultsPiecesTest, AFlickerOfVariationOneKeepsItsPeriodAndOneWithoutALigh
 
 TEST_F(ResultsPiecesTest, ATetherStretchesToItsTargetAndGoesTheFrameAfterTheTarget)
 {
-    const ArenaRun run = Run(&Tether);
+    const ArenaRun run = RunFresh(&Tether);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
     const std::vector<std::string> lines = Lines(run);
