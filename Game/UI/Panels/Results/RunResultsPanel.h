@@ -6,7 +6,8 @@
 // hosts the character's reward track and plays its reveal, and then offers
 // continue (back to the menu) and quit.
 //
-// Phases: set-up -> intro (fade) -> ready -> track reveal -> continue.
+// Phases: set-up -> intro (fade) -> ready -> track reveal -> record badges
+// -> continue. Quit asks first through the confirm panel.
 
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ManagedList.h"
