@@ -14,6 +14,13 @@
 #include "Game/UI/Panels/Results/CharacterTrackPanel.h"
 #include "Game/UI/Panels/Results/CharacterTrackSlot.h"
 #include "Game/UI/Panels/Results/RunResultsPanel.h"
+#include "Game/UI/Panels/Results/LightFlicker.h"
+#include "Game/UI/Panels/Results/TetherBeam.h"
+#include "Game/UI/Panels/Results/RewardCard.h"
+#include "Game/UI/Panels/Stats/StatLine.h"
+#include "Game/UI/Panels/Stats/SummedStatLabel.h"
+#include "Game/UI/Menus/FloorRewardPanel.h"
+#include "Game/UI/Menus/RewardSlot.h"
 #include "Game/UI/Panels/StagePath.h"
 #include "Game/World/Rooms/SpecialRoomSchedule.h"
 #include "Game/World/Pools/ItemPool.h"
@@ -1193,6 +1200,13 @@ void RegisterGameClasses()
     RunResultsPanel::VorpexClass();
     CharacterTrackPanel::VorpexClass();
     CharacterTrackSlot::VorpexClass();
+    LightFlicker::VorpexClass();
+    TetherBeam::VorpexClass();
+    RewardCard::VorpexClass();
+    SummedStatLabel::VorpexClass();
+    StatLine::VorpexClass();
+    FloorRewardPanel::VorpexClass();
+    RewardSlot::VorpexClass();
     StageGate::VorpexClass();
     ShowOnceBadge::VorpexClass();
     ModeOnlyObject::VorpexClass();

@@ -152,6 +152,14 @@ float GameFlowController::GetRunTime()
     return NuvraEngine::Time::get_unscaledTime() - runStartTime;
 }
 
+void GameFlowController::KeepRunTime()
+{
+    const double ms = static_cast<double>(GetRunTime()) * 1000.0;
+    // A clock that never started reads as no time, never a negative one.
+    const int32_t kept = ms <= 0.0 ? 0 : ms >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(ms);
+    ProgressTracker::SetStat(NewString(kRunTimeStat), kept, 0);
+}
+
 void GameFlowController::FillRunSnapshot(RunSnapshot* snapshot)
 {
     snapshot->betweenFloors = currentState != nullptr && currentState->kind == 0;

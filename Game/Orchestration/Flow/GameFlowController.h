@@ -229,6 +229,10 @@ public:
     // run's elapsed time included.
     void StartRunClock();
     float GetRunTime();
+    // The run's time so far, whole milliseconds, into the run statistic
+    // the results read (kRunTimeStat).
+    void KeepRunTime();
+    static constexpr const char* kRunTimeStat = "runTime";
     // Between floors (a state of kind 0) the next level is recorded, since
     // the resumed run starts on it.
     void FillRunSnapshot(RunSnapshot* snapshot);

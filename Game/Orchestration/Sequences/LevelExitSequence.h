@@ -76,7 +76,7 @@ public:
     // Panel, sound, animator and statistic names the content provides.
     static constexpr const char* kSequencePanel = "LevelExitPanel";
     static constexpr const char* kConversationPanel = "ConversationPanel";
-    static constexpr const char* kLevelEndPanel = "LevelEndPanel";
+    static constexpr const char* kLevelEndPanel = "FloorReward";
     static constexpr const char* kPortalLoopSound = "PortalLoop";
     static constexpr const char* kPortalPulseSound = "PortalPulse";
     static constexpr const char* kChargeCompleteSound = "ChargeComplete";

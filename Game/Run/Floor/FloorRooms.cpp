@@ -68,6 +68,7 @@ constexpr const char* kFloorsCompletedPrefix = "floorsCompleted";
 constexpr const char* kHardFloorsCompletedPrefix = "hardFloorsCompleted";
 constexpr const char* kBestRunTime = "bestRunTimeMs";
 constexpr const char* kBestRunTimeHard = "bestRunTimeHardMs";
+constexpr const char* kNewBestRunTime = "newBestRunTime";
 constexpr const char* kRoomPanel = "RoomPanel";
 constexpr const char* kMapPanel = "Panel_Floor";
 
@@ -317,7 +318,11 @@ void RunGenerator::RecordFloorCompleted()
     {
         System::String* best = NewString(difficulty == kHardDifficulty ? kBestRunTimeHard : kBestRunTime);
         const int32_t old = ProgressTracker::HasStat(best) ? ProgressTracker::GetStatValue(best, 0, -1) : 0;
-        ProgressTracker::SetStat(best, BestRunMilliseconds(old, flow->GetRunTime()), 0);
+        const int32_t kept = BestRunMilliseconds(old, flow->GetRunTime());
+        ProgressTracker::SetStat(best, kept, 0);
+        // The results show a badge for a best time this run set.
+        if (kept != old)
+            ProgressTracker::SetStat(NewString(kNewBestRunTime), 1, 0);
     }
     Log("Floor: level " + std::to_string(Level) + " completed, fully cleared " + std::to_string(fullyCleared) +
         ", rooms visited " + std::to_string(RoomsVisited));

@@ -67,6 +67,12 @@ void SetActive(NuvraEngine::GameObject* object, bool active)
     NuvraEngine::Obj<NuvraEngine::GameObject>(object)->SetActive(active);
 }
 
+void SetActiveIfAny(NuvraEngine::GameObject* object, bool active)
+{
+    if (NuvraEngine::Object::op_Implicit(object))
+        object->SetActive(active);
+}
+
 void RestartTween(Kite::KiteTweener* tween, bool forward)
 {
     NuvraEngine::Obj<Kite::KiteTweener> live(tween);

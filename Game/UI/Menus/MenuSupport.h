@@ -67,6 +67,8 @@ T* Required(T* record)
 PlayerCharacter* PlayerOf(int32_t character);
 
 void SetActive(NuvraEngine::GameObject* object, bool active);
+// The same for an optional part of a prefab: a missing object is skipped.
+void SetActiveIfAny(NuvraEngine::GameObject* object, bool active);
 // Play forward (or in reverse), reset to the beginning, play again that way:
 // the tween restarted from its start whatever state it was in.
 void RestartTween(Kite::KiteTweener* tween, bool forward);

@@ -1,15 +1,24 @@
 #include "Game/UI/Panels/Results/RunResultsPanel.h"
 
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/AchievementManager.h"
+#include "Game/Progression/Score/ScoreKeeper.h"
+#include "Game/UI/Manager/ConfirmDialog.h"
+#include "Kits/Kite/Controls/KiteButton.h"
+#include "Kits/Kite/Events/EventDelegate.h"
 #include "Game/Progression/Ranks/RankReward.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/UI/Manager/UiManager.h"
+#include "Game/UI/Menus/MenuNames.h"
 #include "Game/UI/Menus/MenuSupport.h"
 #include "Game/UI/Panels/Guidance/GuidePanels.h"
 #include "Game/UI/Panels/Results/CharacterTrackPanel.h"
+#include "Game/UI/Panels/Results/RewardCard.h"
+#include "Kits/Kite/KiteTools.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Game/UI/Panels/Stats/StatLine.h"
 #include "Game/UI/Screens/RatePromptPanel.h"
 #include "Game/UI/Toolkit/Localization.h"
@@ -71,6 +80,8 @@ void RunResultsPanel::ManagedConstructor()
 {
     ScriptBehaviour::ManagedConstructor();
     readyDelay = 0.3f;
+    firstBadgeDelay = 0.4f;
+    secondBadgeDelay = 0.4f;
     character = 0;
     newRewards = Nuvra::Vorpex::New<System::Collections::Generic::List<RankReward*>>();
     gainedLevels = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();
@@ -90,6 +101,11 @@ void RunResultsPanel::Setup()
         ui->FadeScreen(true, true);
     MenuSupport::SetActive(continueControl, false);
     MenuSupport::SetActive(maximumPointsNote, false);
+    if (!Obj<RewardCard>(rewardCard) && Obj<NuvraEngine::GameObject>(rewardCardPrefab))
+        if (NuvraEngine::GameObject* made = Kite::KiteTools::AddChild(get_gameObject(), rewardCardPrefab))
+            rewardCard = made->GetComponent<RewardCard>();
+    MenuSupport::SetActiveIfAny(firstBadge, false);
+    MenuSupport::SetActiveIfAny(secondBadge, false);
     if (Obj<CharacterTrackPanel>(trackPanel))
     {
         trackPanel->AttachToResults(this);
@@ -98,6 +114,8 @@ void RunResultsPanel::Setup()
             MenuSupport::SetActive(maximumPointsNote, true);
     }
     ProcessTrackPoints();
+    if (Obj<GameFlowController>(flow))
+        flow->KeepRunTime();
     ShowRunStatistics();
 }
 
@@ -170,21 +188,19 @@ void RunResultsPanel::ShowRemaining(int32_t remaining)
 
 System::String* RunResultsPanel::BestTimeText(int64_t ms)
 {
-    if (!StatLine::IsRecordTime(ms))
-        return Localization::Get(NewString(kNoTimeKey));
-    return NewString(StatLine::FormatRecordTime(ms, Localised(kTimeSeparatorKey)).c_str());
+    return NewString(
+        StatLine::RecordText(ms, Localised(StatLine::kSeparatorKey), Localised(StatLine::kNoTimeKey)).c_str());
 }
 
 void RunResultsPanel::ShowRunStatistics()
 {
     SetText(firstValueLabel, std::to_string(StatOrZero("kills", 1)));
-    const int32_t best = StatOrZero(difficulty == 2 ? kBestTimeHardStat : kBestTimeStat, 0);
+    const int32_t best = StatOrZero(difficulty == 2 ? StatLine::kSecondRecordStat : StatLine::kFirstRecordStat, 0);
     if (Obj<UILabel>(bestTimeLabel))
         bestTimeLabel->SetText(BestTimeText(best == 0 ? StatLine::kNoRecordMs : best));
-    const int32_t runTime = StatOrZero(kRunTimeStat, 1);
-    if (Obj<UILabel>(runTimeLabel))
-        runTimeLabel->SetText(runTime > 0 ? NewString(StatLine::FormatPlayTime(runTime, Localised(kTimeSeparatorKey)).c_str())
-                                          : Localization::Get(NewString(kNoTimeKey)));
+    const int32_t runTime = StatOrZero(GameFlowController::kRunTimeStat, 1);
+    SetText(runTimeLabel, runTime > 0 ? StatLine::FormatPlayTime(runTime, Localised(StatLine::kSeparatorKey))
+                                      : Localised(StatLine::kNoTimeKey));
 }
 
 Nuvra::Vorpex::ManagedEnumerator RunResultsPanel::IntroRoutine()
@@ -213,25 +229,55 @@ void RunResultsPanel::Update()
     if (!hasTrack)
     {
         introDone = true;
-        ShowContinue();
+        recordsStarted = true;
+        StartCoroutine(RecordsRoutine());
         return;
     }
-    if (countedPoints > 0 && !revealStarted && !trackPanel->get_IsDone())
+    if (countedPoints > 0 && !revealStarted && !trackPanel->get_RevealDone())
     {
         revealStarted = true;
-        StartCoroutine(trackPanel->PlayRevealSequence(nullptr));
+        StartCoroutine(trackPanel->PlayRevealSequence(rewardCard));
         return;
     }
-    if (countedPoints <= 0 && !trackPanel->get_IsDone())
+    if (countedPoints <= 0 && !trackPanel->get_RevealDone())
         trackPanel->MarkDone();
-    if (trackPanel->get_IsDone())
+    if (trackPanel->get_RevealDone())
     {
         countedPoints = 0;
         introDone = true;
         if (trackPanel->get_Points() >= CharacterTrackPanel::kShownPointsCap)
             MenuSupport::SetActive(maximumPointsNote, true);
-        ShowContinue();
+        if (!recordsStarted)
+        {
+            recordsStarted = true;
+            StartCoroutine(RecordsRoutine());
+        }
     }
+}
+
+Nuvra::Vorpex::ManagedEnumerator RunResultsPanel::RecordsRoutine()
+{
+    co_yield StartCoroutine(WaitUnscaled(firstBadgeDelay));
+    ScoreKeeper* keeper = ScoreKeeper::get_Instance();
+    if (Obj<ScoreKeeper>(keeper) && keeper->newBest)
+        ShowBadge(firstBadge, firstValueLabel);
+    co_yield StartCoroutine(WaitUnscaled(secondBadgeDelay));
+    // Only the last floor of a run sets a best time.
+    if (StatOrZero(kNewBestTimeStat, 1) > 0)
+        ShowBadge(secondBadge, bestTimeLabel);
+    ShowContinue();
+}
+
+void RunResultsPanel::ShowBadge(NuvraEngine::GameObject* badge, UILabel* label)
+{
+    if (!Obj<NuvraEngine::GameObject>(badge))
+        return;
+    badge->SetActive(true);
+    GameAudioManager::PlaySound(NewString(kBadgeSound));
+    if (Kite::ToolkitWidget* colour = badge->GetComponent<Kite::ToolkitWidget>();
+        Obj<Kite::ToolkitWidget>(colour) && Obj<UILabel>(label))
+        label->set_Color(colour->get_Color());
+    NuvraEngine::Debug::Log(NewString(("Run results: badge " + MenuSupport::Utf8(badge->get_name()) + " shown").c_str()));
 }
 
 void RunResultsPanel::ShowContinue()
@@ -281,7 +327,46 @@ void RunResultsPanel::LeaveNow()
 
 void RunResultsPanel::AskQuit()
 {
+    UiManager* ui = LiveUi();
+    if (leaving || ui == nullptr || !ui->TryStartScreenTransition(-1.0f))
+        return;
+    MenuSupport::PlaySound(MenuNames::kSelectSound);
+    Kite::ToolkitPanel* popup = ui->GetOrCreatePanel(NewString(kConfirmPanel));
+    ConfirmDialog* dialog = Obj<Kite::ToolkitPanel>(popup) ? popup->get_gameObject()->GetComponent<ConfirmDialog>() : nullptr;
+    if (!Obj<ConfirmDialog>(dialog))
+    {
+        // Without its popup the question cannot be asked: quitting stays a
+        // click away rather than never.
+        NuvraEngine::Debug::LogError(NewString("Run results: the quit confirmation cannot be opened"));
+        return;
+    }
+    if (Obj<UILabel>(dialog->messageLabel))
+        dialog->messageLabel->SetText(Localization::Get(NewString(kQuitQuestionKey)));
+    if (Obj<Kite::KiteButton>(dialog->yesButton))
+        Kite::EventDelegate::Add(dialog->yesButton->onClick, this, NewString("ConfirmQuit"), false);
+    if (Obj<Kite::KiteButton>(dialog->noButton))
+        Kite::EventDelegate::Add(dialog->noButton->onClick, this, NewString("CancelQuit"), false);
+    NuvraEngine::Debug::Log(NewString("Run results: quit asked"));
+}
+
+void RunResultsPanel::ConfirmQuit()
+{
+    UiManager* ui = LiveUi();
+    if (ui == nullptr || !ui->TryStartScreenTransition(-1.0f))
+        return;
+    MenuSupport::PlaySound(MenuNames::kConfirmSound);
+    NuvraEngine::Debug::Log(NewString("Run results: quit confirmed"));
     QuitGame();
+}
+
+void RunResultsPanel::CancelQuit()
+{
+    UiManager* ui = LiveUi();
+    if (ui == nullptr || !ui->TryStartScreenTransition(-1.0f))
+        return;
+    MenuSupport::PlaySound(MenuNames::kBackSound);
+    ui->DestroyPanel(NewString(kConfirmPanel), 1);
+    NuvraEngine::Debug::Log(NewString("Run results: quit cancelled"));
 }
 
 void RunResultsPanel::QuitGame()
@@ -295,6 +380,8 @@ VORPEX_BEGIN_CLASS(Game::RunResultsPanel, "Game", "RunResultsPanel", NuvraEngine
                    kTypeAttributePublic)
     VORPEX_FIELD(readyDelay, kFieldPublic)
     VORPEX_FIELD(trackPanel, kFieldPublic)
+    VORPEX_FIELD(rewardCard, kFieldPublic)
+    VORPEX_FIELD(rewardCardPrefab, kFieldPublic)
     VORPEX_FIELD(continueControl, kFieldPublic)
     VORPEX_FIELD(continueButton, kFieldPublic)
     VORPEX_FIELD(maximumPointsNote, kFieldPublic)
@@ -304,9 +391,15 @@ VORPEX_BEGIN_CLASS(Game::RunResultsPanel, "Game", "RunResultsPanel", NuvraEngine
     VORPEX_FIELD(firstValueLabel, kFieldPublic)
     VORPEX_FIELD(bestTimeLabel, kFieldPublic)
     VORPEX_FIELD(runTimeLabel, kFieldPublic)
+    VORPEX_FIELD(firstBadge, kFieldPublic)
+    VORPEX_FIELD(secondBadge, kFieldPublic)
+    VORPEX_FIELD(firstBadgeDelay, kFieldPublic)
+    VORPEX_FIELD(secondBadgeDelay, kFieldPublic)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(Continue)
     VORPEX_METHOD(LeaveNow)
     VORPEX_METHOD(AskQuit)
+    VORPEX_METHOD(ConfirmQuit)
+    VORPEX_METHOD(CancelQuit)
 VORPEX_END_CLASS()

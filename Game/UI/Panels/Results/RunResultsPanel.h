@@ -6,7 +6,8 @@
 // hosts the character's reward track and plays its reveal, and then offers
 // continue (back to the menu) and quit.
 //
-// Phases: set-up -> intro (fade) -> ready -> track reveal -> continue.
+// Phases: set-up -> intro (fade) -> ready -> track reveal -> record badges
+// -> continue. Quit asks first through the confirm panel.
 
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ManagedList.h"
@@ -24,6 +25,7 @@ namespace Game
 class CharacterTrackPanel;
 class ProgressGoal;
 class RankReward;
+class RewardCard;
 class UILabel;
 
 class RunResultsPanel : public NuvraEngine::ScriptBehaviour
@@ -32,12 +34,12 @@ class RunResultsPanel : public NuvraEngine::ScriptBehaviour
 public:
     static constexpr const char* kContinuePromptLog = "Run results: continue shown";
     static constexpr const char* kMissingRewardLog = "Run results: a reached level has no reward";
-    static constexpr const char* kNoTimeKey = "results_no_time";
-    static constexpr const char* kTimeSeparatorKey = "results_time_separator";
-    static constexpr const char* kBestTimeStat = "bestTime";
-    static constexpr const char* kBestTimeHardStat = "bestTimeHard";
-    static constexpr const char* kRunTimeStat = "runTime";
     static constexpr const char* kLevelSaveKeyPrefix = "trackLevel_";
+    static constexpr const char* kConfirmPanel = "Confirm";
+    static constexpr const char* kQuitQuestionKey = "results_quit_question";
+    static constexpr const char* kBadgeSound = "ui_unlock1";
+    // Set by the last floor when the run beat the best time (run category).
+    static constexpr const char* kNewBestTimeStat = "newBestRunTime";
     // Below this level a hard run earns two points an objective.
     static constexpr int32_t kBonusLevelCount = 10;
 
@@ -57,8 +59,14 @@ public:
     // Buttons.
     void Continue();
     void LeaveNow();
+    // Opens the confirmation; its yes quits, its no closes it.
     void AskQuit();
+    void ConfirmQuit();
+    void CancelQuit();
     static void QuitGame();
+    // After the track: the badges of the records this run set, one after
+    // the other, then continue.
+    Nuvra::Vorpex::ManagedEnumerator RecordsRoutine();
 
     // The best time label's text for a stored best time.
     static System::String* BestTimeText(int64_t ms);
@@ -69,6 +77,9 @@ public:
     // Serialized.
     float readyDelay;
     CharacterTrackPanel* trackPanel;
+    RewardCard* rewardCard;
+    // Made under the panel at set-up when no card is given.
+    NuvraEngine::GameObject* rewardCardPrefab;
     NuvraEngine::GameObject* continueControl;
     NuvraEngine::GameObject* continueButton;
     NuvraEngine::GameObject* maximumPointsNote;
@@ -78,6 +89,10 @@ public:
     UILabel* firstValueLabel;
     UILabel* bestTimeLabel;
     UILabel* runTimeLabel;
+    NuvraEngine::GameObject* firstBadge;
+    NuvraEngine::GameObject* secondBadge;
+    float firstBadgeDelay;
+    float secondBadgeDelay;
     // State.
     System::Collections::Generic::List<RankReward*>* newRewards;
     System::Collections::Generic::List<int32_t>* gainedLevels;
@@ -89,9 +104,11 @@ public:
     bool introDone;
     bool revealStarted;
     bool leaving;
+    bool recordsStarted;
 
 private:
     void Setup();
     void ShowContinue();
+    void ShowBadge(NuvraEngine::GameObject* badge, UILabel* label);
 };
 } // namespace Game

@@ -718,7 +718,7 @@ TEST_F(LevelExitArenaTest, InLaunchModeTwoThePlayerTeleportsOutAndTheFlowControl
         "38 progression sequence upgrades prepared",
         "38 phase 5",
         "40 teleporting: phase 5, approach flying 0",
-        "190 exit gone 1: phase 6, level-end panel LevelEndPanel",
+        "190 exit gone 1: phase 6, level-end panel FloorReward",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

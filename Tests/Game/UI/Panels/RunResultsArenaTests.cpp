@@ -11,6 +11,7 @@
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/UI/Manager/ConfirmDialog.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/Results/CharacterTrackPanel.h"
 #include "Game/UI/Panels/Results/CharacterTrackSlot.h"
@@ -153,7 +154,7 @@ void RunEnds(GameArena& arena)
     // Past the ready delay: the track is marked done without a count.
     arena.StepFrames(40);
     Trace("empty run: continue shown %d, ready %d, track done %d, points %d", ContinueShown(results), results->get_Ready(),
-          results->trackPanel->get_IsDone(), results->trackPanel->get_Points());
+          results->trackPanel->get_RevealDone(), results->trackPanel->get_Points());
     // The remaining label: hidden at 0 and past the last threshold.
     for (int32_t remaining : {3, 1, 0, -1})
     {
@@ -165,18 +166,32 @@ void RunEnds(GameArena& arena)
     CharacterTrackSlot* slot = (*results->trackPanel->slots)[12];
     slot->SetReached(false);
     const std::string waiting = slot->IconName();
-    const bool first = slot->Reveal();
-    const bool second = slot->Reveal();
+    const bool first = slot->RevealReward();
+    const bool second = slot->RevealReward();
     Trace("bonus slot: waiting '%s', reached '%s', reveals %d %d", waiting.c_str(), slot->IconName().c_str(), first, second);
     // The same character twice is shown once.
     results->trackPanel->points = 99;
     results->trackPanel->ShowCharacter(character, false, false);
     Trace("same character again: points kept %d", results->trackPanel->get_Points() == 99);
+    // Quit asks first; no closes the question and stays.
+    arena.StepFrames(10);
+    results->AskQuit();
+    arena.StepFrames(40);
+    Kite::ToolkitPanel* confirm = UiManager::get_Instance()->FindPanel(NewString(RunResultsPanel::kConfirmPanel));
+    ConfirmDialog* dialog = confirm != nullptr ? confirm->get_gameObject()->GetComponent<ConfirmDialog>() : nullptr;
+    Trace("quit asked: question '%s'", dialog != nullptr ? Text(dialog->messageLabel).c_str() : "(none)");
+    results->CancelQuit();
+    arena.StepFrames(10);
+    Trace("quit cancelled: question open %d, results open %d",
+          UiManager::get_Instance()->FindPanel(NewString(RunResultsPanel::kConfirmPanel)) != nullptr,
+          UiManager::get_Instance()->FindPanel(NewString(FlowNames::kEndPanel)) != nullptr);
     CloseEndPanel(arena);
 
     // Five objectives from a fresh track: two levels (thresholds 2 and 5).
     for (int i = 0; i < 5; ++i)
         tracker->completedObjectives->Add(ProgressGoal::Create(1));
+    // The run beat its best time (as the last floor records it).
+    ProgressTracker::SetStat(NewString(RunResultsPanel::kNewBestTimeStat), 1, 0);
     results = OpenEndPanel(arena);
     Trace("five objectives: counted %d, rewards %d, runs '%s', rewards '%s', best '%s'", results->get_CountedPoints(),
           results->newRewards->GetCount(), Text(results->runsLabel).c_str(), Text(results->rewardsLabel).c_str(),
@@ -187,9 +202,10 @@ void RunEnds(GameArena& arena)
                                 std::to_string(level);
         Trace("save key of level %d: %d", level, SaveStore::GetInt(NewString(key.c_str()), 0, false));
     }
-    WaitForContinue(arena, results, 600);
-    Trace("after the reveal: continue %d, track points %d, level %d", ContinueShown(results),
-          results->trackPanel->get_Points(), results->trackPanel->get_Level());
+    WaitForContinue(arena, results, 1500);
+    Trace("after the reveal: continue %d, track points %d, level %d, best time badge %d", ContinueShown(results),
+          results->trackPanel->get_Points(), results->trackPanel->get_Level(),
+          results->secondBadge != nullptr && results->secondBadge->get_activeSelf());
     arena.StepFrames(30);
     arena.CaptureFrame(s_Frame);
     // Continue leaves for the title.
