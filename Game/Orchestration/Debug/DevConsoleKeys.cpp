@@ -24,7 +24,9 @@
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/PickupSpawner.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Progression/Upgrades/UpgradeCollection.h"
+#include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
@@ -93,6 +95,9 @@ constexpr int32_t kKeyO = 111;
 constexpr int32_t kKeyReturn = 13;
 constexpr int32_t kKeyHome = 278;
 constexpr int32_t kKeyEnd = 279;
+constexpr int32_t kKeyZ = 122;
+// The upgrade Z grants: the damage zone, laid under the player.
+constexpr const char* kGrantedZoneUpgrade = "damageZone";
 // Keys 1 to 4 and the time scale each sets.
 constexpr int32_t kKeyOne = 49;
 constexpr float kTimeScales[] = {0.0f, 0.1f, 0.5f, 1.0f};
@@ -373,6 +378,20 @@ void DevConsole::HandleDebugKeys()
         PickupSpawner::SpawnDrop(1, 0, 2, 1, 0, point);
         PickupSpawner::SpawnDrop(9, 0, 2, 1, 0, point);
         PickupSpawner::SpawnDrop(0, 0, 2, 1, 1, point);
+    }
+    if (Down(kKeyZ))
+    {
+        AnalyticsReporter::SuppressReporting();
+        UpgradeManager* manager = Obj<UpgradeManager>(UpgradeManager::get_Instance()).operator->();
+        if (UpgradeCollection* kind4 = manager->GetCollection(4))
+        {
+            UpgradeEffect* zone = kind4->GetIdMap()->GetValueOrDefault(NewString(kGrantedZoneUpgrade), nullptr);
+            if (zone != nullptr && !zone->IsActive())
+            {
+                kind4->Acquire(zone, false, false);
+                Log(std::string("Upgrade granted: ") + kGrantedZoneUpgrade);
+            }
+        }
     }
 }
 
