@@ -24,7 +24,8 @@
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/PickupSpawner.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
-#include "Game/Core/Singletons/OrderedMap.h"
+#include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kinds/WorldObjectUpgrades.h"
 #include "Game/Progression/Upgrades/UpgradeCollection.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
@@ -96,8 +97,6 @@ constexpr int32_t kKeyReturn = 13;
 constexpr int32_t kKeyHome = 278;
 constexpr int32_t kKeyEnd = 279;
 constexpr int32_t kKeyZ = 122;
-// The upgrade Z grants: the damage zone, laid under the player.
-constexpr const char* kGrantedZoneUpgrade = "damageZone";
 // Keys 1 to 4 and the time scale each sets.
 constexpr int32_t kKeyOne = 49;
 constexpr float kTimeScales[] = {0.0f, 0.1f, 0.5f, 1.0f};
@@ -383,14 +382,13 @@ void DevConsole::HandleDebugKeys()
     {
         AnalyticsReporter::SuppressReporting();
         UpgradeManager* manager = Obj<UpgradeManager>(UpgradeManager::get_Instance()).operator->();
-        if (UpgradeCollection* kind4 = manager->GetCollection(4))
+        // The zone stands outside the listed set: it is activated directly.
+        Kind4UpgradeCollection* kind4 = manager->kind4Upgrades;
+        UpgradeEffect* zone = kind4 != nullptr ? kind4->Zone : nullptr;
+        if (zone != nullptr && !zone->IsActive())
         {
-            UpgradeEffect* zone = kind4->GetIdMap()->GetValueOrDefault(NewString(kGrantedZoneUpgrade), nullptr);
-            if (zone != nullptr && !zone->IsActive())
-            {
-                kind4->Acquire(zone, false, false);
-                Log(std::string("Upgrade granted: ") + kGrantedZoneUpgrade);
-            }
+            kind4->Activate(zone, false, false);
+            Log(std::string("Upgrade granted: ") + Nuvra::Vorpex::StringToUtf8(zone->id).c_str());
         }
     }
 }

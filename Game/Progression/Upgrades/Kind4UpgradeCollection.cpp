@@ -57,7 +57,6 @@ UpgradeCollection::UpgradeList* Kind4UpgradeCollection::GetAllUpgrades()
                       BonusDamageA, BonusDamageB, RangeBonus, CounterStrike, AutoStrike, PowerScaledDamage, LastStand,
                       Pierce, CountedShot, RangeBlast, AttackBoost, Phase, StunOnHit, Companions, ExtraHitDamage});
     AddPresent(list, {shieldRelic, clearSight});
-    AddPresent(list, {Throw, ThrowFreeze, ThrowSlow, ThrowChain, ThrowBurn, Zone, Marking});
     return list;
 }
 

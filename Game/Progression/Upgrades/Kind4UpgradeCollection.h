@@ -85,7 +85,9 @@ public:
     StunOnHitUpgrade* StunOnHit;
     CompanionUpgrade* Companions;
     // The upgrades that put objects into the world: the throw and its
-    // add-ons, the zone and the marking.
+    // add-ons, the zone and the marking. They stand outside the listed set
+    // (the offers' tree has no place for them): they are activated
+    // directly, and the owned list ticks them like any other.
     ThrowUpgrade* Throw;
     ThrowFreezeUpgrade* ThrowFreeze;
     ThrowSlowUpgrade* ThrowSlow;

@@ -95,8 +95,7 @@ TEST_F(ShotUpgradeContentTest, TheUpgradeManagerPrefabHoldsTheTunedKind4SetAndIt
     const std::vector<std::string> expected = {
         "1 listed: chainHit powerStat fullHealthAura deathBlast orbiters extraOrbiters extraCharges bonusDamageA "
         "bonusDamageB rangeBonus counterStrike autoStrike powerScaledDamage lastStand pierce countedShot rangeBlast "
-        "attackBoost phase stunOnHit companions extraHitDamage shieldRelic clearSight thrownWeapon thrownWeaponFreeze "
-        "thrownWeaponSlow thrownWeaponChain thrownWeaponBurn damageZone targetMarking",
+        "attackBoost phase stunOnHit companions extraHitDamage shieldRelic clearSight",
         "1 exclusive: 1 1 1",
         "1 counted shot thresholds 4 (10 12), divisor 4",
         "1 charge blast level values 6/6, first 8.0, last hard 22.5",

@@ -30,6 +30,8 @@ using Nuvra::Vorpex::NewString;
 
 bool Alive(Object* object) { return Object::op_Implicit(object); }
 
+constexpr float kZoneLift = 0.05f;
+
 GameObject* CloneAt(GameObject* prefab, Vector3 at)
 {
     if (!Alive(prefab))
@@ -120,7 +122,8 @@ void ZoneUpgrade::OnUpdate(PlayerCharacter* owner)
 DamageZone* ZoneUpgrade::Place(PlayerCharacter* owner)
 {
     const Vector3 feet = owner->get_BodyTransform()->get_position();
-    GameObject* clone = CloneAt(zonePrefab, Vector3(feet.x, 0.0f, feet.z));
+    // Just above the ground the player stands on, so the floor does not hide it.
+    GameObject* clone = CloneAt(zonePrefab, Vector3(feet.x, feet.y + kZoneLift, feet.z));
     DamageZone* placed = clone != nullptr ? clone->GetComponent<DamageZone>() : nullptr;
     if (!Alive(placed))
         return nullptr;
