@@ -1,5 +1,6 @@
 #include "Game/World/Upgrades/LiftField.h"
 
+#include "Game/Combat/Area/AreaHits.h"
 #include "Game/Combat/Effects/ControlEffects.h"
 #include "Game/Combat/Effects/MarkEffects.h"
 #include "Game/Combat/GameUtil.h"
@@ -52,13 +53,6 @@ using Nuvra::Vorpex::NewString;
 constexpr int32_t kBumpEase = 5;
 
 bool Alive(Object* object) { return Object::op_Implicit(object); }
-
-float PlayerTimeFactor()
-{
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    PlayerCharacter* player = registry != nullptr ? registry->GetPlayer() : nullptr;
-    return Alive(player) ? player->get_TimeFactor() : 1.0f;
-}
 
 void DestroyIfAlive(GameObject* object)
 {

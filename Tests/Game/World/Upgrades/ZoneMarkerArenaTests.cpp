@@ -6,7 +6,8 @@
 // its enemy dies or loses the mark, at its goal on its first update when
 // launched from the enemy, at the same world height over a raised enemy,
 // harmless after its enemy was destroyed, and the mark landing once more
-// when the marker goes first.
+// when the marker goes first. Last, the owned throw, zone and marking
+// upgrades keep their objects in the world tick by tick.
 
 #include "Tests/Game/World/Upgrades/UpgradeObjectsArena.h"
 
@@ -259,6 +260,65 @@ TEST_F(CoreArenaTest, AMarkerGoesWithItsMarkAndHoversAtItsWorldHeight)
         "63 the frame after: dying gone, unmarked gone, kept 5.00 2.50 5.00",
         "64 destroyed enemy's marker gone",
         "65 kept's marker went: the mark landed for 3 and ended",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+int Count(const char* name)
+{
+    auto* all = Object::FindObjectsOfType(NuvraEngine::TypeOf<GameObject>());
+    int found = 0;
+    for (int32_t at = 0; all != nullptr && at < all->GetLength(); ++at)
+        found += Utf8((*all)[at]->get_name()) == name;
+    return found;
+}
+
+// The three owned upgrades' ticks, as their collection gives them: the
+// throw waits its interval and throws at the nearest enemy in reach, the
+// zone and the marking keep one object each in the world.
+void OwnedTicks(GameArena& arena)
+{
+    FakeServices fakes;
+    PlayerCharacter* player = MakeArenaPlayer(arena);
+    ThrowUpgrade* thrower = Nuvra::Vorpex::New<ThrowUpgrade>();
+    thrower->state = 3;
+    thrower->damage = 5;
+    thrower->throwInterval = 0.5f;
+    thrower->throwRange = 6.0f;
+    thrower->weaponPrefab = NuvraEngine::Resources::Load<GameObject>(NewString("Upgrades/WorldObjects/ThrownWeapon"));
+    ZoneUpgrade* zoning = ZoneAt(1);
+    zoning->state = 3;
+    zoning->zonePrefab = NuvraEngine::Resources::Load<GameObject>(NewString("Upgrades/WorldObjects/DamageZone"));
+    MarkingUpgrade* marking = Marking();
+    marking->markRange = 6.0f;
+    EnemyCharacter* near = MakeArenaEnemy("Near", Vector3(4, 0, 0), 0.5f, 100.0f);
+    MakeArenaEnemy("Far", Vector3(0, 0, 9), 0.5f, 100.0f);
+    for (int frame = 1; frame <= 70; ++frame)
+    {
+        thrower->OnUpdate(player);
+        zoning->OnUpdate(player);
+        marking->OnUpdate(player);
+        arena.StepFrames(1);
+        if (frame == 1 || frame == 29 || frame == 31 || frame == 59 || frame == 70)
+            Trace("weapons %d, zones %d, markers %d; near %g, marked %d", Count("Thrown Weapon(Clone)"),
+                  Count("Damage Zone(Clone)"), Count("Target Marker(Clone)"), near->health->current,
+                  near->FindTimedEffect(NewString(MarkingUpgrade::kMarkEffectName)) != nullptr);
+    }
+}
+
+TEST_F(CoreArenaTest, OwnedUpgradesKeepTheirObjectsInTheWorld)
+{
+    const ArenaRun run = Run(&OwnedTicks);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+    const std::vector<std::string> expected = {
+        // One zone under the player and one marker on the nearest enemy in
+        // reach from the first tick, its mark landing for 3.
+        "2 weapons 0, zones 1, markers 1; near 97, marked 1",
+        "30 weapons 0, zones 1, markers 1; near 97, marked 1",
+        // After 0.5 s the first throw; it hits for 5 and is gone by 59.
+        "32 weapons 1, zones 1, markers 1; near 97, marked 1",
+        "60 weapons 0, zones 1, markers 1; near 92, marked 1",
+        "71 weapons 1, zones 1, markers 1; near 92, marked 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
