@@ -175,24 +175,27 @@ void Chains(GameArena& arena)
     ThrowChainUpgrade* chain = Nuvra::Vorpex::New<ThrowChainUpgrade>();
     chain->chainRadius = 3.0f;
     chain->chainDuration = 2.0f;
-    // Alone: its only neighbour stands 6 away.
-    ThrownWeapon* lone = MakeWeapon(Vector3(0, 0, 0), 1);
-    lone->ConfigureChain(chain);
-    EnemyCharacter* alone = MakeArenaEnemy("Alone", Vector3(3, 0, 0), 0.5f, 100.0f);
-    EnemyCharacter* far = MakeArenaEnemy("Far", Vector3(3, 0, 6), 0.5f, 100.0f);
-    lone->Launch(nullptr, true, Vector3(6, 0, 0));
-    arena.StepFrames(80);
-    Trace("alone [%s], far [%s]; weapon left %d", Effects(alone).c_str(), Effects(far).c_str(),
-          Object::op_Implicit(lone));
-    // A neighbour 2 away, never touched by the weapon.
-    ThrownWeapon* linked = MakeWeapon(Vector3(0, 0, 30), 1);
-    linked->ConfigureChain(chain);
-    EnemyCharacter* hit = MakeArenaEnemy("Hit", Vector3(3, 0, 30), 0.5f, 100.0f);
-    EnemyCharacter* near = MakeArenaEnemy("Near", Vector3(3, 0, 32), 0.5f, 100.0f);
-    linked->Launch(nullptr, true, Vector3(6, 0, 30));
-    arena.StepFrames(80);
-    Trace("hit [%s], near [%s]; weapon left %d", Effects(hit).c_str(), Effects(near).c_str(),
-          Object::op_Implicit(linked));
+    // The weapon flies through the first enemy only; the second stands 6
+    // away (out of reach), then 2 away (in reach).
+    const struct
+    {
+        const char* m_Hit;
+        const char* m_Other;
+        float m_Apart;
+    } rows[] = {{"Alone", "Far", 6.0f}, {"Hit", "Near", 2.0f}};
+    float z = 0.0f;
+    for (const auto& row : rows)
+    {
+        ThrownWeapon* weapon = MakeWeapon(Vector3(0, 0, z), 1);
+        weapon->ConfigureChain(chain);
+        EnemyCharacter* hit = MakeArenaEnemy(row.m_Hit, Vector3(3, 0, z), 0.5f, 100.0f);
+        EnemyCharacter* other = MakeArenaEnemy(row.m_Other, Vector3(3, 0, z + row.m_Apart), 0.5f, 100.0f);
+        weapon->Launch(nullptr, true, Vector3(6, 0, z));
+        arena.StepFrames(80);
+        Trace("%s [%s], %s [%s]; weapon left %d", row.m_Hit, Effects(hit).c_str(), row.m_Other, Effects(other).c_str(),
+              Object::op_Implicit(weapon));
+        z += 30.0f;
+    }
 }
 
 TEST_F(CoreArenaTest, AChainTethersAHitEnemyToItsNeighbourOrDoesNothing)
@@ -201,8 +204,8 @@ TEST_F(CoreArenaTest, AChainTethersAHitEnemyToItsNeighbourOrDoesNothing)
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
     const std::vector<std::string> expected = {
-        "81 alone [none], far [none]; weapon left 0",
-        "161 hit [ThrownWeaponChain ThrownWeaponChainVisual], near [ThrownWeaponChain ThrownWeaponChainVisual]; "
+        "81 Alone [none], Far [none]; weapon left 0",
+        "161 Hit [ThrownWeaponChain ThrownWeaponChainVisual], Near [ThrownWeaponChain ThrownWeaponChainVisual]; "
         "weapon left 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
