@@ -381,6 +381,12 @@
 #include "Game/World/AttractionField.h"
 #include "Game/World/Upgrades/LineBlast.h"
 #include "Game/World/Upgrades/PullField.h"
+#include "Game/World/Upgrades/DamageZone.h"
+#include "Game/World/Upgrades/LiftField.h"
+#include "Game/World/Upgrades/PlayerTether.h"
+#include "Game/World/Upgrades/TargetMarker.h"
+#include "Game/World/Upgrades/ThrownWeapon.h"
+#include "Game/Progression/Upgrades/Kinds/WorldObjectUpgrades.h"
 #include "Game/World/Upgrades/Sentry.h"
 #include "Game/World/Upgrades/LinkedCreaturePart.h"
 #include "Game/World/Upgrades/LevelVisual.h"
@@ -469,6 +475,7 @@
 #include "Game/Combat/Skills/Placed/SkillEmitterDevice.h"
 #include "Game/Combat/Skills/Placed/EmitterSkill.h"
 #include "Game/Combat/Skills/Placed/StunFieldSkill.h"
+#include "Game/Combat/Skills/Placed/LiftFieldUpgrade.h"
 
 namespace Game
 {
@@ -722,6 +729,7 @@ void RegisterGameClasses()
     SkillEmitterDevice::VorpexClass();
     EmitterSkill::VorpexClass();
     StunFieldSkill::VorpexClass();
+    LiftFieldUpgrade::VorpexClass();
     EnemySettings::VorpexClass();
     EnemyHealth::VorpexClass();
     EnemyDeathSettings::VorpexClass();
@@ -945,6 +953,19 @@ void RegisterGameClasses()
     PullSettings::VorpexClass();
     Attracted::VorpexClass();
     PullField::VorpexClass();
+    ThrownWeapon::VorpexClass();
+    DamageZoneEnded::VorpexClass();
+    DamageZone::VorpexClass();
+    PlayerTether::VorpexClass();
+    TargetMarker::VorpexClass();
+    LiftField::VorpexClass();
+    ThrowUpgrade::VorpexClass();
+    ThrowFreezeUpgrade::VorpexClass();
+    ThrowSlowUpgrade::VorpexClass();
+    ThrowChainUpgrade::VorpexClass();
+    ThrowBurnUpgrade::VorpexClass();
+    ZoneUpgrade::VorpexClass();
+    MarkingUpgrade::VorpexClass();
     LineBlastDetonated::VorpexClass();
     LineBlast::VorpexClass();
     TurretTotemSkill::VorpexClass();

@@ -1,6 +1,7 @@
 #include "Game/Combat/UpgradeSlotTable.h"
 
 #include "Game/Combat/Skills/CappedPlacementSkill.h"
+#include "Game/Combat/Skills/Placed/LiftFieldUpgrade.h"
 #include "Game/Combat/Skills/Placed/PullZoneSkill.h"
 #include "Game/Combat/Skills/Placed/TimedZoneSkill.h"
 #include "Game/Combat/Skills/Placed/TimedDeviceSkill.h"
@@ -400,6 +401,7 @@ VORPEX_BEGIN_CLASS(Game::UpgradeSlotTable, "Game", "UpgradeSlotTable", NuvraEngi
     VORPEX_FIELD(strikeBarrageSkill, kFieldPublic)
     VORPEX_FIELD(fireLineSkill, kFieldPublic)
     VORPEX_FIELD(pulseFieldSkill, kFieldPublic)
+    VORPEX_FIELD(liftFieldUpgrade, kFieldPublic)
     VORPEX_FIELD(detonationSkill, kFieldPublic)
     VORPEX_FIELD(castDuration, kFieldPublic)
     VORPEX_FIELD(deployableEntry, kFieldPublic)

@@ -39,6 +39,7 @@ class SummonRowSkill;
 class StrikeBarrageSkill;
 class FireLineSkill;
 class PulseFieldSkill;
+class LiftFieldUpgrade;
 class DetonationSource;
 class LobbedShotSkill;
 class RunSnapshot;
@@ -152,6 +153,8 @@ public:
     StrikeBarrageSkill* strikeBarrageSkill;
     FireLineSkill* fireLineSkill;
     PulseFieldSkill* pulseFieldSkill;
+    // The lift skill, whose field reads its tuning here.
+    LiftFieldUpgrade* liftFieldUpgrade;
     DetonationSource* detonationSkill;
     // Seconds from the start of a cast until the player leaves its casting
     // state.

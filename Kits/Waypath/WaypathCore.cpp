@@ -185,6 +185,11 @@ void WaypathCore::UpdateGraphsInBounds(NuvraEngine::Bounds bounds, float delay)
                                                WaypathPoint{extents.x, extents.y, extents.z}, s_TimeSource() + wait});
 }
 
+int32_t WaypathCore::get_PendingUpdateCount()
+{
+    return m_State != nullptr ? static_cast<int32_t>(StateOf(this)->updates.size()) : 0;
+}
+
 void WaypathCore::Update()
 {
     if (active != this || m_State == nullptr)

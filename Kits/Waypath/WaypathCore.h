@@ -44,6 +44,8 @@ class WaypathCore : public NuvraEngine::ScriptBehaviour
     void Scan();
     // After delay seconds of game time, rescans the cells inside the box.
     void UpdateGraphsInBounds(NuvraEngine::Bounds bounds, float delay);
+    // Box updates asked for and not applied yet.
+    int32_t get_PendingUpdateCount();
 
     // Kit internals, main thread: queue a seeker's path, forget one.
     void QueuePath(PointToPointPath* path);

@@ -24,7 +24,10 @@
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/PickupSpawner.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kinds/WorldObjectUpgrades.h"
 #include "Game/Progression/Upgrades/UpgradeCollection.h"
+#include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
@@ -93,6 +96,7 @@ constexpr int32_t kKeyO = 111;
 constexpr int32_t kKeyReturn = 13;
 constexpr int32_t kKeyHome = 278;
 constexpr int32_t kKeyEnd = 279;
+constexpr int32_t kKeyZ = 122;
 // Keys 1 to 4 and the time scale each sets.
 constexpr int32_t kKeyOne = 49;
 constexpr float kTimeScales[] = {0.0f, 0.1f, 0.5f, 1.0f};
@@ -373,6 +377,19 @@ void DevConsole::HandleDebugKeys()
         PickupSpawner::SpawnDrop(1, 0, 2, 1, 0, point);
         PickupSpawner::SpawnDrop(9, 0, 2, 1, 0, point);
         PickupSpawner::SpawnDrop(0, 0, 2, 1, 1, point);
+    }
+    if (Down(kKeyZ))
+    {
+        AnalyticsReporter::SuppressReporting();
+        UpgradeManager* manager = Obj<UpgradeManager>(UpgradeManager::get_Instance()).operator->();
+        // The zone stands outside the listed set: it is activated directly.
+        Kind4UpgradeCollection* kind4 = manager->kind4Upgrades;
+        UpgradeEffect* zone = kind4 != nullptr ? kind4->Zone : nullptr;
+        if (zone != nullptr && !zone->IsActive())
+        {
+            kind4->Activate(zone, false, false);
+            Log(std::string("Upgrade granted: ") + Nuvra::Vorpex::StringToUtf8(zone->id).c_str());
+        }
     }
 }
 

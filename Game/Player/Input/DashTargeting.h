@@ -13,7 +13,7 @@
 namespace Game
 {
 // The direction marker in the world: a bar of the line's length.
-struct TargetMarker
+struct DashDirectionMarker
 {
     bool m_Exists = false;
     NuvraEngine::Vector3 m_Forward = NuvraEngine::Vector3(0.0f, 0.0f, 1.0f);
@@ -54,7 +54,7 @@ struct DashTargeting
     float m_MarkerLength = 8.0f;
     bool m_MarkerUsesRight = false; // the line ability draws its bar sideways
     NuvraEngine::Vector3 m_DragPoint;
-    TargetMarker m_Marker;
+    DashDirectionMarker m_Marker;
 
     void Begin() { m_Points.clear(); }
     // One frame of the selection; complete once the expected points exist.

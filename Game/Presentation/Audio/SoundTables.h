@@ -179,7 +179,14 @@
     X(thrownFirstExplosion, "thrownFirstExplosion") \
     X(thrownPlainEnd, "thrownPlainEnd") \
     X(lastStandHit, "lastStandHit") \
-    X(shotStun, "shotStun")
+    X(shotStun, "shotStun") \
+    X(thrownWeaponHit, "thrownWeaponHit") \
+    X(thrownWeaponFreeze, "thrownWeaponFreeze") \
+    X(thrownWeaponChain, "thrownWeaponChain") \
+    X(damageZoneHit, "damageZoneHit") \
+    X(damageZoneLoop, "damageZoneLoop") \
+    X(liftFieldLift, "liftFieldLift") \
+    X(liftFieldCollapse, "liftFieldCollapse")
 
 #define GAME_PLAYER_UPGRADE_SOUNDS(X) \
     X(allySummon, "allySummon") \

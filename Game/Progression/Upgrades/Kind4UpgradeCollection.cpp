@@ -1,5 +1,7 @@
 #include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
 
+#include "Game/Progression/Upgrades/Kinds/WorldObjectUpgrades.h"
+
 #include "Game/Progression/Upgrades/ChargeUpgrades.h"
 #include "Game/Progression/Upgrades/DeathBlastUpgrade.h"
 #include "Game/Progression/Upgrades/ShieldRelicUpgrade.h"
@@ -97,6 +99,13 @@ VORPEX_BEGIN_CLASS(Game::Kind4UpgradeCollection, "Game", "Kind4UpgradeCollection
     VORPEX_FIELD(AttackBoost, kFieldPublic)
     VORPEX_FIELD(StunOnHit, kFieldPublic)
     VORPEX_FIELD(Companions, kFieldPublic)
+    VORPEX_FIELD(Throw, kFieldPublic)
+    VORPEX_FIELD(ThrowFreeze, kFieldPublic)
+    VORPEX_FIELD(ThrowSlow, kFieldPublic)
+    VORPEX_FIELD(ThrowChain, kFieldPublic)
+    VORPEX_FIELD(ThrowBurn, kFieldPublic)
+    VORPEX_FIELD(Zone, kFieldPublic)
+    VORPEX_FIELD(Marking, kFieldPublic)
     VORPEX_FIELD(RangeBonus, kFieldPublic)
     VORPEX_FIELD(ExtraHitDamage, kFieldPublic)
     VORPEX_FIELD(AutoStrike, kFieldPublic)

@@ -35,6 +35,13 @@ class ShieldRelicUpgrade;
 class ShotFlagUpgrade;
 class StunOnHitUpgrade;
 
+class ThrowUpgrade;
+class ThrowFreezeUpgrade;
+class ThrowSlowUpgrade;
+class ThrowChainUpgrade;
+class ThrowBurnUpgrade;
+class ZoneUpgrade;
+class MarkingUpgrade;
 class Kind4UpgradeCollection : public UpgradeCollection
 {
     VORPEX_CLASS(Kind4UpgradeCollection, UpgradeCollection)
@@ -77,6 +84,17 @@ public:
     AttackBoostUpgrade* AttackBoost;
     StunOnHitUpgrade* StunOnHit;
     CompanionUpgrade* Companions;
+    // The upgrades that put objects into the world: the throw and its
+    // add-ons, the zone and the marking. They stand outside the listed set
+    // (the offers' tree has no place for them): they are activated
+    // directly, and the owned list ticks them like any other.
+    ThrowUpgrade* Throw;
+    ThrowFreezeUpgrade* ThrowFreeze;
+    ThrowSlowUpgrade* ThrowSlow;
+    ThrowChainUpgrade* ThrowChain;
+    ThrowBurnUpgrade* ThrowBurn;
+    ZoneUpgrade* Zone;
+    MarkingUpgrade* Marking;
     RangeBonusUpgrade* RangeBonus;
     ExtraHitDamageUpgrade* ExtraHitDamage;
     AutoStrikeUpgrade* AutoStrike;

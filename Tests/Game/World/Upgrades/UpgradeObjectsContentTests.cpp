@@ -13,6 +13,14 @@
 #include "Game/World/Upgrades/LinkedCreaturePart.h"
 #include "Game/World/Upgrades/OrbitGuard.h"
 #include "Game/World/Upgrades/PullField.h"
+#include "Game/Combat/Skills/Placed/LiftFieldUpgrade.h"
+#include "Game/Combat/UpgradeSlotTable.h"
+#include "Game/Progression/Upgrades/Kinds/WorldObjectUpgrades.h"
+#include "Game/World/Upgrades/DamageZone.h"
+#include "Game/World/Upgrades/LiftField.h"
+#include "Game/World/Upgrades/PlayerTether.h"
+#include "Game/World/Upgrades/TargetMarker.h"
+#include "Game/World/Upgrades/ThrownWeapon.h"
 #include "Game/World/Upgrades/Sentry.h"
 #include "Game/World/Upgrades/SentrySatellite.h"
 
@@ -93,6 +101,31 @@ void LoadsThePrefabs(GameArena& arena)
              NuvraEngine::Collider* collider = o->GetComponent<NuvraEngine::Collider>();
              return part == nullptr ? "no part" : std::string("trigger ") + (collider != nullptr && collider->get_isTrigger() ? "1" : "0");
          }},
+        {"World/Upgrades/ThrownWeapon",
+         [](GameObject* o) {
+             NuvraEngine::Collider* collider = o->GetComponent<NuvraEngine::Collider>();
+             return o->GetComponent<ThrownWeapon>() == nullptr ? "no weapon"
+                                                               : std::string("weapon, solid ") +
+                                                                     (collider != nullptr && !collider->get_isTrigger() ? "1" : "0");
+         }},
+        {"World/Upgrades/DamageZone",
+         [](GameObject* o) {
+             auto* area = o->GetComponentInChildren<NuvraEngine::SphereCollider>();
+             return o->GetComponent<DamageZone>() == nullptr ? "no zone"
+                                                             : "zone, area on " + Name(area != nullptr ? area->get_gameObject() : nullptr);
+         }},
+        {"World/Upgrades/TargetMarker",
+         [](GameObject* o) {
+             PlayerTether* tether = o->GetComponentInChildren<PlayerTether>();
+             return o->GetComponent<TargetMarker>() == nullptr ? "no marker"
+                                                               : "marker, tether line " + Name(tether != nullptr ? tether->line : nullptr);
+         }},
+        {"World/Upgrades/LiftField",
+         [](GameObject* o) {
+             LiftField* field = o->GetComponent<LiftField>();
+             return field == nullptr ? "no field"
+                                     : "levels " + Name((*field->levelOneObjects)[0]) + ", " + Name((*field->higherLevelObjects)[0]);
+         }},
         {"Upgrades/Shot/Companion",
          [](GameObject* o) { return o->GetComponent<OrbitGuard>() != nullptr ? "guard" : "no guard"; }},
     };
@@ -105,6 +138,11 @@ void LoadsThePrefabs(GameArena& arena)
     CompanionUpgrade* guards = manager->GetComponent<UpgradeManager>()->kind4Upgrades->Companions;
     Trace("guard orbit: speed %g, radius %g, height %g, hit interval %g", guards->OrbitSpeed, guards->OrbitRadius,
           guards->OrbitHeight, guards->HitInterval);
+    UpgradeManager* upgrades = manager->GetComponent<UpgradeManager>();
+    LiftFieldUpgrade* lift = upgrades->slotTable->liftFieldUpgrade;
+    Trace("lift skill: field %s, visual %s, ring %s, under %s; zone upgrade %s, marking %s", Name(lift->fieldPrefab).c_str(),
+          Name(lift->visualPrefab).c_str(), Name(lift->ringPrefab).c_str(), Name(lift->enemyLiftPrefab).c_str(),
+          Name(upgrades->kind4Upgrades->Zone->zonePrefab).c_str(), Name(upgrades->kind4Upgrades->Marking->markerPrefab).c_str());
 }
 
 TEST_F(UpgradeObjectsContentTest, ThePrefabsLoadWithTheirScriptsReferencesAndValues)
@@ -124,8 +162,14 @@ TEST_F(UpgradeObjectsContentTest, ThePrefabsLoadWithTheirScriptsReferencesAndVal
         "1 World/Upgrades/AllyWrapper: variants 2 2, optional 1",
         "1 World/Upgrades/LevelVisual: levels Level 1, Level 2, Level 3; anchor Anchor",
         "1 World/Upgrades/LinkedPart: trigger 1",
+        "1 World/Upgrades/ThrownWeapon: weapon, solid 1",
+        "1 World/Upgrades/DamageZone: zone, area on Damage Zone Trigger",
+        "1 World/Upgrades/TargetMarker: marker, tether line Marker Tether Line",
+        "1 World/Upgrades/LiftField: levels Lift Level One, Lift Higher Levels",
         "1 Upgrades/Shot/Companion: guard",
         "1 guard orbit: speed 30, radius 2, height 1, hit interval 0.5",
+        "1 lift skill: field Lift Field, visual Lift Visual, ring Lift Ring, under Lift Under Enemy; zone upgrade Damage "
+        "Zone, marking Target Marker",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
