@@ -4,11 +4,15 @@
 #include "Kits/Kite/Events/KiteEventSystem.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Math/Geometry.h"
 
 namespace Game
 {
 namespace
 {
+bool Alive(NuvraEngine::Object* object) { return object != nullptr && NuvraEngine::Object::op_Implicit(object); }
+
 NuvraEngine::GameObject* LiveObject(NuvraEngine::GameObject* go)
 {
     return go != nullptr && NuvraEngine::Object::op_Implicit(go) ? go : nullptr;
@@ -45,6 +49,19 @@ public:
     bool GetKey(int32_t key) override { return UICamera::QueryKeyHeld(key); }
     bool GetKeyUp(int32_t key) override { return UICamera::QueryKeyUp(key); }
     float GetAxis(const char* axisName) override { return UICamera::QueryAxis(Nuvra::Vorpex::NewString(axisName)); }
+    bool GetCurrentPointerRay(NuvraEngine::Vector3& origin, NuvraEngine::Vector3& direction) override
+    {
+        PointerState* touch = UICamera::currentTouch;
+        // The camera the press began on, so a drag keeps to its own view.
+        NuvraEngine::Camera* camera = touch != nullptr && Alive(touch->pressedCam) ? touch->pressedCam
+                                                                                   : UICamera::currentCamera;
+        if (touch == nullptr || !Alive(camera))
+            return false;
+        const NuvraEngine::Ray ray = camera->ScreenPointToRay(NuvraEngine::Vector3(touch->pos.x, touch->pos.y, 0.0f));
+        origin = ray.get_origin();
+        direction = ray.get_direction();
+        return true;
+    }
 };
 
 UICameraEventSystem s_Events;

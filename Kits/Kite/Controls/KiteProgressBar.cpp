@@ -1,4 +1,5 @@
 #include "Kits/Kite/Controls/KiteProgressBar.h"
+#include "Kits/Kite/Events/KiteEventSystem.h"
 
 #include "Kits/Kite/Sprites/KiteSprite.h"
 #include "Kits/Kite/ToolkitWidget.h"
@@ -160,6 +161,34 @@ float KiteSlider::ValueAt(Vector3 worldPoint)
     return get_IsInverted() ? 1.0f - share : share;
 }
 
+void KiteSlider::OnPress(bool pressed)
+{
+    if (pressed)
+        FollowPointer();
+}
+
+void KiteSlider::OnDrag(NuvraEngine::Vector2)
+{
+    FollowPointer();
+}
+
+void KiteSlider::FollowPointer()
+{
+    ToolkitWidget* along = IsLive(backgroundWidget) ? backgroundWidget : foregroundWidget;
+    Vector3 origin, direction;
+    if (!get_enabled() || !IsLive(along) || !GetKiteEventSystem().GetCurrentPointerRay(origin, direction))
+        return;
+    // The bar's plane: through its corners, facing along its forward.
+    const Vector3 start = AlongWidget(along, get_IsHorizontal(), 0.0f);
+    const Vector3 normal = along->get_transform()->get_forward();
+    const float facing = Vector3::Dot(direction, normal);
+    // A ray along the plane never meets it.
+    if (std::fabs(facing) < 1e-6f)
+        return;
+    const float distance = Vector3::Dot(start - origin, normal) / facing;
+    set_Value(ValueAt(origin + direction * distance));
+}
+
 void KiteSlider::OnKey(NuvraEngine::KeyCode key)
 {
     if (!get_enabled())
@@ -238,6 +267,8 @@ VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Kite::KiteSlider, "Kite", "KiteSlider", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_METHOD(OnKey)
+    VORPEX_METHOD(OnPress)
+    VORPEX_METHOD(OnDrag)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Kite::KiteScrollBar, "Kite", "KiteScrollBar", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

@@ -88,6 +88,14 @@ class KiteSlider : public KiteProgressBar
     float ValueAt(NuvraEngine::Vector3 worldPoint);
     void OnKey(NuvraEngine::KeyCode key);
     void OnDragThumb(NuvraEngine::Vector3 worldPoint) { set_Value(ValueAt(worldPoint)); }
+    // A press on the bar, and each drag after it, moves the value to the
+    // point of the bar under the pointer (where the event camera's ray meets
+    // the bar's plane).
+    void OnPress(bool pressed);
+    void OnDrag(NuvraEngine::Vector2 delta);
+
+private:
+    void FollowPointer();
 };
 
 // A progress bar that shows and sets a scroll position: the value places a

@@ -1,7 +1,7 @@
 #pragma once
 // KiteEventSystem: what the toolkit's controls read of the game's event
 // camera and ask of it: the selected object, the control scheme, the key
-// being handled, the pointers and their objects, the input-focus flag,
+// being handled, the pointers, their objects and their world ray, the input-focus flag,
 // notifications and the key and axis queries. The game's event camera
 // installs its own; until then a null one answers (nothing selected, no
 // keys, the mouse scheme, notifications sent straight to the target).
@@ -21,6 +21,7 @@ class Object;
 namespace NuvraEngine
 {
 class GameObject;
+struct Vector3;
 }
 
 namespace Kite
@@ -55,6 +56,9 @@ public:
     virtual bool GetKey(int32_t key) = 0;
     virtual bool GetKeyUp(int32_t key) = 0;
     virtual float GetAxis(const char* axisName) = 0;
+    // The world ray under the pointer being handled (a press or a drag), for
+    // controls that follow it; false outside one.
+    virtual bool GetCurrentPointerRay(NuvraEngine::Vector3& origin, NuvraEngine::Vector3& direction) { return false; }
 };
 
 // The installed event system; the null one when none is.

@@ -10,6 +10,7 @@
 #include "Kits/Kite/Controls/KiteScrollView.h"
 #include "Kits/Kite/Controls/KiteTable.h"
 #include "Kits/Kite/Controls/KiteToggle.h"
+#include "Kits/Kite/Events/KiteEventSystem.h"
 #include "Kits/Kite/KiteTools.h"
 #include "Kits/Kite/Tweens/KiteTweenKinds.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -169,6 +170,84 @@ TEST_F(KiteControlsTest, SliderKeysMoveByOneStep)
     EXPECT_FLOAT_EQ(slider->get_Value(), 1.0f);
     key(NuvraEngine::KeyCode::LeftArrow);
     EXPECT_FLOAT_EQ(slider->get_Value(), 0.75f);
+}
+
+// An event system whose pointer is a fixed world ray (or none).
+struct RayEvents : ::Kite::KiteEventSystem
+{
+    NuvraEngine::GameObject* GetSelectedObject() override { return nullptr; }
+    void SetSelectedObject(NuvraEngine::GameObject*, ::Kite::KiteControlScheme) override {}
+    ::Kite::KiteControlScheme GetCurrentScheme() override { return ::Kite::KiteControlScheme::Mouse; }
+    int32_t GetCurrentKey() override { return 0; }
+    NuvraEngine::GameObject* GetCurrentPointerObject() override { return nullptr; }
+    NuvraEngine::GameObject* GetControllerObject() override { return nullptr; }
+    bool GetInputHasFocus() override { return false; }
+    void SetInputHasFocus(bool) override {}
+    void Notify(NuvraEngine::GameObject* target, const char* message, System::Object* argument) override
+    {
+        ::Kite::SendKiteNotification(target, message, argument);
+    }
+    bool GetKeyDown(int32_t) override { return false; }
+    bool GetKey(int32_t) override { return false; }
+    bool GetKeyUp(int32_t) override { return false; }
+    float GetAxis(const char*) override { return 0.0f; }
+    bool GetCurrentPointerRay(Vector3& origin, Vector3& direction) override
+    {
+        origin = m_Origin;
+        direction = m_Direction;
+        return m_Pointing;
+    }
+    bool m_Pointing = true;
+    Vector3 m_Origin;
+    Vector3 m_Direction{0.0f, 0.0f, 1.0f};
+};
+
+// The bar spans x -100..100 in the plane z = 0; the pointer's ray comes
+// from z = -5 (and once from the side, along the plane).
+TEST_F(KiteControlsTest, SliderFollowsThePointerOnPressAndDrag)
+{
+    RayEvents events;
+    ::Kite::KiteEventSystem* previous = ::Kite::SetKiteEventSystem(&events);
+    NuvraEngine::GameObject* root = MakeObject("Panel");
+    Add<::Kite::ToolkitPanel>(root);
+    auto* slider = Add<::Kite::KiteSlider>(MakeObject("Slider", root));
+    slider->backgroundWidget = AddQuad(root, "Track", 0, 200, 20);
+    slider->set_Value(0.5f);
+    auto send = [&](const char* message, System::Object* argument) {
+        slider->get_gameObject()->SendMessage(Vorpex::NewString(message), argument,
+                                              NuvraEngine::SendMessageOptions::DontRequireReceiver);
+    };
+    NuvraEngine::Vector2 delta(3.0f, 0.0f);
+    System::Object* drag = Vorpex::BoxValue(Vorpex::ClassOf<NuvraEngine::Vector2>(), &delta);
+    const struct
+    {
+        const char* m_What;
+        const char* m_Message;
+        System::Object* m_Argument;
+        Vector3 m_Origin, m_Direction;
+        bool m_Pointing;
+        float m_Value;
+    } steps[] = {
+        {"a press at x 40", "OnPress", Boxed(true), {40, 0, -5}, {0, 0, 1}, true, 0.7f},
+        {"a drag to x -60 on a slanted ray", "OnDrag", drag, {-50, 0, -5}, {-2, 0, 1}, true, 0.2f},
+        {"a drag past the end", "OnDrag", drag, {300, 0, -5}, {0, 0, 1}, true, 1.0f},
+        {"the release", "OnPress", Boxed(false), {-100, 0, -5}, {0, 0, 1}, true, 1.0f},
+        {"a ray along the bar's plane", "OnDrag", drag, {0, 0, 0}, {1, 0, 0}, true, 1.0f},
+        {"no pointer", "OnPress", Boxed(true), {-100, 0, -5}, {0, 0, 1}, false, 1.0f},
+    };
+    for (const auto& step : steps)
+    {
+        events.m_Origin = step.m_Origin;
+        events.m_Direction = step.m_Direction.get_normalized();
+        events.m_Pointing = step.m_Pointing;
+        send(step.m_Message, step.m_Argument);
+        EXPECT_NEAR(slider->get_Value(), step.m_Value, 1e-4f) << step.m_What;
+    }
+    slider->set_enabled(false);
+    events.m_Origin = Vector3(-100, 0, -5);
+    send("OnPress", Boxed(true));
+    EXPECT_FLOAT_EQ(slider->get_Value(), 1.0f) << "a disabled slider";
+    ::Kite::SetKiteEventSystem(previous);
 }
 
 class KiteButtonTest : public KiteControlsTest
