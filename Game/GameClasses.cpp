@@ -298,6 +298,7 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/World/AchievementGoal.h"
 #include "Game/World/Stats/StatReference.h"
+#include "Game/Progression/Unlocks/UnlockCondition.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/PlacedObjectEntry.h"
@@ -780,6 +781,8 @@ void RegisterGameClasses()
     EnemyRemains::VorpexClass();
     RagdollKinematicSwitch::VorpexClass();
     StatReference::VorpexClass();
+    UnlockedHandler::VorpexClass();
+    UnlockCondition::VorpexClass();
     AchievementGoal::VorpexClass();
     AchievementReward::VorpexClass();
     ProgressStatDefinition::VorpexClass();

@@ -149,6 +149,9 @@ public:
     void OnDisable();
 
     void PrepareForPlay();
+    // A level's start in a resumed run or on the hub: the analytics hear
+    // whether a gamepad plays.
+    virtual void PrepareForLevel();
     // A character's own step at the end of the preparation.
     virtual void OnPreparedForPlay() {}
     void SetControlsLocked(bool locked, bool force);

@@ -8,6 +8,7 @@
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Orchestration/Flow/GameState.h"
+#include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Player/InputController.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
@@ -171,6 +172,12 @@ void PlayerCharacter::OnDisable()
         NuvraEngine::Object::Destroy(speedEffect);
     speedEffect = nullptr;
     SetControlsLocked(true, true);
+}
+
+void PlayerCharacter::PrepareForLevel()
+{
+    InputController* input = InputController::get_Instance();
+    AnalyticsReporter::SetGamepadFlag(NuvraEngine::Object::op_Implicit(input) && input->get_GamepadActive());
 }
 
 void PlayerCharacter::PrepareForPlay()

@@ -1,6 +1,7 @@
 #include "Game/UI/Panels/StagePanel.h"
 
 #include "Game/UI/Manager/UiManager.h"
+#include "Game/Progression/Unlocks/UnlockCondition.h"
 #include "Game/UI/Panels/Flow/InRunState.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -49,6 +50,7 @@ VORPEX_BEGIN_CLASS(Game::StagePanel, "Game", "StagePanel", NuvraEngine::kGameScr
     VORPEX_FIELD(pending, kFieldPublic)
     VORPEX_FIELD(open, kFieldPublic)
     VORPEX_FIELD(unlockReveal, kFieldPublic)
+    VORPEX_FIELD(unlocks, kFieldPublic)
     VORPEX_METHOD(Deal)
     VORPEX_METHOD(HideContent)
     VORPEX_METHOD(Close)

@@ -4,6 +4,7 @@
 // its content hidden while a stage path starts, closed when a marker is
 // reached. Entries are the content's own children under `content`.
 
+#include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
 
 #include <cstdint>
@@ -15,6 +16,8 @@ class GameObject;
 
 namespace Game
 {
+class UnlockCondition;
+
 class StagePanel : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(StagePanel, NuvraEngine::ScriptBehaviour)
@@ -34,5 +37,7 @@ public:
     bool pending;
     bool open;
     bool unlockReveal;
+    // Each entry's unlock condition in entry order (null: the entry has none).
+    System::Collections::Generic::List<UnlockCondition*>* unlocks;
 };
 } // namespace Game

@@ -27,6 +27,7 @@
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/UI/Panels/OpeningSequence.h"
 #include "Game/UI/Panels/PauseController.h"
+#include "Game/Progression/Unlocks/UnlockCondition.h"
 #include "Game/UI/Panels/StagePanel.h"
 #include "Game/UI/Panels/StagePath.h"
 #include "Game/UI/Tutorial/TutorialController.h"
@@ -314,6 +315,8 @@ Nuvra::Vorpex::ManagedEnumerator InRunState::LevelStartRoutine()
         GameFlowController* flow = Flow();
         if (!resumed && flow != nullptr && !flow->CheckFirstRunGate())
             ProgressTracker::AddToStat(NewString(kStagePanelStat), 1);
+        if (PlayerCharacter* player = CurrentPlayerOrNone(); Obj<PlayerCharacter>(player))
+            player->PrepareForLevel();
         if (flow != nullptr)
             flow->StartRunClock();
     }
@@ -390,6 +393,10 @@ Nuvra::Vorpex::ManagedEnumerator InRunState::LevelStartRoutine()
     if (!Obj<StagePanel>(stages))
         co_return;
     stages->UsePlainReveal();
+    // An entry that opens now is revealed with its unlock.
+    for (int32_t at = 0; stages->unlocks != nullptr && at < stages->unlocks->GetCount(); ++at)
+        if (UnlockCondition* condition = (*stages->unlocks)[at]; condition != nullptr && condition->TryUnlock(true))
+            stages->UseUnlockReveal();
     stages->Deal();
 
     // The debug overlay wants the screen free of the on-screen controls.
