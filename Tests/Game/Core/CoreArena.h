@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace Nuvra::Joyline
@@ -25,6 +27,36 @@ class ScriptedDeviceSource;
 
 namespace Game::Testing
 {
+// The arena's player reads its streaming assets (the cut-scene clips) beside
+// the test program (its executable's "Data/Raw"), not in the bundle the data
+// writer wrote: every game-content suite places the bundle's there, so a
+// scene that reaches a clip finds it whichever suite ran first. Each file
+// goes in whole (written aside, then renamed), since suites in other
+// processes may be reading it; a file already there at its size stays.
+inline void PlaceStreamingAssetsBesideProgram(const std::string& bundle)
+{
+    namespace fs = std::filesystem;
+    std::error_code code;
+    const fs::path source = fs::path(bundle) / "Data" / "Raw";
+    const fs::path target = fs::canonical("/proc/self/exe", code).parent_path() / "Data" / "Raw";
+    if (code || !fs::is_directory(source, code))
+        return;
+    for (fs::recursive_directory_iterator it(source, code), end; !code && it != end; it.increment(code))
+    {
+        if (!it->is_regular_file(code))
+            continue;
+        const fs::path placed = target / fs::relative(it->path(), source, code);
+        std::error_code sized;
+        if (fs::file_size(placed, sized) == it->file_size(code) && !sized)
+            continue;
+        fs::create_directories(placed.parent_path(), code);
+        const fs::path aside = placed.string() + ".part-" + std::to_string(getpid());
+        if (fs::copy_file(it->path(), aside, fs::copy_options::overwrite_existing, code))
+            fs::rename(aside, placed, code);
+        fs::remove(aside, sized);
+    }
+}
+
 class CoreArenaTest : public ::testing::Test
 {
 protected:
@@ -53,7 +85,12 @@ template <class Suite>
 class GameContentArenaTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { s_Bundle = new ArenaBundle(NUVRA_GAME_CONTENT, Suite::kBundleName); }
+    static void SetUpTestSuite()
+    {
+        s_Bundle = new ArenaBundle(NUVRA_GAME_CONTENT, Suite::kBundleName);
+        if (s_Bundle->IsBuilt())
+            PlaceStreamingAssetsBesideProgram(s_Bundle->GetPath());
+    }
     static void TearDownTestSuite()
     {
         delete s_Bundle;

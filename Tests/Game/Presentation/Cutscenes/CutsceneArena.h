@@ -2,9 +2,8 @@
 // What the cut-scene suites share: a fixture whose bundle's clips the
 // arena's player can read, and a standalone director made on the spot.
 //
-// The arena's player reads its streaming-assets folder beside the test
-// program (its executable's "Data/Raw"), not in the bundle the data writer
-// wrote; the fixture copies the bundle's clips there once per suite.
+// The clips are placed beside the test program by every game-content suite
+// (PlaceStreamingAssetsBesideProgram).
 
 #include "Tests/Game/Core/CoreArena.h"
 
@@ -16,32 +15,13 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
-#include <filesystem>
 #include <string>
 
 namespace Game::Testing
 {
-inline bool PlaceCutsceneClipsBesideProgram(const std::string& bundle)
-{
-    namespace fs = std::filesystem;
-    std::error_code code;
-    const fs::path program = fs::canonical("/proc/self/exe", code).parent_path();
-    const fs::path target = program / "Data" / "Raw" / "Cutscenes";
-    fs::create_directories(target, code);
-    fs::copy(fs::path(bundle) / "Data" / "Raw" / "Cutscenes", target,
-             fs::copy_options::overwrite_existing | fs::copy_options::recursive, code);
-    return !code;
-}
-
 template <class Suite>
 class CutsceneArenaTest : public GameContentArenaTest<Suite>
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        GameContentArenaTest<Suite>::SetUpTestSuite();
-        PlaceCutsceneClipsBesideProgram(GameContentArenaTest<Suite>::s_Bundle->GetPath());
-    }
 };
 
 // A standalone director on fresh objects: its wrapper's video object holds
