@@ -437,6 +437,9 @@ RoomCardMap* OpenFirstFloor(GameArena& arena)
     SetRunSeedText("1234");
     arena.StepFrames(2);
     GameFlowController::get_Instance()->set_GameMode(1);
+    // A profile that has seen the opening scene: its timeline would keep the
+    // UI busy while the board's rooms are entered, and no room would count.
+    GameFlowController::get_Instance()->introDisabled = true;
     // The debug overlay hidden: the stage numbers without its offset.
     DevConsole::get_Instance()->HideOverlay = true;
     DevConsole::get_Instance()->ShowOverlay = false;
