@@ -14,6 +14,7 @@
 #include "Game/UI/Panels/Results/CharacterTrackPanel.h"
 #include "Game/UI/Panels/Results/CharacterTrackSlot.h"
 #include "Game/UI/Panels/Results/RunResultsPanel.h"
+#include "Game/UI/Panels/Results/IntroLoader.h"
 #include "Game/UI/Panels/Results/LightFlicker.h"
 #include "Game/UI/Panels/Results/TetherBeam.h"
 #include "Game/UI/Panels/Results/RewardCard.h"
@@ -292,6 +293,7 @@
 #include "Game/Progression/Score/ScoreEntry.h"
 #include "Game/Progression/Score/ScoreKeeper.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
+#include "Game/Progression/Stats/StatEvent.h"
 #include "Game/Progression/Stats/ProgressSnapshotBlocks.h"
 #include "Game/Progression/Stats/ProgressStat.h"
 #include "Game/Progression/Stats/ProgressStatDefinition.h"
@@ -789,6 +791,7 @@ void RegisterGameClasses()
     ProgressStat::VorpexClass();
     GoalEvent::VorpexClass();
     ProgressGoal::VorpexClass();
+    StatEvent::VorpexClass();
     ProgressEvent::VorpexClass();
     ProgressTracker::VorpexClass();
     ScoreEntry::VorpexClass();
@@ -1224,6 +1227,7 @@ void RegisterGameClasses()
     RunResultsPanel::VorpexClass();
     CharacterTrackPanel::VorpexClass();
     CharacterTrackSlot::VorpexClass();
+    IntroLoader::VorpexClass();
     LightFlicker::VorpexClass();
     TetherBeam::VorpexClass();
     RewardCard::VorpexClass();

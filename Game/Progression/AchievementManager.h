@@ -30,7 +30,7 @@ namespace Game
 {
 class CounterRecord;
 class RankReward;
-class RankRewardCatalogue;
+class TrackRewardTable;
 class RunSnapshot;
 
 // What goals and the tracker ask of the achievement manager: completions
@@ -170,7 +170,7 @@ public:
     int32_t pointsThreshold;
     NuvraEngine::GameObject* rewardCataloguePrefab;
     // Made at wake-up.
-    RankRewardCatalogue* rewardCatalogue;
+    TrackRewardTable* rewardCatalogue;
     IntList* rewardRanks;
     IntList* objectivePoints;
     IntList* shownRanks;

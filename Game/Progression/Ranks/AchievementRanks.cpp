@@ -138,7 +138,7 @@ void AchievementManager::Awake()
         NuvraEngine::Object::Instantiate(rewardCataloguePrefab, NuvraEngine::Vector3(0.0f, 0.0f, 0.0f),
                                          NuvraEngine::Quaternion::get_identity()));
     catalogue->set_name(Obj<NuvraEngine::GameObject>(rewardCataloguePrefab)->get_name());
-    rewardCatalogue = catalogue->GetComponent<RankRewardCatalogue>();
+    rewardCatalogue = catalogue->GetComponent<TrackRewardTable>();
     if (PersistentPrefabRoot* root = PersistentPrefabRoot::get_Instance())
         catalogue->get_transform()->set_parent(Obj<PersistentPrefabRoot>(root)->get_transform());
 }
@@ -389,7 +389,7 @@ void AchievementManager::SetRank(int32_t character, int32_t rank)
 
 System::ArrayOf<RankReward*>* AchievementManager::RewardsOf(int32_t character)
 {
-    if (!Obj<RankRewardCatalogue>(rewardCatalogue))
+    if (!Obj<TrackRewardTable>(rewardCatalogue))
         return nullptr;
     return rewardCatalogue->GetList(character);
 }

@@ -25,7 +25,7 @@ void RegisterRankClasses()
     FlowFlagReward::VorpexClass();
     ItemReward::VorpexClass();
     AllItemsReward::VorpexClass();
-    RankRewardCatalogue::VorpexClass();
+    TrackRewardTable::VorpexClass();
     PresentationAnimationRelay::VorpexClass();
     UnscaledTimeMaterialDriver::VorpexClass();
     ZonePanelScript::VorpexClass();

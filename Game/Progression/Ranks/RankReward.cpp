@@ -15,6 +15,7 @@
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ManagedArray.h"
+#include "ScriptingAPI/Core/GameObject.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -272,21 +273,28 @@ void AllItemsReward::Apply(bool)
 
 // --- Catalogue ---------------------------------------------------------------------------
 
-RankRewardCatalogue::RewardList* RankRewardCatalogue::GetList(int32_t character)
+void TrackRewardTable::Awake()
 {
-    switch (character)
-    {
-    case 0:
-        return character0Rewards;
-    case 1:
-        return character1Rewards;
-    case 2:
-        return character2Rewards;
-    case 3:
-        return character3Rewards;
-    default:
+    NuvraEngine::Object::DontDestroyOnLoad(get_gameObject());
+    BuildAllRewards();
+}
+
+void TrackRewardTable::BuildAllRewards()
+{
+    allRewards = Nuvra::Vorpex::NewArray<RewardList*>(4);
+    (*allRewards)[0] = character0Rewards;
+    (*allRewards)[1] = character1Rewards;
+    (*allRewards)[2] = character2Rewards;
+    (*allRewards)[3] = character3Rewards;
+}
+
+TrackRewardTable::RewardList* TrackRewardTable::GetList(int32_t character)
+{
+    if (allRewards == nullptr)
+        BuildAllRewards();
+    if (character < 0 || character >= allRewards->GetLength())
         return nullptr;
-    }
+    return (*allRewards)[character];
 }
 } // namespace Game
 
@@ -350,10 +358,14 @@ VORPEX_BEGIN_CLASS(Game::AllItemsReward, "Game", "AllItemsReward", NuvraEngine::
                    kTypeAttributePublic)
 VORPEX_END_CLASS()
 
-VORPEX_BEGIN_CLASS(Game::RankRewardCatalogue, "Game", "RankRewardCatalogue", NuvraEngine::kGameScriptImageName,
+VORPEX_BEGIN_CLASS(Game::TrackRewardTable, "Game", "TrackRewardTable", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
+    VORPEX_FIELD(allRewards, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(character0Rewards, kFieldPublic)
     VORPEX_FIELD(character1Rewards, kFieldPublic)
     VORPEX_FIELD(character2Rewards, kFieldPublic)
     VORPEX_FIELD(character3Rewards, kFieldPublic)
+    VORPEX_METHOD(Awake)
+    VORPEX_METHOD(BuildAllRewards)
+    VORPEX_METHOD(GetList)
 VORPEX_END_CLASS()

@@ -8,8 +8,10 @@
 //   reward->SetUp(character, index);   // lock the target behind the rank
 //   reward->Apply(newlyReached);       // unlock it; report only when new
 //
-// RankRewardCatalogue: the catalogue object's component with the four
-// characters' reward lists (empty entries are allowed and skipped).
+// TrackRewardTable: the catalogue object's component with the four
+// characters' reward lists (empty entries are allowed and skipped). It lives
+// across scene loads; at wake it gathers the four lists, in character order,
+// into allRewards, which is what the rank code and the track panel read.
 
 #include "Platform/Vorpex/ManagedArray.h"
 #include "ScriptingAPI/Component.h"
@@ -172,13 +174,20 @@ public:
     void Apply(bool newlyReached) override;
 };
 
-class RankRewardCatalogue : public NuvraEngine::ScriptBehaviour
+class TrackRewardTable : public NuvraEngine::ScriptBehaviour
 {
-    VORPEX_CLASS(RankRewardCatalogue, NuvraEngine::ScriptBehaviour)
+    VORPEX_CLASS(TrackRewardTable, NuvraEngine::ScriptBehaviour)
 public:
     using RewardList = System::ArrayOf<RankReward*>;
+    using RewardLists = System::ArrayOf<RewardList*>;
+
+    void Awake();
+    // Gathers the four lists again (after they were set from code).
+    void BuildAllRewards();
     // Null for a character outside 0..3 or without a list.
     RewardList* GetList(int32_t character);
+
+    RewardLists* allRewards;
 
     RewardList* character0Rewards;
     RewardList* character1Rewards;

@@ -15,6 +15,7 @@
 #include "Game/Progression/Stats/ProgressStat.h"
 #include "Game/Progression/Stats/ProgressStatDefinition.h"
 #include "Game/Progression/Stats/StatCategory.h"
+#include "Game/Progression/Stats/StatEvent.h"
 #include "Game/World/AchievementGoal.h"
 #include "Game/World/Json/JsonArrayNode.h"
 #include "Game/World/Json/JsonNodeKind.h"
@@ -83,6 +84,8 @@ void ProgressTracker::ManagedConstructor()
     goals = New<List<AchievementGoal*>>();
     completedGoals = New<List<AchievementGoal*>>();
     completedObjectives = New<List<ProgressGoal*>>();
+    statEvents = New<List<StatEvent*>>();
+    freeStatEvents = New<List<StatEvent*>>();
     secondObjectives = New<List<ProgressGoal*>>();
     objectives = New<List<ProgressGoal*>>();
     strings = New<TextList>();
@@ -649,7 +652,65 @@ void ProgressTracker::RecordLeveledUpgrade(LeveledUpgrade* entry)
     }
     SetCurrentSlotStat();
 }
+// --- Stat events ---------------------------------------------------------------------------
+
+void ProgressTracker::QueueStatEvent(System::String* key, int32_t value)
+{
+    StatEvent* statEvent = nullptr;
+    if (freeStatEventCount > 0)
+    {
+        --freeStatEventCount;
+        statEvent = (*freeStatEvents)[freeStatEventCount];
+        (*freeStatEvents)[freeStatEventCount] = nullptr;
+    }
+    else
+        statEvent = New<StatEvent>();
+    statEvent->key = key;
+    statEvent->value = value;
+    statEvents->Add(statEvent);
+}
+
+StatEvent* ProgressTracker::TakeStatEvent()
+{
+    if (statEventHead >= statEvents->GetCount())
+        return nullptr;
+    StatEvent* statEvent = (*statEvents)[statEventHead];
+    (*statEvents)[statEventHead] = nullptr;
+    // The queue starts over once all of it was taken.
+    if (++statEventHead == statEvents->GetCount())
+    {
+        statEvents->Clear();
+        statEventHead = 0;
+    }
+    return statEvent;
+}
+
+void ProgressTracker::ReleaseEvent(StatEvent* statEvent)
+{
+    if (statEvent == nullptr)
+        return;
+    for (int32_t i = 0; i < freeStatEventCount; ++i)
+        if ((*freeStatEvents)[i] == statEvent)
+            return;
+    statEvent->key = nullptr;
+    statEvent->value = 0;
+    if (freeStatEventCount < freeStatEvents->GetCount())
+        (*freeStatEvents)[freeStatEventCount] = statEvent;
+    else
+        freeStatEvents->Add(statEvent);
+    ++freeStatEventCount;
+}
+
+int32_t ProgressTracker::get_StatEventCount()
+{
+    return statEvents->GetCount() - statEventHead;
+}
 } // namespace Game
+
+VORPEX_BEGIN_CLASS(Game::StatEvent, "Game", "StatEvent", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(key, kFieldPublic)
+    VORPEX_FIELD(value, kFieldPublic)
+VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::ProgressEvent, "Game", "ProgressEvent", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSealed)
@@ -676,6 +737,10 @@ VORPEX_BEGIN_CLASS(Game::ProgressTracker, "Game", "ProgressTracker", NuvraEngine
     VORPEX_FIELD(runList, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(categories, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(EventRaised, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(statEvents, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(freeStatEvents, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(statEventHead, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(freeStatEventCount, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(add_EventRaised)
     VORPEX_METHOD(remove_EventRaised)
     VORPEX_METHOD(Awake)

@@ -37,6 +37,7 @@ class ProgressGoal;
 class ProgressStat;
 class ProgressStatDefinition;
 class RunSnapshot;
+class StatEvent;
 template <class K, class V>
 class OrderedMap;
 
@@ -137,6 +138,14 @@ public:
     List<ProgressStatDefinition*>* definitions;
     List<AchievementGoal*>* goals;
     List<AchievementGoal*>* completedGoals;
+    // --- Stat events: left by the run for its results screen -------------------------------
+    void QueueStatEvent(System::String* key, int32_t value);
+    // The oldest queued event, null when none is left.
+    StatEvent* TakeStatEvent();
+    // A taken event, back for reuse.
+    void ReleaseEvent(StatEvent* statEvent);
+    int32_t get_StatEventCount();
+
     List<ProgressGoal*>* completedObjectives;
     List<ProgressGoal*>* secondObjectives;
     List<ProgressGoal*>* objectives;
@@ -154,6 +163,10 @@ public:
     TextList* runList;
     CategoryMap* categories;
     ProgressEvent* EventRaised;
+    List<StatEvent*>* statEvents;
+    List<StatEvent*>* freeStatEvents;
+    int32_t statEventHead;
+    int32_t freeStatEventCount;
 
 private:
     void ReadFirstLaunch();

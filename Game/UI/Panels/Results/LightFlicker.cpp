@@ -6,7 +6,6 @@
 #include "ScriptingAPI/Lighting/Light.h"
 #include "ScriptingAPI/Math/AnimationCurve.h"
 #include "ScriptingAPI/Math/Mathf.h"
-#include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -20,6 +19,7 @@ void LightFlicker::ManagedConstructor()
     ScriptBehaviour::ManagedConstructor();
     basePeriod = 1.0f;
     variation = 1.0f;
+    randomSeed = 1;
 }
 
 void LightFlicker::Start()
@@ -33,8 +33,10 @@ void LightFlicker::Start()
         set_enabled(false);
         return;
     }
+    // A zero state would stay zero for ever.
+    randomState = randomSeed != 0 ? static_cast<uint32_t>(randomSeed) : 0x9E3779B9u;
     NewPeriod();
-    timeInPeriod = NuvraEngine::Random::Range(0.0f, currentPeriod);
+    timeInPeriod = NextRange(0.0f, currentPeriod);
     baseIntensity = light->get_intensity();
     Apply();
 }
@@ -53,11 +55,28 @@ void LightFlicker::NewPeriod()
 {
     timeInPeriod -= currentPeriod;
     currentPeriod = basePeriod;
-    const float ratio = NuvraEngine::Random::Range(1.0f, variation);
-    if (NuvraEngine::Random::get_value() > 0.5f)
+    const float ratio = NextRange(1.0f, variation);
+    if (NextValue() > 0.5f)
         currentPeriod /= ratio;
     else
         currentPeriod *= ratio;
+}
+
+float LightFlicker::NextValue()
+{
+    if (randomState == 0)
+        randomState = 0x9E3779B9u;
+    randomState ^= randomState << 13;
+    randomState ^= randomState >> 17;
+    randomState ^= randomState << 5;
+    return static_cast<float>(randomState >> 8) / static_cast<float>(0xFFFFFF);
+}
+
+float LightFlicker::NextRange(float min, float max)
+{
+    if (min == max)
+        return min;
+    return min + (max - min) * NextValue();
 }
 
 void LightFlicker::Apply()
@@ -76,6 +95,7 @@ VORPEX_BEGIN_CLASS(Game::LightFlicker, "Game", "LightFlicker", NuvraEngine::kGam
     VORPEX_FIELD(intensityCurve, kFieldPublic)
     VORPEX_FIELD(basePeriod, kFieldPublic)
     VORPEX_FIELD(variation, kFieldPublic)
+    VORPEX_FIELD(randomSeed, kFieldPublic)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)
 VORPEX_END_CLASS()

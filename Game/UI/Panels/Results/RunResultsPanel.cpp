@@ -7,10 +7,12 @@
 #include "Game/UI/Manager/ConfirmDialog.h"
 #include "Kits/Kite/Controls/KiteButton.h"
 #include "Kits/Kite/Events/EventDelegate.h"
+#include "Kits/Kite/Sprites/KiteAtlas.h"
 #include "Game/Progression/Ranks/RankReward.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Progression/Stats/StatEvent.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Menus/MenuNames.h"
 #include "Game/UI/Menus/MenuSupport.h"
@@ -80,6 +82,8 @@ void RunResultsPanel::ManagedConstructor()
 {
     ScriptBehaviour::ManagedConstructor();
     readyDelay = 0.3f;
+    introDelay = 0.5f;
+    unlockedItems = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();
     firstBadgeDelay = 0.4f;
     secondBadgeDelay = 0.4f;
     character = 0;
@@ -113,10 +117,30 @@ void RunResultsPanel::Setup()
         if (trackPanel->get_Points() >= CharacterTrackPanel::kShownPointsCap)
             MenuSupport::SetActive(maximumPointsNote, true);
     }
+    ProcessStatEvents();
     ProcessTrackPoints();
     if (Obj<GameFlowController>(flow))
         flow->KeepRunTime();
     ShowRunStatistics();
+}
+
+void RunResultsPanel::ProcessStatEvents()
+{
+    ProgressTracker* tracker = ProgressTracker::get_Instance();
+    if (!Obj<ProgressTracker>(tracker))
+        return;
+    while (StatEvent* statEvent = tracker->TakeStatEvent())
+    {
+        const std::string key = statEvent->key != nullptr ? MenuSupport::Utf8(statEvent->key) : "";
+        if (key == StatEvent::kLevelKey)
+            unlockedLevel = statEvent->value;
+        else if (key == StatEvent::kSpecialKey)
+            specialUnlock = true;
+        else if (key == StatEvent::kItemKey)
+            // Kept within the item kinds, a negative value too.
+            unlockedItems->Add(((statEvent->value % kItemKinds) + kItemKinds) % kItemKinds);
+        tracker->ReleaseEvent(statEvent);
+    }
 }
 
 void RunResultsPanel::ProcessTrackPoints()
@@ -205,12 +229,47 @@ void RunResultsPanel::ShowRunStatistics()
 
 Nuvra::Vorpex::ManagedEnumerator RunResultsPanel::IntroRoutine()
 {
+    if (unlockedLevel == 2 || specialUnlock)
+        co_yield StartCoroutine(WaitUnscaled(introDelay));
+    const float slotEnd = Obj<CharacterTrackPanel>(trackPanel) ? trackPanel->slotEndDelay : 0.0f;
+    if (unlockedLevel == 2)
+    {
+        co_yield StartCoroutine(CardRoutine(NewString(Localised(kLevelCardKey).c_str()),
+                                            NewString(Localised(kCardCaptionKey).c_str())));
+        co_yield StartCoroutine(WaitUnscaled(slotEnd));
+    }
+    if (specialUnlock)
+    {
+        co_yield StartCoroutine(CardRoutine(NewString(Localised(kSpecialCardKey).c_str()),
+                                            NewString(Localised(kCardCaptionKey).c_str())));
+        co_yield StartCoroutine(WaitUnscaled(slotEnd));
+    }
+    for (int32_t at = 0; at < unlockedItems->GetCount(); ++at)
+    {
+        const std::string key =
+            std::string(kItemCardPrefix) + std::to_string(character) + "_" + std::to_string((*unlockedItems)[at]);
+        co_yield StartCoroutine(
+            CardRoutine(NewString(Localised(key.c_str()).c_str()), NewString(Localised(kItemCaptionKey).c_str())));
+        co_yield StartCoroutine(WaitUnscaled(slotEnd));
+    }
     if (countedPoints <= 0)
         ShowContinue();
     if (UiManager* ui = LiveUi())
         ui->FadeScreenTimed(false, 2.0f);
     co_yield StartCoroutine(WaitUnscaled(readyDelay));
     ready = true;
+}
+
+Nuvra::Vorpex::ManagedEnumerator RunResultsPanel::CardRoutine(System::String* title, System::String* caption)
+{
+    MenuSupport::PlaySound(kCardSound);
+    if (!Obj<RewardCard>(rewardCard))
+        co_return;
+    rewardCard->Show(nullptr, title, caption, cardAtlas, NewString(kCardSprite));
+    rewardCard->Play();
+    NuvraEngine::Debug::Log(NewString(("Run results: card " + MenuSupport::Utf8(title)).c_str()));
+    co_yield StartCoroutine(WaitUnscaled(rewardCard->get_DisplayDuration()));
+    rewardCard->Hide();
 }
 
 void RunResultsPanel::Update()
@@ -379,6 +438,8 @@ void RunResultsPanel::QuitGame()
 VORPEX_BEGIN_CLASS(Game::RunResultsPanel, "Game", "RunResultsPanel", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
     VORPEX_FIELD(readyDelay, kFieldPublic)
+    VORPEX_FIELD(introDelay, kFieldPublic)
+    VORPEX_FIELD(cardAtlas, kFieldPublic)
     VORPEX_FIELD(trackPanel, kFieldPublic)
     VORPEX_FIELD(rewardCard, kFieldPublic)
     VORPEX_FIELD(rewardCardPrefab, kFieldPublic)
@@ -402,4 +463,5 @@ VORPEX_BEGIN_CLASS(Game::RunResultsPanel, "Game", "RunResultsPanel", NuvraEngine
     VORPEX_METHOD(AskQuit)
     VORPEX_METHOD(ConfirmQuit)
     VORPEX_METHOD(CancelQuit)
+    VORPEX_METHOD(ProcessStatEvents)
 VORPEX_END_CLASS()

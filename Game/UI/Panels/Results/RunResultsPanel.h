@@ -6,7 +6,10 @@
 // hosts the character's reward track and plays its reveal, and then offers
 // continue (back to the menu) and quit.
 //
-// Phases: set-up -> intro (fade) -> ready -> track reveal -> record badges
+// The intro shows a card for each unlock the run left in the tracker's
+// stat-event queue (a level, a special, items) before the screen fades in.
+//
+// Phases: set-up -> intro (cards, fade) -> ready -> track reveal -> record badges
 // -> continue. Quit asks first through the confirm panel.
 
 #include "Platform/Vorpex/ManagedEnumerator.h"
@@ -18,6 +21,11 @@
 namespace NuvraEngine
 {
 class GameObject;
+}
+
+namespace Kite
+{
+class KiteAtlas;
 }
 
 namespace Game
@@ -38,6 +46,14 @@ public:
     static constexpr const char* kConfirmPanel = "Confirm";
     static constexpr const char* kQuitQuestionKey = "results_quit_question";
     static constexpr const char* kBadgeSound = "ui_unlock1";
+    static constexpr const char* kCardSound = "ui_unlock1";
+    static constexpr const char* kCardSprite = "SlotReached";
+    static constexpr const char* kLevelCardKey = "results_card_level";
+    static constexpr const char* kSpecialCardKey = "results_card_special";
+    static constexpr const char* kCardCaptionKey = "results_card_caption";
+    static constexpr const char* kItemCardPrefix = "results_card_item_";
+    static constexpr const char* kItemCaptionKey = "results_card_item_caption";
+    static constexpr int32_t kItemKinds = 5;
     // Set by the last floor when the run beat the best time (run category).
     static constexpr const char* kNewBestTimeStat = "newBestRunTime";
     // Below this level a hard run earns two points an objective.
@@ -50,11 +66,15 @@ public:
     // Track points from the run's completed objectives: returns the levels
     // gained (each old level once), with their rewards in newRewards.
     void ProcessTrackPoints();
+    // Takes the tracker's stat events: a level, a special or an item unlock.
+    void ProcessStatEvents();
     void ShowRunStatistics();
     void ShowRemaining(int32_t remaining);
     // Called by the track panel at its last reveal.
     void UpdateNewRewardsLabel();
     Nuvra::Vorpex::ManagedEnumerator IntroRoutine();
+    // One intro card: shown, played for its display time, hidden.
+    Nuvra::Vorpex::ManagedEnumerator CardRoutine(System::String* title, System::String* caption);
 
     // Buttons.
     void Continue();
@@ -76,6 +96,9 @@ public:
 
     // Serialized.
     float readyDelay;
+    // Before the first intro card.
+    float introDelay;
+    Kite::KiteAtlas* cardAtlas;
     CharacterTrackPanel* trackPanel;
     RewardCard* rewardCard;
     // Made under the panel at set-up when no card is given.
@@ -99,6 +122,10 @@ public:
     int32_t character;
     int32_t difficulty;
     int32_t countedPoints;
+    // From the stat events: 2 shows the level card.
+    int32_t unlockedLevel;
+    bool specialUnlock;
+    System::Collections::Generic::List<int32_t>* unlockedItems;
     bool started;
     bool ready;
     bool introDone;

@@ -12,13 +12,16 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Menus/FloorRewardPanel.h"
+#include "Game/UI/Panels/Results/LightFlicker.h"
 #include "Game/UI/Toolkit/Localization.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Lighting/Light.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,18 @@ void ContentExit(GameArena& arena)
     exit->Begin();
     while (exit->get_Phase() != LevelExitSequence::kArmed)
         arena.StepFrames(1);
+    // Once the portal shows, its glow flickers between 0.7 and 1 of its intensity.
+    LightFlicker* glow = exit->get_gameObject()->GetComponentInChildren<LightFlicker>();
+    float lowest = 10.0f;
+    float highest = 0.0f;
+    for (int frame = 0; glow != nullptr && frame < 60; ++frame)
+    {
+        arena.StepFrames(1);
+        lowest = std::min(lowest, glow->light->get_intensity());
+        highest = std::max(highest, glow->light->get_intensity());
+    }
+    Trace("portal glow: flicker %d, within its curve %d, varied %d", glow != nullptr && glow->get_enabled(),
+          lowest >= 0.84f - 1e-4f && highest <= 1.2f + 1e-4f, highest - lowest > 0.05f);
     PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
     PlacePlayer(player, 4.0f, 4.5f);
     while (exit->get_Phase() < LevelExitSequence::kApproach)
@@ -95,11 +110,12 @@ TEST_F(LevelExitContentTests, TheGamesExitPrefabRunsToItsFinishWithTheCharacters
     EXPECT_EQ(errors, std::vector<std::string>{});
     const std::vector<std::string> expected = {
         "3 exit: curves 1 1 1, beams 6, stand point hidden 1, database 1",
+        "111 portal glow: flicker 1, within its curve 1, varied 1",
         // Volley (character 0) on level 2 with no visit counted yet.
-        "142 approach: flying 1, line Exit_Volley_L2_First",
-        "142 says: The flooded vaults. First time through. Keep the volleys coming. / The way on is open.",
-        "262 after the skip: phase 6, flying 0",
-        "262 floor reward panel open 1",
+        "202 approach: flying 1, line Exit_Volley_L2_First",
+        "202 says: The flooded vaults. First time through. Keep the volleys coming. / The way on is open.",
+        "322 after the skip: phase 6, flying 0",
+        "322 floor reward panel open 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

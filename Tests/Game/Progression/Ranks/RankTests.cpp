@@ -312,13 +312,14 @@ void RewardPasses(GameArena&)
     ProgressWorld world;
     world.m_Fakes.m_Analytics.m_Reports.clear();
     AchievementManager* ranks = Ranks({2, 5, 9, 14, 20});
-    RankRewardCatalogue* catalogue =
-        NuvraEngine::GameObject::New(S("Catalogue"))->AddComponent<RankRewardCatalogue>();
+    TrackRewardTable* catalogue =
+        NuvraEngine::GameObject::New(S("Catalogue"))->AddComponent<TrackRewardTable>();
     ranks->rewardCatalogue = catalogue;
     RecordingReward* first = Reward("0/0");
     catalogue->character0Rewards = List({first, Reward("0/1"), Reward("0/2"), Reward("0/3"), nullptr});
     // An empty entry inside the reached part of a list.
     catalogue->character1Rewards = List({Reward("1/0"), nullptr, Reward("1/2")});
+    catalogue->BuildAllRewards();
 
     ranks->SetRewardRank(0, 5);
     ranks->SetRewardRank(1, 3);

@@ -9,7 +9,10 @@
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/Results/CharacterTrackPanel.h"
 #include "Game/UI/Panels/Results/CharacterTrackSlot.h"
+#include "Game/UI/Panels/Results/IntroLoader.h"
 #include "Game/UI/Panels/Results/LightFlicker.h"
+#include "Kits/Kite/Controls/KiteButton.h"
+#include "Kits/Kite/Events/EventDelegate.h"
 #include "Game/UI/Panels/Results/RewardCard.h"
 #include "Game/UI/Panels/Results/TetherBeam.h"
 #include "Game/UI/Panels/Stats/StatLine.h"
@@ -20,6 +23,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Lighting/Light.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Time.h"
 
@@ -196,6 +200,15 @@ void Track(GameArena& arena)
     Trace("select during a transition %d, during a fade %d, after them %d", duringTransition, duringFade,
           fifth->get_IsSelected());
 
+    // A tap on a slot outside the results screen selects it.
+    CharacterTrackSlot* tapped = (*track->slots)[7];
+    Kite::KiteButton* button = tapped->get_gameObject()->AddComponent<Kite::KiteButton>();
+    Kite::EventDelegate::Add(button->onClick, tapped, NewString("Select"));
+    track->DeselectAll();
+    arena.StepFrames(30);
+    button->OnClick();
+    Trace("tapped slot 7: selected %d, focus %d", tapped->get_IsSelected(), track->get_FocusIndex());
+
     // A reveal on a reached slot changes nothing.
     CharacterTrackSlot* slot = (*track->slots)[3];
     slot->SetReached(false);
@@ -281,10 +294,65 @@ void Flicker(GameArena& arena)
         lowest = std::min(lowest, light->get_intensity());
     }
     Trace("variation 1: the period stays 0.25 %d, base intensity %.1f", kept, flicker->baseIntensity);
+    // Its draws come from its own generator: the shared seeded sequence
+    // does not move, and a wider variation stays inside its bounds.
+    flicker->variation = 1.5f;
+    NuvraEngine::Random::set_seed(4321);
+    bool inside = true;
+    bool varied = false;
+    for (int i = 0; i < 40; ++i)
+    {
+        flicker->NewPeriod();
+        inside = inside && flicker->currentPeriod >= 0.25f / 1.5f - 1e-5f && flicker->currentPeriod <= 0.375f + 1e-5f;
+        varied = varied || flicker->currentPeriod != 0.25f;
+    }
+    Trace("variation 1.5: inside %d, varied %d, shared seed kept %d", inside, varied,
+          NuvraEngine::Random::get_seed() == 4321);
     GameObject* dark = GameObject::New(NewString("No Lamp"));
     LightFlicker* lost = dark->AddComponent<LightFlicker>();
     arena.StepFrames(3);
     Trace("without a light: enabled %d", lost->get_enabled());
+}
+
+int s_StoodDown = 0;
+int s_CutsceneAsked = 0;
+
+void CountIntroLines(const char* message, const char*, Nuvra::LogType, bool)
+{
+    const std::string text = message != nullptr ? message : "";
+    if (text.rfind("Intro: already played", 0) == 0)
+        ++s_StoodDown;
+    if (text.rfind("Cut-scene", 0) == 0)
+        ++s_CutsceneAsked;
+}
+
+void Intro(GameArena& arena)
+{
+    arena.StepFrames(2);
+    GameObject* parent = GameObject::New(NewString("Intro Parent"));
+    parent->get_transform()->set_position(NuvraEngine::Vector3(5.0f, 2.0f, 0.0f));
+    parent->get_transform()->set_localScale(NuvraEngine::Vector3(2.0f, 2.0f, 2.0f));
+    IntroLoader* loader = GameObject::New(NewString("Intro"))->AddComponent<IntroLoader>();
+    loader->prefabParent = parent;
+    // Its own sequence would load the next scene over the arena's.
+    loader->set_enabled(false);
+    // A prefab lands under the parent at the world origin with unit scale;
+    // a path without a game object gives nothing.
+    GameObject* placed = loader->LoadPrefab("Prefabs/RewardCard");
+    const NuvraEngine::Vector3 at = placed != nullptr ? placed->get_transform()->get_position() : NuvraEngine::Vector3();
+    const NuvraEngine::Vector3 scale =
+        placed != nullptr ? placed->get_transform()->get_localScale() : NuvraEngine::Vector3();
+    Trace("placed %d under the parent %d at (%.1f %.1f %.1f) scale %.1f; nothing from a missing path %d",
+          placed != nullptr, placed != nullptr && placed->get_transform()->get_parent() == parent->get_transform(),
+          at.x, at.y, at.z, scale.x, loader->LoadPrefab("Prefabs/NoSuchIntro") == nullptr);
+    // Once the intro played, a loader in the next scene stands down instead
+    // of playing it and loading that scene again.
+    Nuvra::GetGlobalCallbacks().m_LogMessage.Register(&CountIntroLines);
+    IntroLoader::set_SequenceRan(true);
+    GameObject::New(NewString("Second Intro"))->AddComponent<IntroLoader>();
+    arena.StepFrames(5);
+    Trace("a second loader: stood down %d, cut-scene asked %d", s_StoodDown, s_CutsceneAsked);
+    IntroLoader::set_SequenceRan(false);
 }
 
 void Tether(GameArena& arena)
@@ -320,14 +388,15 @@ TEST_F(ResultsPiecesTest, TheTrackStepsOnAHeldStickOnlyOutsideTransitionsAndMiss
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
     const std::vector<std::string> lines = Lines(run);
-    ASSERT_EQ(lines.size(), 6u) << ::testing::PrintToString(lines);
+    ASSERT_EQ(lines.size(), 7u) << ::testing::PrintToString(lines);
     EXPECT_EQ(lines[0], "missing rewards logged 9, last slot placeholder 1, icon 'SlotWaiting_bonus'");
     EXPECT_EQ(lines[1], "the same character again: logged again 0");
     // Slot 3 turns at 90 degrees: the ring stops there.
     EXPECT_EQ(lines[2], "held up from slot 0: 0>1 13>2 26>3 ");
     EXPECT_EQ(lines[3], "turns: first 1 to 2, 8 degrees back 0, 20 degrees back 1 to 1");
     EXPECT_EQ(lines[4], "select during a transition 0, during a fade 0, after them 1");
-    EXPECT_EQ(lines[5], "reveals 1 0");
+    EXPECT_EQ(lines[5], "tapped slot 7: selected 1, focus 7");
+    EXPECT_EQ(lines[6], "reveals 1 0");
 }
 
 TEST_F(ResultsPiecesTest, ACardHiddenBeforeItPlayedIsPutAwayByItsReset)
@@ -364,9 +433,21 @@ TEST_F(ResultsPiecesTest, AFlickerOfVariationOneKeepsItsPeriodAndOneWithoutALigh
     ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
     EXPECT_NE(errors[0].find(LightFlicker::kNoLightError), std::string::npos) << errors[0];
     const std::vector<std::string> lines = Lines(run);
-    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    ASSERT_EQ(lines.size(), 3u) << ::testing::PrintToString(lines);
     EXPECT_EQ(lines[0], "variation 1: the period stays 0.25 1, base intensity 2.0");
-    EXPECT_EQ(lines[1], "without a light: enabled 0");
+    EXPECT_EQ(lines[1], "variation 1.5: inside 1, varied 1, shared seed kept 1");
+    EXPECT_EQ(lines[2], "without a light: enabled 0");
+}
+
+TEST_F(ResultsPiecesTest, TheIntroPlacesItsPrefabsAtTheOriginAndPlaysOncePerProcess)
+{
+    const ArenaRun run = RunFresh(&Intro);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+    const std::vector<std::string> lines = Lines(run);
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], "placed 1 under the parent 1 at (0.0 0.0 0.0) scale 1.0; nothing from a missing path 1");
+    EXPECT_EQ(lines[1], "a second loader: stood down 1, cut-scene asked 0");
 }
 
 TEST_F(ResultsPiecesTest, ATetherStretchesToItsTargetAndGoesTheFrameAfterTheTarget)

@@ -11,12 +11,14 @@
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Progression/Stats/StatEvent.h"
 #include "Game/UI/Manager/ConfirmDialog.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/Results/CharacterTrackPanel.h"
 #include "Game/UI/Panels/Results/CharacterTrackSlot.h"
 #include "Game/UI/Panels/Results/RunResultsPanel.h"
 #include "Game/UI/Panels/Stats/StatLine.h"
+#include "Kits/Kite/Controls/KiteButton.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -173,6 +175,13 @@ void RunEnds(GameArena& arena)
     results->trackPanel->points = 99;
     results->trackPanel->ShowCharacter(character, false, false);
     Trace("same character again: points kept %d", results->trackPanel->get_Points() == 99);
+    // A tap on the results track's slot: its click target is off there.
+    CharacterTrackSlot* tapped = (*results->trackPanel->slots)[4];
+    Kite::KiteButton* target = dynamic_cast<Kite::KiteButton*>(tapped->clickTarget);
+    if (target != nullptr)
+        target->OnClick();
+    Trace("results track tapped: click target %d, on %d, selected %d", target != nullptr,
+          target != nullptr && target->get_IsEnabled(), tapped->get_IsSelected());
     // Quit asks first; no closes the question and stays.
     arena.StepFrames(10);
     results->AskQuit();
@@ -192,7 +201,16 @@ void RunEnds(GameArena& arena)
         tracker->completedObjectives->Add(ProgressGoal::Create(1));
     // The run beat its best time (as the last floor records it).
     ProgressTracker::SetStat(NewString(RunResultsPanel::kNewBestTimeStat), 1, 0);
+    // The run's unlocks: the intro shows a card for each before the track
+    // (an item number is kept within the five kinds; other keys are left).
+    tracker->QueueStatEvent(NewString(StatEvent::kItemKey), 7);
+    tracker->QueueStatEvent(NewString("unlock_unknown"), 1);
+    tracker->QueueStatEvent(NewString(StatEvent::kLevelKey), 2);
+    tracker->QueueStatEvent(NewString(StatEvent::kSpecialKey), 0);
     results = OpenEndPanel(arena);
+    Trace("stat events: level %d, special %d, items %d (first %d), left in the queue %d", results->unlockedLevel,
+          results->specialUnlock, results->unlockedItems->GetCount(),
+          results->unlockedItems->GetCount() > 0 ? (*results->unlockedItems)[0] : -1, tracker->get_StatEventCount());
     Trace("five objectives: counted %d, rewards %d, runs '%s', rewards '%s', best '%s'", results->get_CountedPoints(),
           results->newRewards->GetCount(), Text(results->runsLabel).c_str(), Text(results->rewardsLabel).c_str(),
           Text(results->bestTimeLabel).c_str());
