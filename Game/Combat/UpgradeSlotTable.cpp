@@ -121,6 +121,16 @@ LeveledUpgrade* UpgradeSlotTable::GetDefaultEntryFor(int32_t kind)
 
 LeveledUpgrade* UpgradeSlotTable::GetDefaultEntry() { return GetDefaultEntryFor(SelectedCharacterKind()); }
 
+void UpgradeSlotTable::ListEntry(LeveledUpgrade* entry)
+{
+    if (entry == nullptr)
+        return;
+    if (entries == nullptr)
+        entries = New<EntryList>();
+    if (!ListContains(entries, entry))
+        entries->Add(entry);
+}
+
 void UpgradeSlotTable::Acquire(LeveledUpgrade* entry, bool select, int32_t entryLevel)
 {
     if (entry == nullptr)

@@ -72,6 +72,10 @@ public:
     LeveledUpgrade* GetDefaultEntryFor(int32_t kind);
     LeveledUpgrade* GetDefaultEntry();
 
+    // Puts an entry the table holds in a field of its own at the end of the
+    // full list, once, so the codes of the entries before it keep their
+    // meaning; a missing entry is left out.
+    void ListEntry(LeveledUpgrade* entry);
     void Acquire(LeveledUpgrade* entry, bool select, int32_t entryLevel);
     void AcquireByCode(int32_t code, bool select);
     void AddOwned(LeveledUpgrade* entry, bool makeCurrent);

@@ -53,6 +53,10 @@ bool IsOwnedEffect(UpgradeEffect* upgrade)
 UpgradeCollection::UpgradeList* Kind4UpgradeCollection::GetAllUpgrades()
 {
     UpgradeList* list = Nuvra::Vorpex::New<UpgradeList>();
+    // The world-object upgrades stand first: a run rolls the sort keys from
+    // the back of the list, so the older references keep the keys a seed
+    // gave them before these joined.
+    AddPresent(list, {Throw, ThrowFreeze, ThrowSlow, ThrowChain, ThrowBurn, Zone, Marking});
     AddPresent(list, {ChainHit, powerStat, FullHealthAura, DeathBlast, Orbiters, ExtraOrbiters, extraCharges,
                       BonusDamageA, BonusDamageB, RangeBonus, CounterStrike, AutoStrike, PowerScaledDamage, LastStand,
                       Pierce, CountedShot, RangeBlast, AttackBoost, Phase, StunOnHit, Companions, ExtraHitDamage});
@@ -65,7 +69,8 @@ UpgradeEffect* Kind4UpgradeCollection::PickRandomUpgrade()
     UpgradeList* offered = Nuvra::Vorpex::New<UpgradeList>();
     AddPresent(offered, {ChainHit, FullHealthAura, DeathBlast, Orbiters, ExtraOrbiters, RangeBonus, CounterStrike,
                          AutoStrike, PowerScaledDamage, LastStand, Pierce, CountedShot, RangeBlast, Phase, StunOnHit,
-                         Companions, ExtraHitDamage});
+                         Companions, ExtraHitDamage, Throw, ThrowFreeze, ThrowSlow, ThrowChain, ThrowBurn, Zone,
+                         Marking});
     if (offered->GetCount() == 0)
         return nullptr;
     return (*offered)[NuvraEngine::Random::Range(0, offered->GetCount())];

@@ -46,8 +46,9 @@ class Kind4UpgradeCollection : public UpgradeCollection
 {
     VORPEX_CLASS(Kind4UpgradeCollection, UpgradeCollection)
 public:
-    // The listed references in the set's fixed order, then the shield relic
-    // and the clear sight; absent ones are left out.
+    // The world-object upgrades, the listed references in the set's fixed
+    // order, then the shield relic and the clear sight; absent ones are
+    // left out.
     UpgradeList* GetAllUpgrades() override;
     int32_t GetKind() override { return 4; }
     // A uniform pick among the offered references that the content holds;
@@ -85,9 +86,8 @@ public:
     StunOnHitUpgrade* StunOnHit;
     CompanionUpgrade* Companions;
     // The upgrades that put objects into the world: the throw and its
-    // add-ons, the zone and the marking. They stand outside the listed set
-    // (the offers' tree has no place for them): they are activated
-    // directly, and the owned list ticks them like any other.
+    // add-ons, the zone and the marking. Listed and offered like the rest;
+    // the upgrade tree's kind-4 layout holds a node for each.
     ThrowUpgrade* Throw;
     ThrowFreezeUpgrade* ThrowFreeze;
     ThrowSlowUpgrade* ThrowSlow;

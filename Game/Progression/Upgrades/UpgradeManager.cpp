@@ -1,5 +1,6 @@
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 
+#include "Game/Combat/Skills/Placed/LiftFieldUpgrade.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Core/Singletons/PersistentManager.h"
@@ -34,6 +35,10 @@ void UpgradeManager::ManagedConstructor()
 void UpgradeManager::Awake()
 {
     ClaimPersistentInstance(Instance, this);
+    // The lift skill's tuning is a field of the table; listing it lets a
+    // run's rewards draw it and its code name it.
+    if (slotTable != nullptr)
+        slotTable->ListEntry(slotTable->liftFieldUpgrade);
 }
 
 void UpgradeManager::OnDestroy()

@@ -93,7 +93,8 @@ TEST_F(ShotUpgradeContentTest, TheUpgradeManagerPrefabHoldsTheTunedKind4SetAndIt
             errors.push_back(line);
     EXPECT_EQ(errors, std::vector<std::string>{});
     const std::vector<std::string> expected = {
-        "1 listed: chainHit powerStat fullHealthAura deathBlast orbiters extraOrbiters extraCharges bonusDamageA "
+        "1 listed: thrownWeapon thrownWeaponFreeze thrownWeaponSlow thrownWeaponChain thrownWeaponBurn damageZone "
+        "targetMarking chainHit powerStat fullHealthAura deathBlast orbiters extraOrbiters extraCharges bonusDamageA "
         "bonusDamageB rangeBonus counterStrike autoStrike powerScaledDamage lastStand pierce countedShot rangeBlast "
         "attackBoost phase stunOnHit companions extraHitDamage shieldRelic clearSight",
         "1 exclusive: 1 1 1",

@@ -134,13 +134,15 @@ TEST_F(PoolsContentTest, TwoRunsWithTheSameSeedPlaceDrawAndPriceAlikeAndABoughtU
         EXPECT_EQ(line.find(" - "), std::string::npos) << "an empty draw: " << line;
     EXPECT_NE(first[7].find("3/1="), std::string::npos) << first[7];
 
-    // One line per grid at each of the three rebuilds: 24 nodes each.
+    // One line per grid at each of the three rebuilds: 24 nodes each, 31
+    // for kind 4 with its world-object upgrades.
     int32_t gridLines = 0;
     for (const std::string& line : run.m_Trace)
         if (line.find("log: Upgrade pool: kind ") != std::string::npos)
         {
             ++gridLines;
-            EXPECT_NE(line.find("24 nodes placed"), std::string::npos) << line;
+            const bool kind4 = line.find("kind 4 grid") != std::string::npos;
+            EXPECT_NE(line.find(kind4 ? "31 nodes placed" : "24 nodes placed"), std::string::npos) << line;
         }
     EXPECT_EQ(gridLines, 9);
 

@@ -3,6 +3,7 @@
 // behaviour depends on, and the companion upgrade carries the guards' orbit.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/World/Upgrades/UpgradeObjectsArena.h"
 
 #include "Game/World/SummonedAlly.h"
 #include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
@@ -24,12 +25,16 @@
 #include "Game/World/Upgrades/Sentry.h"
 #include "Game/World/Upgrades/SentrySatellite.h"
 
+#include "Game/Progression/Save/RunSnapshot.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Physics/Physics.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -170,6 +175,88 @@ TEST_F(UpgradeObjectsContentTest, ThePrefabsLoadWithTheirScriptsReferencesAndVal
         "1 guard orbit: speed 30, radius 2, height 1, hit interval 0.5",
         "1 lift skill: field Lift Field, visual Lift Visual, ring Lift Ring, under Lift Under Enemy; zone upgrade Damage "
         "Zone, marking Target Marker",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// The main scene's upgrade manager: its reward draw names the lift skill,
+// which the table then casts into a field; the world-object upgrades are
+// listed, offered and come back from a suspended run's encoded snapshot.
+void OffersAndKeepsTheWorldObjectUpgrades(GameArena& arena)
+{
+    FakeServices fakes;
+    arena.StepFrames(1);
+    UpgradeManager* manager = UpgradeManager::get_Instance();
+    if (manager == nullptr || manager->slotTable == nullptr)
+    {
+        Trace("no upgrade manager with a slot table on the main scene");
+        return;
+    }
+    UpgradeSlotTable* table = manager->slotTable;
+    const int32_t code = table->PickRandomCode(1);
+    Trace("listed entries %d; reward code %d names %s", table->entries != nullptr ? table->entries->GetCount() : -1,
+          code, Utf8(table->GetIdForCode(code)).c_str());
+    table->AcquireByCode(code, true);
+    // Cast as the player's cast flow does: begin (the caster is looked
+    // up), then use.
+    MakeArenaPlayer(arena);
+    table->BeginCastCurrent();
+    table->UseCurrent();
+    arena.StepFrames(1);
+    Trace("current %s; lift fields in the world %d", Utf8(table->get_Current()->id).c_str(),
+          Object::FindObjectsOfType<LiftField>()->GetLength());
+
+    Kind4UpgradeCollection* kind4 = manager->kind4Upgrades;
+    UpgradeEffect* world[] = {kind4->Throw, kind4->ThrowFreeze, kind4->ThrowSlow, kind4->ThrowChain,
+                              kind4->ThrowBurn, kind4->Zone, kind4->Marking};
+    UpgradeCollection::UpgradeList* all = kind4->GetAllUpgrades();
+    int32_t listed = 0;
+    for (UpgradeEffect* upgrade : world)
+        for (int32_t index = 0; index < all->GetCount(); ++index)
+            listed += (*all)[index] == upgrade ? 1 : 0;
+    // A uniform pick over 24 offered references reaches each of the seven.
+    NuvraEngine::Random::set_seed(229);
+    int32_t offered = 0;
+    std::vector<UpgradeEffect*> seen;
+    for (int draw = 0; draw < 400; ++draw)
+    {
+        UpgradeEffect* pick = kind4->PickRandomUpgrade();
+        for (UpgradeEffect* upgrade : world)
+            if (pick == upgrade && std::find(seen.begin(), seen.end(), upgrade) == seen.end())
+                seen.push_back(upgrade), ++offered;
+    }
+    Trace("world-object upgrades listed %d, offered %d", listed, offered);
+
+    kind4->Zone->state = 3;
+    kind4->Marking->state = 4;
+    kind4->Zone->rarity = 2;
+    RunSnapshot* snapshot = Nuvra::Vorpex::New<RunSnapshot>();
+    manager->SaveToSnapshot(snapshot);
+    const std::vector<uint8_t> bytes = snapshot->Encode();
+    bool foreign = false;
+    std::string error;
+    RunSnapshot* read = RunSnapshot::Decode(bytes.data(), bytes.size(), foreign, error);
+    kind4->Zone->state = kind4->Marking->state = 1;
+    kind4->Zone->rarity = 0;
+    manager->RestoreFromSnapshot(read);
+    Trace("restored: zone state %d rarity %d, marking state %d, throw state %d%s", kind4->Zone->state,
+          kind4->Zone->rarity, kind4->Marking->state, kind4->Throw->state, error.empty() ? "" : (", " + error).c_str());
+}
+
+TEST_F(UpgradeObjectsContentTest, TheRunOffersTheLiftSkillAndTheWorldObjectUpgradesAndKeepsThemSuspended)
+{
+    const ArenaRun run = Run(&OffersAndKeepsTheWorldObjectUpgrades);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> errors;
+    for (const std::string& line : run.m_Log)
+        if (line.rfind("-1 ", 0) != 0 && line.find("rror") != std::string::npos)
+            errors.push_back(line);
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    const std::vector<std::string> expected = {
+        "1 listed entries 1; reward code 1 names liftField",
+        "3 current liftField; lift fields in the world 1",
+        "3 world-object upgrades listed 7, offered 7",
+        "3 restored: zone state 3 rarity 2, marking state 4, throw state 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
