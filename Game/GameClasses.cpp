@@ -370,6 +370,7 @@
 #include "Game/Combat/Skills/Launched/SummonPodSkill.h"
 #include "Game/Progression/Upgrades/AttractionFieldUpgrade.h"
 #include "Game/World/Projectiles/Projectile.h"
+#include "Game/World/Projectiles/BurstProjectile.h"
 #include "Game/World/Projectiles/ProjectileReflector.h"
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/Behaviours/WalkToTargetBehaviour.h"
@@ -897,6 +898,7 @@ void RegisterGameClasses()
     ProjectileFinishedHandler::VorpexClass();
     Projectile::VorpexClass();
     ProjectileReflector::VorpexClass();
+    BurstProjectile::VorpexClass();
     AttractedNme::VorpexClass();
     AttractedProj::VorpexClass();
     FieldFinishedCallback::VorpexClass();
