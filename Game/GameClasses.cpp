@@ -898,6 +898,7 @@ void RegisterGameClasses()
     ProjectileFinishedHandler::VorpexClass();
     Projectile::VorpexClass();
     ProjectileReflector::VorpexClass();
+    ReflectedEvent::VorpexClass();
     BurstProjectile::VorpexClass();
     AttractedNme::VorpexClass();
     AttractedProj::VorpexClass();

@@ -4,6 +4,7 @@
 
 #include "Tests/Game/Combat/ShotVariantFixtures.h"
 #include "Tests/Game/World/Projectiles/ProjectileSounds.h"
+#include "Tests/Game/World/Projectiles/ReflectingPlayer.h"
 
 #include "Game/World/Projectiles/BurstProjectile.h"
 #include "Game/World/Projectiles/ProjectileReflector.h"
@@ -98,7 +99,10 @@ void Bursts(GameArena& arena)
     GameObject* shield = GameObject::New(Nuvra::Vorpex::NewString("Shield"));
     shield->get_transform()->set_position(kArenaCentre + Vector3(0, 2, 3));
     ProjectileReflector* reflector = shield->AddComponent<ProjectileReflector>();
-    Trace("%s", FinishOnce("reflected", [&](BurstProjectile* s) { s->OnReflected(reflector); }).c_str());
+    Trace("%s", FinishOnce("reflected", [&](BurstProjectile* s) {
+                    ArmForReflection(s);
+                    s->OnReflected(reflector);
+                }).c_str());
 
     // A ground burster touched by the level flies on, then bursts as it
     // comes down to its burst height.
