@@ -370,6 +370,7 @@
 #include "Game/Combat/Skills/Launched/SummonPodSkill.h"
 #include "Game/Progression/Upgrades/AttractionFieldUpgrade.h"
 #include "Game/World/Projectiles/Projectile.h"
+#include "Game/World/Projectiles/ArcingProjectile.h"
 #include "Game/World/Projectiles/BurstProjectile.h"
 #include "Game/World/Projectiles/ProjectileReflector.h"
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
@@ -900,6 +901,7 @@ void RegisterGameClasses()
     ProjectileReflector::VorpexClass();
     ReflectedEvent::VorpexClass();
     BurstProjectile::VorpexClass();
+    ArcingProjectile::VorpexClass();
     AttractedNme::VorpexClass();
     AttractedProj::VorpexClass();
     FieldFinishedCallback::VorpexClass();
