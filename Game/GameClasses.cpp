@@ -372,6 +372,7 @@
 #include "Game/World/Projectiles/Projectile.h"
 #include "Game/World/Projectiles/ArcingProjectile.h"
 #include "Game/World/Projectiles/BurstProjectile.h"
+#include "Game/World/Projectiles/LobbedHomingProjectile.h"
 #include "Game/World/Projectiles/ProjectileReflector.h"
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/Behaviours/WalkToTargetBehaviour.h"
@@ -902,6 +903,7 @@ void RegisterGameClasses()
     ReflectedEvent::VorpexClass();
     BurstProjectile::VorpexClass();
     ArcingProjectile::VorpexClass();
+    LobbedHomingProjectile::VorpexClass();
     AttractedNme::VorpexClass();
     AttractedProj::VorpexClass();
     FieldFinishedCallback::VorpexClass();
