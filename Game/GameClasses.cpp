@@ -399,6 +399,9 @@
 #include "Game/Combat/Skills/Launched/SummonPodSkill.h"
 #include "Game/Progression/Upgrades/AttractionFieldUpgrade.h"
 #include "Game/World/Projectiles/Projectile.h"
+#include "Game/World/Projectiles/ArcingProjectile.h"
+#include "Game/World/Projectiles/BurstProjectile.h"
+#include "Game/World/Projectiles/LobbedHomingProjectile.h"
 #include "Game/World/Projectiles/ProjectileReflector.h"
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/Behaviours/WalkToTargetBehaviour.h"
@@ -952,6 +955,10 @@ void RegisterGameClasses()
     ProjectileFinishedHandler::VorpexClass();
     Projectile::VorpexClass();
     ProjectileReflector::VorpexClass();
+    ReflectedEvent::VorpexClass();
+    BurstProjectile::VorpexClass();
+    ArcingProjectile::VorpexClass();
+    LobbedHomingProjectile::VorpexClass();
     AttractedNme::VorpexClass();
     AttractedProj::VorpexClass();
     FieldFinishedCallback::VorpexClass();

@@ -1,22 +1,16 @@
 #include "Game/Combat/Projectiles/BurstShellProjectile.h"
 
 #include "Game/World/Pool/EffectSpawner.h"
+#include "Game/World/Projectiles/BurstRing.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
-#include "Platform/Vorpex/ManagedString.h"
-#include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
-#include "ScriptingAPI/Math/Quaternion.h"
-#include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
-
-#include <string>
 
 namespace Game
 {
 namespace
 {
-using NuvraEngine::Quaternion;
 using NuvraEngine::Vector3;
 
 bool Alive(NuvraEngine::Object* object) { return NuvraEngine::Object::op_Implicit(object); }
@@ -50,32 +44,11 @@ void BurstShellProjectile::Finish()
 
 void BurstShellProjectile::Burst()
 {
-    // No children, and no ring step to divide out, without a positive count.
-    if (burstCount <= 0)
+    // No children, and no random start drawn, without a positive count.
+    if (burstCount <= 0 || !Alive(EffectSpawner::get_Instance()) || !Alive(burstPrefab))
         return;
-    EffectSpawner* pool = EffectSpawner::get_Instance();
-    if (!Alive(pool) || !Alive(burstPrefab))
-        return;
-    const float base = static_cast<float>(NuvraEngine::Random::Range(0, 360));
-    const float step = 360.0f / static_cast<float>(burstCount);
     const Vector3 at = get_CachedTransform()->get_position();
-    for (int32_t i = 0; i < burstCount; ++i)
-    {
-        float angle = 0.0f;
-        if (burstSpread == 0)
-            angle = base + step * static_cast<float>(i);
-        else if (burstSpread == 1)
-            angle = static_cast<float>(NuvraEngine::Random::Range(0, 360));
-        else if (burstSpread == 2)
-            angle = base + NuvraEngine::Random::Range(step * static_cast<float>(i), step * static_cast<float>(i + 1));
-        const Quaternion rotation = Quaternion::Euler(0.0f, angle, 0.0f);
-        const Vector3 position = Vector3(at.x, burstHeight, at.z) + rotation * Vector3(0.0f, 0.0f, 0.5f);
-        NuvraEngine::GameObject* child = pool->InstantiatePooled(burstPrefab, position, rotation);
-        if (!Alive(child))
-            continue;
-        child->set_name(Nuvra::Vorpex::NewString((kBurstNamePrefix + std::to_string(i)).c_str()));
-        child->get_transform()->set_rotation(rotation);
-    }
+    ThrowBurstRing(burstPrefab, Vector3(at.x, burstHeight, at.z), burstCount, burstSpread, kBurstNamePrefix);
 }
 } // namespace Game
 

@@ -22,6 +22,7 @@
 #include "Game/World/Pool/PoolEntry.h"
 #include "Game/World/Projectiles/Projectile.h"
 #include "Game/World/Projectiles/ProjectileReflector.h"
+#include "Tests/Game/World/Projectiles/ReflectingPlayer.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -487,6 +488,7 @@ void Rearm(GameArena& arena)
     arena.StepFrames(4);
     shot->data.SetSpeed(9.0f);
     shot->steeringMode = Projectile::kSteerForward;
+    ArmForReflection(shot);
     shot->HandleHit(shield->GetComponent<NuvraEngine::Collider>());
     Trace("deflected: %s", State(shot).c_str());
     shot->Finish();

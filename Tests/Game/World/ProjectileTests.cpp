@@ -22,6 +22,7 @@
 #include "Game/World/Pool/PoolEntry.h"
 #include "Game/World/Projectiles/Projectile.h"
 #include "Game/World/Projectiles/ProjectileReflector.h"
+#include "Tests/Game/World/Projectiles/ReflectingPlayer.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/EventHandlers.h"
@@ -450,7 +451,7 @@ void Hits(GameArena& arena)
          enemy, 2},
         {"player shot on the player tag", {}, tagged("Player"), 1},
         {"enemy shot on the player tag without receiver", [](Projectile* s) { s->side = 1; }, tagged("Player"), 1},
-        {"enemy shot on a reflector", [](Projectile* s) { s->side = 1; },
+        {"enemy shot on a reflector", [](Projectile* s) { s->side = 1; ArmForReflection(s); },
          [](Vector3 at) {
              GameObject* guard = Tagged("Shield", "Guard", at);
              guard->AddComponent<ProjectileReflector>();

@@ -7,7 +7,9 @@
 #include "Game/Progression/Upgrades/Shot/ShotEffectSupport.h"
 #include "Game/World/Projectiles/Projectile.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -35,8 +37,7 @@ bool DeflectUpgrade::Deflect(Projectile* projectile, float yaw)
     projectile->hitsEnemies = true;
     ProjectileBasicData& data = projectile->data;
     if (data.damageByDifficulty != nullptr)
-        data.SetIntForCurrentDifficulty(
-            static_cast<int32_t>(std::lround(PerLevelValue(LevelValues, HardLevelValues))));
+        data.SetIntForCurrentDifficulty(GetDamage());
     data.heavy = false;
     data.bigShake = false;
     data.knockback = false;
@@ -57,6 +58,20 @@ bool DeflectUpgrade::Deflect(Projectile* projectile, float yaw)
     ProgressTracker::AddToStat(Nuvra::Vorpex::NewString(ShotTags::kDeflectCountStat), 1);
     return true;
 }
+
+float DeflectUpgrade::GetDamageValue() { return PerLevelValue(LevelValues, HardLevelValues); }
+
+int32_t DeflectUpgrade::GetDamage() { return static_cast<int32_t>(std::lround(GetDamageValue())); }
+
+void DeflectUpgrade::Pulse(float scale)
+{
+    if (!NuvraEngine::Object::op_Implicit(PulseVisual))
+        return;
+    PulseVisual->get_transform()->set_localScale(NuvraEngine::Vector3(scale, 1.0f, scale));
+    auto* animators = PulseVisual->GetComponentsInChildren<NuvraEngine::Animator>(true);
+    for (int32_t at = 0; animators != nullptr && at < static_cast<int32_t>(animators->GetLength()); ++at)
+        (*animators)[at]->set_speed(8.0f);
+}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::DeflectUpgrade, "Game", "DeflectUpgrade", NuvraEngine::kGameScriptImageName,
@@ -65,4 +80,11 @@ VORPEX_BEGIN_CLASS(Game::DeflectUpgrade, "Game", "DeflectUpgrade", NuvraEngine::
     VORPEX_FIELD(HardLevelValues, kFieldPublic)
     VORPEX_FIELD(MinSpeed, kFieldPublic)
     VORPEX_FIELD(DeflectSound, kFieldPublic)
+    VORPEX_FIELD(HitHeavy, kFieldPublic)
+    VORPEX_FIELD(HitBigShake, kFieldPublic)
+    VORPEX_FIELD(HitKnockback, kFieldPublic)
+    VORPEX_FIELD(PulseVisual, kFieldPublic)
+    VORPEX_METHOD(GetDamageValue)
+    VORPEX_METHOD(GetDamage)
+    VORPEX_METHOD(Pulse)
 VORPEX_END_CLASS()
