@@ -160,6 +160,8 @@
 #include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/Enemies/Body/RagdollKinematicSwitch.h"
 #include "Game/UI/GaugeBar.h"
+#include "Game/UI/UpgradeSlotWidget.h"
+#include "Game/UI/UpgradeSlotWidgetGroup.h"
 #include "Game/UI/Guide/GuideController.h"
 #include "Game/Progression/Guide/GuideStepTrigger.h"
 #include "Game/Progression/Pickups/ItemPickup.h"
@@ -720,6 +722,9 @@ void RegisterGameClasses()
     ProximitySoundParameter::VorpexClass();
     AnimationEventRelay::VorpexClass();
     GaugeBar::VorpexClass();
+    UpgradeSlotDefinition::VorpexClass();
+    UpgradeSlotWidget::VorpexClass();
+    UpgradeSlotWidgetGroup::VorpexClass();
     Attractor::VorpexClass();
     ItemPickup::VorpexClass();
     RefillPickup::VorpexClass();
