@@ -94,6 +94,13 @@ void UpgradeStation::RefreshPlayerRefs()
         {
             ownedUpgrades = slotTable->get_OwnedEntries();
             currentUpgrade = slotTable->get_Current();
+            std::string owned;
+            for (int32_t i = 0; ownedUpgrades != nullptr && i < ownedUpgrades->GetCount(); ++i)
+                owned += (i > 0 ? " " : "") + Utf8(Checked((*ownedUpgrades)[i])->id);
+            NuvraEngine::Debug::Log(NewString(("Upgrade station: the player owns the leveled upgrades [" + owned +
+                                               "], current " +
+                                               (currentUpgrade != nullptr ? Utf8(currentUpgrade->id) : "none"))
+                                                  .c_str()));
         }
     }
     ResetVisuals();
@@ -237,8 +244,12 @@ void UpgradeStation::ApplyUpgradeVisuals(LeveledUpgrade* upgrade)
 
 void UpgradeStation::ApplyDisplayMaterials(MaterialArray* array)
 {
-    StationDisplayRig* rig = Checked(displayRig);
-    NuvraEngine::Renderer* renderer = Checked(rig->renderer);
+    // Entering and the sections dress the rig when the panel has one; a
+    // station without the display has nothing to dress.
+    if (!Obj<StationDisplayRig>(displayRig) || !Obj<NuvraEngine::Renderer>(displayRig->renderer))
+        return;
+    StationDisplayRig* rig = displayRig;
+    NuvraEngine::Renderer* renderer = rig->renderer;
     if (array == nullptr)
         array = SameLength(renderer);
     else if (MaterialArray* current = renderer->get_sharedMaterials();
