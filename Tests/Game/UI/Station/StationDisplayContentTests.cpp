@@ -75,13 +75,14 @@ void TraceShown(UpgradeStation* station)
 {
     UpgradeCarousel* view = station->upgradeDisplay->textView;
     LeveledUpgrade* shown = station->shownUpgrade;
-    const std::string model = Obj<GameObject>(station->modelInstance)
-                                  ? Utf8(station->modelInstance->get_name()) + " (" +
-                                        Materials(station->modelInstance->GetComponent<NuvraEngine::Renderer>()) + ")"
-                                  : std::string("none");
+    const std::string model =
+        Obj<GameObject>(station->modelInstance)
+            ? Utf8(station->modelInstance->get_name()) + " (" +
+                  Materials(station->modelInstance->GetComponent<NuvraEngine::Renderer>()) + ")"
+            : std::string("none");
     Trace("shows %s level %d: '%s' / '%s', %d items; rig %s; model %s", Utf8(shown->id).c_str(), shown->level,
-          Utf8(view->label3->get_text()).c_str(), Utf8(view->label1->get_text()).c_str(), view->items->GetCount(),
-          Materials(station->displayRig->renderer).c_str(), model.c_str());
+          Utf8(view->label3->get_text()).c_str(), Utf8(view->label1->get_text()).c_str(),
+          view->items->GetCount(), Materials(station->displayRig->renderer).c_str(), model.c_str());
 }
 
 void DisplayFromContent(GameArena& arena)
@@ -107,7 +108,8 @@ void DisplayFromContent(GameArena& arena)
         owned[level - 1]->level = level;
         table->AddOwned(owned[level - 1], level == 2);
     }
-    Trace("the player owns %d, current %s; same table as the manager's %d", table->get_OwnedEntries()->GetCount(),
+    Trace("the player owns %d, current %s; same table as the manager's %d",
+          table->get_OwnedEntries()->GetCount(),
           table->get_Current() != nullptr ? Utf8(table->get_Current()->id).c_str() : "none",
           table == manager->slotTable);
     auto* terminal = GameObject::New(NewString("Terminal"))->AddComponent<StationTerminal>();
@@ -115,11 +117,13 @@ void DisplayFromContent(GameArena& arena)
     arena.StepFrames(2);
     Kite::ToolkitPanel* panel = UiManager::get_Instance()->FindPanel(NewString("UpgradeStation"));
     UpgradeStation* station = panel->get_gameObject()->GetComponent<UpgradeStation>();
-    Trace("the station reads %d owned", station->ownedUpgrades != nullptr ? station->ownedUpgrades->GetCount() : -1);
+    Trace("the station reads %d owned",
+          station->ownedUpgrades != nullptr ? station->ownedUpgrades->GetCount() : -1);
     Press("Show Abilities");
     arena.StepFrames(2);
     Trace("machine state %d, display shown %d, %d carousel entries", station->machine->state,
-          station->upgradeDisplay->root->get_activeSelf(), station->upgradeDisplay->textView->entries->GetCount());
+          station->upgradeDisplay->root->get_activeSelf(),
+          station->upgradeDisplay->textView->entries->GetCount());
     TraceShown(station);
     for (int32_t step = 0; step < 2; ++step)
     {
@@ -135,18 +139,24 @@ TEST_F(StationDisplayContentTest, TheDisplayOpensOnTheCurrentUpgradeAndStepsThro
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
     // Stepping shows the next upgrade's texts; the model and the rig keep the
-    // opened one's look (pull zone at level 2). The content has no words
-    // for these texts yet: the labels show their keys.
+    // opened one's look (pull zone at level 2). The texts are the
+    // localisation table's words for each upgrade's title and level line.
     const std::vector<std::string> expected = {
         "362 the player owns 3, current pullZone; same table as the manager's 1",
         "364 the station reads 3 owned",
         "366 machine state 3, display shown 1, 3 carousel entries",
-        "366 shows pullZone level 2: 'pullZone_title' / 'pullZone_desc2', 0 items; rig display body (Instance), "
-        "display level 2, display glow; model Pull Zone Model(Clone) (model level 2 (Instance), model trim 2)",
-        "368 shows tether level 3: 'tether_title' / 'tether_desc3', 0 items; rig display body (Instance), "
-        "display level 2, display glow; model Pull Zone Model(Clone) (model level 2 (Instance), model trim 2)",
-        "370 shows lobbedShot level 1: 'lobbedShot_title' / 'lobbedShot_desc', 0 items; rig display body (Instance), "
-        "display level 2, display glow; model Pull Zone Model(Clone) (model level 2 (Instance), model trim 2)",
+        "366 shows pullZone level 2: 'Pull Zone' / 'Opens a zone that drags enemies to its centre - stronger "
+        "at level 2', 0 items; rig display body (Instance), "
+        "display level 2, display glow; model Pull Zone Model(Clone) (model level 2 (Instance), model trim "
+        "2)",
+        "368 shows tether level 3: 'Tether' / 'Ropes an enemy and hurts it while the rope holds - strongest "
+        "at level 3', 0 items; rig display body (Instance), "
+        "display level 2, display glow; model Pull Zone Model(Clone) (model level 2 (Instance), model trim "
+        "2)",
+        "370 shows lobbedShot level 1: 'Lobbed Shot' / 'Throws a bomb in an arc that bursts where it lands', "
+        "0 items; rig display body (Instance), "
+        "display level 2, display glow; model Pull Zone Model(Clone) (model level 2 (Instance), model trim "
+        "2)",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
