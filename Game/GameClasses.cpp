@@ -170,6 +170,8 @@
 #include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/Enemies/Body/RagdollKinematicSwitch.h"
 #include "Game/UI/GaugeBar.h"
+#include "Game/UI/UpgradeSlotWidget.h"
+#include "Game/UI/UpgradeSlotWidgetGroup.h"
 #include "Game/UI/Guide/GuideController.h"
 #include "Game/Progression/Guide/GuideStepTrigger.h"
 #include "Game/Progression/Pickups/ItemPickup.h"
@@ -774,6 +776,9 @@ void RegisterGameClasses()
     ProximitySoundParameter::VorpexClass();
     AnimationEventRelay::VorpexClass();
     GaugeBar::VorpexClass();
+    UpgradeSlotDefinition::VorpexClass();
+    UpgradeSlotWidget::VorpexClass();
+    UpgradeSlotWidgetGroup::VorpexClass();
     Attractor::VorpexClass();
     ItemPickup::VorpexClass();
     RefillPickup::VorpexClass();

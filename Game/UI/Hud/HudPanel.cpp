@@ -5,6 +5,8 @@
 
 #include "Game/UI/Hud/HudPanel.h"
 
+#include "Game/Run/Shop/UpgradeModelDisplay.h"
+
 #include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Combat/GameUtil.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
@@ -426,6 +428,7 @@ VORPEX_BEGIN_CLASS(Game::HudPanel, "Game", "HudPanel", NuvraEngine::kGameScriptI
     VORPEX_FIELD(drawerTween, kFieldPublic)
     VORPEX_FIELD(readyTint, kFieldPublic)
     VORPEX_FIELD(refusedTint, kFieldPublic)
+    VORPEX_FIELD(upgradeModels, kFieldPublic)
     VORPEX_FIELD(lastControllerActive, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(drawerClosing, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(badgeDrawerClosing, kFieldPrivate | kFieldNotSerialized)

@@ -37,6 +37,7 @@ class HudElements;
 class HudLevelTints;
 class HudPromptSet;
 class HudUpgradePanel;
+class UpgradeModelDisplay;
 
 class HudPanel : public NuvraEngine::ScriptBehaviour
 {
@@ -105,6 +106,9 @@ public:
     void SpawnGainEffect();
     void SpawnModifierEffect();
 
+    // The upgrade model table (none when the HUD holds no models).
+    UpgradeModelDisplay* UpgradeModelTable() { return upgradeModels; }
+
     int32_t get_LevelIndex() { return levelIndex; }
     void set_LevelIndex(int32_t value) { levelIndex = value; }
     bool get_SectionHidden() { return sectionHidden; }
@@ -138,6 +142,9 @@ public:
     Kite::KiteTweener* drawerTween;
     NuvraEngine::Color readyTint;
     NuvraEngine::Color refusedTint;
+    // The models of the upgrades by key; the station's display and carousel
+    // show them from here.
+    UpgradeModelDisplay* upgradeModels;
 
     // Run time.
     bool lastControllerActive;

@@ -1,6 +1,8 @@
 #include "Game/UI/Station/StationRecords.h"
 
 #include "Game/UI/Station/OfferPrompt.h"
+#include "Game/UI/Station/StationLight.h"
+#include "Game/UI/Station/UpgradeCarousel.h"
 #include "Game/UI/Station/UpgradeOfferView.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Hud/OwnedUpgradeSlot.h"
@@ -14,6 +16,7 @@
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Lighting/Light.h"
 #include "ScriptingAPI/Physics/Physics.h"
@@ -128,7 +131,20 @@ VORPEX_BEGIN_CLASS(Game::StationDisplayRig, "Game", "StationDisplayRig", NuvraEn
     VORPEX_FIELD(displaySprite, kFieldPublic)
     VORPEX_FIELD(atlas, kFieldPublic)
     VORPEX_FIELD(renderer, kFieldPublic)
+    VORPEX_FIELD(displayMaterial, kFieldPublic)
+    VORPEX_FIELD(levelMaterial1, kFieldPublic)
+    VORPEX_FIELD(levelMaterial2, kFieldPublic)
+    VORPEX_FIELD(levelMaterial3, kFieldPublic)
+    VORPEX_FIELD(displaySlot2Material, kFieldPublic)
+    VORPEX_FIELD(idleSlot2Material, kFieldPublic)
+    VORPEX_FIELD(modelMaterialA1, kFieldPublic)
+    VORPEX_FIELD(modelMaterialA2, kFieldPublic)
+    VORPEX_FIELD(modelMaterialA3, kFieldPublic)
+    VORPEX_FIELD(modelMaterialB1, kFieldPublic)
+    VORPEX_FIELD(modelMaterialB2, kFieldPublic)
+    VORPEX_FIELD(modelMaterialB3, kFieldPublic)
     VORPEX_FIELD(modelAnchor, kFieldPublic)
+    VORPEX_FIELD(equipEffectA, kFieldPublic)
     VORPEX_FIELD(level1Effect, kFieldPublic)
     VORPEX_FIELD(level2Effect, kFieldPublic)
     VORPEX_FIELD(level3Effect, kFieldPublic)
@@ -266,6 +282,7 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(Game::UpgradeDisplay, "Game", "UpgradeDisplay", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSerializable)
     VORPEX_FIELD(root, kFieldPublic)
+    VORPEX_FIELD(textView, kFieldPublic)
     VORPEX_FIELD(isShown, kFieldPublic)
     VORPEX_FIELD(openedWithUpgrade, kFieldPublic)
 VORPEX_END_CLASS()

@@ -23,6 +23,7 @@ class Animator;
 class Collider;
 class GameObject;
 class Light;
+class Material;
 class Renderer;
 class Transform;
 } // namespace NuvraEngine
@@ -41,7 +42,9 @@ namespace Game
 {
 class OfferPrompt;
 class OwnedUpgradeSlot;
+class StationLight;
 class UILabel;
+class UpgradeCarousel;
 
 // The five colours of one offer kind: base, owned/accent, new marker,
 // selection, a colour the views do not read, and affordable.
@@ -101,8 +104,9 @@ public:
 };
 
 // The display rig in the scene: light, animator, teaser message target,
-// three view objects, the display sprite with its atlas, renderer, model
-// anchor and the six effect objects.
+// three view objects, the display sprite with its atlas, renderer, the
+// materials of the renderer's slots 1 and 2 and of the shown model's two
+// slots by level, model anchor and the seven effect objects.
 class StationDisplayRig : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(StationDisplayRig, NuvraEngine::ScriptBehaviour)
@@ -116,7 +120,20 @@ public:
     Kite::KiteSprite* displaySprite;
     Kite::KiteAtlas* atlas;
     NuvraEngine::Renderer* renderer;
+    NuvraEngine::Material* displayMaterial;
+    NuvraEngine::Material* levelMaterial1;
+    NuvraEngine::Material* levelMaterial2;
+    NuvraEngine::Material* levelMaterial3;
+    NuvraEngine::Material* displaySlot2Material;
+    NuvraEngine::Material* idleSlot2Material;
+    NuvraEngine::Material* modelMaterialA1;
+    NuvraEngine::Material* modelMaterialA2;
+    NuvraEngine::Material* modelMaterialA3;
+    NuvraEngine::Material* modelMaterialB1;
+    NuvraEngine::Material* modelMaterialB2;
+    NuvraEngine::Material* modelMaterialB3;
     NuvraEngine::Transform* modelAnchor;
+    NuvraEngine::GameObject* equipEffectA;
     NuvraEngine::GameObject* level1Effect;
     NuvraEngine::GameObject* level2Effect;
     NuvraEngine::GameObject* level3Effect;
@@ -187,7 +204,7 @@ public:
     void ManagedConstructor() override;
 
     NuvraEngine::GameObject* root;
-    NuvraEngine::Component* stationLight;
+    StationLight* stationLight;
     StationSections* sections;
     NuvraEngine::GameObject* idleHint;
     Kite::ToolkitWidget* depthTarget;
@@ -286,12 +303,14 @@ public:
     bool logSelection;
 };
 
-// What the offers and routines read of the shown-upgrade display.
+// The shown-upgrade display: its root, the carousel whose labels and item
+// row show the upgrade's texts and count, and its flags.
 class UpgradeDisplay : public System::Object
 {
     VORPEX_CLASS(UpgradeDisplay, System::Object)
 public:
     NuvraEngine::GameObject* root;
+    UpgradeCarousel* textView;
     bool isShown;
     bool openedWithUpgrade;
 };

@@ -51,6 +51,16 @@ inline constexpr const char* kMachineCloseSound = "StationMachineClose";
 inline constexpr const char* kCloseSound = "StationClose";
 inline constexpr const char* kConfirmSound = "UiConfirm";
 inline constexpr const char* kUiRefusedSound = "UiRefused";
+// The leveled-upgrade display's sounds, events of the same table: its
+// opening (and the two more an opening with an upgrade plays), a step's
+// click and the equip sound of each level.
+inline constexpr const char* kDisplayOpenSound = "StationSectionOpen";
+inline constexpr const char* kDisplayUpgradeSound = "StationIntro";
+inline constexpr const char* kDisplayUpgradeSound2 = "StationOpening2";
+inline constexpr const char* kDisplayStepSound = "UiConfirm";
+inline constexpr const char* kDisplayLevelSounds[] = {"StationPurchase", "StationOpening2", "StationIntro"};
+// The music parameter value of the open display.
+inline constexpr int32_t kDisplayMusicValue = 4;
 // Statistics of a purchase.
 inline constexpr const char* kPurchaseStat = "stationPurchases";
 inline constexpr const char* kPurchaseStat2 = "stationPurchasesAll";

@@ -14,6 +14,7 @@
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/UI/Manager/UiManager.h"
+#include "Game/UI/Station/StationLight.h"
 #include "Game/UI/Station/StationRecords.h"
 #include "Game/UI/Station/StationSupport.h"
 #include "Game/UI/Station/UpgradeOfferPanel.h"
@@ -175,6 +176,7 @@ void UpgradeStation::ResetVisuals()
         rig->set_localPosition(machine->rigPosition);
         rig->set_localEulerAngles(machine->rigRotation);
         rig->set_localScale(machine->rigScale);
+        ApplyIdleMaterials();
         for (GameObject* effect : {displayRig->level1Effect, displayRig->level2Effect, displayRig->level3Effect,
                                    displayRig->level2EffectB, displayRig->level3EffectB, displayRig->equipEffectB})
             ShowIfThere(effect, false);
@@ -190,13 +192,6 @@ void UpgradeStation::ResetVisuals()
     OpenAllSections();
     SetSectionsInteractive(true);
     SetLightColour(1.0f, 1.0f, 1.0f, 1.0f);
-}
-
-void UpgradeStation::RefreshPlayerRefs()
-{
-    if (PlayerCharacter* player = Player(); player != nullptr)
-        slotTable = player->upgradeSlots;
-    ResetVisuals();
 }
 
 // --- Entering --------------------------------------------------------------------------------
@@ -403,7 +398,7 @@ UpgradeOfferPanel* UpgradeStation::PanelOfSection(int32_t k)
 
 void UpgradeStation::SetStationLightShown(bool shown)
 {
-    if (Obj<NuvraEngine::Component>(parts->stationLight))
+    if (Obj<StationLight>(parts->stationLight))
         parts->stationLight->get_gameObject()->SetActive(shown);
     if (shown)
         ShowIfThere(parts->idleHint, false);
@@ -492,11 +487,6 @@ void UpgradeStation::Reactivate()
                      Nuvra::Vorpex::BoxValue(Nuvra::Vorpex::ClassOf<bool>(), &argument));
 }
 
-void UpgradeStation::ApplyDisplayMaterials(LeveledUpgrade*)
-{
-    // The display's material sets belong to the shown-upgrade display.
-}
-
 void UpgradeStation::SendCloseMessage() { Send(parts->closeTarget, kCloseMessage); }
 void UpgradeStation::SendOpenMessageA() { Send(parts->openTargetA, kOpenMessageA); }
 void UpgradeStation::SendOpenMessageB() { Send(parts->openTargetB, kOpenMessageB); }
@@ -537,6 +527,7 @@ void UpgradeStation::Close()
             machine->animator->SetBool(NewString(kAnimatorOpenParameter), false);
         ShowIfThere(upgradeDisplay->root, false);
         upgradeDisplay->isShown = false;
+        ApplyClosedMaterials();
         if (Obj<StationDisplayRig>(displayRig))
             for (GameObject* effect : {displayRig->level1Effect, displayRig->level2Effect, displayRig->level3Effect,
                                        displayRig->level2EffectB, displayRig->level3EffectB, displayRig->equipEffectB})
@@ -650,13 +641,6 @@ void UpgradeStation::OpenIfIdle()
         Open(nullptr);
 }
 
-void UpgradeStation::Open(LeveledUpgrade*)
-{
-    // Opening on a leveled upgrade is the shown-upgrade display's; the
-    // station itself only takes the busy flag the display's end clears.
-    machineBusy = true;
-}
-
 void UpgradeStation::OpenWithUpgrade(LeveledUpgrade* upgrade)
 {
     StartCoroutine(OpenWithUpgradeRoutine(upgrade));
@@ -753,4 +737,7 @@ VORPEX_BEGIN_CLASS(Game::UpgradeStation, "Game", "UpgradeStation", NuvraEngine::
     VORPEX_METHOD(SendCloseMessage)
     VORPEX_METHOD(SendOpenMessageA)
     VORPEX_METHOD(SendOpenMessageB)
+    VORPEX_METHOD(NextUpgrade)
+    VORPEX_METHOD(PreviousUpgrade)
+    VORPEX_METHOD(EquipShownUpgrade)
 VORPEX_END_CLASS()

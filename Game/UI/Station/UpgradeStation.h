@@ -15,6 +15,14 @@
 // purchaseBusy and machineBusy lock the station while a routine runs; a
 // routine that ends early (an exception, its host destroyed) clears the
 // flag it set, so no visit stays locked.
+//
+// The leveled-upgrade display opens the machine on one of the player's
+// leveled upgrades, shows its texts, level look and model, steps through
+// the owned ones and equips the shown one:
+//
+//   station->OpenIfIdle();          // the slot table's current upgrade
+//   station->NextUpgrade();         // the next owned one (the first after the last)
+//   station->EquipShownUpgrade();
 
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ManagedList.h"
@@ -25,7 +33,8 @@
 namespace NuvraEngine
 {
 class GameObject;
-}
+class Material;
+} // namespace NuvraEngine
 
 namespace Kite
 {
@@ -95,7 +104,6 @@ public:
     void SetLightColour(float r, float g, float b, float a);
     void HideSectionObjects();
     void Reactivate();
-    void ApplyDisplayMaterials(LeveledUpgrade* upgrade);
     void SendCloseMessage();
     void SendOpenMessageA();
     void SendOpenMessageB();
@@ -117,6 +125,24 @@ public:
     void OpenIfIdle();
     void Open(LeveledUpgrade* upgrade);
     void OpenWithUpgrade(LeveledUpgrade* upgrade);
+
+    // --- The leveled-upgrade display ---------------------------------------------------
+    void NextUpgrade();
+    void PreviousUpgrade();
+    void StepUpgrade(bool forward);
+    void ShowUpgrade(LeveledUpgrade* upgrade);
+    void ApplyUpgradeVisuals(LeveledUpgrade* upgrade);
+    // The display look without a level; a missing array is made as long as
+    // the rig renderer's.
+    void ApplyDisplayMaterials(System::ArrayOf<NuvraEngine::Material*>* array);
+    // The idle look of a reset, and the look left after the display closes.
+    void ApplyIdleMaterials();
+    void ApplyClosedMaterials();
+    void SpawnModel(NuvraEngine::GameObject* prefab);
+    void ApplyModelMaterials(int32_t level);
+    // The position of the first owned upgrade with that id; 0 when none.
+    int32_t IndexOfUpgrade(System::String* id);
+    void EquipShownUpgrade();
     void StartProgress(int32_t section);
     void SetBusy() { machineBusy = true; }
     void ClearBusy() { machineBusy = false; }

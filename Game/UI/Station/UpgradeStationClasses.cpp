@@ -1,8 +1,10 @@
 #include "Game/UI/Station/UpgradeStationClasses.h"
 
 #include "Game/UI/Station/OfferPrompt.h"
+#include "Game/UI/Station/StationLight.h"
 #include "Game/UI/Station/StationRecords.h"
 #include "Game/UI/Station/StationTerminal.h"
+#include "Game/UI/Station/UpgradeCarousel.h"
 #include "Game/UI/Station/UpgradeOfferPanel.h"
 #include "Game/UI/Station/UpgradeOfferView.h"
 #include "Game/UI/Station/UpgradeStation.h"
@@ -31,5 +33,10 @@ void RegisterUpgradeStationClasses()
     UpgradeOfferPanel::VorpexClass();
     UpgradeStation::VorpexClass();
     StationTerminal::VorpexClass();
+    StationGlow::VorpexClass();
+    StationLightPreset::VorpexClass();
+    StationLight::VorpexClass();
+    UpgradeCarouselEntry::VorpexClass();
+    UpgradeCarousel::VorpexClass();
 }
 } // namespace Game

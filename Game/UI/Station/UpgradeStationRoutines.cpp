@@ -25,6 +25,7 @@
 #include "Game/UI/Panels/Guidance/AnchoredHintPanel.h"
 #include "Game/UI/Panels/PauseController.h"
 #include "Game/UI/Station/OfferPrompt.h"
+#include "Game/UI/Station/StationLight.h"
 #include "Game/UI/Station/StationRecords.h"
 #include "Game/UI/Station/StationSupport.h"
 #include "Game/UI/Station/UpgradeOfferPanel.h"
@@ -35,6 +36,7 @@
 #include "Game/World/Pools/UpgradePool.h"
 #include "Kits/Kite/Controls/KiteButton.h"
 #include "Kits/Kite/ToolkitWidget.h"
+#include "Kits/Kite/Tweens/KitePlayTween.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -149,6 +151,14 @@ ManagedEnumerator UpgradeStation::SectionRoutine(int32_t k)
         SetSectionsInteractive(false);
     }
     machine->state = k;
+    if (StationLight* light = parts->stationLight; Obj<StationLight>(light))
+    {
+        light->SetEnabled(k, true);
+        StationSection* section = parts->sections->Get(k);
+        if (Obj<Kite::KitePlayTween>(light->clickRelay) && section != nullptr &&
+            Obj<Kite::KiteButton>(section->button))
+            light->clickRelay->tweenTarget = section->button->get_gameObject();
+    }
     ApplyPanelInput();
     const NuvraEngine::Color colour = Checked(SectionColour(panelRig, k))->c0;
     SetLightColour(colour.r, colour.g, colour.b, colour.a);
@@ -494,7 +504,7 @@ ManagedEnumerator UpgradeStation::OpenWithUpgradeRoutine(LeveledUpgrade* upgrade
 ManagedEnumerator UpgradeStation::RefreshUpgradeRoutine(System::Object*)
 {
     co_yield Nuvra::Vorpex::New<NuvraEngine::WaitForEndOfFrame>();
-    // Showing the leveled upgrade on the display is the display's own step.
+    ShowUpgrade(shownUpgrade);
 }
 
 ManagedEnumerator UpgradeStation::EmptyRoutine()
