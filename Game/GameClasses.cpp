@@ -184,6 +184,7 @@
 #include "Game/UI/Panels/Settings/DisplaySettingsPanel.h"
 #include "Game/UI/Panels/SmallPanels.h"
 #include "Game/UI/Panels/Settings/FlagPicker.h"
+#include "Game/UI/Panels/Settings/TouchControlsSetupPanel.h"
 #include "Game/UI/Panels/Guidance/GuidanceClasses.h"
 #include "Game/UI/Panels/PauseController.h"
 #include "Game/UI/Panels/Popups/BlockerToggle.h"
@@ -1068,6 +1069,7 @@ void RegisterGameClasses()
     DisplaySettingsPanel::VorpexClass();
     FlagChosenCallback::VorpexClass();
     FlagPicker::VorpexClass();
+    TouchControlsSetupPanel::VorpexClass();
     FlagBadges::VorpexClass();
     PanelCloser::VorpexClass();
     TimedNotice::VorpexClass();
