@@ -182,6 +182,7 @@
 #include "Game/UI/Panels/LaterPanels.h"
 #include "Game/UI/Panels/Bindings/ControlRemapPanel.h"
 #include "Game/UI/Panels/Settings/DisplaySettingsPanel.h"
+#include "Game/UI/Panels/PointerTooltip.h"
 #include "Game/UI/Panels/SmallPanels.h"
 #include "Game/UI/Panels/Settings/FlagPicker.h"
 #include "Game/UI/Panels/Settings/TouchControlsSetupPanel.h"
@@ -1071,6 +1072,7 @@ void RegisterGameClasses()
     FlagPicker::VorpexClass();
     TouchControlsSetupPanel::VorpexClass();
     FlagBadges::VorpexClass();
+    PointerTooltip::VorpexClass();
     PanelCloser::VorpexClass();
     TimedNotice::VorpexClass();
     ParticleStopTimer::VorpexClass();
