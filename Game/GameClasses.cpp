@@ -185,6 +185,7 @@
 #include "Game/UI/Panels/PointerTooltip.h"
 #include "Game/UI/Panels/SmallPanels.h"
 #include "Game/UI/Panels/Settings/FlagPicker.h"
+#include "Game/UI/Panels/Settings/LoadoutOptionPanel.h"
 #include "Game/UI/Panels/Settings/TouchControlsSetupPanel.h"
 #include "Game/UI/Panels/Guidance/GuidanceClasses.h"
 #include "Game/UI/Panels/PauseController.h"
@@ -1070,6 +1071,7 @@ void RegisterGameClasses()
     DisplaySettingsPanel::VorpexClass();
     FlagChosenCallback::VorpexClass();
     FlagPicker::VorpexClass();
+    LoadoutOptionPanel::VorpexClass();
     TouchControlsSetupPanel::VorpexClass();
     FlagBadges::VorpexClass();
     PointerTooltip::VorpexClass();
