@@ -115,8 +115,9 @@ void OptionsPanel::Setup()
     const bool debugShown = DebugOverlay::IsVisible();
     ShowObject(normalOnlyObject, !debugShown);
     ShowObject(debugOnlyObject, debugShown);
-    if (!debugShown)
-        RefreshLoadoutToggle();
+    // The toggle sits outside the normal-only part, so it is refreshed while
+    // the debug overlay is up too: it would show a stale value otherwise.
+    RefreshLoadoutToggle();
     GameFlowController* flow = GameFlowController::get_Instance();
     const int32_t mode = NuvraEngine::Object::op_Implicit(flow) ? flow->get_GameMode() : 0;
     const bool inRun = GameFlowController::IsInRunState();
