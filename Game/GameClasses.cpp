@@ -194,8 +194,11 @@
 #include "Game/UI/Panels/LaterPanels.h"
 #include "Game/UI/Panels/Bindings/ControlRemapPanel.h"
 #include "Game/UI/Panels/Settings/DisplaySettingsPanel.h"
+#include "Game/UI/Panels/PointerTooltip.h"
 #include "Game/UI/Panels/SmallPanels.h"
 #include "Game/UI/Panels/Settings/FlagPicker.h"
+#include "Game/UI/Panels/Settings/LoadoutOptionPanel.h"
+#include "Game/UI/Panels/Settings/TouchControlsSetupPanel.h"
 #include "Game/UI/Panels/Guidance/GuidanceClasses.h"
 #include "Game/UI/Panels/PauseController.h"
 #include "Game/UI/Panels/Popups/BlockerToggle.h"
@@ -1144,7 +1147,10 @@ void RegisterGameClasses()
     DisplaySettingsPanel::VorpexClass();
     FlagChosenCallback::VorpexClass();
     FlagPicker::VorpexClass();
+    LoadoutOptionPanel::VorpexClass();
+    TouchControlsSetupPanel::VorpexClass();
     FlagBadges::VorpexClass();
+    PointerTooltip::VorpexClass();
     PanelCloser::VorpexClass();
     TimedNotice::VorpexClass();
     ParticleStopTimer::VorpexClass();

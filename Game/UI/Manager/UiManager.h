@@ -224,6 +224,11 @@ public:
     // Two queues of upgrade notices, oldest first: the acquisition code fills
     // them, the notice display takes them one at a time.
     using NoticeList = System::Collections::Generic::List<UiNotice*>;
+    // The pointer tooltip, a panel of its own: the text (a localisation key
+    // unless plain) shown at the pointer after the delay (-1: its default;
+    // 0 while the debug overlay is up), and hidden again.
+    void ShowTooltip(System::String* text, bool plain, bool freeWidth, NuvraEngine::Vector3 position, float delay);
+    void HideTooltip();
     void ShowUpgradeNotice(int32_t kind, System::String* id, System::String* text, bool flagA, bool flagB);
     void ShowUpgradeRemovedNotice(int32_t kind, System::String* id, System::String* text);
     bool HasAcquiredNotice();

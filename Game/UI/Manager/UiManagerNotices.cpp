@@ -19,6 +19,8 @@
 #include "Game/UI/Manager/UiNotice.h"
 #include "Game/UI/Panels/HeartBar.h"
 #include "Game/UI/Panels/PauseController.h"
+#include "Game/UI/Panels/PointerTooltip.h"
+#include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/UI/Screens/RatePromptPanel.h"
 
 #include "Kits/Kite/Sprites/KiteSprite.h"
@@ -115,6 +117,36 @@ UiNotice* UiNotice::New(int32_t kind, System::String* id, System::String* text, 
 }
 
 // --- Notices -------------------------------------------------------------------------
+
+void UiManager::ShowTooltip(System::String* text, bool plain, bool freeWidth, NuvraEngine::Vector3 position,
+                            float delay)
+{
+    Kite::ToolkitPanel* panel = GetOrCreatePanel(NewString(UiNames::kTooltipPanel));
+    PointerTooltip* tooltip =
+        NuvraEngine::Object::op_Implicit(panel) ? panel->get_gameObject()->GetComponent<PointerTooltip>() : nullptr;
+    if (!NuvraEngine::Object::op_Implicit(tooltip))
+        return;
+    tooltip->UseFreeWidth(freeWidth);
+    tooltip->SetAnchorPosition(position.x, position.y, position.z);
+    if (plain)
+        tooltip->SetText(text);
+    else
+        tooltip->SetTextKey(text);
+    tooltip->ShowAfter(DebugOverlay::IsVisible() ? 0.0f : delay);
+}
+
+void UiManager::HideTooltip()
+{
+    Kite::ToolkitPanel* panel = FindPanel(NewString(UiNames::kTooltipPanel));
+    if (!NuvraEngine::Object::op_Implicit(panel))
+        return;
+    if (PointerTooltip* tooltip = panel->get_gameObject()->GetComponent<PointerTooltip>();
+        NuvraEngine::Object::op_Implicit(tooltip))
+    {
+        tooltip->ClearText();
+        tooltip->Hide();
+    }
+}
 
 void UiManager::ShowUpgradeNotice(int32_t kind, System::String* id, System::String* text, bool flagA, bool flagB)
 {

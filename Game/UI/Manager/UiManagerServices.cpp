@@ -459,6 +459,8 @@ VORPEX_BEGIN_CLASS(Game::UiManager, "Game", "UiManager", NuvraEngine::kGameScrip
     VORPEX_METHOD(SetOverlayAColor)
     VORPEX_METHOD(StopOverlayAFade)
     VORPEX_METHOD(FadeMenuBackdrop)
+    VORPEX_METHOD(ShowTooltip)
+    VORPEX_METHOD(HideTooltip)
     VORPEX_METHOD(FadeMenuBackdropTimed)
     VORPEX_METHOD(TryStartScreenTransition)
     VORPEX_METHOD(ShowHud)

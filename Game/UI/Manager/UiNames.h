@@ -12,6 +12,12 @@
 
 namespace Game
 {
+namespace UiNames
+{
+// The pointer tooltip's panel (prefab "Panel_Tooltip").
+inline constexpr const char* kTooltipPanel = "Tooltip";
+} // namespace UiNames
+
 inline std::string UiText(System::String* text)
 {
     return text == nullptr ? std::string() : std::string(Nuvra::Vorpex::StringToUtf8(text).c_str());

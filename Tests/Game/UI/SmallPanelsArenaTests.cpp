@@ -108,6 +108,51 @@ void DriveCloser(GameArena& arena)
           NuvraEngine::Object::op_Implicit(ui->FindPanel(NewString("FlagPicker"))), closer->closing);
 }
 
+// The save reset notice of the main menu: it goes by itself once its
+// countdown ran out and it faded, or sooner through its OK button's closer.
+void DriveSaveResetNotice(GameArena& arena)
+{
+    arena.StepFrames(5);
+    UiManager* ui = UiManager::get_Instance();
+    const auto shown = [ui]() {
+        return NuvraEngine::Object::op_Implicit(ui->FindPanel(NewString("SaveResetNotice")));
+    };
+    ui->GetOrCreatePanel(NewString("SaveResetNotice"));
+    int frames = 0;
+    while (frames < 1200 && shown())
+    {
+        arena.StepFrames(1);
+        ++frames;
+    }
+    Trace("left alone: gone after %d frames", frames);
+
+    Kite::ToolkitPanel* panel = ui->GetOrCreatePanel(NewString("SaveResetNotice"));
+    arena.StepFrames(30);
+    PanelCloser* closer = panel->get_gameObject()->GetComponentInChildren<PanelCloser>();
+    closer->CloseWithTween();
+    frames = 0;
+    while (frames < 1200 && shown())
+    {
+        arena.StepFrames(1);
+        ++frames;
+    }
+    Trace("OK pressed: gone after %d frames", frames);
+}
+
+TEST_F(SmallPanelsTest, TheSaveResetNoticeGoesAfterItsCountdownOrThroughItsOkButton)
+{
+    const ArenaRun run = GameArena::Run(s_Bundle->GetPath(), &DriveSaveResetNotice);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // An 8 s countdown past its 3 s minimum, then half a second of fading
+    // at 60 frames a second; the closer waits for the 0.2 s tween.
+    const std::vector<std::string> expected = {
+        "514 left alone: gone after 509 frames",
+        "557 OK pressed: gone after 13 frames",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+}
+
 TEST_F(SmallPanelsTest, ANoticeEndsAfterTheLaterOfItsMinimumAndCountdownOrOnlyWhenDismissed)
 {
     const ArenaRun run = GameArena::Run(s_Bundle->GetPath(), &DriveNotices);

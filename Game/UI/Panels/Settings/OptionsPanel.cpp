@@ -7,7 +7,12 @@
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Orchestration/Flow/FlowNames.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Combat/UpgradeSlotTable.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Player/InputController.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/Progression/Upgrades/RunReads.h"
+#include "Game/Progression/Upgrades/UpgradeCollection.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Run/AmbientLightSettings.h"
@@ -15,6 +20,7 @@
 #include "Game/UI/Menus/MenuNames.h"
 #include "Game/UI/Panels/Settings/SettingsNames.h"
 #include "Kits/Kite/Controls/KiteProgressBar.h"
+#include "Kits/Kite/Controls/KiteToggle.h"
 #include "Kits/Kite/Controls/ToolkitKeyNavigation.h"
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -109,6 +115,9 @@ void OptionsPanel::Setup()
     const bool debugShown = DebugOverlay::IsVisible();
     ShowObject(normalOnlyObject, !debugShown);
     ShowObject(debugOnlyObject, debugShown);
+    // The toggle sits outside the normal-only part, so it is refreshed while
+    // the debug overlay is up too: it would show a stale value otherwise.
+    RefreshLoadoutToggle();
     GameFlowController* flow = GameFlowController::get_Instance();
     const int32_t mode = NuvraEngine::Object::op_Implicit(flow) ? flow->get_GameMode() : 0;
     const bool inRun = GameFlowController::IsInRunState();
@@ -360,6 +369,53 @@ void OptionsPanel::ReplaceBy(const char* panel)
     ui->GetOrCreatePanel(NewString(panel));
 }
 
+bool OptionsPanel::LoadoutOptionFlag()
+{
+    PlayerCharacter* player = CurrentPlayerOrNone();
+    UpgradeCollection* tuning = NuvraEngine::Object::op_Implicit(player) ? player->GetCharacterTuning() : nullptr;
+    return tuning != nullptr && tuning->debugOption;
+}
+
+bool OptionsPanel::FlipLoadoutOption()
+{
+    PlayerCharacter* player = CurrentPlayerOrNone();
+    if (!NuvraEngine::Object::op_Implicit(player))
+        return false;
+    UpgradeCollection* tuning = player->GetCharacterTuning();
+    if (tuning == nullptr)
+        return false;
+    const bool flipped = !tuning->debugOption;
+    tuning->debugOption = flipped;
+    if (UpgradeSlotTable* slots = player->get_UpgradeSlots())
+        slots->debugOption = flipped;
+    DevConsole* console = DevConsole::get_Instance();
+    if (NuvraEngine::Object::op_Implicit(console) && console->SaveProgress)
+        SaveStore::SetIntChecked(NewString(FlowNames::kDebugOptionKey), flipped ? 1 : 0, false);
+    return flipped;
+}
+
+void OptionsPanel::ShowToggle(Kite::KiteToggle* toggle, bool state, bool& refreshing)
+{
+    if (!NuvraEngine::Object::op_Implicit(toggle))
+        return;
+    refreshing = true;
+    toggle->Set(state);
+    refreshing = false;
+}
+
+void OptionsPanel::ToggleLoadoutOption()
+{
+    if (refreshingLoadout)
+        return;
+    FlipLoadoutOption();
+    RefreshLoadoutToggle();
+}
+
+void OptionsPanel::RefreshLoadoutToggle()
+{
+    ShowToggle(loadoutToggle, !LoadoutOptionFlag(), refreshingLoadout);
+}
+
 void OptionsPanel::UseAltModeLayout()
 {
     if (auto* nav = NavigationOf(runEntryObjectA))
@@ -415,6 +471,7 @@ VORPEX_FIELD(revealObject, kFieldPublic)
 VORPEX_FIELD(revealDelay, kFieldPublic)
 VORPEX_FIELD(musicStep, kFieldPublic)
 VORPEX_FIELD(brightnessStep, kFieldPublic)
+VORPEX_FIELD(loadoutToggle, kFieldPublic)
 VORPEX_FIELD(revealTimer, kFieldPrivate | kFieldNotSerialized)
 VORPEX_FIELD(openedFromPause, kFieldPrivate | kFieldNotSerialized)
 VORPEX_FIELD(loading, kFieldPrivate | kFieldNotSerialized)
@@ -422,6 +479,7 @@ VORPEX_FIELD(setUp, kFieldPrivate | kFieldNotSerialized)
 VORPEX_FIELD(musicMuted, kFieldPrivate | kFieldNotSerialized)
 VORPEX_FIELD(sfxMuted, kFieldPrivate | kFieldNotSerialized)
 VORPEX_FIELD(revealRoutine, kFieldPrivate | kFieldNotSerialized)
+VORPEX_FIELD(refreshingLoadout, kFieldPrivate | kFieldNotSerialized)
 VORPEX_METHOD(ManagedConstructor)
 VORPEX_METHOD(Start)
 VORPEX_METHOD(Open)
@@ -441,6 +499,8 @@ VORPEX_METHOD(CancelReveal)
 VORPEX_METHOD(OpenSubPanelA)
 VORPEX_METHOD(OpenDisplaySettings)
 VORPEX_METHOD(OpenControls)
+VORPEX_METHOD(ToggleLoadoutOption)
+VORPEX_METHOD(RefreshLoadoutToggle)
 VORPEX_METHOD(UseAltModeLayout)
 VORPEX_METHOD(UsePauseLayout)
 VORPEX_METHOD(Close)

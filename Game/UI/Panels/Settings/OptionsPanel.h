@@ -16,6 +16,7 @@
 namespace Kite
 {
 class KiteProgressBar;
+class KiteToggle;
 class ToolkitKeyNavigation;
 } // namespace Kite
 
@@ -63,6 +64,17 @@ public:
     void OpenSubPanelA();
     void OpenDisplaySettings();
     void OpenControls();
+    // The loadout option: its toggle here shows the flag negated.
+    void ToggleLoadoutOption();
+    void RefreshLoadoutToggle();
+    // The player's loadout option flag (false without a player), and its
+    // flip: the character tuning record and the upgrade slot table both
+    // take the new value, kept only while the console saves progress.
+    static bool LoadoutOptionFlag();
+    static bool FlipLoadoutOption();
+    // Sets a toggle from code without its change list calling back into
+    // the flip.
+    static void ShowToggle(Kite::KiteToggle* toggle, bool state, bool& refreshing);
     void UseAltModeLayout();
     void UsePauseLayout();
     bool get_OpenedFromPause() { return openedFromPause; }
@@ -95,6 +107,7 @@ public:
     float revealDelay;
     int32_t musicStep;
     int32_t brightnessStep;
+    Kite::KiteToggle* loadoutToggle;
 
     // Run time.
     float revealTimer;
@@ -106,6 +119,7 @@ public:
     bool musicMuted;
     bool sfxMuted;
     NuvraEngine::Coroutine* revealRoutine;
+    bool refreshingLoadout;
 
 private:
     void StepMusic(int32_t direction);

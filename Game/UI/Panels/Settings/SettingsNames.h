@@ -10,6 +10,7 @@ inline constexpr const char* kDisplaySettingsPanel = "DisplaySettings";
 inline constexpr const char* kFlagPickerPanel = "FlagPicker";
 inline constexpr const char* kControllerControlsPanel = "ControlRemap";
 inline constexpr const char* kTouchControlsPanel = "TouchSetup";
+inline constexpr const char* kLoadoutOptionPanel = "LoadoutOption";
 
 // Stored keys.
 inline constexpr const char* kPresetKey = "displayPreset";
