@@ -10,6 +10,7 @@
 // current slot entry's damage, 2 mirrors it with the character tuning's
 // deflect damage scaled as the player's own hits; any other mode is 0.
 
+#include "Platform/Vorpex/Delegate.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Math/Vectors.h"
 
