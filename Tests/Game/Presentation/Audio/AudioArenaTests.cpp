@@ -36,6 +36,9 @@
 #include "Kits/EventAudio/Integration/KitWrappers.h"
 #include "Kits/EventAudio/Integration/RuntimeManager.h"
 #include "Kits/Kite/Controls/KiteProgressBar.h"
+#include "Kits/Kite/ToolkitWidget.h"
+#include "Game/UI/Toolkit/UICamera.h"
+#include "ScriptingAPI/Graphics/Camera.h"
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "Runtime/Player/InputManager.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -1233,8 +1236,9 @@ TEST_F(AudioArenaTest, TheSoundSettingsPanelAppliesAndStoresEachChange)
 }
 
 // The game's own chaser and shooter, inactive, as arriving groups: each
-// group's call is heard in the mix, the shooter's after the effects slider
-// went from 0.75 to 0.5; the panel over the main scene, rendered at the end.
+// group's call is heard in the mix, the shooter's after a mouse press moved
+// the effects slider from 0.75 to 0.5; the panel over the main scene,
+// rendered at the end.
 EnemyCharacter* s_GameEnemies[3];
 
 EnemyCharacter* GameEnemy(int slot, const char* prefabPath)
@@ -1246,6 +1250,28 @@ EnemyCharacter* GameEnemy(int slot, const char* prefabPath)
     object->SetActive(false);
     s_GameEnemies[slot] = object->GetComponent<EnemyCharacter>();
     return s_GameEnemies[slot];
+}
+
+// The mouse presses the slider's track at `share` of its length and lets go,
+// as a player at a desk would: the slider follows the pointer.
+bool PressAlongSlider(GameArena& arena, Kite::KiteSlider* slider, float share)
+{
+    UICamera* events = UICamera::FindEventCameraForLayer(slider->get_gameObject()->get_layer());
+    Kite::ToolkitWidget* track = slider->backgroundWidget;
+    if (events == nullptr || track == nullptr || events->get_CachedCamera() == nullptr)
+        return false;
+    System::ArrayOf<NuvraEngine::Vector3>* corners = track->get_WorldCorners();
+    // Corners: bottom left, top left, top right, bottom right.
+    const NuvraEngine::Vector3 start = ((*corners)[0] + (*corners)[1]) * 0.5f;
+    const NuvraEngine::Vector3 end = ((*corners)[3] + (*corners)[2]) * 0.5f;
+    const NuvraEngine::Vector3 screen = events->get_CachedCamera()->WorldToScreenPoint(start + (end - start) * share);
+    Nuvra::GetInputManager().SetMousePosition(screen.x, screen.y);
+    arena.StepFrames(1);
+    Nuvra::GetInputManager().SetKeyState(Nuvra::kFirstMouseButtonKey, true);
+    arena.StepFrames(2);
+    Nuvra::GetInputManager().SetKeyState(Nuvra::kFirstMouseButtonKey, false);
+    arena.StepFrames(1);
+    return true;
 }
 
 void GroupVoicesScenario(GameArena& arena)
@@ -1279,8 +1305,12 @@ void GroupVoicesScenario(GameArena& arena)
     sequence->pickCount = 1;
     arena.StepFrames(30);
     sequence->Play(Group({chaser, second}));
-    arena.StepFrames(120);
-    s_Panel->effectsSlider->set_Value(0.5f);
+    // The press takes four frames: the second group still arrives 120 after the first.
+    arena.StepFrames(116);
+    arena.Expect(PressAlongSlider(arena, s_Panel->effectsSlider, 0.5f), "the effects track is on the UI camera's layer");
+    arena.Expect(std::fabs(s_Panel->effectsSlider->get_Value() - 0.5f) < 0.01f &&
+                     std::fabs(NuvraEngine::PlayerPrefs::GetFloat(NewString(FlowNames::kEffectsVolumeKey)) - 0.5f) < 0.01f,
+                 "a press at the middle of the effects track sets and stores effects 0.5");
     sequence->Play(Group({shooter}));
     arena.StepFrames(120);
     std::filesystem::remove(std::filesystem::current_path() / "AudioArenaSoundPanel.png");

@@ -193,7 +193,12 @@ class RecordingPresentation final : public PresentationServices
 public:
     PresentationServices* m_Previous = nullptr;
     void PlayCutscene(bool skippable, int32_t number) override { m_Previous->PlayCutscene(skippable, number); }
-    void PlayCutsceneSubtitles(int32_t number) override { Trace("subtitles %d", number); }
+    int m_SubtitleStarts = 0;
+    void PlayCutsceneSubtitles(int32_t number) override
+    {
+        ++m_SubtitleStarts;
+        Trace("subtitles %d", number);
+    }
     void StopCutsceneSubtitles() override { Trace("subtitles stop"); }
 };
 RecordingPresentation s_Presentation;
@@ -207,9 +212,15 @@ void PlayThrough(GameArena& arena, int32_t number, int skipAfter)
 {
     GetUiServices().SetAuxObjectActive(true);
     CutsceneDirector::add_Finished(FinishedHandler());
+    const int subtitleStarts = s_Presentation.m_SubtitleStarts;
     CutsceneDirector::PlayCutscene(true, number);
     if (skipAfter >= 0)
     {
+        // The clip loads in real time, the frames step as fast as they can:
+        // the skip is counted from the clip's start (its subtitles), so a
+        // loaded machine skips the same moment of the cut-scene.
+        for (int frame = 0; frame < 400 && s_Presentation.m_SubtitleStarts == subtitleStarts; ++frame)
+            arena.StepFrames(1);
         arena.StepFrames(skipAfter);
         CutsceneDirector::get_Instance()->Skip();
     }
