@@ -265,7 +265,7 @@ TEST_F(CoreArenaTest, AMarkerGoesWithItsMarkAndHoversAtItsWorldHeight)
 }
 int Count(const char* name)
 {
-    auto* all = Object::FindObjectsOfType(NuvraEngine::TypeOf<GameObject>());
+    auto* all = Object::FindObjectsOfType<GameObject>();
     int found = 0;
     for (int32_t at = 0; all != nullptr && at < all->GetLength(); ++at)
         found += Utf8((*all)[at]->get_name()) == name;
