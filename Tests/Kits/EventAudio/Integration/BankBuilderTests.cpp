@@ -10,11 +10,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <unistd.h>
 
 namespace Nuvra::EventAudioIntegrationTests
 {
 namespace
 {
+// One folder per process: the suite runs as itself and under the collector's
+// stress in parallel processes, which must not share or remove each other's files.
+std::string ProcessTempDir(const char* name)
+{
+    return testing::TempDir() + name + "-" + std::to_string(getpid());
+}
+
 // One bank; line 4 holds the first event, line 6 the second.
 std::string TwoEvents(const std::string& firstPath, const std::string& secondPath, const std::string& secondID,
                       const std::string& secondSound = R"({"kind": "tone"})")
@@ -53,7 +62,7 @@ TEST(BankBuilder, ABadDescriptionFailsNamingItsLineAndWritesNothing)
         {"not JSON", "{\"banks\": [\n  {\"name\": \"B\",,}\n]}", "line 2: not valid JSON"},
         {"no bank list", "{\"bank\": []}", "the description needs a \"banks\" list"},
     };
-    const std::string folder = testing::TempDir() + "nuvra-bankbuilder-bad";
+    const std::string folder = ProcessTempDir("nuvra-bankbuilder-bad");
     for (const auto& c : cases)
     {
         std::filesystem::remove_all(folder);
@@ -68,7 +77,7 @@ TEST(BankBuilder, ABadDescriptionFailsNamingItsLineAndWritesNothing)
 
 TEST(BankBuilder, WritesEveryBankAndTheListInDescriptionOrder)
 {
-    const std::string folder = testing::TempDir() + "nuvra-bankbuilder-good";
+    const std::string folder = ProcessTempDir("nuvra-bankbuilder-good");
     std::filesystem::remove_all(folder);
     const std::string description = R"({"banks": [
       {"name": "Master", "id": "{00000000-0000-0000-0000-000000000001}", "master": true},
@@ -85,7 +94,7 @@ TEST(BankBuilder, WritesEveryBankAndTheListInDescriptionOrder)
     EXPECT_EQ(text, "Master.bank\nLevel1.bank\n");
 
     // The content folder's description goes into the Data folder's streaming assets.
-    const std::string content = testing::TempDir() + "nuvra-bankbuilder-content";
+    const std::string content = ProcessTempDir("nuvra-bankbuilder-content");
     std::filesystem::create_directories(content + "/Audio");
     {
         std::ofstream out(content + "/" + BankTools::kBankDescriptionPath);

@@ -21,6 +21,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace Nuvra::EventAudioIntegrationTests
 {
@@ -281,7 +283,8 @@ TEST_F(EventAudioIntegrationTest, ABankListNamingAPathOutsideItsFolderIsRefused)
 
 TEST(EventAudioIntegrationRuntime, WithAudioDisabledEventsStillRunOnTheSilentOutput)
 {
-    const std::string folder = testing::TempDir() + "nuvra-eventaudio-silent";
+    // One folder per process: the collector's stress variant runs beside this one.
+    const std::string folder = testing::TempDir() + "nuvra-eventaudio-silent-" + std::to_string(getpid());
     std::vector<std::string> files;
     std::string error;
     ASSERT_TRUE(BankTools::BuildBanks(kTestDescription, folder, files, error)) << error;
