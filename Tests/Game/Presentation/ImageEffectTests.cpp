@@ -6,6 +6,7 @@
 // shows.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Presentation/ImageEffectCalls.h"
 
 #include "Game/Core/GameNames.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
@@ -424,39 +425,6 @@ TEST_F(ImageEffectContentTest, GlobalFogPassesTheSceneFogAndHeightParametersItsS
 }
 
 // --- Call lists --------------------------------------------------------------
-
-// The recorded device calls of `draw`: the render targets and viewports
-// (the temporaries' sizes), surfaces made (their formats), clears, discards
-// and the immediate-mode geometry, in order.
-template <class Draw>
-std::vector<std::string> DeviceCalls(bool vertices, Draw draw)
-{
-    Nuvra::RecordingGfxDevice* device = dynamic_cast<Nuvra::RecordingGfxDevice*>(&Nuvra::GetGfxDevice());
-    if (device == nullptr)
-        return {"not the recording device"};
-    device->ClearRecordedCalls();
-    device->SetRecording(true);
-    device->SetRecordingImmediateMode(true);
-    draw();
-    device->SetRecordingImmediateMode(false);
-    device->SetRecording(false);
-    std::vector<std::string> kept;
-    for (const std::string& line : device->GetRecordedCalls())
-    {
-        const bool geometry = line.rfind("Immediate", 0) == 0;
-        if (geometry && !vertices && line.rfind("ImmediateBegin", 0) != 0)
-            continue;
-        for (const char* prefix : {"SetRenderTargets", "SetViewport", "Clear", "DiscardContents",
-                                   "CreateColorSurfacePlatform", "CreateDepthSurfacePlatform", "Immediate"})
-            if (line.rfind(prefix, 0) == 0)
-            {
-                kept.push_back(line);
-                break;
-            }
-    }
-    device->ClearRecordedCalls();
-    return kept;
-}
 
 constexpr const char* kBloomGolden = NUVRA_GAME_TEST_SOURCE "/Presentation/ImageEffectBloomCalls.txt";
 constexpr const char* kFogGolden = NUVRA_GAME_TEST_SOURCE "/Presentation/ImageEffectFogCalls.txt";
