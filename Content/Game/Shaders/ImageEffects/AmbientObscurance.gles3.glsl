@@ -65,7 +65,7 @@ void main()
     // camera than the pixel itself; on a plane they cancel out.
     highp vec3 centre = ViewPosition(xlv_TEXCOORD0);
     highp float angle = texture2D(_RandomTex, xlv_TEXCOORD0 / (_MainTex_TexelSize.xy * 4.0)).r * 6.2831853;
-    highp float reach = _Radius / max(centre.z, 0.1) * 0.5;
+    highp float reach = _Radius / max(centre.z, 0.1) * 1.5;
     highp float sum = 0.0;
     for (int i = 0; i < 8; ++i)
     {

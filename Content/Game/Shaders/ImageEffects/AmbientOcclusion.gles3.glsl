@@ -66,23 +66,29 @@ highp vec3 DecodeNormal(highp vec4 encoded)
 void main()
 {
 #if defined(SAMPLES_4) || defined(SAMPLES_8) || defined(SAMPLES_12)
+    // The pixel's view-space position from its depth along the corner ray;
+    // each sample is a point in the hemisphere above its normal, occluded
+    // when the scene's depth where it projects lies in front of it.
     highp vec4 encoded = texture2D(_CameraDepthNormalsTexture, xlv_TEXCOORD0);
-    highp float depth = DecodeDepth(encoded);
-    highp vec3 normal = DecodeNormal(encoded);
+    highp float depth = DecodeDepth(encoded) * _FarCorner.z;
+    highp vec3 normal = DecodeNormal(encoded) * vec3(1.0, 1.0, -1.0);
+    highp vec2 ray = (xlv_TEXCOORD0 * 2.0 - 1.0) * _FarCorner.xy / _FarCorner.z;
+    highp vec3 position = vec3(ray * depth, depth);
     highp vec3 random = texture2D(_RandomTex, xlv_TEXCOORD0 * _NoiseScale.xy).rgb * 2.0 - 1.0;
-    highp float scale = _OcclusionParams.x / max(depth * _FarCorner.z, 0.01);
     highp float occlusion = 0.0;
     for (int i = 0; i < SAMPLE_COUNT; ++i)
     {
         highp float a = float(i) * 2.3999632 + random.x * 3.1415927;
         highp float r = (float(i) + 0.5) / float(SAMPLE_COUNT);
-        highp vec3 direction = vec3(cos(a) * r, sin(a) * r, sqrt(max(0.0, 1.0 - r * r)));
+        highp float up = random.y * 0.5 + 0.5;
+        highp vec3 direction = normalize(vec3(cos(a) * r, sin(a) * r, up));
         direction *= sign(dot(direction, normal) + 0.0001);
-        highp vec2 uv = xlv_TEXCOORD0 + direction.xy * scale * 0.5;
-        highp float sampleDepth = DecodeDepth(texture2D(_CameraDepthNormalsTexture, uv));
-        highp float difference = (depth - sampleDepth) * _FarCorner.z;
-        if (difference > _OcclusionParams.y)
-            occlusion += 1.0 / (1.0 + difference * difference * _OcclusionParams.z);
+        highp vec3 point = position + direction * _OcclusionParams.x * (0.3 + 0.7 * r);
+        highp vec2 uv = point.xy / max(point.z, 0.001) * _FarCorner.z / _FarCorner.xy * 0.5 + 0.5;
+        highp float scene = DecodeDepth(texture2D(_CameraDepthNormalsTexture, uv)) * _FarCorner.z;
+        highp float inFront = point.z - scene;
+        if (inFront > _OcclusionParams.y)
+            occlusion += 1.0 / (1.0 + inFront * inFront * _OcclusionParams.z / (_OcclusionParams.x * _OcclusionParams.x));
     }
     occlusion = occlusion / float(SAMPLE_COUNT);
     highp float visibility = clamp(1.0 - occlusion * _OcclusionParams.w * 0.5, 0.0, 1.0);
