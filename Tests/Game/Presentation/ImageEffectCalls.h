@@ -1,10 +1,11 @@
 #pragma once
-// The recorded device calls of an image effect's frame, for the effect
-// tests: the render targets and viewports (the temporaries' sizes), the
-// surfaces made (their formats), clears, discards and the immediate-mode
-// geometry, in order.
+// For the effect tests: the device's capabilities as llvmpipe answers, and
+// the recorded device calls of an effect's frame (the render targets and
+// viewports, the temporaries' sizes; the surfaces made, their formats;
+// clears, discards and the immediate-mode geometry, in order).
 
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 
 #include <string>
@@ -12,6 +13,19 @@
 
 namespace Game::Testing
 {
+// The device answers as llvmpipe does: image effects, render textures,
+// every render-texture format (half floats among them), depth textures.
+inline void FullCapabilities()
+{
+    Nuvra::GraphicsCaps& caps = Nuvra::GetGraphicsCaps();
+    caps.hasRenderTextures = true;
+    caps.npotRenderTextureSupport = 2;
+    for (bool& format : caps.renderTextureFormatSupported)
+        format = true;
+    caps.maxRenderTextureSize = 4096;
+    caps.hasDepthTextures = true;
+}
+
 // `vertices` keeps every immediate-mode line; without it only each
 // ImmediateBegin (one a blit) is kept.
 template <class Draw>

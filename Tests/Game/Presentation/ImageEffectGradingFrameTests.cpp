@@ -5,6 +5,7 @@
 // arithmetic says what they must be.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Presentation/ImageEffectFrames.h"
 
 #include "Game/Core/GameNames.h"
 #include "Game/Presentation/ImageEffects/AmbientOcclusionEffects.h"
@@ -14,12 +15,10 @@
 
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
-#include "Runtime/Textures/Image.h"
-#include "Runtime/Textures/ImageFileLoading.h"
-#include "Runtime/Textures/TextureFormat.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Mesh.h"
 #include "ScriptingAPI/Graphics/MeshFilter.h"
@@ -57,46 +56,14 @@ public:
     static constexpr const char* kBundleName = "image-effect-grading-frames";
 };
 
-using Frame = std::vector<Color>;
-
 Frame ReadTarget(RenderTexture* target)
 {
-    RenderTexture* previous = RenderTexture::get_active();
-    RenderTexture::set_active(target);
-    NuvraEngine::Texture2D* copy = NuvraEngine::Texture2D::New(kWidth, kHeight);
-    copy->ReadPixels(NuvraEngine::Rect(0.0f, 0.0f, kWidth, kHeight), 0, 0);
-    RenderTexture::set_active(previous);
-    System::ArrayOf<Color>* pixels = copy->GetPixels();
-    Frame frame(kWidth * kHeight);
-    for (int i = 0; i < kWidth * kHeight; ++i)
-        frame[i] = (*pixels)[i];
-    NuvraEngine::Object::DestroyImmediate(copy);
-    return frame;
+    return ReadFrame(target, kWidth, kHeight);
 }
 
 void WriteStrip(const std::string& name, const std::vector<Frame>& frames)
 {
-    const int width = kWidth * static_cast<int>(frames.size());
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * kHeight * 4);
-    for (size_t f = 0; f < frames.size(); ++f)
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-            {
-                const Color& c = frames[f][y * kWidth + x];
-                uint8_t* out = &pixels[(y * width + f * kWidth + x) * 4];
-                const float channels[4] = {c.r, c.g, c.b, 1.0f};
-                for (int i = 0; i < 4; ++i)
-                    out[i] = static_cast<uint8_t>(std::lround(std::clamp(channels[i], 0.0f, 1.0f) * 255.0f));
-            }
-    Nuvra::dynamic_array<uint8_t> png(Nuvra::kMemTempAlloc);
-    Nuvra::EncodeImageToPNG(Nuvra::ImageRef(width, kHeight, width * 4, Nuvra::kTexFormatRGBA32, pixels.data()),
-                            png);
-    const std::string path = std::string(NUVRA_GAME_TEST_ROOT) + "/" + name;
-    if (std::FILE* file = std::fopen(path.c_str(), "wb"))
-    {
-        std::fwrite(png.data(), 1, png.size(), file);
-        std::fclose(file);
-    }
+    WriteFrameStrip(name, frames, kWidth, kHeight);
 }
 
 // A mesh of quads (four corners each, counter-clockwise seen from outside)
@@ -355,6 +322,60 @@ void SevenEffects(GameArena& arena)
     const Frame obscured = show(obscurance, "ImageEffectAmbientObscurance.png", 3);
     Trace("obscurance: %s", footDarkening(obscured).c_str());
     probe.m_Camera->set_targetTexture(nullptr);
+
+    // The adaptive operator on two flat frames: the first frame after the
+    // stored luminance is made takes the measured luminance at once (a
+    // flat 0.5 maps as a frame of average 0.5), the next only blends
+    // towards its new measure, so a flat 0.25 still maps as though the
+    // average were near 0.5.
+    tone->operatorKind = 5;
+    tone->OnDisable();
+    const auto flat = [&](float grey)
+    {
+        NuvraEngine::Texture2D* image = NuvraEngine::Texture2D::New(kWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                image->SetPixel(x, y, Color(grey, grey, grey, 1.0f));
+        image->Apply();
+        RenderTexture* target = RenderTexture::GetTemporary(kWidth, kHeight, 0);
+        NuvraEngine::Graphics::Blit(image, target);
+        return target;
+    };
+    // The flat frames hold their greys in 255ths.
+    const auto stepped = [](float grey) { return std::round(grey * 255.0f) / 255.0f; };
+    const auto reinhard = [&](float grey, float average)
+    {
+        grey = stepped(grey);
+        const float luminance = grey * 0.998f;
+        const float scaled = luminance * tone->keyValue / average;
+        const float white = tone->whiteLevel * tone->whiteLevel;
+        return grey * (scaled * (1.0f + scaled / white) / (1.0f + scaled)) / luminance;
+    };
+    RenderTexture* output = RenderTexture::GetTemporary(kWidth, kHeight, 0);
+    const auto shownFor = [&](float grey)
+    {
+        RenderTexture* input = flat(grey);
+        tone->OnRenderImage(input, output);
+        RenderTexture::ReleaseTemporary(input);
+        return Bytes(ReadTarget(output)[kWidth * 10 + 10].r);
+    };
+    // The stored value is the log of the measured luminance (plus 0.001);
+    // pass 2 moves it by 0.0125 x the adaptation rate a frame. The chain's
+    // buffers are two-channel, so the measure sees red and green only.
+    const auto stored = [&](float grey) { return std::log(stepped(grey) * (0.22f + 0.707f) + 0.001f); };
+    const float blend = 0.0125f * tone->adaptRate;
+    const float kept = std::exp(stored(0.5f) + (stored(0.25f) - stored(0.5f)) * blend);
+    const int first = shownFor(0.5f);
+    const int second = shownFor(0.25f);
+    char adapted[160];
+    std::snprintf(adapted, sizeof adapted,
+                  " first frame %s, second frame %s (first %d, second %d; at once it would show %d)",
+                  std::abs(first - Bytes(reinhard(0.5f, std::exp(stored(0.5f))))) <= 1 ? "measured at once" : "not at once",
+                  std::abs(second - Bytes(reinhard(0.25f, kept))) <= 1 ? "blended" : "not blended",
+                  first, second, Bytes(reinhard(0.25f, std::exp(stored(0.25f)))));
+    Trace("adaptive:%s", adapted);
+    RenderTexture::set_active(nullptr);
+    RenderTexture::ReleaseTemporary(output);
 }
 
 TEST_F(ImageEffectGradingFrameTest, EachEffectChangesTheProbeSceneTheWayItsArithmeticSays)
@@ -364,7 +385,7 @@ TEST_F(ImageEffectGradingFrameTest, EachEffectChangesTheProbeSceneTheWayItsArith
     std::vector<std::string> texts;
     for (const std::string& line : run.m_Trace)
         texts.push_back(line.substr(line.find(' ') + 1));
-    ASSERT_EQ(texts.size(), 8u) << ::testing::PrintToString(run.m_Trace);
+    ASSERT_EQ(texts.size(), 9u) << ::testing::PrintToString(run.m_Trace);
     EXPECT_NE(texts[1].find("within 3 1"), std::string::npos) << texts[1];
     EXPECT_EQ(texts[2], "unsharp: far corner changed by 0, wall-floor step grown 1");
     EXPECT_EQ(texts[3], "stretch: floor-wall gap wider 1");
@@ -372,6 +393,9 @@ TEST_F(ImageEffectGradingFrameTest, EachEffectChangesTheProbeSceneTheWayItsArith
     EXPECT_EQ(texts[5], "noise and scratches: wall spread above 8/255");
     EXPECT_EQ(texts[6], "occlusion: darker at the box's foot");
     EXPECT_EQ(texts[7], "obscurance: darker at the box's foot");
+    // Pass 3 on the first frame (the average taken at once), pass 2 after.
+    EXPECT_EQ(texts[8].substr(0, texts[8].find(" (")), "adaptive: first frame measured at once, second frame blended")
+        << texts[8];
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
 }
 } // namespace

@@ -57,19 +57,6 @@ public:
     static constexpr const char* kBundleName = "image-effects-grading";
 };
 
-// The device answers as llvmpipe does: image effects, render textures,
-// every render-texture format, depth textures.
-void FullCapabilities()
-{
-    Nuvra::GraphicsCaps& caps = Nuvra::GetGraphicsCaps();
-    caps.hasRenderTextures = true;
-    caps.npotRenderTextureSupport = 2;
-    for (bool& format : caps.renderTextureFormatSupported)
-        format = true;
-    caps.maxRenderTextureSize = 4096;
-    caps.hasDepthTextures = true;
-}
-
 GameObject* MainCamera()
 {
     return GameObject::Find(NewString(Names::kCameraObject));
@@ -278,6 +265,10 @@ void Tonemapping(GameArena& arena)
     tonemap->adaptiveSize = 200;
     Trace("filtered 200: %s", FrameSizes(tonemap, 64, 48).c_str());
     Trace("stored luminance format %d", tonemap->adaptFormat);
+    // A side below 2 has no halving: one 1 x 1 level rather than none.
+    tonemap->adaptiveSize = 1;
+    Trace("adaptive 1: %s", FrameSizes(tonemap, 64, 48).c_str());
+    tonemap->adaptiveSize = 200;
 
     // Exposure is raised to 0.001 and stored; operator 4 halves it.
     tonemap->operatorKind = 4;
@@ -341,6 +332,7 @@ TEST_F(ImageEffectGradingTest, TonemappingHalvesToOneTexelClampsItsSettingsAndBa
         "adaptive 256: 256x256 128x128 64x64 32x32 16x16 8x8 4x4 2x2 1x1 1x1 64x48",
         "filtered 200: 200x200 100x100 50x50 25x25 12x12 6x6 3x3 1x1 1x1 64x48",
         "stored luminance format 13",
+        "adaptive 1: 1x1 1x1 1x1 64x48",
         "exposure 0: stored 0.001, passed 0.0005",
         "adaptive clamps: rate 0.001 key 0.001",
         "curve to 4: scale 0.25, texture 256 x 1",

@@ -52,19 +52,6 @@ using NuvraEngine::Material;
 using NuvraEngine::RenderTexture;
 using NuvraEngine::Shader;
 
-// The device answers as llvmpipe does: image effects, render textures,
-// half-float and depth render textures.
-void FullCapabilities()
-{
-    Nuvra::GraphicsCaps& caps = Nuvra::GetGraphicsCaps();
-    caps.hasRenderTextures = true;
-    caps.npotRenderTextureSupport = 2;
-    for (bool& format : caps.renderTextureFormatSupported)
-        format = true;
-    caps.maxRenderTextureSize = 4096;
-    caps.hasDepthTextures = true;
-}
-
 Shader* CopyShader()
 {
     return Shader::Find(NewString("Hidden/BlitCopy"));
