@@ -279,61 +279,21 @@ void AmbientOcclusionEffect::OnRenderImage(RenderTexture* source, RenderTexture*
     RenderTexture::ReleaseTemporary(term);
 }
 
-namespace
+PresetFields AmbientOcclusionEffect::Fields()
 {
-int32_t Rounded(float value)
-{
-    return static_cast<int32_t>(std::lround(value));
+    return PresetFields{&sampleRadius, &strength, &blurWidth, &downsampleDivisor, &attenuation, &minDepth};
 }
-} // namespace
 
 float AmbientOcclusionEffect::GetSetting(int32_t index)
 {
-    switch (index)
-    {
-    case 0:
-        return sampleRadius;
-    case 1:
-        return strength;
-    case 2:
-        return static_cast<float>(blurWidth);
-    case 3:
-        return static_cast<float>(downsampleDivisor);
-    case 4:
-        return attenuation;
-    case 5:
-        return minDepth;
-    default:
-        return ImageEffect::GetSetting(index);
-    }
+    float value = 0.0f;
+    return Fields().Get(index, value) ? value : ImageEffect::GetSetting(index);
 }
 
 void AmbientOcclusionEffect::SetSetting(int32_t index, float value)
 {
-    switch (index)
-    {
-    case 0:
-        sampleRadius = value;
-        break;
-    case 1:
-        strength = value;
-        break;
-    case 2:
-        blurWidth = Rounded(value);
-        break;
-    case 3:
-        downsampleDivisor = Rounded(value);
-        break;
-    case 4:
-        attenuation = value;
-        break;
-    case 5:
-        minDepth = value;
-        break;
-    default:
+    if (!Fields().Set(index, value))
         ImageEffect::SetSetting(index, value);
-        break;
-    }
 }
 } // namespace Game
 

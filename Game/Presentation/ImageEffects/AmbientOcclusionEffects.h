@@ -14,6 +14,7 @@
 // occlusion qualities, the blur and the composite); a failure found later
 // switches it off without writing the frame.
 
+#include "Game/Presentation/ImageEffects/PresetFields.h"
 #include "Game/Presentation/ImageEffects/ScreenEffect.h"
 
 namespace NuvraEngine
@@ -72,5 +73,8 @@ public:
     NuvraEngine::Material* occlusionMaterial;
     NuvraEngine::Texture2D* jitterTexture;
     bool supported;
+
+private:
+    PresetFields Fields();
 };
 } // namespace Game

@@ -110,38 +110,21 @@ void UnsharpContrastEffect::OnRenderImage(RenderTexture* source, RenderTexture* 
     RenderTexture::ReleaseTemporary(mask);
 }
 
+PresetFields UnsharpContrastEffect::Fields()
+{
+    return PresetFields{&sharpenAmount, &sharpenThreshold, &maskSpread};
+}
+
 float UnsharpContrastEffect::GetSetting(int32_t index)
 {
-    switch (index)
-    {
-    case 0:
-        return sharpenAmount;
-    case 1:
-        return sharpenThreshold;
-    case 2:
-        return maskSpread;
-    default:
-        return ImageEffect::GetSetting(index);
-    }
+    float value = 0.0f;
+    return Fields().Get(index, value) ? value : ImageEffect::GetSetting(index);
 }
 
 void UnsharpContrastEffect::SetSetting(int32_t index, float value)
 {
-    switch (index)
-    {
-    case 0:
-        sharpenAmount = value;
-        break;
-    case 1:
-        sharpenThreshold = value;
-        break;
-    case 2:
-        maskSpread = value;
-        break;
-    default:
+    if (!Fields().Set(index, value))
         ImageEffect::SetSetting(index, value);
-        break;
-    }
 }
 
 // --- Contrast stretch ----------------------------------------------------

@@ -11,6 +11,7 @@
 // last pass stretches the frame by the adapted range. The range is kept
 // across frames and starts again from black after the component was off.
 
+#include "Game/Presentation/ImageEffects/PresetFields.h"
 #include "Game/Presentation/ImageEffects/ScreenEffect.h"
 
 namespace Game
@@ -35,6 +36,9 @@ public:
     float maskSpread;
     NuvraEngine::Shader* maskBlurShader;
     NuvraEngine::Shader* sharpenShader;
+
+private:
+    PresetFields Fields();
 };
 
 class AutoContrastEffect : public ScreenEffect

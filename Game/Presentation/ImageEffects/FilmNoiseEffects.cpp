@@ -224,66 +224,21 @@ void FilmGrainEffect::DrawGrainTiles(NuvraEngine::Texture* source, RenderTexture
     GL::PopMatrix();
 }
 
-namespace
+PresetFields FilmGrainEffect::Fields()
 {
-enum GrainSetting : int32_t
-{
-    kStrength,
-    kOverall,
-    kShadows,
-    kHighlights,
-    kMidLevel,
-    kSoftening,
-};
-} // namespace
+    return PresetFields{&strengthFactor, &overallAmount, &shadowAmount, &highlightAmount, &midLevel, &softening};
+}
 
 float FilmGrainEffect::GetSetting(int32_t index)
 {
-    switch (index)
-    {
-    case kStrength:
-        return strengthFactor;
-    case kOverall:
-        return overallAmount;
-    case kShadows:
-        return shadowAmount;
-    case kHighlights:
-        return highlightAmount;
-    case kMidLevel:
-        return midLevel;
-    case kSoftening:
-        return softening;
-    default:
-        return ImageEffect::GetSetting(index);
-    }
+    float value = 0.0f;
+    return Fields().Get(index, value) ? value : ImageEffect::GetSetting(index);
 }
 
 void FilmGrainEffect::SetSetting(int32_t index, float value)
 {
-    switch (index)
-    {
-    case kStrength:
-        strengthFactor = value;
-        break;
-    case kOverall:
-        overallAmount = value;
-        break;
-    case kShadows:
-        shadowAmount = value;
-        break;
-    case kHighlights:
-        highlightAmount = value;
-        break;
-    case kMidLevel:
-        midLevel = value;
-        break;
-    case kSoftening:
-        softening = value;
-        break;
-    default:
+    if (!Fields().Set(index, value))
         ImageEffect::SetSetting(index, value);
-        break;
-    }
 }
 
 void FilmGrainEffect::SetPresetColour(NuvraEngine::Color value)

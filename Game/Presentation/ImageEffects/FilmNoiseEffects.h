@@ -15,6 +15,7 @@
 // Random tile windows, offsets and amounts come from the engine's seeded
 // generator, so a replay's frames repeat from run to run.
 
+#include "Game/Presentation/ImageEffects/PresetFields.h"
 #include "Game/Presentation/ImageEffects/ScreenEffect.h"
 
 namespace NuvraEngine
@@ -63,6 +64,9 @@ public:
     NuvraEngine::Material* grainMaterial;
     NuvraEngine::Shader* computeGrainShader;
     NuvraEngine::Material* computeGrainMaterial;
+
+private:
+    PresetFields Fields();
 };
 
 class NoiseScratchesEffect : public ScreenEffect

@@ -246,16 +246,20 @@ void TonemappingEffect::OnRenderImage(RenderTexture* source, RenderTexture* dest
     RenderTexture::ReleaseTemporary(full);
 }
 
+PresetFields TonemappingEffect::Fields()
+{
+    return PresetFields{&exposure};
+}
+
 float TonemappingEffect::GetSetting(int32_t index)
 {
-    return index == 0 ? exposure : ImageEffect::GetSetting(index);
+    float value = 0.0f;
+    return Fields().Get(index, value) ? value : ImageEffect::GetSetting(index);
 }
 
 void TonemappingEffect::SetSetting(int32_t index, float value)
 {
-    if (index == 0)
-        exposure = value;
-    else
+    if (!Fields().Set(index, value))
         ImageEffect::SetSetting(index, value);
 }
 } // namespace Game

@@ -7,6 +7,7 @@
 // time. The stored luminance is kept across frames; the first frame after
 // it was made takes the measured value directly.
 
+#include "Game/Presentation/ImageEffects/PresetFields.h"
 #include "Game/Presentation/ImageEffects/ScreenEffect.h"
 
 namespace NuvraEngine
@@ -48,5 +49,8 @@ public:
     NuvraEngine::Material* tonemapMaterial;
     NuvraEngine::RenderTexture* adaptedLuminance;
     int32_t adaptFormat;
+
+private:
+    PresetFields Fields();
 };
 } // namespace Game

@@ -7,6 +7,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Presentation/ImageEffectCalls.h"
+#include "Tests/Game/Presentation/ImageEffectRig.h"
 
 #include "Game/Core/GameNames.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
@@ -522,12 +523,8 @@ std::string Groups(PostEffectPreset* p)
 void PresetRoundTrip(GameArena& arena)
 {
     FakeServices fakes;
-    GameObject* core = MakeCore({});
-    core->AddComponent<DebugOverlay>()->QualityLevel = 2;
-    DevConsole::get_Instance()->HideOverlay = true;
-    DevConsole::get_Instance()->ShowOverlay = false;
-    GameObject* cameraObject = GameObject::Find(NewString(Names::kCameraObject));
-    GameCamera* rig = cameraObject->AddComponent<GameCamera>();
+    GameCamera* rig = PresetRig();
+    GameObject* cameraObject = rig->get_gameObject();
     for (ImageEffect** slot :
          {&rig->ssaoEffect, &rig->effectSlot3, &rig->effectSlot4, &rig->effectSlot6, &rig->toneMappingEffect,
           &rig->noiseAndGrainsEffect, &rig->contrastEnhanceEffect, &rig->effectSlot10, &rig->fadeEffect})

@@ -57,9 +57,20 @@ mediump vec3 Grained(mediump vec3 colour, mediump vec3 noise)
 mediump vec3 TileNoise()
 {
     highp vec2 texel = _NoiseTex_TexelSize.xy;
+#if defined(MOVING)
+    // The compute-capable variant: the windows move with the frame number,
+    // every channel at the default tiling.
+    highp vec2 shift = vec2(fract(_FrameNumber * 0.618034), fract(_FrameNumber * 0.381966));
+    mediump vec3 noise = texture2D(_NoiseTex, xlv_TEXCOORD0 + shift + xlv_TEXCOORD1 * texel * 64.0).rgb;
+#if defined(SINGLE)
+    noise = vec3(noise.r);
+#endif
+    return noise;
+#else
     return vec3(texture2D(_NoiseTex, xlv_TEXCOORD0 + xlv_TEXCOORD1 * texel * _NoiseTiling.x).r,
                 texture2D(_NoiseTex, xlv_TEXCOORD0 + xlv_TEXCOORD1.yx * texel * _NoiseTiling.y).g,
                 texture2D(_NoiseTex, xlv_TEXCOORD0 + (1.0 - xlv_TEXCOORD1) * texel * _NoiseTiling.z).b);
+#endif
 }
 void main()
 {

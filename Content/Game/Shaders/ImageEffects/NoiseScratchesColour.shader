@@ -10,12 +10,12 @@ SubShader {
   Pass {
     ZTest Always Cull Off ZWrite Off
     Program "vp" {
-      SubProgram "gles " { $PROGRAM(gles, NoiseScratchesColour.gles.glsl) }
-      SubProgram "gles3 " { $PROGRAM(gles3, NoiseScratchesColour.gles3.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, NoiseScratches.gles.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, NoiseScratches.gles3.glsl) }
     }
     Program "fp" {
-      SubProgram "gles " { $PROGRAM(gles, NoiseScratchesColour.gles.glsl) }
-      SubProgram "gles3 " { $PROGRAM(gles3, NoiseScratchesColour.gles3.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, NoiseScratches.gles.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, NoiseScratches.gles3.glsl) }
     }
   }
 }

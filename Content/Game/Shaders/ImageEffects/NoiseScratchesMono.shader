@@ -10,12 +10,12 @@ SubShader {
   Pass {
     ZTest Always Cull Off ZWrite Off
     Program "vp" {
-      SubProgram "gles " { $PROGRAM(gles, NoiseScratchesMono.gles.glsl, MONO) }
-      SubProgram "gles3 " { $PROGRAM(gles3, NoiseScratchesMono.gles3.glsl, MONO) }
+      SubProgram "gles " { $PROGRAM(gles, NoiseScratches.gles.glsl, MONO) }
+      SubProgram "gles3 " { $PROGRAM(gles3, NoiseScratches.gles3.glsl, MONO) }
     }
     Program "fp" {
-      SubProgram "gles " { $PROGRAM(gles, NoiseScratchesMono.gles.glsl, MONO) }
-      SubProgram "gles3 " { $PROGRAM(gles3, NoiseScratchesMono.gles3.glsl, MONO) }
+      SubProgram "gles " { $PROGRAM(gles, NoiseScratches.gles.glsl, MONO) }
+      SubProgram "gles3 " { $PROGRAM(gles3, NoiseScratches.gles3.glsl, MONO) }
     }
   }
 }
