@@ -208,6 +208,10 @@
 #include "Game/Presentation/ImageEffect.h"
 #include "Game/Presentation/ImageEffects/BloomEffect.h"
 #include "Game/Presentation/ImageEffects/GlobalFogEffect.h"
+#include "Game/Presentation/ImageEffects/ContrastEffects.h"
+#include "Game/Presentation/ImageEffects/TonemappingEffect.h"
+#include "Game/Presentation/ImageEffects/AmbientOcclusionEffects.h"
+#include "Game/Presentation/ImageEffects/FilmNoiseEffects.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
@@ -568,6 +572,13 @@ void RegisterGameClasses()
     ShaderEffect::VorpexClass();
     BloomEffect::VorpexClass();
     GlobalFogEffect::VorpexClass();
+    UnsharpContrastEffect::VorpexClass();
+    AutoContrastEffect::VorpexClass();
+    TonemappingEffect::VorpexClass();
+    AmbientObscuranceEffect::VorpexClass();
+    AmbientOcclusionEffect::VorpexClass();
+    FilmGrainEffect::VorpexClass();
+    NoiseScratchesEffect::VorpexClass();
     MaterialFade::VorpexClass();
     CamShake::VorpexClass();
     WeaponSet::VorpexClass();

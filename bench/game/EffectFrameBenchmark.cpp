@@ -1,8 +1,12 @@
 // bench_game_image_effects: one frame of the headless game on its own Data folder
 // at 640 x 360 through OpenGL ES on Mesa, walking the walk replay, with the
 // camera image effects chosen as the game program's showcase switches
-// choose them: the plain frame ("-noeffects") against the bloom with its
-// streaks and flares, the global fog, and the first floor's whole preset.
+// choose them: the plain frame ("-noeffects") against each effect of the
+// camera alone ("-effect <Class>": the bloom with its streaks and flares,
+// the global fog, the unsharp and automatic contrast, the tonemapping on
+// its adaptive operator, obscurance and occlusion at divisor 2, film grain
+// with its tile quads, noise with scratches), and the first floor's whole
+// preset.
 // Each case is a child process with its own engine; it times frames 60 to
 // 260 on the steady clock (waiting for the GPU work of each) and hands the
 // lower quartile back through a pipe.
@@ -25,6 +29,7 @@
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Presentation/ImageEffects/EffectShowcase.h"
+#include "Game/Presentation/ImageEffects/TonemappingEffect.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -49,8 +54,7 @@ constexpr int kRepeats = 3;
 enum class Case
 {
     kPlain,
-    kBloom,
-    kFog,
+    kShowcase,
     kLevelPreset,
 };
 
@@ -58,16 +62,26 @@ struct CaseRow
 {
     Case m_Case;
     const char* m_Name;
+    // The showcase's class name.
+    const char* m_Effect;
 };
 
 constexpr CaseRow kCases[] = {
-    {Case::kPlain, "Plain"},
-    {Case::kBloom, "Bloom"},
-    {Case::kFog, "GlobalFog"},
-    {Case::kLevelPreset, "LevelPreset1"},
+    {Case::kPlain, "Plain", nullptr},
+    {Case::kShowcase, "Bloom", "BloomEffect"},
+    {Case::kShowcase, "GlobalFog", "GlobalFogEffect"},
+    {Case::kShowcase, "UnsharpContrast", "UnsharpContrastEffect"},
+    {Case::kShowcase, "AutoContrast", "AutoContrastEffect"},
+    {Case::kShowcase, "Tonemapping", "TonemappingEffect"},
+    {Case::kShowcase, "Obscurance", "AmbientObscuranceEffect"},
+    {Case::kShowcase, "Occlusion", "AmbientOcclusionEffect"},
+    {Case::kShowcase, "FilmGrain", "FilmGrainEffect"},
+    {Case::kShowcase, "NoiseScratches", "NoiseScratchesEffect"},
+    {Case::kLevelPreset, "LevelPreset1", nullptr},
 };
 
 Case s_Case = Case::kPlain;
+const char* s_Effect = nullptr;
 int s_ResultPipe = -1;
 
 int QuietConsole(int, const char*, va_list)
@@ -90,6 +104,18 @@ void ApplyLevelPreset()
         return;
     camera->effectsForcedOff = false;
     camera->ApplyLevelPreset(1);
+}
+
+// The tonemapping case times the adaptive operator (the luminance chain)
+// rather than the scene's fixed one.
+void UseAdaptiveTonemapping()
+{
+    Game::EntityRegistry* registry = Game::EntityRegistry::get_Instance();
+    Game::GameCamera* camera = registry != nullptr ? registry->get_GameCamera() : nullptr;
+    if (!NuvraEngine::Obj<Game::GameCamera>(camera))
+        return;
+    if (auto* tonemapping = camera->GetComponent<Game::TonemappingEffect>())
+        tonemapping->operatorKind = 5;
 }
 
 void Dispatch(Nuvra::HeadlessPlatform& platform, const Nuvra::ReplayFile& replay, size_t& next, int64_t frame)
@@ -138,6 +164,9 @@ int RunCase(int, char**)
                 platform.SetCurrentFrame(frame);
                 if (frame == kFirstTimedFrame - 1 && s_Case == Case::kLevelPreset)
                     ApplyLevelPreset();
+                if (frame == kFirstTimedFrame - 1 && s_Effect != nullptr &&
+                    std::string(s_Effect) == "TonemappingEffect")
+                    UseAdaptiveTonemapping();
                 const auto start = std::chrono::steady_clock::now();
                 link->Tick();
                 platform.GetRunLoop().RunPending();
@@ -163,7 +192,7 @@ int RunCase(int, char**)
 }
 
 // Microseconds a frame for the case; negative when the child failed.
-double MeasureCase(Case which, int argc, char** argv)
+double MeasureCase(const CaseRow& row, int argc, char** argv)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -173,18 +202,16 @@ double MeasureCase(Case which, int argc, char** argv)
     if (child == 0)
     {
         close(fds[0]);
-        s_Case = which;
+        s_Case = row.m_Case;
+        s_Effect = row.m_Effect;
         s_ResultPipe = fds[1];
-        switch (which)
+        switch (row.m_Case)
         {
         case Case::kPlain:
             Game::SetNoEffects();
             break;
-        case Case::kBloom:
-            Game::SetShowcaseEffects("BloomEffect");
-            break;
-        case Case::kFog:
-            Game::SetShowcaseEffects("GlobalFogEffect");
+        case Case::kShowcase:
+            Game::SetShowcaseEffects(row.m_Effect);
             break;
         case Case::kLevelPreset:
             break;
@@ -215,7 +242,7 @@ int main(int argc, char** argv)
     {
         for (size_t index = 0; index < std::size(kCases); ++index)
         {
-            const double micros = MeasureCase(kCases[index].m_Case, argc, argv);
+            const double micros = MeasureCase(kCases[index], argc, argv);
             if (micros < 0.0)
             {
                 std::fprintf(stderr, "bench_game_image_effects: the %s run failed\n", kCases[index].m_Name);
@@ -228,9 +255,9 @@ int main(int argc, char** argv)
         "EffectFrame at 640 x 360, frames %lld-%lld of the walk, lower quartile, fastest of %d runs:\n",
         static_cast<long long>(kFirstTimedFrame), static_cast<long long>(kLastTimedFrame), kRepeats);
     for (size_t index = 0; index < std::size(kCases); ++index)
-        std::printf("  EffectFrame/%-14s %10.1f us a frame\n", kCases[index].m_Name, best[index]);
+        std::printf("  EffectFrame/%-16s %10.1f us a frame\n", kCases[index].m_Name, best[index]);
     std::printf("\nTime per case as a multiple of the plain frame (lower is better):\n");
     for (size_t index = 1; index < std::size(kCases); ++index)
-        std::printf("  EffectFrame/%-14s %6.2f x Plain\n", kCases[index].m_Name, best[index] / best[0]);
+        std::printf("  EffectFrame/%-16s %6.2f x Plain\n", kCases[index].m_Name, best[index] / best[0]);
     return 0;
 }

@@ -2,6 +2,7 @@
 // device against a CPU computation of the same shader math.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Presentation/ImageEffectFrames.h"
 
 #include "Game/Core/GameNames.h"
 #include "Game/Presentation/ImageEffects/BloomEffect.h"
@@ -58,49 +59,14 @@ GameObject* MainCamera()
     return GameObject::Find(NewString(Names::kCameraObject));
 }
 
-// A frame's pixels, row 0 at the bottom as the device reads them.
-using Frame = std::vector<Color>;
-
 Frame ReadTarget(RenderTexture* target)
 {
-    RenderTexture* previous = RenderTexture::get_active();
-    RenderTexture::set_active(target);
-    NuvraEngine::Texture2D* copy = NuvraEngine::Texture2D::New(kWidth, kHeight);
-    copy->ReadPixels(NuvraEngine::Rect(0.0f, 0.0f, kWidth, kHeight), 0, 0);
-    RenderTexture::set_active(previous);
-    System::ArrayOf<Color>* pixels = copy->GetPixels();
-    Frame frame(kWidth * kHeight);
-    for (int i = 0; i < kWidth * kHeight; ++i)
-        frame[i] = (*pixels)[i];
-    NuvraEngine::Object::DestroyImmediate(copy);
-    return frame;
+    return ReadFrame(target, kWidth, kHeight);
 }
 
-// The frames side by side, as a PNG beside the test binary.
 void WriteStrip(const std::string& name, const std::vector<Frame>& frames)
 {
-    const int width = kWidth * static_cast<int>(frames.size());
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * kHeight * 4);
-    for (size_t f = 0; f < frames.size(); ++f)
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-            {
-                const Color& c = frames[f][y * kWidth + x];
-                // The image's rows go bottom row first, as the frame's do.
-                uint8_t* out = &pixels[(y * width + f * kWidth + x) * 4];
-                const float channels[4] = {c.r, c.g, c.b, 1.0f};
-                for (int i = 0; i < 4; ++i)
-                    out[i] = static_cast<uint8_t>(std::lround(std::clamp(channels[i], 0.0f, 1.0f) * 255.0f));
-            }
-    Nuvra::dynamic_array<uint8_t> png(Nuvra::kMemTempAlloc);
-    Nuvra::EncodeImageToPNG(Nuvra::ImageRef(width, kHeight, width * 4, Nuvra::kTexFormatRGBA32, pixels.data()),
-                            png);
-    const std::string path = std::string(NUVRA_GAME_TEST_ROOT) + "/" + name;
-    if (std::FILE* file = std::fopen(path.c_str(), "wb"))
-    {
-        std::fwrite(png.data(), 1, png.size(), file);
-        std::fclose(file);
-    }
+    WriteFrameStrip(name, frames, kWidth, kHeight);
 }
 
 // How far a frame is from its reference: the largest channel difference in

@@ -6,6 +6,8 @@
 // shows.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Presentation/ImageEffectCalls.h"
+#include "Tests/Game/Presentation/ImageEffectRig.h"
 
 #include "Game/Core/GameNames.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
@@ -50,19 +52,6 @@ using NuvraEngine::GameObject;
 using NuvraEngine::Material;
 using NuvraEngine::RenderTexture;
 using NuvraEngine::Shader;
-
-// The device answers as llvmpipe does: image effects, render textures,
-// half-float and depth render textures.
-void FullCapabilities()
-{
-    Nuvra::GraphicsCaps& caps = Nuvra::GetGraphicsCaps();
-    caps.hasRenderTextures = true;
-    caps.npotRenderTextureSupport = 2;
-    for (bool& format : caps.renderTextureFormatSupported)
-        format = true;
-    caps.maxRenderTextureSize = 4096;
-    caps.hasDepthTextures = true;
-}
 
 Shader* CopyShader()
 {
@@ -425,39 +414,6 @@ TEST_F(ImageEffectContentTest, GlobalFogPassesTheSceneFogAndHeightParametersItsS
 
 // --- Call lists --------------------------------------------------------------
 
-// The recorded device calls of `draw`: the render targets and viewports
-// (the temporaries' sizes), surfaces made (their formats), clears, discards
-// and the immediate-mode geometry, in order.
-template <class Draw>
-std::vector<std::string> DeviceCalls(bool vertices, Draw draw)
-{
-    Nuvra::RecordingGfxDevice* device = dynamic_cast<Nuvra::RecordingGfxDevice*>(&Nuvra::GetGfxDevice());
-    if (device == nullptr)
-        return {"not the recording device"};
-    device->ClearRecordedCalls();
-    device->SetRecording(true);
-    device->SetRecordingImmediateMode(true);
-    draw();
-    device->SetRecordingImmediateMode(false);
-    device->SetRecording(false);
-    std::vector<std::string> kept;
-    for (const std::string& line : device->GetRecordedCalls())
-    {
-        const bool geometry = line.rfind("Immediate", 0) == 0;
-        if (geometry && !vertices && line.rfind("ImmediateBegin", 0) != 0)
-            continue;
-        for (const char* prefix : {"SetRenderTargets", "SetViewport", "Clear", "DiscardContents",
-                                   "CreateColorSurfacePlatform", "CreateDepthSurfacePlatform", "Immediate"})
-            if (line.rfind(prefix, 0) == 0)
-            {
-                kept.push_back(line);
-                break;
-            }
-    }
-    device->ClearRecordedCalls();
-    return kept;
-}
-
 constexpr const char* kBloomGolden = NUVRA_GAME_TEST_SOURCE "/Presentation/ImageEffectBloomCalls.txt";
 constexpr const char* kFogGolden = NUVRA_GAME_TEST_SOURCE "/Presentation/ImageEffectFogCalls.txt";
 
@@ -567,12 +523,8 @@ std::string Groups(PostEffectPreset* p)
 void PresetRoundTrip(GameArena& arena)
 {
     FakeServices fakes;
-    GameObject* core = MakeCore({});
-    core->AddComponent<DebugOverlay>()->QualityLevel = 2;
-    DevConsole::get_Instance()->HideOverlay = true;
-    DevConsole::get_Instance()->ShowOverlay = false;
-    GameObject* cameraObject = GameObject::Find(NewString(Names::kCameraObject));
-    GameCamera* rig = cameraObject->AddComponent<GameCamera>();
+    GameCamera* rig = PresetRig();
+    GameObject* cameraObject = rig->get_gameObject();
     for (ImageEffect** slot :
          {&rig->ssaoEffect, &rig->effectSlot3, &rig->effectSlot4, &rig->effectSlot6, &rig->toneMappingEffect,
           &rig->noiseAndGrainsEffect, &rig->contrastEnhanceEffect, &rig->effectSlot10, &rig->fadeEffect})

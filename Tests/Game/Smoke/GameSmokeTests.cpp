@@ -1235,5 +1235,95 @@ TEST_F(GameSmokeRender, TheNewRunReplayArchivesTheReportersDesignEventsInOrder)
     ExpectGoldenList(NUVRA_GAME_TEST_SOURCE "/Smoke/NewRunAnalyticsGolden.txt",
                      "# The reporter's design-event ids of the new-run replay, as the archive holds them.\n", ids);
 }
+
+// --- The camera's effects in the walk's frames ---------------------------------
+
+// The tonemapping's shoulder, as the shader computes it at exposure 1.
+float Shoulder(float x)
+{
+    const float A = 0.15f, B = 0.5f, C = 0.1f, D = 0.2f, E = 0.02f, F = 0.3f;
+    return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
+}
+
+bool Same(const uint8_t* pixel, const uint8_t (&colour)[3])
+{
+    return pixel[0] == colour[0] && pixel[1] == colour[1] && pixel[2] == colour[2];
+}
+
+TEST_F(GameSmokeRender, WalkFramesThroughTonemappingGrainAndOcclusionDifferFromThePlainFrameAsTheirArithmeticSays)
+{
+    const std::string bundle = Folder("effect-walk");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const auto frame = [&](const char* name, const std::string& switches)
+    {
+        const std::string frames = bundle + "/" + name;
+        const ProgramRun run = RunGameOnRoot(bundle, Folder(name),
+                                             "-strict -seed 1234 -frames 62 -pngframes 60 -out '" + frames +
+                                                 "' -replay '" + NUVRA_GAME_CONTENT + "/Replays/Walk.replay' " +
+                                                 switches);
+        EXPECT_EQ(run.m_ExitCode, 0) << name;
+        EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted")) << name << StrictLines(run);
+        Nuvra::Testing::DecodedPNG png;
+        EXPECT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_60.png", png)) << name;
+        return png;
+    };
+    const Nuvra::Testing::DecodedPNG plain = frame("plain", "-noeffects");
+    const Nuvra::Testing::DecodedPNG toned = frame("tonemapping", "-effect TonemappingEffect");
+    const Nuvra::Testing::DecodedPNG grained = frame("grain", "-effect FilmGrainEffect");
+    const Nuvra::Testing::DecodedPNG occluded = frame("occlusion", "-effect AmbientOcclusionEffect");
+    ASSERT_GT(plain.m_Width, 0);
+    for (const Nuvra::Testing::DecodedPNG* png : {&toned, &grained, &occluded})
+        ASSERT_TRUE(png->m_Width == plain.m_Width && png->m_Height == plain.m_Height);
+
+    // The orange rail is the frame's brightest colour: the shoulder pulls its
+    // red down the way the CPU curve says, to within 2/255.
+    const uint8_t rail[3] = {242, 140, 25};
+    const uint8_t floor[3] = {77, 92, 107};
+    int railPixels = 0, railOff = 0;
+    int floorPixels = 0, floorGrained = 0;
+    long long floorSum = 0, grainedSum = 0;
+    int edgeFloor = 0, edgeDarkened = 0, openFloor = 0, openDarkened = 0;
+    for (int y = 8; y < plain.m_Height - 8; y += 2)
+        for (int x = 8; x < plain.m_Width - 8; x += 2)
+        {
+            const uint8_t* pixel = plain.At(x, y);
+            if (Same(pixel, rail))
+            {
+                ++railPixels;
+                for (int channel = 0; channel < 3; ++channel)
+                {
+                    const int expected = static_cast<int>(
+                        std::lround(Shoulder(2.0f * pixel[channel] / 255.0f) / Shoulder(3.0f) * 255.0f));
+                    railOff += std::abs(toned.At(x, y)[channel] - expected) > 2 ? 1 : 0;
+                }
+            }
+            if (!Same(pixel, floor))
+                continue;
+            // The grain keeps the floor's mean and changes most of its pixels.
+            ++floorPixels;
+            const uint8_t* grain = grained.At(x, y);
+            floorGrained += !Same(grain, floor) ? 1 : 0;
+            floorSum += pixel[0] + pixel[1] + pixel[2];
+            grainedSum += grain[0] + grain[1] + grain[2];
+            // The occlusion darkens floor beside the walls and props, not
+            // the open floor.
+            bool edge = false;
+            for (int dy = -6; dy <= 6; dy += 6)
+                for (int dx = -6; dx <= 6; dx += 6)
+                    edge = edge || !Same(plain.At(x + dx, y + dy), floor);
+            const uint8_t* shaded = occluded.At(x, y);
+            const bool darker = (pixel[0] + pixel[1] + pixel[2]) - (shaded[0] + shaded[1] + shaded[2]) > 24;
+            (edge ? edgeFloor : openFloor) += 1;
+            (edge ? edgeDarkened : openDarkened) += darker ? 1 : 0;
+        }
+    ASSERT_GT(railPixels, 100);
+    EXPECT_EQ(railOff, 0) << "of " << railPixels << " rail pixels";
+    ASSERT_GT(floorPixels, 1000);
+    EXPECT_GT(floorGrained * 2, floorPixels) << floorGrained << " of " << floorPixels;
+    EXPECT_NEAR(static_cast<double>(grainedSum) / floorPixels, static_cast<double>(floorSum) / floorPixels, 3.0);
+    ASSERT_GT(edgeFloor, 100);
+    EXPECT_GT(edgeDarkened * 5, edgeFloor) << edgeDarkened << " of " << edgeFloor << " floor pixels by an edge";
+    EXPECT_LT(openDarkened * 50, openFloor) << openDarkened << " of " << openFloor << " open floor pixels";
+}
 } // namespace
 } // namespace Game::Testing
