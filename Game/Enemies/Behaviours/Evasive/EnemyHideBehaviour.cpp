@@ -99,6 +99,15 @@ void EnemyHideBehaviour::FitSavedSlots()
     hide->savedMaterials = fitted;
 }
 
+void EnemyHideBehaviour::SetHideColliders(bool on)
+{
+    for (int32_t at = 0; hideColliders != nullptr && at < hideColliders->GetLength(); ++at)
+    {
+        if (NuvraEngine::Collider* collider = (*hideColliders)[at]; Obj<NuvraEngine::Collider>(collider))
+            collider->set_enabled(on);
+    }
+}
+
 void EnemyHideBehaviour::Conceal()
 {
     if (!Obj<EnemyCharacter>(owner) || concealed)
@@ -119,11 +128,7 @@ void EnemyHideBehaviour::Conceal()
     owner->SetRegistered(false);
     owner->settings->weightClass = kImmovable;
     owner->ResetVelocity();
-    for (int32_t at = 0; hideColliders != nullptr && at < hideColliders->GetLength(); ++at)
-    {
-        if (NuvraEngine::Collider* collider = (*hideColliders)[at]; Obj<NuvraEngine::Collider>(collider))
-            collider->set_enabled(false);
-    }
+    SetHideColliders(false);
 }
 
 void EnemyHideBehaviour::End(bool fromSelection)
@@ -152,11 +157,7 @@ void EnemyHideBehaviour::Reveal()
     owner->SetRegistered(true);
     const int32_t kind = owner->settings->kind;
     owner->settings->weightClass = kind == 2 || kind == 3 ? kHeavyWeight : kLightWeight;
-    for (int32_t at = 0; hideColliders != nullptr && at < hideColliders->GetLength(); ++at)
-    {
-        if (NuvraEngine::Collider* collider = (*hideColliders)[at]; Obj<NuvraEngine::Collider>(collider))
-            collider->set_enabled(true);
-    }
+    SetHideColliders(true);
 }
 } // namespace Game
 

@@ -67,5 +67,6 @@ private:
     // The saved slots as many as the owner's renderers now, keeping those
     // already saved.
     void FitSavedSlots();
+    void SetHideColliders(bool on);
 };
 } // namespace Game

@@ -43,9 +43,9 @@ PlayerCharacter* WalkingPlayer()
     return player;
 }
 
-void EvasiveContent(GameArena& arena)
+// The core, the strike tests' grid scanned and the walking player.
+void GridWithWalkingPlayer(GameArena& arena)
 {
-    FakeServices fakes;
     MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
     EnemyClassState::ResetForTests();
     NuvraEngine::Random::set_seed(204);
@@ -53,6 +53,12 @@ void EvasiveContent(GameArena& arena)
     arena.StepFrames(1);
     Waypath::WaypathCore::active->Scan();
     WalkingPlayer();
+}
+
+void EvasiveContent(GameArena& arena)
+{
+    FakeServices fakes;
+    GridWithWalkingPlayer(arena);
 
     GameObject* burrowerObject = InstantiatePrefab("Enemies/Burrower", Vector3(-4.5f, 0.0f, -4.5f));
     GameObject* hiderObject = InstantiatePrefab("Enemies/Hider", Vector3(-4.5f, 0.0f, 4.5f));
@@ -117,13 +123,7 @@ TEST_F(CoreArenaTest, TheTestEvasiveEnemiesCarryTheirBehavioursAsAuthored)
 void EventTeleport(GameArena& arena)
 {
     FakeServices fakes;
-    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
-    EnemyClassState::ResetForTests();
-    NuvraEngine::Random::set_seed(204);
-    PlaceStrikeGrid();
-    arena.StepFrames(1);
-    Waypath::WaypathCore::active->Scan();
-    WalkingPlayer();
+    GridWithWalkingPlayer(arena);
     GameObject* object = InstantiatePrefab("Enemies/TeleporterEvents", Vector3(4.5f, 0.0f, 4.5f));
     arena.StepFrames(1);
     EnemyTeleportBehaviour* teleport = object->GetComponent<EnemyTeleportBehaviour>();
