@@ -377,6 +377,9 @@ void TeleportSearches(GameArena& arena)
         {"along the facing of a post", true, 8, Vector3(0.0f, 0.0f, 0.0f), 2.0f, 4.0f, 0.0f, false},
         // Every node lies within 8.5 units: walkable, but too near.
         {"a ring beyond the graph", false, 0, Vector3(0.0f, 0.0f, 0.0f), 9.0f, 11.0f, 0.0f, false},
+        // Along the post's facing turned to -x -z: every point of the ring's
+        // distances snaps to the node (-0.5, -0.5), 1.41 away: too far.
+        {"a node beyond the ring", true, 8, Vector3(0.0f, 0.0f, 0.0f), 1.2f, 1.4f, 0.0f, false},
         {"a wall behind the player", false, 0, Vector3(0.0f, 0.0f, 0.0f), 2.0f, 4.0f, 0.0f, true},
         {"a wall behind, a cone of 720", false, 0, Vector3(0.0f, 0.0f, 0.0f), 2.0f, 4.0f, 720.0f, true},
     };
@@ -390,6 +393,7 @@ void TeleportSearches(GameArena& arena)
         teleport->useFacing = c.useFacing;
         teleport->target->kind = c.targetKind;
         enemy->assignedTarget = post;
+        post->get_transform()->set_forward(c.minDistance < 2.0f ? Vector3(-1.0f, 0.0f, -1.0f) : Vector3(-1.0f, 0.0f, 0.0f));
         teleport->ring->minDistance = c.minDistance;
         teleport->ring->maxDistance = c.maxDistance;
         teleport->cone = c.cone;
@@ -422,6 +426,7 @@ TEST_F(EvasiveArenaTest, ATeleportSearchRejectsNearFarAndWalledPointsWideningIts
         "along the player's movement: found 1 at (2.50, 0.50) 20 tenths away, rejected 0",
         "along the facing of a post: found 1 at (-1.50, 0.50) 20 tenths away, rejected 0",
         "a ring beyond the graph: found 0, rejected 5",
+        "a node beyond the ring: found 0, rejected 5",
         "a wall behind the player: found 0, rejected 5",
         "a wall behind, a cone of 720: found 1 at (-1.50, 1.50) 22 tenths away, rejected 0",
     };
