@@ -491,6 +491,9 @@
 #include "Game/Combat/Skills/Placed/EmitterSkill.h"
 #include "Game/Combat/Skills/Placed/StunFieldSkill.h"
 #include "Game/Combat/Skills/Placed/LiftFieldUpgrade.h"
+#include "Game/Enemies/Behaviours/Evasive/EnemyBurrowBehaviour.h"
+#include "Game/Enemies/Behaviours/Evasive/EnemyHideBehaviour.h"
+#include "Game/Enemies/Behaviours/Evasive/EnemyTeleportBehaviour.h"
 
 namespace Game
 {
@@ -1338,5 +1341,11 @@ void RegisterGameClasses()
     PulseFieldSkill::VorpexClass();
     FireLineSkill::VorpexClass();
     FireLine::VorpexClass();
+    // The evasive behaviours: burrow, hide and teleport.
+    EnemyBurrowBehaviour::VorpexClass();
+    HideSettings::VorpexClass();
+    EnemyHideBehaviour::VorpexClass();
+    TeleportRing::VorpexClass();
+    EnemyTeleportBehaviour::VorpexClass();
 }
 } // namespace Game

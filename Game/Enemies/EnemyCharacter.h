@@ -233,6 +233,10 @@ public:
     void LeaveRoom();
     // The screen indicator's kind, the same when it is shown and removed.
     int32_t IndicatorKind();
+    // The screen indicator off (on) for a while, unless the settings say
+    // the enemy has none.
+    void RemoveIndicator();
+    void AddIndicator();
     // With `updatesGraph` and an active path-finding core: the graphs
     // around the body are recomputed a second from now.
     void UpdateNavGraph();

@@ -108,6 +108,9 @@ public:
     virtual void TurnTowardTarget(NuvraEngine::Vector3 offset);
     virtual void TurnTowardTargetAtSpeed(float speed, NuvraEngine::Vector3 offset);
     virtual void TurnTowardDirection(NuvraEngine::Vector3 direction);
+    // Whether the movement record is there to give a turn rate; an error
+    // line, once per behaviour, when it is not.
+    bool HasTurnRate();
     // When the target object is alive, path searches aim at its transform.
     virtual void UpdateTarget();
     // Stops on a self-destruct, a dead owner, a missing target or a target
@@ -258,6 +261,8 @@ public:
     bool muted;
     // The frame in which End last lowered the animator bool (-1: never).
     int32_t boolLoweredFrame;
+    // A turn was asked of it without a movement record, and logged.
+    bool reportedNoMovement;
 
     // --- Path following (EnemyPathFollower.cpp) ---------------------------
     // Requests paths toward `targetTransform` on the object's seeker, at

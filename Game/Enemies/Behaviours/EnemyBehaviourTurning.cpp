@@ -5,13 +5,16 @@
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/Behaviours/BehaviourTuning.h"
 
+#include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace Game
 {
@@ -63,7 +66,28 @@ void EnemyBehaviour::TurnTowards(NuvraEngine::Transform* turned, Vector3 directi
     turned->Rotate(axis, std::min(angle, OwnerScaledStep() * speed));
 }
 
-void EnemyBehaviour::TurnTowardTarget(Vector3 offset) { TurnTowardTargetAtSpeed(movement->turnSpeed, offset); }
+// Kinds that never move (a hider, a teleporter) may come without a movement
+// record: they do not turn, and say so once.
+bool EnemyBehaviour::HasTurnRate()
+{
+    if (movement != nullptr)
+        return true;
+    if (!reportedNoMovement)
+    {
+        reportedNoMovement = true;
+        NuvraEngine::Debug::LogError(Nuvra::Vorpex::NewString(
+            ("Behaviour " + std::string(label != nullptr ? Nuvra::Vorpex::StringToUtf8(label).c_str() : "") +
+             " has no movement record and does not turn")
+                .c_str()));
+    }
+    return false;
+}
+
+void EnemyBehaviour::TurnTowardTarget(Vector3 offset)
+{
+    if (HasTurnRate())
+        TurnTowardTargetAtSpeed(movement->turnSpeed, offset);
+}
 
 void EnemyBehaviour::TurnTowardTargetAtSpeed(float speed, Vector3 offset)
 {
@@ -73,6 +97,8 @@ void EnemyBehaviour::TurnTowardTargetAtSpeed(float speed, Vector3 offset)
 
 void EnemyBehaviour::TurnTowardDirection(Vector3 direction)
 {
+    if (!HasTurnRate())
+        return;
     TurnTowards(ownTransform, direction, movement->turnSpeed, kMinTurnLength);
 }
 

@@ -81,6 +81,18 @@ int32_t EnemyCharacter::IndicatorKind()
     return settings->kind == 3 ? 10 : 0;
 }
 
+void EnemyCharacter::RemoveIndicator()
+{
+    if (!settings->noIndicator)
+        TargetIndicatorManager::RemoveTarget(settings->root, IndicatorKind());
+}
+
+void EnemyCharacter::AddIndicator()
+{
+    if (!settings->noIndicator)
+        TargetIndicatorManager::AddTarget(settings->root, IndicatorKind());
+}
+
 void EnemyCharacter::Awake()
 {
     if (!isSetUp)

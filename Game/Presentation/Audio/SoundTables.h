@@ -79,6 +79,7 @@
     X(DeathBlastZoneHit, "DeathBlastZoneHit") \
     X(EnemyJump, "EnemyJump") \
     X(EnemySlam, "EnemySlam") \
+    X(EnemyBurrow, "EnemyBurrow") \
     X(HazardRespawn, "HazardRespawn") \
     X(HealthLoss, "HealthLoss") \
     X(PortalLoop, "PortalLoop") \

@@ -17,6 +17,7 @@
 #include "Game/World/Rooms/RoomMarkers.h"
 #include "Game/World/Text/TextReader.h"
 
+#include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -218,19 +219,23 @@ void RoomEncounter::SpawnEnemyGroup(GameObject* prefab)
     Object* clone = Object::Instantiate(Checked(prefab), GetDropPointPosition(), get_transform()->get_rotation());
     GameObject* group = NuvraEngine::CheckedCast<GameObject>(clone);
     group->get_transform()->set_parent(get_transform()->get_parent());
-    EnemyCharacter* enemy = group->GetComponent<EnemyCharacter>();
-    if (!Object::op_Implicit(enemy))
-        return;
-    enemy->spawnedByRoom = true;
-    // The group's health follows the difficulty it is met at.
-    EnemyHealth* health = enemy->health;
-    if (health != nullptr && health->healthByDifficulty != nullptr)
+    // A group is one enemy on its root or several under an empty root: the
+    // room waits for each of them.
+    System::ArrayOf<EnemyCharacter*>* enemies = group->GetComponentsInChildren<EnemyCharacter>();
+    for (int32_t at = 0; enemies != nullptr && at < enemies->GetLength(); ++at)
     {
-        const int32_t difficulty = Checked(GameFlowController::get_Instance())->get_Difficulty();
-        health->current = (*health->healthByDifficulty)[difficulty];
-        enemy->set_MaxHealth(health->current);
+        EnemyCharacter* enemy = (*enemies)[at];
+        enemy->spawnedByRoom = true;
+        // The group's health follows the difficulty it is met at.
+        EnemyHealth* health = enemy->health;
+        if (health != nullptr && health->healthByDifficulty != nullptr)
+        {
+            const int32_t difficulty = Checked(GameFlowController::get_Instance())->get_Difficulty();
+            health->current = (*health->healthByDifficulty)[difficulty];
+            enemy->set_MaxHealth(health->current);
+        }
+        SetEnemyRegistered(enemy, true);
     }
-    SetEnemyRegistered(enemy, true);
 }
 
 void RoomEncounter::SetEnemyRegistered(EnemyCharacter* enemy, bool add)

@@ -261,7 +261,7 @@ TEST_F(SpecialRoomScheduleContentTest, TheMainScenesScheduleNamesLoadableEnemyGr
     const ArenaRun run = Run(&RollsWithTheScenesSchedule);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "1 enabled 1, groups 2: Melee Chaser Ranged Shooter",
+        "1 enabled 1, groups 2: Melee Chaser Evasive Group",
         "1 rolls match their counts 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
