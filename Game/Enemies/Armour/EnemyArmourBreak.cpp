@@ -1,5 +1,6 @@
 #include "Game/Enemies/Armour/EnemyArmourBreak.h"
 
+#include "Game/Core/Support/Checked.h"
 #include "Game/Combat/Effects/ModifierEffects.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
@@ -65,14 +66,14 @@ void EnemyArmourBreak::ManagedConstructor()
 
 void EnemyArmourBreak::Start()
 {
-    SetBool(enemy, staggerBool, false);
+    SetBool(Checked(enemy), staggerBool, false);
     Show(intactObject, true);
     Show(brokenObject, false);
 }
 
 void EnemyArmourBreak::Update()
 {
-    if (enemy->get_IsDead() || !enemy->isEnabled || broken)
+    if (broken || Checked(enemy)->get_IsDead() || !enemy->isEnabled)
         return;
     if (Obj<GaugeBar>(enemy->health->shieldBar))
         return;
@@ -100,7 +101,7 @@ void EnemyArmourBreak::ThrowPieces()
 {
     auto* pieces = enemy->health->extraBars;
     NuvraEngine::Transform* parent = LooseParent();
-    NuvraEngine::Transform* body = enemy->get_BodyTransform();
+    NuvraEngine::Transform* body = Checked(enemy->get_BodyTransform());
     for (int32_t at = 0; pieces != nullptr && at < pieces->GetCount(); ++at)
     {
         Obj<GameObject> piece = (*pieces)[at];

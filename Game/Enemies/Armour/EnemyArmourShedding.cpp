@@ -1,5 +1,6 @@
 #include "Game/Enemies/Armour/EnemyArmourShedding.h"
 
+#include "Game/Core/Support/Checked.h"
 #include "Game/Combat/GameUtil.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
@@ -85,7 +86,7 @@ void EnemyArmourShedding::Start()
 
 Nuvra::Vorpex::ManagedEnumerator EnemyArmourShedding::TwitchRoutine()
 {
-    NuvraEngine::Animator* animator = enemy->get_Animator();
+    NuvraEngine::Animator* animator = Checked(Checked(enemy)->get_Animator());
     animator->set_speed(static_cast<float>(NuvraEngine::Random::Range(2, 20)));
     co_yield NuvraEngine::WaitForSeconds::New(NuvraEngine::Random::Range(0.2f, 0.8f));
     animator->set_speed(NuvraEngine::Random::Range(0.9f, 1.1f));
@@ -93,7 +94,7 @@ Nuvra::Vorpex::ManagedEnumerator EnemyArmourShedding::TwitchRoutine()
 
 void EnemyArmourShedding::Update()
 {
-    if (!enemy->isEnabled)
+    if (!Checked(enemy)->isEnabled)
         return;
     if (enemy->get_IsDead() && !shedStarted)
     {
@@ -179,7 +180,7 @@ Nuvra::Vorpex::ManagedEnumerator EnemyArmourShedding::ThrowRoutine(GameObject* p
 
 void EnemyArmourShedding::PushPlayer()
 {
-    EnemyBehaviour* current = enemy->get_CurrentBehaviour();
+    EnemyBehaviour* current = Checked(enemy)->get_CurrentBehaviour();
     EntityRegistry* registry = EntityRegistry::get_Instance();
     if (!Obj<EnemyBehaviour>(current) || !Obj<EntityRegistry>(registry))
         return;
@@ -193,7 +194,7 @@ void EnemyArmourShedding::PushPlayer()
 
 void EnemyArmourShedding::RevealPieceA()
 {
-    if (enemy->get_IsDead() || mode != 0 || pieceAActive)
+    if (Checked(enemy)->get_IsDead() || mode != 0 || pieceAActive)
         return;
     Show(pieceA, true);
     pieceAActive = true;
@@ -201,7 +202,7 @@ void EnemyArmourShedding::RevealPieceA()
 
 void EnemyArmourShedding::ClearBreakBools()
 {
-    NuvraEngine::Animator* animator = enemy->get_Animator();
+    NuvraEngine::Animator* animator = Checked(Checked(enemy)->get_Animator());
     animator->SetBool(NewString(kBreakBool), false);
     animator->SetBool(NewString(kBreakEndBool), false);
 }

@@ -1,5 +1,6 @@
 #include "Game/Enemies/Armour/EnemyDeathProp.h"
 
+#include "Game/Core/Support/Checked.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/Character/EnemyEvents.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -47,7 +48,7 @@ void EnemyDeathProp::Start()
 {
     deathHandler = static_cast<EnemyDeathEvent*>(Nuvra::Vorpex::NewDelegate(
         EnemyDeathEvent::VorpexClass(), this, VorpexClass()->FindMethod("OnEnemyDied", 2, 0)));
-    enemy->onDeath = static_cast<EnemyDeathEvent*>(System::Delegate::Combine(enemy->onDeath, deathHandler));
+    Checked(enemy)->onDeath = static_cast<EnemyDeathEvent*>(System::Delegate::Combine(enemy->onDeath, deathHandler));
     get_gameObject()->SetActive(false);
     landingSound = enemy->sounds->ForKind(kLandingSoundKind);
 }
@@ -64,7 +65,7 @@ void EnemyDeathProp::OnEnemyDied(EnemyCharacter* dead, bool heavy)
     if (!heavy)
         return;
     get_gameObject()->SetActive(true);
-    get_transform()->set_parent(enemy->get_BodyTransform()->get_parent());
+    get_transform()->set_parent(Checked(Checked(enemy)->get_BodyTransform())->get_parent());
 }
 
 void EnemyDeathProp::Update()

@@ -1,5 +1,6 @@
 #include "Game/Enemies/Body/EnemyBodyParentLink.h"
 
+#include "Game/Core/Support/Checked.h"
 #include "Game/Enemies/EnemyCharacter.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
@@ -9,7 +10,10 @@
 
 namespace Game
 {
-void EnemyBodyParentLink::Start() { get_transform()->set_parent(enemy->get_BodyTransform()->get_parent()); }
+void EnemyBodyParentLink::Start()
+{
+    get_transform()->set_parent(Checked(Checked(enemy)->get_BodyTransform())->get_parent());
+}
 
 void EnemyBodyParentLink::Update()
 {

@@ -1,5 +1,6 @@
 #include "Game/Enemies/Body/EnemyKnockOffPart.h"
 
+#include "Game/Core/Support/Checked.h"
 #include "Game/Enemies/Character/EnemyEvents.h"
 #include "Game/Enemies/EnemyCharacter.h"
 
@@ -20,18 +21,19 @@ void EnemyKnockOffPart::Start()
 {
     System::Delegate* handler = Nuvra::Vorpex::NewDelegate(
         EnemyCorpseLaunchEvent::VorpexClass(), this, VorpexClass()->FindMethod("OnCorpseLaunch", 2, 0));
-    enemy->onCorpseLaunch =
-        static_cast<EnemyCorpseLaunchEvent*>(System::Delegate::Combine(enemy->onCorpseLaunch, handler));
-    partCollider->set_enabled(false);
+    EnemyCharacter* owner = Checked(enemy);
+    owner->onCorpseLaunch =
+        static_cast<EnemyCorpseLaunchEvent*>(System::Delegate::Combine(owner->onCorpseLaunch, handler));
+    Checked(partCollider)->set_enabled(false);
 }
 
 void EnemyKnockOffPart::OnCorpseLaunch(HitData hit, float speed)
 {
     released = true;
     NuvraEngine::Transform* own = get_transform();
-    own->set_parent(enemy->get_BodyTransform()->get_parent());
-    partCollider->set_enabled(true);
-    partBody->set_isKinematic(false);
+    own->set_parent(Checked(Checked(enemy)->get_BodyTransform())->get_parent());
+    Checked(partCollider)->set_enabled(true);
+    Checked(partBody)->set_isKinematic(false);
     // From where the blow came, level with the part: it flies out sideways
     // with a lift, not up out of the floor.
     const Vector3 centre(hit.origin.x, own->get_position().y, hit.origin.z);
@@ -46,7 +48,7 @@ void EnemyKnockOffPart::Update()
     timer += step;
     if (timer < sinkDelay)
         return;
-    partBody->set_isKinematic(true);
+    Checked(partBody)->set_isKinematic(true);
     get_transform()->Translate(Vector3(0.0f, -step * kSinkSpeed, 0.0f), NuvraEngine::Space::World);
     if (timer > lifetime)
         NuvraEngine::Object::Destroy(get_gameObject());

@@ -1,5 +1,6 @@
 #include "Game/Enemies/Body/EnemyRagdoll.h"
 
+#include "Game/Core/Support/Checked.h"
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/HitData.h"
 #include "Game/Enemies/Body/RagdollKinematicSwitch.h"
@@ -56,15 +57,16 @@ void EnemyRagdoll::Update()
 {
     if (!Obj<NuvraEngine::GameObject>(lifeAnchor))
         Object::Destroy(get_gameObject());
+    EnemyCharacter* owner = Checked(enemy);
     if (get_transform()->get_position().y < kFallHeight)
     {
-        if (enemy->get_IsDead())
+        if (owner->get_IsDead())
             Object::Destroy(get_gameObject());
         else
-            enemy->Die(false, HitData::Make(false, false, false, false, nullptr, nullptr, false, kFallDamage,
+            owner->Die(false, HitData::Make(false, false, false, false, nullptr, nullptr, false, kFallDamage,
                                             NuvraEngine::Vector3(0.0f, 0.0f, 0.0f)));
     }
-    if (enemy->get_IsDead() && !ragdollStarted)
+    if (owner->get_IsDead() && !ragdollStarted)
         StartCoroutine(RunRagdoll());
 }
 
@@ -73,7 +75,7 @@ Nuvra::Vorpex::ManagedEnumerator EnemyRagdoll::RagdollRoutine()
     if (ragdollStarted)
         co_return;
     ragdollStarted = true;
-    if (kinematicSwitch->kinematic)
+    if (Checked(kinematicSwitch)->kinematic)
         kinematicSwitch->SetKinematic(false);
     kinematicSwitch->set_enabled(false);
     ForEachAlive(componentsToRemove, [](NuvraEngine::Component* component) { Object::Destroy(component); });
@@ -87,12 +89,12 @@ Nuvra::Vorpex::ManagedEnumerator EnemyRagdoll::RagdollRoutine()
         body->set_constraints(NuvraEngine::RigidbodyConstraints::None);
         body->set_isKinematic(false);
     });
-    skinnedRenderer->set_sharedMesh(ragdollMesh);
+    Checked(skinnedRenderer)->set_sharedMesh(ragdollMesh);
     skinnedRenderer->set_material(ragdollMaterial);
     Object::Destroy(removeOnRagdoll);
     co_yield Nuvra::Vorpex::New<NuvraEngine::WaitForEndOfFrame>();
     co_yield Nuvra::Vorpex::New<NuvraEngine::WaitForEndOfFrame>();
-    ragdollRoot->get_transform()->set_parent(get_transform()->get_parent());
+    Checked(ragdollRoot)->get_transform()->set_parent(get_transform()->get_parent());
     co_yield NuvraEngine::WaitForSeconds::New(kRemoveDelay);
     Object::Destroy(get_gameObject());
 }

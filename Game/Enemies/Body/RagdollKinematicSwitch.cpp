@@ -1,5 +1,6 @@
 #include "Game/Enemies/Body/RagdollKinematicSwitch.h"
 
+#include "Game/Core/Support/Checked.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/EnemyCharacter.h"
 
@@ -24,7 +25,7 @@ Nuvra::Vorpex::ManagedEnumerator RagdollKinematicSwitch::StartRoutine()
 {
     co_yield nullptr;
     co_yield nullptr;
-    savedSpeed = enemy->movement->get_Speed();
+    savedSpeed = Checked(enemy)->movement->get_Speed();
     ready = true;
 }
 

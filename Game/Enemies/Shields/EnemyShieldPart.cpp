@@ -1,5 +1,6 @@
 #include "Game/Enemies/Shields/EnemyShieldPart.h"
 
+#include "Game/Core/Support/Checked.h"
 #include "Game/Combat/HitData.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Enemies/Shields/EnemyShieldVisual.h"
@@ -103,7 +104,7 @@ void EnemyShieldPart::ReflectItem(GameObject* prefab, PhysicsCollectible* item)
         angle = -angle;
     projectile->SetYaw(shot->get_localEulerAngles().y + 180.0f + 2.0f * angle);
     projectile->side = 1;
-    projectile->data.SetIntForCurrentDifficulty(visual->reflectDamage);
+    projectile->data.SetIntForCurrentDifficulty(Checked(visual)->reflectDamage);
     System::ArrayOf<bool>* flags = visual->reflectFlags;
     if (flags != nullptr && flags->GetLength() >= EnemyShieldVisual::kReflectFlagCount)
     {

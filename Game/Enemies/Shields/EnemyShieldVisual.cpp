@@ -1,5 +1,6 @@
 #include "Game/Enemies/Shields/EnemyShieldVisual.h"
 
+#include "Game/Core/Support/Checked.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/World/Tuning/DifficultyTables.h"
 
@@ -77,7 +78,7 @@ void EnemyShieldVisual::set_OffTime(float value)
 
 void EnemyShieldVisual::Update()
 {
-    if (owner->get_Frozen())
+    if (Checked(owner)->get_Frozen())
     {
         if (shown)
             Hide();
@@ -94,14 +95,14 @@ void EnemyShieldVisual::Show()
 {
     shown = true;
     timer = 0.0f;
-    visualObject->SetActive(true);
+    Checked(visualObject)->SetActive(true);
 }
 
 void EnemyShieldVisual::Hide()
 {
     shown = false;
     timer = 0.0f;
-    visualObject->SetActive(false);
+    Checked(visualObject)->SetActive(false);
 }
 
 void EnemyShieldVisual::Pulse()
@@ -123,7 +124,7 @@ void EnemyShieldVisual::ApplyPulse(float scale, float speed)
 
 Nuvra::Vorpex::ManagedEnumerator EnemyShieldVisual::PulseRoutine()
 {
-    const float s0 = visualObject->get_transform()->get_localScale().x;
+    const float s0 = Checked(visualObject)->get_transform()->get_localScale().x;
     pulseAnimators = visualObject->GetComponentsInChildren(NuvraEngine::TypeOf<NuvraEngine::Animator>(), false);
     // Grow, hold, shrink. Both phases run in this one routine, so stopping
     // it (a new pulse) stops the phase under way too.
