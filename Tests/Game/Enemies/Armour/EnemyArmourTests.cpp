@@ -313,6 +313,68 @@ TEST_F(EnemyArmourTest, ADeathPropShowsOnlyAfterAHeavyKillThenDropsAndBurstsWith
     EXPECT_NE(run.m_Trace[2].find("after: plain prop hidden"), std::string::npos) << run.m_Trace[2];
 }
 
+void CookieNarrowing(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    EnemyClassState::ResetForTests();
+    // A camera without a cookie light keeps the product of every factor
+    // asked of it, which shows each frame's factor and the end.
+    static GameCamera* camera;
+    camera = GameObject::Find(NewString(Names::kCameraObject))->AddComponent<GameCamera>();
+    arena.StepFrames(1);
+    static EnemyDeathProp* props[2];
+    for (int32_t at = 0; at < 2; ++at)
+    {
+        EnemyCharacter* enemy = Spawn(at == 0 ? "Ramped" : "Unramped");
+        // Held up, so that it never lands while the narrowing runs on it.
+        props[at] = PropOn(enemy, 3.0f);
+        props[at]->GetComponent<Rigidbody>()->set_useGravity(false);
+        props[at]->cookieFactor = 0.5f;
+        props[at]->cookieHold = 0.1f;
+        props[at]->cookieRamp = at == 0 ? 0.1f : 0.0f;
+    }
+    arena.StepFrames(1);
+    for (int32_t at = 0; at < 2; ++at)
+    {
+        // The prop hides itself at start; the narrowing runs on a live host.
+        props[at]->get_gameObject()->SetActive(true);
+        camera->cookieScale = 1.0f;
+        props[at]->StartCoroutine(props[at]->NarrowLightCookie());
+        float before = 1.0f;
+        int32_t frames = 1;
+        bool finite = true;
+        bool narrowed = false;
+        for (int32_t frame = 0; frame < 30; ++frame)
+        {
+            arena.StepFramesOf(1, 0.05);
+            const float product = camera->cookieScale;
+            finite = finite && std::isfinite(product);
+            narrowed = narrowed || product < before;
+            if (product != before)
+                ++frames;
+            before = product;
+        }
+        props[at]->get_gameObject()->SetActive(false);
+        Trace("ramp %.1f: finite %s, narrowed %s, product %.4f, frames that changed it %s", props[at]->cookieRamp,
+              YesNo(finite), YesNo(narrowed), before, frames < 30 ? "fewer than all" : "all");
+    }
+}
+
+TEST_F(EnemyArmourTest, TheLightCookieNarrowsForItsTimeOnlyAlsoWithoutRamps)
+{
+    const ArenaRun run = Run(&CookieNarrowing);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    ASSERT_EQ(run.m_Trace.size(), 2u) << ::testing::PrintToString(run.m_Trace);
+    // Regression: a ramp of 0 divided by zero and left no factor at all.
+    for (const std::string& line : run.m_Trace)
+    {
+        EXPECT_NE(line.find("finite yes, narrowed yes"), std::string::npos) << line;
+        // The narrowing ends: after its last frame it leaves the factor alone.
+        EXPECT_NE(line.find("frames that changed it fewer than all"), std::string::npos) << line;
+    }
+}
+
 TEST(EnemyDeathPropCookie, TheBlendRampsHoldsAndRampsBackAndAZeroRampJumps)
 {
     struct Case

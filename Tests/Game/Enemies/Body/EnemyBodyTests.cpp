@@ -180,9 +180,19 @@ void RagdollOverABrokenRig(GameArena& arena)
     NuvraEngine::Object::DestroyImmediate((*rig.ragdoll->bodiesToRemove)[0]);
     rig.enemy->TakeHit(HitData::Make(false, false, false, false, nullptr, NewString("test"), false, 60.0f,
                                      Vector3(0.0f, 0.0f, 0.0f)));
+    static Obj<NuvraEngine::CapsuleCollider> late;
     for (int32_t frame = 0; frame < 40; ++frame)
     {
         arena.StepFrames(1);
+        // A second start once the ragdoll runs removes nothing more.
+        if (frame == 2)
+        {
+            late = rig.enemy->get_gameObject()->AddComponent<NuvraEngine::CapsuleCollider>();
+            rig.ragdoll->componentsToRemove->Add(late.Get());
+            rig.ragdoll->StartCoroutine(rig.ragdoll->RunRagdoll());
+        }
+        if (frame == 3)
+            Trace("a second start removed the late collider: %s", late ? "no" : "yes");
         static std::string seen;
         const std::string now = RigState(rig, object);
         if (now != seen)
@@ -197,13 +207,14 @@ TEST_F(EnemyBodyTest, ADeadEnemyBecomesARagdollEvenWhenAnElementOfItsRigIsAlread
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     // Regression: a destroyed body of the rig once aborted the ragdoll
     // half-way, the bone left kinematic and the root inside the enemy.
-    ASSERT_GE(run.m_Trace.size(), 3u) << ::testing::PrintToString(run.m_Trace);
+    ASSERT_GE(run.m_Trace.size(), 4u) << ::testing::PrintToString(run.m_Trace);
     EXPECT_EQ(run.m_Trace[0], "4 started yes, object kept, bone kinematic no drag 0.00 angular 0.05 free yes layer 11 "
                               "yes, box off, root Ragdolled");
     EXPECT_EQ(run.m_Trace[1], "5 started yes, object kept, bone kinematic no drag 0.00 angular 0.05 free yes layer 11 "
                               "yes, box off, root Room");
+    EXPECT_EQ(run.m_Trace[2], "7 a second start removed the late collider: no");
     // Half a second after the root moved out, the enemy's object goes.
-    EXPECT_EQ(run.m_Trace[2], "36 started no, object gone, bone kinematic no drag 0.00 angular 0.05 free yes layer 11 "
+    EXPECT_EQ(run.m_Trace[3], "36 started no, object gone, bone kinematic no drag 0.00 angular 0.05 free yes layer 11 "
                               "yes, box off, root Room");
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
 }
