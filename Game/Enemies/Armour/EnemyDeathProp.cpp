@@ -24,17 +24,6 @@ namespace Game
 using NuvraEngine::Obj;
 using NuvraEngine::Vector3;
 
-namespace
-{
-void ScaleCameraCookie(float factor)
-{
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    GameCamera* camera = Obj<EntityRegistry>(registry) ? registry->get_GameCamera() : nullptr;
-    if (Obj<GameCamera>(camera))
-        camera->ScaleCookie(factor);
-}
-} // namespace
-
 void EnemyDeathProp::ManagedConstructor()
 {
     ScriptBehaviour::ManagedConstructor();
@@ -103,10 +92,10 @@ Nuvra::Vorpex::ManagedEnumerator EnemyDeathProp::NarrowLightCookieRoutine()
     // the narrowing applies its own blend once.
     for (float now = NuvraEngine::Time::get_time(); now < t2; now = NuvraEngine::Time::get_time())
     {
-        ScaleCameraCookie(NuvraEngine::Mathf::Lerp(1.0f, cookieFactor, CookieBlend(now, t0, t1, t2, cookieRamp)));
+        GameCamera::ScaleCurrentCookie(NuvraEngine::Mathf::Lerp(1.0f, cookieFactor, CookieBlend(now, t0, t1, t2, cookieRamp)));
         co_yield nullptr;
     }
-    ScaleCameraCookie(NuvraEngine::Mathf::Lerp(1.0f, cookieFactor, 0.0f));
+    GameCamera::ScaleCurrentCookie(NuvraEngine::Mathf::Lerp(1.0f, cookieFactor, 0.0f));
 }
 } // namespace Game
 

@@ -5,6 +5,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Enemies/EnemySpawn.h"
+#include "Tests/Game/Enemies/TestSounds.h"
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/HitData.h"
@@ -51,13 +52,6 @@ class EnemyArmourTest : public CoreArenaTest
 const char* YesNo(bool value) { return value ? "yes" : "no"; }
 
 std::string PathOf(SoundEvent* sound) { return sound != nullptr && sound->path != nullptr ? Utf8(sound->path) : ""; }
-
-SoundEvent* Sound(const char* path)
-{
-    SoundEvent* sound = Nuvra::Vorpex::New<SoundEvent>();
-    sound->path = NewString(path);
-    return sound;
-}
 
 // A piece of armour: a trigger box on a still, kinematic body.
 GameObject* Piece(GameObject* enemy, const char* name)
@@ -106,7 +100,7 @@ void BreakOnce(GameArena& arena)
         made->health->current = 100.0f;
         made->health->hasShield = true;
         made->movement->set_Speed(2.0f);
-        made->sounds->sound10 = Sound("event:/Armour/Piece");
+        made->sounds->sound10 = SoundNamed("event:/Armour/Piece");
         pieces[0] = Piece(made->get_gameObject(), "Left");
         pieces[1] = Piece(made->get_gameObject(), "Right");
         made->health->hasExtraBars = true;
@@ -119,8 +113,8 @@ void BreakOnce(GameArena& arena)
         armour->throwForceRange = NuvraEngine::Vector2(2.0f, 3.0f);
         armour->intactObject = Child(made->get_gameObject(), "Intact");
         armour->brokenObject = Child(made->get_gameObject(), "Broken");
-        armour->brokenSound1 = Sound("event:/Armour/Bare1");
-        armour->brokenSound6 = Sound("event:/Armour/Bare6");
+        armour->brokenSound1 = SoundNamed("event:/Armour/Bare1");
+        armour->brokenSound6 = SoundNamed("event:/Armour/Bare6");
     });
     // A shield bar that is there holds the armour.
     static GameObject* bar;
@@ -278,7 +272,7 @@ void DeathProps(GameArena& arena)
         enemies[at] = Spawn(names[at], [](EnemyCharacter* made) {
             made->maxHealth = 10.0f;
             made->health->current = 10.0f;
-            made->sounds->sound10 = Sound("event:/Armour/Prop");
+            made->sounds->sound10 = SoundNamed("event:/Armour/Prop");
         });
         props[at] = PropOn(enemies[at], 3.0f)->get_gameObject();
     }

@@ -6,6 +6,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Enemies/EnemySpawn.h"
+#include "Tests/Game/Enemies/TestSounds.h"
 #include "Tests/Game/Progression/ProgressArena.h"
 
 #include "Game/Combat/Effects/EffectNames.h"
@@ -52,13 +53,6 @@ class EnemyShieldTest : public CoreArenaTest
 
 const char* YesNo(bool value) { return value ? "yes" : "no"; }
 
-SoundEvent* Sound(const char* path)
-{
-    SoundEvent* sound = Nuvra::Vorpex::New<SoundEvent>();
-    sound->path = NewString(path);
-    return sound;
-}
-
 struct Shielded
 {
     EnemyCharacter* owner;
@@ -90,7 +84,7 @@ Shielded MakeShielded(const char* name, float x, float chance, bool blocks)
     made.shield->owner = made.owner;
     made.shield->visual = made.visual;
     made.shield->reflectChance = chance;
-    made.shield->hitSound = Sound("event:/Shield/Hit");
+    made.shield->hitSound = SoundNamed("event:/Shield/Hit");
     return made;
 }
 
@@ -307,7 +301,7 @@ void TouchSounds(GameArena& arena)
     MakeCore({.m_FlowController = true});
     arena.StepFrames(1);
     TouchSound* touch = GameObject::New(NewString("Bell"))->AddComponent<TouchSound>();
-    touch->sound = Sound("event:/Touch/Bell");
+    touch->sound = SoundNamed("event:/Touch/Bell");
     GameObject* floor = GameObject::New(NewString("Floor"));
     floor->set_tag(NewString(Names::kFloorTag));
     GameObject* wall = GameObject::New(NewString("Wall"));
