@@ -26,7 +26,9 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Physics/Physics.h"
@@ -246,6 +248,42 @@ TEST_F(EnemyArmourTest, EachSheddingModeBreaksOrNotWhileTheGuardIsDownAndThrowsT
         "8 mode 3 thrown at death: B",
     };
     EXPECT_EQ(run.m_Trace, expected);
+}
+
+void Twitch(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    EnemyClassState::ResetForTests();
+    arena.StepFrames(1);
+    // The same seed twice: the same twitch, drawn from the seeded draws.
+    for (int32_t run = 0; run < 2; ++run)
+    {
+        NuvraEngine::Random::set_seed(77);
+        EnemyCharacter* enemy = Spawn("Twitcher", [](EnemyCharacter* made) {
+            made->get_gameObject()->AddComponent<NuvraEngine::Animator>();
+            made->get_gameObject()->AddComponent<EnemyArmourShedding>()->mode = 3;
+        });
+        arena.StepFrames(1);
+        const float first = enemy->get_Animator()->get_speed();
+        arena.StepFramesOf(20, 0.05);
+        const float settled = enemy->get_Animator()->get_speed();
+        Trace("twitch speed %.0f whole %s in 2..19 %s, then %.3f in 0.9..1.1 %s", first,
+              YesNo(first == std::floor(first)), YesNo(first >= 2.0f && first <= 19.0f), settled,
+              YesNo(settled >= 0.9f && settled <= 1.1f));
+        NuvraEngine::Object::Destroy(enemy->get_gameObject());
+        arena.StepFrames(1);
+    }
+}
+
+TEST_F(EnemyArmourTest, ModeThreeTwitchesTheAnimatorByTheSeededDrawsThenSettlesNearNormalSpeed)
+{
+    const ArenaRun run = Run(&Twitch);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    ASSERT_EQ(run.m_Trace.size(), 2u) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_NE(run.m_Trace[0].find("whole yes in 2..19 yes"), std::string::npos) << run.m_Trace[0];
+    EXPECT_NE(run.m_Trace[0].find("in 0.9..1.1 yes"), std::string::npos) << run.m_Trace[0];
+    EXPECT_EQ(run.m_Trace[0].substr(run.m_Trace[0].find(' ')), run.m_Trace[1].substr(run.m_Trace[1].find(' ')));
 }
 
 EnemyDeathProp* PropOn(EnemyCharacter* enemy, float height)
