@@ -169,6 +169,16 @@
 #include "Game/Presentation/Audio/VolumeControl.h"
 #include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/Enemies/Body/RagdollKinematicSwitch.h"
+#include "Game/Enemies/Armour/EnemyArmourBreak.h"
+#include "Game/Enemies/Armour/EnemyArmourShedding.h"
+#include "Game/Enemies/Armour/EnemyDeathProp.h"
+#include "Game/Enemies/Body/EnemyBodyParentLink.h"
+#include "Game/Enemies/Body/EnemyKnockOffPart.h"
+#include "Game/Enemies/Body/EnemyRagdoll.h"
+#include "Game/Enemies/Shields/EnemyShieldPart.h"
+#include "Game/Enemies/Shields/EnemyShieldVisual.h"
+#include "Game/Enemies/Shields/TouchSound.h"
+#include "Game/Progression/Pickups/PhysicsCollectible.h"
 #include "Game/UI/GaugeBar.h"
 #include "Game/UI/UpgradeSlotWidget.h"
 #include "Game/UI/UpgradeSlotWidgetGroup.h"
@@ -1347,5 +1357,19 @@ void RegisterGameClasses()
     EnemyHideBehaviour::VorpexClass();
     TeleportRing::VorpexClass();
     EnemyTeleportBehaviour::VorpexClass();
+    // The enemies' bodies, armour and shields, and the thrown item a shield
+    // answers.
+    EnemyRagdoll::VorpexClass();
+    EnemyBodyParentLink::VorpexClass();
+    EnemyKnockOffPart::VorpexClass();
+    EnemyArmourBreak::VorpexClass();
+    EnemyArmourShedding::VorpexClass();
+    EnemyDeathProp::VorpexClass();
+    EnemyShieldPart::VorpexClass();
+    EnemyShieldVisual::VorpexClass();
+    TouchSound::VorpexClass();
+    PhysicsCollectible::VorpexClass();
+    HeavyThrownItem::VorpexClass();
+    ReturningThrownItem::VorpexClass();
 }
 } // namespace Game

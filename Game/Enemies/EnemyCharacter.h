@@ -137,6 +137,11 @@ public:
     void DropKindLoot(float factor);
     void DropRandomItem();
 
+    // The enabled renderers under the enemy that flash and swap materials:
+    // not those of its bars nor the excluded ones. Set-up collects them, and
+    // so does anything that takes a renderer off the enemy.
+    void CollectRenderers();
+
     // The animator bool names of its behaviours in list order (a composite
     // gives those of its entries, entry by entry), then the incapacitated
     // bool; set-up keeps them for SetAnimatorBools.

@@ -106,6 +106,9 @@ public:
     void Park();
     void ResetTransform();
     void ScaleCookie(float factor) { cookieScale *= factor; }
+    // The registry's game camera, when there is one, scales this frame's
+    // cookie: what rooms and props that narrow the light call.
+    static void ScaleCurrentCookie(float factor);
     void SetCookieLight(bool on);
     void ApplyLevelCookie();
     // The level's weather prefab under the camera, in rooms that drew it.

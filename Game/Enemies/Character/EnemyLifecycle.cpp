@@ -99,15 +99,8 @@ void EnemyCharacter::Awake()
         Setup();
 }
 
-void EnemyCharacter::Setup()
+void EnemyCharacter::CollectRenderers()
 {
-    if (GameFlowController::get_Instance() == nullptr || isDead || isSetUp)
-        return;
-    settings->effectiveKind = settings->kind;
-    bodyTransform = get_transform();
-    rigidbody = GetComponent<NuvraEngine::Rigidbody>();
-    animator = GetComponentInChildren<NuvraEngine::Animator>(true);
-
     renderers = Nuvra::Vorpex::New<System::Collections::Generic::List<NuvraEngine::Renderer*>>();
     System::ArrayOf<NuvraEngine::Renderer*>* found = GetComponentsInChildren<NuvraEngine::Renderer>(true);
     for (int32_t at = 0; found != nullptr && at < found->GetLength(); ++at)
@@ -118,6 +111,18 @@ void EnemyCharacter::Setup()
             continue;
         renderers->Add(renderer);
     }
+}
+
+void EnemyCharacter::Setup()
+{
+    if (GameFlowController::get_Instance() == nullptr || isDead || isSetUp)
+        return;
+    settings->effectiveKind = settings->kind;
+    bodyTransform = get_transform();
+    rigidbody = GetComponent<NuvraEngine::Rigidbody>();
+    animator = GetComponentInChildren<NuvraEngine::Animator>(true);
+
+    CollectRenderers();
 
     const float scale = bodyTransform->get_localScale().x;
     colliders = GetComponentsInChildren<NuvraEngine::CapsuleCollider>(true);

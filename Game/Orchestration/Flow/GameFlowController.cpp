@@ -560,6 +560,7 @@ VORPEX_BEGIN_CLASS(Game::GameFlowController, "Game", "GameFlowController", Nuvra
     VORPEX_FIELD(attributionAppId, kFieldPublic)
     VORPEX_FIELD(storeAppId, kFieldPublic)
     VORPEX_FIELD(endingFinishedHandler, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(roomParenting, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(OnEnable)
     VORPEX_METHOD(Start)

@@ -290,5 +290,8 @@ public:
     static constexpr int32_t kLastRunLevel = 6;
     // The handler of the ending cut-scene's finished event (made once).
     FlowEvent* endingFinishedHandler;
+    // Not 0: loose objects thrown off enemies go under the current room,
+    // which takes them away with it; 0: they go to the top of the scene.
+    int32_t roomParenting;
 };
 } // namespace Game

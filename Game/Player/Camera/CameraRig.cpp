@@ -260,6 +260,14 @@ void GameCamera::UpdateShakeOffset()
     }
 }
 
+void GameCamera::ScaleCurrentCookie(float factor)
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    GameCamera* camera = NuvraEngine::Object::op_Implicit(registry) ? registry->get_GameCamera() : nullptr;
+    if (NuvraEngine::Object::op_Implicit(camera))
+        camera->ScaleCookie(factor);
+}
+
 void GameCamera::UpdateCookie()
 {
     if (!NuvraEngine::Object::op_Implicit(cookieLight))

@@ -24,17 +24,6 @@ namespace Game
 {
 using NuvraEngine::Obj;
 
-namespace
-{
-void ScaleCameraCookie(float factor)
-{
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    GameCamera* camera = Obj<EntityRegistry>(registry) ? registry->get_GameCamera() : nullptr;
-    if (Obj<GameCamera>(camera))
-        camera->ScaleCookie(factor);
-}
-} // namespace
-
 bool Room::TryClearedLightIntensity(float& intensity)
 {
     BalanceSettings* balance = BalanceSettings::get_Instance();
@@ -80,7 +69,7 @@ Nuvra::Vorpex::ManagedEnumerator Room::LightFade(bool delayed, float target)
         t += kFadeSpeed * NuvraEngine::Time::get_deltaTime();
         if (cookieLevel)
         {
-            ScaleCameraCookie(NuvraEngine::Mathf::Lerp(1.0f, target, t));
+            GameCamera::ScaleCurrentCookie(NuvraEngine::Mathf::Lerp(1.0f, target, t));
         }
         else
         {
@@ -97,7 +86,7 @@ Nuvra::Vorpex::ManagedEnumerator Room::LightFade(bool delayed, float target)
         co_return;
     for (;;)
     {
-        ScaleCameraCookie(target);
+        GameCamera::ScaleCurrentCookie(target);
         co_yield nullptr;
     }
 }

@@ -1,5 +1,7 @@
 #include "Game/World/Projectiles/Projectile.h"
 
+#include "Game/Enemies/Shields/EnemyShieldPart.h"
+
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/LayerBits.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
@@ -306,7 +308,16 @@ void Projectile::OnHitGuard(Collider* other)
         OnReflected(reflector);
         return;
     }
-    if (side == 0 && BlockByGuard(other))
+    if (side != 0)
+        return;
+    // A shield in front of the enemy takes the shot for its guard.
+    if (EnemyShieldPart* shield = other->GetComponent<EnemyShieldPart>(); Alive(shield))
+    {
+        shield->ReceiveProjectile(this);
+        Impact(true, true, 1.0f);
+        return;
+    }
+    if (BlockByGuard(other))
         Impact(true, true, 1.0f);
 }
 
