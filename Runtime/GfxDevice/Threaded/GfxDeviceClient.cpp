@@ -59,7 +59,9 @@ GfxDeviceClient::GfxDeviceClient(bool threaded, uint32_t flags, int ringSize)
     for (int cull = 0; cull < kPrecreatedRasterCount; ++cull)
         m_PrecreatedRaster[cull].m_SourceState = GfxRasterState{cull, 0, 0.0f};
 
-    if (ringSize > 0)
+    // Only a client that records into its main level needs the ring; a
+    // ring size of 0 asks for a growable buffer instead.
+    if (threaded && ringSize > 0)
         m_MainStream.Create(ThreadedStreamBuffer::kModeThreaded, ringSize);
     else
         m_MainStream.Create(ThreadedStreamBuffer::kModeGrowable, 0);
@@ -72,8 +74,10 @@ GfxDeviceClient::GfxDeviceClient(bool threaded, uint32_t flags, int ringSize)
     m_Projection.SetIdentity();
     m_WorldView.SetIdentity();
 
-    m_BackBufferColor = AllocRenderSurface(true);
-    m_BackBufferDepth = AllocRenderSurface(false);
+    // The back-buffer records stand for the real device's own back buffer
+    // (attached below), so no command makes them.
+    m_BackBufferColor = &NewSurfaceRecord(true)->m_Base;
+    m_BackBufferDepth = &NewSurfaceRecord(false)->m_Base;
     m_BackBufferColor->m_BackBuffer = 1;
     m_BackBufferDepth->m_BackBuffer = 1;
 }
@@ -1262,7 +1266,7 @@ void GfxDeviceClient::SetBackBufferSurfaces(RenderSurfaceHandle color, RenderSur
     GfxDevice::SetBackBufferSurfaces(color, depth);
 }
 
-RenderSurfaceHandle GfxDeviceClient::AllocRenderSurface(bool colorSurface)
+ClientRenderSurface* GfxDeviceClient::NewSurfaceRecord(bool colorSurface)
 {
     void* memory = NUVRA_MALLOC_ALIGNED(kMemGfxDevice, sizeof(ClientRenderSurface), 16);
     if (memory == nullptr)
@@ -1273,6 +1277,14 @@ RenderSurfaceHandle GfxDeviceClient::AllocRenderSurface(bool colorSurface)
     record->m_Base.m_Dimension = kTexDim2D;
     record->m_Base.m_ColorSurface = colorSurface ? 1 : 0;
     m_ClientSurfaces.insert(&record->m_Base);
+    return record;
+}
+
+RenderSurfaceHandle GfxDeviceClient::AllocRenderSurface(bool colorSurface)
+{
+    ClientRenderSurface* record = NewSurfaceRecord(colorSurface);
+    if (record == nullptr)
+        return nullptr;
     if (m_Recording)
     {
         m_Writer.WriteCommand(kGfxCmd_AllocRenderSurface);

@@ -323,6 +323,7 @@ private:
     // make is already a real one.
     RenderSurfaceHandle RealSurface(RenderSurfaceHandle surface);
     bool IsClientSurface(RenderSurfaceHandle surface) const;
+    ClientRenderSurface* NewSurfaceRecord(bool colorSurface);
     void RefreshBackBufferRecord(RenderSurfaceHandle record);
     void SetSurfaceState(RenderSurfaceHandle surface, int32_t state);
     bool GatheringStats() const;

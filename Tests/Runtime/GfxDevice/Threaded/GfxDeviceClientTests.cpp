@@ -1,1 +1,563 @@
-// filled below
+#include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/GfxDevice/ComputeBuffer.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/GraphicsFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Nuvra
+{
+namespace
+{
+Matrix4x4f Numbered(float first)
+{
+    Matrix4x4f m;
+    for (int i = 0; i < 16; ++i)
+        m.m_Data[i] = first + static_cast<float>(i);
+    return m;
+}
+
+bool SameMatrix(const Matrix4x4f& a, const Matrix4x4f& b)
+{
+    return std::memcmp(a.m_Data, b.m_Data, sizeof(a.m_Data)) == 0;
+}
+
+// A detached client that records everything into a ring of 1 MiB which the
+// test reads back on its own thread.
+class DetachedClient : public ::testing::Test
+{
+protected:
+    DetachedClient() : m_Client(true, kGfxCreateThreaded | kGfxCreateClientOnly, 1 << 20)
+    {
+        m_Client.SetDetachedState();
+    }
+    // Bytes published so far.
+    uint32_t Published() { return m_Client.GetCommandStream().GetWriterPosition(); }
+    GfxDeviceClient m_Client;
+};
+
+// One row per command the client writes: the call, then what the stream
+// must hold after the id. The reader must end exactly where the writer
+// ended, so any size or padding that differs between the two shows.
+struct RoundTrip
+{
+    GfxCommand m_ID;
+    std::function<void(GfxDeviceClient&)> m_Call;
+    std::function<void(GfxCommandReader&)> m_Check;
+};
+
+template <class T> void ExpectValue(GfxCommandReader& reader, const T& expected)
+{
+    const T value = reader.ReadValue<T>();
+    EXPECT_EQ(std::memcmp(&value, &expected, sizeof(T)), 0);
+}
+
+const uint8_t kBytes[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+
+std::vector<RoundTrip> RoundTrips()
+{
+    static GfxBuffer* s_Buffer = nullptr;
+    static DeviceBlendState* s_Blend = nullptr;
+    static RenderSurfaceHandle s_Surface = nullptr;
+    using R = GfxCommandReader;
+    return {
+        {kGfxCmd_InvalidateState, [](GfxDeviceClient& c) { c.InvalidateState(); }, [](R&) {}},
+        {kGfxCmd_SetIntSetting, [](GfxDeviceClient& c) { c.SetIntSetting(7); },
+         [](R& r) { EXPECT_EQ(r.ReadValue<int32_t>(), 7); }},
+        {kGfxCmd_Clear, [](GfxDeviceClient& c) { c.Clear(3, ColorRGBA(0.25f, 0.5f, 0.75f, 1.0f), 0.5f, 9); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadValue<uint32_t>(), 3u);
+             ExpectValue(r, ColorRGBA(0.25f, 0.5f, 0.75f, 1.0f));
+             EXPECT_EQ(r.ReadValue<float>(), 0.5f);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 9);
+         }},
+        {kGfxCmd_SetInvertCulling, [](GfxDeviceClient& c) { c.SetInvertCulling(true); },
+         [](R& r) { EXPECT_EQ(r.ReadValue<int32_t>(), 1); }},
+        {kGfxCmd_SetForceCullMode, [](GfxDeviceClient& c) { c.SetForceCullMode(2); },
+         [](R& r) { EXPECT_EQ(r.ReadValue<int32_t>(), 2); }},
+        {kGfxCmd_SetInvertProjection, [](GfxDeviceClient& c) { c.SetInvertProjection(true); },
+         [](R& r) { EXPECT_EQ(r.ReadValue<int32_t>(), 1); }},
+        {kGfxCmd_BlendBarrier, [](GfxDeviceClient& c) { c.BlendBarrier(); }, [](R&) {}},
+        {kGfxCmd_CreateBlendState,
+         [](GfxDeviceClient& c) {
+             GfxBlendState state;
+             state.m_BlendOperation = 3;
+             s_Blend = c.CreateBlendState(state);
+         },
+         [](R& r) { EXPECT_EQ(r.ReadAligned<const void*>(), s_Blend); }},
+        {kGfxCmd_CreateDepthState, [](GfxDeviceClient& c) { c.CreateDepthState(GfxDepthState{true, 12}); },
+         [](R& r) { EXPECT_NE(r.ReadAligned<const void*>(), nullptr); }},
+        {kGfxCmd_CreateStencilState, [](GfxDeviceClient& c) { c.CreateStencilState(GfxStencilState{}); },
+         [](R& r) { EXPECT_NE(r.ReadAligned<const void*>(), nullptr); }},
+        {kGfxCmd_CreateRasterState, [](GfxDeviceClient& c) { c.CreateRasterState(GfxRasterState{1, 2, 0.0f}); },
+         [](R& r) { EXPECT_NE(r.ReadAligned<const void*>(), nullptr); }},
+        {kGfxCmd_SetBlendState, [](GfxDeviceClient& c) { c.SetBlendState(s_Blend); },
+         [](R& r) { EXPECT_EQ(r.ReadAligned<const void*>(), s_Blend); }},
+        {kGfxCmd_SetDepthState, [](GfxDeviceClient& c) { c.SetDepthState(c.GetPrecreatedDepthState(3)); },
+         [](R& r) { EXPECT_NE(r.ReadAligned<const void*>(), nullptr); }},
+        {kGfxCmd_SetStencilState, [](GfxDeviceClient& c) { c.SetStencilState(nullptr, 5); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadAligned<const void*>(), nullptr);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 5);
+         }},
+        {kGfxCmd_SetRasterState, [](GfxDeviceClient& c) { c.SetRasterState(c.GetPrecreatedRasterState(1)); },
+         [](R& r) { EXPECT_NE(r.ReadAligned<const void*>(), nullptr); }},
+        {kGfxCmd_SetSRGBWrite, [](GfxDeviceClient& c) { c.SetSRGBWrite(true); },
+         [](R& r) { EXPECT_EQ(r.ReadValue<int32_t>(), 1); }},
+        {kGfxCmd_SetWorldMatrix, [](GfxDeviceClient& c) { c.SetWorldMatrix(Numbered(3.0f)); },
+         [](R& r) { EXPECT_TRUE(SameMatrix(r.ReadValue<Matrix4x4f>(), Numbered(3.0f))); }},
+        {kGfxCmd_SetViewMatrix, [](GfxDeviceClient& c) { c.SetViewMatrix(Numbered(4.0f)); },
+         [](R& r) { EXPECT_TRUE(SameMatrix(r.ReadValue<Matrix4x4f>(), Numbered(4.0f))); }},
+        {kGfxCmd_SetProjectionMatrix, [](GfxDeviceClient& c) { c.SetProjectionMatrix(Numbered(5.0f)); },
+         [](R& r) { EXPECT_TRUE(SameMatrix(r.ReadValue<Matrix4x4f>(), Numbered(5.0f))); }},
+        {kGfxCmd_SetLODFade, [](GfxDeviceClient& c) { c.SetLODFade(0.5f); },
+         [](R& r) { EXPECT_EQ(r.ReadValue<float>(), 0.5f); }},
+        {kGfxCmd_SetInvertedWinding, [](GfxDeviceClient& c) { c.SetInvertedWinding(true); },
+         [](R& r) { EXPECT_TRUE(r.ReadValue<bool>()); }},
+        {kGfxCmd_SetViewport, [](GfxDeviceClient& c) { c.SetViewport(RectInt{1, 2, 3, 4}); },
+         [](R& r) { EXPECT_EQ(r.ReadValue<RectInt>(), (RectInt{1, 2, 3, 4})); }},
+        {kGfxCmd_SetScissorRect, [](GfxDeviceClient& c) { c.SetScissorRect(RectInt{5, 6, 7, 8}); },
+         [](R& r) { EXPECT_EQ(r.ReadValue<RectInt>(), (RectInt{5, 6, 7, 8})); }},
+        {kGfxCmd_DisableScissor, [](GfxDeviceClient& c) { c.DisableScissor(); }, [](R&) {}},
+        {kGfxCmd_SetTextures,
+         [](GfxDeviceClient& c) {
+             const GfxTextureBinding bindings[2] = {{0, 1, 11}, {1, 2, 12}};
+             c.SetTextures(kShaderFragment, 2, bindings);
+         },
+         [](R& r) {
+             EXPECT_EQ(r.ReadValue<int32_t>(), kShaderFragment);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 2);
+             const GfxTextureBinding second[2] = {r.ReadValue<GfxTextureBinding>(), r.ReadValue<GfxTextureBinding>()};
+             EXPECT_EQ(second[0].m_TextureID, 11u);
+             EXPECT_EQ(second[1].m_SamplerIndex, 2);
+         }},
+        {kGfxCmd_SetTextureParams,
+         [](GfxDeviceClient& c) { c.SetTextureParams(4, kTexDim2D, 1, 2, 3, 0.25f, true, 6); },
+         [](R& r) {
+             const int32_t words[5] = {4, kTexDim2D, 1, 2, 3};
+             for (int32_t word : words)
+                 EXPECT_EQ(r.ReadValue<int32_t>(), word);
+             EXPECT_EQ(r.ReadValue<float>(), 0.25f);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 1);
+             EXPECT_EQ(r.ReadValue<uint32_t>(), 6u);
+             EXPECT_EQ(r.ReadValue<uint32_t>(), 0u);
+         }},
+        {kGfxCmd_DestroySubProgram,
+         [](GfxDeviceClient& c) { c.DestroySubProgram(reinterpret_cast<Vornish::SubProgram*>(0x1230)); },
+         [](R& r) { EXPECT_EQ(r.ReadAligned<uint64_t>(), 0x1230u); }},
+        {kGfxCmd_RegisterConstantBuffer, [](GfxDeviceClient& c) { c.RegisterConstantBuffer(17, 64); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadValue<int32_t>(), 17);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 64);
+         }},
+        {kGfxCmd_CreateVertexBuffer, [](GfxDeviceClient& c) { s_Buffer = c.CreateVertexBuffer(); },
+         [](R& r) { EXPECT_EQ(r.ReadAligned<const void*>(), s_Buffer); }},
+        {kGfxCmd_UpdateBuffer, [](GfxDeviceClient& c) { c.UpdateBuffer(s_Buffer, 2, 1, 12, kBytes, 1); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadAligned<const void*>(), s_Buffer);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 2);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 1);
+             EXPECT_EQ(r.ReadValue<uint64_t>(), 12u);
+             EXPECT_EQ(r.ReadValue<uint32_t>(), 1u);
+             EXPECT_TRUE(r.ReadValue<bool>());
+             std::vector<uint8_t> scratch;
+             // Flag bit 0: the caller's own pointer travels.
+             EXPECT_EQ(r.ReadBufferData(12, true, false, scratch), kBytes);
+         }},
+        {kGfxCmd_EndBufferWrite,
+         [](GfxDeviceClient& c) {
+             uint8_t* staging = static_cast<uint8_t*>(c.BeginBufferWrite(s_Buffer, 4, 8));
+             std::memcpy(staging, kBytes, 8);
+             c.EndBufferWrite(s_Buffer, 8);
+         },
+         [](R& r) {
+             EXPECT_EQ(r.ReadAligned<const void*>(), s_Buffer);
+             EXPECT_EQ(r.ReadValue<uint64_t>(), 4u);
+             EXPECT_EQ(r.ReadValue<uint64_t>(), 8u);
+             std::vector<uint8_t> scratch;
+             const void* data = r.ReadBufferData(8, false, false, scratch);
+             ASSERT_NE(data, nullptr);
+             EXPECT_EQ(std::memcmp(data, kBytes, 8), 0);
+         }},
+        {kGfxCmd_DrawBuffers,
+         [](GfxDeviceClient& c) {
+             const VertexStreamSource streams[1] = {{s_Buffer, 24}};
+             DrawBuffersRange range;
+             range.m_IndexCount = 36;
+             c.DrawBuffers(nullptr, streams, 1, &range, 1, nullptr, 0x15);
+         },
+         [](R& r) {
+             EXPECT_EQ(r.ReadAligned<const void*>(), nullptr);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 1);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 1);
+             EXPECT_EQ(r.ReadValue<const void*>(), nullptr);
+             EXPECT_EQ(r.ReadValue<uint32_t>(), 0x15u);
+             for (int i = 0; i < 9; ++i)
+                 r.ReadValue<uint32_t>();
+             const VertexStreamSource stream = r.ReadAligned<VertexStreamSource>();
+             EXPECT_EQ(stream.m_Buffer, s_Buffer);
+             EXPECT_EQ(stream.m_Stride, 24u);
+             EXPECT_EQ(r.ReadValue<DrawBuffersRange>().m_IndexCount, 36u);
+         }},
+        {kGfxCmd_DeleteBuffer,
+         [](GfxDeviceClient& c) {
+             c.DeleteBuffer(s_Buffer);
+         },
+         [](R& r) { EXPECT_EQ(r.ReadAligned<const void*>(), s_Buffer); }},
+        {kGfxCmd_AllocRenderSurface, [](GfxDeviceClient& c) { s_Surface = c.AllocRenderSurface(true); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadAligned<const void*>(), s_Surface);
+             EXPECT_TRUE(r.ReadValue<bool>());
+         }},
+        {kGfxCmd_CreateColorSurfacePlatform, [](GfxDeviceClient& c) { c.CreateColorSurfacePlatform(s_Surface, 4); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadAligned<const void*>(), s_Surface);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 4);
+         }},
+        {kGfxCmd_SetRenderSurfaceParams, [](GfxDeviceClient& c) { c.SetRenderSurfaceParams(s_Surface, 1, 2); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadAligned<const void*>(), s_Surface);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 1);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 2);
+         }},
+        {kGfxCmd_SetRenderTargets,
+         [](GfxDeviceClient& c) {
+             RenderTargetSetup setup;
+             setup.m_Color[0] = s_Surface;
+             setup.m_ColorCount = 1;
+             setup.m_MipLevel = 2;
+             c.SetRenderTargets(setup);
+         },
+         [](R& r) {
+             const RenderTargetSetup setup = r.ReadAligned<RenderTargetSetup>();
+             EXPECT_EQ(setup.m_Color[0], s_Surface);
+             EXPECT_EQ(setup.m_MipLevel, 2);
+         }},
+        {kGfxCmd_DiscardContents, [](GfxDeviceClient& c) { c.DiscardContents(s_Surface); },
+         [](R& r) { EXPECT_EQ(r.ReadAligned<const void*>(), s_Surface); }},
+        {kGfxCmd_SetRenderSurfaceName, [](GfxDeviceClient& c) { c.SetRenderSurfaceName(s_Surface, "Shadow"); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadAligned<const void*>(), s_Surface);
+             EXPECT_STREQ(r.ReadString(), "Shadow");
+         }},
+        {kGfxCmd_DestroySurfacePlatform, [](GfxDeviceClient& c) { c.DestroySurfacePlatform(s_Surface); },
+         [](R& r) { EXPECT_EQ(r.ReadAligned<const void*>(), s_Surface); }},
+        {kGfxCmd_FreeRenderSurface, [](GfxDeviceClient& c) { c.FreeRenderSurface(s_Surface); },
+         [](R& r) { EXPECT_EQ(r.ReadAligned<const void*>(), s_Surface); }},
+        {kGfxCmd_UploadTexture2D,
+         [](GfxDeviceClient& c) { c.UploadTexture2D(9, kTexDim2D, kBytes, 12, 2, 2, 5, 1, 0, 1); },
+         [](R& r) {
+             const uint32_t words[10] = {9, kTexDim2D, 12, 2, 2, 5, 1, 0, 1, 0};
+             for (uint32_t word : words)
+                 EXPECT_EQ(r.ReadValue<uint32_t>(), word);
+             std::vector<uint8_t> scratch;
+             const void* data = r.ReadBufferData(12, false, false, scratch);
+             ASSERT_NE(data, nullptr);
+             EXPECT_EQ(std::memcmp(data, kBytes, 12), 0);
+         }},
+        {kGfxCmd_UploadTextureCube,
+         [](GfxDeviceClient& c) { c.UploadTextureCube(9, kBytes, 12, 2, 1, 5, 1, 1, 0); },
+         [](R& r) {
+             const uint32_t words[8] = {9, 12, 2, 1, 5, 1, 1, 0};
+             for (uint32_t word : words)
+                 EXPECT_EQ(r.ReadValue<uint32_t>(), word);
+             std::vector<uint8_t> scratch;
+             EXPECT_EQ(r.ReadBufferData(12, true, false, scratch), kBytes);
+         }},
+        {kGfxCmd_DeleteTexture, [](GfxDeviceClient& c) { c.DeleteTexture(9); },
+         [](R& r) { EXPECT_EQ(r.ReadValue<int32_t>(), 9); }},
+        {kGfxCmd_SetTextureName, [](GfxDeviceClient& c) { c.SetTextureName(9, ""); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadValue<int32_t>(), 9);
+             EXPECT_STREQ(r.ReadString(), "");
+         }},
+        {kGfxCmd_BeginFrame, [](GfxDeviceClient& c) { c.BeginFrame(); }, [](R&) {}},
+        {kGfxCmd_EndFrame, [](GfxDeviceClient& c) { c.EndFrame(); }, [](R&) {}},
+        {kGfxCmd_PresentToDisplay,
+         [](GfxDeviceClient& c) {
+             const RectInt region{1, 2, 3, 4};
+             c.PresentToDisplay(&region);
+         },
+         [](R& r) {
+             EXPECT_EQ(r.ReadValue<uint8_t>(), 1u); // no present was pending
+             // The 8-byte header was read as its first byte's slot; the
+             // rest of it follows.
+             EXPECT_EQ(r.ReadValue<int32_t>(), 0); // the present counter
+             EXPECT_EQ(r.ReadValue<RectInt>(), (RectInt{1, 2, 3, 4}));
+             for (int i = 0; i < 5; ++i)
+                 r.ReadValue<uint32_t>();
+         }},
+        {kGfxCmd_FinishRendering, [](GfxDeviceClient& c) { c.FinishRendering(); }, [](R&) {}},
+        {kGfxCmd_ImmediateBegin, [](GfxDeviceClient& c) { c.ImmediateBegin(4, nullptr); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadValue<int32_t>(), 4);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 0);
+         }},
+        {kGfxCmd_ImmediateTexCoord, [](GfxDeviceClient& c) { c.ImmediateTexCoord(2, 1.0f, 2.0f, 3.0f); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadValue<int32_t>(), 2);
+             EXPECT_EQ(r.ReadValue<float>(), 1.0f);
+             EXPECT_EQ(r.ReadValue<float>(), 2.0f);
+             EXPECT_EQ(r.ReadValue<float>(), 3.0f);
+         }},
+        {kGfxCmd_ImmediateVertex, [](GfxDeviceClient& c) { c.ImmediateVertex(1.0f, 2.0f, 3.0f); },
+         [](R& r) {
+             for (float value : {1.0f, 2.0f, 3.0f})
+                 EXPECT_EQ(r.ReadValue<float>(), value);
+         }},
+        {kGfxCmd_ImmediateEnd, [](GfxDeviceClient& c) { c.ImmediateEnd(); }, [](R&) {}},
+        {kGfxCmd_CaptureScreenshot,
+         [](GfxDeviceClient& c) {
+             uint8_t pixels[4] = {};
+             // Nothing answers a detached client: the call returns at once.
+             EXPECT_FALSE(c.CaptureScreenshot(1, 2, 3, 4, pixels));
+         },
+         [](R& r) {
+             // A record aligned to 8 as a whole.
+             EXPECT_EQ(r.ReadAligned<int32_t>(), 1);
+             for (int32_t word : {2, 3, 4})
+                 EXPECT_EQ(r.ReadValue<int32_t>(), word);
+             EXPECT_NE(r.ReadValue<uint64_t>(), 0u);
+             EXPECT_NE(r.ReadValue<const void*>(), nullptr);
+         }},
+        {kGfxCmd_SetActiveContext, [](GfxDeviceClient& c) { c.SetActiveContext(reinterpret_cast<void*>(0x40)); },
+         [](R& r) { EXPECT_EQ(r.ReadAligned<uint64_t>(), 0x40u); }},
+        {kGfxCmd_BeginFrameStats, [](GfxDeviceClient& c) { c.BeginFrameStats(); }, [](R&) {}},
+        {kGfxCmd_EndFrameStats, [](GfxDeviceClient& c) { c.EndFrameStats(); }, [](R&) {}},
+        {kGfxCmd_SetGlobalDepthBias, [](GfxDeviceClient& c) { c.SetGlobalDepthBias(1.0f, 2.0f); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadValue<float>(), 1.0f);
+             EXPECT_EQ(r.ReadValue<float>(), 2.0f);
+         }},
+        {kGfxCmd_SetWireframe, [](GfxDeviceClient& c) { c.SetWireframe(true); },
+         [](R& r) { EXPECT_EQ(r.ReadValue<int32_t>(), 1); }},
+        {kGfxCmd_CreateGPUSkinPoseBuffer, [](GfxDeviceClient& c) { c.DeleteGPUSkinPoseBuffer(c.CreateGPUSkinPoseBuffer()); },
+         [](R& r) {
+             const void* pose = r.ReadAligned<const void*>();
+             EXPECT_EQ(r.ReadCommand(), kGfxCmd_DeleteGPUSkinPoseBuffer);
+             EXPECT_EQ(r.ReadAligned<const void*>(), pose);
+         }},
+        {kGfxCmd_SetComputeBufferData, [](GfxDeviceClient& c) { c.SetComputeBufferData(3, kBytes, 12); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadValue<int32_t>(), 3);
+             EXPECT_EQ(r.ReadAligned<uint64_t>(), 12u);
+             uint8_t out[12] = {};
+             EXPECT_TRUE(r.ReadStreamingData(out, 12));
+             EXPECT_EQ(std::memcmp(out, kBytes, 12), 0);
+         }},
+        {kGfxCmd_CreateComputeBuffer, [](GfxDeviceClient& c) { c.CreateComputeBuffer(3, 10, 16, 2); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadValue<int32_t>(), 3);
+             EXPECT_EQ(r.ReadAligned<uint64_t>(), 10u);
+             EXPECT_EQ(r.ReadAligned<uint64_t>(), 16u);
+             EXPECT_EQ(r.ReadValue<uint32_t>(), 2u);
+         }},
+        {kGfxCmd_CreateComputeProgram,
+         [](GfxDeviceClient& c) {
+             void* program = c.CreateComputeProgram(kBytes, 12);
+             c.DestroyComputeProgram(program);
+             EXPECT_EQ(program, nullptr);
+         },
+         [](R& r) {
+             const void* cell = r.ReadAligned<const void*>();
+             EXPECT_EQ(r.ReadAligned<uint64_t>(), 12u);
+             uint8_t out[12] = {};
+             EXPECT_TRUE(r.ReadStreamingData(out, 12));
+             EXPECT_EQ(std::memcmp(out, kBytes, 12), 0);
+             EXPECT_EQ(r.ReadCommand(), kGfxCmd_DestroyComputeProgram);
+             EXPECT_EQ(r.ReadAligned<const void*>(), cell);
+         }},
+        {kGfxCmd_DestroyComputeBuffer, [](GfxDeviceClient& c) { c.DestroyComputeBuffer(3); },
+         [](R& r) { EXPECT_EQ(r.ReadValue<int32_t>(), 3); }},
+        {kGfxCmd_DrawNullGeometry, [](GfxDeviceClient& c) { c.DrawNullGeometry(kPrimitiveLines, 6, 2); },
+         [](R& r) {
+             for (int32_t word : {static_cast<int32_t>(kPrimitiveLines), 6, 2})
+                 EXPECT_EQ(r.ReadValue<int32_t>(), word);
+         }},
+        {kGfxCmd_ForwardToVRDeviceSecond, [](GfxDeviceClient& c) { c.ForwardToVRDeviceSecond(8); },
+         [](R& r) { EXPECT_EQ(r.ReadValue<int32_t>(), 8); }},
+        {kGfxCmd_SetDisplayTarget, [](GfxDeviceClient& c) { c.SetDisplayTarget(1); },
+         [](R& r) { EXPECT_EQ(r.ReadValue<int32_t>(), 1); }},
+        {kGfxCmd_InsertCPUFence, [](GfxDeviceClient& c) { EXPECT_EQ(c.InsertCPUFence(), 1u); }, [](R&) {}},
+    };
+}
+
+TEST_F(DetachedClient, EveryCommandDecodesWithTheArgumentsGivenAndPublishesAsTheTableSays)
+{
+    GfxCommandReader reader(m_Client.GetCommandStream());
+    for (const RoundTrip& trip : RoundTrips())
+    {
+        SCOPED_TRACE(GetGfxCommandInfo(trip.m_ID)->m_Name);
+        const uint32_t before = Published();
+        trip.m_Call(m_Client);
+        if (IsPublishingGfxCommand(trip.m_ID))
+        {
+            EXPECT_GT(Published(), before);
+        }
+        m_Client.SubmitCommands();
+        ASSERT_GT(Published(), before);
+        EXPECT_EQ(reader.ReadCommand(), trip.m_ID);
+        trip.m_Check(reader);
+        reader.Release();
+        // The reader ends where the writer ended.
+        ASSERT_EQ(m_Client.GetCommandStream().GetReaderPosition(), Published());
+    }
+}
+
+TEST_F(DetachedClient, CreationThroughTheFactoryLogsAndADetachedClientHasKindZero)
+{
+    ConsoleCapture console;
+    GfxDevice* device = CreateGfxDeviceWithFlags(kGfxRendererOpenGLES3x, kGfxCreateClientOnly | kGfxCreateThreaded);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(console.Text(), "GfxDevice: creating device client; threaded=1\n");
+    EXPECT_EQ(static_cast<int32_t>(device->GetRenderer()), 0);
+    EXPECT_EQ(device->GetIntSetting(), 1);
+    EXPECT_EQ(device->GetDeviceFrameWord(), 0);
+    EXPECT_EQ(GetRealGfxDevicePointer(), nullptr);
+    NUVRA_DELETE(device, kMemGfxDevice);
+}
+
+TEST_F(DetachedClient, StateObjectsComeFromThePrecreatedRecordsOrOnceFromTheMaps)
+{
+    GfxBlendState additive;
+    additive.m_DestinationBlend = 1;
+    const uint32_t start = Published();
+    DeviceBlendState* first = m_Client.CreateBlendState(additive);
+    const uint32_t afterFirst = Published();
+    DeviceBlendState* second = m_Client.CreateBlendState(additive);
+    EXPECT_EQ(first, second);
+    EXPECT_GT(afterFirst, start);         // the creation published its command
+    EXPECT_EQ(Published(), afterFirst);   // the second wrote none
+    GfxCommandReader reader(m_Client.GetCommandStream());
+    EXPECT_EQ(reader.ReadCommand(), kGfxCmd_CreateBlendState);
+    EXPECT_EQ(reader.ReadAligned<const void*>(), first);
+    reader.Release();
+
+    // Only the write mask differs from the common pattern: no command.
+    GfxBlendState masked;
+    masked.m_RenderTargetWriteMask = 6;
+    EXPECT_EQ(m_Client.CreateBlendState(masked), m_Client.GetPrecreatedBlendState(6));
+    GfxDepthState depth;
+    depth.m_DepthWrite = true;
+    depth.m_DepthFunction = 8;
+    EXPECT_EQ(m_Client.CreateDepthState(depth), m_Client.GetPrecreatedDepthState(17));
+    GfxRasterState plain{0, 0, 0.0f};
+    EXPECT_EQ(m_Client.CreateRasterState(plain), m_Client.GetPrecreatedRasterState(0));
+    EXPECT_EQ(Published(), afterFirst);
+
+    // A depth bias (the descriptor's last bytes) goes through the map, even
+    // for cull mode 0.
+    GfxRasterState biased{0, 0, 1.5f};
+    DeviceRasterState* raster = m_Client.CreateRasterState(biased);
+    EXPECT_NE(raster, m_Client.GetPrecreatedRasterState(0));
+    EXPECT_EQ(raster->m_SourceState, biased);
+    EXPECT_EQ(reader.ReadCommand(), kGfxCmd_CreateRasterState);
+    EXPECT_EQ(reader.ReadAligned<const void*>(), raster);
+}
+
+TEST_F(DetachedClient, MatricesAreKeptOnTheCallingSide)
+{
+    m_Client.SetWorldMatrix(Numbered(1.0f));
+    m_Client.SetViewMatrix(Numbered(20.0f));
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    EXPECT_TRUE(SameMatrix(m_Client.GetWorldMatrix(), identity));
+    EXPECT_TRUE(SameMatrix(m_Client.GetWorldViewMatrix(), Numbered(20.0f)));
+    m_Client.SetWorldMatrix(Numbered(2.0f));
+    Matrix4x4f expected;
+    MultiplyMatrices4x4(Numbered(20.0f), Numbered(2.0f), expected);
+    const Matrix4x4f& worldView = m_Client.GetWorldViewMatrix();
+    EXPECT_TRUE(SameMatrix(worldView, expected));
+    // Without a change the kept product is answered as it is.
+    const_cast<Matrix4x4f&>(worldView).m_Data[0] = 99.0f;
+    EXPECT_EQ(m_Client.GetWorldViewMatrix().m_Data[0], 99.0f);
+    m_Client.SetWorldMatrix(Numbered(2.0f));
+    EXPECT_TRUE(SameMatrix(m_Client.GetWorldViewMatrix(), expected));
+}
+
+TEST_F(DetachedClient, RenderTargetsAreCheckedKeptAndAnsweredOnTheCallingSide)
+{
+    EXPECT_EQ(m_Client.GetCurrentTargetWidth(), 0);
+    EXPECT_EQ(m_Client.GetCurrentTargetHeight(), 0);
+    RenderSurfaceHandle color = m_Client.CreateRenderColorSurface(1, 512, 512, 1, 1, kTexDim2D, 0, 0);
+    RenderSurfaceHandle depth = m_Client.CreateRenderDepthSurface(2, 512, 256, 1, kTexDim2D, 0, 0);
+    RenderTargetSetup setup;
+    setup.m_Color[0] = color;
+    setup.m_Depth = depth;
+    setup.m_ColorCount = 1;
+    {
+        LogCapture log;
+        m_Client.SetRenderTargets(setup);
+        const std::vector<LogCapture::Entry> entries = log.Entries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].m_Message, "Dimensions of color surface does not match dimensions of depth surface");
+    }
+    EXPECT_EQ(m_Client.GetActiveRenderColorSurface(0), color);
+    EXPECT_EQ(m_Client.GetActiveRenderDepthSurface(), depth);
+    EXPECT_EQ(m_Client.GetCurrentTargetWidth(), 512);
+    EXPECT_EQ(m_Client.GetCurrentTargetHeight(), 512);
+    {
+        LogCapture log;
+        setup.m_Color[0] = m_Client.GetBackBufferColorSurface();
+        m_Client.SetRenderTargets(setup);
+        EXPECT_TRUE(log.Entries().empty());
+    }
+    // Discarding no surface writes nothing.
+    m_Client.SubmitCommands();
+    const uint32_t submitted = Published();
+    m_Client.DiscardContents(nullptr);
+    m_Client.SubmitCommands();
+    EXPECT_EQ(Published(), submitted);
+    m_Client.DestroyRenderSurface(color);
+    m_Client.DestroyRenderSurface(depth);
+}
+
+TEST_F(DetachedClient, BufferWritesStageTheirBytesAndAnEmptyEndWritesNothing)
+{
+    VertexBuffer* buffer = m_Client.CreateVertexBuffer();
+    std::vector<uint8_t> bytes(256, 3);
+    m_Client.UpdateBuffer(buffer, 1, 0, 256, bytes.data(), 0);
+    EXPECT_EQ(buffer->GetSize(), 256u);
+    ThreadedBuffer* proxy = dynamic_cast<ThreadedBuffer*>(static_cast<GfxBuffer*>(buffer));
+    ASSERT_NE(proxy, nullptr);
+    void* staging = m_Client.BeginBufferWrite(buffer, 0, 0);
+    ASSERT_NE(staging, nullptr);
+    EXPECT_EQ(proxy->m_StagingSize, 256u);
+    m_Client.SubmitCommands();
+    const uint32_t before = Published();
+    m_Client.EndBufferWrite(buffer, 0);
+    m_Client.SubmitCommands();
+    EXPECT_EQ(Published(), before);
+    EXPECT_EQ(proxy->m_StagingData, nullptr);
+    EXPECT_EQ(proxy->m_StagingSize, 0u);
+    m_Client.DeleteBuffer(buffer);
+}
+
+TEST_F(DetachedClient, ADeclarationIsMadeOncePerLayout)
+{
+    VertexChannelsLayout layout{};
+    layout.m_Channels[0].m_Dimension = 3;
+    VertexDeclaration* first = m_Client.GetVertexDeclaration(layout);
+    const uint32_t afterFirst = Published();
+    EXPECT_EQ(m_Client.GetVertexDeclaration(layout), first);
+    EXPECT_EQ(Published(), afterFirst);
+    GfxCommandReader reader(m_Client.GetCommandStream());
+    EXPECT_EQ(reader.ReadCommand(), kGfxCmd_GetVertexDeclaration);
+    EXPECT_EQ(reader.ReadAligned<const void*>(), first);
+    const VertexChannelsLayout read = reader.ReadValue<VertexChannelsLayout>();
+    EXPECT_EQ(std::memcmp(&read, &layout, sizeof(layout)), 0);
+    reader.Release();
+    EXPECT_EQ(m_Client.GetCommandStream().GetReaderPosition(), afterFirst); // that was the only command
+}
+} // namespace
+} // namespace Nuvra
