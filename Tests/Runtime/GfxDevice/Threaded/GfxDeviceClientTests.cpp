@@ -561,3 +561,253 @@ TEST_F(DetachedClient, ADeclarationIsMadeOncePerLayout)
 }
 } // namespace
 } // namespace Nuvra
+
+namespace Nuvra
+{
+namespace
+{
+// Pointers differ between two devices; the order in which they first
+// appear does not.
+std::vector<std::string> WithNumberedPointers(const std::vector<std::string>& lines)
+{
+    std::map<std::string, int> numbers;
+    const std::regex pointer("0x[0-9a-f]+|\\(nil\\)");
+    std::vector<std::string> result;
+    for (const std::string& line : lines)
+    {
+        std::string out;
+        auto begin = std::sregex_iterator(line.begin(), line.end(), pointer);
+        size_t last = 0;
+        for (auto it = begin; it != std::sregex_iterator(); ++it)
+        {
+            out += line.substr(last, static_cast<size_t>(it->position()) - last);
+            auto inserted = numbers.emplace(it->str(), static_cast<int>(numbers.size()));
+            out += "#" + std::to_string(inserted.first->second);
+            last = static_cast<size_t>(it->position() + it->length());
+        }
+        result.push_back(out + line.substr(last));
+    }
+    return result;
+}
+
+// State objects, matrices, targets, buffers, a texture upload and draws.
+void ScriptedFrame(GfxDevice& device)
+{
+    device.BeginFrame();
+    GfxBlendState blend;
+    blend.m_DestinationBlend = 1;
+    device.SetBlendState(device.CreateBlendState(blend));
+    device.SetDepthState(device.CreateDepthState(GfxDepthState{false, 4}));
+    device.SetRasterState(device.CreateRasterState(GfxRasterState{1, 0, 0.0f}));
+    device.SetRasterState(device.CreateRasterState(GfxRasterState{2, 1, 0.5f}));
+    GfxStencilState stencil;
+    stencil.m_StencilEnable = true;
+    device.SetStencilState(device.CreateStencilState(stencil), 3);
+    device.SetViewMatrix(Numbered(1.0f));
+    device.SetProjectionMatrix(Numbered(2.0f));
+    device.SetWorldMatrix(Numbered(3.0f));
+    device.SetViewport(RectInt{0, 0, 64, 32});
+    device.SetScissorRect(RectInt{1, 1, 8, 8});
+    RenderSurfaceHandle color = device.CreateRenderColorSurface(5, 64, 32, 1, 1, kTexDim2D, 2, 0);
+    RenderSurfaceHandle depth = device.CreateRenderDepthSurface(6, 64, 32, 1, kTexDim2D, 1, 0);
+    RenderTargetSetup setup;
+    setup.m_Color[0] = color;
+    setup.m_Depth = depth;
+    setup.m_ColorCount = 1;
+    device.SetRenderTargets(setup);
+    device.Clear(kGfxClearAll, ColorRGBA(0.1f, 0.2f, 0.3f, 1.0f), 1.0f, 0);
+    const uint8_t pixels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    device.UploadTexture2D(9, kTexDim2D, pixels, sizeof(pixels), 2, 2, 4, 1, 0, 0);
+    const GfxTextureBinding binding{0, 0, 9};
+    device.SetTextures(kShaderFragment, 1, &binding);
+    VertexBuffer* vertices = device.CreateVertexBuffer();
+    const float corners[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    device.UpdateBuffer(vertices, 0, 0, sizeof(corners), corners, 0);
+    const VertexStreamSource stream{vertices, 12};
+    DrawBuffersRange range;
+    range.m_VertexCount = 3;
+    VertexChannelsLayout layout{};
+    layout.m_Channels[0].m_Dimension = 3;
+    device.DrawBuffers(nullptr, &stream, 1, &range, 1, device.GetVertexDeclaration(layout), 1);
+    device.SetWorldMatrix(Numbered(4.0f));
+    device.DrawBuffers(nullptr, &stream, 1, &range, 1, device.GetVertexDeclaration(layout), 1);
+    device.DiscardContents(color);
+    device.DeleteBuffer(vertices);
+    device.DestroyRenderSurface(color);
+    device.DestroyRenderSurface(depth);
+    device.DisableScissor();
+    device.EndFrame();
+    device.PresentFrame();
+}
+
+TEST(UnthreadedClient, PassesEveryCallOfAFrameToTheRealDeviceAsDirectCallsWould)
+{
+    RecordingGfxDevice direct;
+    direct.SetRecording(true);
+    ScriptedFrame(direct);
+
+    GfxDeviceClient client(false, 0);
+    RecordingGfxDevice* real = CreateRecordingGfxDevice();
+    client.AttachRealDevice(real);
+    real->SetRecording(true);
+    ScriptedFrame(client);
+
+    EXPECT_FALSE(client.IsRecordingCommands());
+    EXPECT_EQ(client.GetCommandStream().GetWriterPosition(), 0u);
+    EXPECT_EQ(WithNumberedPointers(real->GetRecordedCalls()), WithNumberedPointers(direct.GetRecordedCalls()));
+    EXPECT_GT(direct.GetRecordedCalls().size(), 20u);
+    EXPECT_EQ(client.GetRenderer(), real->GetRenderer());
+}
+
+// A real device that cannot make buffers, declarations or pose buffers, and
+// tells what the client handed it.
+class RefusingDevice final : public RecordingGfxDevice
+{
+public:
+    VertexBuffer* CreateVertexBuffer() override { return nullptr; }
+    void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount,
+                     const DrawBuffersRange*, int32_t, VertexDeclaration* declaration, uint32_t) override
+    {
+        m_DrawnIndex = indexBuffer;
+        m_DrawnStream = streamCount > 0 ? streams[0].m_Buffer : reinterpret_cast<GfxBuffer*>(1);
+        m_DrawnDeclaration = declaration;
+        ++m_Draws;
+    }
+    void UpdateBuffer(GfxBuffer* buffer, int32_t, int32_t, uint32_t, const void*, uint32_t) override
+    {
+        m_Updated = buffer;
+        ++m_Updates;
+    }
+    void DeleteBuffer(GfxBuffer*) override { ++m_Deletes; }
+    void DeleteGPUSkinPoseBuffer(void*) override { ++m_PoseDeletes; }
+    void SetBlendState(const DeviceBlendState* state) override { m_Blend = state; }
+    ComputeBufferID AllocComputeBufferId() override { return 77; }
+
+    GfxBuffer* m_DrawnIndex = reinterpret_cast<GfxBuffer*>(1);
+    GfxBuffer* m_DrawnStream = reinterpret_cast<GfxBuffer*>(1);
+    VertexDeclaration* m_DrawnDeclaration = reinterpret_cast<VertexDeclaration*>(1);
+    GfxBuffer* m_Updated = reinterpret_cast<GfxBuffer*>(1);
+    const DeviceBlendState* m_Blend = nullptr;
+    int m_Draws = 0;
+    int m_Updates = 0;
+    int m_Deletes = 0;
+    int m_PoseDeletes = 0;
+};
+
+TEST(UnthreadedClient, AProxyWhoseRealObjectIsMissingHandsNullOn)
+{
+    GfxDeviceClient client(false, 0);
+    RefusingDevice* real = NUVRA_NEW(RefusingDevice, kMemGfxDevice)();
+    client.AttachRealDevice(real);
+    VertexBuffer* vertices = client.CreateVertexBuffer();
+    ASSERT_NE(vertices, nullptr);
+    client.UpdateBuffer(vertices, 0, 0, 4, "abc", 0);
+    EXPECT_EQ(real->m_Updated, nullptr);
+    const VertexStreamSource stream{vertices, 12};
+    DrawBuffersRange range;
+    VertexChannelsLayout layout{};
+    client.DrawBuffers(nullptr, &stream, 1, &range, 1, client.GetVertexDeclaration(layout), 1);
+    EXPECT_EQ(real->m_Draws, 1);
+    EXPECT_EQ(real->m_DrawnIndex, nullptr);
+    EXPECT_EQ(real->m_DrawnStream, nullptr);
+    EXPECT_EQ(real->m_DrawnDeclaration, nullptr);
+    client.DeleteBuffer(vertices);
+    EXPECT_EQ(real->m_Deletes, 0); // nothing real to delete
+
+    // A pose buffer over a device without GPU skinning: only the proxy goes.
+    void* pose = client.CreateGPUSkinPoseBuffer();
+    ASSERT_NE(pose, nullptr);
+    Matrix4x4f bone;
+    bone.SetIdentity();
+    client.UpdateSkinPoseBuffer(pose, &bone, 1);
+    EXPECT_EQ(static_cast<ThreadedGPUSkinPoseBuffer*>(pose)->GetBoneCount(), 1);
+    client.DeleteGPUSkinPoseBuffer(pose);
+    EXPECT_EQ(real->m_PoseDeletes, 0);
+
+    void* program = nullptr;
+    client.DestroyComputeProgram(program);
+    EXPECT_EQ(program, nullptr);
+    client.SetBlendState(nullptr);
+    EXPECT_EQ(real->m_Blend, nullptr);
+}
+
+RefusingDevice* s_MadeDevice = nullptr;
+GfxDevice* MakeRefusingDevice(GfxDeviceRenderer)
+{
+    s_MadeDevice = NUVRA_NEW(RefusingDevice, kMemGfxDevice)();
+    return s_MadeDevice;
+}
+
+TEST(UnthreadedClient, TheFactoryPutsTheClientInFrontOfTheRealDeviceOfTheKind)
+{
+    ASSERT_TRUE(RegisterRealGfxDeviceFactory(kGfxRendererMetal, &MakeRefusingDevice));
+    ConsoleCapture console;
+    GfxDevice* device = CreateGfxDeviceWithFlags(kGfxRendererMetal, 0);
+    RegisterRealGfxDeviceFactory(kGfxRendererMetal, nullptr);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(console.Text(), "GfxDevice: creating device client; threaded=0\n");
+    EXPECT_EQ(GetRealGfxDevicePointer(), s_MadeDevice);
+    EXPECT_EQ(&GetRealGfxDevice(), s_MadeDevice);
+    EXPECT_EQ(device->GetRenderer(), s_MadeDevice->GetRenderer());
+
+    // A compute buffer made while the client is current takes its id from
+    // the real device.
+    SetGfxDevice(device);
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const bool hadCompute = caps.hasComputeShaders;
+    caps.hasComputeShaders = true;
+    {
+        ComputeBuffer buffer(4, 16, 0);
+        EXPECT_EQ(buffer.GetBufferID(), 77u);
+    }
+    caps.hasComputeShaders = hadCompute;
+    SetGfxDevice(nullptr);
+    NUVRA_DELETE(device, kMemGfxDevice);
+    EXPECT_EQ(GetRealGfxDevicePointer(), nullptr);
+}
+
+TEST(UnthreadedClient, AKindWithoutAFactoryMakesNoClient)
+{
+    RegisterRealGfxDeviceFactory(kGfxRendererOpenGLCore, nullptr);
+    LogCapture log;
+    ConsoleCapture console;
+    EXPECT_EQ(CreateGfxDeviceWithFlags(kGfxRendererOpenGLCore, 0), nullptr);
+    EXPECT_FALSE(HasGfxDevice());
+    EXPECT_EQ(GetRealGfxDevicePointer(), nullptr);
+    const std::vector<LogCapture::Entry> entries = log.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].m_Message, "GfxDevice: could not create the real device of kind 17 for the client");
+}
+
+TEST(DetachedClientLimits, CallsThatCouldNeverFitTheRingAreRefusedAndWriteNothing)
+{
+    GfxDeviceClient client(true, kGfxCreateThreaded | kGfxCreateClientOnly, 256);
+    client.SetDetachedState();
+    std::vector<GfxTextureBinding> bindings(64, GfxTextureBinding{0, 0, 1});
+    const std::string name(300, 'n');
+    LogCapture log;
+    client.SetTextures(kShaderVertex, 64, bindings.data());
+    client.SetTextures(kShaderVertex, -1, bindings.data());
+    client.SetTextureName(1, name.c_str());
+    std::vector<VertexStreamSource> streams(40);
+    DrawBuffersRange range;
+    client.DrawBuffers(nullptr, streams.data(), 40, &range, 1, nullptr, 0);
+    client.SubmitCommands();
+    EXPECT_EQ(client.GetCommandStream().GetWriterPosition(), 0u);
+    const std::vector<LogCapture::Entry> entries = log.Entries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_NE(entries[0].m_Message.find("SetTextures"), std::string::npos);
+    EXPECT_NE(entries[2].m_Message.find("SetTextureName"), std::string::npos);
+    EXPECT_NE(entries[3].m_Message.find("DrawBuffers"), std::string::npos);
+
+    // What does fit still goes in, in step with the reader.
+    client.SetTextures(kShaderVertex, 0, nullptr);
+    client.SubmitCommands();
+    EXPECT_EQ(client.GetCommandStream().GetWriterPosition(), 12u); // id, stage, count
+    GfxCommandReader reader(client.GetCommandStream());
+    EXPECT_EQ(reader.ReadCommand(), kGfxCmd_SetTextures);
+    EXPECT_EQ(reader.ReadValue<int32_t>(), kShaderVertex);
+    EXPECT_EQ(reader.ReadValue<int32_t>(), 0);
+}
+} // namespace
+} // namespace Nuvra
