@@ -16,6 +16,7 @@
 //   GfxDevice* recorder = CreateGfxDeviceWithFlags(kind, kGfxCreateThreaded | kGfxCreateClientOnly);
 
 #include "Runtime/Core/Threads/ThreadedStreamBuffer.h"
+#include "Runtime/GfxDevice/BytewiseLess.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedResources.h"
@@ -43,11 +44,6 @@ struct ClientStencilState : DeviceStencilState
 struct ClientRasterState : DeviceRasterState
 {
     DeviceRasterState* m_Real = nullptr;
-};
-
-template <class T> struct BytewiseLess
-{
-    bool operator()(const T& a, const T& b) const { return std::memcmp(&a, &b, sizeof(T)) < 0; }
 };
 
 class GfxDeviceClient : public GfxDevice

@@ -33,7 +33,7 @@ ScopedDeviceGLES::ScopedDeviceGLES(int32_t renderingAPI) : m_Source(renderingAPI
     BuildBuiltinParamTables();
     m_PreviousSource = SetRenderingAPISource(&m_Source);
     RegisterGfxDeviceGLES();
-    m_Device = static_cast<GfxDeviceGLES*>(CreateGraphicsDevice(0));
+    m_Device = CreateGraphicsDevice(0);
 }
 
 ScopedDeviceGLES::~ScopedDeviceGLES()

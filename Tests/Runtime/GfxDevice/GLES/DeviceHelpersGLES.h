@@ -47,15 +47,16 @@ class ScopedDeviceGLES
 public:
     explicit ScopedDeviceGLES(int32_t renderingAPI);
     ~ScopedDeviceGLES();
-    GfxDeviceGLES* Get() const { return m_Device; }
-    GfxDeviceGLES* operator->() const { return m_Device; }
+    // The OpenGL ES device; null when start-up made a device client.
+    GfxDeviceGLES* Get() const { return dynamic_cast<GfxDeviceGLES*>(m_Device); }
+    GfxDeviceGLES* operator->() const { return Get(); }
     // Destroys the device now (the context stays).
     void Destroy();
 
 private:
     FixedRenderingAPI m_Source;
     RenderingAPISource* m_PreviousSource;
-    GfxDeviceGLES* m_Device = nullptr;
+    GfxDevice* m_Device = nullptr;
 };
 
 // The GLSL texts of the test programs, for a level (1: GLSL ES 1.00, type
