@@ -2,7 +2,6 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 
-#include <climits>
 
 namespace Nuvra
 {
@@ -13,27 +12,6 @@ bool IsHalfRingExceeded(const ThreadedStreamBuffer& stream, size_t size)
     return size > static_cast<size_t>(stream.GetMaxChunkSize());
 }
 } // namespace
-
-bool GfxCommandWriter::CanHoldRecord(size_t size) const
-{
-    if (m_Stream == nullptr)
-        return false;
-    const size_t rounded = AlignGfxStreamSize(size);
-    if (m_Stream->GetMode() == ThreadedStreamBuffer::kModeThreaded)
-        return rounded <= static_cast<size_t>(m_Stream->GetBufferSize());
-    return rounded <= static_cast<size_t>(INT_MAX);
-}
-
-void GfxCommandWriter::Store(const void* data, size_t size, size_t alignment)
-{
-    if (void* destination = WriteRecord(size, alignment))
-        std::memcpy(destination, data, size);
-}
-
-void* GfxCommandWriter::WriteRecord(size_t size, size_t alignment)
-{
-    return m_Stream->GetWriteDataPointer(AlignGfxStreamSize(size), alignment);
-}
 
 void GfxCommandWriter::WriteString(const char* text)
 {

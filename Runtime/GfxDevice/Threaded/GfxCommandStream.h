@@ -48,16 +48,27 @@ public:
 
     // True when one record of `size` bytes can ever be reserved (a ring
     // refuses a record larger than itself).
-    bool CanHoldRecord(size_t size) const;
+    bool CanHoldRecord(size_t size) const
+    {
+        if (m_Stream == nullptr)
+            return false;
+        const size_t rounded = AlignGfxStreamSize(size);
+        if (m_Stream->GetMode() == ThreadedStreamBuffer::kModeThreaded)
+            return rounded <= static_cast<size_t>(m_Stream->GetBufferSize());
+        return rounded <= static_cast<size_t>(0x7FFFFFFF);
+    }
 
-    void WriteCommand(GfxCommand id) { WriteValue<uint32_t>(static_cast<uint32_t>(id)); }
+    [[gnu::always_inline]] void WriteCommand(GfxCommand id) { WriteValue<uint32_t>(static_cast<uint32_t>(id)); }
     // A value at the current 4-byte position, its slot rounded up to 4.
-    template <class T> void WriteValue(const T& value) { Store(&value, sizeof(T), 4); }
+    template <class T> [[gnu::always_inline]] void WriteValue(const T& value) { StoreValue<T, 4>(value); }
     // A value after rounding the position up to a multiple of 8.
-    template <class T> void WriteAligned(const T& value) { Store(&value, sizeof(T), 8); }
+    template <class T> [[gnu::always_inline]] void WriteAligned(const T& value) { StoreValue<T, 8>(value); }
     // Reserves `size` bytes (rounded up to 4) at the given alignment; null
     // when the stream refuses the record.
-    void* WriteRecord(size_t size, size_t alignment);
+    void* WriteRecord(size_t size, size_t alignment)
+    {
+        return m_Stream->GetWriteDataPointer(AlignGfxStreamSize(size), alignment);
+    }
     void WriteBytes(const void* data, size_t size, size_t alignment)
     {
         Store(data, size, alignment);
@@ -74,7 +85,17 @@ public:
     void Submit();
 
 private:
-    void Store(const void* data, size_t size, size_t alignment);
+    // The size is known here, so the copy is a few moves.
+    template <class T, size_t Alignment> [[gnu::always_inline]] void StoreValue(const T& value)
+    {
+        if (void* destination = m_Stream->GetWriteDataPointer(AlignGfxStreamSize(sizeof(T)), Alignment))
+            std::memcpy(destination, &value, sizeof(T));
+    }
+    void Store(const void* data, size_t size, size_t alignment)
+    {
+        if (void* destination = WriteRecord(size, alignment))
+            std::memcpy(destination, data, size);
+    }
 
     ThreadedStreamBuffer* m_Stream = nullptr;
     bool m_RecordingDisplayList = false;

@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
 #include <algorithm>
+#include <new>
 
 namespace Nuvra
 {
@@ -150,6 +151,26 @@ RenderSurfaceHandle GfxDeviceClient::RealSurface(RenderSurfaceHandle surface)
     if (m_RealDevice != nullptr && surface == m_BackBufferDepth)
         return m_RealDevice->GetBackBufferDepthSurface();
     return reinterpret_cast<ClientRenderSurface*>(surface)->m_RealSurface;
+}
+
+VertexDeclaration* GfxDeviceClient::RealDeclaration(VertexDeclaration* declaration)
+{
+    if (declaration == nullptr)
+        return nullptr;
+    // Draws mostly repeat the declaration of the draw before.
+    if (declaration == m_LastDeclaration)
+        return m_LastRealDeclaration;
+    VertexDeclaration* real = declaration;
+    if (ThreadedVertexDeclaration* proxy = dynamic_cast<ThreadedVertexDeclaration*>(declaration))
+    {
+        // Only a made proxy is worth remembering; its real one never changes.
+        if (!proxy->m_Created)
+            return proxy->m_RealDeclaration;
+        real = proxy->m_RealDeclaration;
+    }
+    m_LastDeclaration = declaration;
+    m_LastRealDeclaration = real;
+    return real;
 }
 
 void GfxDeviceClient::RefreshBackBufferRecord(RenderSurfaceHandle record)
@@ -739,6 +760,7 @@ IndexBuffer* GfxDeviceClient::CreateIndexBuffer()
     // The proxy is of the interface's own kind so callers keep it as one.
     ThreadedBuffer* proxy = NUVRA_NEW(ThreadedBuffer, kMemGfxThread)(GfxBuffer::kIndexBuffer);
     RegisterBuffer(proxy);
+    m_ProxyLists[GfxBuffer::kIndexBuffer] = proxy->GetListSentinel();
     if (m_Recording)
     {
         m_Writer.WriteCommand(kGfxCmd_CreateIndexBuffer);
@@ -754,6 +776,7 @@ VertexBuffer* GfxDeviceClient::CreateVertexBuffer()
 {
     ThreadedBuffer* proxy = NUVRA_NEW(ThreadedBuffer, kMemGfxThread)(GfxBuffer::kVertexBuffer);
     RegisterBuffer(proxy);
+    m_ProxyLists[GfxBuffer::kVertexBuffer] = proxy->GetListSentinel();
     if (m_Recording)
     {
         m_Writer.WriteCommand(kGfxCmd_CreateVertexBuffer);
@@ -768,7 +791,7 @@ VertexBuffer* GfxDeviceClient::CreateVertexBuffer()
 void GfxDeviceClient::UpdateBuffer(GfxBuffer* buffer, int32_t usage, int32_t mode, uint32_t size, const void* data,
                                    uint32_t flags)
 {
-    ThreadedBuffer* proxy = dynamic_cast<ThreadedBuffer*>(buffer);
+    ThreadedBuffer* proxy = AsProxy(buffer);
     if (proxy != nullptr)
     {
         // The size is known on the calling side at once.
@@ -797,14 +820,14 @@ void GfxDeviceClient::UpdateBuffer(GfxBuffer* buffer, int32_t usage, int32_t mod
         m_Writer.Submit();
     }
     else if (m_RealDevice != nullptr)
-        m_RealDevice->UpdateBuffer(GetRealBuffer(buffer), usage, mode, size, data, flags);
+        m_RealDevice->UpdateBuffer(RealBuffer(buffer), usage, mode, size, data, flags);
 }
 
 void* GfxDeviceClient::BeginBufferWrite(GfxBuffer* buffer, uint32_t offset, uint32_t size)
 {
-    ThreadedBuffer* proxy = dynamic_cast<ThreadedBuffer*>(buffer);
+    ThreadedBuffer* proxy = AsProxy(buffer);
     if (!m_Recording || proxy == nullptr)
-        return m_RealDevice != nullptr ? m_RealDevice->BeginBufferWrite(GetRealBuffer(buffer), offset, size) : nullptr;
+        return m_RealDevice != nullptr ? m_RealDevice->BeginBufferWrite(RealBuffer(buffer), offset, size) : nullptr;
     if (offset == 0 && size == 0)
         size = static_cast<uint32_t>(proxy->m_ByteSize);
     NUVRA_FREE(kMemGfxThread, proxy->m_StagingData);
@@ -816,11 +839,11 @@ void* GfxDeviceClient::BeginBufferWrite(GfxBuffer* buffer, uint32_t offset, uint
 
 void GfxDeviceClient::EndBufferWrite(GfxBuffer* buffer, uint32_t writtenSize)
 {
-    ThreadedBuffer* proxy = dynamic_cast<ThreadedBuffer*>(buffer);
+    ThreadedBuffer* proxy = AsProxy(buffer);
     if (!m_Recording || proxy == nullptr)
     {
         if (m_RealDevice != nullptr)
-            m_RealDevice->EndBufferWrite(GetRealBuffer(buffer), writtenSize);
+            m_RealDevice->EndBufferWrite(RealBuffer(buffer), writtenSize);
         return;
     }
     if (writtenSize != 0 && proxy->m_StagingData != nullptr)
@@ -844,7 +867,7 @@ void GfxDeviceClient::EndBufferWrite(GfxBuffer* buffer, uint32_t writtenSize)
 
 void GfxDeviceClient::DeleteBuffer(GfxBuffer* buffer)
 {
-    ThreadedBuffer* proxy = dynamic_cast<ThreadedBuffer*>(buffer);
+    ThreadedBuffer* proxy = AsProxy(buffer);
     if (proxy == nullptr)
     {
         // A buffer the real device made itself.
@@ -929,10 +952,12 @@ void GfxDeviceClient::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSour
     }
     if (m_RealDevice == nullptr)
         return;
+    // Room for the usual few streams without clearing it first (this runs
+    // for every draw).
     constexpr int32_t kInlineStreams = 8;
-    VertexStreamSource realStreams[kInlineStreams];
+    alignas(VertexStreamSource) unsigned char storage[kInlineStreams * sizeof(VertexStreamSource)];
     std::vector<VertexStreamSource> manyStreams;
-    VertexStreamSource* target = realStreams;
+    VertexStreamSource* target = reinterpret_cast<VertexStreamSource*>(storage);
     if (streamCount > kInlineStreams)
     {
         manyStreams.resize(static_cast<size_t>(streamCount));
@@ -940,11 +965,11 @@ void GfxDeviceClient::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSour
     }
     for (int32_t i = 0; i < streamCount; ++i)
     {
-        target[i] = streams[i];
-        target[i].m_Buffer = GetRealBuffer(streams[i].m_Buffer);
+        VertexStreamSource* real = new (&target[i]) VertexStreamSource(streams[i]);
+        real->m_Buffer = RealBuffer(streams[i].m_Buffer);
     }
-    m_RealDevice->DrawBuffers(GetRealBuffer(indexBuffer), streamCount > 0 ? target : streams, streamCount, ranges,
-                              rangeCount, GetRealDeclaration(declaration), channels);
+    m_RealDevice->DrawBuffers(RealBuffer(indexBuffer), streamCount > 0 ? target : streams, streamCount, ranges,
+                              rangeCount, RealDeclaration(declaration), channels);
 }
 
 void GfxDeviceClient::EndGeometryJob(GeometryJobFence fence)
@@ -1093,9 +1118,9 @@ bool GfxDeviceClient::SkinOnGPU(const VertexStreamSource& source, VertexBuffer* 
     if (m_RealDevice == nullptr || proxy == nullptr || proxy->m_RealPoseBuffer == nullptr)
         return false;
     VertexStreamSource realSource = source;
-    realSource.m_Buffer = GetRealBuffer(source.m_Buffer);
-    return m_RealDevice->SkinOnGPU(realSource, static_cast<VertexBuffer*>(GetRealBuffer(boneWeights)),
-                                   proxy->m_RealPoseBuffer, static_cast<VertexBuffer*>(GetRealBuffer(destination)),
+    realSource.m_Buffer = RealBuffer(source.m_Buffer);
+    return m_RealDevice->SkinOnGPU(realSource, static_cast<VertexBuffer*>(RealBuffer(boneWeights)),
+                                   proxy->m_RealPoseBuffer, static_cast<VertexBuffer*>(RealBuffer(destination)),
                                    vertexCount, bonesPerVertex, channelFlags, flush);
 }
 
@@ -1964,7 +1989,7 @@ void GfxDeviceClient::SetBufferName(GfxBuffer* buffer, const char* name)
         m_Writer.WriteString(name);
     }
     else if (m_RealDevice != nullptr)
-        m_RealDevice->SetBufferName(GetRealBuffer(buffer), name);
+        m_RealDevice->SetBufferName(RealBuffer(buffer), name);
 }
 
 void GfxDeviceClient::SetGpuProgramName(GpuProgram* program, const char* name)

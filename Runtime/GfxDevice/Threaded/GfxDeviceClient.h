@@ -319,6 +319,22 @@ private:
     // make is already a real one.
     RenderSurfaceHandle RealSurface(RenderSurfaceHandle surface);
     bool IsClientSurface(RenderSurfaceHandle surface) const;
+    // The real buffer behind a proxy; a buffer the real device made itself
+    // is its own real buffer. Proxies are the buffers linked into this
+    // device's own lists, which is one compare on every draw.
+    ThreadedBuffer* AsProxy(GfxBuffer* buffer) const
+    {
+        if (buffer == nullptr)
+            return nullptr;
+        const GfxBufferListNode* list = m_ProxyLists[buffer->GetKind() & 1u];
+        return list != nullptr && buffer->GetListSentinel() == list ? static_cast<ThreadedBuffer*>(buffer) : nullptr;
+    }
+    GfxBuffer* RealBuffer(GfxBuffer* buffer) const
+    {
+        ThreadedBuffer* proxy = AsProxy(buffer);
+        return proxy != nullptr ? proxy->m_RealBuffer : buffer;
+    }
+    VertexDeclaration* RealDeclaration(VertexDeclaration* declaration);
     ClientRenderSurface* NewSurfaceRecord(bool colorSurface);
     void RefreshBackBufferRecord(RenderSurfaceHandle record);
     void SetSurfaceState(RenderSurfaceHandle surface, int32_t state);
@@ -362,6 +378,9 @@ private:
     std::unordered_set<RenderSurfaceHandle> m_ClientSurfaces;
 
     ThreadedVertexDeclarationCache m_DeclarationCache;
+    const GfxBufferListNode* m_ProxyLists[2] = {nullptr, nullptr};
+    VertexDeclaration* m_LastDeclaration = nullptr;
+    VertexDeclaration* m_LastRealDeclaration = nullptr;
 
     bool m_ActiveStages[kShaderStageCount] = {};
     bool m_PresentPending = false;

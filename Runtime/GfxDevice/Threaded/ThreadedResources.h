@@ -29,32 +29,12 @@ public:
     GfxBuffer* m_RealBuffer = nullptr;
 };
 
-// The real buffer behind a buffer the client was handed; a buffer that is no
-// proxy (made on the real device directly) is its own real buffer.
-inline GfxBuffer* GetRealBuffer(GfxBuffer* buffer)
-{
-    if (buffer == nullptr)
-        return nullptr;
-    if (ThreadedBuffer* proxy = dynamic_cast<ThreadedBuffer*>(buffer))
-        return proxy->m_RealBuffer;
-    return buffer;
-}
-
 class ThreadedVertexDeclaration final : public VertexDeclaration
 {
 public:
     VertexDeclaration* m_RealDeclaration = nullptr;
     bool m_Created = false;
 };
-
-inline VertexDeclaration* GetRealDeclaration(VertexDeclaration* declaration)
-{
-    if (declaration == nullptr)
-        return nullptr;
-    if (ThreadedVertexDeclaration* proxy = dynamic_cast<ThreadedVertexDeclaration*>(declaration))
-        return proxy->m_RealDeclaration;
-    return declaration;
-}
 
 class ThreadedVertexDeclarationCache final : public VertexDeclarationCache
 {
