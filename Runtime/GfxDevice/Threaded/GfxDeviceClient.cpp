@@ -2156,6 +2156,97 @@ void GfxDeviceClient::DestroyComputeProgram(void*& program)
     NUVRA_DELETE(cell, kMemGfxThread);
 }
 
+void GfxDeviceClient::ResolveComputeProgramResources(void* program, void* kernel, void* buffers, void* textures,
+                                                     uint32_t flags)
+{
+    ComputeProgramCell* cell = static_cast<ComputeProgramCell*>(program);
+    if (m_Recording)
+    {
+        struct
+        {
+            const void* m_Cell;
+            uint64_t m_Arguments[3];
+            uint8_t m_Flags;
+            uint8_t m_Padding[7];
+        } record = {cell,
+                    {reinterpret_cast<uintptr_t>(kernel), reinterpret_cast<uintptr_t>(buffers),
+                     reinterpret_cast<uintptr_t>(textures)},
+                    static_cast<uint8_t>(flags),
+                    {}};
+        static_assert(sizeof(record) == 40);
+        m_Writer.WriteCommand(kGfxCmd_ResolveComputeProgramResources);
+        m_Writer.WriteAligned(record);
+        WriteSynchronous();
+    }
+    else if (m_RealDevice != nullptr && cell != nullptr)
+        m_RealDevice->ResolveComputeProgramResources(cell->m_RealProgram, kernel, buffers, textures, flags);
+}
+
+void GfxDeviceClient::ReleaseComputeProgramResources(void* program)
+{
+    ComputeProgramCell* cell = static_cast<ComputeProgramCell*>(program);
+    if (cell == nullptr)
+        return;
+    if (m_Recording)
+    {
+        m_Writer.WriteCommand(kGfxCmd_ReleaseComputeProgramResources);
+        m_Writer.WriteAligned<const void*>(cell);
+    }
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->ReleaseComputeProgramResources(cell->m_RealProgram);
+}
+
+void GfxDeviceClient::SetComputeUniform(void* program, const void* parameter, const void* data, size_t size)
+{
+    // No command carries it: it only reaches a device the calls pass to.
+    ComputeProgramCell* cell = static_cast<ComputeProgramCell*>(program);
+    if (!m_Recording && m_RealDevice != nullptr && cell != nullptr)
+        m_RealDevice->SetComputeUniform(cell->m_RealProgram, parameter, data, size);
+}
+
+void GfxDeviceClient::UpdateComputeConstantBuffers(int32_t count, void** buffers, uint32_t bindMask, size_t size,
+                                                   const uint8_t* data, const uint32_t* offsets)
+{
+    if (count <= 0 || buffers == nullptr)
+        return;
+    if (count > kMaxComputeConstantBuffers)
+    {
+        RefuseCall("UpdateComputeConstantBuffers", "more than 16 constant buffers");
+        return;
+    }
+    if (m_Recording)
+    {
+        m_Writer.WriteCommand(kGfxCmd_UpdateComputeConstantBuffers);
+        m_Writer.WriteValue<int32_t>(count);
+        m_Writer.WriteValue<uint32_t>(bindMask);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const ComputeConstantBufferCell* cell = static_cast<const ComputeConstantBufferCell*>(buffers[i]);
+            m_Writer.WriteAligned<const void*>(cell);
+            const uint32_t words[3] = {offsets != nullptr ? offsets[i] : 0u, cell != nullptr ? cell->m_Size : 0u, 0u};
+            m_Writer.WriteValue(words);
+        }
+        m_Writer.WriteAligned<uint64_t>(size);
+        m_Writer.WriteStreamingData(data, data != nullptr ? size : 0);
+        return;
+    }
+    if (m_RealDevice == nullptr)
+        return;
+    void* real[kMaxComputeConstantBuffers] = {};
+    for (int32_t i = 0; i < count; ++i)
+        real[i] = buffers[i] != nullptr ? static_cast<ComputeConstantBufferCell*>(buffers[i])->m_RealBuffer : nullptr;
+    m_RealDevice->UpdateComputeConstantBuffers(count, real, bindMask, size, data, offsets);
+}
+
+void GfxDeviceClient::UpdateComputeResources(int32_t textureCount, const void* textures, int32_t samplerCount,
+                                             const void* samplers, int32_t bufferCount, const void* buffers)
+{
+    // The resource lists are the real device's own records: passed on as
+    // they are.
+    if (!m_Recording && m_RealDevice != nullptr)
+        m_RealDevice->UpdateComputeResources(textureCount, textures, samplerCount, samplers, bufferCount, buffers);
+}
+
 void GfxDeviceClient::CreateComputeConstantBuffers(int32_t count, const uint32_t* sizes, void** outBuffers)
 {
     if (count <= 0 || count > kMaxComputeConstantBuffers || sizes == nullptr || outBuffers == nullptr)
@@ -2299,6 +2390,34 @@ bool GfxDeviceClient::SetDisplayTarget(int32_t displayIndex)
         return true;
     }
     return m_RealDevice != nullptr && m_RealDevice->SetDisplayTarget(displayIndex);
+}
+
+void GfxDeviceClient::ProcessAsyncUploads(int32_t timeSliceMilliseconds, int32_t secondSetting)
+{
+    if (m_Recording)
+    {
+        m_Writer.WriteCommand(kGfxCmd_ProcessAsyncUploads);
+        m_Writer.WriteValue<int32_t>(timeSliceMilliseconds);
+        m_Writer.WriteValue<int32_t>(secondSetting);
+        m_Writer.Submit();
+    }
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->ProcessAsyncUploads(timeSliceMilliseconds, secondSetting);
+}
+
+bool GfxDeviceClient::WaitForAsyncUpload(int32_t request, uint32_t fence, int32_t secondSetting)
+{
+    if (m_Recording)
+    {
+        const uint64_t pair[2] = {fence, 0};
+        m_Writer.WriteCommand(kGfxCmd_WaitForAsyncUpload);
+        m_Writer.WriteValue<int32_t>(request);
+        m_Writer.WriteAligned(pair);
+        m_Writer.WriteValue<int32_t>(secondSetting);
+        WriteSynchronous();
+        return true;
+    }
+    return m_RealDevice != nullptr ? m_RealDevice->WaitForAsyncUpload(request, fence, secondSetting) : true;
 }
 
 void GfxDeviceClient::CopyBuiltinParamsFrom(const GfxDevice& other)

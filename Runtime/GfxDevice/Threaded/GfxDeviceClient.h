@@ -280,10 +280,18 @@ public:
     bool HasRandomWriteTargets() override;
     void* CreateComputeProgram(const uint8_t* code, size_t size) override;
     void DestroyComputeProgram(void*& program) override;
+    void ResolveComputeProgramResources(void* program, void* kernel, void* buffers, void* textures,
+                                        uint32_t flags) override;
     void CreateComputeConstantBuffers(int32_t count, const uint32_t* sizes, void** outBuffers) override;
     void DestroyComputeConstantBuffers(int32_t count, void** buffers) override;
     void CreateComputeBuffer(ComputeBufferID id, size_t count, size_t stride, uint32_t flags) override;
     void DestroyComputeBuffer(ComputeBufferID id) override;
+    void SetComputeUniform(void* program, const void* parameter, const void* data, size_t size) override;
+    void UpdateComputeConstantBuffers(int32_t count, void** buffers, uint32_t bindMask, size_t size,
+                                      const uint8_t* data, const uint32_t* offsets) override;
+    void UpdateComputeResources(int32_t textureCount, const void* textures, int32_t samplerCount,
+                                const void* samplers, int32_t bufferCount, const void* buffers) override;
+    void ReleaseComputeProgramResources(void* program) override;
     void DispatchComputeProgram(void* program, uint32_t groupsX, uint32_t groupsY, uint32_t groupsZ) override;
     void DrawNullGeometry(GfxPrimitiveType topology, int32_t vertexCount, int32_t instanceCount) override;
     void DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID argumentBuffer,
@@ -297,6 +305,8 @@ public:
     bool IsDeviceQuerySupported() override;
     int32_t GetDeviceFrameWord() override { return m_CachedFrameWord; }
     bool SetDisplayTarget(int32_t displayIndex) override;
+    void ProcessAsyncUploads(int32_t timeSliceMilliseconds, int32_t secondSetting) override;
+    bool WaitForAsyncUpload(int32_t request, uint32_t fence, int32_t secondSetting) override;
     void CopyBuiltinParamsFrom(const GfxDevice& other) override;
     DynamicVBO* CreateDynamicVBO() override;
 

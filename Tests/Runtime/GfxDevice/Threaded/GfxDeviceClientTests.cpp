@@ -388,8 +388,231 @@ std::vector<RoundTrip> RoundTrips()
          [](R& r) { EXPECT_EQ(r.ReadValue<int32_t>(), 8); }},
         {kGfxCmd_SetDisplayTarget, [](GfxDeviceClient& c) { c.SetDisplayTarget(1); },
          [](R& r) { EXPECT_EQ(r.ReadValue<int32_t>(), 1); }},
+        {kGfxCmd_ProcessAsyncUploads, [](GfxDeviceClient& c) { c.ProcessAsyncUploads(2, 4); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadValue<int32_t>(), 2);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 4);
+         }},
+        {kGfxCmd_WaitForAsyncUpload, [](GfxDeviceClient& c) { EXPECT_TRUE(c.WaitForAsyncUpload(5, 6, 7)); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadValue<int32_t>(), 5);
+             EXPECT_EQ(r.ReadAligned<uint64_t>(), 6u);
+             EXPECT_EQ(r.ReadValue<uint64_t>(), 0u);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 7);
+         }},
+        {kGfxCmd_CreateComputeConstantBuffers,
+         [](GfxDeviceClient& c) {
+             const uint32_t sizes[1] = {16};
+             void* cells[1] = {};
+             c.CreateComputeConstantBuffers(1, sizes, cells);
+             const uint32_t offsets[1] = {4};
+             c.UpdateComputeConstantBuffers(1, cells, 3, 12, kBytes, offsets);
+             c.DestroyComputeConstantBuffers(1, cells);
+             EXPECT_EQ(cells[0], nullptr);
+         },
+         [](R& r) {
+             EXPECT_EQ(r.ReadValue<int32_t>(), 1);
+             const void* cell = r.ReadAligned<const void*>();
+             EXPECT_EQ(r.ReadCommand(), kGfxCmd_UpdateComputeConstantBuffers);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 1);
+             EXPECT_EQ(r.ReadValue<uint32_t>(), 3u);
+             EXPECT_EQ(r.ReadAligned<const void*>(), cell);
+             EXPECT_EQ(r.ReadValue<uint32_t>(), 4u);
+             EXPECT_EQ(r.ReadValue<uint32_t>(), 16u);
+             EXPECT_EQ(r.ReadValue<uint32_t>(), 0u);
+             EXPECT_EQ(r.ReadAligned<uint64_t>(), 12u);
+             uint8_t out[12] = {};
+             EXPECT_TRUE(r.ReadStreamingData(out, 12));
+             EXPECT_EQ(std::memcmp(out, kBytes, 12), 0);
+             EXPECT_EQ(r.ReadCommand(), kGfxCmd_DestroyComputeConstantBuffers);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 1);
+             EXPECT_EQ(r.ReadAligned<const void*>(), cell);
+         }},
+        {kGfxCmd_SetShadersMainThread,
+         [](GfxDeviceClient& c) {
+             GpuProgram* programs[kShaderStageCount] = {};
+             const GpuProgramParameters* parameters[kShaderStageCount] = {};
+             const uint8_t* buffers[kShaderStageCount] = {};
+             c.SetShadersMainThread(programs, parameters, buffers);
+             EXPECT_FALSE(c.IsShaderActive(kShaderVertex));
+         },
+         [](R& r) {
+             EXPECT_EQ(r.ReadAligned<const void*>(), nullptr);
+             for (int i = 1; i < 12; ++i)
+                 EXPECT_EQ(r.ReadValue<const void*>(), nullptr);
+         }},
+        {kGfxCmd_CreateGpuProgram,
+         [](GfxDeviceClient& c) { EXPECT_EQ(c.CreateGpuProgram(4, kBytes, 12, reinterpret_cast<void*>(0x80)), nullptr); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadAligned<int32_t>(), 4);
+             r.ReadValue<int32_t>();
+             EXPECT_EQ(r.ReadValue<const void*>(), kBytes);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 12);
+             r.ReadValue<int32_t>();
+             EXPECT_EQ(r.ReadValue<uint64_t>(), 0x80u);
+             EXPECT_NE(r.ReadValue<const void*>(), nullptr); // the result slot
+         }},
+        {kGfxCmd_EndAllGeometryJobs, [](GfxDeviceClient& c) { c.EndAllGeometryJobs(); }, [](R&) {}},
+        {kGfxCmd_AddBatchStats, [](GfxDeviceClient& c) { c.AddBatchStats(1, 2, 3); },
+         [](R& r) {
+             for (int32_t word : {1, 2, 3})
+                 EXPECT_EQ(r.ReadValue<int32_t>(), word);
+         }},
+        {kGfxCmd_AddDrawCallStats, [](GfxDeviceClient& c) { c.AddDrawCallStats(4, 5, 6); },
+         [](R& r) {
+             for (int32_t word : {4, 5, 6})
+                 EXPECT_EQ(r.ReadValue<int32_t>(), word);
+         }},
+        {kGfxCmd_CountSetPassCall, [](GfxDeviceClient& c) { c.CountSetPassCall(); }, [](R&) {}},
+        {kGfxCmd_ReleaseSharedMeshData, [](GfxDeviceClient& c) { c.ReleaseSharedMeshData(nullptr); },
+         [](R& r) { EXPECT_EQ(r.ReadAligned<uint64_t>(), 0u); }},
+        {kGfxCmd_ReleaseSharedTextureData, [](GfxDeviceClient& c) { c.ReleaseSharedTextureData(nullptr); },
+         [](R& r) { EXPECT_EQ(r.ReadAligned<uint64_t>(), 0u); }},
+        {kGfxCmd_ReleaseSharedRenderData, [](GfxDeviceClient& c) { c.ReleaseSharedRenderData(nullptr); },
+         [](R& r) { EXPECT_EQ(r.ReadAligned<uint64_t>(), 0u); }},
+        {kGfxCmd_UploadTextureSubData2D,
+         [](GfxDeviceClient& c) { c.UploadTextureSubData2D(9, kBytes, 12, 0, 1, 1, 2, 2, 5, 0); },
+         [](R& r) {
+             for (int32_t word : {9, 12, 0, 1, 1, 2, 2, 5, 0})
+                 EXPECT_EQ(r.ReadValue<int32_t>(), word);
+             std::vector<uint8_t> scratch;
+             const void* data = r.ReadBufferData(12, false, false, scratch);
+             ASSERT_NE(data, nullptr);
+             EXPECT_EQ(std::memcmp(data, kBytes, 12), 0);
+         }},
+        {kGfxCmd_UploadTexture3D, [](GfxDeviceClient& c) { c.UploadTexture3D(9, kBytes, 12, 1, 1, 3, 5, 1, 0); },
+         [](R& r) {
+             for (uint32_t word : {9u, 12u, 1u, 1u, 3u, 5u, 1u, 0u})
+                 EXPECT_EQ(r.ReadValue<uint32_t>(), word);
+             std::vector<uint8_t> scratch;
+             EXPECT_NE(r.ReadBufferData(12, false, false, scratch), nullptr);
+         }},
+        {kGfxCmd_CreateSparseTexture,
+         [](GfxDeviceClient& c) {
+             int32_t tileWidth = 0;
+             int32_t tileHeight = 0;
+             c.CreateSparseTexture(9, 256, 256, 5, 1, 0, tileWidth, tileHeight);
+             // Nothing answers a detached client: the preset tile size.
+             EXPECT_EQ(tileWidth, 1);
+             EXPECT_EQ(tileHeight, 1);
+         },
+         [](R& r) {
+             EXPECT_EQ(r.ReadAligned<int32_t>(), 9);
+             for (int32_t word : {256, 256, 5, 1, 0})
+                 EXPECT_EQ(r.ReadValue<int32_t>(), word);
+             EXPECT_NE(r.ReadValue<const void*>(), nullptr);
+         }},
+        {kGfxCmd_UploadSparseTextureTile,
+         [](GfxDeviceClient& c) { c.UploadSparseTextureTile(9, 1, 2, 0, nullptr, 0, 64); },
+         [](R& r) {
+             for (int32_t word : {9, 1, 2, 0, 0, 64})
+                 EXPECT_EQ(r.ReadValue<int32_t>(), word);
+         }},
+        {kGfxCmd_ImmediateNormal, [](GfxDeviceClient& c) { c.ImmediateNormal(0.0f, 1.0f, 0.0f); },
+         [](R& r) {
+             for (float value : {0.0f, 1.0f, 0.0f})
+                 EXPECT_EQ(r.ReadValue<float>(), value);
+         }},
+        {kGfxCmd_ImmediateColor, [](GfxDeviceClient& c) { c.ImmediateColor(0.1f, 0.2f, 0.3f, 0.4f); },
+         [](R& r) {
+             for (float value : {0.1f, 0.2f, 0.3f, 0.4f})
+                 EXPECT_EQ(r.ReadValue<float>(), value);
+         }},
+        {kGfxCmd_ImmediateTexCoordAll, [](GfxDeviceClient& c) { c.ImmediateTexCoordAll(0.5f, 0.25f, 0.0f); },
+         [](R& r) {
+             for (float value : {0.5f, 0.25f, 0.0f})
+                 EXPECT_EQ(r.ReadValue<float>(), value);
+         }},
+        {kGfxCmd_ResetFrameStats, [](GfxDeviceClient& c) { c.ResetFrameStats(); }, [](R&) {}},
+        {kGfxCmd_SaveFrameStats, [](GfxDeviceClient& c) { c.SaveFrameStats(); }, [](R&) {}},
+        {kGfxCmd_RestoreFrameStats, [](GfxDeviceClient& c) { c.RestoreFrameStats(); }, [](R&) {}},
+        {kGfxCmd_RunPluginRenderCallbacks, [](GfxDeviceClient& c) { c.RunPluginRenderCallbacks(12); },
+         [](R& r) { EXPECT_EQ(r.ReadValue<int32_t>(), 12); }},
+        {kGfxCmd_InvokePluginEvent,
+         [](GfxDeviceClient& c) { c.InvokePluginEvent(reinterpret_cast<PluginEventCallback>(0x90), 13); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadAligned<uint64_t>(), 0x90u);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 13);
+         }},
+        {kGfxCmd_CopyComputeBufferCount, [](GfxDeviceClient& c) { c.CopyComputeBufferCount(1, 2, 3); },
+         [](R& r) {
+             for (uint32_t word : {1u, 2u, 3u})
+                 EXPECT_EQ(r.ReadValue<uint32_t>(), word);
+         }},
+        {kGfxCmd_SetRandomWriteTargetTexture, [](GfxDeviceClient& c) { c.SetRandomWriteTargetTexture(1, 9); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadValue<int32_t>(), 1);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 9);
+         }},
+        {kGfxCmd_SetRandomWriteTargetBuffer, [](GfxDeviceClient& c) { c.SetRandomWriteTargetBuffer(2, 3); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadValue<int32_t>(), 2);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 3);
+         }},
+        {kGfxCmd_ClearRandomWriteTargets, [](GfxDeviceClient& c) { c.ClearRandomWriteTargets(); }, [](R&) {}},
+        {kGfxCmd_DrawNullGeometryIndirect,
+         [](GfxDeviceClient& c) { c.DrawNullGeometryIndirect(kPrimitiveTriangles, 4, 16); },
+         [](R& r) {
+             for (uint32_t word : {0u, 4u, 16u})
+                 EXPECT_EQ(r.ReadValue<uint32_t>(), word);
+         }},
+        {kGfxCmd_SetStereoTarget, [](GfxDeviceClient& c) { c.SetStereoTarget(1); },
+         [](R& r) { EXPECT_EQ(r.ReadValue<int32_t>(), 1); }},
+        {kGfxCmd_ForwardToVRDeviceFirst, [](GfxDeviceClient& c) { c.ForwardToVRDeviceFirst(5); },
+         [](R& r) { EXPECT_EQ(r.ReadValue<int32_t>(), 5); }},
+        {kGfxCmd_ForwardToVRDeviceThird, [](GfxDeviceClient& c) { c.ForwardToVRDeviceThird(6); },
+         [](R& r) { EXPECT_EQ(r.ReadValue<int32_t>(), 6); }},
+        {kGfxCmd_SetGpuProgramName,
+         [](GfxDeviceClient& c) { c.SetGpuProgramName(reinterpret_cast<GpuProgram*>(0xA0), "Lit"); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadAligned<uint64_t>(), 0xA0u);
+             EXPECT_STREQ(r.ReadString(), "Lit");
+         }},
         {kGfxCmd_InsertCPUFence, [](GfxDeviceClient& c) { EXPECT_EQ(c.InsertCPUFence(), 1u); }, [](R&) {}},
     };
+}
+
+// Commands of the table this client does not write: the render-side
+// worker, display lists and the threaded dynamic buffer are not built, and
+// the threaded client's geometry jobs and batching go with the worker.
+const GfxCommand kNotWrittenHere[] = {
+    kGfxCmd_ScheduleGeometryJobs, kGfxCmd_ScheduleDynamicVBOGeometryJob, kGfxCmd_BeginDynamicBatching,
+    kGfxCmd_DynamicBatchMesh,     kGfxCmd_EndDynamicBatching,            kGfxCmd_SynchronizeStats,
+    kGfxCmd_Quit,                 kGfxCmd_DynamicVBOChunkRelease,        kGfxCmd_DynamicVBOChunkDraw,
+    kGfxCmd_CallDisplayList,      kGfxCmd_EndOfDisplayList,              kGfxCmd_AcquireThreadOwnership,
+    kGfxCmd_ReleaseThreadOwnership, kGfxCmd_UpdateComputeResources,
+};
+
+TEST(GfxCommandCoverage, EveryCommandTheClientWritesHasARoundTripRow)
+{
+    std::set<uint32_t> covered;
+    for (const RoundTrip& trip : RoundTrips())
+        covered.insert(trip.m_ID);
+    // Written inside another row (created and released together).
+    for (GfxCommand id : {kGfxCmd_DeleteGPUSkinPoseBuffer, kGfxCmd_DestroyComputeProgram,
+                          kGfxCmd_UpdateComputeConstantBuffers, kGfxCmd_DestroyComputeConstantBuffers})
+        covered.insert(id);
+    for (GfxCommand id : kNotWrittenHere)
+        covered.insert(id);
+    int count = 0;
+    const GfxCommandInfo* table = GetGfxCommandTable(count);
+    std::vector<std::string> missing;
+    for (int i = 0; i < count; ++i)
+    {
+        if (covered.count(table[i].m_ID) == 0)
+            missing.push_back(table[i].m_Name);
+    }
+    // Written by the client but without a row yet (GetVertexDeclaration is
+    // decoded by its own test); the list may only shrink.
+    const std::set<std::string> elsewhere = {
+        "GetVertexDeclaration", "SetShaderPropertiesCopied", "SetShaderPropertiesShared", "EndGeometryJob", "UpdateSkinPoseBuffer",
+        "SkinOnGPU", "CreateDepthSurfacePlatform", "ResolveColorSurface", "ResolveDepthIntoTexture",
+        "RegisterNativeTexture", "UnregisterNativeTexture", "ReadbackImage", "GrabIntoRenderTexture",
+        "CreateIndexBuffer", "BeginDynamicVBOFrame", "CopyRenderSurfaceDesc", "GetComputeBufferData",
+        "ResolveComputeProgramResources", "ReleaseComputeProgramResources", "DispatchComputeProgram",
+        "DestroyGpuProgram", "SetBufferName", "SetBackBufferSurfaces"};
+    for (const std::string& name : missing)
+        EXPECT_EQ(elsewhere.count(name), 1u) << name << " has no row";
 }
 
 TEST_F(DetachedClient, EveryCommandDecodesWithTheArgumentsGivenAndPublishesAsTheTableSays)
