@@ -1938,28 +1938,30 @@ void GfxDeviceClient::SetGlobalDepthBias(float depthBias, float slopeBias)
 
 namespace
 {
-bool NameFits(GfxCommandWriter& writer, const char* operation, const char* name)
+// The naming commands: the object (4 bytes for a texture id, else 8 bytes
+// aligned), then the name. A name that could never fit is refused.
+template <class Key>
+void WriteNaming(GfxCommandWriter& writer, GfxCommand id, const char* operation, const Key& key, const char* name)
 {
     const size_t length = name != nullptr ? std::strlen(name) + 1 : 1;
     if (length > static_cast<size_t>(INT32_MAX) || !writer.CanHoldRecord(length))
     {
         RefuseCall(operation, "the name does not fit the stream");
-        return false;
+        return;
     }
-    return true;
+    writer.WriteCommand(id);
+    if constexpr (sizeof(Key) == 4)
+        writer.WriteValue(key);
+    else
+        writer.WriteAligned(key);
+    writer.WriteString(name);
 }
 } // namespace
 
 void GfxDeviceClient::SetTextureName(TextureID texture, const char* name)
 {
     if (m_Recording)
-    {
-        if (!NameFits(m_Writer, "SetTextureName", name))
-            return;
-        m_Writer.WriteCommand(kGfxCmd_SetTextureName);
-        m_Writer.WriteValue<int32_t>(static_cast<int32_t>(texture));
-        m_Writer.WriteString(name);
-    }
+        WriteNaming(m_Writer, kGfxCmd_SetTextureName, "SetTextureName", static_cast<int32_t>(texture), name);
     else if (m_RealDevice != nullptr)
         m_RealDevice->SetTextureName(texture, name);
 }
@@ -1967,13 +1969,8 @@ void GfxDeviceClient::SetTextureName(TextureID texture, const char* name)
 void GfxDeviceClient::SetRenderSurfaceName(RenderSurfaceHandle surface, const char* name)
 {
     if (m_Recording)
-    {
-        if (!NameFits(m_Writer, "SetRenderSurfaceName", name))
-            return;
-        m_Writer.WriteCommand(kGfxCmd_SetRenderSurfaceName);
-        m_Writer.WriteAligned<const void*>(surface);
-        m_Writer.WriteString(name);
-    }
+        WriteNaming(m_Writer, kGfxCmd_SetRenderSurfaceName, "SetRenderSurfaceName", static_cast<const void*>(surface),
+                    name);
     else if (m_RealDevice != nullptr)
         m_RealDevice->SetRenderSurfaceName(RealSurface(surface), name);
 }
@@ -1981,13 +1978,7 @@ void GfxDeviceClient::SetRenderSurfaceName(RenderSurfaceHandle surface, const ch
 void GfxDeviceClient::SetBufferName(GfxBuffer* buffer, const char* name)
 {
     if (m_Recording)
-    {
-        if (!NameFits(m_Writer, "SetBufferName", name))
-            return;
-        m_Writer.WriteCommand(kGfxCmd_SetBufferName);
-        m_Writer.WriteAligned<const void*>(buffer);
-        m_Writer.WriteString(name);
-    }
+        WriteNaming(m_Writer, kGfxCmd_SetBufferName, "SetBufferName", static_cast<const void*>(buffer), name);
     else if (m_RealDevice != nullptr)
         m_RealDevice->SetBufferName(RealBuffer(buffer), name);
 }
@@ -1995,13 +1986,8 @@ void GfxDeviceClient::SetBufferName(GfxBuffer* buffer, const char* name)
 void GfxDeviceClient::SetGpuProgramName(GpuProgram* program, const char* name)
 {
     if (m_Recording)
-    {
-        if (!NameFits(m_Writer, "SetGpuProgramName", name))
-            return;
-        m_Writer.WriteCommand(kGfxCmd_SetGpuProgramName);
-        m_Writer.WriteAligned<uint64_t>(reinterpret_cast<uintptr_t>(program));
-        m_Writer.WriteString(name);
-    }
+        WriteNaming(m_Writer, kGfxCmd_SetGpuProgramName, "SetGpuProgramName",
+                    static_cast<uint64_t>(reinterpret_cast<uintptr_t>(program)), name);
     else if (m_RealDevice != nullptr)
         m_RealDevice->SetGpuProgramName(program, name);
 }

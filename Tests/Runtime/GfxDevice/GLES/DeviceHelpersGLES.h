@@ -80,8 +80,9 @@ struct TestProgram
     GlslGpuProgramGLES* GLSL() const { return static_cast<GlslGpuProgramGLES*>(program); }
 };
 std::unique_ptr<TestProgram> CreateTestProgram(GfxDevice& device, int32_t type, const std::string& text);
-// Makes the program current with values from a property sheet.
-void ApplyProgram(GfxThreadableDevice& device, TestProgram& program, const ShaderPropertySheet& sheet);
+// Makes the program current with values from a property sheet, the way a
+// pass is applied.
+void ApplyProgram(GfxDevice& device, TestProgram& program, const ShaderPropertySheet& sheet);
 
 // A vertex: position (3 floats), colour (4 bytes), texture coordinate (2 floats).
 struct TestVertex

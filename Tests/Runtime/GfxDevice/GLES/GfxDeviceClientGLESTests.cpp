@@ -16,21 +16,6 @@ namespace Nuvra
 {
 namespace
 {
-void Apply(GfxDevice& device, TestProgram& program, const ShaderPropertySheet& sheet)
-{
-    std::vector<uint8_t> values;
-    program.output.m_Parameters.PrepareValues(&sheet, nullptr, values, 0, nullptr, nullptr);
-    GpuProgram* programs[kShaderStageCount] = {program.program};
-    const GpuProgramParameters* parameters[kShaderStageCount] = {&program.output.m_Parameters};
-    const uint8_t* buffers[kShaderStageCount] = {values.data()};
-    // As a pass is applied: a threadable device takes the packed values
-    // itself, anything else (the client) through its main-thread entry.
-    if (GfxThreadableDevice* threadable = device.GetThreadableDevice())
-        threadable->SetShadersThreadable(programs, parameters, buffers);
-    else
-        device.SetShadersMainThread(programs, parameters, buffers);
-}
-
 // State objects, matrices, viewport and scissor, buffers and draws.
 std::vector<uint8_t> DrawScene(GfxDevice& device, GLESRenderContext& context)
 {
@@ -44,7 +29,7 @@ std::vector<uint8_t> DrawScene(GfxDevice& device, GLESRenderContext& context)
     ShaderPropertySheet sheet(kMemShader);
     auto program = CreateTestProgram(device, ProgramTypeForLevel(2), VertexColorProgramText(2));
     EXPECT_NE(program->program, nullptr);
-    Apply(device, *program, sheet);
+    ApplyProgram(device, *program, sheet);
     {
         TestMesh mesh(device, Quad(-1.0f, -1.0f, 0.5f, 0.5f, 0.0f, RGBA8{255, 0, 0, 255}), QuadIndices());
         mesh.Draw();
