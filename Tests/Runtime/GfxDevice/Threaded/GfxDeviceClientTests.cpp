@@ -3,6 +3,8 @@
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Textures/Image.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GraphicsFakes.h"
 
@@ -568,6 +570,153 @@ std::vector<RoundTrip> RoundTrips()
              EXPECT_EQ(r.ReadAligned<uint64_t>(), 0xA0u);
              EXPECT_STREQ(r.ReadString(), "Lit");
          }},
+        {kGfxCmd_SetShaderPropertiesCopied,
+         [](GfxDeviceClient& c) {
+             ShaderPropertySheet sheet(kMemShader);
+             c.SetShaderPropertiesCopied(sheet);
+         },
+         [](R& r) {
+             ShaderPropertySheet sheet(kMemShader);
+             const uint64_t size = r.ReadAligned<uint64_t>();
+             EXPECT_EQ(size, sheet.GetFlatSize());
+             std::vector<uint8_t> flat(size);
+             sheet.WriteFlat(flat.data());
+             const void* written = r.ReadRecord(size, 4);
+             ASSERT_NE(written, nullptr);
+             EXPECT_EQ(std::memcmp(written, flat.data(), size), 0);
+         }},
+        {kGfxCmd_CreateIndexBuffer, [](GfxDeviceClient& c) { c.DeleteBuffer(c.CreateIndexBuffer()); },
+         [](R& r) {
+             const void* buffer = r.ReadAligned<const void*>();
+             EXPECT_EQ(r.ReadCommand(), kGfxCmd_DeleteBuffer);
+             EXPECT_EQ(r.ReadAligned<const void*>(), buffer);
+         }},
+        {kGfxCmd_CreateGPUSkinPoseBuffer,
+         [](GfxDeviceClient& c) {
+             void* pose = c.CreateGPUSkinPoseBuffer();
+             Matrix4x4f bones[2] = {Numbered(1.0f), Numbered(2.0f)};
+             c.UpdateSkinPoseBuffer(pose, bones, 2);
+             VertexStreamSource source{nullptr, 40};
+             EXPECT_TRUE(c.SkinOnGPU(source, nullptr, pose, nullptr, 12, 4, 3, true));
+             c.DeleteGPUSkinPoseBuffer(pose);
+         },
+         [](R& r) {
+             const void* pose = r.ReadAligned<const void*>();
+             EXPECT_EQ(r.ReadCommand(), kGfxCmd_UpdateSkinPoseBuffer);
+             EXPECT_EQ(r.ReadAligned<const void*>(), pose);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 2);
+             std::vector<uint8_t> scratch;
+             const void* bones = r.ReadBufferData(128, false, false, scratch);
+             ASSERT_NE(bones, nullptr);
+             EXPECT_TRUE(SameMatrix(static_cast<const Matrix4x4f*>(bones)[1], Numbered(2.0f)));
+             EXPECT_EQ(r.ReadCommand(), kGfxCmd_SkinOnGPU);
+             const VertexStreamSource source = r.ReadAligned<VertexStreamSource>();
+             EXPECT_EQ(source.m_Stride, 40u);
+             EXPECT_EQ(r.ReadValue<const void*>(), nullptr); // destination
+             EXPECT_EQ(r.ReadValue<const void*>(), pose);
+             EXPECT_EQ(r.ReadValue<const void*>(), nullptr); // bone weights
+             for (int32_t word : {12, 4, 3})
+                 EXPECT_EQ(r.ReadValue<int32_t>(), word);
+             EXPECT_EQ(r.ReadValue<uint8_t>(), 1u);
+             EXPECT_EQ(r.ReadCommand(), kGfxCmd_DeleteGPUSkinPoseBuffer);
+             EXPECT_EQ(r.ReadAligned<const void*>(), pose);
+         }},
+        {kGfxCmd_CreateDepthSurfacePlatform, [](GfxDeviceClient& c) { EXPECT_TRUE(c.CreateDepthSurfacePlatform(nullptr, 3)); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadAligned<const void*>(), nullptr);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 3);
+         }},
+        {kGfxCmd_ResolveColorSurface,
+         [](GfxDeviceClient& c) { c.ResolveColorSurface(c.GetBackBufferColorSurface(), nullptr); },
+         [](R& r) {
+             EXPECT_NE(r.ReadAligned<const void*>(), nullptr);
+             EXPECT_EQ(r.ReadAligned<const void*>(), nullptr);
+         }},
+        {kGfxCmd_ResolveDepthIntoTexture,
+         [](GfxDeviceClient& c) { c.ResolveDepthIntoTexture(nullptr, c.GetBackBufferDepthSurface()); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadAligned<const void*>(), nullptr);
+             EXPECT_NE(r.ReadAligned<const void*>(), nullptr);
+         }},
+        {kGfxCmd_CopyRenderSurfaceDesc,
+         [](GfxDeviceClient& c) { c.CopyRenderSurfaceDesc(c.GetBackBufferDepthSurface(), c.GetBackBufferColorSurface()); },
+         [](R& r) {
+             const void* destination = r.ReadAligned<const void*>();
+             EXPECT_NE(r.ReadAligned<const void*>(), destination);
+         }},
+        {kGfxCmd_GrabIntoRenderTexture, [](GfxDeviceClient& c) { c.GrabIntoRenderTexture(nullptr, nullptr, 1, 2, 3, 4); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadAligned<const void*>(), nullptr);
+             EXPECT_EQ(r.ReadValue<const void*>(), nullptr);
+             for (int32_t word : {1, 2, 3, 4})
+                 EXPECT_EQ(r.ReadValue<int32_t>(), word);
+         }},
+        {kGfxCmd_SetBackBufferSurfaces, [](GfxDeviceClient& c) { c.SetBackBufferSurfaces(nullptr, nullptr); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadAligned<const void*>(), nullptr);
+             EXPECT_EQ(r.ReadAligned<const void*>(), nullptr);
+         }},
+        {kGfxCmd_RegisterNativeTexture,
+         [](GfxDeviceClient& c) {
+             c.RegisterNativeTexture(7, reinterpret_cast<void*>(0x70));
+             c.UnregisterNativeTexture(7);
+         },
+         [](R& r) {
+             EXPECT_EQ(r.ReadAligned<int32_t>(), 7);
+             r.ReadValue<int32_t>();
+             EXPECT_EQ(r.ReadValue<uint64_t>(), 0x70u);
+             EXPECT_EQ(r.ReadValue<int32_t>(), kTexDim2D);
+             EXPECT_EQ(r.ReadValue<uint8_t>(), 0u);
+             EXPECT_EQ(r.ReadCommand(), kGfxCmd_UnregisterNativeTexture);
+             EXPECT_EQ(r.ReadValue<int32_t>(), 7);
+         }},
+        {kGfxCmd_ReadbackImage,
+         [](GfxDeviceClient& c) {
+             ImageRef image;
+             EXPECT_FALSE(c.ReadbackImage(image, 1, 2, 3, 4, 5, 6));
+         },
+         [](R& r) {
+             EXPECT_NE(r.ReadAligned<uint64_t>(), 0u);
+             for (int32_t word : {1, 2, 3, 4, 5, 6})
+                 EXPECT_EQ(r.ReadValue<int32_t>(), word);
+             EXPECT_NE(r.ReadValue<const void*>(), nullptr);
+         }},
+        {kGfxCmd_GetComputeBufferData,
+         [](GfxDeviceClient& c) {
+             uint8_t out[12] = {};
+             c.GetComputeBufferData(3, out, 12);
+         },
+         [](R& r) {
+             EXPECT_EQ(r.ReadValue<int32_t>(), 3);
+             EXPECT_EQ(r.ReadAligned<uint64_t>(), 12u);
+             EXPECT_NE(r.ReadAligned<uint64_t>(), 0u);
+         }},
+        {kGfxCmd_ResolveComputeProgramResources,
+         [](GfxDeviceClient& c) {
+             void* program = reinterpret_cast<void*>(0x50);
+             c.ResolveComputeProgramResources(program, reinterpret_cast<void*>(0x51), nullptr, nullptr, 1);
+             c.DispatchComputeProgram(program, 1, 2, 3);
+             c.ReleaseComputeProgramResources(program);
+         },
+         [](R& r) {
+             EXPECT_EQ(r.ReadAligned<const void*>(), reinterpret_cast<void*>(0x50));
+             EXPECT_EQ(r.ReadValue<uint64_t>(), 0x51u);
+             EXPECT_EQ(r.ReadValue<uint64_t>(), 0u);
+             EXPECT_EQ(r.ReadValue<uint64_t>(), 0u);
+             EXPECT_EQ(r.ReadValue<uint8_t>(), 1u);
+             r.ReadValue<uint32_t>(); // the rest of the 40-byte record
+             EXPECT_EQ(r.ReadCommand(), kGfxCmd_DispatchComputeProgram);
+             EXPECT_EQ(r.ReadAligned<const void*>(), reinterpret_cast<void*>(0x50));
+             for (uint32_t word : {1u, 2u, 3u})
+                 EXPECT_EQ(r.ReadValue<uint32_t>(), word);
+             EXPECT_EQ(r.ReadCommand(), kGfxCmd_ReleaseComputeProgramResources);
+             EXPECT_EQ(r.ReadAligned<const void*>(), reinterpret_cast<void*>(0x50));
+         }},
+        {kGfxCmd_SetBufferName, [](GfxDeviceClient& c) { c.SetBufferName(nullptr, "Mesh"); },
+         [](R& r) {
+             EXPECT_EQ(r.ReadAligned<const void*>(), nullptr);
+             EXPECT_STREQ(r.ReadString(), "Mesh");
+         }},
         {kGfxCmd_InsertCPUFence, [](GfxDeviceClient& c) { EXPECT_EQ(c.InsertCPUFence(), 1u); }, [](R&) {}},
     };
 }
@@ -590,7 +739,9 @@ TEST(GfxCommandCoverage, EveryCommandTheClientWritesHasARoundTripRow)
         covered.insert(trip.m_ID);
     // Written inside another row (created and released together).
     for (GfxCommand id : {kGfxCmd_DeleteGPUSkinPoseBuffer, kGfxCmd_DestroyComputeProgram,
-                          kGfxCmd_UpdateComputeConstantBuffers, kGfxCmd_DestroyComputeConstantBuffers})
+                          kGfxCmd_UpdateComputeConstantBuffers, kGfxCmd_DestroyComputeConstantBuffers,
+                          kGfxCmd_UpdateSkinPoseBuffer, kGfxCmd_SkinOnGPU, kGfxCmd_UnregisterNativeTexture,
+                          kGfxCmd_DispatchComputeProgram, kGfxCmd_ReleaseComputeProgramResources})
         covered.insert(id);
     for (GfxCommand id : kNotWrittenHere)
         covered.insert(id);
@@ -602,15 +753,13 @@ TEST(GfxCommandCoverage, EveryCommandTheClientWritesHasARoundTripRow)
         if (covered.count(table[i].m_ID) == 0)
             missing.push_back(table[i].m_Name);
     }
-    // Written by the client but without a row yet (GetVertexDeclaration is
-    // decoded by its own test); the list may only shrink.
-    const std::set<std::string> elsewhere = {
-        "GetVertexDeclaration", "SetShaderPropertiesCopied", "SetShaderPropertiesShared", "EndGeometryJob", "UpdateSkinPoseBuffer",
-        "SkinOnGPU", "CreateDepthSurfacePlatform", "ResolveColorSurface", "ResolveDepthIntoTexture",
-        "RegisterNativeTexture", "UnregisterNativeTexture", "ReadbackImage", "GrabIntoRenderTexture",
-        "CreateIndexBuffer", "BeginDynamicVBOFrame", "CopyRenderSurfaceDesc", "GetComputeBufferData",
-        "ResolveComputeProgramResources", "ReleaseComputeProgramResources", "DispatchComputeProgram",
-        "DestroyGpuProgram", "SetBufferName", "SetBackBufferSurfaces"};
+    // Written by the client without a row here: GetVertexDeclaration has its
+    // own test; a shared sheet's reference is dropped by the render side;
+    // EndGeometryJob needs a pending job, BeginDynamicVBOFrame first makes
+    // the dynamic buffer's own buffers, DestroyGpuProgram is recorded only
+    // off the render thread.
+    const std::set<std::string> elsewhere = {"GetVertexDeclaration", "SetShaderPropertiesShared", "EndGeometryJob",
+                                             "BeginDynamicVBOFrame", "DestroyGpuProgram"};
     for (const std::string& name : missing)
         EXPECT_EQ(elsewhere.count(name), 1u) << name << " has no row";
 }
