@@ -636,7 +636,10 @@ void GfxDeviceClient::SetShaderPropertiesShared(const ShaderPropertySheet& prope
 {
     if (m_Recording)
     {
-        const_cast<ShaderPropertySheet&>(properties).AddRef();
+        // The render side drops this reference after use; nothing ever reads
+        // a detached client's stream, so it takes none.
+        if (!IsDetached())
+            const_cast<ShaderPropertySheet&>(properties).AddRef();
         m_Writer.WriteCommand(kGfxCmd_SetShaderPropertiesShared);
         m_Writer.WriteAligned<const void*>(&properties);
     }

@@ -585,6 +585,13 @@ std::vector<RoundTrip> RoundTrips()
              ASSERT_NE(written, nullptr);
              EXPECT_EQ(std::memcmp(written, flat.data(), size), 0);
          }},
+        {kGfxCmd_SetShaderPropertiesShared,
+         [](GfxDeviceClient& c) {
+             ShaderPropertySheet sheet(kMemShader);
+             c.SetShaderPropertiesShared(sheet);
+             c.SubmitCommands();
+         },
+         [](R& r) { EXPECT_NE(r.ReadAligned<const void*>(), nullptr); }},
         {kGfxCmd_CreateIndexBuffer, [](GfxDeviceClient& c) { c.DeleteBuffer(c.CreateIndexBuffer()); },
          [](R& r) {
              const void* buffer = r.ReadAligned<const void*>();
@@ -754,11 +761,10 @@ TEST(GfxCommandCoverage, EveryCommandTheClientWritesHasARoundTripRow)
             missing.push_back(table[i].m_Name);
     }
     // Written by the client without a row here: GetVertexDeclaration has its
-    // own test; a shared sheet's reference is dropped by the render side;
-    // EndGeometryJob needs a pending job, BeginDynamicVBOFrame first makes
+    // own test; EndGeometryJob needs a pending job, BeginDynamicVBOFrame first makes
     // the dynamic buffer's own buffers, DestroyGpuProgram is recorded only
     // off the render thread.
-    const std::set<std::string> elsewhere = {"GetVertexDeclaration", "SetShaderPropertiesShared", "EndGeometryJob",
+    const std::set<std::string> elsewhere = {"GetVertexDeclaration", "EndGeometryJob",
                                              "BeginDynamicVBOFrame", "DestroyGpuProgram"};
     for (const std::string& name : missing)
         EXPECT_EQ(elsewhere.count(name), 1u) << name << " has no row";
