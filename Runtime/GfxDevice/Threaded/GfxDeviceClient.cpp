@@ -291,61 +291,25 @@ DeviceBlendState* GfxDeviceClient::CreateBlendState(const GfxBlendState& state)
         if (precreated.m_SourceState == state)
             return &precreated;
     }
-    auto found = m_BlendMap.find(state);
-    if (found != m_BlendMap.end())
-        return found->second;
-    ClientBlendState* record = NUVRA_NEW(ClientBlendState, kMemGfxDevice)();
-    record->m_SourceState = state;
-    m_BlendMap.emplace(state, record);
-    if (m_Recording)
-    {
-        m_Writer.WriteCommand(kGfxCmd_CreateBlendState);
-        m_Writer.WriteAligned<const void*>(record);
-        m_Writer.Submit();
-    }
-    else if (m_RealDevice != nullptr)
-        record->m_Real = m_RealDevice->CreateBlendState(state);
-    return record;
+    return FindOrMakeState(
+        m_BlendMap, state, kGfxCmd_CreateBlendState,
+        [](GfxDevice& real, const GfxBlendState& descriptor) { return real.CreateBlendState(descriptor); });
 }
 
 DeviceDepthState* GfxDeviceClient::CreateDepthState(const GfxDepthState& state)
 {
     if (m_UsePrecreatedStates && state.m_DepthFunction >= 0 && state.m_DepthFunction <= 8)
         return &m_PrecreatedDepth[(state.m_DepthWrite ? 9 : 0) + state.m_DepthFunction];
-    auto found = m_DepthMap.find(state);
-    if (found != m_DepthMap.end())
-        return found->second;
-    ClientDepthState* record = NUVRA_NEW(ClientDepthState, kMemGfxDevice)();
-    record->m_SourceState = state;
-    m_DepthMap.emplace(state, record);
-    if (m_Recording)
-    {
-        m_Writer.WriteCommand(kGfxCmd_CreateDepthState);
-        m_Writer.WriteAligned<const void*>(record);
-        m_Writer.Submit();
-    }
-    else if (m_RealDevice != nullptr)
-        record->m_Real = m_RealDevice->CreateDepthState(state);
-    return record;
+    return FindOrMakeState(
+        m_DepthMap, state, kGfxCmd_CreateDepthState,
+        [](GfxDevice& real, const GfxDepthState& descriptor) { return real.CreateDepthState(descriptor); });
 }
 
 DeviceStencilState* GfxDeviceClient::CreateStencilState(const GfxStencilState& state)
 {
-    auto found = m_StencilMap.find(state);
-    if (found != m_StencilMap.end())
-        return found->second;
-    ClientStencilState* record = NUVRA_NEW(ClientStencilState, kMemGfxDevice)();
-    record->m_SourceState = state;
-    m_StencilMap.emplace(state, record);
-    if (m_Recording)
-    {
-        m_Writer.WriteCommand(kGfxCmd_CreateStencilState);
-        m_Writer.WriteAligned<const void*>(record);
-        m_Writer.Submit();
-    }
-    else if (m_RealDevice != nullptr)
-        record->m_Real = m_RealDevice->CreateStencilState(state);
-    return record;
+    return FindOrMakeState(
+        m_StencilMap, state, kGfxCmd_CreateStencilState,
+        [](GfxDevice& real, const GfxStencilState& descriptor) { return real.CreateStencilState(descriptor); });
 }
 
 DeviceRasterState* GfxDeviceClient::CreateRasterState(const GfxRasterState& state)
@@ -354,21 +318,9 @@ DeviceRasterState* GfxDeviceClient::CreateRasterState(const GfxRasterState& stat
     if (m_UsePrecreatedStates && state.m_DepthBias == 0 && state.m_SlopeScaledDepthBias == 0.0f &&
         state.m_CullMode >= 0 && state.m_CullMode < kPrecreatedRasterCount)
         return &m_PrecreatedRaster[state.m_CullMode];
-    auto found = m_RasterMap.find(state);
-    if (found != m_RasterMap.end())
-        return found->second;
-    ClientRasterState* record = NUVRA_NEW(ClientRasterState, kMemGfxDevice)();
-    record->m_SourceState = state;
-    m_RasterMap.emplace(state, record);
-    if (m_Recording)
-    {
-        m_Writer.WriteCommand(kGfxCmd_CreateRasterState);
-        m_Writer.WriteAligned<const void*>(record);
-        m_Writer.Submit();
-    }
-    else if (m_RealDevice != nullptr)
-        record->m_Real = m_RealDevice->CreateRasterState(state);
-    return record;
+    return FindOrMakeState(
+        m_RasterMap, state, kGfxCmd_CreateRasterState,
+        [](GfxDevice& real, const GfxRasterState& descriptor) { return real.CreateRasterState(descriptor); });
 }
 
 void GfxDeviceClient::SetBlendState(const DeviceBlendState* state)

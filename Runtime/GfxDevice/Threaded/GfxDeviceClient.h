@@ -15,6 +15,7 @@
 //   GfxDevice* device = CreateGfxDeviceWithFlags(kind, 0);   // unthreaded client
 //   GfxDevice* recorder = CreateGfxDeviceWithFlags(kind, kGfxCreateThreaded | kGfxCreateClientOnly);
 
+#include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Threads/ThreadedStreamBuffer.h"
 #include "Runtime/GfxDevice/BytewiseLess.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -23,6 +24,7 @@
 
 #include <cstring>
 #include <map>
+#include <type_traits>
 #include <unordered_set>
 
 namespace Nuvra
@@ -325,6 +327,29 @@ private:
     // is freed at once.
     bool IsDetached() const { return (m_CreationFlags & kGfxCreateClientOnly) != 0; }
     void WriteSynchronous();
+    // The record of a descriptor from its map, or a new one: its creation
+    // command is written (the render side fills the real state), or the
+    // real device makes the state at once.
+    template <class Map, class Descriptor, class MakeReal>
+    auto FindOrMakeState(Map& map, const Descriptor& state, GfxCommand id, MakeReal makeReal)
+    {
+        using Record = std::remove_pointer_t<typename Map::mapped_type>;
+        auto found = map.find(state);
+        if (found != map.end())
+            return found->second;
+        Record* record = NUVRA_NEW(Record, kMemGfxDevice)();
+        record->m_SourceState = state;
+        map.emplace(state, record);
+        if (m_Recording)
+        {
+            m_Writer.WriteCommand(id);
+            m_Writer.WriteAligned<const void*>(record);
+            m_Writer.Submit();
+        }
+        else if (m_RealDevice != nullptr)
+            record->m_Real = makeReal(*m_RealDevice, state);
+        return record;
+    }
     // The real object behind a client record; a handle the client did not
     // make is already a real one.
     RenderSurfaceHandle RealSurface(RenderSurfaceHandle surface);
