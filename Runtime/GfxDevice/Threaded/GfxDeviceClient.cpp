@@ -103,10 +103,10 @@ GfxDeviceClient::~GfxDeviceClient()
     m_BackBufferColor = m_BackBufferDepth = nullptr;
     if (m_RealDevice != nullptr)
     {
+        // Gone the way a device made directly goes when the shell deletes it.
         if (GetRealGfxDevicePointer() == m_RealDevice)
-            DestroyRealGfxDevice();
-        else
-            NUVRA_DELETE(m_RealDevice, kMemGfxDevice);
+            SetRealGfxDevice(nullptr);
+        NUVRA_DELETE(m_RealDevice, kMemGfxDevice);
         m_RealDevice = nullptr;
     }
 }
