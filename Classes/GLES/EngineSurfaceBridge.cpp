@@ -43,9 +43,8 @@ void InstallScreenDeviceServicesGLES()
 
 GfxDeviceGLES* GetShellGfxDeviceGLES()
 {
-    if (!HasGfxDevice())
-        return nullptr;
-    return dynamic_cast<GfxDeviceGLES*>(&GetGfxDevice());
+    // The real device, also when a device client is current in front of it.
+    return dynamic_cast<GfxDeviceGLES*>(GetRealGfxDevicePointer());
 }
 
 RenderSurfaceBase* WrapSurfaceGLES(RenderSurfaceBase* existing, bool isColor, uint32_t textureName,

@@ -30,7 +30,8 @@ ComputeBuffer::ComputeBuffer(int32_t count, int32_t stride, uint32_t type) : m_T
     if (!HasGfxDevice() || !GetGraphicsCaps().hasComputeShaders)
         return;
     GfxDevice& device = GetGfxDevice();
-    m_BufferID = device.AllocComputeBufferId();
+    // Ids come from the real device, also when a device client is current.
+    m_BufferID = GetRealGfxDevice().AllocComputeBufferId();
     device.CreateComputeBuffer(m_BufferID, m_Count, m_Stride, m_Type);
 }
 
@@ -40,7 +41,7 @@ ComputeBuffer::~ComputeBuffer()
     {
         GfxDevice& device = GetGfxDevice();
         device.DestroyComputeBuffer(m_BufferID);
-        device.FreeComputeBufferId(m_BufferID);
+        GetRealGfxDevice().FreeComputeBufferId(m_BufferID);
     }
     if (m_Previous != nullptr)
         m_Previous->m_Next = m_Next;

@@ -1,15 +1,19 @@
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceVR.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GraphicsServices.h"
 #include "Runtime/GfxDevice/NativeTextureMap.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 
 namespace Nuvra
 {
@@ -126,17 +130,49 @@ GfxDevice* CreateGfxDeviceWithFlags(GfxDeviceRenderer kind, uint32_t flags)
 {
     if ((flags & kGfxCreateDirect) != 0)
         return CreateRealGfxDevice(kind);
-    // Graphics start-up always asks for the real device directly; a client
-    // in front of it is not part of this system.
-    NUVRA_LOG_AT("GfxDevice: only direct device creation is supported", kLogModeError, 0);
-    return nullptr;
+    const bool threaded = (flags & kGfxCreateThreaded) != 0;
+    const bool detached = (flags & kGfxCreateClientOnly) != 0;
+    if (threaded && !detached)
+    {
+        // Replaying the stream on a render thread needs the worker, which
+        // this build does not have.
+        ErrorString("GfxDevice: a threaded device client needs the render worker");
+        return nullptr;
+    }
+    PrintConsole("GfxDevice: creating device client; threaded=%i\n", threaded ? 1 : 0);
+    GfxDeviceClient* client =
+        new (NUVRA_MALLOC_ALIGNED(kMemGfxDevice, sizeof(GfxDeviceClient), 32)) GfxDeviceClient(threaded, flags);
+    if (detached)
+    {
+        client->SetDetachedState();
+        return client;
+    }
+    GfxDevice* real = CreateRealGfxDevice(kind);
+    if (real == nullptr)
+    {
+        ErrorString(FormatString("GfxDevice: could not create the real device of kind %d for the client",
+                                 static_cast<int>(kind))
+                        .c_str());
+        NUVRA_DELETE(client, kMemGfxDevice);
+        return nullptr;
+    }
+    SetRealGfxDevice(real);
+    client->AttachRealDevice(real);
+    if (GfxThreadableDevice* threadable = real->GetThreadableDevice())
+        threadable->NotifyThreadingMode(false);
+    return client;
 }
 
 GfxDevice* CreateGraphicsDevice(uint32_t flags)
 {
     GetGlobalCallbacks().m_BeforeGraphicsDeviceCreated.Invoke();
     const GfxDeviceRenderer kind = GetDeviceKindForRenderingAPI(GetSelectedRenderingAPI());
-    GfxDevice* device = CreateGfxDeviceWithFlags(kind, flags | kGfxCreateDirect);
+    // "-gfxclient" puts an unthreaded device client in front of the real
+    // device for the whole run: every call passes through it.
+    const uint32_t creation = HasCommandLineOption("gfxclient")
+                                  ? (flags & ~(kGfxCreateDirect | kGfxCreateThreaded))
+                                  : (flags | kGfxCreateDirect);
+    GfxDevice* device = CreateGfxDeviceWithFlags(kind, creation);
     if (device == nullptr)
         return nullptr;
     if ((flags & kGfxCreateDontMakeCurrent) == 0)

@@ -149,6 +149,9 @@ public:
     const std::vector<uint64_t>& GetLookupKeys() const { return m_LookupKeys; }
     // Replaces every list with another record's (a device's introspection).
     void CopyFrom(const GpuProgramParameters& other);
+    // The byte size of a packed value buffer (what the device client copies
+    // into its stream).
+    size_t GetPackedByteSize() const { return m_PackedSize != 0 ? m_PackedSize : ComputePackedSize(); }
 
 private:
     std::vector<ValueParameter>* ListFor(int32_t constantBuffer);

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -761,6 +762,29 @@ TEST_F(PlayerRender, WithADisplayThePlayerRunsInAWindowAndRendersIntoIt)
 // A -frames value that is not a whole number in range (or none) stops the
 // start with an error naming the value, rather than a silent default run or
 // one without end.
+// -gfxclient puts an unthreaded device client in front of the OpenGL ES
+// device: every call passes through it, so the frames are the same bytes.
+TEST_F(PlayerRender, ThroughTheDeviceClientTheFramesAreByteIdentical)
+{
+    const auto readAll = [](const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const RunResult direct = RunIn("", "-frames 120 -pngframes 60,119 -out direct");
+    const RunResult client = RunIn("", "-frames 120 -pngframes 60,119 -out client -gfxclient");
+    ASSERT_EQ(direct.m_ExitCode, 0);
+    ASSERT_EQ(client.m_ExitCode, 0);
+    EXPECT_EQ(Find(direct.m_Lines, "GfxDevice: creating device client"), -1);
+    EXPECT_GE(Find(client.m_Lines, "GfxDevice: creating device client; threaded=0"), 0);
+    for (const char* name : {"frame_60.png", "frame_119.png"})
+    {
+        const std::string expected = readAll(m_Folder / "direct" / name);
+        ASSERT_GT(expected.size(), 1000u) << name;
+        EXPECT_TRUE(readAll(m_Folder / "client" / name) == expected) << name;
+    }
+}
+
 TEST(PlayerProgramSwitches, AFramesValueThatIsNotAWholeNumberInRangeIsAnError)
 {
     const std::pair<const char*, const char*> cases[] = {

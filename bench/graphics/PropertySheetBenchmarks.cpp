@@ -108,7 +108,7 @@ int main(int argc, char** argv)
 {
     Nuvra::RuntimeInitialize(argc, argv);
     Nuvra::CreateShaderPropertyRegistry();
-    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"std_unordered_map", "UnconditionalGL", "FlatArray"});
+    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"std_unordered_map", "UnconditionalGL", "FlatArray", "RecordingDeviceDirect", "Memcpy"});
     Nuvra::RuntimeCleanup();
     return result;
 }

@@ -175,7 +175,7 @@ bool ThreadedStreamBuffer::CheckRecordFitsRing(size_t recordSize, const char* si
 
 // ---- writer ---------------------------------------------------------------
 
-void* ThreadedStreamBuffer::GetWriteDataPointer(size_t size, size_t alignment)
+void* ThreadedStreamBuffer::GetWriteDataPointerSlow(size_t size, size_t alignment)
 {
     if (!IsPowerOfTwo(alignment) || size > static_cast<size_t>(INT_MAX))
     {

@@ -77,7 +77,23 @@ public:
     Mode GetMode() const { return m_Mode; }
 
     // Writer. Null (with an error in the log) when the record can never fit.
-    void* GetWriteDataPointer(size_t size, size_t alignment);
+    // A record that fits before the writer's limit is placed here; the rest
+    // (alignment checks, wrapping, growing, waiting) is out of line.
+    [[gnu::always_inline]] void* GetWriteDataPointer(size_t size, size_t alignment)
+    {
+        if (m_Mode != kModeReadOnly && alignment != 0 && (alignment & (alignment - 1)) == 0 && size <= 0x7FFFFFFFu)
+        {
+            const uint32_t mask = static_cast<uint32_t>(alignment) - 1;
+            const uint32_t position = (m_Writer.m_Offset + mask) & ~mask;
+            const uint32_t end = position + static_cast<uint32_t>(size);
+            if (end <= m_Writer.m_Limit && end >= position && position >= m_Writer.m_Offset)
+            {
+                m_Writer.m_Offset = end;
+                return m_Buffer + position;
+            }
+        }
+        return GetWriteDataPointerSlow(size, alignment);
+    }
     template <class T> void WriteValueType(const T& value)
     {
         if (void* const destination = GetWriteDataPointer(sizeof(T), alignof(T)))
@@ -127,6 +143,7 @@ private:
         uint32_t m_Base = 0;
     };
 
+    void* GetWriteDataPointerSlow(size_t size, size_t alignment);
     bool CheckRecordFitsRing(size_t recordSize, const char* side) const;
     bool HandleWriteOverflow(uint32_t& position, uint32_t& end);
     bool GrowForWrite(uint32_t position, uint32_t end);

@@ -16,6 +16,7 @@
 // Everything runs on the thread that owns the GL context.
 
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/GfxDevice/BytewiseLess.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GLES/ApiGLES.h"
 #include "Runtime/GfxDevice/GLES/DataBufferGLES.h"
@@ -54,13 +55,6 @@ struct StencilStateGLES : DeviceStencilState
 };
 struct RasterStateGLES : DeviceRasterState
 {
-};
-
-// Descriptions compare byte by byte for the state maps.
-template <class T>
-struct BytewiseLess
-{
-    bool operator()(const T& a, const T& b) const { return std::memcmp(&a, &b, sizeof(T)) < 0; }
 };
 
 // The device's record of an engine texture id.

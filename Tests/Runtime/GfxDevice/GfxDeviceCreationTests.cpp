@@ -119,7 +119,8 @@ TEST_F(GfxDeviceCreation, TheNullKindIsNeverMadeThroughTheFactory)
 {
     EXPECT_FALSE(RegisterRealGfxDeviceFactory(kGfxRendererNull, &MakeKindDevice));
     EXPECT_EQ(CreateRealGfxDevice(kGfxRendererNull), nullptr);
-    // Only direct creation exists: asking for a client makes nothing.
+    // A threaded client needs the render worker, which is not built:
+    // asking for one makes nothing.
     EXPECT_EQ(CreateGfxDeviceWithFlags(kGfxRendererOpenGLES3x, kGfxCreateThreaded), nullptr);
     EXPECT_EQ(s_FactoryCalls, 0);
 }

@@ -33,7 +33,7 @@ ScopedDeviceGLES::ScopedDeviceGLES(int32_t renderingAPI) : m_Source(renderingAPI
     BuildBuiltinParamTables();
     m_PreviousSource = SetRenderingAPISource(&m_Source);
     RegisterGfxDeviceGLES();
-    m_Device = static_cast<GfxDeviceGLES*>(CreateGraphicsDevice(0));
+    m_Device = CreateGraphicsDevice(0);
 }
 
 ScopedDeviceGLES::~ScopedDeviceGLES()
@@ -153,14 +153,19 @@ std::unique_ptr<TestProgram> CreateTestProgram(GfxDevice& device, int32_t type, 
     return result;
 }
 
-void ApplyProgram(GfxThreadableDevice& device, TestProgram& program, const ShaderPropertySheet& sheet)
+void ApplyProgram(GfxDevice& device, TestProgram& program, const ShaderPropertySheet& sheet)
 {
     std::vector<uint8_t> values;
     program.output.m_Parameters.PrepareValues(&sheet, nullptr, values, 0, nullptr, nullptr);
     GpuProgram* programs[kShaderStageCount] = {program.program};
     const GpuProgramParameters* parameters[kShaderStageCount] = {&program.output.m_Parameters};
     const uint8_t* buffers[kShaderStageCount] = {values.data()};
-    device.SetShadersThreadable(programs, parameters, buffers);
+    // As a pass is applied: a threadable device takes the packed values
+    // itself, any other (a device client) through its main-thread entry.
+    if (GfxThreadableDevice* threadable = device.GetThreadableDevice())
+        threadable->SetShadersThreadable(programs, parameters, buffers);
+    else
+        device.SetShadersMainThread(programs, parameters, buffers);
 }
 
 VertexChannelsLayout TestVertexLayout()

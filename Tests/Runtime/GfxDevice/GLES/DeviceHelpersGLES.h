@@ -47,15 +47,16 @@ class ScopedDeviceGLES
 public:
     explicit ScopedDeviceGLES(int32_t renderingAPI);
     ~ScopedDeviceGLES();
-    GfxDeviceGLES* Get() const { return m_Device; }
-    GfxDeviceGLES* operator->() const { return m_Device; }
+    // The OpenGL ES device; null when start-up made a device client.
+    GfxDeviceGLES* Get() const { return dynamic_cast<GfxDeviceGLES*>(m_Device); }
+    GfxDeviceGLES* operator->() const { return Get(); }
     // Destroys the device now (the context stays).
     void Destroy();
 
 private:
     FixedRenderingAPI m_Source;
     RenderingAPISource* m_PreviousSource;
-    GfxDeviceGLES* m_Device = nullptr;
+    GfxDevice* m_Device = nullptr;
 };
 
 // The GLSL texts of the test programs, for a level (1: GLSL ES 1.00, type
@@ -79,8 +80,9 @@ struct TestProgram
     GlslGpuProgramGLES* GLSL() const { return static_cast<GlslGpuProgramGLES*>(program); }
 };
 std::unique_ptr<TestProgram> CreateTestProgram(GfxDevice& device, int32_t type, const std::string& text);
-// Makes the program current with values from a property sheet.
-void ApplyProgram(GfxThreadableDevice& device, TestProgram& program, const ShaderPropertySheet& sheet);
+// Makes the program current with values from a property sheet, the way a
+// pass is applied.
+void ApplyProgram(GfxDevice& device, TestProgram& program, const ShaderPropertySheet& sheet);
 
 // A vertex: position (3 floats), colour (4 bytes), texture coordinate (2 floats).
 struct TestVertex
