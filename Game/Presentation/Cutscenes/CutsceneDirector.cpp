@@ -18,6 +18,7 @@
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/CursorController.h"
+#include "Game/UI/Screens/CaptionPlayer.h"
 #include "Kits/Kite/KiteTools.h"
 #include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -112,6 +113,15 @@ void LogError(const char* text, int32_t number)
     NuvraEngine::Debug::LogError(NewString((std::string(text) + std::to_string(number)).c_str()));
 }
 
+CaptionPlayer* LiveCaptions()
+{
+    NuvraEngine::GameObject* panel =
+        GetUiServices().GetOrCreatePanelObject(NewString(CaptionPlayer::kPanelName));
+    CaptionPlayer* captions =
+        NuvraEngine::Obj<NuvraEngine::GameObject>(panel) ? panel->GetComponentInChildren<CaptionPlayer>(true) : nullptr;
+    return NuvraEngine::Obj<CaptionPlayer>(captions) ? captions : nullptr;
+}
+
 // The presentation services' cut-scene request reaches the live director.
 class DirectorServices final : public PresentationServices
 {
@@ -122,8 +132,22 @@ public:
 
     void TweenMoveTo(NuvraEngine::GameObject* target, TweenArgs* args) override { Others().TweenMoveTo(target, args); }
     void TweenStopAll(NuvraEngine::GameObject* target) override { Others().TweenStopAll(target); }
-    void PlayCutsceneSubtitles(int32_t number) override { Others().PlayCutsceneSubtitles(number); }
-    void StopCutsceneSubtitles() override { Others().StopCutsceneSubtitles(); }
+    // A cut-scene's subtitles are the caption track of its number on the
+    // caption panel.
+    void PlayCutsceneSubtitles(int32_t number) override
+    {
+        if (CaptionPlayer* captions = LiveCaptions())
+            captions->PlayTrack(number);
+        else
+            Others().PlayCutsceneSubtitles(number);
+    }
+    void StopCutsceneSubtitles() override
+    {
+        if (CaptionPlayer* captions = LiveCaptions())
+            captions->Stop();
+        else
+            Others().StopCutsceneSubtitles();
+    }
     void PlayCutscene(bool skippable, int32_t number) override
     {
         if (CutsceneDirector* director = LiveDirector())
