@@ -113,10 +113,13 @@ void LogError(const char* text, int32_t number)
     NuvraEngine::Debug::LogError(NewString((std::string(text) + std::to_string(number)).c_str()));
 }
 
-CaptionPlayer* LiveCaptions()
+// The caption panel's player: made when subtitles start, only looked up
+// when they stop (a stop never opens the panel).
+CaptionPlayer* LiveCaptions(bool create)
 {
+    System::String* name = NewString(CaptionPlayer::kPanelName);
     NuvraEngine::GameObject* panel =
-        GetUiServices().GetOrCreatePanelObject(NewString(CaptionPlayer::kPanelName));
+        create ? GetUiServices().GetOrCreatePanelObject(name) : GetUiServices().FindPanelObject(name);
     CaptionPlayer* captions =
         NuvraEngine::Obj<NuvraEngine::GameObject>(panel) ? panel->GetComponentInChildren<CaptionPlayer>(true) : nullptr;
     return NuvraEngine::Obj<CaptionPlayer>(captions) ? captions : nullptr;
@@ -136,14 +139,14 @@ public:
     // caption panel.
     void PlayCutsceneSubtitles(int32_t number) override
     {
-        if (CaptionPlayer* captions = LiveCaptions())
+        if (CaptionPlayer* captions = LiveCaptions(true))
             captions->PlayTrack(number);
         else
             Others().PlayCutsceneSubtitles(number);
     }
     void StopCutsceneSubtitles() override
     {
-        if (CaptionPlayer* captions = LiveCaptions())
+        if (CaptionPlayer* captions = LiveCaptions(false))
             captions->Stop();
         else
             Others().StopCutsceneSubtitles();
