@@ -51,6 +51,8 @@ using Nuvra::Vorpex::NewString;
 using NuvraEngine::Obj;
 
 constexpr int32_t kMapLocation = 1;
+// How far the room card panel comes forward of its plane, towards the UI camera.
+constexpr float kPanelLift = -500.0f;
 constexpr int32_t kRoomLocation = 2;
 constexpr int32_t kCombatCategory = 0;
 constexpr int32_t kRoomProgressCategory = 2;
@@ -218,10 +220,11 @@ Nuvra::Vorpex::ManagedEnumerator RunGenerator::PanelRoomRoutine(RoomData* record
                          Obj<NuvraEngine::GameObject>(registry->get_UiCameraObject());
     if (cameras && Obj<RoomCard>(card) && Obj<NuvraEngine::Transform>(cardPanel->anchor))
     {
-        // Over the card on screen, in the panel's own plane.
+        // Over the card on screen, in front of the map's cards (which the UI
+        // camera also draws).
         cardPanel->anchor->set_position(UiPlacement::WorldToUiPoint(card->get_transform()->get_position()));
         NuvraEngine::Vector3 local = cardPanel->anchor->get_localPosition();
-        local.z = 0.0f;
+        local.z = kPanelLift;
         cardPanel->anchor->set_localPosition(local);
     }
     Log("Floor: room " + std::to_string(record->Index) + " opened in its panel");

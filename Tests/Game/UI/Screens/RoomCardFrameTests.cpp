@@ -124,7 +124,7 @@ TEST_F(RoomCardFrameTest, ACardOfTheMapIsOpenedPaidAndClosedWithItsNoticeOnTheHu
         all += line.substr(line.find(' ') + 1) + "\n";
     EXPECT_NE(all.find("log: Floor: room "), std::string::npos) << all;
     EXPECT_NE(all.find("open: time scale 0, choice pending 1"), std::string::npos) << all;
-    EXPECT_NE(all.find("anchor at z 0, a card group shown 1"), std::string::npos) << all;
+    EXPECT_NE(all.find("anchor at z -500, a card group shown 1"), std::string::npos) << all;
     EXPECT_NE(all.find("log: Room card: reward "), std::string::npos) << all;
     EXPECT_NE(all.find(" paid "), std::string::npos) << all;
     EXPECT_NE(all.find("log: Room card: panel closed"), std::string::npos) << all;
