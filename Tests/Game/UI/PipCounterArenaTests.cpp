@@ -8,7 +8,9 @@
 
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/UI/PipCounter.h"
+#include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/PipEffects.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Kits/Kite/Sprites/KiteSprite.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -139,6 +141,22 @@ void Counters(GameArena& arena)
     Trace("after the flash: flashing %d, flash shown %d, %s; sound %d", first->flashing,
           first->flashObject->get_activeSelf(), Row(first).c_str(),
           static_cast<int>(std::count(calls.begin(), calls.end(), "sound CounterUpgradeSound")));
+
+    // While the tutorial's start panel is open a grown capacity is rebuilt
+    // at once, without the sound and the flash.
+    UiManager* ui = GameObject::New(NewString("UI Manager"))->AddComponent<UiManager>();
+    ui->panelRoot = GameObject::New(NewString("Panel Root"));
+    ui->companionRoot = GameObject::New(NewString("Companion Root"));
+    arena.StepFrames(1);
+    GameObject* start = GameObject::New(NewString("Panel_TutorialStart"));
+    ui->panels->Add(start->AddComponent<Kite::ToolkitPanel>());
+    fakes.m_Presentation.m_Calls.clear();
+    player->bonusDashCharges = 2;
+    player->dashCharges = 5;
+    arena.StepFrames(1);
+    Trace("tutorial open: flashing %d, flash shown %d, pips %d, sound %d", first->flashing,
+          first->flashObject->get_activeSelf(), first->pips->GetCount(),
+          static_cast<int>(std::count(calls.begin(), calls.end(), "sound CounterUpgradeSound")));
 }
 
 TEST_F(PipCounterTest, RowsFollowThePlayersCountersPipByPip)
@@ -159,6 +177,7 @@ TEST_F(PipCounterTest, RowsFollowThePlayersCountersPipByPip)
         "grown: flashing 1, flash shown 1, Pip 1@0/30:Custom Pip 2@34/30:Black Pip 3@69/30:Black",
         "after the flash: flashing 0, flash shown 0, Pip 1@0/21:White Pip 2@25/21:White Pip 3@52/21:White "
         "Pip 4@78/21:White; sound 1",
+        "tutorial open: flashing 0, flash shown 0, pips 5, sound 0",
     };
     EXPECT_EQ(lines, expected);
 }
