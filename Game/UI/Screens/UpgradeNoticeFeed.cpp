@@ -406,18 +406,27 @@ void UpgradeNoticeEntry::Setup(UiNotice* notice)
     }
 }
 
+// The feed adds entries from routines on the UI manager, also while the
+// HUD is hidden: the detail's timer runs there too, since an inactive entry
+// cannot start a routine of its own.
 void UpgradeNoticeEntry::ShowDetailTimed()
 {
     if (Obj<Kite::ToolkitWidget>(detail))
         detail->get_gameObject()->SetActive(true);
-    StartCoroutine(DetailBody());
+    if (UiManager* ui = LiveUi())
+        ui->StartCoroutine(DetailBody());
+    else if (get_gameObject()->get_activeInHierarchy())
+        StartCoroutine(DetailBody());
+    else
+        HideDetail();
 }
 
 Nuvra::Vorpex::ManagedEnumerator UpgradeNoticeEntry::DetailBody()
 {
     for (float waited = 0.0f; waited < detailTime; waited += NuvraEngine::Time::get_unscaledDeltaTime())
         co_yield nullptr;
-    HideDetail();
+    if (Obj<UpgradeNoticeEntry>(this))
+        HideDetail();
 }
 
 void UpgradeNoticeEntry::HideDetail()

@@ -59,6 +59,9 @@ void Feed(GameArena& arena)
 {
     FakeServices fakes;
     MakeCore({});
+    UiManager* manager = GameObject::New(NewString("UI Manager"))->AddComponent<UiManager>();
+    manager->panelRoot = GameObject::New(NewString("Panel Root"));
+    manager->companionRoot = GameObject::New(NewString("Companion Root"));
     arena.StepFrames(1);
     UpgradeNoticeFeed* feed = MakeFeed();
     arena.StepFrames(1);
@@ -96,14 +99,21 @@ void Feed(GameArena& arena)
     feed->Clear();
     arena.StepFrames(1);
 
-    // The UI manager's queues: an acquired notice shows after the add delay.
+    // The UI manager's queues: a gained upgrade shows after the add delay,
+    // a lost one goes, and the notices-reset event empties the feed.
     UiManager* ui = UiManager::get_Instance();
-    if (NuvraEngine::Object::op_Implicit(ui))
-    {
-        ui->ShowUpgradeNotice(3, NewString("queued"), NewString(""), false, false);
-        arena.StepFrames(60);
-        Trace("queued: %s", state().c_str());
-    }
+    ui->ShowUpgradeNotice(3, NewString("queued"), NewString(""), false, false);
+    arena.StepFrames(10);
+    Trace("queued, 10 frames: %s", state().c_str());
+    arena.StepFrames(30);
+    Trace("queued, 40 frames: %s", state().c_str());
+    ui->ShowUpgradeRemovedNotice(3, NewString("queued"), NewString(""));
+    arena.StepFrames(3);
+    Trace("removal queued: %s", state().c_str());
+    feed->AddNotice(Notice(4, "orbiters"));
+    feed->AddNotice(Notice(4, "lastStand"));
+    ui->RaiseNoticesReset();
+    Trace("reset: %d entries, instant mode %d", feed->get_Entries()->GetCount(), feed->instantMode);
 }
 
 TEST_F(UpgradeNoticeFeedTest, EntriesAreCappedOnePerIdAndTheBackgroundFollowsTheirCount)
@@ -124,9 +134,12 @@ TEST_F(UpgradeNoticeFeedTest, EntriesAreCappedOnePerIdAndTheBackgroundFollowsThe
         "special: Entry Special, frame colour 0.0 1.0 0.0",
         "cleared: 0 entries, width 112, background off",
         "31 added: 30 entries, width 1870, background on, has dash30 0",
+        "queued, 10 frames: 0 entries, width 1870, background off",
+        "queued, 40 frames: 1 entries, width 130, background on",
+        "removal queued: 0 entries, width 112, background off",
+        "reset: 0 entries, instant mode 1",
     };
-    ASSERT_GE(lines.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
+    EXPECT_EQ(lines, expected);
 }
 } // namespace
 } // namespace Game::Testing
