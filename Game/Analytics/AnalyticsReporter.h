@@ -68,6 +68,10 @@ public:
     virtual void ReportPlacedDamage(System::String*, int32_t) {}
     // An upgrade taken from a pickup (upgrade id, rarity).
     virtual void ReportUpgradePickup(System::String*, int32_t) {}
+    // A room card's choice: the upgrade kind's name and whether the first
+    // choice was taken; the card kind's name and whether it was declined.
+    virtual void ReportUpgradeChoice(System::String*, bool) {}
+    virtual void ReportCardChoice(System::String*, bool) {}
     // An upgrade bought at a station (upgrade id).
     virtual void ReportUpgradeEvent(System::String*) {}
     // --- The flow's sequences: a run's end and a rebuilt combat room.
@@ -183,6 +187,14 @@ public:
                                        bool completed)
     {
         GetAnalyticsServices().ReportObjectiveOutcome(character, id, group, hardOnly, completed);
+    }
+    static void ReportUpgradeChoice(System::String* kindName, bool first)
+    {
+        GetAnalyticsServices().ReportUpgradeChoice(kindName, first);
+    }
+    static void ReportCardChoice(System::String* kindName, bool declined)
+    {
+        GetAnalyticsServices().ReportCardChoice(kindName, declined);
     }
     static void ReportUpgradePickup(System::String* upgradeId, int32_t rarity)
     {

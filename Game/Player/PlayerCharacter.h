@@ -774,6 +774,14 @@ public:
     bool altHeartDisplay;
     bool skipHeartAnimation;
 
+    // --- The HUD's pip counters ------------------------------------------------
+    // Per counter (first: the dash charges, second: the ability charges): a
+    // change the HUD should look at, and the request to mark the last pip.
+    bool firstCounterChanged;
+    bool secondCounterChanged;
+    bool firstCounterMark;
+    bool secondCounterMark;
+
     // --- The rules run modifiers put on the player --------------------------------
     // Infinite charges: while set, the special actions cost no charge.
     void SetModifierFlag(bool value) { modifierFlag = value; }

@@ -224,6 +224,10 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_METHOD(set_SkipHeartAnimation)
     VORPEX_FIELD(altHeartDisplay, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(skipHeartAnimation, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(firstCounterChanged, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(secondCounterChanged, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(firstCounterMark, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(secondCounterMark, kFieldPublic | kFieldNotSerialized)
     // The rules run modifiers put on the player.
     VORPEX_METHOD(SetModifierFlag)
     VORPEX_METHOD(get_ModifierFlag)

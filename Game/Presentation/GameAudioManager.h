@@ -120,6 +120,9 @@ public:
     // subtitle display answers them).
     virtual void PlayCutsceneSubtitles(int32_t) {}
     virtual void StopCutsceneSubtitles() {}
+    // The playing music event's timeline position in milliseconds; -1 when
+    // there is no valid event or the query fails.
+    virtual int32_t GetMusicPositionMs() { return 0; }
     // The numbered impact sound at a volume (silent below 0.01 effects
     // volume), and the projectile group's reflection sound.
     virtual void PlayNumberedSound(int32_t, int32_t, float) {}
@@ -276,6 +279,7 @@ public:
     static void set_MusicMuted(bool value) { GetPresentationServices().SetMusicMuted(value); }
     static void set_EffectsMuted(bool value) { GetPresentationServices().SetEffectsMuted(value); }
     static void PlaySound(System::String* name) { GetPresentationServices().PlaySound(name); }
+    static int32_t GetMusicPositionMs() { return GetPresentationServices().GetMusicPositionMs(); }
     static void StopSound(System::String* name) { GetPresentationServices().StopSound(name); }
 
     // --- Result sounds and the music table -----------------------------------------

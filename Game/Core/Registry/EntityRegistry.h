@@ -86,6 +86,11 @@ public:
     void set_UpgradeWidgetA(NuvraEngine::ScriptBehaviour* value) { upgradeWidgetA = value; }
     NuvraEngine::ScriptBehaviour* get_UpgradeWidgetB() { return upgradeWidgetB; }
     void set_UpgradeWidgetB(NuvraEngine::ScriptBehaviour* value) { upgradeWidgetB = value; }
+    // The HUD's two pip counters, each registering itself by its mode (0, 1).
+    NuvraEngine::ScriptBehaviour* get_FirstPipCounter() { return firstPipCounter; }
+    void set_FirstPipCounter(NuvraEngine::ScriptBehaviour* value) { firstPipCounter = value; }
+    NuvraEngine::ScriptBehaviour* get_SecondPipCounter() { return secondPipCounter; }
+    void set_SecondPipCounter(NuvraEngine::ScriptBehaviour* value) { secondPipCounter = value; }
 
     // --- Enemies ------------------------------------------------------------------
     void AddEnemy(EnemyCharacter* enemy);
@@ -222,6 +227,8 @@ public:
     NuvraEngine::GameObject* anchorObject;
     NuvraEngine::ScriptBehaviour* upgradeWidgetA;
     NuvraEngine::ScriptBehaviour* upgradeWidgetB;
+    NuvraEngine::ScriptBehaviour* firstPipCounter;
+    NuvraEngine::ScriptBehaviour* secondPipCounter;
     NuvraEngine::GameObject* spawnedMarkerObject;
     bool playersSpawned;
     // The UI camera's game object, set in the scene; UI elements placed over

@@ -190,6 +190,8 @@ public:
     bool ObjectivesClosed;
     int32_t ForcedObjectiveA;
     int32_t ForcedObjectiveB;
+    // A room card shows the reward it keeps instead of drawing one.
+    bool KeepCardRewards;
 
     static inline DevConsole* Instance = nullptr;
 };

@@ -737,6 +737,8 @@ VORPEX_BEGIN_CLASS(Game::EntityRegistry, "Game", "EntityRegistry", NuvraEngine::
     VORPEX_FIELD(anchorObject, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(upgradeWidgetA, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(upgradeWidgetB, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(firstPipCounter, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(secondPipCounter, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(spawnedMarkerObject, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(playersSpawned, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(uiCameraObject, kFieldPublic)

@@ -18,6 +18,7 @@
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/CursorController.h"
+#include "Game/UI/Screens/CaptionPlayer.h"
 #include "Kits/Kite/KiteTools.h"
 #include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -112,6 +113,18 @@ void LogError(const char* text, int32_t number)
     NuvraEngine::Debug::LogError(NewString((std::string(text) + std::to_string(number)).c_str()));
 }
 
+// The caption panel's player: made when subtitles start, only looked up
+// when they stop (a stop never opens the panel).
+CaptionPlayer* LiveCaptions(bool create)
+{
+    System::String* name = NewString(CaptionPlayer::kPanelName);
+    NuvraEngine::GameObject* panel =
+        create ? GetUiServices().GetOrCreatePanelObject(name) : GetUiServices().FindPanelObject(name);
+    CaptionPlayer* captions =
+        NuvraEngine::Obj<NuvraEngine::GameObject>(panel) ? panel->GetComponentInChildren<CaptionPlayer>(true) : nullptr;
+    return NuvraEngine::Obj<CaptionPlayer>(captions) ? captions : nullptr;
+}
+
 // The presentation services' cut-scene request reaches the live director.
 class DirectorServices final : public PresentationServices
 {
@@ -122,8 +135,22 @@ public:
 
     void TweenMoveTo(NuvraEngine::GameObject* target, TweenArgs* args) override { Others().TweenMoveTo(target, args); }
     void TweenStopAll(NuvraEngine::GameObject* target) override { Others().TweenStopAll(target); }
-    void PlayCutsceneSubtitles(int32_t number) override { Others().PlayCutsceneSubtitles(number); }
-    void StopCutsceneSubtitles() override { Others().StopCutsceneSubtitles(); }
+    // A cut-scene's subtitles are the caption track of its number on the
+    // caption panel.
+    void PlayCutsceneSubtitles(int32_t number) override
+    {
+        if (CaptionPlayer* captions = LiveCaptions(true))
+            captions->PlayTrack(number);
+        else
+            Others().PlayCutsceneSubtitles(number);
+    }
+    void StopCutsceneSubtitles() override
+    {
+        if (CaptionPlayer* captions = LiveCaptions(false))
+            captions->Stop();
+        else
+            Others().StopCutsceneSubtitles();
+    }
     void PlayCutscene(bool skippable, int32_t number) override
     {
         if (CutsceneDirector* director = LiveDirector())

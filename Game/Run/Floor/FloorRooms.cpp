@@ -24,6 +24,8 @@
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/Manager/UiServices.h"
+#include "Game/UI/Screens/RoomCardPanel.h"
+#include "Game/World/Util/UiPlacement.h"
 
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -49,6 +51,8 @@ using Nuvra::Vorpex::NewString;
 using NuvraEngine::Obj;
 
 constexpr int32_t kMapLocation = 1;
+// How far the room card panel comes forward of its plane, towards the UI camera.
+constexpr float kPanelLift = -500.0f;
 constexpr int32_t kRoomLocation = 2;
 constexpr int32_t kCombatCategory = 0;
 constexpr int32_t kRoomProgressCategory = 2;
@@ -69,8 +73,6 @@ constexpr const char* kHardFloorsCompletedPrefix = "hardFloorsCompleted";
 constexpr const char* kBestRunTime = "bestRunTimeMs";
 constexpr const char* kBestRunTimeHard = "bestRunTimeHardMs";
 constexpr const char* kNewBestRunTime = "newBestRunTime";
-constexpr const char* kRoomPanel = "RoomPanel";
-constexpr const char* kMapPanel = "Panel_Floor";
 
 template <class T>
 T* Required(T* object)
@@ -196,15 +198,47 @@ System::Collections::IEnumerator* RunGenerator::OpenRoomPanelRoutine(RunGenerato
 Nuvra::Vorpex::ManagedEnumerator RunGenerator::PanelRoomRoutine(RoomData* record)
 {
     UiServices& ui = GetUiServices();
-    ui.HidePanel(NewString(kMapPanel));
     co_yield nullptr;
     if (!record->IsCleared)
     {
         record->IsCleared = true;
         ++RoomsVisited;
     }
-    ui.GetOrCreatePanel(NewString(kRoomPanel));
+    // The room card panel opens over the card it plays.
+    NuvraEngine::GameObject* panel = ui.GetOrCreatePanelObject(NewString(RoomCardPanel::kPanelName));
+    RoomCardPanel* cardPanel = Obj<NuvraEngine::GameObject>(panel) ? panel->GetComponentInChildren<RoomCardPanel>(true) : nullptr;
+    if (!Obj<RoomCardPanel>(cardPanel))
+    {
+        NuvraEngine::Debug::LogError(NewString("Floor: no room card panel to play the room in"));
+        ReleaseMap(CardMap);
+        locationMode = kMapLocation;
+        co_return;
+    }
+    RoomCard* card = Obj<RoomCardMap>(CardMap) ? CardMap->FindCardByIndex(record->Index) : nullptr;
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    const bool cameras = Obj<EntityRegistry>(registry) && Obj<NuvraEngine::GameObject>(registry->FindCameraObject()) &&
+                         Obj<NuvraEngine::GameObject>(registry->get_UiCameraObject());
+    if (cameras && Obj<RoomCard>(card) && Obj<NuvraEngine::Transform>(cardPanel->anchor))
+    {
+        // Over the card on screen, in front of the map's cards (which the UI
+        // camera also draws).
+        cardPanel->anchor->set_position(UiPlacement::WorldToUiPoint(card->get_transform()->get_position()));
+        NuvraEngine::Vector3 local = cardPanel->anchor->get_localPosition();
+        local.z = kPanelLift;
+        cardPanel->anchor->set_localPosition(local);
+    }
     Log("Floor: room " + std::to_string(record->Index) + " opened in its panel");
+    cardPanel->Show(record);
+}
+
+void RunGenerator::ClosePanelRoom()
+{
+    RunGenerator* floor = CurrentFloor();
+    if (floor == nullptr)
+        return;
+    ReleaseMap(floor->CardMap);
+    floor->locationMode = kMapLocation;
+    GetUiServices().SetIsBusy(false);
 }
 
 void RunGenerator::PlacePlayerAt(float x, float y, float z)

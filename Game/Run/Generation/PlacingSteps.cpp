@@ -12,6 +12,7 @@
 #include "Game/Run/Generation/GeneratorNeighbours.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Game/World/Rewards/RewardTable.h"
 #include "Game/World/Tuning/RunTuning.h"
 
 #include "Platform/Vorpex/ManagedString.h"
@@ -136,6 +137,9 @@ bool RunGenerator::PlaceSideRoomsA(int32_t count)
             room->Kind = 0;
             room->HasKindParam = true;
             room->KindParam = ScriptedFloor ? 1 : TestFloors ? i : param;
+            // The card the panel shows: the room's value names its card kind.
+            room->CardKind = ((room->KindParam % RewardTable::kCardKindCount) + RewardTable::kCardKindCount) %
+                             RewardTable::kCardKindCount;
         },
         [&param] { param = RoomData::PickSpecialParam(-1); });
 }

@@ -154,6 +154,8 @@ public:
     static void EnterRoom(int32_t index);
     // A room played in a UI panel instead of a built room.
     static System::Collections::IEnumerator* OpenRoomPanelRoutine(RunGenerator* floor, RoomData* record);
+    // The room card panel closed: the map takes picks again.
+    static void ClosePanelRoom();
     // Back to the map: the return routine started on the flow controller.
     static void StartFloorRoutine(RunGenerator* floor, bool showMap, bool zoomOut);
     // The statistics of a record's first entry (once, latched by IsEntered).

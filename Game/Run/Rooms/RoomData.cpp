@@ -4,6 +4,7 @@
 
 #include "Game/Run/Rooms/RoomContents.h"
 #include "Game/Run/Rooms/SpawnGroupRecord.h"
+#include "Game/World/Rewards/RewardTable.h"
 
 #include "Game/Combat/Util/ChanceUtil.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
@@ -95,6 +96,8 @@ void RoomData::ManagedConstructor()
     Random::Range(0, 1);
     Seed = Random::get_seed();
     Category = kUnsetCategory;
+    CardKind = -1;
+    HasReward = true;
 }
 
 RoomData* RoomData::New(int32_t index)
@@ -372,6 +375,12 @@ VORPEX_BEGIN_CLASS(Game::RoomData, "Game", "RoomData", NuvraEngine::kGameScriptI
     VORPEX_FIELD(alternativeEvent, kFieldPublic)
     VORPEX_FIELD(lengthValue, kFieldPublic)
     VORPEX_FIELD(SpecialPrice, kFieldPublic)
+    VORPEX_FIELD(UpgradeCard, kFieldPublic)
+    VORPEX_FIELD(UpgradeKind, kFieldPublic)
+    VORPEX_FIELD(UpgradeLevel, kFieldPublic)
+    VORPEX_FIELD(CardKind, kFieldPublic)
+    VORPEX_FIELD(CachedReward, kFieldPublic)
+    VORPEX_FIELD(HasReward, kFieldPublic)
     VORPEX_FIELD(StoredBossNames, kFieldPublic | kFieldNotSerialized)
     VORPEX_FIELD(GroupRecords, kFieldPublic | kFieldNotSerialized)
     VORPEX_METHOD(get_IsPending)

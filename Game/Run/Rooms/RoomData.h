@@ -34,6 +34,7 @@ class OrderedMap;
 class RoomContentSet;
 class RoomDropRecord;
 class RoomItemRecord;
+class RewardRecord;
 class SpawnGroupRecord;
 
 class RoomData : public System::Object
@@ -178,6 +179,17 @@ public:
     // --- Shops -------------------------------------------------------------------------
     // The room's shop prices are scaled by the run tuning's room price factor.
     bool SpecialPrice;
+
+    // --- Its card on the run map (the room card panel) ----------------------------
+    // An upgrade card offers its upgrade kind at its level as two choices;
+    // other cards hold a reward of their card kind (-1: none) drawn once by
+    // the panel, which keeps it here until the card is taken.
+    bool UpgradeCard;
+    int32_t UpgradeKind;
+    int32_t UpgradeLevel;
+    int32_t CardKind;
+    RewardRecord* CachedReward;
+    bool HasReward;
 
     // --- Spawn groups (kept for the run, not in the snapshot) ---------------------
     // The boss names the room's groups took on the first visit.

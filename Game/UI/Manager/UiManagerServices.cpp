@@ -25,8 +25,11 @@
 #include "Game/UI/Manager/UiNotice.h"
 #include "Game/UI/Panels/HeartBar.h"
 #include "Game/UI/Screens/RatePromptPanel.h"
+#include "Game/UI/Screens/RoomCardPanel.h"
 
 #include "Kits/Kite/ToolkitPanel.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Obj.h"
@@ -238,6 +241,18 @@ public:
     {
         UiManager* ui = Live();
         return ui != nullptr ? ui->FindPanelCompanion(name) : nullptr;
+    }
+    // The panel's room card script shows the current room's card; a panel
+    // without one (or none at all) shows nothing.
+    void ShowRoomCard(NuvraEngine::GameObject* panel) override
+    {
+        if (!NuvraEngine::Object::op_Implicit(panel))
+            return;
+        RoomCardPanel* card = panel->GetComponentInChildren<RoomCardPanel>(true);
+        if (NuvraEngine::Object::op_Implicit(card))
+            card->ShowCurrentRoomCard();
+        else
+            NuvraEngine::Debug::LogError(Nuvra::Vorpex::NewString("UI: the room card panel has no room card script"), panel);
     }
     // A non-zero flag hides the other panels first.
     void ShowOrCreatePanel(System::String* name, int32_t flag) override

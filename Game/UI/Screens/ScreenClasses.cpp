@@ -5,6 +5,15 @@
 #include "Game/UI/Screens/ScrollArrowButton.h"
 #include "Game/UI/Screens/SmallScreenParts.h"
 #include "Game/UI/Screens/StateVisuals.h"
+#include "Game/UI/Screens/CardModelPreview.h"
+#include "Game/UI/Screens/RoomCardPanel.h"
+#include "Game/UI/Screens/UpgradeNoticeEntry.h"
+#include "Game/UI/Screens/UpgradeNoticeFeed.h"
+#include "Game/UI/Screens/CaptionPlayer.h"
+#include "Game/World/Rewards/RewardTable.h"
+#include "Game/UI/HintPointer.h"
+#include "Game/UI/PipCounter.h"
+#include "Game/UI/PipEffects.h"
 #include "Game/UI/Screens/World/LookAtNamedObject.h"
 #include "Game/UI/Screens/World/MaterialCurveAnimator.h"
 #include "Game/UI/Screens/World/ShopStock.h"
@@ -31,6 +40,18 @@ void RegisterScreenClasses()
     TagTriggerMessenger::VorpexClass();
     MaterialCurveAnimator::VorpexClass();
     LookAtNamedObject::VorpexClass();
+    RewardRecord::VorpexClass();
+    CardModelPreview::VorpexClass();
+    RoomCardPanel::VorpexClass();
+    UpgradeNoticeEntry::VorpexClass();
+    UpgradeNoticeFeed::VorpexClass();
+    CaptionLine::VorpexClass();
+    CaptionTrack::VorpexClass();
+    CaptionPlayer::VorpexClass();
+    HintPointer::VorpexClass();
+    PipEffects::VorpexClass();
+    CounterPip::VorpexClass();
+    PipCounter::VorpexClass();
     InstallShopStockLink();
 }
 } // namespace Game

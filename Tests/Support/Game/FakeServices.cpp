@@ -201,6 +201,11 @@ void FakePresentation::TweenStopAll(NuvraEngine::GameObject* target)
     m_Calls.push_back("stop tweens " + Utf8(target->get_name()));
 }
 
+int32_t FakePresentation::GetMusicPositionMs()
+{
+    return m_MusicPositionKnown ? static_cast<int32_t>(NuvraEngine::Time::get_time() * 1000.0f) : -1;
+}
+
 void FakePresentation::PlaySound(System::String* name)
 {
     m_Calls.push_back("sound " + Utf8(name));

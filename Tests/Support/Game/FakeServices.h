@@ -451,6 +451,10 @@ struct FakePresentation : PresentationServices
     float GetDefaultEffectsVolume() override { return 0.6f; }
     void SetMusicMuted(bool value) override { m_MusicMuted = value; }
     void SetEffectsMuted(bool value) override { m_EffectsMuted = value; }
+    // The music's timeline: virtual time in milliseconds since the position
+    // was last set; -1 while m_MusicPositionKnown is clear.
+    int32_t GetMusicPositionMs() override;
+    bool m_MusicPositionKnown = true;
     // "sound <name>" in m_Calls.
     // "tween <object> to <x> <y> <z> over <seconds> at <game time>" and
     // "stop tweens <object>".

@@ -1,0 +1,208 @@
+// The room card panel in the arena on cards made in code: the reward drawn
+// inside the room's seeded section (the same on a second opening, the
+// engine's generator left as it was), a price the player cannot pay (the
+// refused sound, the card still choosable), a free card's refused payment,
+// a paid card, the keep-rewards switch on a never-revealed card, an upgrade
+// card's buttons after the delay (at once on a second opening), and the
+// model preview's variant and missing-model fallback.
+
+#include "Tests/Game/Core/CoreArena.h"
+
+#include "Game/Run/Rooms/RoomData.h"
+#include "Game/UI/Screens/CardModelPreview.h"
+#include "Game/UI/Screens/RoomCardPanel.h"
+#include "Game/UI/Toolkit/UILabel.h"
+#include "Game/World/Rewards/RewardTable.h"
+#include "Kits/Kite/Controls/KiteButton.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Random.h"
+#include "ScriptingAPI/Platform/Time.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Game::Testing
+{
+namespace
+{
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::GameObject;
+
+class RoomCardPanelTest : public CoreArenaTest
+{
+};
+
+GameObject* Part(GameObject* parent, const char* name, bool active = false)
+{
+    GameObject* child = GameObject::New(NewString(name));
+    child->get_transform()->set_parent(parent->get_transform());
+    child->SetActive(active);
+    return child;
+}
+
+UILabel* Label(GameObject* parent, const char* name)
+{
+    return Part(parent, name, true)->AddComponent<UILabel>();
+}
+
+RoomCardPanel* MakePanel()
+{
+    GameObject* root = GameObject::New(NewString("RoomCardPanel"));
+    root->SetActive(false);
+    auto* panel = root->AddComponent<RoomCardPanel>();
+    panel->pricedGroup = Part(root, "Priced");
+    panel->freeGroup = Part(root, "Free");
+    panel->upgradeGroup = Part(root, "Upgrade");
+    panel->buttonsRoot = Part(root, "Buttons");
+    panel->revealButtonsRoot = Part(root, "Reveal Buttons");
+    panel->buyButton = Part(panel->revealButtonsRoot, "Buy", true)->AddComponent<Kite::KiteButton>();
+    panel->revealLabel = Label(root, "Reveal");
+    panel->priceLabel = Label(root, "Price");
+    return panel;
+}
+
+RoomData* Card(int32_t index, int32_t cardKind, int32_t seed)
+{
+    RoomData* card = RoomData::New(index);
+    card->Category = 1;
+    card->CardKind = cardKind;
+    card->Seed = seed;
+    return card;
+}
+
+int Count(const std::vector<std::string>& calls, const std::string& call)
+{
+    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
+
+void Panels(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({});
+    arena.StepFrames(1);
+    RoomCardPanel* panel = MakePanel();
+    const auto& calls = fakes.m_Presentation.m_Calls;
+
+    // The same seed twice: the same reward, and the engine's generator
+    // goes on from where it was.
+    fakes.m_Run.m_Resources[RewardTable::kPriceResource] = 5;
+    RoomData* treasure = Card(3, 0, 4242);
+    NuvraEngine::Random::set_seed(77);
+    const int32_t before = NuvraEngine::Random::get_seed();
+    panel->Show(treasure);
+    const std::string first = Utf8(panel->revealLabel->get_text());
+    const int32_t after = NuvraEngine::Random::get_seed();
+    Trace("opened: time scale %.0f, priced %d, free %d, reveal buttons %d, generator kept %d",
+          NuvraEngine::Time::get_timeScale(), panel->pricedGroup->get_activeSelf(), panel->freeGroup->get_activeSelf(),
+          panel->revealButtonsRoot->get_activeSelf(), before == after);
+    panel->Close();
+    panel->Show(Card(3, 0, 4242));
+    Trace("again: same reward %d (%s)", first == Utf8(panel->revealLabel->get_text()), first.c_str());
+
+    // Price 5 of card kind 0 with 5 coins held: payable; price 10 of kind 1
+    // is not: the buy button is off and Accept is refused.
+    panel->Close();
+    panel->Show(Card(4, 1, 99));
+    Trace("unaffordable: %s, buy enabled %d", Utf8(panel->priceLabel->get_text()).c_str(),
+          panel->buyButton->get_IsEnabled());
+    panel->Accept();
+    Trace("refused: %d, still choosable %d, coins %d", Count(calls, "sound RoomCardRefusedSound"),
+          panel->choicePending, fakes.m_Run.m_Resources[RewardTable::kPriceResource]);
+
+    // A free card: the counter refuses an amount of 0.
+    panel->Close();
+    panel->Show(Card(5, 4, 7));
+    Trace("free: priced %d, free %d", panel->pricedGroup->get_activeSelf(), panel->freeGroup->get_activeSelf());
+    panel->Accept();
+    Trace("free refused: %d", Count(calls, "sound RoomCardRefusedSound"));
+
+    // A paid card: the coins spent, the panel closes itself after the choice.
+    panel->Close();
+    fakes.m_Run.m_Resources[RewardTable::kPriceResource] = 50;
+    panel->Show(Card(6, 1, 99));
+    panel->Accept();
+    Trace("paid: %d, coins %d, destroy on close %d, choice pending %d", Count(calls, "sound RoomCardPaidSound"),
+          fakes.m_Run.m_Resources[RewardTable::kPriceResource], panel->destroyOnClose, panel->choicePending);
+    panel->destroyOnClose = false;
+    panel->closeCountdown = 0.1f;
+    arena.StepFrames(10);
+    Trace("closed: time scale %.0f, priced %d", NuvraEngine::Time::get_timeScale(), panel->pricedGroup->get_activeSelf());
+
+    // Keep-rewards on a card never revealed: no reward, only the buttons.
+    DevConsole::get_Instance()->KeepCardRewards = true;
+    panel->Show(Card(7, 0, 11));
+    Trace("kept, never revealed: reveal buttons %d", panel->revealButtonsRoot->get_activeSelf());
+    DevConsole::get_Instance()->KeepCardRewards = false;
+    panel->Close();
+
+    // An upgrade card: the buttons after a second of unscaled time; on a
+    // second opening of the same panel one frame later.
+    panel->elapsed = 0.0f;
+    RoomData* upgrade = Card(8, 2, 5);
+    upgrade->UpgradeCard = true;
+    upgrade->UpgradeKind = 3;
+    panel->Show(upgrade);
+    arena.StepFrames(30);
+    const bool early = panel->buttonsRoot->get_activeSelf();
+    arena.StepFrames(40);
+    Trace("upgrade: buttons at 0.5 s %d, at 1.2 s %d, upgrade group %d", early, panel->buttonsRoot->get_activeSelf(),
+          panel->upgradeGroup->get_activeSelf());
+    panel->buttonsRoot->SetActive(false);
+    panel->Show(upgrade);
+    arena.StepFrames(1);
+    Trace("second opening: buttons after one frame %d", panel->buttonsRoot->get_activeSelf());
+    panel->firstCountdown = 1.5f;
+    panel->kindThreeCountdown = 2.5f;
+    panel->TakeAlternate();
+    Trace("second choice: took %d, countdown %.1f", panel->get_TookSecond(), panel->closeCountdown);
+    panel->Close();
+
+    // The preview: id -13 is variant 7 of model 1; an unknown name falls
+    // back to the first model.
+    GameObject* holder = GameObject::New(NewString("Preview"));
+    auto* preview = holder->AddComponent<CardModelPreview>();
+    for (const char* name : {"UpgradeModel0", "UpgradeModel1"})
+    {
+        GameObject* model = GameObject::New(NewString(name));
+        model->SetActive(false);
+        preview->models->Add(model);
+    }
+    preview->ShowForUpgrade(-13);
+    Trace("id -13: variant %d, model %s", preview->variant, Utf8(preview->currentModel->get_name()).c_str());
+    preview->ShowModel(NewString("UpgradeModelX"), 2);
+    Trace("unknown: variant %d, model %s", preview->variant, Utf8(preview->currentModel->get_name()).c_str());
+}
+
+TEST_F(RoomCardPanelTest, CardsRevealTheirSeededRewardAndArePaidTakenOrRefused)
+{
+    const ArenaRun run = Run(&Panels);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> errors = ErrorsAfterStartUp(run);
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("error Card model preview: no model named UpgradeModelX"), std::string::npos);
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {
+        "opened: time scale 0, priced 1, free 0, reveal buttons 1, generator kept 1",
+        "again: same reward 1 (25 roomCard_RewardCoinsResult)",
+        "unaffordable: roomCard_Price 10, buy enabled 0",
+        "refused: 1, still choosable 1, coins 5",
+        "free: priced 0, free 1",
+        "free refused: 2",
+        "paid: 1, coins 40, destroy on close 1, choice pending 0",
+        "closed: time scale 1, priced 0",
+        "kept, never revealed: reveal buttons 0",
+        "upgrade: buttons at 0.5 s 0, at 1.2 s 1, upgrade group 1",
+        "second opening: buttons after one frame 1",
+        "second choice: took 1, countdown 2.5",
+        "id -13: variant 7, model UpgradeModel1(Clone)",
+        "unknown: variant 2, model UpgradeModel0(Clone)",
+    };
+    EXPECT_EQ(lines, expected);
+}
+} // namespace
+} // namespace Game::Testing
