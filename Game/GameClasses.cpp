@@ -170,6 +170,17 @@
 #include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/Enemies/Body/RagdollKinematicSwitch.h"
 #include "Game/UI/GaugeBar.h"
+#include "Game/UI/World/LingeringCloud.h"
+#include "Game/UI/World/PlayerBomb.h"
+#include "Game/UI/World/CrossBurstEmitter.h"
+#include "Game/UI/World/DualMaterialEffect.h"
+#include "Game/UI/World/EffectComponents.h"
+#include "Game/UI/World/ModelLook.h"
+#include "Game/UI/Panels/CooldownIcon.h"
+#include "Game/UI/World/GroundHazard.h"
+#include "Game/UI/World/SimpleHealthBar.h"
+#include "Game/UI/World/SummonPod.h"
+#include "Game/UI/World/WorldDamageZone.h"
 #include "Game/UI/UpgradeSlotWidget.h"
 #include "Game/UI/UpgradeSlotWidgetGroup.h"
 #include "Game/UI/Guide/GuideController.h"
@@ -779,6 +790,22 @@ void RegisterGameClasses()
     ProximitySoundParameter::VorpexClass();
     AnimationEventRelay::VorpexClass();
     GaugeBar::VorpexClass();
+    PlayerBomb::VorpexClass();
+    LingeringCloud::VorpexClass();
+    WorldDamageZone::VorpexClass();
+    GroundHazard::VorpexClass();
+    SummonPod::VorpexClass();
+    SimpleHealthBar::VorpexClass();
+    DualMaterialEffect::VorpexClass();
+    CrossBurstEmitter::VorpexClass();
+    UnscaledMaterialCurve::VorpexClass();
+    DelayedEffectActivator::VorpexClass();
+    UpgradeHitZone::VorpexClass();
+    PrefabSpawner::VorpexClass();
+    CooldownIcon::VorpexClass();
+    ModelLook::VorpexClass();
+    UpgradeModelLook::VorpexClass();
+    FixedModelLook::VorpexClass();
     UpgradeSlotDefinition::VorpexClass();
     UpgradeSlotWidget::VorpexClass();
     UpgradeSlotWidgetGroup::VorpexClass();
