@@ -177,6 +177,7 @@
 #include "Game/UI/World/EffectComponents.h"
 #include "Game/UI/World/ModelLook.h"
 #include "Game/UI/Panels/CooldownIcon.h"
+#include "Game/UI/Panels/Gauge/CharacterGauges.h"
 #include "Game/UI/World/GroundHazard.h"
 #include "Game/UI/World/SimpleHealthBar.h"
 #include "Game/UI/World/SummonPod.h"
@@ -806,6 +807,8 @@ void RegisterGameClasses()
     ModelLook::VorpexClass();
     UpgradeModelLook::VorpexClass();
     FixedModelLook::VorpexClass();
+    ChargeFlash::VorpexClass();
+    MeterGauge::VorpexClass();
     UpgradeSlotDefinition::VorpexClass();
     UpgradeSlotWidget::VorpexClass();
     UpgradeSlotWidgetGroup::VorpexClass();

@@ -12,7 +12,10 @@
 #include "Game/Enemies/Character/EnemySettings.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/Player/Characters/Leveling/LevelingCharacter.h"
 #include "Game/UI/Panels/CooldownIcon.h"
+#include "Game/UI/Panels/Gauge/CharacterGauges.h"
+#include "Kits/Kite/Controls/KiteProgressBar.h"
 #include "Game/UI/World/EffectComponents.h"
 #include "Game/UI/World/ModelLook.h"
 #include "Kits/Kite/Sprites/KiteSprite.h"
@@ -290,6 +293,79 @@ TEST_F(WorldLooksArenaTest, AModelLookKeepsItsMaterialsForUnchangedFlagsDropsIts
     const std::vector<std::string> expectedErrors = {"error UpgradeModelLook has no model for Default",
                                                      "error UpgradeModelLook has no model for Missing"};
     EXPECT_EQ(errors, expectedErrors) << ::testing::PrintToString(ScenarioLog(run));
+}
+
+// --- Character gauges ------------------------------------------------------------
+
+void Gauges(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+
+    // The charge flash hides itself for every character but 2.
+    std::string hides;
+    for (const int32_t character : {0, 1, 2, 3})
+    {
+        registry->set_SelectedCharacter(character);
+        GameObject* flash = GameObject::New(NewString("Charge Flash"));
+        flash->AddComponent<ChargeFlash>();
+        arena.StepFrames(1);
+        hides += (hides.empty() ? "" : " ") + std::to_string(character) + (flash->get_activeSelf() ? " stays" : " hides");
+    }
+    Trace("charge flash: %s", hides.c_str());
+
+    // The meter character with 10 to its next level.
+    GameObject* hero = GameObject::New(NewString("Meter Hero"));
+    hero->SetActive(false);
+    LevelingCharacter* metered = hero->AddComponent<LevelingCharacter>();
+    metered->xpToNext = 10;
+    registry->get_Players()->Set(3, metered);
+    registry->set_SelectedCharacter(3);
+    GameObject* gaugeObject = GameObject::New(NewString("Meter Gauge"));
+    MeterGauge* gauge = gaugeObject->AddComponent<MeterGauge>();
+    gauge->mainBar = GameObject::New(NewString("Main"))->AddComponent<Kite::KiteProgressBar>();
+    gauge->secondBar = GameObject::New(NewString("Second"))->AddComponent<Kite::KiteProgressBar>();
+    // Both bars start empty, as the HUD authors them.
+    gauge->mainBar->set_Value(0.0f);
+    gauge->secondBar->set_Value(0.0f);
+    gauge->dropObject = GameObject::New(NewString("Drop"));
+    gauge->dropObject->SetActive(false);
+    gauge->catchUpDelay = 0.5f;
+    gauge->catchUpDuration = 0.5f;
+    arena.StepFrames(1);
+    const auto bars = [gauge] {
+        char text[64];
+        std::snprintf(text, sizeof text, "main %.2f second %.2f", static_cast<double>(gauge->mainBar->get_Value()),
+                      static_cast<double>(gauge->secondBar->get_Value()));
+        return std::string(text);
+    };
+    metered->xp = 6;
+    arena.StepFrames(20);
+    const std::string during = bars();
+    arena.StepFrames(60);
+    Trace("rise to 6: during the delay %s; after it %s", during.c_str(), bars().c_str());
+    metered->xp = 2;
+    arena.StepFrames(90);
+    Trace("fall to 2: %s, drop pending %d on level %d, drop shown %d", bars().c_str(), gauge->dropPending,
+          gauge->dropLevel, gauge->dropObject->get_activeSelf());
+    registry->set_SelectedCharacter(0);
+    arena.StepFrames(1);
+    Trace("another character: main bar shown %d", gauge->mainBar->get_gameObject()->get_activeSelf());
+}
+
+TEST_F(WorldLooksArenaTest, TheChargeFlashBelongsToCharacterTwoAndTheMeterGaugesSecondBarFollowsOnlyRises)
+{
+    const ArenaRun run = Run(&Gauges);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+    const std::vector<std::string> expected = {
+        "4 charge flash: 0 hides 1 hides 2 stays 3 hides",
+        "85 rise to 6: during the delay main 0.60 second 0.00; after it main 0.60 second 0.60",
+        "175 fall to 2: main 0.20 second 0.60, drop pending 1 on level 0, drop shown 1",
+        "176 another character: main bar shown 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace
 } // namespace Game::Testing
