@@ -2,6 +2,7 @@
 // the colour's alpha (the camera's dual-material switches use two of these).
 Shader "Hidden/Game/ScreenTint" {
 Properties {
+  _MainTex ("Base", 2D) = "white" {}
   _Color ("Tint", Color) = (1,1,1,0)
 }
 SubShader {
