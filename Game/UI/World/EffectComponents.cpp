@@ -3,6 +3,7 @@
 #include "Game/Combat/Effects/PeriodicHitEffect.h"
 #include "Game/Combat/PushbackSettings.h"
 #include "Game/Combat/Skills/LeveledUpgrade.h"
+#include "Game/Combat/Skills/SkillDamage.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -114,10 +115,7 @@ void UpgradeHitZone::Init(LeveledUpgrade* upgrade)
 {
     if (upgrade == nullptr)
         return;
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    PlayerCharacter* player = registry != nullptr ? registry->GetPlayer() : nullptr;
-    const float multiplier = Obj<PlayerCharacter>(player) ? player->GetAttackMultiplier() : 1.0f;
-    const float damage = static_cast<float>(static_cast<int32_t>(static_cast<float>(upgrade->GetLevelValue()) * multiplier));
+    const float damage = static_cast<float>(ScaledDamage(RunPlayer(), upgrade->GetLevelValue()));
     hit = HitData::Make(upgrade->bigShake, upgrade->knockback, upgrade->heavy, true,
                         upgrade->pushback,
                         NewString(kEffectName), false, damage, Vector3(0.0f, 0.0f, 0.0f));

@@ -1,6 +1,7 @@
 #include "Game/UI/World/GroundHazard.h"
 
 #include "Game/Combat/HitData.h"
+#include "Game/Combat/Skills/SkillDamage.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -35,8 +36,7 @@ void GroundHazard::ManagedConstructor()
 
 void GroundHazard::Start()
 {
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    player = registry != nullptr ? registry->GetPlayer() : nullptr;
+    player = RunPlayer();
 }
 
 void GroundHazard::Update()

@@ -2,6 +2,7 @@
 
 #include "Game/Combat/Area/AreaHits.h"
 #include "Game/Combat/Effects/PeriodicHitEffect.h"
+#include "Game/Combat/Skills/SkillDamage.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -28,8 +29,7 @@ constexpr float kCloudInterval = 0.1f;
 
 void LingeringCloud::Setup(float cloudDamage, bool firstFlag, bool secondFlag, float duration, float life)
 {
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    PlayerCharacter* player = registry != nullptr ? registry->GetPlayer() : nullptr;
+    PlayerCharacter* player = RunPlayer();
     const float scaled = Obj<PlayerCharacter>(player) ? player->ScaleOutgoingDamage(cloudDamage) : cloudDamage;
     hit = HitData::Make(false, false, firstFlag, secondFlag, nullptr, nullptr, true, scaled,
                         NuvraEngine::Vector3(0.0f, 0.0f, 0.0f));

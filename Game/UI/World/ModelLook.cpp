@@ -1,6 +1,7 @@
 #include "Game/UI/World/ModelLook.h"
 
 #include "Game/Combat/Skills/LeveledUpgrade.h"
+#include "Game/Combat/Skills/SkillDamage.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
@@ -119,8 +120,7 @@ GameObject* ModelLook::MakeUnder(Object* prefab, NuvraEngine::Transform* at)
 
 void UpgradeModelLook::RefreshFromPlayer()
 {
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    PlayerCharacter* player = registry != nullptr ? registry->GetPlayer() : nullptr;
+    PlayerCharacter* player = RunPlayer();
     UpgradeSlotTable* table = NuvraEngine::Obj<PlayerCharacter>(player) ? player->get_UpgradeSlots() : nullptr;
     LeveledUpgrade* current = table != nullptr ? table->get_Current() : nullptr;
     if (current == nullptr)

@@ -4,6 +4,7 @@
 #include "Game/Combat/Effects/MarkEffects.h"
 #include "Game/Combat/Effects/VisualEffects.h"
 #include "Game/Combat/HitData.h"
+#include "Game/Combat/Skills/SkillDamage.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -96,7 +97,7 @@ void PlayerBomb::Explode()
     EntityRegistry* registry = EntityRegistry::get_Instance();
     auto* enemies = registry != nullptr ? registry->GetEnemiesInRadius(nullptr, centre.x, centre.y, centre.z, radius)
                                         : nullptr;
-    PlayerCharacter* player = registry != nullptr ? registry->GetPlayer() : nullptr;
+    PlayerCharacter* player = RunPlayer();
     if (Obj<PlayerCharacter>(player))
         damage = player->ScaleOutgoingDamage(damage);
     const HitData hit = HitData::Make(false, hitFlagA, hitFlagB, hitFlagC, hitSource, nullptr, true, damage, centre);

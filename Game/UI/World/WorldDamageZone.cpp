@@ -1,6 +1,7 @@
 #include "Game/UI/World/WorldDamageZone.h"
 
 #include "Game/Combat/Effects/PeriodicHitEffect.h"
+#include "Game/Combat/Skills/SkillDamage.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -44,8 +45,7 @@ void WorldDamageZone::ManagedConstructor()
 
 void WorldDamageZone::Start()
 {
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    player = registry != nullptr ? registry->GetPlayer() : nullptr;
+    player = RunPlayer();
 }
 
 int32_t WorldDamageZone::PlayerDamageNow()

@@ -1,5 +1,6 @@
 #include "Game/UI/Panels/Gauge/CharacterGauges.h"
 
+#include "Game/Combat/Skills/SkillDamage.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/Characters/Companion/CompanionCharacter.h"
@@ -35,12 +36,6 @@ int32_t SelectedCharacter()
     EntityRegistry* registry = EntityRegistry::get_Instance();
     return registry != nullptr ? registry->get_SelectedCharacter() : -1;
 }
-
-PlayerCharacter* CurrentPlayer()
-{
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    return registry != nullptr ? registry->GetPlayer() : nullptr;
-}
 } // namespace
 
 // --- ChargeFlash ------------------------------------------------------------------
@@ -52,7 +47,7 @@ void ChargeFlash::CheckCharges()
         get_gameObject()->SetActive(false);
         return;
     }
-    auto* charged = NuvraEngine::InstanceAs<CompanionCharacter>(CurrentPlayer());
+    auto* charged = NuvraEngine::InstanceAs<CompanionCharacter>(RunPlayer());
     if (charged == nullptr || !Object::op_Implicit(charged))
     {
         previousCount = currentCount;
@@ -148,7 +143,7 @@ void MeterGauge::Refresh()
         mainBar->get_gameObject()->SetActive(visible);
     if (!visible)
         return;
-    auto* metered = NuvraEngine::InstanceAs<LevelingCharacter>(CurrentPlayer());
+    auto* metered = NuvraEngine::InstanceAs<LevelingCharacter>(RunPlayer());
     if (metered == nullptr || !Object::op_Implicit(metered))
         return;
     const int32_t value = metered->get_Xp();
