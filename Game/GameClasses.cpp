@@ -809,6 +809,7 @@ void RegisterGameClasses()
     FixedModelLook::VorpexClass();
     ChargeFlash::VorpexClass();
     MeterGauge::VorpexClass();
+    UpgradeResourceGauge::VorpexClass();
     UpgradeSlotDefinition::VorpexClass();
     UpgradeSlotWidget::VorpexClass();
     UpgradeSlotWidgetGroup::VorpexClass();

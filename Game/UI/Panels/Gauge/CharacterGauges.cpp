@@ -5,6 +5,10 @@
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/Characters/Companion/CompanionCharacter.h"
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
+#include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Shot/PowerScaledDamageUpgrade.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/Run/LevelDatabase.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Kits/Kite/Controls/KiteProgressBar.h"
 #include "Kits/Kite/ToolkitWidget.h"
@@ -215,7 +219,65 @@ Nuvra::Vorpex::ManagedEnumerator MeterGauge::FlashRoutine()
         flashWidget->set_Alpha(alpha);
     }
 }
+
+// --- UpgradeResourceGauge ---------------------------------------------------------
+
+namespace
+{
+PowerScaledDamageUpgrade* WatchedUpgrade()
+{
+    UpgradeManager* manager = UpgradeManager::get_Instance();
+    Kind4UpgradeCollection* collection =
+        Object::op_Implicit(manager) ? manager->kind4Upgrades : nullptr;
+    return collection != nullptr ? collection->PowerScaledDamage : nullptr;
+}
+} // namespace
+
+bool UpgradeResourceGauge::WatchedActive()
+{
+    PowerScaledDamageUpgrade* upgrade = WatchedUpgrade();
+    return upgrade != nullptr && upgrade->IsActive();
+}
+
+void UpgradeResourceGauge::Refresh()
+{
+    PowerScaledDamageUpgrade* upgrade = WatchedUpgrade();
+    lastAmount = LevelDatabase::GetResourceAmount(kResourceKind);
+    shown = WatchedActive() || alwaysShow;
+    if (!Object::op_Implicit(bar))
+        return;
+    bar->get_gameObject()->SetActive(shown);
+    // A cap of 0 (or no upgrade) shows an empty bar rather than NaN.
+    const int32_t cap = upgrade != nullptr ? upgrade->Cap : 0;
+    if (shown)
+        bar->set_Value(cap > 0 ? NuvraEngine::Mathf::Clamp01(static_cast<float>(lastAmount) / static_cast<float>(cap))
+                               : 0.0f);
+}
+
+void UpgradeResourceGauge::Start()
+{
+    lastAmount = LevelDatabase::GetResourceAmount(kResourceKind);
+    Refresh();
+}
+
+void UpgradeResourceGauge::Update()
+{
+    if (shown != WatchedActive() ||
+        !(LevelDatabase::GetResourceAmount(kResourceKind) == lastAmount && !alwaysShow))
+        Refresh();
+}
 } // namespace Game
+
+VORPEX_BEGIN_CLASS(Game::UpgradeResourceGauge, "Game", "UpgradeResourceGauge", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_FIELD(alwaysShow, kFieldPublic)
+    VORPEX_FIELD(bar, kFieldPublic)
+    VORPEX_FIELD(shown, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(lastAmount, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(Start)
+    VORPEX_METHOD(Update)
+    VORPEX_METHOD(Refresh)
+VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::ChargeFlash, "Game", "ChargeFlash", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(gainObject, kFieldPublic)

@@ -10,6 +10,9 @@
 // rise after a delay and stays above after a fall; a rise flashes the flash
 // widget, a drop records the level it happened on and shows the drop
 // object. The label reads "value/capacity".
+//
+// UpgradeResourceGauge shows the power resource (kind 2) against the cap of
+// the power-scaled damage upgrade while that upgrade is active (or always).
 
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/Component.h"
@@ -89,5 +92,25 @@ public:
     int32_t dropLevel;
     NuvraEngine::Coroutine* catchUpHandle;
     NuvraEngine::Coroutine* flashHandle;
+};
+
+class UpgradeResourceGauge : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(UpgradeResourceGauge, NuvraEngine::ScriptBehaviour)
+public:
+    static constexpr int32_t kResourceKind = 2;
+
+    void Start();
+    void Update();
+    void Refresh();
+
+    bool alwaysShow;
+    Kite::KiteProgressBar* bar;
+    bool shown;
+    int32_t lastAmount;
+
+private:
+    // Whether the watched upgrade is active now.
+    bool WatchedActive();
 };
 } // namespace Game

@@ -14,6 +14,8 @@
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
 #include "Game/UI/Panels/CooldownIcon.h"
+#include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Shot/PowerScaledDamageUpgrade.h"
 #include "Game/UI/Panels/Gauge/CharacterGauges.h"
 #include "Kits/Kite/Controls/KiteProgressBar.h"
 #include "Game/UI/World/EffectComponents.h"
@@ -352,6 +354,27 @@ void Gauges(GameArena& arena)
     registry->set_SelectedCharacter(0);
     arena.StepFrames(1);
     Trace("another character: main bar shown %d", gauge->mainBar->get_gameObject()->get_activeSelf());
+
+    // The power gauge: hidden while its upgrade is not active, then power
+    // 3 of a cap of 4, then past the cap.
+    UpgradeManager* manager = GameObject::New(NewString("Upgrades"))->AddComponent<UpgradeManager>();
+    manager->kind4Upgrades = Nuvra::Vorpex::New<Kind4UpgradeCollection>();
+    PowerScaledDamageUpgrade* power = Nuvra::Vorpex::New<PowerScaledDamageUpgrade>();
+    power->Cap = 4;
+    manager->kind4Upgrades->PowerScaledDamage = power;
+    fakes.m_Run.m_Resources[UpgradeResourceGauge::kResourceKind] = 3;
+    UpgradeResourceGauge* resource = GameObject::New(NewString("Power Gauge"))->AddComponent<UpgradeResourceGauge>();
+    resource->bar = GameObject::New(NewString("Power Bar"))->AddComponent<Kite::KiteProgressBar>();
+    arena.StepFrames(1);
+    const bool hiddenFirst = !resource->bar->get_gameObject()->get_activeSelf();
+    power->set_State(3);
+    arena.StepFrames(1);
+    const float partway = resource->bar->get_Value();
+    fakes.m_Run.m_Resources[UpgradeResourceGauge::kResourceKind] = 9;
+    arena.StepFrames(1);
+    Trace("power gauge: hidden while inactive %d; active at 3 of 4: shown %d, %.2f; at 9: %.2f", hiddenFirst,
+          resource->bar->get_gameObject()->get_activeSelf(), static_cast<double>(partway),
+          static_cast<double>(resource->bar->get_Value()));
 }
 
 TEST_F(WorldLooksArenaTest, TheChargeFlashBelongsToCharacterTwoAndTheMeterGaugesSecondBarFollowsOnlyRises)
@@ -364,6 +387,7 @@ TEST_F(WorldLooksArenaTest, TheChargeFlashBelongsToCharacterTwoAndTheMeterGauges
         "85 rise to 6: during the delay main 0.60 second 0.00; after it main 0.60 second 0.60",
         "175 fall to 2: main 0.20 second 0.60, drop pending 1 on level 0, drop shown 1",
         "176 another character: main bar shown 0",
+        "179 power gauge: hidden while inactive 1; active at 3 of 4: shown 1, 0.75; at 9: 1.00",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
