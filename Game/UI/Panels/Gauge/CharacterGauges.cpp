@@ -10,6 +10,7 @@
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/UI/Toolkit/UILabel.h"
+#include "Game/World/Pool/EffectSpawner.h"
 #include "Kits/Kite/Controls/KiteProgressBar.h"
 #include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ClassRegistration.h"
@@ -179,6 +180,28 @@ void MeterGauge::Refresh()
     lastValue = value;
 }
 
+void MeterGauge::Resume()
+{
+    auto* metered = NuvraEngine::InstanceAs<LevelingCharacter>(RunPlayer());
+    float ratio = 0.0f;
+    if (metered != nullptr && Object::op_Implicit(metered) && metered->XpToNextLevel() > 0)
+        ratio = static_cast<float>(metered->get_Xp()) / static_cast<float>(metered->XpToNextLevel());
+    if (Object::op_Implicit(mainBar))
+        mainBar->set_Value(ratio);
+    if (Object::op_Implicit(secondBar))
+        secondBar->set_Value(ratio);
+}
+
+void MeterGauge::DespawnDropEffect()
+{
+    if (!Object::op_Implicit(dropEffectInstance))
+        return;
+    dropEffectInstance->SetActive(false);
+    if (EffectSpawner* pool = EffectSpawner::get_Instance())
+        pool->Despawn(dropEffectInstance, false, 0.0f);
+    dropEffectInstance = nullptr;
+}
+
 Nuvra::Vorpex::ManagedEnumerator MeterGauge::CatchUpRoutine()
 {
     if (!Object::op_Implicit(secondBar) || !Object::op_Implicit(mainBar))
@@ -300,6 +323,7 @@ VORPEX_BEGIN_CLASS(Game::MeterGauge, "Game", "MeterGauge", NuvraEngine::kGameScr
     VORPEX_FIELD(valueLabel, kFieldPublic)
     VORPEX_FIELD(flashWidget, kFieldPublic)
     VORPEX_FIELD(dropObject, kFieldPublic)
+    VORPEX_FIELD(dropEffectInstance, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(catchUpDelay, kFieldPublic)
     VORPEX_FIELD(catchUpDuration, kFieldPublic)
     VORPEX_FIELD(visible, kFieldPrivate | kFieldNotSerialized)
@@ -310,4 +334,6 @@ VORPEX_BEGIN_CLASS(Game::MeterGauge, "Game", "MeterGauge", NuvraEngine::kGameScr
     VORPEX_FIELD(flashHandle, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(Refresh)
+    VORPEX_METHOD(Resume)
+    VORPEX_METHOD(DespawnDropEffect)
 VORPEX_END_CLASS()

@@ -78,12 +78,17 @@ public:
     void Refresh();
     Nuvra::Vorpex::ManagedEnumerator CatchUpRoutine();
     Nuvra::Vorpex::ManagedEnumerator FlashRoutine();
+    // Both bars at the current meter at once (the gauge shown again).
+    void Resume();
+    // The drop effect back to the pool.
+    void DespawnDropEffect();
 
     Kite::KiteProgressBar* secondBar;
     Kite::KiteProgressBar* mainBar;
     UILabel* valueLabel;
     Kite::ToolkitWidget* flashWidget;
     NuvraEngine::GameObject* dropObject;
+    NuvraEngine::GameObject* dropEffectInstance;
     float catchUpDelay;
     float catchUpDuration;
     bool visible;

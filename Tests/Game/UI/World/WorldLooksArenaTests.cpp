@@ -351,6 +351,8 @@ void Gauges(GameArena& arena)
     arena.StepFrames(90);
     Trace("fall to 2: %s, drop pending %d on level %d, drop shown %d", bars().c_str(), gauge->dropPending,
           gauge->dropLevel, gauge->dropObject->get_activeSelf());
+    gauge->Resume();
+    Trace("resumed: %s", bars().c_str());
     registry->set_SelectedCharacter(0);
     arena.StepFrames(1);
     Trace("another character: main bar shown %d", gauge->mainBar->get_gameObject()->get_activeSelf());
@@ -386,6 +388,7 @@ TEST_F(WorldLooksArenaTest, TheChargeFlashBelongsToCharacterTwoAndTheMeterGauges
         "4 charge flash: 0 hides 1 hides 2 stays 3 hides",
         "85 rise to 6: during the delay main 0.60 second 0.00; after it main 0.60 second 0.60",
         "175 fall to 2: main 0.20 second 0.60, drop pending 1 on level 0, drop shown 1",
+        "175 resumed: main 0.20 second 0.20",
         "176 another character: main bar shown 0",
         "179 power gauge: hidden while inactive 1; active at 3 of 4: shown 1, 0.75; at 9: 1.00",
     };
