@@ -180,6 +180,18 @@
 #include "Game/Enemies/Shields/TouchSound.h"
 #include "Game/Progression/Pickups/PhysicsCollectible.h"
 #include "Game/UI/GaugeBar.h"
+#include "Game/UI/World/LingeringCloud.h"
+#include "Game/UI/World/PlayerBomb.h"
+#include "Game/UI/World/CrossBurstEmitter.h"
+#include "Game/UI/World/DualMaterialEffect.h"
+#include "Game/UI/World/EffectComponents.h"
+#include "Game/UI/World/ModelLook.h"
+#include "Game/UI/Panels/CooldownIcon.h"
+#include "Game/UI/Panels/Gauge/CharacterGauges.h"
+#include "Game/UI/World/GroundHazard.h"
+#include "Game/UI/World/SimpleHealthBar.h"
+#include "Game/UI/World/SummonPod.h"
+#include "Game/UI/World/WorldDamageZone.h"
 #include "Game/UI/UpgradeSlotWidget.h"
 #include "Game/UI/UpgradeSlotWidgetGroup.h"
 #include "Game/UI/Guide/GuideController.h"
@@ -803,6 +815,25 @@ void RegisterGameClasses()
     ProximitySoundParameter::VorpexClass();
     AnimationEventRelay::VorpexClass();
     GaugeBar::VorpexClass();
+    PlayerBomb::VorpexClass();
+    LingeringCloud::VorpexClass();
+    WorldDamageZone::VorpexClass();
+    GroundHazard::VorpexClass();
+    SummonPod::VorpexClass();
+    SimpleHealthBar::VorpexClass();
+    DualMaterialEffect::VorpexClass();
+    CrossBurstEmitter::VorpexClass();
+    UnscaledMaterialCurve::VorpexClass();
+    DelayedEffectActivator::VorpexClass();
+    UpgradeHitZone::VorpexClass();
+    PrefabSpawner::VorpexClass();
+    CooldownIcon::VorpexClass();
+    ModelLook::VorpexClass();
+    UpgradeModelLook::VorpexClass();
+    FixedModelLook::VorpexClass();
+    ChargeFlash::VorpexClass();
+    MeterGauge::VorpexClass();
+    UpgradeResourceGauge::VorpexClass();
     UpgradeSlotDefinition::VorpexClass();
     UpgradeSlotWidget::VorpexClass();
     UpgradeSlotWidgetGroup::VorpexClass();

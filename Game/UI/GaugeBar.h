@@ -7,8 +7,9 @@
 //   bar->Refresh();                      // full and first colour again
 //
 // The enemies call the marker operation `SetRegenMarker`; it is this
-// class's `SetMarkerShown`. Turning the bar to the camera and spawning its
-// marker from the balance settings come with the world gauges.
+// class's `SetMarkerShown`. Every frame after the camera moved, a bar that
+// is not `fixedOrientation` turns its fill to face along the camera rig's
+// offset, so all bars share the rig's orientation.
 
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Math/Color.h"
@@ -33,7 +34,20 @@ public:
     // The shader colour property the band colour goes to.
     static constexpr const char* kColourProperty = "_Color";
 
-    // Clamps to 0..1, scales the bar to (v, 1, 1) and, when the band
+    // The camera rig, and the transform the bar turns (the fill's).
+    void Awake();
+    // The material starts in the full colour.
+    void Start();
+    void LateUpdate();
+    // The pivot looks along the rig's base offset (up is world up); nothing
+    // while no rig is there yet (the bar asks again next frame).
+    void FaceCamera();
+    // Once per bar: the balance settings' second marker prefab for the
+    // variant, else the first, made on the bar as its child. The first
+    // call's variant holds for the bar's life.
+    void EnsureMarker(bool variant);
+
+    // Clamps to 0..1 (NaN counts as 0), scales the bar to (v, 1, 1) and, when the band
     // changes, colours the bar with the new band's colour.
     void SetFill(float value);
     // 2 below `lowThreshold`, else 1 below `midThreshold`, else 0.
@@ -42,8 +56,7 @@ public:
     void SetEmpty();
     // Back to full scale and the first band's colour.
     void Refresh();
-    // The marker follows `shown` when the bar has one (the variant picks
-    // which marker is spawned, once per bar, with the world gauges).
+    // The marker made first (EnsureMarker), then shown or hidden.
     void SetMarkerShown(bool variant, bool shown);
     bool get_Secondary() { return secondary; }
     void set_Secondary(bool value) { secondary = value; }

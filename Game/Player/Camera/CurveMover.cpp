@@ -86,6 +86,13 @@ void CurveMover::Start()
     isRunning = false;
 }
 
+void CurveMover::CaptureCameraValue()
+{
+    GameCamera* rig = Rig();
+    movedCamera = rig != nullptr ? rig->get_Camera() : nullptr;
+    previewTime = 0.0f;
+}
+
 void CurveMover::Update()
 {
     if (!isRunning)
@@ -280,6 +287,7 @@ VORPEX_BEGIN_CLASS(Game::CurveMover, "Game", "CurveMover", NuvraEngine::kGameScr
     VORPEX_FIELD(gizmoSegments, kFieldPublic)
     VORPEX_FIELD(previewTime, kFieldPublic)
     VORPEX_METHOD(Start)
+    VORPEX_METHOD(CaptureCameraValue)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(BeginSequence)
     VORPEX_METHOD(EndSequence)

@@ -49,6 +49,9 @@ public:
 
     void ManagedConstructor() override;
     void Start();
+    // The rig's camera taken again as the one the mover moves, and the
+    // preview back at its start (a sequence about to be set up anew).
+    void CaptureCameraValue();
     void Update();
 
     void BeginSequence();

@@ -248,4 +248,6 @@ VORPEX_BEGIN_CLASS(Game::BalanceSettings, "Game", "BalanceSettings", NuvraEngine
     VORPEX_FIELD(BossSlowResistSecond, kFieldPublic)
     VORPEX_FIELD(BossSlowResistLast, kFieldPublic)
     VORPEX_FIELD(SubtitleFontFactor, kFieldPublic)
+    VORPEX_FIELD(GaugeMarkerA, kFieldPublic)
+    VORPEX_FIELD(GaugeMarkerB, kFieldPublic)
 VORPEX_END_CLASS()

@@ -152,6 +152,9 @@ public:
     // Objective subtitles in the one language that needs it are drawn this
     // much larger (or smaller).
     float SubtitleFontFactor;
+    // The two markers an enemy's bar can carry (GaugeBar::EnsureMarker).
+    NuvraEngine::GameObject* GaugeMarkerA;
+    NuvraEngine::GameObject* GaugeMarkerB;
 
     static inline BalanceSettings* Instance = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "ScriptingAPI/Graphics/Renderer.h"
 
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace Game::Testing
@@ -53,6 +54,9 @@ void Fills(GameArena& arena)
     state("fill 0.1 after empty");
     gauge->Refresh();
     state("refreshed");
+    // A NaN fill (a zero maximum upstream) counts as empty, not as a NaN scale.
+    gauge->SetFill(std::numeric_limits<float>::quiet_NaN());
+    state("fill NaN");
 
     Trace("bands of 0.25, 0.5, 0.75: %d %d %d", gauge->GetBand(0.25f), gauge->GetBand(0.5f),
           gauge->GetBand(0.75f));
@@ -79,6 +83,7 @@ TEST_F(CoreArenaTest, GaugeBarFillsClampAndRecolourOnlyWhenTheirBandChanges)
         "0 empty: scale 0.05, band 2, tint 0.90,0.15,0.10",
         "0 fill 0.1 after empty: scale 0.1, band 2, tint 0.00,0.00,1.00",
         "0 refreshed: scale 1, band 0, tint 0.20,0.90,0.20",
+        "0 fill NaN: scale 0, band 2, tint 0.90,0.15,0.10",
         "0 bands of 0.25, 0.5, 0.75: 1 0 0",
         "0 marker: hidden 1, shown 1",
     };
