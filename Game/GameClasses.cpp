@@ -487,6 +487,10 @@
 #include "Game/Combat/Skills/Placed/EmitterSkill.h"
 #include "Game/Combat/Skills/Placed/StunFieldSkill.h"
 #include "Game/Combat/Skills/Placed/LiftFieldUpgrade.h"
+#include "Game/Combat/Skills/Devices/SummonPod.h"
+#include "Game/Combat/Skills/Emitters/SkillEmitter.h"
+#include "Game/Combat/Skills/Emitters/SkillShot.h"
+#include "Game/Combat/Skills/Emitters/TwinEmitterSkill.h"
 
 namespace Game
 {
@@ -1327,5 +1331,11 @@ void RegisterGameClasses()
     PulseFieldSkill::VorpexClass();
     FireLineSkill::VorpexClass();
     FireLine::VorpexClass();
+    // The channelled twin emitters with their shot and launch points.
+    TwinEmitterSkill::VorpexClass();
+    SkillShot::VorpexClass();
+    SkillEmitter::VorpexClass();
+    // The summon pod skill's projectile.
+    SummonPod::VorpexClass();
 }
 } // namespace Game
