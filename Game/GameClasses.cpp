@@ -488,6 +488,9 @@
 #include "Game/Combat/Skills/Placed/StunFieldSkill.h"
 #include "Game/Combat/Skills/Placed/LiftFieldUpgrade.h"
 #include "Game/Combat/Skills/Devices/SummonPod.h"
+#include "Game/Combat/Skills/Sequence/FlaggedLeveledUpgrade.h"
+#include "Game/Combat/Skills/Sequence/SkillWall.h"
+#include "Game/Combat/Skills/Sequence/WallSkill.h"
 #include "Game/Combat/Skills/Emitters/SkillEmitter.h"
 #include "Game/Combat/Skills/Emitters/SkillShot.h"
 #include "Game/Combat/Skills/Emitters/TwinEmitterSkill.h"
@@ -1337,5 +1340,9 @@ void RegisterGameClasses()
     SkillEmitter::VorpexClass();
     // The summon pod skill's projectile.
     SummonPod::VorpexClass();
+    // The wall skill, its flagged base and the wall it raises.
+    FlaggedLeveledUpgrade::VorpexClass();
+    WallSkill::VorpexClass();
+    SkillWall::VorpexClass();
 }
 } // namespace Game

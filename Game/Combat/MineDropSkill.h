@@ -23,7 +23,7 @@ class MineDropSkill : public LeveledUpgrade
 {
     VORPEX_CLASS(MineDropSkill, LeveledUpgrade)
 public:
-    static constexpr const char* kDropSound = "mineDrop";
+    static constexpr const char* kDropSound = "skillMinePlace";
     // The key that ends continuous dropping.
     static constexpr int32_t kStopKey = 27;
 

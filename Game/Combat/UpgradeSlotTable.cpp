@@ -112,17 +112,17 @@ LeveledUpgrade* UpgradeSlotTable::GetDefaultEntryFor(int32_t kind)
     switch (kind)
     {
     case 0:
-        return defaultEntry0;
+        return ResolveDefault(defaultEntry0);
     case 1:
-        return defaultEntry1;
+        return ResolveDefault(defaultEntry1);
     case 2:
-        return defaultEntry2;
+        return ResolveDefault(defaultEntry2);
     case 3:
-        return defaultEntry3;
+        return ResolveDefault(defaultEntry3);
     default:
         NuvraEngine::Debug::LogError(NewString(
             ("Slot table: no default entry for character kind " + std::to_string(SelectedCharacterKind())).c_str()));
-        return defaultEntry0;
+        return ResolveDefault(defaultEntry0);
     }
 }
 
@@ -190,7 +190,11 @@ void UpgradeSlotTable::CycleCurrent(bool forward)
 
 LeveledUpgrade* UpgradeSlotTable::PickRandomEntry(int32_t minLevel)
 {
-    EntryList* all = GetAll();
+    // The weights index the run's list, the list codes index: a drawn
+    // entry's code names it.
+    EntryList* all = New<EntryList>();
+    for (int32_t index = 0; entries != nullptr && index < entries->GetCount(); ++index)
+        all->Add((*entries)[index]);
     const bool skipKind2 = SelectedCharacterKind() == 2;
     int32_t triesLeft = 10;
     // Draws past the list or of the skipped id use up no try; weights that
@@ -345,6 +349,7 @@ void UpgradeSlotTable::AppendUnslotted()
 
 void UpgradeSlotTable::Setup(bool randomStart)
 {
+    setUp = true;
     entries = GetAll();
     // The kinds outside the slots follow them, so a run can still draw
     // them and their codes name them.
@@ -458,7 +463,7 @@ LeveledUpgrade* UpgradeSlotTable::ResolveDefault(LeveledUpgrade* entry)
     return named != nullptr ? named : entry;
 }
 
-LeveledUpgrade* UpgradeSlotTable::GetDefaultSkill() { return ResolveDefault(GetDefaultEntry()); }
+LeveledUpgrade* UpgradeSlotTable::GetDefaultSkill() { return GetDefaultEntry(); }
 
 void UpgradeSlotTable::GrantSpecialSkill(System::String* skillName)
 {
@@ -646,4 +651,5 @@ VORPEX_BEGIN_CLASS(Game::UpgradeSlotTable, "Game", "UpgradeSlotTable", NuvraEngi
     VORPEX_FIELD(extraSlotB, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(extraSlotC, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(specialSkill, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(setUp, kFieldPrivate | kFieldNotSerialized)
 VORPEX_END_CLASS()

@@ -91,6 +91,7 @@ public:
     LeveledUpgrade* PickRandomTemporary();
     LeveledUpgrade* PickRandomStart();
     LeveledUpgrade* get_SpecialSkill() { return specialSkill; }
+    bool IsSetUp() { return setUp; }
     void set_SpecialSkill(LeveledUpgrade* value) { specialSkill = value; }
     LeveledUpgrade* get_Current() { return current; }
     // The entry in the blocking slot; null when the list is shorter.
@@ -215,6 +216,8 @@ public:
     LeveledUpgrade* extraSlotC;
     // Granted from outside (GrantSpecialSkill); survives runs.
     LeveledUpgrade* specialSkill;
+    // Set by the first Setup since the table was made.
+    bool setUp;
 
 private:
     LeveledUpgrade* PickOverrideEntry();

@@ -199,7 +199,7 @@ bool PlayerCharacter::TryAbility()
 {
     // Play that did not begin with a run's set-up (the arena) sets the
     // table up at the first press, with the character's starting skill.
-    if (upgradeSlots != nullptr && upgradeSlots->get_Current() == nullptr)
+    if (upgradeSlots != nullptr && !upgradeSlots->IsSetUp())
         upgradeSlots->Setup(false);
     Kind2UpgradeCollection* dash = DashCollection();
     AbilityTrigger trigger;

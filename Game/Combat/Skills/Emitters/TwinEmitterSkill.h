@@ -30,8 +30,8 @@ class TwinEmitterSkill : public LeveledUpgrade
     VORPEX_CLASS(TwinEmitterSkill, LeveledUpgrade)
 public:
     static constexpr const char* kPivotName = "Twin Emitter Pivot";
-    static constexpr const char* kShotSound = "twinEmitterShot";
-    static constexpr const char* kAimLoopSound = "twinEmitterAim";
+    static constexpr const char* kShotSound = "skillEmitterPlace";
+    static constexpr const char* kAimLoopSound = "abilityAimLoop";
     static constexpr float kSlowedEmitterSpeed = 0.1f;
 
     void ManagedConstructor() override;

@@ -29,8 +29,8 @@ class SummonPodSkill : public LeveledUpgrade
 {
     VORPEX_CLASS(SummonPodSkill, LeveledUpgrade)
 public:
-    static constexpr const char* kLaunchSound = "summonPodLaunch";
-    static constexpr const char* kHatchSound = "summonPodHatch";
+    static constexpr const char* kLaunchSound = "skillCastPointShot";
+    static constexpr const char* kHatchSound = "skillSummonRow";
     // What the preview is told when the pod leaves.
     static constexpr const char* kPreviewMessage = "OnLaunched";
     static constexpr float kPodLifetime = 3.0f;

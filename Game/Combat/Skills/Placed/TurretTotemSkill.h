@@ -29,7 +29,7 @@ public:
     // sentry's name, and the sound of its placement.
     static constexpr const char* kEndMessage = "Despawn";
     static constexpr const char* kInstanceName = "Turret Totem";
-    static constexpr const char* kPlaceSound = "turretTotemPlace";
+    static constexpr const char* kPlaceSound = "skillDevicePlace";
     static constexpr float kLauncherLifetime = 5.0f;
 
     void Use() override;

@@ -15,6 +15,8 @@
 #include "Game/Combat/Skills/Emitters/TwinEmitterSkill.h"
 #include "Game/Combat/Skills/Launched/LaunchSupport.h"
 #include "Game/Combat/Skills/Placed/TurretTotemSkill.h"
+#include "Game/Combat/Skills/Sequence/SkillWall.h"
+#include "Game/Combat/Skills/Sequence/WallSkill.h"
 #include "Game/Player/InputController.h"
 #include "Game/Run/Room.h"
 #include "Game/World/Upgrades/LineBlast.h"
@@ -27,9 +29,11 @@
 #include "Platform/Vorpex/ScriptingServices.h"
 #include "ScriptingAPI/Platform/Time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Game::Testing
 {
@@ -502,6 +506,85 @@ TEST_F(ShotVariantTest, AnEmitterOrShotPrefabWithoutItsComponentFailsTheCastAndL
     const std::vector<std::string> expected = {
         "emitter: raised System.NullReferenceException; shot: raised System.NullReferenceException; same pivot 1; "
         "shots fired 1, next from left 1; clones 0 0",
+    };
+    EXPECT_EQ(WithoutFrames(run), expected);
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+WallSkill* Wall()
+{
+    WallSkill* skill = New<WallSkill>();
+    skill->id = NewString("wall");
+    skill->segmentPrefab = PrefabWith<NuvraEngine::Transform>("Segment");
+    skill->postPrefab = PrefabWith<NuvraEngine::Transform>("Post");
+    skill->wallPrefab = PrefabWith<SkillWall>("Wall");
+    skill->segmentSpacing = 2.0f;
+    skill->buildInterval = 0.05f;
+    skill->wallHeight = 2.0f;
+    skill->durationLevel1 = 30.0f;
+    skill->targetingKind = 2;
+    return skill;
+}
+
+// The segments standing, by height (two decimals), in the scene's order
+// sorted; the wall's length.
+std::string Segments()
+{
+    std::vector<std::string> heights;
+    auto* all = Object::FindObjectsOfType<NuvraEngine::Transform>();
+    for (int32_t index = 0; all != nullptr && index < all->GetLength(); ++index)
+        if (Utf8((*all)[index]->get_gameObject()->get_name()) == "Segment(Clone)")
+        {
+            char text[16];
+            std::snprintf(text, sizeof text, "%.2f", static_cast<double>((*all)[index]->get_position().y));
+            heights.push_back(text);
+        }
+    std::sort(heights.begin(), heights.end());
+    std::string joined;
+    for (const std::string& height : heights)
+        joined += " " + height;
+    return std::to_string(heights.size()) + ":" + joined;
+}
+
+void Walls(GameArena& arena)
+{
+    FakeUpgradeNeighbours neighbours;
+    arena.StepFrames(2);
+    Caster();
+    InputController* input = InputController::get_Instance();
+    WallSkill* skill = Wall();
+    skill->BeginCast();
+    for (const float apart : {10.0f, 12.0f, 2.5f})
+    {
+        auto* points = New<System::Collections::Generic::List<Vector3>>();
+        points->Add(kArenaCentre + Vector3(-apart * 0.5f, 0.0f, 5.0f));
+        points->Add(kArenaCentre + Vector3(apart * 0.5f, 0.0f, 5.0f));
+        input->set_TargetPoints(points);
+        skill->Use();
+        arena.StepFrames(40);
+        Trace("%.1f apart: segments %s; wall length %.1f", static_cast<double>(apart), Segments().c_str(),
+              static_cast<double>(skill->wall->get_transform()->get_localScale().z));
+    }
+    skill->End();
+    arena.StepFrames(1);
+    Trace("after End: segments %s, wall live %d", Segments().c_str(), Alive(skill->wall));
+}
+
+TEST_F(ShotVariantTest, AWallBuildsItsSegmentsInRisingPairsWithAMiddleOneForAnOddCountAndAtLeastOne)
+{
+    const ArenaRun run = Run(&Walls);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // Heights 2 x sqrt((k + 1) / (n + 2)); the middle one at 0.707 x 2.
+    const std::vector<std::string> expected = {
+        "10.0 apart: segments 4: 0.82 0.82 1.15 1.15; wall length 10.0",
+        "12.0 apart: segments 5: 0.76 0.76 1.07 1.07 1.41; wall length 12.0",
+        "2.5 apart: segments 1: 1.41; wall length 2.5",
+        "after End: segments 0:, wall live 0",
     };
     EXPECT_EQ(WithoutFrames(run), expected);
 }
