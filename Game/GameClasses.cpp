@@ -488,6 +488,7 @@
 #include "Game/Combat/Skills/Placed/StunFieldSkill.h"
 #include "Game/Combat/Skills/Placed/LiftFieldUpgrade.h"
 #include "Game/Combat/Skills/Devices/SummonPod.h"
+#include "Game/Combat/Skills/Sequence/ChainStrikeSkill.h"
 #include "Game/Combat/Skills/Sequence/FlaggedLeveledUpgrade.h"
 #include "Game/Combat/Skills/Sequence/SkillWall.h"
 #include "Game/Combat/Skills/Sequence/WallSkill.h"
@@ -1344,5 +1345,6 @@ void RegisterGameClasses()
     FlaggedLeveledUpgrade::VorpexClass();
     WallSkill::VorpexClass();
     SkillWall::VorpexClass();
+    ChainStrikeSkill::VorpexClass();
 }
 } // namespace Game

@@ -15,6 +15,7 @@
 #include "Game/Combat/Skills/Emitters/TwinEmitterSkill.h"
 #include "Game/Combat/Skills/Launched/LaunchSupport.h"
 #include "Game/Combat/Skills/Placed/TurretTotemSkill.h"
+#include "Game/Combat/Skills/Sequence/ChainStrikeSkill.h"
 #include "Game/Combat/Skills/Sequence/SkillWall.h"
 #include "Game/Combat/Skills/Sequence/WallSkill.h"
 #include "Game/Player/InputController.h"
@@ -585,6 +586,73 @@ TEST_F(ShotVariantTest, AWallBuildsItsSegmentsInRisingPairsWithAMiddleOneForAnOd
         "12.0 apart: segments 5: 0.76 0.76 1.07 1.07 1.41; wall length 12.0",
         "2.5 apart: segments 1: 1.41; wall length 2.5",
         "after End: segments 0:, wall live 0",
+    };
+    EXPECT_EQ(WithoutFrames(run), expected);
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+ChainStrikeSkill* Chain(bool chargeOnMiss)
+{
+    ChainStrikeSkill* skill = New<ChainStrikeSkill>();
+    skill->id = NewString("chainStrike");
+    skill->searchRadius = 5.0f;
+    skill->maxTargets = 2;
+    skill->statusDurationLevel1 = 1.0f;
+    skill->damageLevel1 = 3;
+    skill->hitInterval = 0.25f;
+    skill->slowLevel = 1;
+    skill->slowFactor = 0.5f;
+    skill->strikeStep = 0.05f;
+    skill->chargeOnMiss = chargeOnMiss;
+    skill->targetingKind = 0;
+    return skill;
+}
+
+void ChainStrikes(GameArena& arena)
+{
+    FakeUpgradeNeighbours neighbours;
+    arena.StepFrames(2);
+    PlayerCharacter* player = Caster();
+    for (const bool onMiss : {false, true})
+    {
+        player->abilityCharges = 10;
+        ChainStrikeSkill* skill = Chain(onMiss);
+        skill->BeginCast();
+        skill->Use();
+        arena.StepFrames(2);
+        Trace("nobody in reach, charge on miss %d: charges %d", onMiss, player->abilityCharges);
+    }
+    // Three in reach, two struck: the nearest two, each with both effects.
+    const Vector3 body = player->get_BodyTransform()->get_position();
+    EnemyCharacter* nearest = StandInEnemy("Nearest", body + Vector3(1.0f, 0.0f, 0.0f), 100.0f);
+    EnemyCharacter* second = StandInEnemy("Second", body + Vector3(0.0f, 0.0f, 2.0f), 100.0f);
+    EnemyCharacter* third = StandInEnemy("Third", body + Vector3(-3.0f, 0.0f, 0.0f), 100.0f);
+    EnemyCharacter* outside = StandInEnemy("Outside", body + Vector3(9.0f, 0.0f, 0.0f), 100.0f);
+    player->abilityCharges = 10;
+    ChainStrikeSkill* skill = Chain(true);
+    skill->BeginCast();
+    skill->Use();
+    arena.StepFrames(20);
+    std::string struck;
+    for (EnemyCharacter* enemy : {nearest, second, third, outside})
+        if (enemy->health->current < 100.0f)
+            struck += " " + Utf8(enemy->get_gameObject()->get_name());
+    Trace("three in reach:%s struck; charges %d", struck.c_str(), player->abilityCharges);
+}
+
+TEST_F(ShotVariantTest, AChainStrikeHitsTheNearestInReachAndWithNobodyThereCostsASecondChargeOnlyWithTheMissFlag)
+{
+    const ArenaRun run = Run(&ChainStrikes);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "nobody in reach, charge on miss 0: charges 9",
+        "nobody in reach, charge on miss 1: charges 8",
+        "three in reach: Nearest Second struck; charges 9",
     };
     EXPECT_EQ(WithoutFrames(run), expected);
 }
