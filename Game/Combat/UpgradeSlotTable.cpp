@@ -21,6 +21,8 @@
 #include "Game/Combat/Skills/Launched/SummonPodSkill.h"
 #include "Game/Combat/Skills/Placed/TurretTotemSkill.h"
 #include "Game/Combat/Skills/Emitters/TwinEmitterSkill.h"
+#include "Game/Combat/Skills/Sequence/ChainStrikeSkill.h"
+#include "Game/Combat/Skills/Sequence/WallSkill.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/World/Tuning/RunTuning.h"
 
@@ -333,8 +335,10 @@ UpgradeSlotTable::EntryList* UpgradeSlotTable::GetAll()
 UpgradeSlotTable::EntryList* UpgradeSlotTable::GetUnslotted()
 {
     EntryList* kinds = New<EntryList>();
-    for (LeveledUpgrade* skill : {static_cast<LeveledUpgrade*>(tetherSkill), static_cast<LeveledUpgrade*>(pulseFieldSkill),
-                                  static_cast<LeveledUpgrade*>(liftFieldUpgrade)})
+    for (LeveledUpgrade* skill :
+         {static_cast<LeveledUpgrade*>(tetherSkill), static_cast<LeveledUpgrade*>(pulseFieldSkill),
+          static_cast<LeveledUpgrade*>(liftFieldUpgrade), static_cast<LeveledUpgrade*>(wallSkill),
+          static_cast<LeveledUpgrade*>(chainStrikeSkill)})
         if (skill != nullptr)
             kinds->Add(skill);
     return kinds;
@@ -646,6 +650,8 @@ VORPEX_BEGIN_CLASS(Game::UpgradeSlotTable, "Game", "UpgradeSlotTable", NuvraEngi
     VORPEX_FIELD(summonPodSkill, kFieldPublic)
     VORPEX_FIELD(turretTotemSkill, kFieldPublic)
     VORPEX_FIELD(twinEmitterSkill, kFieldPublic)
+    VORPEX_FIELD(wallSkill, kFieldPublic)
+    VORPEX_FIELD(chainStrikeSkill, kFieldPublic)
     VORPEX_FIELD(slots, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(extraSlotA, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(extraSlotB, kFieldPrivate | kFieldNotSerialized)

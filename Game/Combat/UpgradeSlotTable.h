@@ -46,6 +46,8 @@ class MineDropSkill;
 class SummonPodSkill;
 class TurretTotemSkill;
 class TwinEmitterSkill;
+class WallSkill;
+class ChainStrikeSkill;
 class RunSnapshot;
 
 class UpgradeSlotTable : public System::Object
@@ -204,6 +206,8 @@ public:
     SummonPodSkill* summonPodSkill;
     TurretTotemSkill* turretTotemSkill;
     TwinEmitterSkill* twinEmitterSkill;
+    WallSkill* wallSkill;
+    ChainStrikeSkill* chainStrikeSkill;
 
     // --- Slots ---------------------------------------------------------------
     // The sixteen slots and three extra slots, bound to the kind fields

@@ -172,7 +172,7 @@ TEST_F(ShotVariantTest, ARunsSetUpPutsEveryLevelBackToOneAndMakesTheStartOrTheSp
         "1 granted an unknown name: current pullZone level 1; owned turretTotem pullZone; 18 of 18 at level 1; run "
         "texts 0",
         "1 special is the default: current turretTotem level 1; owned turretTotem; 18 of 18 at level 1; run texts 0",
-        "1 the default listed 1 time(s), list 21 then 21",
+        "1 the default listed 1 time(s), list 23 then 23",
         "1 character 7: current timedDevice level 1; owned timedDevice; 18 of 18 at level 1; run texts 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
