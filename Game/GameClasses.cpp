@@ -489,6 +489,7 @@
 #include "Game/Combat/Skills/Placed/LiftFieldUpgrade.h"
 #include "Game/Combat/Skills/Devices/SummonPod.h"
 #include "Game/Combat/Skills/Sequence/ChainStrikeSkill.h"
+#include "Game/Combat/Skills/Sequence/EmpowerSkill.h"
 #include "Game/Combat/Skills/Sequence/FlaggedLeveledUpgrade.h"
 #include "Game/Combat/Skills/Sequence/SkillWall.h"
 #include "Game/Combat/Skills/Sequence/WallSkill.h"
@@ -1346,5 +1347,6 @@ void RegisterGameClasses()
     WallSkill::VorpexClass();
     SkillWall::VorpexClass();
     ChainStrikeSkill::VorpexClass();
+    EmpowerSkill::VorpexClass();
 }
 } // namespace Game

@@ -22,6 +22,7 @@
 #include "Game/Combat/Skills/Placed/TurretTotemSkill.h"
 #include "Game/Combat/Skills/Emitters/TwinEmitterSkill.h"
 #include "Game/Combat/Skills/Sequence/ChainStrikeSkill.h"
+#include "Game/Combat/Skills/Sequence/EmpowerSkill.h"
 #include "Game/Combat/Skills/Sequence/WallSkill.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/World/Tuning/RunTuning.h"
@@ -297,10 +298,9 @@ LeveledUpgrade* UpgradeSlotTable::GetBlockingEntry() { return GetSlot(kBlockingS
 
 void UpgradeSlotTable::BindSlots()
 {
-    // Slot 7 belongs to a kind this table does not hold yet.
     LeveledUpgrade* const bound[kSlotCount] = {
         lobbedShotSkill,    summonRowSkill,     cappedPlacementSkill, timedZoneSkill,
-        timedDeviceSkill,   emitterSkill,       stunFieldSkill,       nullptr,
+        timedDeviceSkill,   emitterSkill,       stunFieldSkill,       empowerSkill,
         piercingShotSkill,  castPointShotSkill, twinEmitterSkill,     splittingShotSkill,
         strikeBarrageSkill, detonationSkill,    fireLineSkill,        pullZoneSkill,
     };
@@ -652,6 +652,7 @@ VORPEX_BEGIN_CLASS(Game::UpgradeSlotTable, "Game", "UpgradeSlotTable", NuvraEngi
     VORPEX_FIELD(twinEmitterSkill, kFieldPublic)
     VORPEX_FIELD(wallSkill, kFieldPublic)
     VORPEX_FIELD(chainStrikeSkill, kFieldPublic)
+    VORPEX_FIELD(empowerSkill, kFieldPublic)
     VORPEX_FIELD(slots, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(extraSlotA, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(extraSlotB, kFieldPrivate | kFieldNotSerialized)

@@ -48,6 +48,7 @@ class TurretTotemSkill;
 class TwinEmitterSkill;
 class WallSkill;
 class ChainStrikeSkill;
+class EmpowerSkill;
 class RunSnapshot;
 
 class UpgradeSlotTable : public System::Object
@@ -208,6 +209,7 @@ public:
     TwinEmitterSkill* twinEmitterSkill;
     WallSkill* wallSkill;
     ChainStrikeSkill* chainStrikeSkill;
+    EmpowerSkill* empowerSkill;
 
     // --- Slots ---------------------------------------------------------------
     // The sixteen slots and three extra slots, bound to the kind fields

@@ -16,6 +16,7 @@
 #include "Game/Combat/Skills/Launched/LaunchSupport.h"
 #include "Game/Combat/Skills/Placed/TurretTotemSkill.h"
 #include "Game/Combat/Skills/Sequence/ChainStrikeSkill.h"
+#include "Game/Combat/Skills/Sequence/EmpowerSkill.h"
 #include "Game/Combat/Skills/Sequence/SkillWall.h"
 #include "Game/Combat/Skills/Sequence/WallSkill.h"
 #include "Game/Player/InputController.h"
@@ -653,6 +654,50 @@ TEST_F(ShotVariantTest, AChainStrikeHitsTheNearestInReachAndWithNobodyThereCosts
         "nobody in reach, charge on miss 0: charges 9",
         "nobody in reach, charge on miss 1: charges 8",
         "three in reach: Nearest Second struck; charges 9",
+    };
+    EXPECT_EQ(WithoutFrames(run), expected);
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+void Empowers(GameArena& arena)
+{
+    FakeUpgradeNeighbours neighbours;
+    arena.StepFrames(2);
+    Caster();
+    EmpowerSkill* skill = New<EmpowerSkill>();
+    skill->id = NewString("empower");
+    skill->auraPrefab = PrefabWith<NuvraEngine::Transform>("Aura");
+    skill->durationLevel1 = 1.0f;
+    skill->blastLevel = 3;
+    skill->targetingKind = 0;
+    skill->BeginCast();
+    skill->Use();
+    GameObject* aura = skill->aura;
+    arena.StepFrames(30);
+    Trace("half way: active %d, fill below 1 %d", skill->get_IsActive(), skill->GetFill() < 1.0f);
+    skill->Use();
+    Trace("cast again: same aura %d, fill %.2f", skill->aura == aura && Alive(aura),
+          static_cast<double>(skill->GetFill()));
+    arena.StepFrames(45);
+    Trace("45 frames on: active %d, aura live %d", skill->get_IsActive(), Alive(aura));
+    arena.StepFrames(40);
+    Trace("past the duration: active %d, aura live %d", skill->get_IsActive(), Alive(aura));
+}
+
+TEST_F(ShotVariantTest, AnEmpowerCastAgainKeepsTheAuraAndRestartsTheCountdownAtFull)
+{
+    const ArenaRun run = Run(&Empowers);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "half way: active 1, fill below 1 1",
+        "cast again: same aura 1, fill 1.00",
+        "45 frames on: active 1, aura live 1",
+        "past the duration: active 0, aura live 0",
     };
     EXPECT_EQ(WithoutFrames(run), expected);
 }

@@ -55,7 +55,7 @@ TEST_F(ShotVariantTest, TheTablesListHoldsItsSixteenSlotsThenExtraSlotsCBAndA)
     const ArenaRun run = Run(&SlotOrder);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "1 19: lobbedShot summonRow proximityMine timedZone timedDevice emitter stunField - piercingShot castPointShot "
+        "1 19: lobbedShot summonRow proximityMine timedZone timedDevice emitter stunField empower piercingShot castPointShot "
         "twinEmitter splittingShot strikeBarrage detonation fireLine pullZone mineDrop summonPod turretTotem",
     };
     EXPECT_EQ(run.m_Trace, expected);
@@ -94,14 +94,13 @@ TEST_F(ShotVariantTest, TheTemporaryPickNeverGivesTheChannelledSlotAndSlotsZeroA
 {
     const ArenaRun run = Run(&Picks);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    // Slot 7 is empty: no pick gives nothing while a skill is there.
     const std::vector<std::string> expected = {
-        "1 temporary, flag 0: castPointShot emitter fireLine mineDrop piercingShot proximityMine pullZone "
+        "1 temporary, flag 0: castPointShot emitter empower fireLine mineDrop piercingShot proximityMine pullZone "
         "splittingShot strikeBarrage stunField summonPod summonRow timedDevice timedZone turretTotem",
-        "1 temporary, flag 1: castPointShot detonation emitter fireLine lobbedShot mineDrop piercingShot "
+        "1 temporary, flag 1: castPointShot detonation emitter empower fireLine lobbedShot mineDrop piercingShot "
         "proximityMine pullZone splittingShot strikeBarrage stunField summonPod summonRow timedDevice timedZone "
         "turretTotem",
-        "1 start: castPointShot emitter fireLine piercingShot splittingShot strikeBarrage stunField summonRow "
+        "1 start: castPointShot emitter empower fireLine piercingShot splittingShot strikeBarrage stunField summonRow "
         "timedDevice timedZone turretTotem twinEmitter",
     };
     EXPECT_EQ(run.m_Trace, expected);
@@ -166,14 +165,14 @@ TEST_F(ShotVariantTest, ARunsSetUpPutsEveryLevelBackToOneAndMakesTheStartOrTheSp
     const ArenaRun run = Run(&SetUps);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "1 character 1: current turretTotem level 1; owned turretTotem; 18 of 18 at level 1; run texts 0",
-        "1 granted pullZone: current pullZone level 2; owned turretTotem pullZone; 17 of 18 at level 1; run texts 0",
-        "1 next run: current pullZone level 1; owned turretTotem pullZone; 18 of 18 at level 1; run texts 0",
-        "1 granted an unknown name: current pullZone level 1; owned turretTotem pullZone; 18 of 18 at level 1; run "
+        "1 character 1: current turretTotem level 1; owned turretTotem; 19 of 19 at level 1; run texts 0",
+        "1 granted pullZone: current pullZone level 2; owned turretTotem pullZone; 18 of 19 at level 1; run texts 0",
+        "1 next run: current pullZone level 1; owned turretTotem pullZone; 19 of 19 at level 1; run texts 0",
+        "1 granted an unknown name: current pullZone level 1; owned turretTotem pullZone; 19 of 19 at level 1; run "
         "texts 0",
-        "1 special is the default: current turretTotem level 1; owned turretTotem; 18 of 18 at level 1; run texts 0",
-        "1 the default listed 1 time(s), list 23 then 23",
-        "1 character 7: current timedDevice level 1; owned timedDevice; 18 of 18 at level 1; run texts 0",
+        "1 special is the default: current turretTotem level 1; owned turretTotem; 19 of 19 at level 1; run texts 0",
+        "1 the default listed 1 time(s), list 24 then 24",
+        "1 character 7: current timedDevice level 1; owned timedDevice; 19 of 19 at level 1; run texts 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
     const std::vector<std::string> log = ScenarioLog(run);
