@@ -516,6 +516,15 @@
 #include "Game/Enemies/Behaviours/Evasive/EnemyBurrowBehaviour.h"
 #include "Game/Enemies/Behaviours/Evasive/EnemyHideBehaviour.h"
 #include "Game/Enemies/Behaviours/Evasive/EnemyTeleportBehaviour.h"
+#include "Game/Combat/Skills/Devices/SummonPod.h"
+#include "Game/Combat/Skills/Sequence/ChainStrikeSkill.h"
+#include "Game/Combat/Skills/Sequence/EmpowerSkill.h"
+#include "Game/Combat/Skills/Sequence/FlaggedLeveledUpgrade.h"
+#include "Game/Combat/Skills/Sequence/SkillWall.h"
+#include "Game/Combat/Skills/Sequence/WallSkill.h"
+#include "Game/Combat/Skills/Emitters/SkillEmitter.h"
+#include "Game/Combat/Skills/Emitters/SkillShot.h"
+#include "Game/Combat/Skills/Emitters/TwinEmitterSkill.h"
 
 namespace Game
 {
@@ -1402,5 +1411,17 @@ void RegisterGameClasses()
     PhysicsCollectible::VorpexClass();
     HeavyThrownItem::VorpexClass();
     ReturningThrownItem::VorpexClass();
+    // The channelled twin emitters with their shot and launch points.
+    TwinEmitterSkill::VorpexClass();
+    SkillShot::VorpexClass();
+    SkillEmitter::VorpexClass();
+    // The summon pod skill's projectile.
+    SummonPod::VorpexClass();
+    // The wall skill, its flagged base and the wall it raises.
+    FlaggedLeveledUpgrade::VorpexClass();
+    WallSkill::VorpexClass();
+    SkillWall::VorpexClass();
+    ChainStrikeSkill::VorpexClass();
+    EmpowerSkill::VorpexClass();
 }
 } // namespace Game

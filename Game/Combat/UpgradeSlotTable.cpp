@@ -17,6 +17,15 @@
 #include "Game/Combat/Skills/Area/PulseFieldSkill.h"
 #include "Game/Combat/Effects/DetonationSource.h"
 #include "Game/Combat/Skills/LobbedShotSkill.h"
+#include "Game/Combat/MineDropSkill.h"
+#include "Game/Combat/Skills/Launched/SummonPodSkill.h"
+#include "Game/Combat/Skills/Placed/TurretTotemSkill.h"
+#include "Game/Combat/Skills/Emitters/TwinEmitterSkill.h"
+#include "Game/Combat/Skills/Sequence/ChainStrikeSkill.h"
+#include "Game/Combat/Skills/Sequence/EmpowerSkill.h"
+#include "Game/Combat/Skills/Sequence/WallSkill.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/World/Tuning/RunTuning.h"
 
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Core/Support/TextEquality.h"
@@ -27,6 +36,7 @@
 #include "Game/Progression/Upgrades/UpgradeNeighbours.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "Platform/Vorpex/ScriptingClass.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
@@ -105,17 +115,17 @@ LeveledUpgrade* UpgradeSlotTable::GetDefaultEntryFor(int32_t kind)
     switch (kind)
     {
     case 0:
-        return defaultEntry0;
+        return ResolveDefault(defaultEntry0);
     case 1:
-        return defaultEntry1;
+        return ResolveDefault(defaultEntry1);
     case 2:
-        return defaultEntry2;
+        return ResolveDefault(defaultEntry2);
     case 3:
-        return defaultEntry3;
+        return ResolveDefault(defaultEntry3);
     default:
         NuvraEngine::Debug::LogError(NewString(
             ("Slot table: no default entry for character kind " + std::to_string(SelectedCharacterKind())).c_str()));
-        return defaultEntry0;
+        return ResolveDefault(defaultEntry0);
     }
 }
 
@@ -183,7 +193,11 @@ void UpgradeSlotTable::CycleCurrent(bool forward)
 
 LeveledUpgrade* UpgradeSlotTable::PickRandomEntry(int32_t minLevel)
 {
-    EntryList* all = GetAll();
+    // The weights index the run's list, the list codes index: a drawn
+    // entry's code names it.
+    EntryList* all = New<EntryList>();
+    for (int32_t index = 0; entries != nullptr && index < entries->GetCount(); ++index)
+        all->Add((*entries)[index]);
     const bool skipKind2 = SelectedCharacterKind() == 2;
     int32_t triesLeft = 10;
     // Draws past the list or of the skipped id use up no try; weights that
@@ -280,17 +294,234 @@ int32_t UpgradeSlotTable::GetCurrentValue()
     return current != nullptr ? current->GetLevelValue() : 0;
 }
 
-LeveledUpgrade* UpgradeSlotTable::GetBlockingEntry()
+LeveledUpgrade* UpgradeSlotTable::GetBlockingEntry() { return GetSlot(kBlockingSlot); }
+
+void UpgradeSlotTable::BindSlots()
 {
-    return entries != nullptr && entries->GetCount() > kBlockingSlot ? (*entries)[kBlockingSlot] : nullptr;
+    LeveledUpgrade* const bound[kSlotCount] = {
+        lobbedShotSkill,    summonRowSkill,     cappedPlacementSkill, timedZoneSkill,
+        timedDeviceSkill,   emitterSkill,       stunFieldSkill,       empowerSkill,
+        piercingShotSkill,  castPointShotSkill, twinEmitterSkill,     splittingShotSkill,
+        strikeBarrageSkill, detonationSkill,    fireLineSkill,        pullZoneSkill,
+    };
+    if (slots == nullptr)
+        slots = New<EntryList>();
+    slots->Clear();
+    for (LeveledUpgrade* skill : bound)
+        slots->Add(skill);
+    extraSlotA = turretTotemSkill;
+    extraSlotB = summonPodSkill;
+    extraSlotC = mineDropSkill;
+}
+
+LeveledUpgrade* UpgradeSlotTable::GetSlot(int32_t slot)
+{
+    BindSlots();
+    return slot >= 0 && slot < kSlotCount ? (*slots)[slot] : nullptr;
 }
 
 UpgradeSlotTable::EntryList* UpgradeSlotTable::GetAll()
 {
+    BindSlots();
     EntryList* all = New<EntryList>();
-    for (int32_t index = 0; entries != nullptr && index < entries->GetCount(); ++index)
-        all->Add((*entries)[index]);
+    for (int32_t index = 0; index < kSlotCount; ++index)
+        all->Add((*slots)[index]);
+    all->Add(extraSlotC);
+    all->Add(extraSlotB);
+    all->Add(extraSlotA);
     return all;
+}
+
+UpgradeSlotTable::EntryList* UpgradeSlotTable::GetUnslotted()
+{
+    EntryList* kinds = New<EntryList>();
+    for (LeveledUpgrade* skill :
+         {static_cast<LeveledUpgrade*>(tetherSkill), static_cast<LeveledUpgrade*>(pulseFieldSkill),
+          static_cast<LeveledUpgrade*>(liftFieldUpgrade), static_cast<LeveledUpgrade*>(wallSkill),
+          static_cast<LeveledUpgrade*>(chainStrikeSkill)})
+        if (skill != nullptr)
+            kinds->Add(skill);
+    return kinds;
+}
+
+void UpgradeSlotTable::AppendUnslotted()
+{
+    EntryList* kinds = GetUnslotted();
+    for (int32_t index = 0; index < kinds->GetCount(); ++index)
+        ListEntry((*kinds)[index]);
+}
+
+void UpgradeSlotTable::Setup(bool randomStart)
+{
+    setUp = true;
+    entries = GetAll();
+    // The kinds outside the slots follow them, so a run can still draw
+    // them and their codes name them.
+    AppendUnslotted();
+    DevConsole* console = DevConsole::get_Instance();
+    if (CurrentGameMode() == 0 && NuvraEngine::Obj<DevConsole>(console) && console->DebugLoadout)
+        SetupDebug(randomStart);
+    else
+        SetupStandard();
+    runTexts = New<TextList>();
+}
+
+namespace
+{
+// Drops the empty slots and the skills left out of the run (availability
+// 0); the others stay in order.
+void RemoveLeftOut(UpgradeSlotTable::EntryList* list)
+{
+    for (int32_t index = list->GetCount() - 1; index >= 0; --index)
+        if ((*list)[index] == nullptr || (*list)[index]->availability == 0)
+            ListRemoveAt(list, index);
+}
+
+void RecordCurrent(LeveledUpgrade* current)
+{
+    ProgressTracker* tracker = ProgressTracker::get_Instance();
+    if (NuvraEngine::Obj<ProgressTracker>(tracker))
+        tracker->RecordLeveledUpgrade(current);
+}
+} // namespace
+
+void UpgradeSlotTable::SetupStandard()
+{
+    LeveledUpgrade* start = GetDefaultSkill();
+    if (start != nullptr)
+        start->level = 1;
+    for (int32_t index = 0; index < entries->GetCount(); ++index)
+        if ((*entries)[index] != nullptr)
+            (*entries)[index]->level = 1;
+    RemoveLeftOut(entries);
+    ListEntry(start);
+    ownedEntries = New<EntryList>();
+    AddOwned(start, true);
+    if (specialSkill != nullptr && specialSkill != start)
+    {
+        specialSkill->level = 1;
+        ListEntry(specialSkill);
+        AddOwned(specialSkill, true);
+    }
+    RecordCurrent(current);
+}
+
+void UpgradeSlotTable::SetupDebug(bool randomStart)
+{
+    LeveledUpgrade* start = GetDefaultSkill();
+    ownedEntries = New<EntryList>();
+    if (start != nullptr)
+        start->level = 1;
+    for (int32_t index = 0; index < entries->GetCount(); ++index)
+        if ((*entries)[index] != nullptr)
+            (*entries)[index]->level = 1;
+    const bool kind2 = SelectedCharacterKind() == 2;
+    for (int32_t index = entries->GetCount() - 1; index >= 0; --index)
+    {
+        LeveledUpgrade* skill = (*entries)[index];
+        if (skill == nullptr || skill->availability == 0)
+        {
+            ListRemoveAt(entries, index);
+            continue;
+        }
+        skill->level = std::clamp(skill->level, 1, 3);
+        if (skill->availability == 3 && !(kind2 && TextIs(skill->id, kKind2SkippedId)))
+            ownedEntries->Add(skill);
+    }
+    if (CurrentGameMode() == 0 && randomStart)
+    {
+        current = PickRandomStart();
+        DevConsole* console = DevConsole::get_Instance();
+        if (current != nullptr && NuvraEngine::Obj<DevConsole>(console) && console->TakenUpgradeIds != nullptr)
+            console->TakenUpgradeIds->Add(current->GetDescription(1));
+    }
+    else if (specialSkill != nullptr)
+        current = specialSkill;
+    else if (ownedEntries->GetCount() == 0)
+        current = start;
+    else
+        current = (*ownedEntries)[NuvraEngine::Random::Range(0, ownedEntries->GetCount())];
+    for (int32_t index = 0; index < entries->GetCount(); ++index)
+        if ((*entries)[index]->availability == 2)
+            AddOwned((*entries)[index], false);
+    ListEntry(start);
+    AddOwned(start, false);
+    AddOwned(current, false);
+    RecordCurrent(current);
+}
+
+LeveledUpgrade* UpgradeSlotTable::FindSkill(System::String* skillName)
+{
+    for (EntryList* source : {GetAll(), GetUnslotted()})
+        for (int32_t index = 0; index < source->GetCount(); ++index)
+            if ((*source)[index] != nullptr && TextEquals((*source)[index]->id, skillName))
+                return (*source)[index];
+    return nullptr;
+}
+
+LeveledUpgrade* UpgradeSlotTable::ResolveDefault(LeveledUpgrade* entry)
+{
+    if (entry == nullptr || entry->GetScriptingClass() != LeveledUpgrade::VorpexClass())
+        return entry;
+    LeveledUpgrade* named = FindSkill(entry->id);
+    return named != nullptr ? named : entry;
+}
+
+LeveledUpgrade* UpgradeSlotTable::GetDefaultSkill() { return GetDefaultEntry(); }
+
+void UpgradeSlotTable::GrantSpecialSkill(System::String* skillName)
+{
+    if (entries == nullptr)
+        return;
+    LeveledUpgrade* found = FindSkill(skillName);
+    if (found == nullptr)
+    {
+        NuvraEngine::Debug::LogWarning(
+            NewString(("Slot table: no skill named " + Utf8(skillName) + " to grant").c_str()));
+        return;
+    }
+    found->level = 2;
+    ListEntry(found);
+    AddOwned(found, true);
+    specialSkill = found;
+    UpgradeNeighbours& neighbours = GetUpgradeNeighbours();
+    neighbours.ShowLeveledUpgrade(found);
+    neighbours.RefreshLeveledValue();
+}
+
+LeveledUpgrade* UpgradeSlotTable::PickUniform(EntryList* candidates)
+{
+    // An empty slot is no candidate: the pick is a skill or nothing.
+    RemoveLeftOut(candidates);
+    return candidates->GetCount() > 0 ? (*candidates)[NuvraEngine::Random::Range(0, candidates->GetCount())] : nullptr;
+}
+
+LeveledUpgrade* UpgradeSlotTable::PickRandomTemporary()
+{
+    BindSlots();
+    EntryList* candidates = New<EntryList>();
+    for (int32_t slot : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 14, 15})
+        candidates->Add((*slots)[slot]);
+    candidates->Add(extraSlotC);
+    candidates->Add(extraSlotB);
+    candidates->Add(extraSlotA);
+    RunTuning* tuning = RunTuning::get_Instance();
+    if (NuvraEngine::Obj<RunTuning>(tuning) && tuning->allowOnMarkedRoom)
+    {
+        candidates->Add((*slots)[0]);
+        candidates->Add((*slots)[13]);
+    }
+    return PickUniform(candidates);
+}
+
+LeveledUpgrade* UpgradeSlotTable::PickRandomStart()
+{
+    BindSlots();
+    EntryList* candidates = New<EntryList>();
+    for (int32_t slot : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14})
+        candidates->Add((*slots)[slot]);
+    candidates->Add(ResolveDefault(defaultEntry1));
+    return PickUniform(candidates);
 }
 
 void UpgradeSlotTable::BeginCastCurrent()
@@ -415,4 +646,17 @@ VORPEX_BEGIN_CLASS(Game::UpgradeSlotTable, "Game", "UpgradeSlotTable", NuvraEngi
     VORPEX_FIELD(detonationSkill, kFieldPublic)
     VORPEX_FIELD(castDuration, kFieldPublic)
     VORPEX_FIELD(deployableEntry, kFieldPublic)
+    VORPEX_FIELD(mineDropSkill, kFieldPublic)
+    VORPEX_FIELD(summonPodSkill, kFieldPublic)
+    VORPEX_FIELD(turretTotemSkill, kFieldPublic)
+    VORPEX_FIELD(twinEmitterSkill, kFieldPublic)
+    VORPEX_FIELD(wallSkill, kFieldPublic)
+    VORPEX_FIELD(chainStrikeSkill, kFieldPublic)
+    VORPEX_FIELD(empowerSkill, kFieldPublic)
+    VORPEX_FIELD(slots, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(extraSlotA, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(extraSlotB, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(extraSlotC, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(specialSkill, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(setUp, kFieldPrivate | kFieldNotSerialized)
 VORPEX_END_CLASS()

@@ -42,6 +42,13 @@ class PulseFieldSkill;
 class LiftFieldUpgrade;
 class DetonationSource;
 class LobbedShotSkill;
+class MineDropSkill;
+class SummonPodSkill;
+class TurretTotemSkill;
+class TwinEmitterSkill;
+class WallSkill;
+class ChainStrikeSkill;
+class EmpowerSkill;
 class RunSnapshot;
 
 class UpgradeSlotTable : public System::Object
@@ -55,9 +62,40 @@ public:
     // The slot of the channelled ability, whose blocking flag stops firing.
     static constexpr int32_t kBlockingSlot = 10;
 
+    static constexpr int32_t kSlotCount = 16;
+
     void ManagedConstructor() override;
-    // A new list of the table's entries in slot order.
+    // A new list of the table's skills in slot order: slots 0 to 15, then
+    // extra slots C, B and A (19 entries, an empty slot as null).
     EntryList* GetAll();
+    // The skill of slot 0..15 (null outside), and the kinds the table holds
+    // in fields of their own outside the slots.
+    LeveledUpgrade* GetSlot(int32_t slot);
+    EntryList* GetUnslotted();
+
+    // A run's set-up: the run's skills rebuilt from the slots, the starting
+    // skill made current, every level back to 1 and the run texts emptied.
+    void Setup(bool randomStart);
+    void SetupDebug(bool randomStart);
+    void SetupStandard();
+    // The selected character's starting skill; an index outside 0..3 logs
+    // and gives the first. A default entry stored as a bare skill record
+    // (the stored form keeps no kind) names its skill: the table's skill
+    // of that name stands for it.
+    LeveledUpgrade* GetDefaultSkill();
+    // The table's skill of that name, in the slots or outside them.
+    LeveledUpgrade* FindSkill(System::String* skillName);
+    // A skill granted from outside: level 2, owned and current, and kept
+    // as the special skill across runs. Nothing before the first set-up;
+    // a name no skill has is logged and changes nothing.
+    void GrantSpecialSkill(System::String* skillName);
+    // Uniform picks: any slotted skill but the channelled one (slots 0 and
+    // 13 only with the run tuning's flag), and a starting skill.
+    LeveledUpgrade* PickRandomTemporary();
+    LeveledUpgrade* PickRandomStart();
+    LeveledUpgrade* get_SpecialSkill() { return specialSkill; }
+    bool IsSetUp() { return setUp; }
+    void set_SpecialSkill(LeveledUpgrade* value) { specialSkill = value; }
     LeveledUpgrade* get_Current() { return current; }
     // The entry in the blocking slot; null when the list is shorter.
     LeveledUpgrade* GetBlockingEntry();
@@ -165,8 +203,33 @@ public:
     float castDuration;
     // The entry whose damage, timing and flags a deployed object copies.
     LeveledUpgrade* deployableEntry;
+    MineDropSkill* mineDropSkill;
+    SummonPodSkill* summonPodSkill;
+    TurretTotemSkill* turretTotemSkill;
+    TwinEmitterSkill* twinEmitterSkill;
+    WallSkill* wallSkill;
+    ChainStrikeSkill* chainStrikeSkill;
+    EmpowerSkill* empowerSkill;
+
+    // --- Slots ---------------------------------------------------------------
+    // The sixteen slots and three extra slots, bound to the kind fields
+    // above (each kind is stored once, by its own class, so its tuning
+    // reads back as that kind): slot 1 the row summon, 7 the empower, 10
+    // the channelled kind, 15 the pull zone.
+    System::Collections::Generic::List<LeveledUpgrade*>* slots;
+    LeveledUpgrade* extraSlotA;
+    LeveledUpgrade* extraSlotB;
+    LeveledUpgrade* extraSlotC;
+    // Granted from outside (GrantSpecialSkill); survives runs.
+    LeveledUpgrade* specialSkill;
+    // Set by the first Setup since the table was made.
+    bool setUp;
 
 private:
     LeveledUpgrade* PickOverrideEntry();
+    void BindSlots();
+    LeveledUpgrade* ResolveDefault(LeveledUpgrade* entry);
+    void AppendUnslotted();
+    static LeveledUpgrade* PickUniform(EntryList* candidates);
 };
 } // namespace Game

@@ -115,6 +115,8 @@ void LeveledUpgrade::UpdateCast()
     {
         targetPoint = Vector3(0.0f, 0.0f, 0.0f);
     }
+    // The aim is complete: the player leaves its aiming state and casts.
+    player->aimingAbility = false;
     player->StartCast(castAnimation, castSpeed);
     // The mine-dropping kind ends the casting state itself after its hold.
     if (MineDropSkill::As(this) == nullptr)

@@ -345,7 +345,8 @@ void DevConsole::HandleDebugKeys()
             UpgradeManager* manager = Obj<UpgradeManager>(UpgradeManager::get_Instance()).operator->();
             UpgradeSlotTable::EntryList* all = Required(manager->slotTable)->GetAll();
             for (int32_t i = 0; i < all->GetCount(); ++i)
-                PickupSpawner::SpawnUpgradePickup((*all)[i], 1, 1, point);
+                if ((*all)[i] != nullptr)
+                    PickupSpawner::SpawnUpgradePickup((*all)[i], 1, 1, point);
         }
         else
         {

@@ -29,6 +29,9 @@ using NuvraEngine::Obj;
 constexpr int32_t kDisabled = -1;
 constexpr int32_t kActive = 3;
 constexpr int32_t kKinds[] = {2, 3, 4};
+// The player has no random-start choice of its own yet: a run starts with
+// the character's skill.
+constexpr bool kRandomStartSkill = false;
 
 // One upgrade of a collection by id; none when the content lacks it.
 UpgradeEffect* Slot(UpgradeManager* manager, int32_t kind, const char* id)
@@ -103,7 +106,7 @@ void GameFlowController::StartNewRunLoadout(int32_t characterIndex, FlowEvent* o
     if (hasManager)
     {
         if (manager->slotTable != nullptr)
-            manager->slotTable->ResetLevels();
+            manager->slotTable->Setup(kRandomStartSkill);
         for (int32_t kind : kKinds)
             if (UpgradeCollection* collection = manager->GetCollection(kind))
                 collection->PrepareForRun();

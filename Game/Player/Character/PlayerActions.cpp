@@ -197,6 +197,10 @@ bool PlayerCharacter::TryDash()
 
 bool PlayerCharacter::TryAbility()
 {
+    // Play that did not begin with a run's set-up (the arena) sets the
+    // table up at the first press, with the character's starting skill.
+    if (upgradeSlots != nullptr && !upgradeSlots->IsSetUp())
+        upgradeSlots->Setup(false);
     Kind2UpgradeCollection* dash = DashCollection();
     AbilityTrigger trigger;
     trigger.m_OverlayVisible = DebugOverlay::IsVisible();
@@ -355,6 +359,13 @@ Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::AbilityAimWhenFree(bool cursor
     while (isBusy || isDashing)
         co_yield nullptr;
     LeveledUpgrade* current = upgradeSlots != nullptr ? upgradeSlots->get_Current() : nullptr;
+    // The cast begins before the aim points are collected; the frame's
+    // aiming step then runs the skill until its aim is complete.
+    if (current != nullptr)
+    {
+        upgradeSlots->BeginCastCurrent();
+        aimingAbility = true;
+    }
     if (current != nullptr && current->targetingKind > 0 && input != nullptr)
     {
         const bool second = current->targetingKind == 2;

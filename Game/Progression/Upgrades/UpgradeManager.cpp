@@ -102,12 +102,12 @@ LeveledUpgrade* UpgradeManager::FindLeveledUpgrade(System::String* entryId)
 {
     if (slotTable == nullptr)
         return nullptr;
-    UpgradeSlotTable::EntryList* all = slotTable->GetAll();
-    for (int32_t index = 0; index < all->GetCount(); ++index)
-    {
-        if ((*all)[index] != nullptr && TextEquals((*all)[index]->id, entryId))
-            return (*all)[index];
-    }
+    for (UpgradeSlotTable::EntryList* all : {slotTable->GetAll(), slotTable->GetUnslotted()})
+        for (int32_t index = 0; index < all->GetCount(); ++index)
+        {
+            if ((*all)[index] != nullptr && TextEquals((*all)[index]->id, entryId))
+                return (*all)[index];
+        }
     return nullptr;
 }
 

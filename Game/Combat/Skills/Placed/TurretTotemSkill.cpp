@@ -1,6 +1,16 @@
 #include "Game/Combat/Skills/Placed/TurretTotemSkill.h"
 
 #include "Game/Combat/Skills/LevelValue.h"
+#include "Game/Combat/Skills/Placed/PlacedPlacement.h"
+#include "Game/Combat/ProjectileBasicData.h"
+#include "Game/Presentation/GameAudioManager.h"
+#include "Game/Progression/Upgrades/AnalyticsEventRecord.h"
+#include "Game/World/Projectiles/Projectile.h"
+#include "Game/World/Upgrades/Sentry.h"
+#include "Platform/Vorpex/Delegate.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ScriptingClass.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
 
@@ -9,8 +19,65 @@
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+#include <cmath>
+
 namespace Game
 {
+namespace
+{
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::GameObject;
+using NuvraEngine::Obj;
+
+constexpr int32_t kSkillResultKind = 0;
+
+int32_t RoundHalfEven(float value) { return static_cast<int32_t>(std::nearbyint(value)); }
+} // namespace
+
+GameObject* TurretTotemSkill::GetTotemPrefab()
+{
+    return level == 2 || level == 3 ? totemPrefabLevels23 : totemPrefab;
+}
+
+void TurretTotemSkill::Use()
+{
+    LeveledUpgrade::Use();
+    End();
+    const float attack = player->GetAttackMultiplier();
+    if (Obj<GameObject>(launcher))
+    {
+        Projectile* shot = launcher->GetComponent<Projectile>();
+        if (!NuvraEngine::Object::op_Implicit(shot))
+            NuvraEngine::RaiseNullObjReference();
+        shot->SetData(ProjectileBasicData(RoundHalfEven(static_cast<float>(launcherDamage) * attack), heavy, bigShake,
+                                          knockback, true, false, launcherSpeed, kLauncherLifetime));
+    }
+    GameObject* placed = Place(GetTotemPrefab(), AimPoint(this), player->get_BodyTransform()->get_rotation());
+    Sentry* sentry = RequireComponent<Sentry>(placed);
+    sentry->Initialise(this);
+    sentry->despawned = static_cast<SentryDespawned*>(Nuvra::Vorpex::NewDelegate(
+        SentryDespawned::VorpexClass(), this,
+        VorpexClass()->FindMethod("ReportResult", 1, Nuvra::Vorpex::kFindMethodInstanceOnly)));
+    totemInstance = placed;
+    GameAudioManager::PlaySound(NewString(kPlaceSound));
+    placed->set_name(NewString(kInstanceName));
+}
+
+void TurretTotemSkill::End()
+{
+    LeveledUpgrade::End();
+    if (Obj<GameObject>(totemInstance))
+        totemInstance->SendMessage(NewString(kEndMessage), nullptr,
+                                   NuvraEngine::SendMessageOptions::DontRequireReceiver);
+}
+
+void TurretTotemSkill::ReportResult(Sentry* totem)
+{
+    AnalyticsEventRecord* record = AnalyticsEventRecord::Create(id, level, kSkillResultKind);
+    record->usageValue = totem != nullptr ? static_cast<float>(totem->get_KillCount()) : 0.0f;
+    record->Send();
+}
+
 float TurretTotemSkill::GetFireRange() { return LevelValue(level, fireRangeLevel1, fireRangeLevel2, fireRangeLevel3); }
 
 int32_t TurretTotemSkill::GetVolleyShots()
@@ -69,4 +136,5 @@ VORPEX_BEGIN_CLASS(Game::TurretTotemSkill, "Game", "TurretTotemSkill", NuvraEngi
     VORPEX_FIELD(satelliteAngularSpeed, kFieldPublic)
     VORPEX_FIELD(satelliteRadiusGrowth, kFieldPublic)
     VORPEX_FIELD(satelliteMaxRadius, kFieldPublic)
+    VORPEX_METHOD(ReportResult)
 VORPEX_END_CLASS()

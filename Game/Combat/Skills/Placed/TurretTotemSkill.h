@@ -2,7 +2,11 @@
 // TurretTotemSkill: the skill that places a sentry at the aim point. This
 // record holds the tuning the sentry and its satellites take when they are
 // made (Sentry::Initialise, SentrySatellite::Initialise); per-level values
-// read by the skill's level (levels outside 2..3 read the first).
+// read by the skill's level (levels outside 2..3 read the first). One
+// sentry stands at a time: a cast first tells the previous one to end,
+// then re-arms the player's launcher and places the new one.
+//
+//   skill->Use();                            // old sentry ends, new one placed
 
 #include "Game/Combat/Skills/LeveledUpgrade.h"
 
@@ -15,10 +19,25 @@ class GameObject;
 
 namespace Game
 {
+class Sentry;
+
 class TurretTotemSkill : public LeveledUpgrade
 {
     VORPEX_CLASS(TurretTotemSkill, LeveledUpgrade)
 public:
+    // The message that makes a placed sentry end itself, the placed
+    // sentry's name, and the sound of its placement.
+    static constexpr const char* kEndMessage = "Despawn";
+    static constexpr const char* kInstanceName = "Turret Totem";
+    static constexpr const char* kPlaceSound = "skillDevicePlace";
+    static constexpr float kLauncherLifetime = 5.0f;
+
+    void Use() override;
+    void End() override;
+    NuvraEngine::GameObject* GetTotemPrefab();
+    // The usage report of one sentry, sent when it goes.
+    void ReportResult(Sentry* totem);
+
     float GetFireRange();
     int32_t GetVolleyShots();
     // The level's damage times the player's attack multiplier.

@@ -102,6 +102,8 @@ void DisplayFromContent(GameArena& arena)
     // Three of the kinds the upgrade manager's table holds, at levels 1, 2
     // and 3; the second is current.
     UpgradeSlotTable* kinds = manager->slotTable;
+    // The run's set-up gave the character its starting skill: put aside.
+    table->get_OwnedEntries()->Clear();
     LeveledUpgrade* owned[] = {kinds->lobbedShotSkill, kinds->pullZoneSkill, kinds->tetherSkill};
     for (int32_t level = 1; level <= 3; ++level)
     {
