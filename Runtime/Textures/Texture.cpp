@@ -24,7 +24,6 @@ std::map<TextureID, Texture*>& GetTextureIdMap()
 }
 
 int32_t s_MasterTextureLimit = 0;
-constexpr int32_t kProceduralTextureClassID = 186;
 } // namespace
 
 Texture::Texture(MemLabel label, ObjectCreationMode mode) : NamedObject(label, mode)
@@ -182,7 +181,7 @@ void SetMasterTextureLimit(int32_t limit, bool reloadTextures)
     for (Object* object : textures)
     {
         Texture* texture = static_cast<Texture*>(object);
-        if (texture->GetClassID() == kProceduralTextureClassID || !texture->CanReload())
+        if (texture->GetClassID() == ClassIDs::ProceduralTexture || !texture->CanReload())
             continue;
         texture->UnloadFromGfxDevice(false);
         texture->UploadToGfxDevice();
@@ -201,7 +200,7 @@ void ReloadAllTextures(bool unload, bool upload, bool forceUnload)
     for (Object* object : textures)
     {
         Texture* texture = static_cast<Texture*>(object);
-        if (texture->GetClassID() == kProceduralTextureClassID)
+        if (texture->GetClassID() == ClassIDs::ProceduralTexture)
             continue;
         if (unload)
             texture->UnloadFromGfxDevice(forceUnload);
