@@ -4,6 +4,7 @@
 #include "Runtime/Files/FileOperations.h"
 #include "Runtime/Player/Caching/DownloadCache.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Textures/Procedural/SubstanceSystem.h"
 
 #include <algorithm>
@@ -69,6 +70,10 @@ public:
         GetCachingManager().GetCurrentCache().TouchEntry(folder.c_str(), GetCachingTimeNow());
     }
     void DeleteCacheFolder(const std::string& folder) override { DeletePathRecursive(folder.c_str()); }
+    void RaiseInvalidOperation(const std::string& message) override
+    {
+        RaiseInvalidOperationException("%s", message.c_str());
+    }
     void SetExcludedFromBackup(const std::string& path) override { Nuvra::SetExcludedFromBackup(path.c_str(), true); }
 };
 

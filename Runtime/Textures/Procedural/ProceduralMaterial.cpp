@@ -4,7 +4,6 @@
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/ObjectIDMap.h"
-#include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Textures/Procedural/ProceduralTexture.h"
 #include "Runtime/Textures/Procedural/SubstanceArchive.h"
@@ -206,13 +205,14 @@ bool ProceduralMaterial::CheckInputsSettable()
     return false;
 }
 
-void ProceduralMaterial::CheckFrozen(const char* operation)
+bool ProceduralMaterial::CheckFrozen(const char* operation)
 {
     if ((m_Data.m_Flags & kProceduralFrozen) == 0)
-        return;
-    RaiseInvalidOperationException(
+        return true;
+    GetSubstanceHostServices().RaiseInvalidOperation(FormatString(
         "ProceduralMaterial %s has been frozen with FreezeAndReleaseSourceData() and %s() cannot be used anymore.",
-        GetName(), operation);
+        GetName(), operation).c_str());
+    return false;
 }
 
 void ProceduralMaterial::UpdateTime(float time)

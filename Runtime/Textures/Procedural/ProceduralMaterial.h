@@ -35,8 +35,8 @@ public:
     void ReleaseLinkedData();
     // False (with the warning) when the loading behaviour refuses input changes.
     bool CheckInputsSettable();
-    // Raises the frozen error for operation when the material is frozen.
-    void CheckFrozen(const char* operation);
+    // Raises the frozen error for operation (false) when the material is frozen.
+    bool CheckFrozen(const char* operation);
     void UpdateTime(float time);
     static ProceduralMaterial* Clone(ProceduralMaterial& source);
 

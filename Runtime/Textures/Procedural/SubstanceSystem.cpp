@@ -49,12 +49,13 @@ ProceduralMaterial* ResolveMaterial(int32_t instanceID)
     return dynamic_pptr_cast<ProceduralMaterial>(ResolveInstanceId(instanceID));
 }
 
-// A snapshot of the material's record; outputs whose texture is gone lose their data flag.
+// A snapshot of the material's record; an output counts as having data
+// while its texture exists.
 void TakeFromMaterial(ProceduralMaterialData& snapshot, ProceduralMaterial& material)
 {
     snapshot = material.GetData();
     for (ProceduralOutputDesc& output : snapshot.m_Outputs)
-        output.m_HasData = output.m_HasData && ResolveInstanceId(output.m_Texture) != nullptr;
+        output.m_HasData = ResolveInstanceId(output.m_Texture) != nullptr;
 }
 
 ProceduralMaterialData* NewSnapshot(ProceduralMaterial& material)
@@ -96,6 +97,11 @@ void WriteBack(ProceduralMaterial& material, const ProceduralMaterialData& snaps
     }
 }
 } // namespace
+
+void SubstanceHostServices::RaiseInvalidOperation(const std::string& message)
+{
+    ErrorString(message.c_str());
+}
 
 SubstanceKit* InstallSubstanceKit(SubstanceKit* kit)
 {
@@ -542,7 +548,8 @@ void SubstanceSystem::QueueMaterial(ProceduralMaterial& material, bool deactivat
 {
     if (material.IsBroken())
         return;
-    material.CheckFrozen("QueueSubstance");
+    if (!material.CheckFrozen("QueueSubstance"))
+        return;
     ProceduralMaterialData& data = material.GetData();
     if (data.m_LoadingBehaviour == kGenerateAtLoadCached || data.m_LoadingBehaviour == kNothingAtLoadCached)
         GetSubstanceHostServices().PrepareCache();

@@ -49,6 +49,9 @@ public:
     virtual void TouchCacheFolder(const std::string& folder) {}
     virtual void DeleteCacheFolder(const std::string& folder) {}
     virtual void SetExcludedFromBackup(const std::string& path) {}
+    // Raises the scripting runtime's invalid-operation error with the
+    // message; the fallback (no runtime) logs it as an error.
+    virtual void RaiseInvalidOperation(const std::string& message);
 };
 SubstanceHostServices* InstallSubstanceHostServices(SubstanceHostServices* services);
 SubstanceHostServices& GetSubstanceHostServices();
