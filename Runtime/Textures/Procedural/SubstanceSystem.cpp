@@ -171,7 +171,16 @@ SubstanceSystem::SubstanceSystem(SubstanceKit& kit, bool startWorker) : m_Kit(ki
         Post(enable);
     }
     if (startWorker)
+    {
         m_Worker = std::thread([this]() { WorkerLoop(); });
+        // The enabling command goes to the worker at once, so that the
+        // system is idle again before the first frame asks.
+        if (!m_Outgoing.empty() && m_WorkerBusy.exchange(1) == 0)
+        {
+            m_Outgoing.swap(m_WorkerList);
+            m_WorkerSemaphore.Signal();
+        }
+    }
 }
 
 SubstanceSystem::~SubstanceSystem()
