@@ -8,6 +8,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/ShaderTextureQueries.h"
 #include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/Procedural/SubstanceSystem.h"
 #include "Runtime/Textures/Sprite.h"
 
 #include <map>
@@ -186,6 +187,7 @@ void SetMasterTextureLimit(int32_t limit, bool reloadTextures)
         texture->UnloadFromGfxDevice(false);
         texture->UploadToGfxDevice();
     }
+    ReloadAllProceduralMaterials(true, true);
 }
 
 int32_t GetMasterTextureLimit()
@@ -207,6 +209,7 @@ void ReloadAllTextures(bool unload, bool upload, bool forceUnload)
         if (upload)
             texture->UploadToGfxDevice();
     }
+    ReloadAllProceduralMaterials(unload, upload);
     // Reloaded textures may have other device sizes: sprites recompute
     // their coordinates on their next awake.
     MarkAllSpritesDirty();

@@ -115,6 +115,13 @@ void ProceduralTexture::ReleaseDeviceTexture()
     m_Output.m_UploadState = kProceduralUploadNothing;
 }
 
+void ProceduralTexture::ResetDataDescription()
+{
+    m_DataWidth = m_DataHeight = 0;
+    m_MipCount = 0;
+    m_DataFormat = 62;
+}
+
 void ProceduralTexture::UnloadFromGfxDevice(bool)
 {
     ReleaseDeviceTexture();

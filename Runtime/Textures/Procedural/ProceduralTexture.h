@@ -56,6 +56,8 @@ public:
 
     void SetupFormat();
     void ReleaseDeviceTexture();
+    // Forgets what the device holds (sizes 0, no format) before an unload.
+    void ResetDataDescription();
     void UploadPlaceholder();
     void UploadBakedData();
     // Puts a generated image on the device; the pixels stay the caller's.

@@ -471,6 +471,15 @@ void SubstanceSystem::Update(bool fromPreload)
         }
     }
     IntegrateReadyOutputs();
+    // Each time generation settles after new work, the totals are logged once.
+    const int32_t work = m_ComputeCount.load() + m_CachedOutputsRead.load();
+    if (work != m_ReportedWork && !m_Waiting && !IsBusy())
+    {
+        m_ReportedWork = work;
+        LogString(FormatString("Procedural materials: %d generation passes computed, %d outputs read from the cache",
+                               m_ComputeCount.load(), m_CachedOutputsRead.load())
+                      .c_str());
+    }
     m_Updating = false;
 }
 
@@ -765,6 +774,52 @@ void SubstanceSystem::RemoveAnimatedMaterial(int32_t instanceID)
         m_AnimatedMaterials.erase(found);
 }
 
+void ReloadAllProceduralMaterials(bool unload, bool upload)
+{
+    SubstanceSystem* system = GetSubstanceSystem();
+    if (system == nullptr)
+        return;
+    dynamic_array<Object*> materials(kMemTempAlloc);
+    FindAllObjectsOfClass(ProceduralMaterial::kClassID, materials, true);
+    if (materials.empty())
+        return;
+    system->WaitForAll(nullptr);
+    for (Object* object : materials)
+    {
+        auto& material = *static_cast<ProceduralMaterial*>(object);
+        bool ok = upload;
+        if (unload)
+            for (const PPtr<ProceduralTexture>& entry : material.GetTextures())
+            {
+                ProceduralTexture* texture = entry;
+                if (texture == nullptr)
+                    continue;
+                const int32_t state = texture->GetUploadState();
+                if (state == kProceduralUploadBaked || state == kProceduralUploadGenerated)
+                {
+                    texture->ResetDataDescription();
+                    texture->UnloadFromGfxDevice(false);
+                }
+                else
+                    ok = false;
+            }
+        if (!ok || !upload)
+            continue;
+        if (material.GetLoadingBehaviour() == kBakeAndDiscard)
+        {
+            for (const PPtr<ProceduralTexture>& entry : material.GetTextures())
+                if (ProceduralTexture* texture = entry)
+                    texture->UploadToGfxDevice();
+            continue;
+        }
+        for (SubstanceInput& input : material.GetData().m_Inputs)
+            input.m_Flags |= kSubstanceInputDirty;
+        material.GetData().m_Flags |= kProceduralApplyAll;
+        material.RebuildTextures();
+    }
+    system->WaitForAll(nullptr);
+}
+
 SubstanceSystem* GetSubstanceSystem()
 {
     return s_System;
@@ -790,11 +845,6 @@ void DestroySubstanceSystem()
     if (system == nullptr)
         return;
     system->WaitForAll(nullptr);
-    // A run that generated or read from the cache says so once.
-    if (system->ComputeCount() > 0 || system->CachedOutputsRead() > 0)
-        LogString(FormatString("Procedural materials: %d generation passes computed, %d outputs read from the cache",
-                               system->ComputeCount(), system->CachedOutputsRead())
-                      .c_str());
     s_System = nullptr;
     delete system;
 }

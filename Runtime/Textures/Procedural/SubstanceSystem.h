@@ -196,10 +196,14 @@ private:
     std::atomic<bool> m_Quit{false};
     std::atomic<int32_t> m_ComputeCount{0};
     std::atomic<int32_t> m_CachedOutputsRead{0};
+    int32_t m_ReportedWork = 0;
     std::thread m_Worker;
 };
 
 SubstanceSystem* GetSubstanceSystem();
+// Texture reloads: generated outputs leave the device (unload) and are
+// generated again (upload); baked-and-discarded materials upload their data.
+void ReloadAllProceduralMaterials(bool unload, bool upload);
 // Makes the system when a kit is installed and none exists yet; answers it.
 SubstanceSystem* CreateSubstanceSystem();
 void DestroySubstanceSystem();

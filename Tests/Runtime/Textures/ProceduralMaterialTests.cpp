@@ -317,6 +317,26 @@ TEST_F(ProceduralSystemTest, WaitingFromInsideTheUpdateIsRefused)
     (void)material;
 }
 
+TEST_F(ProceduralSystemTest, ATextureReloadUnloadsGeneratedOutputsAndGeneratesThemAgain)
+{
+    ProceduralMaterial* material = Marble(kGenerateAtLoad);
+    ASSERT_TRUE(m_System->WaitForAll(nullptr));
+    ProceduralTexture* diffuse = TextureOf(*material, 0);
+    ASSERT_EQ(UploadsOf(*diffuse), 2);
+    ReloadAllTextures(true, false, false);
+    EXPECT_EQ(diffuse->GetUploadState(), kProceduralUploadNothing);
+    EXPECT_EQ(diffuse->GetDataWidth(), 0);
+    EXPECT_EQ(UploadsOf(*diffuse), 2);
+    ReloadAllTextures(false, true, false);
+    EXPECT_EQ(diffuse->GetUploadState(), kProceduralUploadGenerated);
+    EXPECT_EQ(UploadsOf(*diffuse), 3);
+    // An output that is not on the device keeps its material from regenerating.
+    diffuse->UnloadFromGfxDevice(false);
+    ReloadAllTextures(true, true, false);
+    EXPECT_EQ(diffuse->GetUploadState(), kProceduralUploadNothing);
+    EXPECT_EQ(UploadsOf(*diffuse), 3);
+}
+
 TEST(SubstanceBudgetTest, BudgetLevelsAndCoreSlots)
 {
     EXPECT_EQ(SubstanceBudgetLevel(5), 1u);
