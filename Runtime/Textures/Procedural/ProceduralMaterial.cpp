@@ -1,6 +1,7 @@
 #include "Runtime/Textures/Procedural/ProceduralMaterial.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Utilities/Hash128Bytes.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/ObjectIDMap.h"
@@ -18,22 +19,6 @@ namespace Nuvra
 {
 namespace
 {
-// The stored form of the authored-state hash: sixteen bytes in storage order.
-struct StoredMaterialHash
-{
-    static constexpr const char* kTypeName = "Hash128";
-    uint8_t m_Bytes[16] = {};
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        static const char* const kNames[16] = {"bytes[0]",  "bytes[1]",  "bytes[2]",  "bytes[3]",
-                                               "bytes[4]",  "bytes[5]",  "bytes[6]",  "bytes[7]",
-                                               "bytes[8]",  "bytes[9]",  "bytes[10]", "bytes[11]",
-                                               "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
-        for (int i = 0; i < 16; ++i)
-            transfer.Transfer(m_Bytes[i], kNames[i]);
-    }
-};
-
 bool UsesCache(int32_t behaviour)
 {
     return behaviour == kGenerateAtLoadCached || behaviour == kNothingAtLoadCached;
@@ -385,15 +370,10 @@ template <class TransferFunction> void ProceduralMaterial::Transfer(TransferFunc
     if (m_Data.m_PrototypeName.empty())
         m_Data.m_PrototypeName = GetName();
     transfer.Transfer(m_AnimationUpdateRate, "m_AnimationUpdateRate");
-    StoredMaterialHash hash;
-    std::memcpy(hash.m_Bytes, &m_Data.m_Hash.m_Low, 8);
-    std::memcpy(hash.m_Bytes + 8, &m_Data.m_Hash.m_High, 8);
+    Hash128Bytes hash = ToHash128Bytes(m_Data.m_Hash);
     transfer.Transfer(hash, "m_Hash");
     if constexpr (TransferFunction::kIsReading)
-    {
-        std::memcpy(&m_Data.m_Hash.m_Low, hash.m_Bytes, 8);
-        std::memcpy(&m_Data.m_Hash.m_High, hash.m_Bytes + 8, 8);
-    }
+        m_Data.m_Hash = FromHash128Bytes(hash);
     // Once written (or described), a stale cache is trusted again.
     if constexpr (TransferFunction::kIsWriting || TransferFunction::kIsTypeTreeGenerator)
         m_Data.m_Flags &= ~kProceduralCacheStale;
