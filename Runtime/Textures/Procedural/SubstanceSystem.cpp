@@ -383,9 +383,17 @@ void SubstanceSystem::ExecuteCommands(std::vector<SubstanceCommand>& list)
             const bool relink = command.m_Kind == kSubstanceWriteBack && command.m_Payload[1] == 1;
             if (material != nullptr && !relink)
             {
+                const bool wasLinked = material->IsLinked();
                 WriteBack(*material, *snapshot);
-                if (snapshot->m_LinkedData != nullptr)
-                    m_UsersByHandle[snapshot->m_LinkedData->m_EngineHandle].insert(snapshot->m_Material);
+                if (!wasLinked && snapshot->m_LinkedData != nullptr)
+                {
+                    // The material starts using the handle: noted on the next update.
+                    SubstanceCommand user;
+                    user.m_Kind = kSubstanceAddUser;
+                    user.m_Payload[0] = ToWord(snapshot->m_LinkedData->m_EngineHandle);
+                    user.m_Payload[1] = static_cast<uint32_t>(snapshot->m_Material);
+                    PostResult(user, false);
+                }
             }
             DeleteSnapshot(snapshot);
             if (material != nullptr && command.m_Kind == kSubstanceLinked)

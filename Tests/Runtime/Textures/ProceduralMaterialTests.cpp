@@ -226,6 +226,9 @@ TEST_F(ProceduralSystemTest, AGeneratedAtLoadMaterialGoesFromThePlaceholderToIts
     EXPECT_FALSE(material->IsBroken());
     EXPECT_EQ(material->PendingGenerations(), 0);
     EXPECT_EQ(m_System->ComputeCount(), 1);
+    const auto& users = m_System->UsersByHandle();
+    ASSERT_EQ(users.size(), 1u);
+    EXPECT_EQ(users.begin()->second, std::set<int32_t>{material->GetInstanceID()});
     for (ProceduralTexture* texture : {diffuse, normal})
     {
         EXPECT_EQ(texture->GetUploadState(), kProceduralUploadGenerated);
