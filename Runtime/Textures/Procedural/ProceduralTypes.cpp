@@ -158,6 +158,8 @@ void SubstanceLinkedData::Release()
         if (m_EngineHandle != nullptr)
             system->ReleaseEngineHandle(m_EngineHandle);
     }
+    else if (m_EngineHandle != nullptr && m_Kit != nullptr)
+        m_Kit->ReleaseEngineHandle(m_EngineHandle);
     if (!m_OwnedByArchive && m_Data != nullptr)
         NUVRA_FREE(kMemSubstance, m_Data);
     NUVRA_DELETE(this, kMemSubstance);

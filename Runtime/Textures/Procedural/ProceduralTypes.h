@@ -190,9 +190,13 @@ protected:
 };
 
 // What one link batch made: the linked block and the engine handle over it.
+class SubstanceKit;
+
 class SubstanceLinkedData
 {
 public:
+    // The kit the handle belongs to, which releases it when no system is left.
+    SubstanceKit* m_Kit = nullptr;
     void* m_Data = nullptr;
     size_t m_Size = 0;
     void* m_EngineHandle = nullptr;

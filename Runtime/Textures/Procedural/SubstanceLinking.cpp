@@ -326,6 +326,7 @@ void PackSubstances(SubstanceSystem& system, std::vector<ProceduralMaterialData*
         return;
     }
     linked->Retain();
+    linked->m_Kit = &kit;
     ProceduralMaterialData& first = *batch.front();
     const bool alone = batch.size() == 1 && (first.m_Flags & kProceduralShareLinkedData) != 0;
     ArchiveLinkedDataCache& firstCache = first.m_ArchiveData->m_LinkedDataCache;
