@@ -165,7 +165,9 @@ SubstanceShuffleRecord BuildShuffleRecord(const ProceduralOutputDesc& output)
             channels[c] = {u, c, 0.0f, 0.0f};
         const uint32_t alphaUid =
             output.m_AlphaSource != 0 && output.AlphaCurrentUid() != 0 ? output.AlphaCurrentUid() : u;
-        channels[3] = {alphaUid, output.m_AlphaSourceIsGrayscale ? 0u : 3u, 0.0f, 0.0f};
+        // Grayscale names the alpha source's channel; an output's own alpha is its channel 3.
+        const bool grayscale = output.m_AlphaSource != 0 && output.m_AlphaSourceIsGrayscale;
+        channels[3] = {alphaUid, grayscale ? 0u : 3u, 0.0f, 0.0f};
         if (output.m_AlphaSourceIsInverted)
         {
             for (int c = 0; c < 3; ++c)
@@ -424,8 +426,13 @@ void ApplySubstanceInputs(SubstanceSystem& system, ProceduralMaterialData& snaps
 {
     SubstanceKit& kit = system.GetKit();
     void* engine = snapshot.m_LinkedData->m_EngineHandle;
+    size_t imageCounter = 0;
     for (SubstanceInput& input : snapshot.m_Inputs)
     {
+        // Each image input, processed or not, takes the next decoded image.
+        const size_t counted = imageCounter;
+        if (input.m_InternalType == kSubstanceInternalTypeImage)
+            ++imageCounter;
         const bool constant =
             (snapshot.m_Flags & kProceduralConstantSizeAndSeed) != 0 && IsSubstanceLinkableConstant(input.m_Name);
         const bool dirty = (input.m_Flags & kSubstanceInputDirty) != 0;
@@ -452,8 +459,17 @@ void ApplySubstanceInputs(SubstanceSystem& system, ProceduralMaterialData& snaps
                 }
                 else if (type == kSubstanceInternalTypeImage)
                 {
-                    system.ReportKitError("Failed to apply substance input image", snapshot.m_Material, 0);
-                    code = 0;
+                    if (counted < snapshot.m_ImageInputs.size())
+                    {
+                        std::vector<uint8_t> pixels;
+                        int32_t width = 0, height = 0;
+                        system.RequestTextureInput(snapshot.m_Material, snapshot.m_ImageInputs[counted], pixels,
+                                                   width, height);
+                        const SubstanceKitImage image{width, height, width * 4, pixels.data()};
+                        code = kit.PushInput(engine, kPushInputValue, input.m_InternalIndex, type, &image);
+                    }
+                    else
+                        system.ReportKitError("Failed to apply substance input image", snapshot.m_Material, 0);
                 }
                 else
                     system.ReportKitError("Unsupported substance input type", snapshot.m_Material, 0);

@@ -11,6 +11,8 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Textures/Procedural/ProceduralMaterial.h"
 #include "Runtime/Textures/Procedural/ProceduralTexture.h"
+#include "Runtime/Textures/Image.h"
+#include "Runtime/Textures/Texture2D.h"
 
 #include <algorithm>
 #include <chrono>
@@ -434,6 +436,71 @@ void SubstanceSystem::ExecuteCommands(std::vector<SubstanceCommand>& list)
         list.shrink_to_fit();
 }
 
+void SubstanceSystem::RequestTextureInput(int32_t material, int32_t texture, std::vector<uint8_t>& pixels,
+                                          int32_t& width, int32_t& height)
+{
+    m_DecodeRequest = {material, texture, &pixels, &width, &height};
+    m_DecodeRequested.store(1);
+    // Without a worker thread the worker list runs on the main thread, which decodes at once.
+    if (IsMainThread())
+    {
+        DecodeTextureInput();
+        return;
+    }
+    while (m_DecodeRequested.load() != 0)
+        m_LockWaitSemaphore.WaitForSignal();
+}
+
+void SubstanceSystem::DecodeTextureInput()
+{
+    int32_t requested = 1;
+    if (!m_DecodeRequested.compare_exchange_strong(requested, 0))
+        return;
+    DecodeRequest& request = m_DecodeRequest;
+    std::vector<uint8_t>& pixels = *request.m_Pixels;
+    auto* texture = dynamic_pptr_cast<Texture2D>(ResolveInstanceId(request.m_Texture));
+    bool decoded = false;
+    if (texture != nullptr)
+    {
+        const int32_t width = std::clamp(texture->GetDataWidth(), 1, 4096);
+        const int32_t height = std::clamp(texture->GetDataHeight(), 1, 4096);
+        pixels.assign(size_t(width) * size_t(height) * 4, 0);
+        ImageRef target(width, height, width * 4, kTexFormatRGBA32, pixels.data());
+        decoded = texture->ExtractImage(target, kImageBlitBilinearScale, true, 0);
+        if (decoded)
+        {
+            if (texture->GetUsageMode() == 3)
+                UnpackNormalMap(target);
+            *request.m_Width = width;
+            *request.m_Height = height;
+        }
+        else
+        {
+            ProceduralMaterial* material = ResolveMaterial(request.m_Material);
+            const SharedTextureData* data = texture->GetSharedTextureData();
+            const char* format = data == nullptr || data->GetData() == nullptr
+                                     ? "ProceduralMaterial(%s): Unexpected error (Texture input is not in RAM), try a "
+                                       "reimport"
+                                     : "ProceduralMaterial(%s): Texture input is compressed in undecompressable "
+                                       "format, you should switch it to RAW, then reimport the material";
+            ErrorStringObject(FormatString(format, material != nullptr ? material->GetName() : "").c_str(),
+                              texture->GetInstanceID());
+        }
+    }
+    if (!decoded)
+    {
+        // What cannot be read reaches the kit as opaque red.
+        if (pixels.empty())
+            pixels.assign(4, 0);
+        ImageRef target(static_cast<int32_t>(std::max<size_t>(1, pixels.size() / 4)), 1,
+                        static_cast<int32_t>(pixels.size()), kTexFormatRGBA32, pixels.data());
+        target.ClearImage(ColorRGBA32(255, 0, 0, 255), 3);
+        *request.m_Width = target.GetWidth();
+        *request.m_Height = 1;
+    }
+    m_LockWaitSemaphore.Signal();
+}
+
 void SubstanceSystem::AddReadyOutput(int32_t material, int32_t texture, const SubstanceOutputImage& image)
 {
     m_ReadyOutputs[material].emplace_back(texture, image);
@@ -464,6 +531,7 @@ void SubstanceSystem::Update(bool fromPreload)
         m_Outgoing.swap(m_WorkerList);
         m_WorkerSemaphore.Signal();
     }
+    DecodeTextureInput();
     if (!m_Waiting && !fromPreload)
     {
         const float time = GetSubstanceHostServices().GetCurrentTime();

@@ -154,6 +154,11 @@ public:
     // Outputs taken from the cache instead of generated.
     int32_t CachedOutputsRead() const { return m_CachedOutputsRead.load(); }
     void CountCachedOutput() { m_CachedOutputsRead.fetch_add(1); }
+    // Worker side: the pixels of an image input's texture, decoded by the
+    // main thread's next update (RGBA32, rows bottom-up); red when it
+    // cannot be read.
+    void RequestTextureInput(int32_t material, int32_t texture, std::vector<uint8_t>& pixels, int32_t& width,
+                             int32_t& height);
     // Hands a generated image to the material's ready list (tests feed these directly).
     void AddReadyOutput(int32_t material, int32_t texture, const SubstanceOutputImage& image);
 
@@ -162,6 +167,7 @@ private:
     void PackQueued();
     void GenerateSnapshot(ProceduralMaterialData* snapshot);
     void IntegrateReadyOutputs();
+    void DecodeTextureInput();
     void WorkerLoop();
     static void DeliverOutput(const SubstanceKitOutput& output, void* user);
     static void* AllocateOutput(size_t size, size_t alignment, void* user);
@@ -186,6 +192,15 @@ private:
     std::atomic<int32_t> m_OutputsWaiting{0};
     std::atomic<int32_t> m_FencesOutstanding{0};
     std::atomic<int32_t> m_GenerationEnabled{0};
+    struct DecodeRequest
+    {
+        int32_t m_Material = 0;
+        int32_t m_Texture = 0;
+        std::vector<uint8_t>* m_Pixels = nullptr;
+        int32_t* m_Width = nullptr;
+        int32_t* m_Height = nullptr;
+    } m_DecodeRequest;
+    std::atomic<int32_t> m_DecodeRequested{0};
     std::vector<int32_t> m_AnimatedMaterials;
     std::atomic<SubstanceLinkedData*> m_ActiveLinkedData{nullptr};
     int32_t m_ProcessorUsage = 0;

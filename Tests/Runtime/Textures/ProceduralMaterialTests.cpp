@@ -340,6 +340,53 @@ TEST_F(ProceduralSystemTest, ATextureReloadUnloadsGeneratedOutputsAndGeneratesTh
     EXPECT_EQ(UploadsOf(*diffuse), 3);
 }
 
+TEST_F(ProceduralSystemTest, AnImageInputReachesTheKitAsItsTexturesPixelsAndAMissingOneAsRed)
+{
+    const std::string description = R"({"graphs": [{"prototype": "Picture",
+      "inputs": [{"uid": 1, "identifier": "$outputsize", "type": 8, "default": [2, 2]},
+                 {"uid": 2, "identifier": "picture", "type": 5}],
+      "outputs": [{"uid": 10, "usage": 0, "format": "rgba8", "nodes": [{"kind": "image", "input": "picture"}]}]}]})";
+    std::vector<uint8_t> assembly;
+    std::string error;
+    ASSERT_TRUE(ProceduralTools::BuildAssembly(description, assembly, error)) << error;
+    auto* archive = static_cast<SubstanceArchive*>(SubstanceArchive::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(archive);
+    archive->SetAssembly(assembly);
+    m_Objects.push_back(archive);
+    Texture2D* picture = m_Scope.Make("Picture");
+    ASSERT_TRUE(picture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 1, nullptr));
+    std::vector<ColorRGBA32> green(16, ColorRGBA32(0, 200, 0, 255));
+    picture->SetPixels32(0, green.data(), 16);
+
+    auto make = [&](Texture2D* texture)
+    {
+        return Marble(kGenerateAtLoad, [&](ProceduralMaterial& m)
+                      {
+                          m.SetArchive(archive);
+                          m.SetTextures({m.GetTextures()[0]});
+                          m.GetData().m_PrototypeName = "Picture";
+                          SubstanceInput image = MakeInput("picture", 5, 2, {}, {kDiffuseUid});
+                          image.m_Type = kSubstanceInputTypeTexture;
+                          image.m_Value.m_Texture = texture;
+                          m.GetData().m_Inputs = {MakeInput("$outputsize", 8, 1, {2, 2, 0, 0}, {kDiffuseUid}), image};
+                      });
+    };
+    ProceduralMaterial* withPicture = make(picture);
+    ProceduralMaterial* without = make(nullptr);
+    ASSERT_TRUE(m_System->WaitForAll(nullptr));
+    ASSERT_FALSE(withPicture->IsBroken());
+    auto firstPixel = [&](ProceduralMaterial& material)
+    {
+        const TextureID id = TextureOf(material, 0)->GetTextureID();
+        for (auto it = m_Scope.m_Device.m_Uploads.rbegin(); it != m_Scope.m_Device.m_Uploads.rend(); ++it)
+            if (it->texture == id && it->bytes.size() >= 4)
+                return std::vector<uint8_t>(it->bytes.begin(), it->bytes.begin() + 4);
+        return std::vector<uint8_t>();
+    };
+    EXPECT_EQ(firstPixel(*withPicture), (std::vector<uint8_t>{0, 200, 0, 255}));
+    EXPECT_EQ(firstPixel(*without), (std::vector<uint8_t>{255, 0, 0, 255}));
+}
+
 TEST(SubstanceBudgetTest, BudgetLevelsAndCoreSlots)
 {
     EXPECT_EQ(SubstanceBudgetLevel(5), 1u);
@@ -676,6 +723,45 @@ TEST_F(SubstanceLinkingTest, ARequestWithoutArchiveDataIsNotLinkedAndWaitsForThe
     EXPECT_FALSE(clone->IsBroken());
     EXPECT_TRUE(clone->IsLinked());
     EXPECT_FALSE(LogHas(log, "Failed"));
+}
+
+TEST(SubstanceShuffleTest, ChannelsFollowTheUsageTheAlphaSourceAndTheTargetFormat)
+{
+    ProceduralOutputDesc output;
+    output.m_LinkerUid = 7;
+    output.m_TargetFormat = kTexFormatRGBA32;
+    // Own alpha: channel 3 of the output itself, whatever the grayscale flag says.
+    SubstanceShuffleRecord record = BuildShuffleRecord(output);
+    EXPECT_EQ(record.m_Channels[3].m_SourceUid, 7u);
+    EXPECT_EQ(record.m_Channels[3].m_SourceChannel, 3u);
+    EXPECT_EQ(record.m_LevelsUsed, 0u);
+    // An alpha source whose UID is not known yet: channel 0 of the output itself.
+    output.m_AlphaSource = 2;
+    record = BuildShuffleRecord(output);
+    EXPECT_EQ(record.m_Channels[3].m_SourceUid, 7u);
+    EXPECT_EQ(record.m_Channels[3].m_SourceChannel, 0u);
+    // A known, inverted colour source: its channel 3, levels reversed for alpha.
+    output.m_AlphaSourceUid = (uint64_t(11) << 32) | 12;
+    output.m_AlphaSourceIsGrayscale = false;
+    output.m_AlphaSourceIsInverted = true;
+    record = BuildShuffleRecord(output);
+    EXPECT_EQ(record.m_Channels[3].m_SourceUid, 12u);
+    EXPECT_EQ(record.m_Channels[3].m_SourceChannel, 3u);
+    EXPECT_EQ(record.m_Channels[3].m_LevelLow, 1.0f);
+    EXPECT_EQ(record.m_Channels[0].m_LevelHigh, 1.0f);
+    EXPECT_EQ(record.m_LevelsUsed, 1u);
+    // ARGB32 puts R, G, B, A into slots 1, 2, 3, 0; usage 3 reads channel 1 inverted into colour.
+    ProceduralOutputDesc normal;
+    normal.m_LinkerUid = 9;
+    normal.m_TargetFormat = kTexFormatARGB32;
+    normal.m_Usage = 3;
+    record = BuildShuffleRecord(normal);
+    EXPECT_EQ(record.m_Channels[0].m_SourceChannel, 0u) << "alpha in slot 0";
+    EXPECT_EQ(record.m_Channels[1].m_SourceChannel, 1u);
+    EXPECT_EQ(record.m_Channels[1].m_LevelLow, 1.0f);
+    EXPECT_EQ(record.m_LevelsUsed, 1u);
+    EXPECT_EQ(SubstanceKitFormatForTarget(kTexFormatPVRTC_RGB4), 7u);
+    EXPECT_EQ(SubstanceKitFormatForTarget(kTexFormatRGBA32), 0u);
 }
 
 TEST(ProceduralKitModuleTest, TheBindingAnswersAsTheKit)
