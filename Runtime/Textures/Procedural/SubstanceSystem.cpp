@@ -374,7 +374,10 @@ void SubstanceSystem::ExecuteCommands(std::vector<SubstanceCommand>& list)
                 PostResult(back, true);
             }
             else
+            {
                 m_ToPack.push_back(snapshot);
+                m_ToPackSize.store(m_ToPack.size());
+            }
             break;
         }
         case kSubstanceLinked:
@@ -611,7 +614,7 @@ bool SubstanceSystem::WaitForAll(SubstanceWaitProgress* progress)
         return false;
     }
     m_Waiting = true;
-    size_t count = m_ToPack.size();
+    size_t count = m_ToPackSize.load();
     if (progress != nullptr)
         progress->m_Total += static_cast<float>(count);
     while (IsBusy())
@@ -621,7 +624,7 @@ bool SubstanceSystem::WaitForAll(SubstanceWaitProgress* progress)
             Update(false);
             if (progress != nullptr)
             {
-                const size_t current = m_ToPack.size();
+                const size_t current = m_ToPackSize.load();
                 progress->m_Done = std::min(progress->m_Done + static_cast<float>(count - std::min(count, current)),
                                             progress->m_Total);
                 if (progress->m_Output != nullptr)
@@ -731,6 +734,7 @@ void SubstanceSystem::PackQueued()
         PostResult(idle, true);
     }
     m_ToPack.clear();
+    m_ToPackSize.store(0);
 }
 
 void SubstanceSystem::GenerateSnapshot(ProceduralMaterialData* snapshot)

@@ -186,6 +186,8 @@ private:
     std::atomic<int32_t> m_LockWaiter{0};
     std::atomic<int32_t> m_LinkRequests{0};
     std::vector<ProceduralMaterialData*> m_ToPack;
+    // Its size, for WaitForAll's progress on the main thread.
+    std::atomic<size_t> m_ToPackSize{0};
     ProceduralMaterialData* m_CurrentSnapshot = nullptr;
     std::map<int32_t, SubstanceOutputImage> m_CurrentOutputs;
     std::map<int32_t, std::vector<std::pair<int32_t, SubstanceOutputImage>>> m_ReadyOutputs;
