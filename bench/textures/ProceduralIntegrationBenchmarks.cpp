@@ -1,7 +1,8 @@
 // One procedural material system update integrating 40 generated 512 x 512
 // RGBA32 outputs with their mip chains (one material each), against the
 // same 40 chains uploaded straight through UploadMipChain, the upload every
-// 2D texture makes. The images are handed to the system outside the timing.
+// 2D texture makes. Each side times only its upload step by hand: the
+// images are handed to the system, and its fence waited for, outside.
 
 #include "Platform/ProceduralKit/KitSubstanceBinding.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -88,28 +90,25 @@ void IntegrateFortySystem(benchmark::State& state)
     IntegrationScene scene;
     for (auto _ : state)
     {
-        state.PauseTiming();
         scene.HandOverImages();
         scene.m_Device.ClearRecordedCalls();
-        state.ResumeTiming();
+        // Only the update is timed: handing the images over and waiting for
+        // the fence it posts happen outside.
+        const auto start = std::chrono::steady_clock::now();
         scene.m_System->Update(false);
         benchmark::DoNotOptimize(scene.m_System->OutputsWaiting());
-        state.PauseTiming();
-        // The fence the update posted is waited for before the next round.
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         scene.m_System->WaitForAll(nullptr);
-        state.ResumeTiming();
     }
 }
 
 void IntegrateFortyUploadMipChain(benchmark::State& state)
 {
     IntegrationScene scene;
-    std::vector<uint8_t> copy(scene.m_Pixels.size());
     for (auto _ : state)
     {
-        state.PauseTiming();
         scene.m_Device.ClearRecordedCalls();
-        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         for (ProceduralTexture* texture : scene.m_Textures)
         {
             UploadMipChain(texture->GetTextureID(), scene.m_Pixels.data(), scene.m_Pixels.size(), kSide, kSide,
@@ -117,10 +116,11 @@ void IntegrateFortyUploadMipChain(benchmark::State& state)
             texture->GetSettings().Apply(texture->GetTextureID(), kTexDim2D, true, 0, 2, false);
         }
         benchmark::ClobberMemory();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
 } // namespace
 } // namespace Nuvra
 
-BENCHMARK(Nuvra::IntegrateFortySystem)->Name("IntegrateForty512/SubstanceSystem")->Unit(benchmark::kMicrosecond);
-BENCHMARK(Nuvra::IntegrateFortyUploadMipChain)->Name("IntegrateForty512/UploadMipChain")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Nuvra::IntegrateFortySystem)->Name("IntegrateForty512/SubstanceSystem")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Nuvra::IntegrateFortyUploadMipChain)->Name("IntegrateForty512/UploadMipChain")->UseManualTime()->Unit(benchmark::kMicrosecond);
