@@ -325,7 +325,11 @@ void MeterGauge::Resume()
         RoomCardMap* map = CurrentMap();
         RoomCard* marker = map != nullptr ? map->FindCurrentCard() : nullptr;
         if (marker != nullptr && Object::op_Implicit(marker))
+        {
+            // A Resume while the flight still runs must not fly it twice.
+            StopCoroutine(flightHandle);
             flightHandle = StartCoroutine(FlyIconRoutine(marker->get_gameObject()));
+        }
     }
     auto* metered = NuvraEngine::InstanceAs<LevelingCharacter>(RunPlayer());
     float ratio = 0.0f;
