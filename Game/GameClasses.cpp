@@ -190,7 +190,7 @@
 #include "Game/UI/Panels/Gauge/CharacterGauges.h"
 #include "Game/UI/World/GroundHazard.h"
 #include "Game/UI/World/SimpleHealthBar.h"
-#include "Game/UI/World/SummonPod.h"
+#include "Game/UI/World/EnemySummonPod.h"
 #include "Game/UI/World/WorldDamageZone.h"
 #include "Game/UI/UpgradeSlotWidget.h"
 #include "Game/UI/UpgradeSlotWidgetGroup.h"
@@ -828,7 +828,7 @@ void RegisterGameClasses()
     LingeringCloud::VorpexClass();
     WorldDamageZone::VorpexClass();
     GroundHazard::VorpexClass();
-    SummonPod::VorpexClass();
+    EnemySummonPod::VorpexClass();
     SimpleHealthBar::VorpexClass();
     DualMaterialEffect::VorpexClass();
     CrossBurstEmitter::VorpexClass();
