@@ -36,6 +36,7 @@
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Time.h"
+#include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <algorithm>
@@ -482,6 +483,7 @@ void RoomCardPanel::PlayExitTweens()
 
 void RoomCardPanel::Update()
 {
+    ReadDebugKeys();
     UiManager* ui = UiManager::get_Instance();
     const bool overlay = Obj<UiManager>(ui) && ui->get_InteractionBlocked();
     SetShown(rewardGroup, !overlay);
@@ -538,6 +540,98 @@ void RoomCardPanel::Close()
         SetShown(pricedGroup, false);
         SetShown(freeGroup, false);
     }
+}
+
+// --- The debug cycle ------------------------------------------------------------------------------
+
+int32_t RoomCardPanel::DebugUpgradeKindCount()
+{
+    return static_cast<int32_t>(std::size(kUpgradeKindNames));
+}
+
+int32_t RoomCardPanel::DebugLevelCount()
+{
+    return static_cast<int32_t>(std::size(kLevelNames));
+}
+
+void RoomCardPanel::ReadDebugKeys()
+{
+    DevConsole* console = DevConsole::get_Instance();
+    if (!Obj<DevConsole>(console) || !console->CheatsEnabled)
+        return;
+    if (NuvraEngine::Input::GetKeyDownInt(kDebugNextKey))
+        DebugNext();
+    else if (NuvraEngine::Input::GetKeyDownInt(kDebugNextLevelKey))
+        DebugNextLevel();
+}
+
+RoomData* RoomCardPanel::DebugCard()
+{
+    // Index -1 matches no card view of the map; the seed is the shown
+    // card's, so a preview draws as that card would.
+    RoomData* preview = RoomData::New(-1);
+    if (card != nullptr)
+        preview->Seed = card->Seed;
+    return preview;
+}
+
+void RoomCardPanel::DebugNext()
+{
+    const int32_t upgradeKinds = DebugUpgradeKindCount();
+    const int32_t entries = upgradeKinds + RewardTable::kCardKindCount;
+    debugEntryIndex = ((debugEntryIndex + 1) % entries + entries) % entries;
+    if (debugEntryIndex < upgradeKinds)
+        DebugPreviewUpgrade(debugEntryIndex);
+    else
+        DebugPreviewCard(debugEntryIndex - upgradeKinds);
+}
+
+void RoomCardPanel::DebugNextLevel()
+{
+    debugLevel = (debugRewardIndex + 1) % DebugLevelCount();
+    debugRewardIndex += 1;
+    debugEntryIndex -= 1;
+    DebugNext();
+}
+
+void RoomCardPanel::DebugPreviewUpgrade(int32_t kind)
+{
+    StopAllCoroutines();
+    card = DebugCard();
+    card->UpgradeCard = true;
+    card->UpgradeKind = kind;
+    card->UpgradeLevel = debugLevel;
+    SetShown(upgradeGroup, true);
+    SetShown(pricedGroup, false);
+    SetShown(freeGroup, false);
+    SetLabels();
+    SetIcons();
+    SetShown(buttonsRoot, false);
+    SetShown(revealButtonsRoot, false);
+    Log("Room card: debug preview of upgrade " + std::string(UpgradeKindName(kind)) + " at level " +
+        LevelName(debugLevel));
+    StartCoroutine(ButtonsDelayRoutine());
+}
+
+void RoomCardPanel::DebugPreviewCard(int32_t cardKind)
+{
+    StopAllCoroutines();
+    card = DebugCard();
+    card->UpgradeCard = false;
+    card->CardKind = cardKind;
+    // The debug reward index can run past the table; the groups follow
+    // whether it names a reward.
+    const bool rewarded = RewardTable::GetByIndex(debugRewardIndex) != nullptr;
+    SetShown(upgradeGroup, false);
+    SetShown(pricedGroup, rewarded);
+    SetShown(freeGroup, !rewarded);
+    SetLabels();
+    SetIcons();
+    SetShown(buttonsRoot, false);
+    SetShown(revealButtonsRoot, false);
+    Log("Room card: debug preview of card " + std::string(RewardTable::CardKindName(cardKind)) + " with reward " +
+        std::to_string(debugRewardIndex));
+    StartCoroutine(RevealRoutine(debugRewardIndex));
 }
 
 void RoomCardPanel::DestroyPanel()
@@ -718,6 +812,8 @@ VORPEX_BEGIN_CLASS(Game::RoomCardPanel, "Game", "RoomCardPanel", NuvraEngine::kG
     VORPEX_METHOD(Decline)
     VORPEX_METHOD(Close)
     VORPEX_METHOD(DestroyPanel)
+    VORPEX_METHOD(DebugNext)
+    VORPEX_METHOD(DebugNextLevel)
     VORPEX_METHOD(ShowRewardIcon)
     VORPEX_METHOD(SetTimer)
     VORPEX_METHOD(DrainTimer)

@@ -66,15 +66,15 @@ public:
     static constexpr const char* kChallengeSprite = "CardIconChallenge";
     // How long the run modifiers' card stays up.
     static constexpr float kModifierCardTime = 3.0f;
-    // Sounds of the game's sound set.
-    static constexpr const char* kOpenSound = "RoomCardOpenSound";
-    static constexpr const char* kPanelSound = "RoomCardPanelSound";
-    static constexpr const char* kPaidSound = "RoomCardPaidSound";
-    static constexpr const char* kRefusedSound = "RoomCardRefusedSound";
-    static constexpr const char* kFinishedSound = "RoomCardFinishedSound";
-    static constexpr const char* kFirstChoiceSound = "RoomCardFirstChoiceSound";
-    static constexpr const char* kSecondChoiceSound = "RoomCardSecondChoiceSound";
-    static constexpr const char* kCloseSound = "RoomCardCloseSound";
+    // Sounds of the interface sound table.
+    static constexpr const char* kOpenSound = "CardFlipSound";
+    static constexpr const char* kPanelSound = "ui_panel_open";
+    static constexpr const char* kPaidSound = "StationPurchase";
+    static constexpr const char* kRefusedSound = "ui_back";
+    static constexpr const char* kFinishedSound = "CardConfirmSound";
+    static constexpr const char* kFirstChoiceSound = "ui_choice";
+    static constexpr const char* kSecondChoiceSound = "ui_select";
+    static constexpr const char* kCloseSound = "ui_close";
 
     // The names of the upgrade kinds (2, 3, 4) and levels (0..3).
     static const char* UpgradeKindName(int32_t kind);
@@ -102,6 +102,19 @@ public:
     // The run modifiers' card: the current room's challenge sprite, or the
     // modifier sprite named after the modifier kind.
     void ShowCurrentRoomCard();
+
+    // The debug cycle (keys J and K while cheats are on): J steps through
+    // every upgrade kind and then every card kind, K moves to the next
+    // level and reward and shows the same entry again. A preview works on
+    // a copy of the card's record, so the run's own card is never changed.
+    static constexpr int32_t kDebugNextKey = 106;
+    static constexpr int32_t kDebugNextLevelKey = 107;
+    static int32_t DebugUpgradeKindCount();
+    static int32_t DebugLevelCount();
+    void DebugNext();
+    void DebugNextLevel();
+    void DebugPreviewUpgrade(int32_t kind);
+    void DebugPreviewCard(int32_t cardKind);
 
     System::Collections::IEnumerator* ButtonsDelayRoutine();
     System::Collections::IEnumerator* RevealRoutine(int32_t debugIndex);
@@ -194,5 +207,7 @@ private:
     void MarkCardView(bool taken);
     void GrantReward(RewardRecord* reward);
     void RefreshTimerLabel();
+    RoomData* DebugCard();
+    void ReadDebugKeys();
 };
 } // namespace Game

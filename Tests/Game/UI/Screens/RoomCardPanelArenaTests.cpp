@@ -109,7 +109,7 @@ void Panels(GameArena& arena)
     Trace("unaffordable: %s, buy enabled %d", Utf8(panel->priceLabel->get_text()).c_str(),
           panel->buyButton->get_IsEnabled());
     panel->Accept();
-    Trace("refused: %d, still choosable %d, coins %d", Count(calls, "sound RoomCardRefusedSound"),
+    Trace("refused: %d, still choosable %d, coins %d", Count(calls, std::string("sound ") + RoomCardPanel::kRefusedSound),
           panel->choicePending, fakes.m_Run.m_Resources[RewardTable::kPriceResource]);
 
     // A free card: the counter refuses an amount of 0.
@@ -117,14 +117,14 @@ void Panels(GameArena& arena)
     panel->Show(Card(5, 4, 7));
     Trace("free: priced %d, free %d", panel->pricedGroup->get_activeSelf(), panel->freeGroup->get_activeSelf());
     panel->Accept();
-    Trace("free refused: %d", Count(calls, "sound RoomCardRefusedSound"));
+    Trace("free refused: %d", Count(calls, std::string("sound ") + RoomCardPanel::kRefusedSound));
 
     // A paid card: the coins spent, the panel closes itself after the choice.
     panel->Close();
     fakes.m_Run.m_Resources[RewardTable::kPriceResource] = 50;
     panel->Show(Card(6, 1, 99));
     panel->Accept();
-    Trace("paid: %d, coins %d, destroy on close %d, choice pending %d", Count(calls, "sound RoomCardPaidSound"),
+    Trace("paid: %d, coins %d, destroy on close %d, choice pending %d", Count(calls, std::string("sound ") + RoomCardPanel::kPaidSound),
           fakes.m_Run.m_Resources[RewardTable::kPriceResource], panel->destroyOnClose, panel->choicePending);
     panel->destroyOnClose = false;
     panel->closeCountdown = 0.1f;
@@ -174,6 +174,72 @@ void Panels(GameArena& arena)
     Trace("id -13: variant %d, model %s", preview->variant, Utf8(preview->currentModel->get_name()).c_str());
     preview->ShowModel(NewString("UpgradeModelX"), 2);
     Trace("unknown: variant %d, model %s", preview->variant, Utf8(preview->currentModel->get_name()).c_str());
+}
+
+// The debug cycle over a shown card: every upgrade kind, then every card
+// kind, round again (the buttons at once now: the delay has run out); the
+// previews work on a copy, so the shown card keeps its kind and its reward.
+void DebugCycle(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({});
+    arena.StepFrames(1);
+    RoomCardPanel* panel = MakePanel();
+    fakes.m_Run.m_Resources[RewardTable::kPriceResource] = 50;
+    RoomData* treasure = Card(3, 0, 4242);
+    panel->Show(treasure);
+    RewardRecord* drawn = treasure->CachedReward;
+    const auto groups = [&](const char* when) {
+        Trace("%s: entry %d, upgrade %d, priced %d, free %d, buttons %d, reveal buttons %d", when,
+              panel->debugEntryIndex, panel->upgradeGroup->get_activeSelf(), panel->pricedGroup->get_activeSelf(),
+              panel->freeGroup->get_activeSelf(), panel->buttonsRoot->get_activeSelf(),
+              panel->revealButtonsRoot->get_activeSelf());
+    };
+    panel->DebugNext();
+    groups("first");
+    arena.StepFrames(70);
+    groups("after the delay");
+    const int32_t upgradeKinds = RoomCardPanel::DebugUpgradeKindCount();
+    for (int32_t i = 1; i <= upgradeKinds; ++i)
+        panel->DebugNext();
+    groups("first card kind");
+    Trace("reward index %d: %s", panel->debugRewardIndex, Utf8(panel->revealLabel->get_text()).c_str());
+    for (int32_t i = 0; i < RewardTable::kCardKindCount; ++i)
+        panel->DebugNext();
+    groups("round again");
+    panel->DebugNextLevel();
+    Trace("next level: entry %d, level %d, reward index %d", panel->debugEntryIndex, panel->debugLevel,
+          panel->debugRewardIndex);
+    // A reward index past the table shows no reward: the free group, the
+    // choice buttons only.
+    panel->debugRewardIndex = 1000;
+    panel->debugEntryIndex = upgradeKinds - 1;
+    panel->DebugNext();
+    arena.StepFrames(2);
+    groups("past the table");
+    Trace("shown card: kind %d, upgrade %d, same reward %d, index %d", treasure->CardKind, treasure->UpgradeCard,
+          treasure->CachedReward == drawn, treasure->Index);
+}
+
+TEST_F(RoomCardPanelTest, TheDebugCycleStepsThroughEveryKindOnACopyOfTheCard)
+{
+    const ArenaRun run = Run(&DebugCycle);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {
+        "first: entry 0, upgrade 1, priced 0, free 0, buttons 0, reveal buttons 0",
+        "after the delay: entry 0, upgrade 1, priced 0, free 0, buttons 1, reveal buttons 0",
+        "first card kind: entry 5, upgrade 0, priced 1, free 0, buttons 0, reveal buttons 1",
+        "reward index 1: 3 roomCard_RewardGemsResult",
+        "round again: entry 0, upgrade 1, priced 0, free 0, buttons 1, reveal buttons 0",
+        "next level: entry 0, level 2, reward index 2",
+        "past the table: entry 5, upgrade 0, priced 0, free 1, buttons 1, reveal buttons 0",
+        "shown card: kind 0, upgrade 0, same reward 1, index 3",
+    };
+    EXPECT_EQ(lines, expected);
 }
 
 TEST_F(RoomCardPanelTest, CardsRevealTheirSeededRewardAndArePaidTakenOrRefused)
