@@ -19,6 +19,7 @@
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/UI/Screens/CardModelPreview.h"
+#include "Game/UI/Screens/TimerDisplay.h"
 #include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Rewards/RewardTable.h"
@@ -641,39 +642,38 @@ void RoomCardPanel::DestroyPanel()
 
 // --- Displays for room objects ---------------------------------------------------------------------
 
-void RoomCardPanel::RefreshTimerLabel()
-{
-    char text[32];
-    const int32_t shown = timerShown < 0 ? 0 : timerShown;
-    std::snprintf(text, sizeof text, "%d.%02d", shown / 100, shown % 100);
-    SetLabel(timerLabel, NewString(text));
-}
-
 void RoomCardPanel::SetTimer(float seconds)
 {
-    timerValue = NuvraEngine::Mathf::FloorToInt(seconds * 100.0f);
-    timerShown = timerValue;
-    RefreshTimerLabel();
+    if (!Obj<TimerDisplay>(timerDisplay))
+        return;
+    timerDisplay->current = NuvraEngine::Mathf::FloorToInt(seconds * 100.0f);
+    timerDisplay->shown = timerDisplay->current;
+    timerDisplay->Refresh();
 }
 
 void RoomCardPanel::DrainTimer(float seconds)
 {
+    if (!Obj<TimerDisplay>(timerDisplay))
+        return;
     const int32_t value = NuvraEngine::Mathf::FloorToInt(seconds * 100.0f);
-    if (value < timerValue)
-        timerShown -= timerValue - value;
-    timerValue = value;
-    RefreshTimerLabel();
+    if (value < timerDisplay->current)
+        timerDisplay->shown -= timerDisplay->current - value;
+    timerDisplay->current = value;
+    timerDisplay->Refresh();
 }
 
 void RoomCardPanel::SetCounter(int32_t count, int32_t max)
 {
     const int32_t value = NuvraEngine::Mathf::Clamp(count, 0, max);
-    if (value < counterValue)
-        counterShown -= counterValue - value;
-    else
-        counterShown = value;
-    counterValue = value;
-    SetLabel(counterLabel, NewString(std::to_string(counterShown).c_str()));
+    if (Obj<TimerDisplay>(counterDisplay))
+    {
+        if (value < counterDisplay->current)
+            counterDisplay->shown -= counterDisplay->current - value;
+        else
+            counterDisplay->shown = value;
+        counterDisplay->current = value;
+        counterDisplay->Refresh();
+    }
     SetLabel(countLabel, NewString(std::to_string(value).c_str()));
     SetLabel(maxLabel, NewString(std::to_string(max).c_str()));
 }
@@ -771,8 +771,8 @@ VORPEX_BEGIN_CLASS(Game::RoomCardPanel, "Game", "RoomCardPanel", NuvraEngine::kG
     VORPEX_FIELD(upgradeDescriptionLabel, kFieldPublic)
     VORPEX_FIELD(upgradeIcon, kFieldPublic)
     VORPEX_FIELD(upgradeLevelSprite, kFieldPublic)
-    VORPEX_FIELD(timerLabel, kFieldPublic)
-    VORPEX_FIELD(counterLabel, kFieldPublic)
+    VORPEX_FIELD(timerDisplay, kFieldPublic)
+    VORPEX_FIELD(counterDisplay, kFieldPublic)
     VORPEX_FIELD(resultIcon, kFieldPublic)
     VORPEX_FIELD(resultFrame, kFieldPublic)
     VORPEX_FIELD(countLabel, kFieldPublic)

@@ -42,6 +42,7 @@ namespace Game
 class CardModelPreview;
 class RewardRecord;
 class RoomData;
+class TimerDisplay;
 class UILabel;
 
 class RoomCardPanel : public NuvraEngine::ScriptBehaviour
@@ -158,8 +159,8 @@ public:
     UILabel* upgradeDescriptionLabel;
     Kite::KiteSprite* upgradeIcon;
     Kite::KiteSprite* upgradeLevelSprite;
-    UILabel* timerLabel;
-    UILabel* counterLabel;
+    TimerDisplay* timerDisplay;
+    TimerDisplay* counterDisplay;
     Kite::KiteSprite* resultIcon;
     Kite::ToolkitWidget* resultFrame;
     UILabel* countLabel;
@@ -188,11 +189,6 @@ public:
     System::Object* source;
     bool tookFirst;
     bool tookSecond;
-    // The displays' current and shown values (hundredths for the timer).
-    int32_t timerValue;
-    int32_t timerShown;
-    int32_t counterValue;
-    int32_t counterShown;
     // Set while the panel holds the game stopped (from Show to Close).
     bool gameStopped;
 
@@ -206,7 +202,6 @@ private:
     void PlayExitTweens();
     void MarkCardView(bool taken);
     void GrantReward(RewardRecord* reward);
-    void RefreshTimerLabel();
     RoomData* DebugCard();
     void ReadDebugKeys();
 };

@@ -11,6 +11,7 @@
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/Screens/CardModelPreview.h"
 #include "Game/UI/Screens/RoomCardPanel.h"
+#include "Game/UI/Screens/TimerDisplay.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Rewards/RewardTable.h"
 #include "Kits/Kite/Controls/KiteButton.h"
@@ -238,6 +239,79 @@ TEST_F(RoomCardPanelTest, TheDebugCycleStepsThroughEveryKindOnACopyOfTheCard)
         "next level: entry 0, level 2, reward index 2",
         "past the table: entry 5, upgrade 0, priced 0, free 1, buttons 1, reveal buttons 0",
         "shown card: kind 0, upgrade 0, same reward 1, index 3",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(TimerDisplayTest, HundredthsShowAsSecondsInTimeFormatAndAsTheyAreOtherwise)
+{
+    const struct
+    {
+        int32_t m_Value;
+        bool m_TimeFormat;
+        const char* m_Text;
+    } cases[] = {{1234, true, "12.34"}, {5, true, "0.05"}, {100, true, "1.00"}, {0, true, "0.00"},
+                 {-3, true, "0.00"},    {-3, false, "-3"}, {1234, false, "1234"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TimerDisplay::Format(c.m_Value, c.m_TimeFormat), c.m_Text) << c.m_Value << " " << c.m_TimeFormat;
+}
+
+// The room objects' displays: a set timer, a drain (the shown value drops
+// by the same amount, a rise leaves it), a counter clamped to its maximum.
+void Displays(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({});
+    arena.StepFrames(1);
+    RoomCardPanel* panel = MakePanel();
+    const auto display = [&](const char* name, bool timeFormat) {
+        auto* shown = Part(panel->get_gameObject(), name, true)->AddComponent<TimerDisplay>();
+        shown->label = shown->get_gameObject()->AddComponent<UILabel>();
+        shown->timeFormat = timeFormat;
+        return shown;
+    };
+    panel->timerDisplay = display("Timer", true);
+    panel->counterDisplay = display("Counter", false);
+    panel->countLabel = Label(panel->get_gameObject(), "Count");
+    panel->maxLabel = Label(panel->get_gameObject(), "Max");
+    const auto timer = [&](const char* when) {
+        Trace("%s: %s (current %d, shown %d)", when, Utf8(panel->timerDisplay->label->get_text()).c_str(),
+              panel->timerDisplay->current, panel->timerDisplay->shown);
+    };
+    panel->SetTimer(12.345f);
+    timer("set");
+    panel->timerDisplay->shown = 1100;
+    panel->DrainTimer(10.0f);
+    timer("drained");
+    panel->DrainTimer(11.0f);
+    timer("risen");
+    const auto counter = [&](const char* when) {
+        Trace("%s: %s, count %s of %s", when, Utf8(panel->counterDisplay->label->get_text()).c_str(),
+              Utf8(panel->countLabel->get_text()).c_str(), Utf8(panel->maxLabel->get_text()).c_str());
+    };
+    panel->SetCounter(7, 5);
+    counter("over the maximum");
+    panel->SetCounter(3, 5);
+    counter("dropped");
+    panel->SetCounter(-2, 5);
+    counter("below 0");
+}
+
+TEST_F(RoomCardPanelTest, TheTimerAndCounterDisplaysShowWhatTheRoomObjectsSet)
+{
+    const ArenaRun run = Run(&Displays);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {
+        "set: 12.34 (current 1234, shown 1234)",
+        "drained: 8.66 (current 1000, shown 866)",
+        "risen: 8.66 (current 1100, shown 866)",
+        "over the maximum: 5, count 5 of 5",
+        "dropped: 3, count 3 of 5",
+        "below 0: 0, count 0 of 5",
     };
     EXPECT_EQ(lines, expected);
 }
