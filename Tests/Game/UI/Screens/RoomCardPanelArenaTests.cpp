@@ -79,6 +79,15 @@ int Count(const std::vector<std::string>& calls, const std::string& call)
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }
 
+// The run's trace lines without their frame numbers.
+std::vector<std::string> TraceLines(const ArenaRun& run)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    return lines;
+}
+
 void Panels(GameArena& arena)
 {
     FakeServices fakes;
@@ -227,9 +236,7 @@ TEST_F(RoomCardPanelTest, TheDebugCycleStepsThroughEveryKindOnACopyOfTheCard)
     const ArenaRun run = Run(&DebugCycle);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
-    std::vector<std::string> lines;
-    for (const std::string& line : run.m_Trace)
-        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> lines = TraceLines(run);
     const std::vector<std::string> expected = {
         "first: entry 0, upgrade 1, priced 0, free 0, buttons 0, reveal buttons 0",
         "after the delay: entry 0, upgrade 1, priced 0, free 0, buttons 1, reveal buttons 0",
@@ -302,9 +309,7 @@ TEST_F(RoomCardPanelTest, TheTimerAndCounterDisplaysShowWhatTheRoomObjectsSet)
     const ArenaRun run = Run(&Displays);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
-    std::vector<std::string> lines;
-    for (const std::string& line : run.m_Trace)
-        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> lines = TraceLines(run);
     const std::vector<std::string> expected = {
         "set: 12.34 (current 1234, shown 1234)",
         "drained: 8.66 (current 1000, shown 866)",
@@ -323,9 +328,7 @@ TEST_F(RoomCardPanelTest, CardsRevealTheirSeededRewardAndArePaidTakenOrRefused)
     const std::vector<std::string> errors = ErrorsAfterStartUp(run);
     ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
     EXPECT_NE(errors[0].find("error Card model preview: no model named UpgradeModelX"), std::string::npos);
-    std::vector<std::string> lines;
-    for (const std::string& line : run.m_Trace)
-        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> lines = TraceLines(run);
     const std::vector<std::string> expected = {
         "opened: time scale 0, priced 1, free 0, reveal buttons 1, generator kept 1",
         "again: same reward 1 (25 roomCard_RewardCoinsResult)",
