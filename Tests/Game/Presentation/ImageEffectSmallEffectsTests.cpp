@@ -6,6 +6,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Presentation/ImageEffectCalls.h"
+#include "Tests/Game/Presentation/ImageEffectProbes.h"
 
 #include "Game/Core/GameNames.h"
 #include "Game/Presentation/ImageEffects/BlurEffects.h"
@@ -44,64 +45,12 @@ public:
     static constexpr const char* kBundleName = "image-effects-small";
 };
 
-template <class T>
-T* Shipped()
-{
-    return GameObject::Find(NewString(Names::kCameraObject))->GetComponent<T>();
-}
-
-// A camera object of the test's own that never renders by itself.
-GameObject* QuietCamera(const char* name)
-{
-    GameObject* object = GameObject::New(NewString(name));
-    object->AddComponent<Camera>()->set_enabled(false);
-    return object;
-}
-
-// The sizes of the targets a frame step of `effect` on fresh temporaries
-// renders into, in order ("64x48 32x24"), and its blit count.
-template <class Effect>
-std::string FrameSizes(Effect* effect, int width, int height, int* blits = nullptr)
-{
-    RenderTexture* source = RenderTexture::GetTemporary(width, height, 0);
-    RenderTexture* destination = RenderTexture::GetTemporary(width, height, 0);
-    std::string sizes;
-    int begun = 0;
-    for (const std::string& line : DeviceCalls(false, [&] { effect->OnRenderImage(source, destination); }))
-    {
-        int x = 0, y = 0, w = 0, h = 0;
-        if (std::sscanf(line.c_str(), "SetViewport %d %d %d %d", &x, &y, &w, &h) == 4)
-            sizes += (sizes.empty() ? "" : " ") + std::to_string(w) + "x" + std::to_string(h);
-        begun += line.rfind("ImmediateBegin", 0) == 0 ? 1 : 0;
-    }
-    if (blits != nullptr)
-        *blits = begun;
-    RenderTexture::set_active(nullptr);
-    RenderTexture::ReleaseTemporary(source);
-    RenderTexture::ReleaseTemporary(destination);
-    return sizes;
-}
-
-float FloatOf(Material* material, const char* name)
-{
-    return static_cast<Nuvra::Material*>(material->GetNativeObjectPtr())
-        ->GetFloat(Shader::PropertyToID(NewString(name)));
-}
-
 std::string VectorOf(Material* material, const char* name)
 {
     const Color value = material->GetColor(NewString(name));
     char text[96];
     std::snprintf(text, sizeof text, "(%.5g, %.5g, %.5g, %.5g)", value.r, value.g, value.b, value.a);
     return text;
-}
-
-std::vector<std::string> Texts(const ArenaRun& run)
-{
-    std::vector<std::string> texts;
-    for (const std::string& line : run.m_Trace)
-        texts.push_back(line.substr(line.find(' ') + 1));
-    return texts;
 }
 
 // --- Single-shader effects -------------------------------------------------------
