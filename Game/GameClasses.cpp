@@ -234,6 +234,9 @@
 #include "Game/Presentation/ImageEffects/TonemappingEffect.h"
 #include "Game/Presentation/ImageEffects/AmbientOcclusionEffects.h"
 #include "Game/Presentation/ImageEffects/FilmNoiseEffects.h"
+#include "Game/Presentation/ImageEffects/SingleShaderEffects.h"
+#include "Game/Presentation/ImageEffects/BlurEffects.h"
+#include "Game/Presentation/ImageEffects/LensEffects.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
@@ -613,6 +616,19 @@ void RegisterGameClasses()
     AmbientOcclusionEffect::VorpexClass();
     FilmGrainEffect::VorpexClass();
     NoiseScratchesEffect::VorpexClass();
+    GrayscaleEffect::VorpexClass();
+    SepiaToneEffect::VorpexClass();
+    TwirlEffect::VorpexClass();
+    VortexEffect::VorpexClass();
+    ColorAccumulationBlurEffect::VorpexClass();
+    FourTapBlurEffect::VorpexClass();
+    FastBlurEffect::VorpexClass();
+    FastBloomEffect::VorpexClass();
+    FisheyeEffect::VorpexClass();
+    SunShaftsEffect::VorpexClass();
+    ScreenOverlayEffect::VorpexClass();
+    TiltShiftEffect::VorpexClass();
+    VignetteEffect::VorpexClass();
     MaterialFade::VorpexClass();
     CamShake::VorpexClass();
     WeaponSet::VorpexClass();
