@@ -519,12 +519,15 @@
 #include "Game/Enemies/Behaviours/Evasive/EnemyBurrowBehaviour.h"
 #include "Game/Enemies/Behaviours/Evasive/EnemyHideBehaviour.h"
 #include "Game/Enemies/Behaviours/Evasive/EnemyTeleportBehaviour.h"
-#include "Game/Combat/Skills/Devices/SummonPod.h"
+#include "Game/Combat/Skills/Devices/SummonPodShot.h"
 #include "Game/Combat/Skills/Sequence/ChainStrikeSkill.h"
 #include "Game/Combat/Skills/Sequence/EmpowerSkill.h"
 #include "Game/Combat/Skills/Sequence/FlaggedLeveledUpgrade.h"
 #include "Game/Combat/Skills/Sequence/SkillWall.h"
 #include "Game/Combat/Skills/Sequence/WallSkill.h"
+#include "Game/Combat/Skills/Sequence/ConeFlingSkill.h"
+#include "Game/Combat/Skills/Sequence/ChainBolt.h"
+#include "Game/Combat/Skills/Sequence/EmpowerAura.h"
 #include "Game/Combat/Skills/Emitters/SkillEmitter.h"
 #include "Game/Combat/Skills/Emitters/SkillShot.h"
 #include "Game/Combat/Skills/Emitters/TwinEmitterSkill.h"
@@ -1432,12 +1435,16 @@ void RegisterGameClasses()
     SkillShot::VorpexClass();
     SkillEmitter::VorpexClass();
     // The summon pod skill's projectile.
-    SummonPod::VorpexClass();
+    SummonPodShot::VorpexClass();
     // The wall skill, its flagged base and the wall it raises.
     FlaggedLeveledUpgrade::VorpexClass();
     WallSkill::VorpexClass();
     SkillWall::VorpexClass();
     ChainStrikeSkill::VorpexClass();
     EmpowerSkill::VorpexClass();
+    // The cone fling, the chain strike's bolt and the empowered aura.
+    ConeFlingSkill::VorpexClass();
+    ChainBolt::VorpexClass();
+    EmpowerAura::VorpexClass();
 }
 } // namespace Game
