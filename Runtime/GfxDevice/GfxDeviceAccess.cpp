@@ -140,8 +140,9 @@ GfxDevice* CreateGfxDeviceWithFlags(GfxDeviceRenderer kind, uint32_t flags)
         return nullptr;
     }
     PrintConsole("GfxDevice: creating device client; threaded=%i\n", threaded ? 1 : 0);
-    GfxDeviceClient* client =
-        new (NUVRA_MALLOC_ALIGNED(kMemGfxDevice, sizeof(GfxDeviceClient), 32)) GfxDeviceClient(threaded, flags);
+    // The client's stream keeps its positions on cache lines of their own.
+    void* memory = NUVRA_MALLOC_ALIGNED(kMemGfxDevice, sizeof(GfxDeviceClient), alignof(GfxDeviceClient));
+    GfxDeviceClient* client = new (memory) GfxDeviceClient(threaded, flags);
     if (detached)
     {
         client->SetDetachedState();
