@@ -531,6 +531,12 @@
 #include "Game/Combat/Skills/Emitters/SkillEmitter.h"
 #include "Game/Combat/Skills/Emitters/SkillShot.h"
 #include "Game/Combat/Skills/Emitters/TwinEmitterSkill.h"
+#include "Game/UI/Panels/Buttons/GameButtons.h"
+#include "Game/UI/Panels/Buttons/RunButtons.h"
+#include "Game/UI/Panels/ModeTwoPanel.h"
+#include "Game/UI/Panels/Developer/DeveloperFreeCamera.h"
+#include "Game/UI/Panels/Developer/DeveloperLogPanel.h"
+#include "Game/UI/Panels/Developer/DeveloperMenuButton.h"
 
 namespace Game
 {
@@ -1446,5 +1452,20 @@ void RegisterGameClasses()
     ConeFlingSkill::VorpexClass();
     ChainBolt::VorpexClass();
     EmpowerAura::VorpexClass();
+    // The whole-game and run buttons, the mode-two panel and the developer menu.
+    QuitGameButton::VorpexClass();
+    ResetProgressButton::VorpexClass();
+    GameCenterAchievementsButton::VorpexClass();
+    ModeTwoPanelButton::VorpexClass();
+    LogTextButton::VorpexClass();
+    QuitRunButton::VorpexClass();
+    ResumeRunButton::VorpexClass();
+    ScoreRow::VorpexClass();
+    ModeTwoPanel::VorpexClass();
+    DeveloperMenuButton::VorpexClass();
+    DeveloperLogRow::VorpexClass();
+    DeveloperLogPanel::VorpexClass();
+    DeveloperInfoLabel::VorpexClass();
+    DeveloperFreeCamera::VorpexClass();
 }
 } // namespace Game
