@@ -50,8 +50,8 @@ inline constexpr const char* kModeTwoButtonMessageKey = "ModeTwo/FromButton";
 // The mode-two panel's name entry: a player name of letters, digits and
 // ". _ -", 1 to 16 of them, optionally followed by "@" and a tag.
 inline constexpr const char* kPlayerNamePattern = "^[A-Za-z0-9._-]{1,16}(@[A-Za-z0-9._-]{1,32})?$";
-// The progress statistic that counts completions (0: none yet).
-inline constexpr const char* kCompletionStat = "modeTwoCompletions";
+// The progress statistic that counts finished runs (0: none yet).
+inline constexpr const char* kCompletionStat = "firstRunsDone";
 // The panel's looping sound.
 inline constexpr const char* kModeTwoLoopSound = "ui_notice";
 // The music track of the first completion.

@@ -158,11 +158,11 @@ Nuvra::Vorpex::ManagedEnumerator QuitRunButton::ExitRoutine()
     ui->FadeMenuBackdrop(false, true);
     if (GameMode() == kModeTwo)
     {
-        // The mode-two panel takes over; the run's panels and snapshot stay.
+        // The mode-two panel takes over through the UI manager's panel
+        // routine (the others hidden, not destroyed); the snapshot stays.
         if (SlidingPanel* sliding = Sliding())
             sliding->Show(true);
-        DestroyPanel(ButtonNames::kConfirmPanel);
-        GetOrCreatePanel(ButtonNames::kModeTwoPanel);
+        ui->CreatePanelAfterHidingAll(NewString(ButtonNames::kModeTwoPanel));
         NuvraEngine::Debug::Log(NewString("Quit run: the mode-two panel opens"));
         co_return;
     }
@@ -218,6 +218,8 @@ void ResumeRunButton::OnClick()
     if (GameMode() == 1)
     {
         DestroyPanel(ButtonNames::kResumePanel);
+        if (TutorialController* tutorial = TutorialController::get_Instance(); Obj<TutorialController>(tutorial))
+            tutorial->RestartAfterRespawn();
         NuvraEngine::Debug::Log(NewString("Resume: the tutorial goes on"));
         return;
     }

@@ -112,6 +112,16 @@ float DeveloperInfoLabel::ScreenDiagonalInches()
                                 NuvraEngine::Screen::get_dpi());
 }
 
+System::String* DeveloperInfoLabel::DiagonalText(int32_t width, int32_t height, float dpi)
+{
+    // A screen without a dpi would divide by zero.
+    if (!(dpi > 0.0f))
+        return Text(kNoDpiText);
+    char number[32];
+    std::snprintf(number, sizeof number, "%.1f", static_cast<double>(ScreenDiagonalInches(width, height, dpi)));
+    return Text(std::string(kDiagonalPrefix) + number + kDiagonalSuffix);
+}
+
 System::String* DeveloperInfoLabel::InfoText()
 {
     std::string text;
@@ -121,18 +131,8 @@ System::String* DeveloperInfoLabel::InfoText()
         text = kHeapPrefix + std::to_string(NuvraEngine::Profiler::get_usedHeapSize() >> 20) + kHeapSuffix;
         break;
     case 1:
-    {
-        // A screen without a dpi (the headless one) would divide by zero.
-        if (!(NuvraEngine::Screen::get_dpi() > 0.0f))
-        {
-            text = kNoDpiText;
-            break;
-        }
-        char number[32];
-        std::snprintf(number, sizeof number, "%.1f", static_cast<double>(ScreenDiagonalInches()));
-        text = std::string(kDiagonalPrefix) + number + kDiagonalSuffix;
-        break;
-    }
+        return DiagonalText(NuvraEngine::Screen::get_width(), NuvraEngine::Screen::get_height(),
+                            NuvraEngine::Screen::get_dpi());
     case 2:
         text = std::string(DebugOverlay::IsVisible() ? kOverlayOnText : kOverlayOffText) + kOverlaySuffix;
         break;

@@ -70,6 +70,8 @@ public:
     static float ScreenDiagonalInches();
     // The same for a screen; 0 for a dpi of 0 or less (no size known).
     static float ScreenDiagonalInches(int32_t width, int32_t height, float dpi);
+    // Kind 1's line for a screen: the no-dpi text when the dpi is 0 or less.
+    static System::String* DiagonalText(int32_t width, int32_t height, float dpi);
 
     UILabel* label;
     int32_t infoKind;

@@ -3,6 +3,7 @@
 // prefix plus the name), the extra panel, the label texts of each button
 // kind and of the info labels.
 
+#include "Game/Core/GameNames.h"
 #include "Game/UI/Panels/PauseNames.h"
 
 namespace Game::DeveloperNames
@@ -13,7 +14,7 @@ inline constexpr const char* kDeveloperMenuPanel = "DeveloperMenu";
 inline constexpr const char* kDeveloperSubPanel = "DeveloperLogs";
 inline constexpr const char* kExtraDeveloperPanel = "DeveloperExtra";
 // The scene the reset loads again.
-inline constexpr const char* kResetScene = "Main";
+inline constexpr const char* kResetScene = Names::kMainScene;
 inline constexpr const char* kAchievementPrefix = "achievement_";
 
 inline constexpr const char* kQualityTexts[] = {"Quality: low", "Quality: medium", "Quality: high"};
