@@ -1,6 +1,7 @@
 #include "Game/UI/Panels/Buttons/ButtonSupport.h"
 
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Orchestration/Flow/StartGameMode.h"
 #include "Game/UI/Manager/ConfirmDialog.h"
 #include "Game/UI/Manager/UiManager.h"
@@ -41,6 +42,13 @@ int32_t FlowMode()
 {
     GameFlowController* flow = GameFlowController::get_Instance();
     return NuvraEngine::Object::op_Implicit(flow) ? flow->get_GameMode() : 0;
+}
+
+int32_t CurrentStateKind()
+{
+    GameFlowController* flow = GameFlowController::get_Instance();
+    GameState* state = NuvraEngine::Object::op_Implicit(flow) ? flow->get_CurrentState() : nullptr;
+    return state != nullptr ? state->kind : -1;
 }
 
 bool TransitionStarts()

@@ -36,4 +36,6 @@ bool ModeTwoSwitchOn();
 void SetModeTwoSwitch(bool on);
 // The flow's mode: the game mode of the flow controller (0 without one).
 int32_t FlowMode();
+// The kind of the flow's current state; -1 without one.
+int32_t CurrentStateKind();
 } // namespace Game::ButtonSupport

@@ -2,7 +2,6 @@
 
 #include "Game/Core/EngineSeams/GameCenterPort.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
-#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Menus/MenuSupport.h"
@@ -26,14 +25,6 @@ namespace
 using namespace MenuSupport;
 using Nuvra::Vorpex::NewString;
 using NuvraEngine::Obj;
-
-// The kind of the flow's current state; -1 without one.
-int32_t CurrentStateKind()
-{
-    GameFlowController* flow = GameFlowController::get_Instance();
-    GameState* state = Obj<GameFlowController>(flow) ? flow->get_CurrentState() : nullptr;
-    return state != nullptr ? state->kind : -1;
-}
 
 void ResetConfirmed(System::Object*) { ResetProgressButton::ConfirmReset(); }
 void ResetCancelled(System::Object*) { ResetProgressButton::CancelReset(); }
@@ -95,7 +86,7 @@ void QuitGameButton::CancelQuit()
 void ResetProgressButton::Begin()
 {
     constexpr int32_t kMenuStateKind = 4;
-    if (CurrentStateKind() != kMenuStateKind)
+    if (ButtonSupport::CurrentStateKind() != kMenuStateKind)
         get_gameObject()->SetActive(false);
 }
 

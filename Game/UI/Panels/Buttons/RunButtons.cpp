@@ -2,7 +2,6 @@
 
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
-#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
@@ -61,13 +60,6 @@ SlidingPanel* Sliding()
 int32_t GameMode()
 {
     return ButtonSupport::FlowMode();
-}
-
-int32_t StateKind()
-{
-    GameFlowController* flow = GameFlowController::get_Instance();
-    GameState* state = Obj<GameFlowController>(flow) ? flow->get_CurrentState() : nullptr;
-    return state != nullptr ? state->kind : -1;
 }
 
 // The pause's time stop undone: the menus run at the console's speed.
@@ -191,7 +183,7 @@ Nuvra::Vorpex::ManagedEnumerator QuitRunButton::ExitRoutine()
     NuvraEngine::Debug::Log(NewString("Quit run: back to the title"));
     // The flow's own way back: panels, music and run objects cleared, then
     // the title (or the menu state) for the launch mode.
-    if (StateKind() != kMenuStateKind)
+    if (ButtonSupport::CurrentStateKind() != kMenuStateKind)
         Obj<GameFlowController>(GameFlowController::get_Instance())->ReturnToMainMenu();
     if (SlidingPanel* sliding = Sliding())
         sliding->Show(false);

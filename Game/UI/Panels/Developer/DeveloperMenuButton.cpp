@@ -5,7 +5,6 @@
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Debug/ScreenLogList.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
-#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Combat/UpgradeSlotTable.h"
@@ -13,6 +12,7 @@
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Menus/MenuSupport.h"
 #include "Game/UI/Panels/Buttons/ButtonNames.h"
+#include "Game/UI/Panels/Buttons/ButtonSupport.h"
 #include "Game/UI/Panels/Developer/DeveloperNames.h"
 #include "Game/UI/Panels/StageGate.h"
 #include "Game/UI/Panels/StagePath.h"
@@ -53,13 +53,6 @@ DevConsole* Console()
 DebugOverlay* Overlay()
 {
     return Obj<DebugOverlay>(DebugOverlay::get_Instance()).operator->();
-}
-
-int32_t StateKind()
-{
-    GameFlowController* flow = GameFlowController::get_Instance();
-    GameState* state = Obj<GameFlowController>(flow) ? flow->get_CurrentState() : nullptr;
-    return state != nullptr ? state->kind : -1;
 }
 
 const char* QualityText(int32_t level)
@@ -208,7 +201,7 @@ void DeveloperMenuButton::Advance()
             tutorial->StartIntroWalk();
         return;
     }
-    switch (StateKind())
+    switch (ButtonSupport::CurrentStateKind())
     {
     case 0:
         if (StagePath* path = NuvraEngine::Object::FindObjectOfType<StagePath>(); Obj<StagePath>(path))
