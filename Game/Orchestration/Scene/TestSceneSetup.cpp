@@ -4,6 +4,7 @@
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/UI/Manager/UiManager.h"
+#include "Game/UI/Panels/Buttons/ButtonNames.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Progression/Pickups/Drop.h"
@@ -129,9 +130,9 @@ void BackToMenuButton::LeaveRun()
     UiManager* ui = NuvraEngine::Obj<UiManager>(UiManager::get_Instance()).operator->();
     if (!ui->TryStartScreenTransition(-1.0f))
         return;
-    GameAudioManager::PlaySound(NewString("ui_back"));
+    GameAudioManager::PlaySound(NewString(ButtonNames::kBackSound));
     NuvraEngine::Obj<GameFlowController>(GameFlowController::get_Instance())->ReturnToMainMenu();
-    ui->DestroyPanel(NewString(kModeTwoPanel), 1);
+    ui->DestroyPanel(NewString(ButtonNames::kModeTwoPanel), 1);
     ui->FadeScreen(false, false);
     ui->FadeMenuBackdrop(false, true);
 }

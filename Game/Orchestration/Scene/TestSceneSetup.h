@@ -72,7 +72,6 @@ class BackToMenuButton : public NuvraEngine::ScriptBehaviour
 public:
     // The screen the button sits on.
     static constexpr const char* kOwnPanel = "Test Scene Panel";
-    static constexpr const char* kModeTwoPanel = "ModeTwo";
 
     void OnClick();
     bool get_OptionFlag() { return optionFlag; }

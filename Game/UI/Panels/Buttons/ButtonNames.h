@@ -15,7 +15,6 @@ inline constexpr const char* kConfirmPanel = Names::kConfirmPanelName;
 inline constexpr const char* kMenuPanel = PauseNames::kPausePanel;
 inline constexpr const char* kSecondMenuPanel = FlowNames::kSecondMenuPanel;
 inline constexpr const char* kMainMenuPanel = FlowNames::kMainMenuPanel;
-// The same name as BackToMenuButton::kModeTwoPanel.
 inline constexpr const char* kModeTwoPanel = "ModeTwo";
 inline constexpr const char* kResumePanel = "ResumeRun";
 
