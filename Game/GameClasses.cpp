@@ -531,6 +531,15 @@
 #include "Game/Combat/Skills/Emitters/SkillEmitter.h"
 #include "Game/Combat/Skills/Emitters/SkillShot.h"
 #include "Game/Combat/Skills/Emitters/TwinEmitterSkill.h"
+#include "Game/Enemies/Abilities/EnemyTurret.h"
+#include "Game/Enemies/Abilities/GrabbingTendril.h"
+#include "Game/Enemies/Abilities/PullVortex.h"
+#include "Game/Enemies/Hazards/EnemyContactHitbox.h"
+#include "Game/Enemies/Hazards/PlayerContactHazard.h"
+#include "Game/Enemies/Hazards/PlayerDamageZone.h"
+#include "Game/Enemies/Hazards/PulsingHazard.h"
+#include "Game/Enemies/Hazards/TimedPlayerHitbox.h"
+#include "Game/Enemies/World/EnemyWorldComponents.h"
 
 namespace Game
 {
@@ -1446,5 +1455,21 @@ void RegisterGameClasses()
     ConeFlingSkill::VorpexClass();
     ChainBolt::VorpexClass();
     EmpowerAura::VorpexClass();
+    // What enemies put into the world: hazards that hurt the player, the
+    // turret, tendril and vortex, and the buff burst, carrier and spawner.
+    PlayerDamageZone::VorpexClass();
+    PlayerContactHazard::VorpexClass();
+    TimedPlayerHitbox::VorpexClass();
+    PulsingHazard::VorpexClass();
+    EnemyContactHitbox::VorpexClass();
+    EnemyTurret::VorpexClass();
+    GrabbingTendril::VorpexClass();
+    PullVortex::VorpexClass();
+    EnemyDamageBuffBurst::VorpexClass();
+    TaggedRiderCarrier::VorpexClass();
+    RandomIntervalSpawner::VorpexClass();
+    EnemyWorldMarkerA::VorpexClass();
+    EnemyWorldMarkerB::VorpexClass();
+    EnemyWorldMarkerC::VorpexClass();
 }
 } // namespace Game
