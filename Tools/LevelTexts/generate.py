@@ -19,6 +19,10 @@ BOSS_LAYOUT = "6HallC"
 BOSS_LEVEL = "6"
 BOSS_EXIT_TABLE = "ChunkTableA"
 BOSS = "Enemies/SwarmBoss"
+# The fourth floor's tier-B hall meets the hazard group (a turret, a
+# grabbing tendril and a pull vortex) in place of its second group.
+HAZARD_LAYOUT = "4HallB"
+HAZARD_GROUP = "Enemies/HazardGroup"
 
 
 def is_boss_wave(table, layout, marked):
@@ -85,7 +89,10 @@ def wave_file(layout, variant, marked, boss):
     first, second = ("Enemies/MeleeChaser", "Enemies/RangedShooter") if variant % 2 else \
         ("Enemies/RangedShooter", "Enemies/MeleeChaser")
     lines.append(f"GroupA -4 0 -1 1 {first} -2 0 4")
-    lines.append(f"GroupB -8 0 -3 1 {second} -2 0 4")
+    if layout == HAZARD_LAYOUT and not marked:
+        lines.append(f"GroupB -8 0 -3 1 {HAZARD_GROUP} 4 0 6")
+    else:
+        lines.append(f"GroupB -8 0 -3 1 {second} -2 0 4")
     if marked:
         lines.append("GroupMarked 0 0 4 1 Enemies/MeleeChaser 0 0 6")
     lines.append("Exit -3 0 -3")

@@ -18,6 +18,7 @@
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
@@ -123,7 +124,8 @@ void GrabbingTendril::ChooseWanderTarget()
     NuvraEngine::GameObject* near = Checked(EntityRegistry::get_Instance())->GetTargetNear(own.x, own.y, own.z);
     if (Object::op_Implicit(near))
     {
-        const float range = chaseRangeByDifficulty.GetValue();
+        // Without a table the tendril keeps to its owner.
+        const float range = chaseRangeByDifficulty.floatByDifficulty != nullptr ? chaseRangeByDifficulty.GetValue() : 0.0f;
         const Vector3 at = near->get_transform()->get_position();
         if ((body - at).get_sqrMagnitude() < range * range)
             base = at;
@@ -225,6 +227,7 @@ void GrabbingTendril::GrabPlayer()
     playerHeld = true;
     player->AddSpeedFactor(playerSpeedFactor);
     player->AddStatus(kHeldStatusKind, playerStatusValue);
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString("Grabbing tendril: holds the player"));
 }
 
 void GrabbingTendril::ReleasePlayer()

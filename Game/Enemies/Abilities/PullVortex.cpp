@@ -5,8 +5,10 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
@@ -48,6 +50,7 @@ void PullVortex::StartPull()
     if (EffectSpawner* pool = EffectSpawner::get_Instance(); Object::op_Implicit(pool))
         effectInstance = pool->Spawn(vortexEffect, centre, centre->get_position(), centre->get_rotation(), pullDuration);
     StartCoroutine(PullRoutine());
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString("Pull vortex: pulls the player"));
 }
 
 Nuvra::Vorpex::ManagedEnumerator PullVortex::PullRoutine()

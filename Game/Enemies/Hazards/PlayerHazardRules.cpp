@@ -31,7 +31,10 @@ bool IsPlayer(NuvraEngine::Collider* other)
 
 PlayerCharacter* Player() { return RunPlayer(); }
 
-int32_t DamageOrOne(const DifficultyInt& table) { return DifficultyTables::GetInt(table.intByDifficulty, 1); }
+int32_t DamageOrOne(const DifficultyInt& table)
+{
+    return table.intByDifficulty != nullptr ? DifficultyTables::GetInt(table.intByDifficulty, 1) : 1;
+}
 
 bool Hurt(int32_t damage, System::String* source, EnemyCharacter* attacker)
 {

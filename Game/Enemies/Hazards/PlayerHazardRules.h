@@ -34,7 +34,8 @@ bool HasPlayerTag(NuvraEngine::Collider* other);
 bool IsPlayer(NuvraEngine::Collider* other);
 // The run's player, or null outside a run.
 PlayerCharacter* Player();
-// The current difficulty's entry, 1 when the table has none.
+// The current difficulty's entry, 1 when the table has none (or there is
+// no table).
 int32_t DamageOrOne(const DifficultyInt& table);
 // The player's damage entry, the enemy (or none) as the attacker;
 // whether the hit was taken. No player: false.

@@ -42,7 +42,7 @@ void TimedPlayerHitbox::OnTriggerEnter(NuvraEngine::Collider* other)
         return;
     if (!PlayerHazardRules::Hurt(GetDamage(), Nuvra::Vorpex::NewString(kDamageSource), nullptr))
         return;
-    if (EffectSpawner* pool = EffectSpawner::get_Instance(); Object::op_Implicit(pool))
+    if (EffectSpawner* pool = EffectSpawner::get_Instance(); Object::op_Implicit(pool) && Object::op_Implicit(hitEffect))
         pool->Spawn(hitEffect, nullptr,
                     player->get_transform()->get_position() + NuvraEngine::Vector3(0.0f, hitEffectHeight, 0.0f),
                     NuvraEngine::Quaternion::get_identity(), kEffectLifetime);

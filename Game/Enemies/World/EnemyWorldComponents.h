@@ -48,7 +48,8 @@ class TaggedRiderCarrier : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(TaggedRiderCarrier, NuvraEngine::ScriptBehaviour)
 public:
-    static constexpr const char* kRiderTag = "Rider";
+    // Enemies ride it (a carrying creature, a moving platform).
+    static constexpr const char* kRiderTag = "Enemy";
 
     void Update();
     void OnTriggerEnter(NuvraEngine::Collider* other);
