@@ -58,35 +58,14 @@ class EnemyHazardsArenaTest : public CoreArenaTest
 
 Vector3 Course(float x, float z) { return Vector3(kCourseX + x, 0.0f, z); }
 
-EnemyCharacter* Standin(const char* name, Vector3 at)
-{
-    GameObject* object = GameObject::New(NewString(name));
-    object->set_tag(NewString(Names::kEnemyTag));
-    object->get_transform()->set_position(at);
-    auto* body = object->AddComponent<NuvraEngine::SphereCollider>();
-    body->set_isTrigger(true);
-    body->set_radius(0.5f);
-    EnemyCharacter* enemy = object->AddComponent<EnemyCharacter>();
-    enemy->bodyTransform = object->get_transform();
-    enemy->settings->root = object;
-    enemy->radius = 0.5f;
-    enemy->health->current = 100.0f;
-    EntityRegistry::get_Instance()->AddEnemy(enemy);
-    return enemy;
-}
-
-Collider* BodyOf(NuvraEngine::Component* component) { return component->GetComponent<Collider>(); }
-
 // The course's player with a tagged body; every hit lands (no invulnerable
 // time after one) and it has health to spare.
 PlayerCharacter* TaggedPlayer(const DashCourse& course, bool controlled = false)
 {
     PlayerCharacter* player = course.m_Player;
-    player->get_gameObject()->set_tag(NewString(Names::kPlayerTag));
     if (controlled && !Object::op_Implicit(player->controller))
         player->controller = player->get_gameObject()->AddComponent<NuvraEngine::CharacterController>();
-    if (!Object::op_Implicit(BodyOf(player)))
-        player->get_gameObject()->AddComponent<NuvraEngine::CapsuleCollider>();
+    TagPlayerBody(course);
     player->hitInvulnerabilityTime = 0.0f;
     player->maxHealth = player->health = 1000;
     return player;
@@ -226,7 +205,7 @@ void HitVolumes(GameArena& arena)
     PlayerCharacter* player = TaggedPlayer(course);
 
     // The body hitbox: the first contact counts however early in the game.
-    EnemyCharacter* brute = Standin("Brute", Course(3.0f, 0.0f));
+    EnemyCharacter* brute = AddTriggerEnemy("Brute", Course(3.0f, 0.0f));
     brute->settings->set_Damage(4);
     auto* box = Trigger<EnemyContactHitbox>("Brute Hitbox", Course(3.0f, 0.0f), false);
     box->enemy = brute;
@@ -329,7 +308,7 @@ void Blobs(GameArena& arena)
     DashCourse course = MakeCourse(fakes);
     PlayerCharacter* player = TaggedPlayer(course);
     GameObject* group = GameObject::New(NewString("Group"));
-    EnemyCharacter* owner = Standin("Blob Owner", Course(6.0f, -6.0f));
+    EnemyCharacter* owner = AddTriggerEnemy("Blob Owner", Course(6.0f, -6.0f));
     owner->get_transform()->set_parent(group->get_transform());
     owner->bonusDamage = 2;
     auto* blob = Trigger<PulsingHazard>("Blob", Course(6.0f, -6.0f), false);
@@ -421,7 +400,7 @@ void Turrets(GameArena& arena)
     PlayerCharacter* player = TaggedPlayer(course);
     NuvraEngine::Transform* body = player->get_BodyTransform();
     body->set_position(Course(0.0f, 12.0f));
-    EnemyCharacter* enemy = Standin("Gunner", Course(0.0f, 0.0f));
+    EnemyCharacter* enemy = AddTriggerEnemy("Gunner", Course(0.0f, 0.0f));
     GameObject* shotPrefab = MakeShot("Turret Shot", Course(0.0f, -50.0f), 5.0f, nullptr, false)->get_gameObject();
     GameObject* muzzle = GameObject::New(NewString("Muzzle"));
     auto* turret = Trigger<EnemyTurret>("Turret", Course(0.0f, 0.0f), false);
@@ -493,7 +472,7 @@ void Tendrils(GameArena& arena)
     FakeServices fakes;
     DashCourse course = MakeCourse(fakes);
     PlayerCharacter* player = TaggedPlayer(course);
-    EnemyCharacter* owner = Standin("Tendril Owner", Course(0.0f, 0.0f));
+    EnemyCharacter* owner = AddTriggerEnemy("Tendril Owner", Course(0.0f, 0.0f));
     auto* tendril = Trigger<GrabbingTendril>("Tendril", Course(0.0f, 2.0f), false);
     tendril->owner = owner;
     tendril->playerStatusValue = 0.7f;
@@ -562,7 +541,7 @@ void Vortices(GameArena& arena)
     PlayerCharacter* player = TaggedPlayer(course, true);
     NuvraEngine::Transform* body = player->get_BodyTransform();
     body->set_position(Course(0.0f, 0.0f));
-    EnemyCharacter* enemy = Standin("Vortex Enemy", Course(0.0f, 8.0f));
+    EnemyCharacter* enemy = AddTriggerEnemy("Vortex Enemy", Course(0.0f, 8.0f));
     auto* vortex = enemy->get_gameObject()->AddComponent<PullVortex>();
     vortex->firstDelay = 1.0f;
     vortex->intervalRange = NuvraEngine::Vector2(0.5f, 0.5f);
@@ -610,8 +589,8 @@ void WorldPieces(GameArena& arena)
 {
     FakeServices fakes;
     MakeCourse(fakes);
-    EnemyCharacter* buffed = Standin("Buffed", Course(0.0f, 0.0f));
-    EnemyCharacter* fresh = Standin("Fresh", Course(1.0f, 0.0f));
+    EnemyCharacter* buffed = AddTriggerEnemy("Buffed", Course(0.0f, 0.0f));
+    EnemyCharacter* fresh = AddTriggerEnemy("Fresh", Course(1.0f, 0.0f));
     // The first already carries the burst's buff, half run out.
     buffed->RegisterHitEffect(DamageBonusEffect::New(NewString(EnemyDamageBuffBurst::kBonusEffectName),
                                                      EnemyDamageBuffBurst::kTimed, 3, 4.0f),
@@ -624,7 +603,7 @@ void WorldPieces(GameArena& arena)
     burst->buffDelay = 0.5f;
     burst->get_gameObject()->SetActive(true);
     arena.StepFrames(40);
-    EnemyCharacter* late = Standin("Late", Course(0.5f, 0.0f));
+    EnemyCharacter* late = AddTriggerEnemy("Late", Course(0.5f, 0.0f));
     arena.StepFrames(5);
     TimedEffect* effect = buffed->FindTimedEffect(NewString(EnemyDamageBuffBurst::kBonusEffectName));
     Trace("burst: bonus buffed %d fresh %d late %d; the buffed one's remaining %.1f s, aura on fresh %d",
@@ -716,7 +695,7 @@ void Walk(GameArena& arena)
 
     PlayerDamageZone* zone = Zone(Course(0.0f, -3.0f), 0.0f, 60.0f, "walk-zone");
     zone->damageByDifficulty = DifficultyInt(1);
-    EnemyCharacter* gunner = Standin("Gunner", Course(5.0f, 0.0f));
+    EnemyCharacter* gunner = AddTriggerEnemy("Gunner", Course(5.0f, 0.0f));
     GameObject* muzzle = GameObject::New(NewString("Muzzle"));
     auto* turret = Trigger<EnemyTurret>("Turret", Course(5.0f, 0.0f), false);
     muzzle->get_transform()->set_parent(turret->get_transform());
@@ -729,7 +708,7 @@ void Walk(GameArena& arena)
         MakeShot("Walk Shot", Course(0.0f, -50.0f), 5.0f, [](Projectile* p) { p->side = 1; }, false)->get_gameObject();
     turret->muzzle = muzzle;
     turret->get_gameObject()->SetActive(true);
-    EnemyCharacter* grabber = Standin("Grabber", Course(-3.0f, 4.0f));
+    EnemyCharacter* grabber = AddTriggerEnemy("Grabber", Course(-3.0f, 4.0f));
     auto* tendril = Trigger<GrabbingTendril>("Tendril", Course(0.0f, 3.0f), false);
     tendril->owner = grabber;
     tendril->idleTime = 0.5f;
@@ -737,7 +716,7 @@ void Walk(GameArena& arena)
     tendril->moveSpeed = 1.0f;
     tendril->chaseRangeByDifficulty = DifficultyFloat(10.0f);
     tendril->get_gameObject()->SetActive(true);
-    EnemyCharacter* puller = Standin("Puller", Course(0.0f, 12.0f));
+    EnemyCharacter* puller = AddTriggerEnemy("Puller", Course(0.0f, 12.0f));
     auto* vortex = puller->get_gameObject()->AddComponent<PullVortex>();
     vortex->firstDelay = 3.0f;
     vortex->intervalRange = NuvraEngine::Vector2(1.0f, 2.0f);
