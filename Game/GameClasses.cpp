@@ -537,6 +537,15 @@
 #include "Game/UI/Panels/Developer/DeveloperFreeCamera.h"
 #include "Game/UI/Panels/Developer/DeveloperLogPanel.h"
 #include "Game/UI/Panels/Developer/DeveloperMenuButton.h"
+#include "Game/Enemies/Abilities/EnemyTurret.h"
+#include "Game/Enemies/Abilities/GrabbingTendril.h"
+#include "Game/Enemies/Abilities/PullVortex.h"
+#include "Game/Enemies/Hazards/EnemyContactHitbox.h"
+#include "Game/Enemies/Hazards/PlayerContactHazard.h"
+#include "Game/Enemies/Hazards/PlayerDamageZone.h"
+#include "Game/Enemies/Hazards/PulsingHazard.h"
+#include "Game/Enemies/Hazards/TimedPlayerHitbox.h"
+#include "Game/Enemies/World/EnemyWorldComponents.h"
 
 namespace Game
 {
@@ -1467,5 +1476,21 @@ void RegisterGameClasses()
     DeveloperLogPanel::VorpexClass();
     DeveloperInfoLabel::VorpexClass();
     DeveloperFreeCamera::VorpexClass();
+    // What enemies put into the world: hazards that hurt the player, the
+    // turret, tendril and vortex, and the buff burst, carrier and spawner.
+    PlayerDamageZone::VorpexClass();
+    PlayerContactHazard::VorpexClass();
+    TimedPlayerHitbox::VorpexClass();
+    PulsingHazard::VorpexClass();
+    EnemyContactHitbox::VorpexClass();
+    EnemyTurret::VorpexClass();
+    GrabbingTendril::VorpexClass();
+    PullVortex::VorpexClass();
+    EnemyDamageBuffBurst::VorpexClass();
+    TaggedRiderCarrier::VorpexClass();
+    RandomIntervalSpawner::VorpexClass();
+    EnemyWorldMarkerA::VorpexClass();
+    EnemyWorldMarkerB::VorpexClass();
+    EnemyWorldMarkerC::VorpexClass();
 }
 } // namespace Game

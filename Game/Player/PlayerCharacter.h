@@ -825,5 +825,19 @@ public:
     bool pullImmune;
     bool hooked;
     NuvraEngine::GameObject* hookedBy;
+
+    // --- What enemies hold the player by ---------------------------------------
+    // One status entry per kind (a second add of a kind replaces its value);
+    // removing a kind the player lacks does nothing.
+    void AddStatus(int32_t kind, float value);
+    void RemoveStatus(int32_t kind);
+    bool HasStatus(int32_t kind);
+    int32_t get_StatusCount() { return statusKinds != nullptr ? statusKinds->GetCount() : 0; }
+    // Set while the dash has the player's collisions with the world off.
+    bool get_CollisionIgnoreFlag() { return collisionsIgnored; }
+    NuvraEngine::CharacterController* get_CharacterController() { return controller; }
+    System::Collections::Generic::List<int32_t>* statusKinds;
+    System::Collections::Generic::List<float>* statusValues;
+    bool collisionsIgnored;
 };
 } // namespace Game

@@ -241,6 +241,11 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_FIELD(hookedBy, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(get_PullImmune)
     VORPEX_METHOD(SetHooked)
+    VORPEX_FIELD(statusKinds, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(statusValues, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(collisionsIgnored, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(AddStatus)
+    VORPEX_METHOD(RemoveStatus)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::WeaponSet, "Game", "WeaponSet", NuvraEngine::kGameScriptImageName, kTypeAttributePublic | kTypeAttributeSerializable)
