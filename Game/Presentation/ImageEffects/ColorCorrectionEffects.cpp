@@ -47,11 +47,14 @@ int32_t Id(const char* name)
     return NuvraEngine::Shader::PropertyToID(Nuvra::Vorpex::NewString(name));
 }
 
+// The straight response: keys (0, 0) and (1, 1) with slope 1. Flat ends
+// would bake an S-curve that darkens the shadows and lifts the lights of
+// every frame the untouched curves grade.
 AnimationCurve* IdentityCurve()
 {
     System::ArrayOf<NuvraEngine::Keyframe>* keys = Nuvra::Vorpex::NewArray<NuvraEngine::Keyframe>(2);
-    (*keys)[0] = NuvraEngine::Keyframe(0.0f, 0.0f, 0.0f, 0.0f);
-    (*keys)[1] = NuvraEngine::Keyframe(1.0f, 1.0f, 0.0f, 0.0f);
+    (*keys)[0] = NuvraEngine::Keyframe(0.0f, 0.0f, 1.0f, 1.0f);
+    (*keys)[1] = NuvraEngine::Keyframe(1.0f, 1.0f, 1.0f, 1.0f);
     return AnimationCurve::New(keys);
 }
 

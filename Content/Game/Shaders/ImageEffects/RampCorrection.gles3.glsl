@@ -44,7 +44,9 @@ void main()
 {
     mediump vec4 frame = texture2D(_MainTex, xlv_TEXCOORD0);
     highp vec3 u = frame.rgb * (255.0 / 256.0) + 0.5 / 256.0;
-    FRAGMENT_COLOUR = vec4(texture2D(_RampTex, vec2(u.r, 0.5)).r, texture2D(_RampTex, vec2(u.g, 0.5)).g,
-                           texture2D(_RampTex, vec2(u.b, 0.5)).b, frame.a);
+    // The lookups jump across the ramp between neighbouring pixels: the
+    // bias keeps them on its full-size level.
+    FRAGMENT_COLOUR = vec4(texture2D(_RampTex, vec2(u.r, 0.5), -16.0).r, texture2D(_RampTex, vec2(u.g, 0.5), -16.0).g,
+                           texture2D(_RampTex, vec2(u.b, 0.5), -16.0).b, frame.a);
 }
 #endif
