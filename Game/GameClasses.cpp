@@ -237,6 +237,10 @@
 #include "Game/Presentation/ImageEffects/SingleShaderEffects.h"
 #include "Game/Presentation/ImageEffects/BlurEffects.h"
 #include "Game/Presentation/ImageEffects/LensEffects.h"
+#include "Game/Presentation/ImageEffects/ColorCorrectionEffects.h"
+#include "Game/Presentation/ImageEffects/EdgeEffects.h"
+#include "Game/Presentation/ImageEffects/AntialiasingEffect.h"
+#include "Game/Presentation/ImageEffects/BloomAndFlaresEffect.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
@@ -647,6 +651,13 @@ void RegisterGameClasses()
     ScreenOverlayEffect::VorpexClass();
     TiltShiftEffect::VorpexClass();
     VignetteEffect::VorpexClass();
+    CurvesColorCorrection::VorpexClass();
+    LookupColorCorrection::VorpexClass();
+    RampColorCorrection::VorpexClass();
+    CreaseShadingEffect::VorpexClass();
+    EdgeDetectEffect::VorpexClass();
+    AntialiasingEffect::VorpexClass();
+    BloomAndFlaresEffect::VorpexClass();
     MaterialFade::VorpexClass();
     CamShake::VorpexClass();
     WeaponSet::VorpexClass();
