@@ -42,6 +42,7 @@
 #include "ScriptingAPI/Platform/Input.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -693,6 +694,11 @@ TEST_F(TutorialStepFamilyTest, TheRunsCallsReachTheControllersSlotsClickCallback
 
 constexpr const char* kStepsGolden = NUVRA_GAME_TEST_SOURCE "/UI/Tutorial/TutorialStepsGolden.txt";
 constexpr const char* kStepsReplay = NUVRA_GAME_CONTENT "/Replays/TutorialSteps.replay";
+// A frame of each step's panel: a little after each step opened.
+constexpr int64_t kPanelFrames[] = {340, 540, 640, 840, 1040, 1260, 1400, 1760};
+std::string s_PanelFrames;
+
+std::string PanelFramePath(int64_t frame) { return s_PanelFrames + "/TutorialSteps_" + std::to_string(frame) + ".png"; }
 
 // What the player's play would feed at a frame: the step actions, the
 // goal counters and the steps' advance triggers.
@@ -763,8 +769,12 @@ void StepsByReplay(GameArena& arena)
     {
         while (next < replay.m_Events.size() && replay.m_Events[next].m_Frame <= arena.GetFrame())
             arena.Feed(replay.m_Events[next++]);
-        PlayAt(arena.GetFrame());
-        arena.StepFrames(1);
+        const int64_t frame = arena.GetFrame();
+        PlayAt(frame);
+        if (std::find(std::begin(kPanelFrames), std::end(kPanelFrames), frame) != std::end(kPanelFrames))
+            arena.CaptureFrame(PanelFramePath(frame));
+        else
+            arena.StepFrames(1);
     }
     TutorialController* tutorial = TutorialController::get_Instance();
     arena.Expect(Live(tutorial) && tutorial->Steps->GetCount() == 10, "the level's ten steps");
@@ -772,10 +782,21 @@ void StepsByReplay(GameArena& arena)
 
 TEST_F(TutorialStepFamilyTest, TheTutorialLevelsStepsPlayInOrderByTheReplayFile)
 {
-    const ArenaRun run = RunWithRecorder(&StepsByReplay);
+    s_PanelFrames = NUVRA_GAME_TEST_ROOT;
+    for (int64_t frame : kPanelFrames)
+        std::remove(PanelFramePath(frame).c_str());
+    const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &StepsByReplay, 480, 320, [] {
+        ClickRecorder::VorpexClass();
+        StepLogRecorder::VorpexClass();
+    });
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     ExpectGoldenList(kStepsGolden, "# The tutorial level's steps played by TutorialSteps.replay: frame, then the line.\n",
                      run.m_Trace);
+    for (int64_t frame : kPanelFrames)
+    {
+        std::ifstream png(PanelFramePath(frame), std::ios::binary | std::ios::ate);
+        EXPECT_GT(static_cast<int64_t>(png.tellg()), 0) << PanelFramePath(frame);
+    }
 }
 } // namespace
 } // namespace Game::Testing
