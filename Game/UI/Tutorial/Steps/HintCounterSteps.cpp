@@ -159,9 +159,13 @@ void TutorialStepHintCounter::SetupHud()
 
 Nuvra::Vorpex::ManagedEnumerator TutorialStepHintCounter::GoalListRoutine()
 {
-    if (Checked(goalList)->GetCount() > 0)
-        co_yield StartCoroutine(StepFamily::EnableOnePerFrame(goalList));
-    StepFamily::Controller()->set_StepCount7(goalList->GetCount());
+    const int32_t count = Checked(goalList)->GetCount();
+    for (int32_t index = 0; index < count; ++index)
+    {
+        StepFamily::CheckedAt(goalList, index)->set_enabled(true);
+        co_yield nullptr;
+    }
+    StepFamily::Controller()->set_StepCount7(count);
     co_yield nullptr;
 }
 

@@ -147,17 +147,6 @@ T* StepFamily::CheckedAt(System::Collections::Generic::List<T*>* list, int32_t i
 template NuvraEngine::Behaviour* StepFamily::CheckedAt(System::Collections::Generic::List<NuvraEngine::Behaviour*>*,
                                                        int32_t);
 
-Nuvra::Vorpex::ManagedEnumerator StepFamily::EnableOnePerFrame(
-    System::Collections::Generic::List<NuvraEngine::Behaviour*>* list)
-{
-    const int32_t count = Checked(list)->GetCount();
-    for (int32_t index = 0; index < count; ++index)
-    {
-        CheckedAt(list, index)->set_enabled(true);
-        co_yield nullptr;
-    }
-}
-
 Nuvra::Vorpex::ManagedEnumerator StepFamily::BuildMarkers(TutorialStep* step, NuvraEngine::TextAsset* text)
 {
     co_yield step->StartCoroutine(Controller()->BuildFromText(text));

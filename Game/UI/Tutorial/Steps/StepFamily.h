@@ -16,7 +16,6 @@
 
 namespace NuvraEngine
 {
-class Behaviour;
 class GameObject;
 class TextAsset;
 } // namespace NuvraEngine
@@ -67,9 +66,6 @@ TutorialPanel* StepPanelView();
 // entry the null-reference exception.
 template <class T>
 T* CheckedAt(System::Collections::Generic::List<T*>* list, int32_t index);
-// Each component of the goal list enabled in order, one frame after each;
-// a destroyed entry raises (the routine ends there).
-Nuvra::Vorpex::ManagedEnumerator EnableOnePerFrame(System::Collections::Generic::List<NuvraEngine::Behaviour*>* list);
 // The step's markers built from its text, then the build waited out.
 Nuvra::Vorpex::ManagedEnumerator BuildMarkers(TutorialStep* step, NuvraEngine::TextAsset* text);
 // The show routine (panel after the delay), the markers, Busy cleared.

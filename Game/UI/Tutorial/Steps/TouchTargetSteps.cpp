@@ -248,8 +248,12 @@ Nuvra::Vorpex::ManagedEnumerator TutorialStepTapTarget::GoalListRoutine()
     // The intro starts here from Open, and the controller's advance resets
     // the step counters after Open: set the goal only once that has run.
     co_yield nullptr;
-    if (Checked(goalList)->GetCount() > 0)
-        co_yield StartCoroutine(StepFamily::EnableOnePerFrame(goalList));
+    const int32_t count = Checked(goalList)->GetCount();
+    for (int32_t index = 0; index < count; ++index)
+    {
+        StepFamily::CheckedAt(goalList, index)->set_enabled(true);
+        co_yield nullptr;
+    }
     // The goal is five taps on targets whatever the list holds.
     StepFamily::Controller()->set_StepCount7(kGoalCount);
     co_yield nullptr;

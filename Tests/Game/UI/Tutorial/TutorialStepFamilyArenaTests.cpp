@@ -412,8 +412,6 @@ void HintCounters(GameArena& arena)
     // An empty goal list: the goal is 0 and the goal action never runs.
     TutorialStepHintCounter* step = static_cast<TutorialStepHintCounter*>(HintCounter(scene));
     arena.StepFrames(1);
-    tutorial->AdvanceStep(); // nothing to close; sets no step: the test opens it
-    tutorial->CurrentStep = 1;
     step->Open();
     arena.StepFrames(90);
     arena.Expect(tutorial->StepCount7 == 0 && !step->get_Busy(), "an empty goal list gives goal 0");
@@ -508,19 +506,18 @@ void BrokenGoalList(GameArena& arena)
     step->StartCoroutine(step->GoalListRoutine());
     arena.StepFrames(5);
     arena.Expect(scene.tutorial->StepCount7 == 0, "the routine ended at the destroyed entry, no goal set");
-    // A step list shorter than the current step: the controller finds no step.
+    // A step list shorter than the current step: the controller finds no
+    // step to update and raises nothing.
     scene.tutorial->CurrentStep = 7;
     arena.StepFrames(3);
-    arena.Expect(StepFamily::CheckedAt(step->goalList, 0) == nullptr, "unreachable: the access raises");
 }
 
 TEST_F(TutorialStepFamilyTest, ABrokenGoalListRaisesTheManagedErrorAndTouchesNoFreedObject)
 {
     const ArenaRun run = RunWithRecorder(&BrokenGoalList);
-    // The last check never runs: the checked access raised and ended the scenario's call.
-    const std::vector<std::string> errors = ErrorsAfterStartUp(run);
-    EXPECT_GE(Count(errors, "NullReferenceException"), 1) << ::testing::PrintToString(run.m_Log);
-    EXPECT_EQ(Count(run.m_Log, "unreachable"), 0);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // One managed error, the destroyed goal's; nothing from the short list.
+    EXPECT_EQ(Count(ErrorsAfterStartUp(run), "NullReferenceException"), 1) << ::testing::PrintToString(run.m_Log);
 }
 
 // --- The touch steps -------------------------------------------------------------------
