@@ -8,6 +8,7 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Classes/Headless/ReplayFile.h"
+#include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/Orchestration/Flow/StartGameMode.h"
 #include "ScriptingAPI/Core/Application.h"
 #include "ScriptingAPI/Debug.h"
@@ -666,6 +667,16 @@ void RunMembers(GameArena& arena)
     GetUiServices().RaisePointerClick(0.75f);
     arena.Expect(ClickRecorder::s_Last == 0.75f, "the click callback got the hold time");
 
+    // Remains join the tracked objects in mode 1 at step 4 only.
+    const int32_t trackedBefore = tutorial->trackedObjects->GetCount();
+    for (const int32_t step : {3, 4})
+    {
+        tutorial->CurrentStep = step;
+        GameObject::New(NewString("Remains"))->AddComponent<EnemyRemains>();
+        arena.StepFrames(1);
+    }
+    arena.Expect(tutorial->trackedObjects->GetCount() == trackedBefore + 1, "only the step-4 remains are tracked");
+    tutorial->CurrentStep = 3;
     // The counters the shots and actions feed.
     tutorial->ResetStepCounters();
     tutorial->StepCount6 = 0;
