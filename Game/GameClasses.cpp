@@ -477,6 +477,7 @@
 #include "Game/UI/Tutorial/TutorialTriggers.h"
 #include "Game/UI/Tutorial/CameraZoneStep.h"
 #include "Game/UI/Tutorial/MarkerActionStep.h"
+#include "Game/UI/Tutorial/Steps/StepFamily.h"
 #include "Game/UI/Hud/AbilitySlotWidget.h"
 #include "Game/UI/Hud/HudLeveledUpgradeDisplay.h"
 #include "Game/UI/Hud/HudAchievementBadge.h"
@@ -1272,11 +1273,14 @@ void RegisterGameClasses()
     ControlRemapPanel::VorpexClass();
     ControlsPanelButton::VorpexClass();
     TutorialEventHandler::VorpexClass();
+    TutorialClickHandler::VorpexClass();
     TutorialController::VorpexClass();
     TutorialStep::VorpexClass();
     CameraZoneStep::VorpexClass();
     CameraZoneTrigger::VorpexClass();
     MarkerActionStep::VorpexClass();
+    // The tutorial's step family and the small parts its steps drive.
+    RegisterTutorialStepClasses();
     ActivateOnPlayerEnter::VorpexClass();
     PopupMusicTrigger::VorpexClass();
     AdvanceStepTrigger::VorpexClass();

@@ -839,5 +839,21 @@ public:
     System::Collections::Generic::List<int32_t>* statusKinds;
     System::Collections::Generic::List<float>* statusValues;
     bool collisionsIgnored;
+    // --- What the tutorial's steps set on the player ------------------------------
+    // The dash target back to zero.
+    void ClearHeldVector() { dashTarget = NuvraEngine::Vector3(0.0f, 0.0f, 0.0f); }
+    // Both action charge counters full again (base plus bonus each).
+    void RefillActionCharges() { RecomputeCharges(); }
+    // The player's active state entries; empty (never null) when none is.
+    System::Collections::Generic::List<System::Object*>* get_ActiveStates();
+    void set_RunAllowanceA(int32_t value) { runAllowanceA = value; }
+    void set_RunAllowanceB(int32_t value) { runAllowanceB = value; }
+    void set_RunAllowanceC(int32_t value) { runAllowanceC = value; }
+    // Enables two extra target tests of the player's action.
+    bool actionAssistFlag;
+    System::Collections::Generic::List<System::Object*>* activeStates;
+    int32_t runAllowanceA;
+    int32_t runAllowanceB;
+    int32_t runAllowanceC;
 };
 } // namespace Game
