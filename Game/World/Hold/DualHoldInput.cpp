@@ -5,6 +5,7 @@
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Run/Room.h"
 #include "Game/UI/Hud/HudPanel.h"
 #include "Game/UI/Hud/HudRecords.h"
@@ -38,10 +39,10 @@ bool IsTouchPlatform()
     return platform == 8 || platform == 11 || platform == 21;
 }
 
+// The selected player while it lives.
 PlayerCharacter* LivePlayer()
 {
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    PlayerCharacter* player = Obj<EntityRegistry>(registry) ? registry->GetPlayer() : nullptr;
+    PlayerCharacter* player = CurrentPlayerOrNone();
     return Obj<PlayerCharacter>(player) ? player : nullptr;
 }
 

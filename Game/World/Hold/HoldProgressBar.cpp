@@ -2,6 +2,7 @@
 
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/UI/Hud/HudPanel.h"
 #include "Game/UI/Hud/HudRecords.h"
@@ -24,10 +25,10 @@ namespace
 using NuvraEngine::GameObject;
 using NuvraEngine::Obj;
 
+// The selected player while it lives.
 PlayerCharacter* LivePlayer()
 {
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    PlayerCharacter* player = Obj<EntityRegistry>(registry) ? registry->GetPlayer() : nullptr;
+    PlayerCharacter* player = CurrentPlayerOrNone();
     return Obj<PlayerCharacter>(player) ? player : nullptr;
 }
 
