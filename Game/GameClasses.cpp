@@ -22,6 +22,11 @@
 #include "Game/UI/Panels/Stats/SummedStatLabel.h"
 #include "Game/UI/Menus/FloorRewardPanel.h"
 #include "Game/UI/Menus/RewardSlot.h"
+#include "Game/UI/Menus/UpgradePanel.h"
+#include "Game/World/Upgrades/UpgradeChoiceCard.h"
+#include "Game/World/Hold/DualHoldInput.h"
+#include "Game/World/Hold/HoldProgressBar.h"
+#include "Game/World/Pickups/RefillDispenser.h"
 #include "Game/UI/Panels/StagePath.h"
 #include "Game/World/Rooms/SpecialRoomSchedule.h"
 #include "Game/World/Pools/ItemPool.h"
@@ -1507,5 +1512,12 @@ void RegisterGameClasses()
     EnemyWorldMarkerA::VorpexClass();
     EnemyWorldMarkerB::VorpexClass();
     EnemyWorldMarkerC::VorpexClass();
+    // The upgrade choice panel and its cards.
+    UpgradePanel::VorpexClass();
+    UpgradeChoiceCard::VorpexClass();
+    // The two-button hold with its bar, and the refill dispenser.
+    DualHoldInput::VorpexClass();
+    HoldProgressBar::VorpexClass();
+    RefillDispenser::VorpexClass();
 }
 } // namespace Game

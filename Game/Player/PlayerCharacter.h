@@ -855,5 +855,44 @@ public:
     int32_t runAllowanceA;
     int32_t runAllowanceB;
     int32_t runAllowanceC;
+    // --- The two-button hold and the refill dispenser --------------------------
+    // The counters a refill dispenser watches: the dash charges and the
+    // ability charges (the first refill counter).
+    int32_t get_ResourceCount() { return dashCharges; }
+    int32_t get_RefillCounter() { return abilityCharges; }
+    // Slot 0 or 1 puts the held item into the left or the right hand
+    // (swapped when the player faces the camera); slot 2 fills both. An
+    // item already held stays.
+    void ShowHeldItem(int32_t slot);
+    void HideHeldItem(int32_t slot);
+    bool IsHoldingItem(int32_t slot);
+    // The completed hold: the completion effect at the body for a second,
+    // then the held item's action after heldActionDelay.
+    void CompleteHeldAction();
+    // The hold input's state changes: 7 dead, 14 released, 15 both held.
+    virtual void ChangeHoldState(int32_t state, bool flag);
+    int32_t get_HoldState() { return holdState; }
+    // A neutral state for a scripted sequence: the animation's action
+    // flags cleared and the aim hidden.
+    void ResetActionState();
+    int32_t get_ActionResets() { return actionResets; }
+    // Serialized: the held item and its completion effect, the hands.
+    NuvraEngine::GameObject* heldItemPrefab;
+    NuvraEngine::GameObject* heldCompletionEffect;
+    NuvraEngine::Transform* leftHandPoint;
+    NuvraEngine::Transform* rightHandPoint;
+    float heldActionDelay;
+    // Run time: while set the hold input reads nothing; the held-item rig's
+    // flag, cleared when the hold bar completes.
+    bool holdInputBlocked;
+    bool heldRigFlag;
+    NuvraEngine::GameObject* heldItemLeft;
+    NuvraEngine::GameObject* heldItemRight;
+    int32_t holdState;
+    int32_t actionResets;
+    int32_t heldActionsCompleted;
+
+private:
+    Nuvra::Vorpex::ManagedEnumerator HeldActionRoutine(float delay);
 };
 } // namespace Game
