@@ -443,9 +443,12 @@ Nuvra::Vorpex::ManagedEnumerator FinaleDirector::HandBackRoutine(bool endRun)
     co_yield nullptr;
     if (!endRun)
         co_return;
+    // The last level is behind the player: the run ends on the flow's ending
+    // cut-scene and its end screen (a game over's way would open a second
+    // act for a run that started on this level).
     Log("the run ends");
     if (GameFlowController* flow = GameFlowController::get_Instance(); Live(flow))
-        flow->BeginGameOver();
+        flow->PlayEndingCutscene();
 }
 
 Nuvra::Vorpex::ManagedEnumerator FinaleDirector::PlayerFinaleRoutine()

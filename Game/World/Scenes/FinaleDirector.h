@@ -36,11 +36,11 @@ public:
     static constexpr int32_t kFinaleLevel = 6;
     // The ending panel, and the in-run panel the finale takes away.
     static constexpr const char* kEndingPanel = "Ending";
-    static constexpr const char* kInRunPanel = "BossBar";
+    static constexpr const char* kInRunPanel = "WaveCounter";
     // The audio manager's named sounds of the finale.
-    static constexpr const char* kFinaleSound = "Finale";
-    static constexpr const char* kSecondSound = "FinaleSecond";
-    static constexpr const char* kSwapSound = "FinaleSwap";
+    static constexpr const char* kFinaleSound = "presentationCue";
+    static constexpr const char* kSecondSound = "floorArrival";
+    static constexpr const char* kSwapSound = "RevealSound";
     // The fixed animator states.
     static constexpr const char* kReplayState = "Replay";
     static constexpr const char* kSecondState = "Idle";

@@ -40,7 +40,7 @@ public:
     static constexpr const char* kResetTrigger = "Reset";
     static constexpr const char* kSpinBool = "Spinning";
     // The audio manager's sequence sounds, 1 to 7.
-    static constexpr const char* kSoundPrefix = "Sequence";
+    static constexpr const char* kSoundPrefix = "sequenceSound";
     static constexpr float kCameraFollowSpeed = 60.0f;
     static constexpr float kCameraLowering = 8.0f;
     static constexpr float kCameraPitch = 35.0f;
