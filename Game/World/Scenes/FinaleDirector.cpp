@@ -8,6 +8,7 @@
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/Camera/CurveMover.h"
 #include "Game/Player/GameCamera.h"
+#include "Game/World/Scenes/SceneSupport.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
@@ -46,6 +47,8 @@ using NuvraEngine::GameObject;
 using NuvraEngine::Obj;
 using NuvraEngine::Transform;
 using NuvraEngine::Vector3;
+using Scenes::Live;
+using Scenes::SetActive;
 
 namespace
 {
@@ -59,28 +62,6 @@ std::string Point(Vector3 at)
     char text[64];
     std::snprintf(text, sizeof(text), "(%.1f, %.1f, %.1f)", at.x, at.y, at.z);
     return text;
-}
-
-bool Live(NuvraEngine::Object* object) { return NuvraEngine::Object::op_Implicit(object); }
-
-PlayerCharacter* Player()
-{
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    PlayerCharacter* player = Live(registry) ? registry->GetPlayer() : nullptr;
-    return Live(player) ? player : nullptr;
-}
-
-GameCamera* Camera()
-{
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    GameCamera* camera = Live(registry) ? registry->get_GameCamera() : nullptr;
-    return Live(camera) ? camera : nullptr;
-}
-
-void SetActive(GameObject* object, bool active)
-{
-    if (Live(object))
-        object->SetActive(active);
 }
 
 void PlayState(NuvraEngine::Animator* animator, const char* state)
@@ -122,7 +103,7 @@ Nuvra::Vorpex::ManagedEnumerator FinaleDirector::LoadFinaleSceneRoutine(NuvraEng
 {
     while (!load->get_isDone())
         co_yield nullptr;
-    PlayerCharacter* player = Player();
+    PlayerCharacter* player = Scenes::LivePlayer();
     GameObject* arrival = GameObject::Find(NewString(kArrivalPoint));
     if (player == nullptr || !Live(arrival))
     {
@@ -133,7 +114,7 @@ Nuvra::Vorpex::ManagedEnumerator FinaleDirector::LoadFinaleSceneRoutine(NuvraEng
     player->get_BodyTransform()->set_position(at);
     // The camera leaves whatever view it held (a parked board view) for the
     // player.
-    if (GameCamera* camera = Camera())
+    if (GameCamera* camera = Scenes::LiveCamera())
     {
         camera->set_CameraMode(0);
         camera->SnapToPlayer();
@@ -182,7 +163,7 @@ Nuvra::Vorpex::ManagedEnumerator FinaleDirector::StartRoutine()
     GameAudioManager::PlaySound(NewString(kFinaleSound));
     GameAudioManager::StopAllMusic();
     GameAudioManager::PlaySound(NewString(kSecondSound));
-    if (GameCamera* camera = Camera())
+    if (GameCamera* camera = Scenes::LiveCamera())
     {
         camera->StartOffsetMove(Vector3(0.0f, 0.0f, 3.0f));
         camera->SetSnapFlag(false);
@@ -238,7 +219,7 @@ void FinaleDirector::BeginTurnCameraForward() { StartCoroutine(TurnCameraForward
 void FinaleDirector::CloseEndingPanel()
 {
     GetUiServices().DestroyPanel(NewString(kEndingPanel), 0);
-    if (GameCamera* camera = Camera())
+    if (GameCamera* camera = Scenes::LiveCamera())
         camera->StartOffsetReset();
 }
 
@@ -322,11 +303,11 @@ Nuvra::Vorpex::ManagedEnumerator FinaleDirector::InputLockRoutine()
             if (UpgradeCollection* collection = (*collections)[i])
                 collection->RebuildLists(false);
     }
-    PlayerCharacter* player = Player();
+    PlayerCharacter* player = Scenes::LivePlayer();
     if (player != nullptr)
         player->SetControlsLocked(true, true);
     co_yield ScreenTimeUtil::WaitGameSeconds(inputLockSeconds);
-    if ((player = Player()) != nullptr)
+    if ((player = Scenes::LivePlayer()) != nullptr)
         player->SetControlsLocked(false, false);
     Log("controls free, blocks kept");
 }
@@ -359,7 +340,7 @@ Nuvra::Vorpex::ManagedEnumerator FinaleDirector::WalkRoutine()
     sequenceRunning = true;
     if (InputController* input = InputController::get_Instance(); Live(input))
         input->LockControls();
-    PlayerCharacter* player = Player();
+    PlayerCharacter* player = Scenes::LivePlayer();
     if (player == nullptr)
     {
         NuvraEngine::Debug::LogWarning(NewString("Finale: no player to walk"), this);
@@ -415,12 +396,12 @@ Nuvra::Vorpex::ManagedEnumerator FinaleDirector::WalkRoutine()
     if (Live(curveMover))
         curveMover->EndSequence();
     co_yield nullptr;
-    if ((player = Player()) == nullptr)
+    if ((player = Scenes::LivePlayer()) == nullptr)
         co_return;
     player->get_gameObject()->SetActive(true);
     player->get_BodyTransform()->set_position(playerStart);
     player->SetAnimState(kReplayResetState, false);
-    if (GameCamera* camera = Camera())
+    if (GameCamera* camera = Scenes::LiveCamera())
         camera->SnapToPlayer();
     SetActive(swapObject, false);
     PlayState(mainAnimator, kReplayState);
@@ -437,7 +418,7 @@ Nuvra::Vorpex::ManagedEnumerator FinaleDirector::WalkRoutine()
 
 Nuvra::Vorpex::ManagedEnumerator FinaleDirector::HandBackRoutine(bool endRun)
 {
-    PlayerCharacter* player = Player();
+    PlayerCharacter* player = Scenes::LivePlayer();
     if (player != nullptr)
         player->SetControlsLocked(false, false);
     co_yield nullptr;
@@ -454,14 +435,14 @@ Nuvra::Vorpex::ManagedEnumerator FinaleDirector::HandBackRoutine(bool endRun)
 Nuvra::Vorpex::ManagedEnumerator FinaleDirector::PlayerFinaleRoutine()
 {
     co_yield ScreenTimeUtil::WaitGameSeconds(kPlayerFinaleSeconds);
-    if (PlayerCharacter* player = Player())
+    if (PlayerCharacter* player = Scenes::LivePlayer())
         player->get_gameObject()->SetActive(false);
     Log("the player's finale is over");
 }
 
 Nuvra::Vorpex::ManagedEnumerator FinaleDirector::CameraPanBody()
 {
-    GameCamera* camera = Camera();
+    GameCamera* camera = Scenes::LiveCamera();
     if (camera == nullptr || !Live(cameraStartPoint) || !Live(cameraEndPoint))
         co_return;
     camera->set_CameraMode(3);
@@ -490,7 +471,7 @@ Nuvra::Vorpex::ManagedEnumerator FinaleDirector::CameraPanBody()
 
 Nuvra::Vorpex::ManagedEnumerator FinaleDirector::TurnCameraForwardBody()
 {
-    GameCamera* camera = Camera();
+    GameCamera* camera = Scenes::LiveCamera();
     if (camera == nullptr)
         co_return;
     Transform* turned = camera->get_transform();

@@ -4,6 +4,7 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/GameCamera.h"
+#include "Game/World/Scenes/SceneSupport.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Presentation/ImageEffect.h"
@@ -32,28 +33,15 @@ using Nuvra::Vorpex::NewString;
 using NuvraEngine::GameObject;
 using NuvraEngine::Transform;
 using NuvraEngine::Vector3;
+using Scenes::Live;
+using Scenes::SetActive;
 
 namespace
 {
 // The ease of the zoom and the moves: smoothstep, landing on the end.
 constexpr int32_t kMoveEase = 6;
 
-bool Live(NuvraEngine::Object* object) { return NuvraEngine::Object::op_Implicit(object); }
-
 void Log(const std::string& line) { NuvraEngine::Debug::Log(NewString(("Timed sequence: " + line).c_str())); }
-
-GameCamera* Camera()
-{
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    GameCamera* camera = Live(registry) ? registry->get_GameCamera() : nullptr;
-    return Live(camera) ? camera : nullptr;
-}
-
-void SetActive(GameObject* object, bool active)
-{
-    if (Live(object))
-        object->SetActive(active);
-}
 
 void Trigger(NuvraEngine::Animator* animator, const char* name)
 {
@@ -91,7 +79,7 @@ void TimedCameraSequence::ManagedConstructor()
 
 void TimedCameraSequence::Awake()
 {
-    if (GameCamera* camera = Camera())
+    if (GameCamera* camera = Scenes::LiveCamera())
     {
         savedCameraOffset = camera->get_Offset();
         // The depth blur would smear the close-up.
@@ -116,7 +104,7 @@ void TimedCameraSequence::Begin()
 
 void TimedCameraSequence::FollowMarker()
 {
-    GameCamera* camera = Camera();
+    GameCamera* camera = Scenes::LiveCamera();
     if (camera != nullptr && Live(focusMarker))
         camera->SetFocusPoint(focusMarker->get_position());
 }
@@ -139,13 +127,13 @@ Nuvra::Vorpex::ManagedEnumerator TimedCameraSequence::RunTimelineBody()
     SetActive(objectA, false);
     if (loop)
         SetActive(hiddenWhenLooping, false);
-    GameCamera* camera = Camera();
+    GameCamera* camera = Scenes::LiveCamera();
     if (camera != nullptr)
         camera->ResetToPlayer();
     SetCursorMode(4);
     co_yield Nuvra::Vorpex::New<NuvraEngine::WaitForEndOfFrame>();
 
-    if ((camera = Camera()) != nullptr)
+    if ((camera = Scenes::LiveCamera()) != nullptr)
     {
         camera->set_FollowPlayer(false);
         if (Live(focusMarker) && Live(player))
@@ -235,7 +223,7 @@ void TimedCameraSequence::Act(int32_t step)
                                         get_transform()->get_position(), kObjectASpeed));
         break;
     case 10:
-        if (GameCamera* camera = Camera())
+        if (GameCamera* camera = Scenes::LiveCamera())
             camera->ShowSequenceOverlay(true);
         break;
     default:
@@ -252,7 +240,7 @@ void TimedCameraSequence::MarkerToObjectA()
 Nuvra::Vorpex::ManagedEnumerator TimedCameraSequence::EndOfSequence()
 {
     Log("step 11");
-    if (GameCamera* camera = Camera())
+    if (GameCamera* camera = Scenes::LiveCamera())
     {
         camera->followSpeedMax = savedCameraSpeed;
         camera->set_Offset(savedCameraOffset);
@@ -288,7 +276,7 @@ Nuvra::Vorpex::ManagedEnumerator TimedCameraSequence::EndOfSequence()
 
 Nuvra::Vorpex::ManagedEnumerator TimedCameraSequence::ZoomCamera(bool closer, float speed)
 {
-    GameCamera* camera = Camera();
+    GameCamera* camera = Scenes::LiveCamera();
     if (camera == nullptr)
         co_return;
     const Vector3 start = camera->get_Offset();

@@ -213,6 +213,15 @@ void FinaleHandBack(GameArena& arena)
     director->Begin();
     arena.StepFrames(400);
     Trace("ending panel open %d", Obj<GameObject>(GameObject::Find(NewString("Panel_Ending"))) ? 1 : 0);
+    // The pan never ends by itself: the camera stays at its end point until
+    // the director's routines are stopped.
+    NuvraEngine::Transform* camera = EntityRegistry::get_Instance()->get_GameCamera()->get_transform();
+    const Vector3 end = director->cameraEndPoint->get_position();
+    Trace("camera held at the pan's end %d", Vector3::Distance(camera->get_position(), end) < 1e-3f ? 1 : 0);
+    director->StopAllCoroutines();
+    camera->set_position(Vector3());
+    arena.StepFrames(2);
+    Trace("after the stop: held %d", Vector3::Distance(camera->get_position(), end) < 1e-3f ? 1 : 0);
 }
 
 TEST_F(ScriptedSceneTest, WithoutLoopTheWalkHandsBackAndTheRunEnds)
@@ -223,7 +232,7 @@ TEST_F(ScriptedSceneTest, WithoutLoopTheWalkHandsBackAndTheRunEnds)
     for (const std::string& line : run.m_Trace)
         trace += line.substr(line.find(' ') + 1) + "\n";
     for (const char* expected : {"Finale: arrived at (0.0, 0.1, 5.0)", "Finale: hand-back", "Finale: the run ends",
-                                 "ending panel open 0"})
+                                 "ending panel open 0", "camera held at the pan's end 1", "after the stop: held 0"})
         EXPECT_NE(trace.find(expected), std::string::npos) << expected << "\n" << trace;
 }
 
