@@ -105,6 +105,15 @@ void Stick(GameArena& arena, float y)
 
 PlayerCharacter* Player() { return EntityRegistry::get_Instance()->GetPlayer(); }
 
+// The run's board is open at its start; a scripted scene plays in a room.
+void PutTheBoardAway(GameArena& arena)
+{
+    Obj<UiManager>(UiManager::get_Instance())->HideAllPanels();
+    if (RoomCardMap* board = NuvraEngine::Object::FindObjectOfType<RoomCardMap>(); Obj<RoomCardMap>(board))
+        board->get_gameObject()->SetActive(false);
+    arena.StepFrames(1);
+}
+
 Vector3 BodyAt() { return Player()->get_BodyTransform()->get_position(); }
 
 // A run started through the menus, then the finale scene loaded as the last
@@ -120,11 +129,7 @@ FinaleDirector* LoadFinale(GameArena& arena, int32_t level, int32_t character, c
     arena.PlayRunStart();
     arena.StepFrames(200);
     GameFlowController::set_CurrentLevel(level);
-    // The run's board is open at its start; the last fight has none.
-    Obj<UiManager>(UiManager::get_Instance())->HideAllPanels();
-    if (RoomCardMap* board = NuvraEngine::Object::FindObjectOfType<RoomCardMap>(); Obj<RoomCardMap>(board))
-        board->get_gameObject()->SetActive(false);
-    arena.StepFrames(1);
+    PutTheBoardAway(arena);
     FinaleDirector::Instance = nullptr;
     arena.Expect(FinaleDirector::LoadFinaleScene(), "the finale scene loads");
     // The load runs in the background: the director wakes with the scene,
@@ -320,6 +325,7 @@ TimedCameraSequence* PlaceSequence(GameArena& arena, bool loop, float delay10)
     arena.StepFrames(2);
     arena.PlayRunStart();
     arena.StepFrames(200);
+    PutTheBoardAway(arena);
     auto* prefab = NuvraEngine::CheckedCast<GameObject>(
         NuvraEngine::Resources::Load(NewString("Prefabs/Scenes/TimedCameraSequence")));
     arena.Expect(prefab != nullptr, "the timed sequence's prefab loads");
