@@ -114,6 +114,7 @@
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Debug/ScreenLogList.h"
 #include "Game/World/Scene/SceneComponentClasses.h"
+#include "Game/World/Scenes/ScenesClasses.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Orchestration/Flow/LaunchConfig.h"
@@ -1337,6 +1338,7 @@ void RegisterGameClasses()
     // The sound player, debug-overlay switches, patrol mover, blinking
     // light, lock indicator, delayed activator, exit trigger and markers.
     RegisterSceneComponentClasses();
+    RegisterScriptedSceneClasses();
     RegisterHazardClasses();
     RegisterPropClasses();
     RegisterWorldUtilClasses();
