@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/GraphicsServices.h"
 #include "Runtime/GfxDevice/NativeTextureMap.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 
 namespace Nuvra
 {
@@ -132,16 +133,14 @@ GfxDevice* CreateGfxDeviceWithFlags(GfxDeviceRenderer kind, uint32_t flags)
         return CreateRealGfxDevice(kind);
     const bool threaded = (flags & kGfxCreateThreaded) != 0;
     const bool detached = (flags & kGfxCreateClientOnly) != 0;
-    if (threaded && !detached)
-    {
-        // Replaying the stream on a render thread needs the worker, which
-        // this build does not have.
-        ErrorString("GfxDevice: a threaded device client needs the render worker");
-        return nullptr;
-    }
+    const bool worker = threaded && !detached;
+    const bool withThread = (flags & kGfxCreateWorkerWithoutThread) == 0;
     PrintConsole("GfxDevice: creating device client; threaded=%i\n", threaded ? 1 : 0);
-    GfxDeviceClient* client =
-        new (NUVRA_MALLOC_ALIGNED(kMemGfxDevice, sizeof(GfxDeviceClient), 32)) GfxDeviceClient(threaded, flags);
+    // A worker without a thread drains a growable stream on the calling
+    // thread; one with a thread shares the ring.
+    const int ringSize = worker && !withThread ? 0 : GfxDeviceClient::kMainRingSize;
+    GfxDeviceClient* client = new (NUVRA_MALLOC_ALIGNED(kMemGfxDevice, sizeof(GfxDeviceClient), 32))
+        GfxDeviceClient(threaded, flags, ringSize);
     if (detached)
     {
         client->SetDetachedState();
@@ -157,9 +156,22 @@ GfxDevice* CreateGfxDeviceWithFlags(GfxDeviceRenderer kind, uint32_t flags)
         return nullptr;
     }
     SetRealGfxDevice(real);
+    // The precreated states are made on the real device here, before the
+    // worker takes the device over.
     client->AttachRealDevice(real);
     if (GfxThreadableDevice* threadable = real->GetThreadableDevice())
-        threadable->NotifyThreadingMode(false);
+        threadable->NotifyThreadingMode(worker);
+    if (!worker)
+        return client;
+    GfxDeviceWorker* render = NUVRA_NEW(GfxDeviceWorker, kMemGfxDevice)(client->GetCommandStream(), withThread);
+    if (!render->StartupWithDevice(real))
+    {
+        ErrorString("GfxDevice: the render worker could not start");
+        NUVRA_DELETE(render, kMemGfxDevice);
+        NUVRA_DELETE(client, kMemGfxDevice);
+        return nullptr;
+    }
+    client->AttachWorker(render);
     return client;
 }
 
@@ -169,9 +181,17 @@ GfxDevice* CreateGraphicsDevice(uint32_t flags)
     const GfxDeviceRenderer kind = GetDeviceKindForRenderingAPI(GetSelectedRenderingAPI());
     // "-gfxclient" puts an unthreaded device client in front of the real
     // device for the whole run: every call passes through it.
-    const uint32_t creation = HasCommandLineOption("gfxclient")
-                                  ? (flags & ~(kGfxCreateDirect | kGfxCreateThreaded))
-                                  : (flags | kGfxCreateDirect);
+    // "-gfxthreaded" replays it on the render worker's thread instead, and
+    // with "-gfxnothread" on a worker without a thread.
+    uint32_t creation = flags | kGfxCreateDirect;
+    if (HasCommandLineOption("gfxthreaded"))
+    {
+        creation = (flags & ~kGfxCreateDirect) | kGfxCreateThreaded;
+        if (HasCommandLineOption("gfxnothread"))
+            creation |= kGfxCreateWorkerWithoutThread;
+    }
+    else if (HasCommandLineOption("gfxclient"))
+        creation = flags & ~(kGfxCreateDirect | kGfxCreateThreaded);
     GfxDevice* device = CreateGfxDeviceWithFlags(kind, creation);
     if (device == nullptr)
         return nullptr;

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GenericDynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 #include "Runtime/Shaders/GpuProgramParameters.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
@@ -20,10 +21,6 @@ namespace
 {
 // One call handles at most this many compute constant buffers.
 constexpr int32_t kMaxComputeConstantBuffers = 16;
-
-// A texture upload's data travels by reference when the caller keeps it
-// alive until it is used.
-constexpr uint32_t kUploadByReference = 1u << 0;
 
 struct SetTexturesHeader
 {
@@ -86,6 +83,16 @@ GfxDeviceClient::GfxDeviceClient(bool threaded, uint32_t flags, int ringSize)
 GfxDeviceClient::~GfxDeviceClient()
 {
     ReleaseDynamicGeometry();
+    if (m_Worker != nullptr)
+    {
+        // The worker performs everything written so far, then ends and
+        // hands the real device back to this thread, which destroys it below.
+        m_Writer.WriteCommand(kGfxCmd_Quit);
+        WriteSynchronous();
+        m_Worker->Shutdown(false);
+        NUVRA_DELETE(m_Worker, kMemGfxDevice);
+        m_Worker = nullptr;
+    }
     for (auto& entry : m_BlendMap)
         NUVRA_DELETE(entry.second, kMemGfxDevice);
     for (auto& entry : m_DepthMap)
@@ -127,12 +134,22 @@ void GfxDeviceClient::AttachRealDevice(GfxDevice* real)
         record.m_Real = real->CreateBlendState(record.m_SourceState);
 }
 
+void GfxDeviceClient::AttachWorker(GfxDeviceWorker* worker)
+{
+    m_Worker = worker;
+    // Every other record reaches the worker through its allocation command.
+    worker->AddClientSurface(m_BackBufferColor);
+    worker->AddClientSurface(m_BackBufferDepth);
+}
+
 // --- Helpers -----------------------------------------------------------------
 
 void GfxDeviceClient::WriteSynchronous()
 {
     // Only a worker answers; an unthreaded or detached client never waits.
     m_Writer.Submit();
+    if (m_Worker != nullptr)
+        m_Worker->WaitForReply();
 }
 
 bool GfxDeviceClient::IsClientSurface(RenderSurfaceHandle surface) const
@@ -175,7 +192,9 @@ VertexDeclaration* GfxDeviceClient::RealDeclaration(VertexDeclaration* declarati
 
 void GfxDeviceClient::RefreshBackBufferRecord(RenderSurfaceHandle record)
 {
-    if (m_RealDevice == nullptr || record == nullptr || m_Recording)
+    // A threaded client keeps the real back buffer's description too (the
+    // worker reads the real surface from the record).
+    if (m_RealDevice == nullptr || record == nullptr || (m_Recording && !m_Threaded))
         return;
     ClientRenderSurface* client = reinterpret_cast<ClientRenderSurface*>(record);
     RenderSurfaceHandle real = record == m_BackBufferColor ? m_RealDevice->GetBackBufferColorSurface()
@@ -771,7 +790,7 @@ void GfxDeviceClient::UpdateBuffer(GfxBuffer* buffer, int32_t usage, int32_t mod
         m_Writer.WriteCommand(kGfxCmd_UpdateBuffer);
         m_Writer.WriteAligned(record);
         if (data != nullptr)
-            m_Writer.WriteBufferData(data, size, (flags & kUploadByReference) != 0);
+            m_Writer.WriteBufferData(data, size, SendsByReference(flags));
         m_Writer.Submit();
     }
     else if (m_RealDevice != nullptr)
@@ -1458,7 +1477,7 @@ void GfxDeviceClient::UploadTexture2D(TextureID texture, TextureDimension dimens
                                     static_cast<uint32_t>(colorSpace), 0};
         m_Writer.WriteCommand(kGfxCmd_UploadTexture2D);
         m_Writer.WriteValue(words);
-        m_Writer.WriteBufferData(data, size, (uploadFlags & kUploadByReference) != 0);
+        m_Writer.WriteBufferData(data, size, SendsByReference(uploadFlags));
         return;
     }
     if (m_RealDevice != nullptr)
@@ -1494,7 +1513,7 @@ void GfxDeviceClient::UploadTextureCube(TextureID texture, const uint8_t* data, 
                                    static_cast<uint32_t>(mipCount), uploadFlags, static_cast<uint32_t>(colorSpace)};
         m_Writer.WriteCommand(kGfxCmd_UploadTextureCube);
         m_Writer.WriteValue(words);
-        m_Writer.WriteBufferData(data, totalSize, (uploadFlags & kUploadByReference) != 0);
+        m_Writer.WriteBufferData(data, totalSize, SendsByReference(uploadFlags));
         return;
     }
     if (m_RealDevice != nullptr)
@@ -1513,7 +1532,7 @@ void GfxDeviceClient::UploadTexture3D(TextureID texture, const uint8_t* data, si
                                    static_cast<uint32_t>(format), static_cast<uint32_t>(mipCount), uploadFlags};
         m_Writer.WriteCommand(kGfxCmd_UploadTexture3D);
         m_Writer.WriteValue(words);
-        m_Writer.WriteBufferData(data, size, (uploadFlags & kUploadByReference) != 0);
+        m_Writer.WriteBufferData(data, size, SendsByReference(uploadFlags));
         return;
     }
     if (m_RealDevice != nullptr)
@@ -1615,6 +1634,10 @@ void GfxDeviceClient::PresentToDisplay(const RectInt* presentRect)
         }
         m_Writer.Submit();
         ++m_PresentCounter;
+        // Without a thread the frame is performed here, which also keeps the
+        // stream from growing past one frame.
+        if (m_Worker != nullptr && !m_Worker->HasThread())
+            m_Worker->RunPublishedCommands();
         return;
     }
     if (m_RealDevice == nullptr)

@@ -48,6 +48,8 @@ struct ClientRasterState : DeviceRasterState
     DeviceRasterState* m_Real = nullptr;
 };
 
+class GfxDeviceWorker;
+
 class GfxDeviceClient : public GfxDevice
 {
 public:
@@ -72,6 +74,10 @@ public:
         m_CachedFrameWord = 0;
     }
     GfxDevice* GetRealDevice() const { return m_RealDevice; }
+    // The render side that replays this client's stream (owned from now
+    // on); the real device must be attached first.
+    void AttachWorker(GfxDeviceWorker* worker);
+    GfxDeviceWorker* GetWorker() const { return m_Worker; }
     bool IsThreaded() const { return m_Threaded; }
     bool IsRecordingCommands() const { return m_Recording; }
     uint32_t GetCreationFlags() const { return m_CreationFlags; }
@@ -326,6 +332,10 @@ private:
     // No render side will ever read the stream: what a command hands over
     // is freed at once.
     bool IsDetached() const { return (m_CreationFlags & kGfxCreateClientOnly) != 0; }
+    // The callers' upload flags set bit 0 on every ordinary upload and free
+    // their pixels right after the call, so a stream a worker replays later
+    // always carries a copy.
+    bool SendsByReference(uint32_t flags) const { return m_Worker == nullptr && (flags & 1u) != 0; }
     void WriteSynchronous();
     // The record of a descriptor from its map, or a new one: its creation
     // command is written (the render side fills the real state), or the
@@ -378,6 +388,7 @@ private:
 
     uint32_t m_CreationFlags;
     GfxDevice* m_RealDevice = nullptr;
+    GfxDeviceWorker* m_Worker = nullptr;
     bool m_Threaded;
     bool m_Recording;
     bool m_UsePrecreatedStates = true;

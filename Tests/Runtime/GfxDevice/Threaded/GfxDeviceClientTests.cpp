@@ -3,6 +3,7 @@
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Textures/Image.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -1186,6 +1187,174 @@ TEST(DetachedClientLimits, CallsThatCouldNeverFitTheRingAreRefusedAndWriteNothin
     EXPECT_EQ(reader.ReadCommand(), kGfxCmd_SetTextures);
     EXPECT_EQ(reader.ReadValue<int32_t>(), kShaderVertex);
     EXPECT_EQ(reader.ReadValue<int32_t>(), 0);
+}
+} // namespace
+} // namespace Nuvra
+
+namespace Nuvra
+{
+namespace
+{
+// A recording device that also keeps the bytes of its last texture upload.
+class UploadKeepingDevice final : public RecordingGfxDevice
+{
+public:
+    void UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, size_t size,
+                         int32_t width, int32_t height, int32_t format, int32_t mipCount, uint32_t uploadFlags,
+                         int32_t colorSpace) override
+    {
+        m_Uploaded.assign(data, data + size);
+        RecordingGfxDevice::UploadTexture2D(texture, dimension, data, size, width, height, format, mipCount,
+                                            uploadFlags, colorSpace);
+    }
+    std::vector<uint8_t> m_Uploaded;
+};
+
+// A client with its worker over a recording device: on its own thread, or
+// without one (a growable stream drained by the client's waits).
+struct ThreadedSetup
+{
+    explicit ThreadedSetup(bool withThread, int ringSize = GfxDeviceClient::kMainRingSize,
+                           RecordingGfxDevice* device = nullptr)
+        : m_Client(true, kGfxCreateThreaded, withThread ? ringSize : 0)
+    {
+        m_Real = device != nullptr ? device : CreateRecordingGfxDevice();
+        m_Client.AttachRealDevice(m_Real);
+        m_Real->SetRecording(true);
+        GfxDeviceWorker* worker = NUVRA_NEW(GfxDeviceWorker, kMemGfxDevice)(m_Client.GetCommandStream(), withThread);
+        EXPECT_TRUE(worker->StartupWithDevice(m_Real));
+        m_Client.AttachWorker(worker);
+    }
+    // Everything written so far has been performed once this returns.
+    void Flush() { m_Client.FinishRendering(); }
+
+    GfxDeviceClient m_Client;
+    RecordingGfxDevice* m_Real = nullptr;
+};
+
+class ThreadedClient : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(ThreadedClient, AFrameReplayedByTheWorkerMakesTheSameCallsAsTheDirectDevice)
+{
+    RecordingGfxDevice direct;
+    direct.SetRecording(true);
+    ScriptedFrame(direct);
+    direct.FinishRendering();
+
+    ThreadedSetup setup(GetParam());
+    EXPECT_TRUE(setup.m_Client.IsRecordingCommands());
+    ScriptedFrame(setup.m_Client);
+    setup.Flush();
+
+    EXPECT_EQ(WithNumberedPointers(setup.m_Real->GetRecordedCalls()), WithNumberedPointers(direct.GetRecordedCalls()));
+    EXPECT_GT(direct.GetRecordedCalls().size(), 20u);
+    EXPECT_EQ(setup.m_Client.GetWorker()->HasThread(), GetParam());
+}
+
+TEST_P(ThreadedClient, ATextureLargerThanHalfTheRingIsStreamedAndArrivesIntact)
+{
+    constexpr int kRing = 65536;
+    UploadKeepingDevice* device = NUVRA_NEW(UploadKeepingDevice, kMemGfxDevice)();
+    ThreadedSetup setup(GetParam(), kRing, device);
+    std::vector<uint8_t> pixels(kRing / 2 + 4096 + 13);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
+    EXPECT_EQ(setup.m_Client.GetCommandWriter().WouldStream(pixels.size()), GetParam());
+    // Flag bit 0 is what ordinary uploads pass; the caller's buffer is gone
+    // right after the call.
+    std::vector<uint8_t> copy = pixels;
+    setup.m_Client.UploadTexture2D(3, kTexDim2D, copy.data(), copy.size(), 64, 64, 4, 1, 3, 0);
+    std::fill(copy.begin(), copy.end(), 0);
+    setup.Flush();
+    EXPECT_EQ(device->m_Uploaded, pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutThread, ThreadedClient, ::testing::Bool());
+
+TEST(GfxDeviceWorker, AnUnhandledIdIsLoggedWithThePreviousOneAndTheNextCommandStillRuns)
+{
+    ThreadedSetup setup(false);
+    ConsoleCapture console;
+    setup.m_Client.SetIntSetting(4);
+    setup.m_Client.GetCommandWriter().WriteCommand(static_cast<GfxCommand>(10002));
+    setup.m_Client.Clear(kGfxClearColor, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+    setup.Flush();
+    ASSERT_FALSE(console.Lines().empty());
+    EXPECT_EQ(console.Lines().at(0), "Gfx command not handled: 10002 (Last command: 10003)");
+    EXPECT_EQ(setup.m_Real->GetRecordedCalls().back().rfind("FinishRendering", 0), 0u);
+    bool cleared = false;
+    for (const std::string& line : setup.m_Real->GetRecordedCalls())
+        cleared = cleared || line.rfind("Clear", 0) == 0;
+    EXPECT_TRUE(cleared);
+}
+
+TEST(GfxDeviceWorker, CommandsAfterQuitAreNeverPerformed)
+{
+    RecordingGfxDevice* real = CreateRecordingGfxDevice();
+    ThreadedStreamBuffer stream;
+    stream.Create(ThreadedStreamBuffer::kModeGrowable, 0);
+    GfxCommandWriter writer;
+    writer.SetStream(&stream);
+    GfxDeviceWorker worker(stream, false);
+    ASSERT_TRUE(worker.StartupWithDevice(real));
+    real->SetRecording(true);
+    writer.WriteCommand(kGfxCmd_Quit);
+    writer.WriteCommand(kGfxCmd_DisableScissor);
+    writer.Submit();
+    worker.RunPublishedCommands();
+    EXPECT_TRUE(worker.HasQuit());
+    EXPECT_TRUE(real->GetRecordedCalls().empty());
+    worker.Shutdown(true);
+    EXPECT_EQ(GetRealGfxDevicePointer(), nullptr);
+}
+
+TEST(GfxDeviceWorker, ABufferWriteIsCheckedAgainstTheBufferSize)
+{
+    ThreadedSetup setup(false);
+    VertexBuffer* buffer = setup.m_Client.CreateVertexBuffer();
+    const uint8_t bytes[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    setup.m_Client.UpdateBuffer(buffer, 0, 0, sizeof(bytes), bytes, 0);
+    setup.Flush();
+    struct Case
+    {
+        uint64_t m_Offset;
+        uint64_t m_Size;
+        bool m_Refused;
+    };
+    for (const Case& row : {Case{16, 0, false}, Case{1, 16, true}, Case{0, 16, false}})
+    {
+        SCOPED_TRACE(row.m_Offset);
+        ConsoleCapture console;
+        GfxCommandWriter& writer = setup.m_Client.GetCommandWriter();
+        struct
+        {
+            const void* m_Buffer;
+            uint64_t m_Offset;
+            uint64_t m_Size;
+        } record = {static_cast<GfxBuffer*>(buffer), row.m_Offset, row.m_Size};
+        writer.WriteCommand(kGfxCmd_EndBufferWrite);
+        writer.WriteAligned(record);
+        writer.WriteBufferData(bytes, row.m_Size, false);
+        setup.Flush();
+        const bool refused = !console.Lines().empty() && console.Lines().at(0) == "Illegal offset/size in BeginBufferWrite()";
+        EXPECT_EQ(refused, row.m_Refused);
+    }
+    setup.m_Client.DeleteBuffer(buffer);
+}
+
+TEST(GfxDeviceWorker, AThreadedFactoryWithoutADeviceOfTheKindMakesNoClient)
+{
+    RegisterRealGfxDeviceFactory(kGfxRendererOpenGLCore, nullptr);
+    ConsoleCapture console;
+    EXPECT_EQ(CreateGfxDeviceWithFlags(kGfxRendererOpenGLCore, kGfxCreateThreaded), nullptr);
+    EXPECT_EQ(GetRealGfxDevicePointer(), nullptr);
+    ThreadedStreamBuffer stream;
+    stream.Create(ThreadedStreamBuffer::kModeGrowable, 0);
+    GfxDeviceWorker worker(stream, true);
+    EXPECT_EQ(worker.Startup(kGfxRendererOpenGLCore), nullptr);
+    EXPECT_FALSE(worker.HasQuit());
 }
 } // namespace
 } // namespace Nuvra
