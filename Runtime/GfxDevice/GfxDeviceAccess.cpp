@@ -16,6 +16,8 @@
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 
+#include <atomic>
+
 namespace Nuvra
 {
 namespace
@@ -25,6 +27,9 @@ namespace
 GfxDevice* s_GfxDevice = nullptr;
 GfxDevice* s_RealGfxDevice = nullptr;
 ThreadId s_RenderThread{};
+// The thread replaying a client's stream right now, if any.
+std::atomic<bool> s_ReplayActive{false};
+ThreadId s_ReplayThread{};
 
 struct FactoryEntry
 {
@@ -56,7 +61,21 @@ bool HasGfxDevice()
 
 GfxDevice& GetGfxDevice()
 {
+    // Code the real device calls back while it replays a client's stream
+    // (a present hook taking a screenshot) must reach the real device, not
+    // write into the stream being replayed.
+    if (s_ReplayActive.load(std::memory_order_relaxed) && s_RealGfxDevice != nullptr &&
+        pthread_equal(s_ReplayThread, GetCurrentThreadId()) != 0)
+        return *s_RealGfxDevice;
     return *s_GfxDevice;
+}
+
+void SetGfxDeviceReplayThread(bool active)
+{
+    // Set and cleared by the replaying thread itself; other threads only
+    // compare the id with their own, so a stale id never matches them.
+    s_ReplayThread = GetCurrentThreadId();
+    s_ReplayActive.store(active, std::memory_order_relaxed);
 }
 
 void SetGfxDevice(GfxDevice* device)

@@ -128,8 +128,9 @@ void ThreadedStreamBuffer::ResetPositions()
 
 void ThreadedStreamBuffer::ResetGrowable()
 {
-    m_Reader = SidePosition{};
-    m_Writer = SidePosition{};
+    // The published positions start again too, or a reader of the buffer
+    // would see old data as still to be read.
+    ResetPositions();
     m_Writer.m_Limit = static_cast<uint32_t>(m_BufferSize);
 }
 

@@ -78,9 +78,13 @@ void* GfxDeviceWorker::ThreadBody(void* userData)
 {
     GfxDeviceWorker& worker = *static_cast<GfxDeviceWorker*>(userData);
     MarkRenderThread();
+    SetGfxDeviceReplayThread(true);
     worker.m_RealDevice->AcquireThreadOwnership();
     while (!worker.m_Quit.load(std::memory_order_acquire))
         worker.RunCommand(worker.m_Reader.ReadCommand());
+    // Gives the context up for the thread that ends the worker.
+    worker.m_RealDevice->ReleaseThreadOwnership();
+    SetGfxDeviceReplayThread(false);
     return nullptr;
 }
 
@@ -88,9 +92,11 @@ void GfxDeviceWorker::RunPublishedCommands()
 {
     // Published data ends where the writer last submitted; a drained growable
     // stream starts again at its beginning so it never grows past one frame.
+    SetGfxDeviceReplayThread(true);
     while (!m_Quit.load(std::memory_order_acquire) &&
            m_Stream.GetReaderPosition() != m_Stream.GetWriterPosition())
         RunCommand(m_Reader.ReadCommand());
+    SetGfxDeviceReplayThread(false);
     if (m_Stream.GetMode() == ThreadedStreamBuffer::kModeGrowable &&
         m_Stream.GetReaderPosition() == m_Stream.GetWriterPosition())
         m_Stream.ResetGrowable();
