@@ -1,6 +1,7 @@
 #include "Classes/PlayerModules.h"
 
 #include "Kits/Video/VideoModule.h"
+#include "Platform/ProceduralKit/KitSubstanceBinding.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Animation/Bindings/AnimationBindings.h"
 #include "Runtime/Animation/RegisterAnimationClasses.h"
@@ -33,12 +34,36 @@
 #include "Runtime/Text/Bindings/TextBindings.h"
 #include "Runtime/Text/RegisterTextClasses.h"
 #include "Runtime/Text/TextRenderingModule.h"
+#include "Runtime/Textures/Procedural/SubstanceKit.h"
 #include "ScriptingAPI/GUI/GUIApiClasses.h"
 
 namespace Nuvra
 {
 namespace
 {
+// The procedural texture kit: installed for the procedural material
+// system, which the graphics start-up makes when a kit is there.
+void InstallProceduralKit()
+{
+    InstallSubstanceKit(&ProceduralKit::GetSubstanceKitBinding());
+}
+
+void RemoveProceduralKit()
+{
+    InstallSubstanceKit(nullptr);
+}
+
+void ProceduralKitModuleHook()
+{
+}
+
+void RegisterProceduralKitModule(ModuleCallbackRegistry& registry)
+{
+    registry.m_ModuleHook.Register(&ProceduralKitModuleHook);
+    registry.m_Initialize.Register(&InstallProceduralKit);
+    registry.m_Cleanup.Register(&RemoveProceduralKit);
+}
+
 // The one static module list: a module in it starts in every program that
 // runs the player program body.
 constexpr PlayerModule kPlayerModules[] = {
@@ -53,6 +78,7 @@ constexpr PlayerModule kPlayerModules[] = {
     {"TextRendering", &RegisterTextModule},
     {"Video", &Video::RegisterVideoModule},
     {"Animation", &RegisterAnimationModule},
+    {"ProceduralKit", &RegisterProceduralKitModule},
 };
 } // namespace
 

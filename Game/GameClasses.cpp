@@ -516,7 +516,7 @@
 #include "Game/Enemies/Behaviours/Evasive/EnemyBurrowBehaviour.h"
 #include "Game/Enemies/Behaviours/Evasive/EnemyHideBehaviour.h"
 #include "Game/Enemies/Behaviours/Evasive/EnemyTeleportBehaviour.h"
-#include "Game/Combat/Skills/Devices/SummonPod.h"
+#include "Game/Combat/Skills/Devices/SummonPodProjectile.h"
 #include "Game/Combat/Skills/Sequence/ChainStrikeSkill.h"
 #include "Game/Combat/Skills/Sequence/EmpowerSkill.h"
 #include "Game/Combat/Skills/Sequence/FlaggedLeveledUpgrade.h"
@@ -1416,7 +1416,7 @@ void RegisterGameClasses()
     SkillShot::VorpexClass();
     SkillEmitter::VorpexClass();
     // The summon pod skill's projectile.
-    SummonPod::VorpexClass();
+    SummonPodProjectile::VorpexClass();
     // The wall skill, its flagged base and the wall it raises.
     FlaggedLeveledUpgrade::VorpexClass();
     WallSkill::VorpexClass();

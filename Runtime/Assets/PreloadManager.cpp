@@ -7,6 +7,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Core/Utilities/PlayerClock.h"
+#include "Runtime/Textures/Procedural/SubstanceSystem.h"
 #include "Platform/Vorpex/GarbageCollector.h"
 #include "Platform/Vorpex/ScriptingServices.h"
 
@@ -222,6 +223,13 @@ void PreloadManager::UpdateFromMainThread()
     if (mustComplete)
     {
         WaitForAll();
+        return;
+    }
+    // Loaded objects integrate only once procedural generation has settled;
+    // until then its results are brought in instead.
+    if (SubstanceSystem* system = GetSubstanceSystem(); system != nullptr && system->IsBusy())
+    {
+        system->Update(true);
         return;
     }
     const int32_t budget = GetBudgetForPriority(m_Thread.GetPriority());

@@ -18,6 +18,9 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/Cubemap.h"
+#include "Runtime/Textures/Procedural/ProceduralMaterial.h"
+#include "Runtime/Textures/Procedural/ProceduralTexture.h"
+#include "Runtime/Textures/Procedural/SubstanceArchive.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Sprite.h"
@@ -67,6 +70,12 @@ void RegisterGraphicsClasses(ClassRegistry& registry)
                                           &GUITexture::CleanupClass);
     registry.SetClassRegistrationCallback(FlareLayer::kClassID, &FlareLayer::RegisterClass, nullptr, nullptr,
                                           nullptr);
+    registry.SetClassRegistrationCallback(ProceduralMaterial::kClassID, &ProceduralMaterial::RegisterClass, nullptr,
+                                          nullptr, nullptr);
+    registry.SetClassRegistrationCallback(ProceduralTexture::kClassID, &ProceduralTexture::RegisterClass, nullptr,
+                                          nullptr, nullptr);
+    registry.SetClassRegistrationCallback(SubstanceArchive::kClassID, &SubstanceArchive::RegisterClass, nullptr,
+                                          nullptr, nullptr);
     InstallTextureQueries();
     InstallRenderTextureStartup();
     RegisterBillboardShaderProperties();

@@ -25,6 +25,7 @@
 #include "Runtime/Scripting/ScriptComponentModules.h"
 #include "Runtime/Shaders/ShaderTimeValues.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Procedural/SubstanceSystem.h"
 
 namespace Nuvra
 {
@@ -301,6 +302,9 @@ void CameraLoopNeighbours::ClearCameraIntermediateRenderers()
 
 void CameraLoopNeighbours::UpdateProceduralMaterialsAndRenderers()
 {
+    // Generated textures reach their materials before anything renders.
+    if (SubstanceSystem* system = GetSubstanceSystem())
+        system->Update(false);
     // The particle renderers' new bounds reach culling in this frame.
     if (IParticleSystem* particles = GetParticlesModule())
         particles->CompleteUpdates();

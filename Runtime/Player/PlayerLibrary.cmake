@@ -74,6 +74,7 @@ target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Caching/CacheFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Caching/CacheItemInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Caching/DownloadCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProceduralMaterialServices.cpp
 )
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 target_link_libraries(nuvra_player PRIVATE OpenSSL::Crypto)

@@ -1,4 +1,5 @@
 #include "Runtime/Player/PlayerShutdown.h"
+#include "Runtime/Player/ProceduralMaterialServices.h"
 #include "Runtime/Player/QualityTextureOptions.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 
@@ -189,6 +190,7 @@ void CleanupEngineGraphics()
     RemoveVegetationWindUpdate();
     RemoveCameraPlayerServices();
     RemoveQualityTextureOptions();
+    StopProceduralMaterials();
     // The built-in textures go before the device does.
     CleanupBuiltinTextures();
     // The built-in resources are the interim built-in shaders, which the

@@ -1,6 +1,7 @@
 #include "Runtime/Player/PlayerStartup.h"
 
 #include "Runtime/Player/GraphicsSettings.h"
+#include "Runtime/Player/ProceduralMaterialServices.h"
 #include "Runtime/Player/QualityTextureOptions.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 
@@ -187,6 +188,8 @@ bool InitializeEngineGraphics()
     // The engine's own textures, and the quality levels' texture options.
     InitializeBuiltinTextures();
     InstallQualityTextureOptions();
+    // Procedural materials generate from here on when a kit is installed.
+    StartProceduralMaterials();
     // Scenes holding cameras render in the player's frames from here on.
     InstallCameraPlayerServices();
     InstallVegetationWindUpdate();

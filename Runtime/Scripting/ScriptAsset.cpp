@@ -1,6 +1,7 @@
 #include "Runtime/Scripting/ScriptAsset.h"
 
 #include "Runtime/Core/Threads/ThreadIdentity.h"
+#include "Runtime/Core/Utilities/Hash128Bytes.h"
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Scripting/ScriptAssemblyManager.h"
@@ -24,45 +25,6 @@ constexpr int32_t kAwakeLoadedFromFileBit = 2;
 // names and numbers, and the editor-script flag.
 constexpr uint32_t kMetaScriptAssetField = 0x10;
 constexpr uint32_t kMetaEditorScriptFlag = 0x1;
-
-// The stored form of the properties hash: sixteen bytes, "bytes[0]" first.
-struct StoredHash128
-{
-    static constexpr const char* kTypeName = "Hash128";
-    uint8_t m_Bytes[16] = {};
-
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        static const char* const kNames[16] = {"bytes[0]",  "bytes[1]",  "bytes[2]",  "bytes[3]",
-                                               "bytes[4]",  "bytes[5]",  "bytes[6]",  "bytes[7]",
-                                               "bytes[8]",  "bytes[9]",  "bytes[10]", "bytes[11]",
-                                               "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
-        for (int i = 0; i < 16; ++i)
-            transfer.Transfer(m_Bytes[i], kNames[i]);
-    }
-};
-
-StoredHash128 ToStored(const Hash128& hash)
-{
-    StoredHash128 stored;
-    for (int i = 0; i < 8; ++i)
-    {
-        stored.m_Bytes[i] = static_cast<uint8_t>(hash.m_Low >> (8 * i));
-        stored.m_Bytes[8 + i] = static_cast<uint8_t>(hash.m_High >> (8 * i));
-    }
-    return stored;
-}
-
-Hash128 FromStored(const StoredHash128& stored)
-{
-    Hash128 hash;
-    for (int i = 0; i < 8; ++i)
-    {
-        hash.m_Low |= static_cast<uint64_t>(stored.m_Bytes[i]) << (8 * i);
-        hash.m_High |= static_cast<uint64_t>(stored.m_Bytes[8 + i]) << (8 * i);
-    }
-    return hash;
-}
 
 // Walks the registry in ID order; an ID that no longer resolves is dropped.
 template <class Match>
@@ -205,10 +167,10 @@ template <class TransferFunction> void ScriptAsset::Transfer(TransferFunction& t
     else
     {
         transfer.Transfer(m_ExecutionOrder, "m_ExecutionOrder", kMetaScriptAssetField);
-        StoredHash128 hash = ToStored(m_PropertiesHash);
+        Hash128Bytes hash = ToHash128Bytes(m_PropertiesHash);
         transfer.Transfer(hash, "m_PropertiesHash", kMetaScriptAssetField);
         if constexpr (TransferFunction::kIsReading)
-            m_PropertiesHash = FromStored(hash);
+            m_PropertiesHash = FromHash128Bytes(hash);
         transfer.Transfer(m_ClassName, "m_ClassName", kMetaScriptAssetField);
         transfer.Align();
         transfer.Transfer(m_Namespace, "m_Namespace", kMetaScriptAssetField);

@@ -13,6 +13,7 @@
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Textures/Procedural/ProceduralMaterial.h"
 #include "Runtime/Textures/Texture.h"
 
 #include <algorithm>
@@ -218,7 +219,13 @@ Material* Material::GetInstantiated(Material* material, int32_t rendererInstance
     if (material->m_InstanceOwner == rendererInstanceID)
         return material;
     material->BuildIfNeeded();
-    Material* copy = NewMaterial(0);
+    // A procedural material's instance is procedural too: it gets its own
+    // textures at its first rebuild.
+    Material* copy = nullptr;
+    if (auto* procedural = dynamic_pptr_cast<ProceduralMaterial>(material))
+        copy = ProceduralMaterial::Clone(*procedural);
+    if (copy == nullptr)
+        copy = NewMaterial(0);
     copy->SetName((std::string(material->GetName()) + " (Instance)").c_str());
     copy->m_Shader = material->m_Shader;
     copy->m_InstanceOwner = rendererInstanceID;

@@ -8,6 +8,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/ShaderTextureQueries.h"
 #include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/Procedural/SubstanceSystem.h"
 #include "Runtime/Textures/Sprite.h"
 
 #include <map>
@@ -24,7 +25,6 @@ std::map<TextureID, Texture*>& GetTextureIdMap()
 }
 
 int32_t s_MasterTextureLimit = 0;
-constexpr int32_t kProceduralTextureClassID = 186;
 } // namespace
 
 Texture::Texture(MemLabel label, ObjectCreationMode mode) : NamedObject(label, mode)
@@ -182,11 +182,12 @@ void SetMasterTextureLimit(int32_t limit, bool reloadTextures)
     for (Object* object : textures)
     {
         Texture* texture = static_cast<Texture*>(object);
-        if (texture->GetClassID() == kProceduralTextureClassID || !texture->CanReload())
+        if (texture->GetClassID() == ClassIDs::ProceduralTexture || !texture->CanReload())
             continue;
         texture->UnloadFromGfxDevice(false);
         texture->UploadToGfxDevice();
     }
+    ReloadAllProceduralMaterials(true, true);
 }
 
 int32_t GetMasterTextureLimit()
@@ -201,13 +202,14 @@ void ReloadAllTextures(bool unload, bool upload, bool forceUnload)
     for (Object* object : textures)
     {
         Texture* texture = static_cast<Texture*>(object);
-        if (texture->GetClassID() == kProceduralTextureClassID)
+        if (texture->GetClassID() == ClassIDs::ProceduralTexture)
             continue;
         if (unload)
             texture->UnloadFromGfxDevice(forceUnload);
         if (upload)
             texture->UploadToGfxDevice();
     }
+    ReloadAllProceduralMaterials(unload, upload);
     // Reloaded textures may have other device sizes: sprites recompute
     // their coordinates on their next awake.
     MarkAllSpritesDirty();

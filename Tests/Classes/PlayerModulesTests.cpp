@@ -27,7 +27,7 @@ TEST(PlayerModules, TheStaticListHoldsEveryLinkedModuleAndRegistersEach)
     std::set<std::string> names;
     for (size_t i = 0; i < count; ++i)
         names.insert(modules[i].m_Name);
-    const std::set<std::string> expected = {"Assets", "Lighting", "Physics", "Physics2D", "Audio", "Particles", "IMGUI", "VR", "TextRendering", "Video", "Animation"};
+    const std::set<std::string> expected = {"Assets", "Lighting", "Physics", "Physics2D", "Audio", "Particles", "IMGUI", "VR", "TextRendering", "Video", "Animation", "ProceduralKit"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(names.size(), count) << "a module is listed twice";
 

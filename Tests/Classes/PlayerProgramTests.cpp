@@ -806,4 +806,59 @@ TEST(PlayerProgramSwitches, AFramesValueThatIsNotAWholeNumberInRangeIsAnError)
         EXPECT_TRUE(named) << arguments << ": " << ::testing::PrintToString(run.m_Lines);
     }
 }
+
+// The marble cube's material generates at load through the installed
+// procedural kit and caches its outputs: the first run generates them,
+// a second run over the same library reads them and draws the same cube.
+TEST_F(PlayerRender, TheSamplesMarbleCubeIsGeneratedOnceAndThenReadFromTheCache)
+{
+    const std::string root = (m_Folder / "root").string();
+    std::filesystem::create_directories(root);
+    const std::string prefix = "NUVRA_APPLICATION_ROOT='" + root + "' ";
+    struct Run
+    {
+        RunResult m_Result;
+        DecodedPNG m_Frame;
+    } runs[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::string out = "run" + std::to_string(i);
+        std::filesystem::create_directories(m_Folder / out);
+        runs[i].m_Result = RunIn(prefix, "-frames 120 -pngframes 60 -out " + out);
+        ASSERT_EQ(runs[i].m_Result.m_ExitCode, 0);
+        ASSERT_TRUE(DecodePNGFile((m_Folder / out / "frame_60.png").string(), runs[i].m_Frame));
+    }
+    EXPECT_GE(Find(runs[0].m_Result.m_Lines,
+                   "Procedural materials: 1 generation passes computed, 0 outputs read from the cache"),
+              0)
+        << ::testing::PrintToString(runs[0].m_Result.m_Lines);
+    EXPECT_GE(Find(runs[1].m_Result.m_Lines,
+                   "Procedural materials: 0 generation passes computed, 2 outputs read from the cache"),
+              0)
+        << ::testing::PrintToString(runs[1].m_Result.m_Lines);
+
+    // The cube stands lower left; rows count from the bottom. Its faces show
+    // the description's base colour (235, 230, 219) and veins towards
+    // (64, 69, 84), never the blue 1x1 placeholder.
+    const DecodedPNG& png = runs[0].m_Frame;
+    const double scale = png.m_Width / 750.0;
+    int base = 0, vein = 0, blue = 0, differing = 0;
+    for (int32_t y = int32_t(200 * scale); y < int32_t(400 * scale); ++y)
+        for (int32_t x = int32_t(20 * scale); x < int32_t(260 * scale); ++x)
+        {
+            const uint8_t* pixel = png.At(x, y);
+            if (std::abs(pixel[0] - 235) <= 12 && std::abs(pixel[1] - 230) <= 12 && std::abs(pixel[2] - 219) <= 12)
+                ++base;
+            if (pixel[0] < 110 && pixel[1] < 110 && pixel[2] < 125 && pixel[2] >= pixel[0])
+                ++vein;
+            if (pixel[0] < 40 && pixel[1] < 40 && pixel[2] > 200)
+                ++blue;
+            if (std::memcmp(pixel, runs[1].m_Frame.At(x, y), 3) != 0)
+                ++differing;
+        }
+    EXPECT_GT(base, 8000 * scale * scale);
+    EXPECT_GT(vein, 300 * scale * scale);
+    EXPECT_EQ(blue, 0);
+    EXPECT_EQ(differing, 0) << "the cached images draw the same cube";
+}
 } // namespace Nuvra::Testing

@@ -13,6 +13,7 @@
 #include "Tools/DataWriter/AvatarDerivation.h"
 #include "Tools/DataWriter/FontFaceBuilder.h"
 #include "Tools/DataWriter/ShaderSource.h"
+#include "Tools/DataWriter/SubstanceArchiveDerivation.h"
 #include "Tools/DataWriter/TextAssetDerivation.h"
 #include "Tools/DataWriter/DerivedData.h"
 #include "Tools/DataWriter/TextureDerivation.h"
@@ -144,6 +145,7 @@ void RegisterPlayerDerivations(const std::string& contentRoot)
     RegisterAvatarDerivation();
     RegisterAudioClipDerivation(contentRoot);
     RegisterTextAssetDerivation(contentRoot);
+    RegisterSubstanceArchiveDerivation(contentRoot);
     RegisterTextureDerivation(contentRoot);
     RegisterShaderSourceBuilder(contentRoot);
     RegisterFontFaceBuilder(contentRoot, kInstalledFontFolder);

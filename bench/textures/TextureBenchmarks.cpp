@@ -289,5 +289,5 @@ int main(int argc, char** argv)
     RegisterEngineClasses();
     RegisterGraphicsClasses();
     GetClassRegistry().InitializeClasses();
-    return RunBenchmarksWithRatios(argc, argv, {"pixman", "stb", "libpng", "CreateRelease", "astcenc", "scalarTable", "plainLoop"});
+    return RunBenchmarksWithRatios(argc, argv, {"pixman", "stb", "libpng", "CreateRelease", "astcenc", "scalarTable", "plainLoop", "UploadMipChain"});
 }

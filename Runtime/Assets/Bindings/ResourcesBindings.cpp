@@ -5,6 +5,7 @@
 #include "Runtime/Assets/Bindings/AssetsBindings.h"
 #include "Runtime/Assets/ResourceManager.h"
 #include "Runtime/Assets/UnloadUnusedAssetsOperation.h"
+#include "Runtime/Textures/Procedural/SubstanceSystem.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Player/Bindings/AsyncOperationBindings.h"
@@ -59,6 +60,9 @@ NuvraEngine::Object* Resources_Load(System::String* path, System::Type* type)
         return nullptr;
     ManagedTypeFilter filter(type);
     Object* found = resources->Load(ConvertResourcePath(ToEngineString(path).c_str()).c_str(), filter);
+    // A procedural material arrives with its generated textures.
+    if (SubstanceSystem* system = GetSubstanceSystem())
+        system->WaitForAll(nullptr);
     return static_cast<NuvraEngine::Object*>(GetOrCreateScriptingWrapper(found));
 }
 
@@ -72,6 +76,8 @@ System::ArrayOf<NuvraEngine::Object*>* Resources_LoadAll(System::String* path, S
     {
         ManagedTypeFilter filter(type);
         resources->LoadAll(ConvertResourcePath(ToEngineString(path).c_str()).c_str(), filter, found);
+        if (SubstanceSystem* system = GetSubstanceSystem())
+            system->WaitForAll(nullptr);
     }
     ScriptingObjectPtr array = ScriptingArrayNew(NuvraEngine::Object::VorpexClass(), sizeof(ScriptingObjectPtr),
                                                  static_cast<int32_t>(found.size()));

@@ -89,6 +89,10 @@ TEST(ClassRegistry, EveryRowOfTheClassListIsRegisteredWithItsNameBaseAndKind)
     expected.push_back(ExpectedClass{258, "LightProbes", 130, false});
     // Nor the component that gives one camera a sky of its own.
     expected.push_back(ExpectedClass{45, "CameraSkyOverride", 8, false});
+    // Nor procedural materials, their textures and the archive they share.
+    expected.push_back(ExpectedClass{185, "ProceduralMaterial", 21, false});
+    expected.push_back(ExpectedClass{186, "ProceduralTexture", 27, false});
+    expected.push_back(ExpectedClass{187, "SubstanceArchive", 130, false});
     EXPECT_EQ(Registry().GetRegisteredClassCount(), expected.size());
     for (const ExpectedClass& row : expected)
     {

@@ -61,8 +61,9 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // The animated character's game object, transform, animator and driver
     // script (and that script's asset), its body's game object, transform,
     // mesh filter and renderer: nine more. The shadow post's game object,
-    // transform, mesh filter and renderer: four more.
-    EXPECT_NE(built.m_Output.find("level0: 101 objects\n"), std::string::npos) << built.m_Output;
+    // transform, mesh filter and renderer: four more. The marble cube's game
+    // object, transform, mesh filter and renderer: four more.
+    EXPECT_NE(built.m_Output.find("level0: 105 objects\n"), std::string::npos) << built.m_Output;
     // The preload list, the chime's clip, whose sound lies beside them, the
     // sparks' material and the animated child's clip; the sky's shader, its
     // three textures, whose pixels lie beside, and its material; the
@@ -73,8 +74,9 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // The input kit's data, a Resources asset with its text from its file,
     // and the spinner's material with its texture, whose pixels lie beside,
     // and the crate sprite cut from that texture; the floor's lit material
-    // and its texture.
-    EXPECT_NE(built.m_Output.find("resources.assets: 6 objects\n"), std::string::npos);
+    // and its texture; the marble archive and its two procedural materials
+    // with two textures each.
+    EXPECT_NE(built.m_Output.find("resources.assets: 13 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("resources.assets.resS: streamed data\n"), std::string::npos);
     // The built-in resources: the fifteen shaders of the shader folder with a
     // table row, packed, the sprite material, the default font with its glyph

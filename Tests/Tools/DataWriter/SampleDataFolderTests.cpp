@@ -16,7 +16,13 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Textures/Procedural/ProceduralMaterial.h"
+#include "Runtime/Textures/Procedural/ProceduralTexture.h"
+#include "Runtime/Textures/Procedural/SubstanceArchive.h"
+#include "Runtime/Textures/Procedural/SubstanceSystem.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Platform/ProceduralKit/KitSubstanceBinding.h"
+#include "Tools/ProceduralGen/ProceduralDescription.h"
 #include "Tools/DataWriter/BuiltinResourcesWriter.h"
 #include "Tests/Tools/DataWriter/DataWriterTestSupport.h"
 
@@ -332,6 +338,54 @@ TEST(DataFolderBuild, TheShaderNameMapFindsTheBuiltinShadersInTheirOwnFile)
         EXPECT_EQ(file, BuiltinResourceRegistry::kResourceFilePath);
     }
     GetPersistentManager().SetPathRemap(BuiltinResourceRegistry::kResourceFilePath, nullptr);
+}
+
+// The marble archive holds its description packed, and a marble material
+// loaded from the built folder links and generates through the kit.
+TEST(DataFolderBuild, TheMarbleMaterialLoadsWithItsPackedArchiveAndGenerates)
+{
+    TemporaryFolder output;
+    ContentFolder content;
+    BuildOptions options;
+    options.m_ContentRoot = SampleWithoutScripts(content);
+    options.m_Destination = output.Path("Data");
+    const BuildResult result = BuildWithBuiltins(options, output.Path("Data") + "/" + kBuiltinResourcesFileName);
+    ASSERT_TRUE(result.Succeeded()) << result.m_Error.Format();
+
+    LoadedDataFolder loaded(output.Path("Data"));
+    SubstanceArchive* archive = nullptr;
+    ProceduralMaterial* marble = nullptr;
+    for (int64_t pathID : loaded.PathIDs("resources.assets"))
+    {
+        Object* object = loaded.Load("resources.assets", pathID);
+        if (auto* found = dynamic_cast<SubstanceArchive*>(object))
+            archive = found;
+        if (auto* found = dynamic_cast<ProceduralMaterial*>(object); found != nullptr && found->GetLoadingBehaviour() == 1)
+            marble = found;
+    }
+    ASSERT_NE(archive, nullptr);
+    ASSERT_NE(marble, nullptr);
+    std::ifstream in(std::string(NUVRA_SAMPLE_CONTENT_DIR) + "/Procedural/Marble.json", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> assembly;
+    std::string error;
+    ASSERT_TRUE(ProceduralTools::BuildAssembly(text, assembly, error)) << error;
+    EXPECT_EQ(archive->GetAssembly(), assembly);
+    EXPECT_EQ(marble->GetData().m_PrototypeName, "Marble");
+    EXPECT_EQ(marble->GetData().m_Inputs.size(), 4u);
+    EXPECT_NE(marble->GetFlags() & kProceduralApplyAll, 0u);
+    ASSERT_EQ(marble->GetTextures().size(), 2u);
+    ProceduralTexture* diffuse = marble->GetTextures()[0];
+    ASSERT_NE(diffuse, nullptr);
+    EXPECT_EQ(diffuse->GetOutput().ArchiveUid(), 10u);
+
+    SubstanceSystem* system = CreateSubstanceSystemForTests(ProceduralKit::GetSubstanceKitBinding());
+    marble->RebuildTextures();
+    ASSERT_TRUE(system->WaitForAll(nullptr));
+    EXPECT_FALSE(marble->IsBroken());
+    EXPECT_EQ(diffuse->GetUploadState(), kProceduralUploadGenerated);
+    EXPECT_EQ(diffuse->GetDataWidth(), 256);
+    DestroySubstanceSystem();
 }
 } // namespace
 } // namespace Nuvra::Testing
