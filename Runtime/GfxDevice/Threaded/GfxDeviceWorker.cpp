@@ -155,6 +155,21 @@ const void* GfxDeviceWorker::ReadPayload(size_t size, bool byReference)
     return m_Reader.ReadBufferData(size, byReference, false, m_Scratch);
 }
 
+const void* GfxDeviceWorker::ReadStreamed(size_t size)
+{
+    // The size comes from the stream: a scratch larger than any payload the
+    // writer produces is refused rather than allocated.
+    if (size > GetMaxPayloadSize())
+    {
+        ErrorString(FormatString("GfxDeviceWorker: refused a payload of %zu bytes", size).c_str());
+        return nullptr;
+    }
+    m_Scratch.resize(size);
+    if (size != 0 && !m_Reader.ReadStreamingData(m_Scratch.data(), size))
+        return nullptr;
+    return m_Scratch.data();
+}
+
 GfxBuffer* GfxDeviceWorker::RealBuffer(const void* buffer) const
 {
     GfxBuffer* handle = static_cast<GfxBuffer*>(const_cast<void*>(buffer));
@@ -898,6 +913,175 @@ void GfxDeviceWorker::RunCommand(uint32_t id)
         RenderSurfaceHandle color = RealSurface(in.ReadAligned<const void*>());
         RenderSurfaceHandle depth = RealSurface(in.ReadAligned<const void*>());
         real.SetBackBufferSurfaces(color, depth);
+        break;
+    }
+    case kGfxCmd_SetComputeBufferData:
+    {
+        const ComputeBufferID buffer = static_cast<ComputeBufferID>(in.ReadValue<int32_t>());
+        const size_t size = static_cast<size_t>(in.ReadAligned<uint64_t>());
+        if (const void* data = ReadStreamed(size))
+            real.SetComputeBufferData(buffer, data, size);
+        break;
+    }
+    case kGfxCmd_GetComputeBufferData:
+    {
+        const ComputeBufferID buffer = static_cast<ComputeBufferID>(in.ReadValue<int32_t>());
+        const size_t size = static_cast<size_t>(in.ReadAligned<uint64_t>());
+        void* destination = reinterpret_cast<void*>(static_cast<uintptr_t>(in.ReadAligned<uint64_t>()));
+        real.GetComputeBufferData(buffer, destination, size);
+        break;
+    }
+    case kGfxCmd_CopyComputeBufferCount:
+    {
+        const auto words = in.ReadValue<std::array<uint32_t, 3>>();
+        real.CopyComputeBufferCount(words[0], words[1], words[2]);
+        break;
+    }
+    case kGfxCmd_SetRandomWriteTargetTexture:
+    case kGfxCmd_SetRandomWriteTargetBuffer:
+    {
+        const auto words = in.ReadValue<std::array<int32_t, 2>>();
+        if (id == kGfxCmd_SetRandomWriteTargetTexture)
+            real.SetRandomWriteTargetTexture(words[0], static_cast<TextureID>(words[1]));
+        else
+            real.SetRandomWriteTargetBuffer(words[0], static_cast<ComputeBufferID>(words[1]));
+        break;
+    }
+    case kGfxCmd_ClearRandomWriteTargets: real.ClearRandomWriteTargets(); break;
+    case kGfxCmd_CreateComputeProgram:
+    {
+        ComputeProgramCell* cell = static_cast<ComputeProgramCell*>(const_cast<void*>(in.ReadAligned<const void*>()));
+        const size_t size = static_cast<size_t>(in.ReadAligned<uint64_t>());
+        const void* code = ReadStreamed(size);
+        cell->m_RealProgram = code != nullptr || size == 0
+                                  ? real.CreateComputeProgram(static_cast<const uint8_t*>(code), size)
+                                  : nullptr;
+        break;
+    }
+    case kGfxCmd_DestroyComputeProgram:
+    {
+        ComputeProgramCell* cell = static_cast<ComputeProgramCell*>(const_cast<void*>(in.ReadAligned<const void*>()));
+        if (cell->m_RealProgram != nullptr)
+            real.DestroyComputeProgram(cell->m_RealProgram);
+        NUVRA_DELETE(cell, kMemGfxThread);
+        break;
+    }
+    case kGfxCmd_ResolveComputeProgramResources:
+    {
+        struct
+        {
+            const void* m_Cell;
+            uint64_t m_Arguments[3];
+            uint8_t m_Flags;
+            uint8_t m_Padding[7];
+        } record = in.ReadAligned<decltype(record)>();
+        const ComputeProgramCell* cell = static_cast<const ComputeProgramCell*>(record.m_Cell);
+        if (cell != nullptr)
+            real.ResolveComputeProgramResources(cell->m_RealProgram,
+                                                reinterpret_cast<void*>(static_cast<uintptr_t>(record.m_Arguments[0])),
+                                                reinterpret_cast<void*>(static_cast<uintptr_t>(record.m_Arguments[1])),
+                                                reinterpret_cast<void*>(static_cast<uintptr_t>(record.m_Arguments[2])),
+                                                record.m_Flags);
+        break;
+    }
+    case kGfxCmd_ReleaseComputeProgramResources:
+    {
+        const ComputeProgramCell* cell = static_cast<const ComputeProgramCell*>(in.ReadAligned<const void*>());
+        if (cell != nullptr)
+            real.ReleaseComputeProgramResources(cell->m_RealProgram);
+        break;
+    }
+    case kGfxCmd_UpdateComputeConstantBuffers:
+    {
+        constexpr int32_t kMaxBuffers = 16;
+        const int32_t count = in.ReadValue<int32_t>();
+        const uint32_t bindMask = in.ReadValue<uint32_t>();
+        void* buffers[kMaxBuffers] = {};
+        uint32_t offsets[kMaxBuffers] = {};
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const ComputeConstantBufferCell* cell =
+                static_cast<const ComputeConstantBufferCell*>(in.ReadAligned<const void*>());
+            const auto words = in.ReadValue<std::array<uint32_t, 3>>();
+            if (i < kMaxBuffers)
+            {
+                buffers[i] = cell != nullptr ? cell->m_RealBuffer : nullptr;
+                offsets[i] = words[0];
+            }
+        }
+        const size_t size = static_cast<size_t>(in.ReadAligned<uint64_t>());
+        const void* data = ReadStreamed(size);
+        if (count > 0 && count <= kMaxBuffers)
+            real.UpdateComputeConstantBuffers(count, buffers, bindMask, size, static_cast<const uint8_t*>(data),
+                                              offsets);
+        break;
+    }
+    case kGfxCmd_CreateComputeConstantBuffers:
+    case kGfxCmd_DestroyComputeConstantBuffers:
+    {
+        constexpr int32_t kMaxBuffers = 16;
+        const int32_t count = in.ReadValue<int32_t>();
+        ComputeConstantBufferCell* cells[kMaxBuffers] = {};
+        for (int32_t i = 0; i < count; ++i)
+        {
+            ComputeConstantBufferCell* cell =
+                static_cast<ComputeConstantBufferCell*>(const_cast<void*>(in.ReadAligned<const void*>()));
+            if (i < kMaxBuffers)
+                cells[i] = cell;
+        }
+        if (count <= 0 || count > kMaxBuffers)
+            break;
+        void* real[kMaxBuffers] = {};
+        uint32_t sizes[kMaxBuffers] = {};
+        for (int32_t i = 0; i < count; ++i)
+        {
+            sizes[i] = cells[i] != nullptr ? cells[i]->m_Size : 0;
+            real[i] = cells[i] != nullptr ? cells[i]->m_RealBuffer : nullptr;
+        }
+        if (id == kGfxCmd_CreateComputeConstantBuffers)
+        {
+            m_RealDevice->CreateComputeConstantBuffers(count, sizes, real);
+            for (int32_t i = 0; i < count; ++i)
+                if (cells[i] != nullptr)
+                    cells[i]->m_RealBuffer = real[i];
+        }
+        else
+        {
+            m_RealDevice->DestroyComputeConstantBuffers(count, real);
+            for (int32_t i = 0; i < count; ++i)
+                NUVRA_DELETE(cells[i], kMemGfxThread);
+        }
+        break;
+    }
+    case kGfxCmd_CreateComputeBuffer:
+    {
+        const ComputeBufferID buffer = static_cast<ComputeBufferID>(in.ReadValue<int32_t>());
+        const size_t count = static_cast<size_t>(in.ReadAligned<uint64_t>());
+        const size_t stride = static_cast<size_t>(in.ReadAligned<uint64_t>());
+        real.CreateComputeBuffer(buffer, count, stride, in.ReadValue<uint32_t>());
+        break;
+    }
+    case kGfxCmd_DestroyComputeBuffer:
+        real.DestroyComputeBuffer(static_cast<ComputeBufferID>(in.ReadValue<int32_t>()));
+        break;
+    case kGfxCmd_DispatchComputeProgram:
+    {
+        const ComputeProgramCell* cell = static_cast<const ComputeProgramCell*>(in.ReadAligned<const void*>());
+        const auto groups = in.ReadValue<std::array<uint32_t, 3>>();
+        if (cell != nullptr)
+            real.DispatchComputeProgram(cell->m_RealProgram, groups[0], groups[1], groups[2]);
+        break;
+    }
+    case kGfxCmd_DrawNullGeometry:
+    {
+        const auto words = in.ReadValue<std::array<int32_t, 3>>();
+        real.DrawNullGeometry(static_cast<GfxPrimitiveType>(words[0]), words[1], words[2]);
+        break;
+    }
+    case kGfxCmd_DrawNullGeometryIndirect:
+    {
+        const auto words = in.ReadValue<std::array<uint32_t, 3>>();
+        real.DrawNullGeometryIndirect(static_cast<GfxPrimitiveType>(words[0]), words[1], words[2]);
         break;
     }
     default: handled = false; break;

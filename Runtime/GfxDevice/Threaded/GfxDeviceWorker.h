@@ -70,6 +70,8 @@ private:
     RenderSurfaceHandle RealSurface(const void* surface) const;
     VertexDeclaration* RealDeclaration(const void* declaration) const;
     const void* ReadPayload(size_t size, bool byReference);
+    // A payload the writer always streams (compute data and code).
+    const void* ReadStreamed(size_t size);
 
     ThreadedStreamBuffer& m_Stream;
     GfxCommandReader m_Reader;

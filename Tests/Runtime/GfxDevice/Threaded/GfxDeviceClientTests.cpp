@@ -1358,3 +1358,27 @@ TEST(GfxDeviceWorker, AThreadedFactoryWithoutADeviceOfTheKindMakesNoClient)
 }
 } // namespace
 } // namespace Nuvra
+
+namespace Nuvra
+{
+namespace
+{
+// Sizes in the stream are trusted only up to what the writer can stream:
+// a larger one must not become an allocation.
+TEST(GfxDeviceWorker, AStreamedSizeLargerThanTheWriterCanProduceIsRefusedNotAllocated)
+{
+    ThreadedSetup setup(false);
+    ConsoleCapture console;
+    GfxCommandWriter& writer = setup.m_Client.GetCommandWriter();
+    writer.WriteCommand(kGfxCmd_SetComputeBufferData);
+    writer.WriteValue<int32_t>(5);
+    writer.WriteAligned<uint64_t>(uint64_t{1} << 40);
+    setup.m_Client.DisableScissor();
+    setup.Flush();
+    ASSERT_FALSE(console.Lines().empty());
+    EXPECT_EQ(console.Lines().at(0), "GfxDeviceWorker: refused a payload of 1099511627776 bytes");
+    const std::vector<std::string>& calls = setup.m_Real->GetRecordedCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "DisableScissor"), calls.end());
+}
+} // namespace
+} // namespace Nuvra
