@@ -4,6 +4,7 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/ThreadSharedObject.h"
 #include "Runtime/GfxDevice/GenericDynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
@@ -1696,6 +1697,50 @@ uint32_t GfxDeviceClient::InsertCPUFence()
         m_Writer.Submit();
     }
     return ++m_FenceCounter;
+}
+
+void GfxDeviceClient::WaitOnCPUFence(uint32_t fence)
+{
+    if (m_Worker == nullptr)
+        return;
+    // Fences wrap: compare in signed 32 bits. One not inserted yet would
+    // never be passed.
+    if (static_cast<int32_t>(fence - m_FenceCounter) > 0)
+    {
+        ErrorString("CPU fence is invalid or very old!");
+        return;
+    }
+    if (static_cast<int32_t>(m_Worker->GetExecutedFenceCount() - fence) >= 0)
+        return;
+    m_Writer.Submit();
+    if (!m_Worker->HasThread())
+    {
+        m_Worker->RunPublishedCommands();
+        return;
+    }
+    while (static_cast<int32_t>(m_Worker->GetExecutedFenceCount() - fence) < 0)
+        Thread::Sleep(0.0);
+}
+
+void GfxDeviceClient::AcquireThreadOwnership()
+{
+    // Without a worker thread the device never leaves this thread.
+    if (m_Worker == nullptr || !m_Worker->HasThread() || m_OwnershipDepth++ > 0)
+        return;
+    // The worker lets go of the device first (its context can be current
+    // on one thread only), then this thread takes it.
+    m_Writer.WriteCommand(kGfxCmd_AcquireThreadOwnership);
+    WriteSynchronous();
+    m_RealDevice->AcquireThreadOwnership();
+}
+
+void GfxDeviceClient::ReleaseThreadOwnership()
+{
+    if (m_Worker == nullptr || !m_Worker->HasThread() || m_OwnershipDepth <= 0 || --m_OwnershipDepth > 0)
+        return;
+    m_RealDevice->ReleaseThreadOwnership();
+    m_Writer.WriteCommand(kGfxCmd_ReleaseThreadOwnership);
+    WriteSynchronous();
 }
 
 // --- Immediate mode ----------------------------------------------------------------

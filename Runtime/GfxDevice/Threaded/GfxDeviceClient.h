@@ -235,6 +235,13 @@ public:
     void FinishRendering() override;
     uint32_t InsertCPUFence() override;
     uint32_t GetNextCPUFence() override { return m_FenceCounter + 1; }
+    // Returns once the render side passed the fence (at once without one).
+    void WaitOnCPUFence(uint32_t fence) override;
+    // Nested pairs send one pair of ownership commands: the outermost
+    // acquire takes the real device to the calling thread, the matching
+    // release hands it back to the worker.
+    void AcquireThreadOwnership() override;
+    void ReleaseThreadOwnership() override;
 
     // --- Immediate mode ------------------------------------------------------
     void ImmediateVertex(float x, float y, float z) override;
@@ -432,6 +439,7 @@ private:
     bool m_PresentPending = false;
     int32_t m_PresentCounter = 0;
     uint32_t m_FenceCounter = 0;
+    int32_t m_OwnershipDepth = 0;
     bool m_Wireframe = false;
     bool m_SRGBWrite = false;
     bool m_RandomWriteTargetsBound = false;

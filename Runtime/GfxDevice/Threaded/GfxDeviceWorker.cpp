@@ -853,6 +853,8 @@ void GfxDeviceWorker::RunCommand(uint32_t id)
         NUVRA_FREE(kMemGfxDevice, record);
         break;
     }
+    // The client's thread takes the device (the worker lets go) or gives
+    // it back (the worker takes it again).
     case kGfxCmd_AcquireThreadOwnership: real.ReleaseThreadOwnership(); break;
     case kGfxCmd_ReleaseThreadOwnership: real.AcquireThreadOwnership(); break;
     case kGfxCmd_RunPluginRenderCallbacks: real.RunPluginRenderCallbacks(in.ReadValue<int32_t>()); break;

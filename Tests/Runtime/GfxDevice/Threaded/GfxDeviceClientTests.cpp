@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <regex>
@@ -1379,6 +1380,65 @@ TEST(GfxDeviceWorker, AStreamedSizeLargerThanTheWriterCanProduceIsRefusedNotAllo
     EXPECT_EQ(console.Lines().at(0), "GfxDeviceWorker: refused a payload of 1099511627776 bytes");
     const std::vector<std::string>& calls = setup.m_Real->GetRecordedCalls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "DisableScissor"), calls.end());
+}
+} // namespace
+} // namespace Nuvra
+
+namespace Nuvra
+{
+namespace
+{
+TEST(ThreadedClientFences, AFenceNotInsertedYetIsRefusedAndAnInsertedOneIsWaitedFor)
+{
+    ThreadedSetup setup(true);
+    ConsoleCapture console;
+    setup.m_Client.WaitOnCPUFence(setup.m_Client.GetNextCPUFence());
+    ASSERT_FALSE(console.Lines().empty());
+    EXPECT_EQ(console.Lines().at(0), "CPU fence is invalid or very old!");
+
+    for (int i = 0; i < 3; ++i)
+    {
+        const uint32_t fence = setup.m_Client.InsertCPUFence();
+        setup.m_Client.WaitOnCPUFence(fence);
+        EXPECT_GE(setup.m_Client.GetWorker()->GetExecutedFenceCount(), fence);
+    }
+    // A fence already passed returns at once.
+    setup.m_Client.WaitOnCPUFence(1);
+}
+
+// Counts the hand-overs the real device sees, on whichever thread.
+class OwnershipCountingDevice final : public RecordingGfxDevice
+{
+public:
+    void AcquireThreadOwnership() override { m_Acquires.fetch_add(1); }
+    void ReleaseThreadOwnership() override { m_Releases.fetch_add(1); }
+    std::atomic<int> m_Acquires{0};
+    std::atomic<int> m_Releases{0};
+};
+
+TEST(ThreadedClientOwnership, NestedAcquiresHandTheDeviceOverOnceEachWay)
+{
+    OwnershipCountingDevice* device = NUVRA_NEW(OwnershipCountingDevice, kMemGfxDevice)();
+    ThreadedSetup setup(true, GfxDeviceClient::kMainRingSize, device);
+    setup.Flush();
+    // Start-up: the creating thread let go, the worker took the device.
+    EXPECT_EQ(device->m_Releases.load(), 1);
+    EXPECT_EQ(device->m_Acquires.load(), 1);
+
+    setup.m_Client.AcquireThreadOwnership();
+    setup.m_Client.AcquireThreadOwnership();
+    // The worker let go, then this thread took it; the inner call sent nothing.
+    EXPECT_EQ(device->m_Releases.load(), 2);
+    EXPECT_EQ(device->m_Acquires.load(), 2);
+    setup.m_Client.ReleaseThreadOwnership();
+    EXPECT_EQ(device->m_Releases.load(), 2);
+    setup.m_Client.ReleaseThreadOwnership();
+    EXPECT_EQ(device->m_Releases.load(), 3);
+    EXPECT_EQ(device->m_Acquires.load(), 3);
+    // One release too many changes nothing.
+    setup.m_Client.ReleaseThreadOwnership();
+    setup.Flush();
+    EXPECT_EQ(device->m_Releases.load(), 3);
 }
 } // namespace
 } // namespace Nuvra
