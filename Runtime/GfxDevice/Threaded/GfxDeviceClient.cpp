@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GenericDynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Threaded/GfxCommandRecords.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 #include "Runtime/Shaders/GpuProgramParameters.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
@@ -568,13 +569,7 @@ void GfxDeviceClient::SetTextureParams(TextureID texture, TextureDimension dimen
 {
     if (m_Threaded || m_Recording)
     {
-        struct
-        {
-            int32_t m_Words[5];
-            float m_MipBias;
-            int32_t m_SRGB;
-            uint32_t m_Flags[2];
-        } record = {{static_cast<int32_t>(texture), dimension, filter, wrap, anisotropy}, mipBias, sRGB ? 1 : 0,
+        GfxTextureParamsRecord record = {{static_cast<int32_t>(texture), dimension, filter, wrap, anisotropy}, mipBias, sRGB ? 1 : 0,
                     {flags, 0}};
         static_assert(sizeof(record) == 36);
         m_Writer.WriteCommand(kGfxCmd_SetTextureParams);
@@ -624,16 +619,7 @@ GpuProgram* GfxDeviceClient::CreateGpuProgram(int32_t programType, const void* b
     if (m_Threaded)
     {
         GpuProgram* result = nullptr;
-        struct
-        {
-            int32_t m_Type;
-            int32_t m_Padding0;
-            const void* m_Source;
-            int32_t m_Length;
-            int32_t m_Padding1;
-            uint64_t m_Output;
-            GpuProgram** m_Result;
-        } record = {programType, 0, blob, static_cast<int32_t>(blobSize), 0,
+        GfxCreateGpuProgramRecord record = {programType, 0, blob, static_cast<int32_t>(blobSize), 0,
                     static_cast<uint64_t>(reinterpret_cast<uintptr_t>(output)), &result};
         static_assert(sizeof(record) == 40);
         m_Writer.WriteCommand(kGfxCmd_CreateGpuProgram);
@@ -652,11 +638,7 @@ void GfxDeviceClient::SetShadersMainThread(GpuProgram* const* programs, const Gp
         m_ActiveStages[stage] = programs[stage] != nullptr;
     if (m_Recording)
     {
-        struct
-        {
-            GpuProgram* m_Programs[kShaderStageCount];
-            const GpuProgramParameters* m_Parameters[kShaderStageCount];
-        } record = {};
+        GfxSetShadersRecord record = {};
         static_assert(sizeof(record) == 96);
         for (int stage = 0; stage < kShaderStageCount; ++stage)
         {
@@ -777,16 +759,7 @@ void GfxDeviceClient::UpdateBuffer(GfxBuffer* buffer, int32_t usage, int32_t mod
     }
     if (m_Recording)
     {
-        struct
-        {
-            const void* m_Buffer;
-            int32_t m_Usage;
-            int32_t m_Mode;
-            uint64_t m_Size;
-            uint32_t m_Flags;
-            uint8_t m_HasData;
-            uint8_t m_Padding[3];
-        } record = {buffer, usage, mode, size, flags, static_cast<uint8_t>(data != nullptr ? 1 : 0), {}};
+        GfxUpdateBufferRecord record = {buffer, usage, mode, size, flags, static_cast<uint8_t>(data != nullptr ? 1 : 0), {}};
         static_assert(sizeof(record) == 32);
         m_Writer.WriteCommand(kGfxCmd_UpdateBuffer);
         m_Writer.WriteAligned(record);
@@ -824,12 +797,7 @@ void GfxDeviceClient::EndBufferWrite(GfxBuffer* buffer, uint32_t writtenSize)
     if (writtenSize != 0 && proxy->m_StagingData != nullptr)
     {
         const uint64_t size = std::min<uint64_t>(writtenSize, proxy->m_StagingSize);
-        struct
-        {
-            const void* m_Buffer;
-            uint64_t m_Offset;
-            uint64_t m_Size;
-        } record = {proxy, proxy->m_StagingOffset, size};
+        GfxEndBufferWriteRecord record = {proxy, proxy->m_StagingOffset, size};
         m_Writer.WriteCommand(kGfxCmd_EndBufferWrite);
         m_Writer.WriteAligned(record);
         m_Writer.WriteBufferData(proxy->m_StagingData, size, false);
@@ -887,19 +855,6 @@ VertexDeclaration* GfxDeviceClient::GetVertexDeclaration(const VertexChannelsLay
     return declaration;
 }
 
-namespace
-{
-struct DrawBuffersHeader
-{
-    const void* m_IndexBuffer;
-    int32_t m_StreamCount;
-    int32_t m_RangeCount;
-    const void* m_Declaration;
-    uint32_t m_Channels[9];
-    uint32_t m_Padding;
-};
-static_assert(sizeof(DrawBuffersHeader) == 64);
-} // namespace
 
 void GfxDeviceClient::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount,
                                   const DrawBuffersRange* ranges, int32_t rangeCount, VertexDeclaration* declaration,
@@ -909,13 +864,13 @@ void GfxDeviceClient::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSour
     {
         const uint64_t tail = static_cast<uint64_t>(std::max(streamCount, 0)) * sizeof(VertexStreamSource) +
                               static_cast<uint64_t>(std::max(rangeCount, 0)) * sizeof(DrawBuffersRange);
-        if (streamCount < 0 || rangeCount < 0 || !m_Writer.CanHoldRecord(sizeof(DrawBuffersHeader) + 8) ||
+        if (streamCount < 0 || rangeCount < 0 || !m_Writer.CanHoldRecord(sizeof(GfxDrawBuffersHeader) + 8) ||
             tail > static_cast<uint64_t>(INT32_MAX) || !m_Writer.CanHoldRecord(static_cast<size_t>(tail)))
         {
             RefuseCall("DrawBuffers", "the stream or range count does not fit one record");
             return;
         }
-        DrawBuffersHeader header = {indexBuffer, streamCount, rangeCount, declaration, {channels}, 0};
+        GfxDrawBuffersHeader header = {indexBuffer, streamCount, rangeCount, declaration, {channels}, 0};
         m_Writer.WriteCommand(kGfxCmd_DrawBuffers);
         m_Writer.WriteAligned(header);
         for (int32_t i = 0; i < streamCount; ++i)
@@ -1071,18 +1026,7 @@ bool GfxDeviceClient::SkinOnGPU(const VertexStreamSource& source, VertexBuffer* 
     ThreadedGPUSkinPoseBuffer* proxy = static_cast<ThreadedGPUSkinPoseBuffer*>(poseBuffer);
     if (m_Threaded)
     {
-        struct
-        {
-            VertexStreamSource m_Source;
-            const void* m_Destination;
-            const void* m_Pose;
-            const void* m_BoneWeights;
-            int32_t m_VertexCount;
-            int32_t m_BonesPerVertex;
-            uint32_t m_ChannelFlags;
-            uint8_t m_Flush;
-            uint8_t m_Padding[3];
-        } record = {source, destination, proxy, boneWeights, vertexCount, bonesPerVertex, channelFlags,
+        GfxSkinOnGPURecord record = {source, destination, proxy, boneWeights, vertexCount, bonesPerVertex, channelFlags,
                     static_cast<uint8_t>(flush ? 1 : 0), {}};
         static_assert(sizeof(record) == 56);
         m_Writer.WriteCommand(kGfxCmd_SkinOnGPU);
@@ -1433,15 +1377,7 @@ void GfxDeviceClient::RegisterNativeTexture(TextureID texture, void* nativeTextu
     }
     else
     {
-        struct
-        {
-            int32_t m_Texture;
-            int32_t m_Padding;
-            uint64_t m_Native;
-            int32_t m_Dimension;
-            uint8_t m_Flag;
-            uint8_t m_Padding2[3];
-        } record = {static_cast<int32_t>(texture), 0, reinterpret_cast<uintptr_t>(nativeTexture), kTexDim2D, 0, {}};
+        GfxRegisterNativeTextureRecord record = {static_cast<int32_t>(texture), 0, reinterpret_cast<uintptr_t>(nativeTexture), kTexDim2D, 0, {}};
         static_assert(sizeof(record) == 24);
         m_Writer.WriteCommand(kGfxCmd_RegisterNativeTexture);
         m_Writer.WriteAligned(record);
@@ -1547,11 +1483,7 @@ void GfxDeviceClient::CreateSparseTexture(TextureID texture, int32_t width, int3
     if (m_Recording)
     {
         int32_t result[2] = {1, 1};
-        struct
-        {
-            int32_t m_Words[6];
-            int32_t* m_Result;
-        } record = {{static_cast<int32_t>(texture), width, height, format, mipCount, colorSpace}, result};
+        GfxSparseTextureRecord record = {{static_cast<int32_t>(texture), width, height, format, mipCount, colorSpace}, result};
         static_assert(sizeof(record) == 32);
         m_Writer.WriteCommand(kGfxCmd_CreateSparseTexture);
         m_Writer.WriteAligned(record);
@@ -1616,13 +1548,7 @@ void GfxDeviceClient::PresentToDisplay(const RectInt* presentRect)
     SetSurfaceState(m_BackBufferDepth, 0);
     if (m_Recording)
     {
-        struct
-        {
-            uint8_t m_NoneWasPending;
-            uint8_t m_HasRegion;
-            uint8_t m_Zero[2];
-            int32_t m_Counter;
-        } header = {static_cast<uint8_t>(m_PresentPending ? 0 : 1), static_cast<uint8_t>(presentRect != nullptr),
+        GfxPresentHeader header = {static_cast<uint8_t>(m_PresentPending ? 0 : 1), static_cast<uint8_t>(presentRect != nullptr),
                     {0, 0}, m_PresentCounter};
         static_assert(sizeof(header) == 8);
         m_Writer.WriteCommand(kGfxCmd_PresentToDisplay);
@@ -1842,12 +1768,7 @@ bool GfxDeviceClient::CaptureScreenshot(int32_t left, int32_t bottom, int32_t wi
     if (m_Recording)
     {
         uint8_t result = 0;
-        struct
-        {
-            int32_t m_Words[4];
-            uint64_t m_Destination;
-            uint8_t* m_Result;
-        } record = {{left, bottom, width, height}, reinterpret_cast<uintptr_t>(destination), &result};
+        GfxCaptureScreenshotRecord record = {{left, bottom, width, height}, reinterpret_cast<uintptr_t>(destination), &result};
         static_assert(sizeof(record) == 32);
         m_Writer.WriteCommand(kGfxCmd_CaptureScreenshot);
         m_Writer.WriteAligned(record);
@@ -1863,12 +1784,7 @@ bool GfxDeviceClient::ReadbackImage(ImageRef& destination, int32_t left, int32_t
     if (m_Recording)
     {
         uint8_t result = 0;
-        struct
-        {
-            uint64_t m_Image;
-            int32_t m_Words[6];
-            uint8_t* m_Result;
-        } record = {reinterpret_cast<uintptr_t>(&destination), {left, bottom, width, height, destinationX, destinationY},
+        GfxReadbackImageRecord record = {reinterpret_cast<uintptr_t>(&destination), {left, bottom, width, height, destinationX, destinationY},
                     &result};
         static_assert(sizeof(record) == 40);
         m_Writer.WriteCommand(kGfxCmd_ReadbackImage);
@@ -1885,12 +1801,7 @@ void GfxDeviceClient::GrabIntoRenderTexture(RenderSurfaceHandle destination, Ren
 {
     if (m_Recording)
     {
-        struct
-        {
-            const void* m_Destination;
-            const void* m_Depth;
-            int32_t m_Words[4];
-        } record = {destination, depth, {x, y, width, height}};
+        GfxGrabIntoRenderTextureRecord record = {destination, depth, {x, y, width, height}};
         static_assert(sizeof(record) == 32);
         m_Writer.WriteCommand(kGfxCmd_GrabIntoRenderTexture);
         m_Writer.WriteAligned(record);
@@ -2171,13 +2082,7 @@ void GfxDeviceClient::ResolveComputeProgramResources(void* program, void* kernel
     ComputeProgramCell* cell = static_cast<ComputeProgramCell*>(program);
     if (m_Recording)
     {
-        struct
-        {
-            const void* m_Cell;
-            uint64_t m_Arguments[3];
-            uint8_t m_Flags;
-            uint8_t m_Padding[7];
-        } record = {cell,
+        GfxResolveComputeResourcesRecord record = {cell,
                     {reinterpret_cast<uintptr_t>(kernel), reinterpret_cast<uintptr_t>(buffers),
                      reinterpret_cast<uintptr_t>(textures)},
                     static_cast<uint8_t>(flags),

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Utilities/ThreadSharedObject.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/Threaded/GfxCommandRecords.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedResources.h"
 #include "Runtime/Shaders/GpuProgramParameters.h"
@@ -291,13 +292,7 @@ void GfxDeviceWorker::RunCommand(uint32_t id)
     }
     case kGfxCmd_SetTextureParams:
     {
-        struct
-        {
-            int32_t m_Words[5];
-            float m_MipBias;
-            int32_t m_SRGB;
-            uint32_t m_Flags[2];
-        } record = in.ReadValue<decltype(record)>();
+        GfxTextureParamsRecord record = in.ReadValue<decltype(record)>();
         real.SetTextureParams(static_cast<TextureID>(record.m_Words[0]),
                               static_cast<TextureDimension>(record.m_Words[1]), record.m_Words[2], record.m_Words[3],
                               record.m_Words[4], record.m_MipBias, record.m_SRGB != 0, record.m_Flags[0]);
@@ -324,27 +319,14 @@ void GfxDeviceWorker::RunCommand(uint32_t id)
     }
     case kGfxCmd_CreateGpuProgram:
     {
-        struct
-        {
-            int32_t m_Type;
-            int32_t m_Padding0;
-            const void* m_Source;
-            int32_t m_Length;
-            int32_t m_Padding1;
-            uint64_t m_Output;
-            GpuProgram** m_Result;
-        } record = in.ReadAligned<decltype(record)>();
+        GfxCreateGpuProgramRecord record = in.ReadAligned<decltype(record)>();
         *record.m_Result = real.CreateGpuProgram(record.m_Type, record.m_Source, static_cast<size_t>(record.m_Length),
                                                  reinterpret_cast<void*>(static_cast<uintptr_t>(record.m_Output)));
         break;
     }
     case kGfxCmd_SetShadersMainThread:
     {
-        struct
-        {
-            GpuProgram* m_Programs[kShaderStageCount];
-            const GpuProgramParameters* m_Parameters[kShaderStageCount];
-        } record = in.ReadAligned<decltype(record)>();
+        GfxSetShadersRecord record = in.ReadAligned<decltype(record)>();
         const uint8_t* buffers[kShaderStageCount] = {};
         for (int stage = 0; stage < kShaderStageCount; ++stage)
         {
@@ -430,18 +412,7 @@ void GfxDeviceWorker::RunCommand(uint32_t id)
     }
     case kGfxCmd_SkinOnGPU:
     {
-        struct
-        {
-            VertexStreamSource m_Source;
-            const void* m_Destination;
-            const void* m_Pose;
-            const void* m_BoneWeights;
-            int32_t m_VertexCount;
-            int32_t m_BonesPerVertex;
-            uint32_t m_ChannelFlags;
-            uint8_t m_Flush;
-            uint8_t m_Padding[3];
-        } record = in.ReadAligned<decltype(record)>();
+        GfxSkinOnGPURecord record = in.ReadAligned<decltype(record)>();
         const ThreadedGPUSkinPoseBuffer* proxy = static_cast<const ThreadedGPUSkinPoseBuffer*>(record.m_Pose);
         if (proxy != nullptr && proxy->m_RealPoseBuffer != nullptr)
         {
@@ -515,15 +486,7 @@ void GfxDeviceWorker::RunCommand(uint32_t id)
     }
     case kGfxCmd_RegisterNativeTexture:
     {
-        struct
-        {
-            int32_t m_Texture;
-            int32_t m_Padding;
-            uint64_t m_Native;
-            int32_t m_Dimension;
-            uint8_t m_Flag;
-            uint8_t m_Padding2[3];
-        } record = in.ReadAligned<decltype(record)>();
+        GfxRegisterNativeTextureRecord record = in.ReadAligned<decltype(record)>();
         real.RegisterNativeTexture(static_cast<TextureID>(record.m_Texture),
                                    reinterpret_cast<void*>(static_cast<uintptr_t>(record.m_Native)));
         break;
@@ -572,11 +535,7 @@ void GfxDeviceWorker::RunCommand(uint32_t id)
     case kGfxCmd_DeleteTexture: real.DeleteTexture(static_cast<TextureID>(in.ReadValue<int32_t>())); break;
     case kGfxCmd_CreateSparseTexture:
     {
-        struct
-        {
-            int32_t m_Words[6];
-            int32_t* m_Result;
-        } record = in.ReadAligned<decltype(record)>();
+        GfxSparseTextureRecord record = in.ReadAligned<decltype(record)>();
         real.CreateSparseTexture(static_cast<TextureID>(record.m_Words[0]), record.m_Words[1], record.m_Words[2],
                                  record.m_Words[3], record.m_Words[4], record.m_Words[5], record.m_Result[0],
                                  record.m_Result[1]);
@@ -595,13 +554,7 @@ void GfxDeviceWorker::RunCommand(uint32_t id)
     case kGfxCmd_EndFrame: real.EndFrame(); break;
     case kGfxCmd_PresentToDisplay:
     {
-        struct
-        {
-            uint8_t m_NoneWasPending;
-            uint8_t m_HasRegion;
-            uint8_t m_Zero[2];
-            int32_t m_Counter;
-        } header = in.ReadValue<decltype(header)>();
+        GfxPresentHeader header = in.ReadValue<decltype(header)>();
         if (header.m_HasRegion != 0)
         {
             const auto region = in.ReadValue<std::array<uint32_t, 9>>();
@@ -654,12 +607,7 @@ void GfxDeviceWorker::RunCommand(uint32_t id)
         break;
     case kGfxCmd_CaptureScreenshot:
     {
-        struct
-        {
-            int32_t m_Words[4];
-            uint64_t m_Destination;
-            uint8_t* m_Result;
-        } record = in.ReadAligned<decltype(record)>();
+        GfxCaptureScreenshotRecord record = in.ReadAligned<decltype(record)>();
         *record.m_Result =
             real.CaptureScreenshot(record.m_Words[0], record.m_Words[1], record.m_Words[2], record.m_Words[3],
                                    reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(record.m_Destination)))
@@ -669,12 +617,7 @@ void GfxDeviceWorker::RunCommand(uint32_t id)
     }
     case kGfxCmd_ReadbackImage:
     {
-        struct
-        {
-            uint64_t m_Image;
-            int32_t m_Words[6];
-            uint8_t* m_Result;
-        } record = in.ReadAligned<decltype(record)>();
+        GfxReadbackImageRecord record = in.ReadAligned<decltype(record)>();
         ImageRef& image = *reinterpret_cast<ImageRef*>(static_cast<uintptr_t>(record.m_Image));
         *record.m_Result = real.ReadbackImage(image, record.m_Words[0], record.m_Words[1], record.m_Words[2],
                                               record.m_Words[3], record.m_Words[4], record.m_Words[5])
@@ -684,12 +627,7 @@ void GfxDeviceWorker::RunCommand(uint32_t id)
     }
     case kGfxCmd_GrabIntoRenderTexture:
     {
-        struct
-        {
-            const void* m_Destination;
-            const void* m_Depth;
-            int32_t m_Words[4];
-        } record = in.ReadAligned<decltype(record)>();
+        GfxGrabIntoRenderTextureRecord record = in.ReadAligned<decltype(record)>();
         real.GrabIntoRenderTexture(RealSurface(record.m_Destination), RealSurface(record.m_Depth), record.m_Words[0],
                                    record.m_Words[1], record.m_Words[2], record.m_Words[3]);
         break;
@@ -730,16 +668,7 @@ void GfxDeviceWorker::RunCommand(uint32_t id)
     }
     case kGfxCmd_UpdateBuffer:
     {
-        struct
-        {
-            const void* m_Buffer;
-            int32_t m_Usage;
-            int32_t m_Mode;
-            uint64_t m_Size;
-            uint32_t m_Flags;
-            uint8_t m_HasData;
-            uint8_t m_Padding[3];
-        } record = in.ReadAligned<decltype(record)>();
+        GfxUpdateBufferRecord record = in.ReadAligned<decltype(record)>();
         const void* data =
             record.m_HasData != 0 ? ReadPayload(record.m_Size, false) : nullptr;
         if (GfxBuffer* buffer = RealBuffer(record.m_Buffer))
@@ -749,12 +678,7 @@ void GfxDeviceWorker::RunCommand(uint32_t id)
     }
     case kGfxCmd_EndBufferWrite:
     {
-        struct
-        {
-            const void* m_Buffer;
-            uint64_t m_Offset;
-            uint64_t m_Size;
-        } record = in.ReadAligned<decltype(record)>();
+        GfxEndBufferWriteRecord record = in.ReadAligned<decltype(record)>();
         const void* data = ReadPayload(record.m_Size, false);
         const ThreadedBuffer* proxy =
             static_cast<const ThreadedBuffer*>(static_cast<const GfxBuffer*>(record.m_Buffer));
@@ -787,15 +711,7 @@ void GfxDeviceWorker::RunCommand(uint32_t id)
     }
     case kGfxCmd_DrawBuffers:
     {
-        struct
-        {
-            const void* m_IndexBuffer;
-            int32_t m_StreamCount;
-            int32_t m_RangeCount;
-            const void* m_Declaration;
-            uint32_t m_Channels[9];
-            uint32_t m_Padding;
-        } header = in.ReadAligned<decltype(header)>();
+        GfxDrawBuffersHeader header = in.ReadAligned<decltype(header)>();
         constexpr int32_t kInlineStreams = 8;
         VertexStreamSource inlineStreams[kInlineStreams];
         std::vector<VertexStreamSource> manyStreams;
@@ -970,13 +886,7 @@ void GfxDeviceWorker::RunCommand(uint32_t id)
     }
     case kGfxCmd_ResolveComputeProgramResources:
     {
-        struct
-        {
-            const void* m_Cell;
-            uint64_t m_Arguments[3];
-            uint8_t m_Flags;
-            uint8_t m_Padding[7];
-        } record = in.ReadAligned<decltype(record)>();
+        GfxResolveComputeResourcesRecord record = in.ReadAligned<decltype(record)>();
         const ComputeProgramCell* cell = static_cast<const ComputeProgramCell*>(record.m_Cell);
         if (cell != nullptr)
             real.ResolveComputeProgramResources(cell->m_RealProgram,
