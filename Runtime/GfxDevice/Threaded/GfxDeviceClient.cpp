@@ -5,6 +5,7 @@
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Core/Utilities/ThreadSharedObject.h"
 #include "Runtime/GfxDevice/GenericDynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
@@ -37,7 +38,7 @@ void RefuseCall(const char* operation, const char* reason)
 } // namespace
 
 GfxDeviceClient::GfxDeviceClient(bool threaded, uint32_t flags, int ringSize)
-    : m_CreationFlags(flags), m_Threaded(threaded), m_Recording(threaded)
+    : m_CreationFlags(flags), m_Threaded(threaded), m_Recording(threaded), m_WritingThread(GetCurrentThreadId())
 {
     // Precreated descriptors: the patterns common draws use, made once on
     // the real device so they never cost a command.
@@ -1638,8 +1639,13 @@ void GfxDeviceClient::WaitOnCPUFence(uint32_t fence)
     }
     if (static_cast<int32_t>(m_Worker->GetExecutedFenceCount() - fence) >= 0)
         return;
-    m_Writer.Submit();
-    if (!m_Worker->HasThread())
+    // Only the thread that writes the stream may publish or drain it; a
+    // waiter on another thread (a procedural texture worker) only watches
+    // the count, which the writing thread's next publish moves on.
+    const bool writingThread = pthread_equal(m_WritingThread, GetCurrentThreadId()) != 0;
+    if (writingThread)
+        m_Writer.Submit();
+    if (writingThread && !m_Worker->HasThread())
     {
         m_Worker->RunPublishedCommands();
         return;

@@ -16,6 +16,7 @@
 //   GfxDevice* recorder = CreateGfxDeviceWithFlags(kind, kGfxCreateThreaded | kGfxCreateClientOnly);
 
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Core/Threads/ThreadedStreamBuffer.h"
 #include "Runtime/GfxDevice/BytewiseLess.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -440,6 +441,8 @@ private:
     int32_t m_PresentCounter = 0;
     uint32_t m_FenceCounter = 0;
     int32_t m_OwnershipDepth = 0;
+    // The thread that made the client writes its stream.
+    ThreadId m_WritingThread;
     bool m_Wireframe = false;
     bool m_SRGBWrite = false;
     bool m_RandomWriteTargetsBound = false;
