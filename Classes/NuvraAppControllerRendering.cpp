@@ -10,6 +10,8 @@
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellFlags.h"
 #include "Classes/ShellPlatform.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
 
 namespace Nuvra
@@ -134,6 +136,32 @@ void NuvraAppController::callbackGfxInited()
     displays->GetMainDisplay()->surface()->allowScreenshot = 1;
 }
 
+namespace
+{
+// Takes the device's thread ownership when a client stands in front of the
+// real device (a threaded one hands it over; the others do nothing).
+class DeviceOwnershipScope
+{
+public:
+    DeviceOwnershipScope()
+        : m_Device(HasGfxDevice() && &GetGfxDevice() != GetRealGfxDevicePointer() ? &GetGfxDevice() : nullptr)
+    {
+        if (m_Device != nullptr)
+            m_Device->AcquireThreadOwnership();
+    }
+    ~DeviceOwnershipScope()
+    {
+        if (m_Device != nullptr)
+            m_Device->ReleaseThreadOwnership();
+    }
+    DeviceOwnershipScope(const DeviceOwnershipScope&) = delete;
+    DeviceOwnershipScope& operator=(const DeviceOwnershipScope&) = delete;
+
+private:
+    GfxDevice* m_Device;
+};
+} // namespace
+
 RenderingSurfaceParams NuvraAppController::MainSurfaceRequest()
 {
     int32_t width = -1;
@@ -177,10 +205,15 @@ void NuvraAppController::RebuildMainSurface()
     RenderPluginDelegateProtocol* delegate = GetRenderDelegate();
     if (delegate != nullptr && delegate->Answers(kAnswersBeforeMainDisplaySurfaceRecreate))
         delegate->onBeforeMainDisplaySurfaceRecreate(&params);
-    main.recreateSurface(params);
-    if (main.GetLastRebuildSteps() != 0)
-        ++m_MainSurfaceRebuilds;
-    m_Engine.SurfaceRecreated(main.surface()->engineColorBuffer, main.surface()->engineDepthBuffer);
+    {
+        // Behind a device client whose worker owns the context, the surface
+        // code's GL calls need the device on this thread for a moment.
+        DeviceOwnershipScope ownership;
+        main.recreateSurface(params);
+        if (main.GetLastRebuildSteps() != 0)
+            ++m_MainSurfaceRebuilds;
+        m_Engine.SurfaceRecreated(main.surface()->engineColorBuffer, main.surface()->engineDepthBuffer);
+    }
     if (delegate != nullptr && delegate->Answers(kAnswersAfterMainDisplaySurfaceRecreate))
         delegate->onAfterMainDisplaySurfaceRecreate();
     if (engineReady)
