@@ -190,7 +190,7 @@
 #include "Game/UI/Panels/Gauge/CharacterGauges.h"
 #include "Game/UI/World/GroundHazard.h"
 #include "Game/UI/World/SimpleHealthBar.h"
-#include "Game/UI/World/SummonPod.h"
+#include "Game/UI/World/EnemySummonPod.h"
 #include "Game/UI/World/WorldDamageZone.h"
 #include "Game/UI/UpgradeSlotWidget.h"
 #include "Game/UI/UpgradeSlotWidgetGroup.h"
@@ -234,6 +234,9 @@
 #include "Game/Presentation/ImageEffects/TonemappingEffect.h"
 #include "Game/Presentation/ImageEffects/AmbientOcclusionEffects.h"
 #include "Game/Presentation/ImageEffects/FilmNoiseEffects.h"
+#include "Game/Presentation/ImageEffects/SingleShaderEffects.h"
+#include "Game/Presentation/ImageEffects/BlurEffects.h"
+#include "Game/Presentation/ImageEffects/LensEffects.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
@@ -516,12 +519,15 @@
 #include "Game/Enemies/Behaviours/Evasive/EnemyBurrowBehaviour.h"
 #include "Game/Enemies/Behaviours/Evasive/EnemyHideBehaviour.h"
 #include "Game/Enemies/Behaviours/Evasive/EnemyTeleportBehaviour.h"
-#include "Game/Combat/Skills/Devices/SummonPodProjectile.h"
+#include "Game/Combat/Skills/Devices/SummonPod.h"
 #include "Game/Combat/Skills/Sequence/ChainStrikeSkill.h"
 #include "Game/Combat/Skills/Sequence/EmpowerSkill.h"
 #include "Game/Combat/Skills/Sequence/FlaggedLeveledUpgrade.h"
 #include "Game/Combat/Skills/Sequence/SkillWall.h"
 #include "Game/Combat/Skills/Sequence/WallSkill.h"
+#include "Game/Combat/Skills/Sequence/ConeFlingSkill.h"
+#include "Game/Combat/Skills/Sequence/ChainBolt.h"
+#include "Game/Combat/Skills/Sequence/EmpowerAura.h"
 #include "Game/Combat/Skills/Emitters/SkillEmitter.h"
 #include "Game/Combat/Skills/Emitters/SkillShot.h"
 #include "Game/Combat/Skills/Emitters/TwinEmitterSkill.h"
@@ -613,6 +619,19 @@ void RegisterGameClasses()
     AmbientOcclusionEffect::VorpexClass();
     FilmGrainEffect::VorpexClass();
     NoiseScratchesEffect::VorpexClass();
+    GrayscaleEffect::VorpexClass();
+    SepiaToneEffect::VorpexClass();
+    TwirlEffect::VorpexClass();
+    VortexEffect::VorpexClass();
+    ColorAccumulationBlurEffect::VorpexClass();
+    FourTapBlurEffect::VorpexClass();
+    FastBlurEffect::VorpexClass();
+    FastBloomEffect::VorpexClass();
+    FisheyeEffect::VorpexClass();
+    SunShaftsEffect::VorpexClass();
+    ScreenOverlayEffect::VorpexClass();
+    TiltShiftEffect::VorpexClass();
+    VignetteEffect::VorpexClass();
     MaterialFade::VorpexClass();
     CamShake::VorpexClass();
     WeaponSet::VorpexClass();
@@ -828,7 +847,7 @@ void RegisterGameClasses()
     LingeringCloud::VorpexClass();
     WorldDamageZone::VorpexClass();
     GroundHazard::VorpexClass();
-    SummonPod::VorpexClass();
+    EnemySummonPod::VorpexClass();
     SimpleHealthBar::VorpexClass();
     DualMaterialEffect::VorpexClass();
     CrossBurstEmitter::VorpexClass();
@@ -1416,12 +1435,16 @@ void RegisterGameClasses()
     SkillShot::VorpexClass();
     SkillEmitter::VorpexClass();
     // The summon pod skill's projectile.
-    SummonPodProjectile::VorpexClass();
+    SummonPod::VorpexClass();
     // The wall skill, its flagged base and the wall it raises.
     FlaggedLeveledUpgrade::VorpexClass();
     WallSkill::VorpexClass();
     SkillWall::VorpexClass();
     ChainStrikeSkill::VorpexClass();
     EmpowerSkill::VorpexClass();
+    // The cone fling, the chain strike's bolt and the empowered aura.
+    ConeFlingSkill::VorpexClass();
+    ChainBolt::VorpexClass();
+    EmpowerAura::VorpexClass();
 }
 } // namespace Game

@@ -22,6 +22,7 @@
 #include "Game/Combat/Skills/Placed/TurretTotemSkill.h"
 #include "Game/Combat/Skills/Emitters/TwinEmitterSkill.h"
 #include "Game/Combat/Skills/Sequence/ChainStrikeSkill.h"
+#include "Game/Combat/Skills/Sequence/ConeFlingSkill.h"
 #include "Game/Combat/Skills/Sequence/EmpowerSkill.h"
 #include "Game/Combat/Skills/Sequence/WallSkill.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
@@ -338,7 +339,7 @@ UpgradeSlotTable::EntryList* UpgradeSlotTable::GetUnslotted()
     for (LeveledUpgrade* skill :
          {static_cast<LeveledUpgrade*>(tetherSkill), static_cast<LeveledUpgrade*>(pulseFieldSkill),
           static_cast<LeveledUpgrade*>(liftFieldUpgrade), static_cast<LeveledUpgrade*>(wallSkill),
-          static_cast<LeveledUpgrade*>(chainStrikeSkill)})
+          static_cast<LeveledUpgrade*>(chainStrikeSkill), static_cast<LeveledUpgrade*>(coneFlingSkill)})
         if (skill != nullptr)
             kinds->Add(skill);
     return kinds;
@@ -653,6 +654,7 @@ VORPEX_BEGIN_CLASS(Game::UpgradeSlotTable, "Game", "UpgradeSlotTable", NuvraEngi
     VORPEX_FIELD(wallSkill, kFieldPublic)
     VORPEX_FIELD(chainStrikeSkill, kFieldPublic)
     VORPEX_FIELD(empowerSkill, kFieldPublic)
+    VORPEX_FIELD(coneFlingSkill, kFieldPublic)
     VORPEX_FIELD(slots, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(extraSlotA, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(extraSlotB, kFieldPrivate | kFieldNotSerialized)

@@ -48,6 +48,7 @@ class TurretTotemSkill;
 class TwinEmitterSkill;
 class WallSkill;
 class ChainStrikeSkill;
+class ConeFlingSkill;
 class EmpowerSkill;
 class RunSnapshot;
 
@@ -210,6 +211,7 @@ public:
     WallSkill* wallSkill;
     ChainStrikeSkill* chainStrikeSkill;
     EmpowerSkill* empowerSkill;
+    ConeFlingSkill* coneFlingSkill;
 
     // --- Slots ---------------------------------------------------------------
     // The sixteen slots and three extra slots, bound to the kind fields

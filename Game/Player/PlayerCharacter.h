@@ -397,6 +397,15 @@ public:
     void BeginActionLock(bool timed);
     void LockMovement() { movementLocked = true; }
     void EndActionLock(bool restoreIdle);
+    // The empowered attack mode: the action state reset, the player
+    // untouchable and its weapon's interval scaled by the value while it
+    // lasts. Leaving keeps the protection; the restore routine drops it
+    // after its seconds unless the mode was entered again meanwhile.
+    void EnterEmpoweredMode(float value);
+    void LeaveEmpoweredMode();
+    Nuvra::Vorpex::ManagedEnumerator RestoreAfterEmpowered(float seconds);
+    bool get_IsEmpowered() { return m_Empowered; }
+    static constexpr int32_t kEmpoweredRequest = 8;
     // The dash: queued behind a running action, started on an accepted
     // target, moved by one of the movers, ended with its upgrade effects.
     void RequestDash(bool aimFirst);
@@ -695,6 +704,11 @@ private:
     int32_t m_EntryFrames = -1;
     // Whether a shot was logged since the last preparation.
     bool m_FiredSincePrepared = false;
+    // The empowered attack mode, its interval factor and how often it was
+    // entered (a restore of an earlier mode leaves a later one alone).
+    bool m_Empowered = false;
+    float m_EmpoweredValue = 1.0f;
+    int32_t m_EmpoweredGeneration = 0;
     static inline bool s_ControlEnabled = true;
 
     // --- Floor transitions ---------------------------------------------------------

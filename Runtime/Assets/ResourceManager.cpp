@@ -139,10 +139,15 @@ Object* ResourceManager::Load(const char* path, ResourceTypeFilter& filter)
     const Range range = GetPathRange(path);
     for (auto entry = range.first; entry != range.second; ++entry)
     {
+        const int32_t instanceID = entry->second.GetInstanceID();
+        // The scripts before the asset's own read: a script component read
+        // while its script is not in memory has no class yet, and a field
+        // of another object of the asset naming it would read as null.
+        PreloadDependenciesPass(instanceID, true);
         Object* asset = entry->second.Dereference();
         if (asset == nullptr)
             continue;
-        PreloadDependencies(entry->second.GetInstanceID());
+        PreloadDependencies(instanceID);
         if (Object* result = filter.Accept(*asset))
             return result;
     }
@@ -156,6 +161,7 @@ void ResourceManager::LoadAll(const char* path, ResourceTypeFilter& filter, dyna
     {
         if (!IsResourceInFolder(key, query))
             continue;
+        PreloadDependenciesPass(reference.GetInstanceID(), true);
         Object* asset = reference.Dereference();
         if (asset == nullptr)
             continue;

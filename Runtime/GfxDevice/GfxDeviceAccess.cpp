@@ -156,10 +156,11 @@ GfxDevice* CreateGfxDeviceWithFlags(GfxDeviceRenderer kind, uint32_t flags)
     const bool withThread = (flags & kGfxCreateWorkerWithoutThread) == 0;
     PrintConsole("GfxDevice: creating device client; threaded=%i\n", threaded ? 1 : 0);
     // A worker without a thread drains a growable stream on the calling
-    // thread; one with a thread shares the ring.
+    // thread; one with a thread shares the ring. The client's stream keeps
+    // its positions on cache lines of their own.
     const int ringSize = worker && !withThread ? 0 : GfxDeviceClient::kMainRingSize;
-    GfxDeviceClient* client = new (NUVRA_MALLOC_ALIGNED(kMemGfxDevice, sizeof(GfxDeviceClient), 32))
-        GfxDeviceClient(threaded, flags, ringSize);
+    void* memory = NUVRA_MALLOC_ALIGNED(kMemGfxDevice, sizeof(GfxDeviceClient), alignof(GfxDeviceClient));
+    GfxDeviceClient* client = new (memory) GfxDeviceClient(threaded, flags, ringSize);
     if (detached)
     {
         client->SetDetachedState();

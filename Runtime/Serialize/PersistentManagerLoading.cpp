@@ -24,6 +24,24 @@ namespace
 {
 constexpr size_t kRemainingPassReserve = 100;
 
+// Orders stored objects by file, then path ID; IDs naming no stored object
+// come first.
+void SortInStoredOrder(const InstanceIDRemapper& remapper, dynamic_array<int32_t>& instanceIDs)
+{
+    using Key = std::pair<int32_t, int64_t>;
+    std::vector<std::pair<Key, int32_t>> keyed;
+    keyed.reserve(instanceIDs.size());
+    for (int32_t id : instanceIDs)
+    {
+        Key key(-1, 0);
+        remapper.InstanceIDToFileAndPathID(id, key.first, key.second);
+        keyed.emplace_back(key, id);
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (size_t i = 0; i < keyed.size(); ++i)
+        instanceIDs[i] = keyed[i].second;
+}
+
 // Sets and clears the active read file for a scope.
 class ActiveReadFileScope
 {
@@ -520,6 +538,13 @@ void PersistentManager::LoadRemainingPendingObjects()
         }
         if (unread.empty())
             return;
+        // In file and path-ID order, never the table's hash order: a file
+        // puts its script assets before the components that name them, and
+        // a component whose script is not yet read when a field of another
+        // object names it reads into that field as null. The hash order
+        // moves with every instance ID handed out, so which reference was
+        // lost changed with the amount of content loaded before.
+        SortInStoredOrder(m_Remapper, unread);
         for (int32_t id : unread)
         {
             if (ReadPendingObject(id) == nullptr)

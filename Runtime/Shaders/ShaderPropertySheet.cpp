@@ -597,14 +597,19 @@ void ShaderPropertySheet::WriteFlat(void* buffer) const
     uint8_t* out = static_cast<uint8_t*>(buffer);
     std::memcpy(out, m_KindEnds, kFlatHeaderBytes);
     out += kFlatHeaderBytes;
-    std::memcpy(out, m_Names.data(), count * 4);
-    out += count * 4;
-    std::memcpy(out, m_Offsets.data(), count * 4);
-    out += count * 4;
-    std::memcpy(out, m_Flags.data(), count);
+    // An empty sheet's lists hold no storage: copying nothing from null is
+    // still undefined, so empty parts are skipped.
+    if (count != 0)
+    {
+        std::memcpy(out, m_Names.data(), count * 4);
+        std::memcpy(out + count * 4, m_Offsets.data(), count * 4);
+        std::memcpy(out + count * 8, m_Flags.data(), count);
+    }
+    out += count * 8;
     std::memset(out + count, 0, Align4(count) - count);
     out += Align4(count);
-    std::memcpy(out, m_Data.data(), m_Data.size());
+    if (!m_Data.empty())
+        std::memcpy(out, m_Data.data(), m_Data.size());
     out += m_Data.size();
     std::memcpy(out, &m_Hash, sizeof(m_Hash));
 }

@@ -326,13 +326,6 @@ Vector3 Rigidbody::get_velocity()
 void Rigidbody::set_velocity(Vector3 value) { INTERNAL_set_velocity(value); }
 void Rigidbody::set_angularVelocity(Vector3 value) { INTERNAL_set_angularVelocity(value); }
 void Rigidbody::set_drag(float value) { NUVRA_INSTANCE_CALL(Rigidbody, set_drag, void(Rigidbody*, float), value); }
-float Rigidbody::get_drag() { return NUVRA_INSTANCE_CALL(Rigidbody, get_drag, float(Rigidbody*)); }
-float Rigidbody::get_angularDrag() { return NUVRA_INSTANCE_CALL(Rigidbody, get_angularDrag, float(Rigidbody*)); }
-bool Rigidbody::get_useGravity() { return NUVRA_INSTANCE_CALL(Rigidbody, get_useGravity, bool(Rigidbody*)); }
-RigidbodyConstraints Rigidbody::get_constraints()
-{
-    return NUVRA_INSTANCE_CALL(Rigidbody, get_constraints, RigidbodyConstraints(Rigidbody*));
-}
 void Rigidbody::set_angularDrag(float value)
 {
     NUVRA_INSTANCE_CALL(Rigidbody, set_angularDrag, void(Rigidbody*, float), value);

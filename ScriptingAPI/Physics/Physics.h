@@ -224,16 +224,12 @@ class Rigidbody : public Component
     Vector3 get_velocity();
     void set_velocity(Vector3 value);
     void set_angularVelocity(Vector3 value);
-    float get_drag();
     void set_drag(float value);
-    float get_angularDrag();
     void set_angularDrag(float value);
     float get_mass();
-    bool get_useGravity();
     void set_useGravity(bool value);
     bool get_isKinematic();
     void set_isKinematic(bool value);
-    RigidbodyConstraints get_constraints();
     void set_constraints(RigidbodyConstraints value);
     void set_collisionDetectionMode(CollisionDetectionMode value);
     Quaternion get_rotation();

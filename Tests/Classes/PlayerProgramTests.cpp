@@ -42,10 +42,21 @@ RunResult RunPlayer(const std::string& arguments, const std::string& prefix = ""
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
-    const std::string command = prefix + "'" + NUVRA_PLAYER_PROGRAM + "' " + arguments + " 2>/dev/null";
+    // Each run on an application folder of its own, unless the prefix names
+    // one: what a run leaves there (the procedural materials' cache, the
+    // preferences) must not change the next run, nor land in the user's library.
+    char folder[] = "/tmp/nuvra-player-root-XXXXXX";
+    const bool ownRoot = mkdtemp(folder) != nullptr;
+    const std::string root = ownRoot ? std::string("NUVRA_APPLICATION_ROOT='") + folder + "' " : std::string();
+    const std::string command = root + prefix + "'" + NUVRA_PLAYER_PROGRAM + "' " + arguments + " 2>/dev/null";
     FILE* output = popen(command.c_str(), "r");
     if (output == nullptr)
+    {
+        std::error_code ignored;
+        if (ownRoot)
+            std::filesystem::remove_all(folder, ignored);
         return result;
+    }
     std::string line;
     for (int character = std::fgetc(output); character != EOF; character = std::fgetc(output))
     {
@@ -63,6 +74,11 @@ RunResult RunPlayer(const std::string& arguments, const std::string& prefix = ""
         result.m_Lines.push_back(line);
     const int status = pclose(output);
     result.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (ownRoot)
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
     return result;
 }
 

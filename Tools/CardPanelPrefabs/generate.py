@@ -31,6 +31,10 @@ def label(id, depth, size=24, w=380, h=40, text="", color=(1,1,1,1)):
 
 def ref(id): return {"ref":id}
 
+def display(id, labelId, timeFormat):
+    return {"id":id,"class":"ScriptBehaviour","script":"Game.TimerDisplay","fields":{
+        "label":{"ref":labelId},"timeFormat":1 if timeFormat else 0}}
+
 def button(id, name, text, target, method, pos, colour):
     return go(id, name, [sprite(id+"Sprite","White",170,56,12,colour),
         {"id":id+"Collider","class":"BoxCollider","fields":{"m_Size":[170,56,1]}},
@@ -114,8 +118,8 @@ rewardGroup=go(p+"Reward","Reward Icon",[],[
     go(p+"ResultIcon","Icon",[sprite(p+"ResultIconSprite","White",64,64,21,(1,1,1,1))],active=False),
     go(p+"BadgeFour","Badge Kind 4",[sprite(p+"BadgeFourSprite","White",20,20,22,(1,0.4,0.2,1))],pos=[30,30,0],active=False),
     go(p+"BadgeThree","Badge Kind 3",[sprite(p+"BadgeThreeSprite","White",20,20,22,(0.2,0.7,1,1))],pos=[30,30,0],active=False),
-    go(p+"Timer","Timer",[label(p+"TimerLabel",21,size=22,w=120)],pos=[0,-60,0]),
-    go(p+"Counter","Counter",[label(p+"CounterLabel",21,size=22,w=120)],pos=[0,-90,0]),
+    go(p+"Timer","Timer",[label(p+"TimerLabel",21,size=22,w=120),display(p+"TimerDisplay",p+"TimerLabel",True)],pos=[0,-60,0]),
+    go(p+"Counter","Counter",[label(p+"CounterLabel",21,size=22,w=120),display(p+"CounterDisplay",p+"CounterLabel",False)],pos=[0,-90,0]),
     go(p+"Count","Count",[label(p+"CountLabel",21,size=18,w=60)],pos=[-30,-120,0]),
     go(p+"Max","Max",[label(p+"MaxLabel",21,size=18,w=60)],pos=[30,-120,0])],pos=[0,260,0])
 
@@ -139,7 +143,7 @@ fields=dict(pricedGroup=ref(p+"Priced"), freeGroup=ref(p+"Free"), upgradeGroup=r
     revealSprite=ref(p+"RevealSpriteSprite"), revealLabel=ref(p+"RevealLabel"), priceLabel=ref(p+"PriceLabel"),
     upgradeTitleLabel=ref(p+"UpgradeTitleLabel"), upgradeNameLabel1=ref(p+"UpgradeNameLabel1"),
     upgradeDescriptionLabel=ref(p+"UpgradeDescriptionLabel"), upgradeIcon=ref(p+"UpgradeIconSprite"),
-    upgradeLevelSprite=ref(p+"UpgradeLevelSprite"), timerLabel=ref(p+"TimerLabel"), counterLabel=ref(p+"CounterLabel"),
+    upgradeLevelSprite=ref(p+"UpgradeLevelSprite"), timerDisplay=ref(p+"TimerDisplay"), counterDisplay=ref(p+"CounterDisplay"),
     resultIcon=ref(p+"ResultIconSprite"), resultFrame=ref(p+"ResultFrameSprite"),
     countLabel=ref(p+"CountLabel"), maxLabel=ref(p+"MaxLabel"),
     rewardFrameColour=[0.9,0.75,0.3,1], firstFrameColour=[0.3,0.85,0.4,1], secondFrameColour=[0.3,0.5,1,1],

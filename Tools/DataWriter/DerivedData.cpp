@@ -89,6 +89,24 @@ std::vector<PPtr<Object>> ListBuiltObjects(const InstanceIDSet& instanceIDs, Der
     return objects;
 }
 
+void CollectReadAheadIDs(Object& object, InstanceIDSet& instanceIDs)
+{
+    // Besides what the object strongly holds: every script asset it reaches,
+    // however it holds it. A script component or script object reached
+    // while another object's fields are read is made unread; with its
+    // script asset unread too it has no script instance yet, and the field
+    // naming it reads as null.
+    CollectReferencedIDs(object, instanceIDs);
+    InstanceIDSet reached;
+    CollectAllReferencedIDs(object, reached);
+    for (int32_t instanceID : reached)
+    {
+        const Object* target = ResolveInstanceId(instanceID);
+        if (target != nullptr && IsDerivedFrom(target->GetClassID(), ClassIDs::ScriptAsset))
+            instanceIDs.insert(instanceID);
+    }
+}
+
 bool DerivePreloadData(DerivationContext& context, std::string& error)
 {
     PreloadData* preload = dynamic_cast<PreloadData*>(context.m_Object);
@@ -97,27 +115,13 @@ bool DerivePreloadData(DerivationContext& context, std::string& error)
         error = "the preload-data derivation was handed another class";
         return false;
     }
-    // Besides what the file's objects strongly hold: every script asset they
-    // reach, however they hold it, read ahead of them. A script object (a
-    // drop's shared settings) reached only through a prefab that a scene
-    // names is otherwise made unread while the prefab's fields are read;
-    // with its script asset unread too it has no script instance yet, and
-    // the prefab's field reads as null.
     InstanceIDSet referenced;
-    InstanceIDSet reached;
     const int32_t catalogueClassID = GetManagerClassID(kResourceManagerIndex);
     for (Object* owner : context.m_OwnerObjects)
     {
         if (catalogueClassID >= 0 && owner->GetClassID() == catalogueClassID)
             continue;
-        CollectReferencedIDs(*owner, referenced);
-        CollectAllReferencedIDs(*owner, reached);
-    }
-    for (int32_t instanceID : reached)
-    {
-        const Object* target = ResolveInstanceId(instanceID);
-        if (target != nullptr && IsDerivedFrom(target->GetClassID(), ClassIDs::ScriptAsset))
-            referenced.insert(instanceID);
+        CollectReadAheadIDs(*owner, referenced);
     }
 
     const std::vector<PPtr<Object>> assets = ListBuiltObjects(referenced, context, context.m_OwnerFile);

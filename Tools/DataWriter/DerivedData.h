@@ -74,6 +74,10 @@ Derivation FindDerivation(int32_t classID);
 // The built objects among the IDs, leaving out those of one file (-1: none),
 // preload lists and managers: ordered by file, then path ID.
 std::vector<PPtr<Object>> ListBuiltObjects(const InstanceIDSet& instanceIDs, DerivationContext& context, int32_t leftOutFile);
+// What must be in memory before the object is read: what it strongly
+// holds, directly or through others, and every script asset it reaches,
+// however it holds it (the object itself included).
+void CollectReadAheadIDs(Object& object, InstanceIDSet& instanceIDs);
 
 bool DerivePreloadData(DerivationContext& context, std::string& error);
 

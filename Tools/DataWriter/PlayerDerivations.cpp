@@ -4,7 +4,6 @@
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Serialize/IDCollectorFunctor.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tools/DataWriter/AnimationClipDerivation.h"
@@ -63,11 +62,12 @@ bool DeriveBuildSettings(DerivationContext& context, std::string& error)
 }
 
 // What must be in memory before the asset is used: every built object it
-// strongly references, directly or through others, but itself.
+// strongly references, directly or through others, and the script assets
+// it reaches, but itself. The player reads the scripts before the asset.
 std::vector<PPtr<Object>> DependenciesOf(Object& asset, DerivationContext& context)
 {
     InstanceIDSet referenced;
-    CollectReferencedIDs(asset, referenced);
+    CollectReadAheadIDs(asset, referenced);
     referenced.erase(asset.GetInstanceID());
     return ListBuiltObjects(referenced, context, -1);
 }

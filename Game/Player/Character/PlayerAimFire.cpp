@@ -4,6 +4,7 @@
 #include "Game/Player/PlayerCharacter.h"
 
 #include "Game/Combat/UpgradeSlotTable.h"
+#include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
@@ -80,7 +81,35 @@ void PlayerCharacter::SetFireCooldown(float seconds)
 
 void PlayerCharacter::ResetFireCooldown()
 {
-    SetFireCooldown(weaponSet != nullptr ? weaponSet->fireInterval : 0.0f);
+    const float interval = weaponSet != nullptr ? weaponSet->fireInterval : 0.0f;
+    SetFireCooldown(m_Empowered && m_EmpoweredValue > 0.0f ? interval * m_EmpoweredValue : interval);
+}
+
+void PlayerCharacter::EnterEmpoweredMode(float value)
+{
+    EndActionLock(false);
+    if (!m_Empowered)
+        PushActionRequest(kEmpoweredRequest);
+    m_Empowered = true;
+    m_EmpoweredValue = value;
+    ++m_EmpoweredGeneration;
+    ResetFireCooldown();
+}
+
+void PlayerCharacter::LeaveEmpoweredMode()
+{
+    m_Empowered = false;
+    m_EmpoweredValue = 1.0f;
+    ResetFireCooldown();
+}
+
+Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::RestoreAfterEmpowered(float seconds)
+{
+    const int32_t generation = m_EmpoweredGeneration;
+    if (seconds > 0.0f)
+        co_yield ScreenTimeUtil::WaitConsoleSeconds(seconds);
+    if (!m_Empowered && generation == m_EmpoweredGeneration)
+        RemoveRequest(kEmpoweredRequest);
 }
 
 void PlayerCharacter::RestartFireCooldown(float seconds)

@@ -250,6 +250,8 @@ std::vector<uint8_t> RunSnapshot::Encode()
     node.AddInt("carriedTokens", carriedTokens);
     node.AddInt("trackValueA", trackValueA);
     node.AddInt("trackValueB", trackValueB);
+    node.AddBool("meterDropPending", meterDropPending);
+    node.AddInt("meterDropLevel", meterDropLevel);
     node.AddInt("cardStateFirst", cardStateFirst);
     node.AddInt("cardStateSecond", cardStateSecond);
     node.AddInt("cardStateValue", cardStateValue);
@@ -337,6 +339,8 @@ RunSnapshot* RunSnapshot::Decode(const uint8_t* bytes, size_t count, bool& forei
     snapshot->carriedTokens = node.GetInt("carriedTokens", 0);
     snapshot->trackValueA = node.GetInt("trackValueA", 0);
     snapshot->trackValueB = node.GetInt("trackValueB", 0);
+    snapshot->meterDropPending = node.GetBool("meterDropPending", false);
+    snapshot->meterDropLevel = node.GetInt("meterDropLevel", 0);
     snapshot->cardStateFirst = node.GetInt("cardStateFirst", 0);
     snapshot->cardStateSecond = node.GetInt("cardStateSecond", 0);
     snapshot->cardStateValue = node.GetInt("cardStateValue", 0);
@@ -431,6 +435,8 @@ VORPEX_BEGIN_CLASS(Game::RunSnapshot, "Game", "RunSnapshot", NuvraEngine::kGameS
     VORPEX_FIELD(carriedTokens, kFieldPublic)
     VORPEX_FIELD(trackValueA, kFieldPublic)
     VORPEX_FIELD(trackValueB, kFieldPublic)
+    VORPEX_FIELD(meterDropPending, kFieldPublic)
+    VORPEX_FIELD(meterDropLevel, kFieldPublic)
     VORPEX_FIELD(cardStateFirst, kFieldPublic)
     VORPEX_FIELD(cardStateSecond, kFieldPublic)
     VORPEX_FIELD(cardStateValue, kFieldPublic)

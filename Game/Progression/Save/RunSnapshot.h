@@ -148,6 +148,9 @@ public:
     int32_t carriedTokens;
     int32_t trackValueA;
     int32_t trackValueB;
+    // The meter gauge's drop not yet answered on the map, and its level.
+    bool meterDropPending;
+    int32_t meterDropLevel;
     // Card state.
     int32_t cardStateFirst;
     int32_t cardStateSecond;

@@ -93,7 +93,8 @@ public:
     static void PlaceRoom(RoomData* record, NuvraEngine::Vector3 position);
     static void RebuildRoom(RoomData* record);
     RoomCard* SpawnCardAt(RoomData* record, NuvraEngine::Transform* parent, float x, float y, float z);
-    void AddExtraCard(int32_t kind, bool flagA, bool pulse, bool waitForRow, float delay);
+    // Virtual: the gauges deal through it, and tests record it.
+    virtual void AddExtraCard(int32_t kind, bool flagA, bool pulse, bool waitForRow, float delay);
     void SpawnBonusCard();
 
     // --- Targeting --------------------------------------------------------------------

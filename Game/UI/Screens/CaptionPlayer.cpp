@@ -1,5 +1,6 @@
 #include "Game/UI/Screens/CaptionPlayer.h"
 
+#include "Game/Presentation/CutsceneDirector.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/UILabel.h"
@@ -14,6 +15,7 @@
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+#include <charconv>
 #include <string>
 
 namespace Game
@@ -279,6 +281,24 @@ VORPEX_BEGIN_CLASS(Game::CaptionTrack, "Game", "CaptionTrack", NuvraEngine::kGam
     VORPEX_FIELD(lines, kFieldPublic)
 VORPEX_END_CLASS()
 
+int32_t Game::CaptionPlayer::CutsceneNumberOf(const std::string& name)
+{
+    int32_t number = 0;
+    const char* end = name.data() + name.size();
+    const auto [stop, error] = std::from_chars(name.data(), end, number, 10);
+    if (name.empty() || error != std::errc() || stop != end)
+        return 0;
+    return number;
+}
+
+void Game::CaptionPlayer::PlayCutsceneNamedBy(NuvraEngine::Object* named)
+{
+    std::string name;
+    if (named != nullptr)
+        name = Nuvra::Vorpex::StringToUtf8(named->get_name()).c_str();
+    Game::CutsceneDirector::PlayCutscene(true, CutsceneNumberOf(name));
+}
+
 VORPEX_BEGIN_CLASS(Game::CaptionPlayer, "Game", "CaptionPlayer", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(widthPadding, kFieldPublic)
     VORPEX_FIELD(background, kFieldPublic)
@@ -307,4 +327,5 @@ VORPEX_BEGIN_CLASS(Game::CaptionPlayer, "Game", "CaptionPlayer", NuvraEngine::kG
     VORPEX_METHOD(Stop)
     VORPEX_METHOD(Reset)
     VORPEX_METHOD(ClearText)
+    VORPEX_METHOD(PlayCutsceneNamedBy)
 VORPEX_END_CLASS()

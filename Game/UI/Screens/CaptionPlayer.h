@@ -19,9 +19,11 @@
 #include "ScriptingAPI/Component.h"
 
 #include <cstdint>
+#include <string>
 
 namespace NuvraEngine
 {
+class Object;
 class GameObject;
 } // namespace NuvraEngine
 
@@ -76,6 +78,10 @@ public:
     void Reset();
     void ClearText();
     CaptionTrack* FindTrack(int32_t id);
+    // Plays the cut-scene whose number is the object's name ("3" plays
+    // cut-scene 3; a name that is not a decimal number plays 0).
+    static void PlayCutsceneNamedBy(NuvraEngine::Object* named);
+    static int32_t CutsceneNumberOf(const std::string& name);
 
     int32_t widthPadding;
     Kite::ToolkitWidget* background;

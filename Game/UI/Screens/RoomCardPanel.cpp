@@ -19,6 +19,7 @@
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/UI/Screens/CardModelPreview.h"
+#include "Game/UI/Screens/TimerDisplay.h"
 #include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Rewards/RewardTable.h"
@@ -36,6 +37,7 @@
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Time.h"
+#include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <algorithm>
@@ -482,6 +484,7 @@ void RoomCardPanel::PlayExitTweens()
 
 void RoomCardPanel::Update()
 {
+    ReadDebugKeys();
     UiManager* ui = UiManager::get_Instance();
     const bool overlay = Obj<UiManager>(ui) && ui->get_InteractionBlocked();
     SetShown(rewardGroup, !overlay);
@@ -540,6 +543,98 @@ void RoomCardPanel::Close()
     }
 }
 
+// --- The debug cycle ------------------------------------------------------------------------------
+
+int32_t RoomCardPanel::DebugUpgradeKindCount()
+{
+    return static_cast<int32_t>(std::size(kUpgradeKindNames));
+}
+
+int32_t RoomCardPanel::DebugLevelCount()
+{
+    return static_cast<int32_t>(std::size(kLevelNames));
+}
+
+void RoomCardPanel::ReadDebugKeys()
+{
+    DevConsole* console = DevConsole::get_Instance();
+    if (!Obj<DevConsole>(console) || !console->CheatsEnabled)
+        return;
+    if (NuvraEngine::Input::GetKeyDownInt(kDebugNextKey))
+        DebugNext();
+    else if (NuvraEngine::Input::GetKeyDownInt(kDebugNextLevelKey))
+        DebugNextLevel();
+}
+
+RoomData* RoomCardPanel::DebugCard()
+{
+    // Index -1 matches no card view of the map; the seed is the shown
+    // card's, so a preview draws as that card would.
+    RoomData* preview = RoomData::New(-1);
+    if (card != nullptr)
+        preview->Seed = card->Seed;
+    return preview;
+}
+
+void RoomCardPanel::DebugNext()
+{
+    const int32_t upgradeKinds = DebugUpgradeKindCount();
+    const int32_t entries = upgradeKinds + RewardTable::kCardKindCount;
+    debugEntryIndex = ((debugEntryIndex + 1) % entries + entries) % entries;
+    if (debugEntryIndex < upgradeKinds)
+        DebugPreviewUpgrade(debugEntryIndex);
+    else
+        DebugPreviewCard(debugEntryIndex - upgradeKinds);
+}
+
+void RoomCardPanel::DebugNextLevel()
+{
+    debugLevel = (debugRewardIndex + 1) % DebugLevelCount();
+    debugRewardIndex += 1;
+    debugEntryIndex -= 1;
+    DebugNext();
+}
+
+void RoomCardPanel::DebugPreviewUpgrade(int32_t kind)
+{
+    StopAllCoroutines();
+    card = DebugCard();
+    card->UpgradeCard = true;
+    card->UpgradeKind = kind;
+    card->UpgradeLevel = debugLevel;
+    SetShown(upgradeGroup, true);
+    SetShown(pricedGroup, false);
+    SetShown(freeGroup, false);
+    SetLabels();
+    SetIcons();
+    SetShown(buttonsRoot, false);
+    SetShown(revealButtonsRoot, false);
+    Log("Room card: debug preview of upgrade " + std::string(UpgradeKindName(kind)) + " at level " +
+        LevelName(debugLevel));
+    StartCoroutine(ButtonsDelayRoutine());
+}
+
+void RoomCardPanel::DebugPreviewCard(int32_t cardKind)
+{
+    StopAllCoroutines();
+    card = DebugCard();
+    card->UpgradeCard = false;
+    card->CardKind = cardKind;
+    // The debug reward index can run past the table; the groups follow
+    // whether it names a reward.
+    const bool rewarded = RewardTable::GetByIndex(debugRewardIndex) != nullptr;
+    SetShown(upgradeGroup, false);
+    SetShown(pricedGroup, rewarded);
+    SetShown(freeGroup, !rewarded);
+    SetLabels();
+    SetIcons();
+    SetShown(buttonsRoot, false);
+    SetShown(revealButtonsRoot, false);
+    Log("Room card: debug preview of card " + std::string(RewardTable::CardKindName(cardKind)) + " with reward " +
+        std::to_string(debugRewardIndex));
+    StartCoroutine(RevealRoutine(debugRewardIndex));
+}
+
 void RoomCardPanel::DestroyPanel()
 {
     GetUiServices().DestroyPanel(NewString(kPanelName), 1);
@@ -547,39 +642,38 @@ void RoomCardPanel::DestroyPanel()
 
 // --- Displays for room objects ---------------------------------------------------------------------
 
-void RoomCardPanel::RefreshTimerLabel()
-{
-    char text[32];
-    const int32_t shown = timerShown < 0 ? 0 : timerShown;
-    std::snprintf(text, sizeof text, "%d.%02d", shown / 100, shown % 100);
-    SetLabel(timerLabel, NewString(text));
-}
-
 void RoomCardPanel::SetTimer(float seconds)
 {
-    timerValue = NuvraEngine::Mathf::FloorToInt(seconds * 100.0f);
-    timerShown = timerValue;
-    RefreshTimerLabel();
+    if (!Obj<TimerDisplay>(timerDisplay))
+        return;
+    timerDisplay->current = NuvraEngine::Mathf::FloorToInt(seconds * 100.0f);
+    timerDisplay->shown = timerDisplay->current;
+    timerDisplay->Refresh();
 }
 
 void RoomCardPanel::DrainTimer(float seconds)
 {
+    if (!Obj<TimerDisplay>(timerDisplay))
+        return;
     const int32_t value = NuvraEngine::Mathf::FloorToInt(seconds * 100.0f);
-    if (value < timerValue)
-        timerShown -= timerValue - value;
-    timerValue = value;
-    RefreshTimerLabel();
+    if (value < timerDisplay->current)
+        timerDisplay->shown -= timerDisplay->current - value;
+    timerDisplay->current = value;
+    timerDisplay->Refresh();
 }
 
 void RoomCardPanel::SetCounter(int32_t count, int32_t max)
 {
     const int32_t value = NuvraEngine::Mathf::Clamp(count, 0, max);
-    if (value < counterValue)
-        counterShown -= counterValue - value;
-    else
-        counterShown = value;
-    counterValue = value;
-    SetLabel(counterLabel, NewString(std::to_string(counterShown).c_str()));
+    if (Obj<TimerDisplay>(counterDisplay))
+    {
+        if (value < counterDisplay->current)
+            counterDisplay->shown -= counterDisplay->current - value;
+        else
+            counterDisplay->shown = value;
+        counterDisplay->current = value;
+        counterDisplay->Refresh();
+    }
     SetLabel(countLabel, NewString(std::to_string(value).c_str()));
     SetLabel(maxLabel, NewString(std::to_string(max).c_str()));
 }
@@ -677,8 +771,8 @@ VORPEX_BEGIN_CLASS(Game::RoomCardPanel, "Game", "RoomCardPanel", NuvraEngine::kG
     VORPEX_FIELD(upgradeDescriptionLabel, kFieldPublic)
     VORPEX_FIELD(upgradeIcon, kFieldPublic)
     VORPEX_FIELD(upgradeLevelSprite, kFieldPublic)
-    VORPEX_FIELD(timerLabel, kFieldPublic)
-    VORPEX_FIELD(counterLabel, kFieldPublic)
+    VORPEX_FIELD(timerDisplay, kFieldPublic)
+    VORPEX_FIELD(counterDisplay, kFieldPublic)
     VORPEX_FIELD(resultIcon, kFieldPublic)
     VORPEX_FIELD(resultFrame, kFieldPublic)
     VORPEX_FIELD(countLabel, kFieldPublic)
@@ -718,6 +812,8 @@ VORPEX_BEGIN_CLASS(Game::RoomCardPanel, "Game", "RoomCardPanel", NuvraEngine::kG
     VORPEX_METHOD(Decline)
     VORPEX_METHOD(Close)
     VORPEX_METHOD(DestroyPanel)
+    VORPEX_METHOD(DebugNext)
+    VORPEX_METHOD(DebugNextLevel)
     VORPEX_METHOD(ShowRewardIcon)
     VORPEX_METHOD(SetTimer)
     VORPEX_METHOD(DrainTimer)

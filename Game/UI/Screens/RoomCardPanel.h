@@ -42,6 +42,7 @@ namespace Game
 class CardModelPreview;
 class RewardRecord;
 class RoomData;
+class TimerDisplay;
 class UILabel;
 
 class RoomCardPanel : public NuvraEngine::ScriptBehaviour
@@ -66,15 +67,15 @@ public:
     static constexpr const char* kChallengeSprite = "CardIconChallenge";
     // How long the run modifiers' card stays up.
     static constexpr float kModifierCardTime = 3.0f;
-    // Sounds of the game's sound set.
-    static constexpr const char* kOpenSound = "RoomCardOpenSound";
-    static constexpr const char* kPanelSound = "RoomCardPanelSound";
-    static constexpr const char* kPaidSound = "RoomCardPaidSound";
-    static constexpr const char* kRefusedSound = "RoomCardRefusedSound";
-    static constexpr const char* kFinishedSound = "RoomCardFinishedSound";
-    static constexpr const char* kFirstChoiceSound = "RoomCardFirstChoiceSound";
-    static constexpr const char* kSecondChoiceSound = "RoomCardSecondChoiceSound";
-    static constexpr const char* kCloseSound = "RoomCardCloseSound";
+    // Sounds of the interface sound table.
+    static constexpr const char* kOpenSound = "CardFlipSound";
+    static constexpr const char* kPanelSound = "ui_panel_open";
+    static constexpr const char* kPaidSound = "StationPurchase";
+    static constexpr const char* kRefusedSound = "ui_back";
+    static constexpr const char* kFinishedSound = "CardConfirmSound";
+    static constexpr const char* kFirstChoiceSound = "ui_choice";
+    static constexpr const char* kSecondChoiceSound = "ui_select";
+    static constexpr const char* kCloseSound = "ui_close";
 
     // The names of the upgrade kinds (2, 3, 4) and levels (0..3).
     static const char* UpgradeKindName(int32_t kind);
@@ -102,6 +103,19 @@ public:
     // The run modifiers' card: the current room's challenge sprite, or the
     // modifier sprite named after the modifier kind.
     void ShowCurrentRoomCard();
+
+    // The debug cycle (keys J and K while cheats are on): J steps through
+    // every upgrade kind and then every card kind, K moves to the next
+    // level and reward and shows the same entry again. A preview works on
+    // a copy of the card's record, so the run's own card is never changed.
+    static constexpr int32_t kDebugNextKey = 106;
+    static constexpr int32_t kDebugNextLevelKey = 107;
+    static int32_t DebugUpgradeKindCount();
+    static int32_t DebugLevelCount();
+    void DebugNext();
+    void DebugNextLevel();
+    void DebugPreviewUpgrade(int32_t kind);
+    void DebugPreviewCard(int32_t cardKind);
 
     System::Collections::IEnumerator* ButtonsDelayRoutine();
     System::Collections::IEnumerator* RevealRoutine(int32_t debugIndex);
@@ -145,8 +159,8 @@ public:
     UILabel* upgradeDescriptionLabel;
     Kite::KiteSprite* upgradeIcon;
     Kite::KiteSprite* upgradeLevelSprite;
-    UILabel* timerLabel;
-    UILabel* counterLabel;
+    TimerDisplay* timerDisplay;
+    TimerDisplay* counterDisplay;
     Kite::KiteSprite* resultIcon;
     Kite::ToolkitWidget* resultFrame;
     UILabel* countLabel;
@@ -175,11 +189,6 @@ public:
     System::Object* source;
     bool tookFirst;
     bool tookSecond;
-    // The displays' current and shown values (hundredths for the timer).
-    int32_t timerValue;
-    int32_t timerShown;
-    int32_t counterValue;
-    int32_t counterShown;
     // Set while the panel holds the game stopped (from Show to Close).
     bool gameStopped;
 
@@ -193,6 +202,7 @@ private:
     void PlayExitTweens();
     void MarkCardView(bool taken);
     void GrantReward(RewardRecord* reward);
-    void RefreshTimerLabel();
+    RoomData* DebugCard();
+    void ReadDebugKeys();
 };
 } // namespace Game

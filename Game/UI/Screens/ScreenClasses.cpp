@@ -19,6 +19,7 @@
 #include "Game/UI/Screens/World/ShopStock.h"
 #include "Game/UI/Screens/World/TagTriggerMessenger.h"
 #include "Game/UI/Screens/World/ZoneTurret.h"
+#include "Game/UI/Screens/TimerDisplay.h"
 
 namespace Game
 {
@@ -52,6 +53,7 @@ void RegisterScreenClasses()
     PipEffects::VorpexClass();
     CounterPip::VorpexClass();
     PipCounter::VorpexClass();
+    TimerDisplay::VorpexClass();
     InstallShopStockLink();
 }
 } // namespace Game

@@ -1,5 +1,7 @@
 #include "Game/World/Boss/ArenaSpawner.h"
 
+#include "Game/UI/World/EnemySummonPod.h"
+
 #include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/Util/ViewportFollower.h"
@@ -242,7 +244,19 @@ Nuvra::Vorpex::ManagedEnumerator ArenaSpawner::SpawnRoutine(GameObject* prefab)
         markerWarned = true;
         NuvraEngine::Debug::LogWarning(NewString(kNoMarkerLine), this);
     }
+    Obj<EnemySummonPod> pod;
+    if (Obj<GameObject>(summonPodPrefab))
+    {
+        Obj<GameObject> raised = NuvraEngine::CheckedCast<GameObject>(
+            NuvraEngine::Object::Instantiate(summonPodPrefab, point, NuvraEngine::Quaternion::get_identity()));
+        if (parent)
+            raised->get_transform()->set_parent(parent.Get());
+        pod = raised->GetComponent<EnemySummonPod>();
+    }
     co_yield NuvraEngine::WaitForSeconds::New(kMarkerSeconds);
+    // The pod goes either way: its minion came or stays away.
+    if (pod)
+        pod->SinkAndDestroy();
     // A minion announced before the fight ended stays away.
     if (FightOver())
         co_return;
@@ -335,6 +349,7 @@ VORPEX_BEGIN_CLASS(Game::ArenaSpawner, "Game", "ArenaSpawner", NuvraEngine::kGam
     VORPEX_FIELD(core, kFieldPublic)
     VORPEX_FIELD(barrier, kFieldPublic)
     VORPEX_FIELD(spawnMarkerPrefab, kFieldPublic)
+    VORPEX_FIELD(summonPodPrefab, kFieldPublic)
     VORPEX_FIELD(introSettings, kFieldPublic)
     VORPEX_FIELD(phaseOneSettings, kFieldPublic)
     VORPEX_FIELD(phaseTwoSettings, kFieldPublic)

@@ -101,6 +101,9 @@ public:
     // Carries the DelayedRemoval the exposure arms.
     NuvraEngine::GameObject* barrier;
     NuvraEngine::GameObject* spawnMarkerPrefab;
+    // Rises at the spawn spot with the marker and sinks away once its
+    // minion stands there (or the fight ended first); unset, none rises.
+    NuvraEngine::GameObject* summonPodPrefab;
     BossIntroSettings* introSettings;
     BossPhaseSettings* phaseOneSettings;
     BossPhaseSettings* phaseTwoSettings;

@@ -626,7 +626,6 @@ GpuProgram* GfxDeviceClient::CreateGpuProgram(int32_t programType, const void* b
         m_Writer.WriteCommand(kGfxCmd_CreateGpuProgram);
         m_Writer.WriteAligned(record);
         WriteSynchronous();
-        std::atomic_thread_fence(std::memory_order_seq_cst);
         return result;
     }
     return m_RealDevice != nullptr ? m_RealDevice->CreateGpuProgram(programType, blob, blobSize, output) : nullptr;

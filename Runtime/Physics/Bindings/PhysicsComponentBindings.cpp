@@ -52,13 +52,6 @@ void Rigidbody_set_angularDrag(ManagedBody* self, float value) { Native<Rigidbod
 float Rigidbody_get_mass(ManagedBody* self) { return Native<Rigidbody>(self).GetMass(); }
 void Rigidbody_set_useGravity(ManagedBody* self, bool value) { Native<Rigidbody>(self).SetUseGravity(value); }
 bool Rigidbody_get_isKinematic(ManagedBody* self) { return Native<Rigidbody>(self).GetIsKinematic(); }
-float Rigidbody_get_drag(ManagedBody* self) { return Native<Rigidbody>(self).GetDrag(); }
-float Rigidbody_get_angularDrag(ManagedBody* self) { return Native<Rigidbody>(self).GetAngularDrag(); }
-bool Rigidbody_get_useGravity(ManagedBody* self) { return Native<Rigidbody>(self).GetUseGravity(); }
-NuvraEngine::RigidbodyConstraints Rigidbody_get_constraints(ManagedBody* self)
-{
-    return static_cast<NuvraEngine::RigidbodyConstraints>(Native<Rigidbody>(self).GetConstraints());
-}
 void Rigidbody_set_isKinematic(ManagedBody* self, bool value) { Native<Rigidbody>(self).SetIsKinematic(value); }
 void Rigidbody_set_constraints(ManagedBody* self, NuvraEngine::RigidbodyConstraints value)
 {
@@ -189,10 +182,6 @@ void RegisterRigidbodyBindings()
     RegisterInternalCall("NuvraEngine.Rigidbody::get_mass", &Rigidbody_get_mass);
     RegisterInternalCall("NuvraEngine.Rigidbody::set_useGravity", &Rigidbody_set_useGravity);
     RegisterInternalCall("NuvraEngine.Rigidbody::get_isKinematic", &Rigidbody_get_isKinematic);
-    RegisterInternalCall("NuvraEngine.Rigidbody::get_drag", &Rigidbody_get_drag);
-    RegisterInternalCall("NuvraEngine.Rigidbody::get_angularDrag", &Rigidbody_get_angularDrag);
-    RegisterInternalCall("NuvraEngine.Rigidbody::get_useGravity", &Rigidbody_get_useGravity);
-    RegisterInternalCall("NuvraEngine.Rigidbody::get_constraints", &Rigidbody_get_constraints);
     RegisterInternalCall("NuvraEngine.Rigidbody::set_isKinematic", &Rigidbody_set_isKinematic);
     RegisterInternalCall("NuvraEngine.Rigidbody::set_constraints", &Rigidbody_set_constraints);
     RegisterInternalCall("NuvraEngine.Rigidbody::set_collisionDetectionMode", &Rigidbody_set_collisionDetectionMode);

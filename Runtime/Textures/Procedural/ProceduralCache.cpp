@@ -239,8 +239,10 @@ void SaveOutputsToCache(SubstanceSystem& system, ProceduralMaterialData& snapsho
         return;
     std::vector<std::string> paths;
     host.ReadCacheInfo(folder, paths);
-    for (const auto& [texture, image] : system.CurrentOutputs())
+    for (const auto& [outputTexture, image] : system.CurrentOutputs())
     {
+        // A lambda may not capture a structured binding in every compiler this builds with.
+        const auto texture = outputTexture;
         const auto output = std::find_if(snapshot.m_Outputs.begin(), snapshot.m_Outputs.end(),
                                          [&](const ProceduralOutputDesc& o) { return o.m_Texture == texture; });
         if (output == snapshot.m_Outputs.end() || cached.count(output->ArchiveUid()) != 0)

@@ -6,6 +6,7 @@
 #include "Tests/Game/Player/DashCourse.h"
 
 #include "Game/Combat/MineDropSkill.h"
+#include "Game/World/Upgrades/LineBlast.h"
 #include "Game/Combat/Skills/LeveledUpgrade.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Player/InputController.h"
@@ -123,7 +124,13 @@ void Casts(GameArena& arena)
         LeveledUpgrade* skill = Prepare(course, 0);
         if (mineDrop)
         {
-            skill = New<MineDropSkill>();
+            MineDropSkill* mines = New<MineDropSkill>();
+            // A cast drops a charge now: the prefab must carry one.
+            mines->minePrefab = NuvraEngine::GameObject::New(NewString("Mine"));
+            mines->minePrefab->AddComponent<LineBlast>();
+            // Its own hold, longer than the table's cast duration, ends it.
+            mines->holdTime = mines->holdTimeAlt = 1.0f;
+            skill = mines;
             skill->targetingKind = 0;
             player->get_UpgradeSlots()->current = skill;
             skill->BeginCast();

@@ -9,6 +9,9 @@
 #include "Tests/Support/Game/RecordedAnimator.h"
 
 #include "Game/Combat/MineDropSkill.h"
+#include "Game/Combat/Skills/Emitters/TwinEmitterSkill.h"
+#include "Game/Combat/Skills/Launched/CastPointShotSkill.h"
+#include "Game/Combat/Skills/Launched/SplittingShotSkill.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Core/GameNames.h"
@@ -92,17 +95,19 @@ void FireRhythm(GameArena& arena)
     NuvraEngine::Time::set_timeScale(1.0f);
     // The channelled ability in the slot table's blocking slot holds the
     // weapon back while its flag is set; abilities in other slots do not.
+    // The blocking slot is the table's slot 10, the twin emitters; its
+    // neighbours hold the cast point and the splitting shots.
     UpgradeSlotTable* slots = player->get_UpgradeSlots();
-    slots->entries = Nuvra::Vorpex::New<UpgradeSlotTable::EntryList>();
-    for (int slot = 0; slot <= UpgradeSlotTable::kBlockingSlot + 1; ++slot)
-        slots->entries->Add(Nuvra::Vorpex::New<LeveledUpgrade>());
-    (*slots->entries)[UpgradeSlotTable::kBlockingSlot - 1]->blocking = true;
-    (*slots->entries)[UpgradeSlotTable::kBlockingSlot + 1]->blocking = true;
+    slots->castPointShotSkill = Nuvra::Vorpex::New<CastPointShotSkill>();
+    slots->splittingShotSkill = Nuvra::Vorpex::New<SplittingShotSkill>();
+    slots->twinEmitterSkill = Nuvra::Vorpex::New<TwinEmitterSkill>();
+    slots->GetSlot(UpgradeSlotTable::kBlockingSlot - 1)->blocking = true;
+    slots->GetSlot(UpgradeSlotTable::kBlockingSlot + 1)->blocking = true;
     Trace("other slots blocking:%s", ShotFrames(arena, fakes, 20).c_str());
-    (*slots->entries)[UpgradeSlotTable::kBlockingSlot]->blocking = true;
+    slots->GetSlot(UpgradeSlotTable::kBlockingSlot)->blocking = true;
     const std::string blocked = ShotFrames(arena, fakes, 30);
     Trace("blocking slot set:%s, aiming %d", blocked.c_str(), player->get_IsAiming());
-    (*slots->entries)[UpgradeSlotTable::kBlockingSlot]->blocking = false;
+    slots->GetSlot(UpgradeSlotTable::kBlockingSlot)->blocking = false;
     Trace("cleared again:%s", ShotFrames(arena, fakes, 1).c_str());
     arena.StepFrames(1);
     // The overshoot carried into a restarted cooldown is at most a frame.

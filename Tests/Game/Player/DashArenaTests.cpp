@@ -219,6 +219,9 @@ void ButtonsAndLocks(GameArena& arena)
     arena.StepFrames(2);
     player->upgradeSlots->baseAbilityCharges = 3;
     player->upgradeSlots->current = Nuvra::Vorpex::New<LeveledUpgrade>();
+    // The course's table counts as set up, so the first press keeps the
+    // test's entry current instead of setting up a run's skills.
+    player->upgradeSlots->setUp = true;
     player->RecomputeCharges();
     std::vector<std::string>& sounds = fakes.m_Presentation.m_Calls;
 

@@ -7,6 +7,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Presentation/ImageEffectCalls.h"
+#include "Tests/Game/Presentation/ImageEffectProbes.h"
 #include "Tests/Game/Presentation/ImageEffectRig.h"
 
 #include "Game/Core/GameNames.h"
@@ -58,25 +59,6 @@ public:
     static constexpr const char* kBundleName = "image-effects-grading";
 };
 
-GameObject* MainCamera()
-{
-    return GameObject::Find(NewString(Names::kCameraObject));
-}
-
-template <class T>
-T* Shipped()
-{
-    return MainCamera()->GetComponent<T>();
-}
-
-// A camera object of the test's own that never renders by itself.
-GameObject* QuietCamera(const char* name)
-{
-    GameObject* object = GameObject::New(NewString(name));
-    object->AddComponent<Camera>()->set_enabled(false);
-    return object;
-}
-
 int CountContaining(const Nuvra::LogCapture& log, const std::string& text)
 {
     int count = 0;
@@ -85,51 +67,9 @@ int CountContaining(const Nuvra::LogCapture& log, const std::string& text)
     return count;
 }
 
-// The sizes of the targets a draw renders into, in order ("64x48 32x24").
-template <class Draw>
-std::string Viewports(Draw draw)
-{
-    std::string sizes;
-    for (const std::string& line : DeviceCalls(false, draw))
-    {
-        int x = 0, y = 0, width = 0, height = 0;
-        if (std::sscanf(line.c_str(), "SetViewport %d %d %d %d", &x, &y, &width, &height) == 4)
-            sizes += (sizes.empty() ? "" : " ") + std::to_string(width) + "x" + std::to_string(height);
-    }
-    return sizes;
-}
-
-// A frame step of `effect` on fresh temporaries of the given size.
-template <class Effect>
-std::string FrameSizes(Effect* effect, int width, int height)
-{
-    RenderTexture* source = RenderTexture::GetTemporary(width, height, 0);
-    RenderTexture* destination = RenderTexture::GetTemporary(width, height, 0);
-    const std::string sizes = Viewports([&] { effect->OnRenderImage(source, destination); });
-    RenderTexture::set_active(nullptr);
-    RenderTexture::ReleaseTemporary(source);
-    RenderTexture::ReleaseTemporary(destination);
-    return sizes;
-}
-
-float FloatOf(Material* material, const char* name)
-{
-    return static_cast<Nuvra::Material*>(material->GetNativeObjectPtr())
-        ->GetFloat(Shader::PropertyToID(NewString(name)));
-}
-
 Color VectorOf(Material* material, const char* name)
 {
     return material->GetColor(NewString(name));
-}
-
-// The trace without each line's frame number.
-std::vector<std::string> Texts(const ArenaRun& run)
-{
-    std::vector<std::string> texts;
-    for (const std::string& line : run.m_Trace)
-        texts.push_back(line.substr(line.find(' ') + 1));
-    return texts;
 }
 
 // --- Contrast ------------------------------------------------------------------

@@ -1325,5 +1325,122 @@ TEST_F(GameSmokeRender, WalkFramesThroughTonemappingGrainAndOcclusionDifferFromT
     EXPECT_GT(edgeDarkened * 5, edgeFloor) << edgeDarkened << " of " << edgeFloor << " floor pixels by an edge";
     EXPECT_LT(openDarkened * 50, openFloor) << openDarkened << " of " << openFloor << " open floor pixels";
 }
+
+// Each of the camera's smaller effects alone on the walk's frame 60, kept
+// beside the test binary as a contact sheet ("ImageEffectWalk<Class>.png"),
+// with the probes the arithmetic gives: grey frames, a turned centre, dark
+// corners.
+TEST_F(GameSmokeRender, WalkFramesThroughEachSmallerEffectDifferFromThePlainFrameAndTheProbesFollowTheArithmetic)
+{
+    const std::string bundle = Folder("small-effect-walk");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const auto frame = [&](const std::string& name, const std::string& switches)
+    {
+        const std::string frames = bundle + "/" + name;
+        const ProgramRun run = RunGameOnRoot(bundle, Folder(name.c_str()),
+                                             "-strict -seed 1234 -frames 62 -pngframes 60 -out '" + frames +
+                                                 "' -replay '" + NUVRA_GAME_CONTENT + "/Replays/Walk.replay' " +
+                                                 switches);
+        EXPECT_EQ(run.m_ExitCode, 0) << name;
+        EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted")) << name << StrictLines(run);
+        std::error_code ignored;
+        std::filesystem::copy_file(frames + "/frame_60.png",
+                                   std::string(NUVRA_GAME_TEST_ROOT) + "/ImageEffectWalk" + name + ".png",
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+        Nuvra::Testing::DecodedPNG png;
+        EXPECT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_60.png", png)) << name;
+        return png;
+    };
+    const Nuvra::Testing::DecodedPNG plain = frame("Plain", "-noeffects");
+    ASSERT_GT(plain.m_Width, 0);
+    const int width = plain.m_Width, height = plain.m_Height;
+    const auto differing = [&](const Nuvra::Testing::DecodedPNG& png)
+    {
+        int count = 0;
+        for (int y = 0; y < height; y += 5)
+            for (int x = 0; x < width; x += 5)
+                count += std::memcmp(plain.At(x, y), png.At(x, y), 3) != 0 ? 1 : 0;
+        return count;
+    };
+    Nuvra::Testing::DecodedPNG grey, twirled, vignetted;
+    for (const char* name : {"GrayscaleEffect", "SepiaToneEffect", "TwirlEffect", "VortexEffect",
+                             "ColorAccumulationBlurEffect", "FourTapBlurEffect", "FastBlurEffect", "FastBloomEffect",
+                             "FisheyeEffect", "SunShaftsEffect", "ScreenOverlayEffect", "TiltShiftEffect",
+                             "VignetteEffect"})
+    {
+        Nuvra::Testing::DecodedPNG png = frame(name, std::string("-effect ") + name);
+        ASSERT_TRUE(png.m_Width == width && png.m_Height == height) << name;
+        // Every effect changes the frame somewhere (one sampled pixel in 25).
+        EXPECT_GT(differing(png), 500) << name;
+        const std::string which = name;
+        if (which == "GrayscaleEffect")
+            grey = std::move(png);
+        else if (which == "TwirlEffect")
+            twirled = std::move(png);
+        else if (which == "VignetteEffect")
+            vignetted = std::move(png);
+    }
+
+    // Grey: equal channels everywhere but the interface drawn after the
+    // effects (its red and blue markers and the text).
+    int sampled = 0, equal = 0;
+    for (int y = 0; y < height; y += 5)
+        for (int x = 0; x < width; x += 5)
+        {
+            const uint8_t* pixel = grey.At(x, y);
+            ++sampled;
+            equal += pixel[0] == pixel[1] && pixel[1] == pixel[2] ? 1 : 0;
+        }
+    EXPECT_GT(equal * 100, sampled * 99) << equal << " of " << sampled;
+
+    // The twirl: inside its radius 0.3 a pixel shows the plain frame where
+    // the rotation by up to 50 degrees about the centre takes it; outside it
+    // the frame is untouched.
+    const float angle = 50.0f * 0.017453292f;
+    const float cosine = std::cos(angle), sine = std::sin(angle);
+    int inside = 0, insideMatched = 0, outside = 0, outsideMatched = 0;
+    for (int y = 10; y < height - 10; y += 7)
+        for (int x = 10; x < width - 10; x += 7)
+        {
+            const float u = (x + 0.5f) / width - 0.5f;
+            // The decoded rows run bottom up, as the frame's v does.
+            const float v = (y + 0.5f) / height - 0.5f;
+            const float reach = std::min(1.0f, std::hypot(u / 0.3f, v / 0.3f));
+            const uint8_t* got = twirled.At(x, y);
+            if (reach >= 1.0f)
+            {
+                ++outside;
+                outsideMatched += std::memcmp(got, plain.At(x, y), 3) == 0 ? 1 : 0;
+                continue;
+            }
+            const float turnedU = u * cosine - v * sine, turnedV = u * sine + v * cosine;
+            const float sourceU = u * reach + turnedU * (1.0f - reach) + 0.5f;
+            const float sourceV = v * reach + turnedV * (1.0f - reach) + 0.5f;
+            const int sx = std::clamp(static_cast<int>(sourceU * width), 0, width - 1);
+            const int sy = std::clamp(static_cast<int>(sourceV * height), 0, height - 1);
+            const uint8_t* expected = plain.At(sx, sy);
+            bool close = true;
+            for (int channel = 0; channel < 3; ++channel)
+                close = close && std::abs(got[channel] - expected[channel]) <= 8;
+            ++inside;
+            insideMatched += close ? 1 : 0;
+        }
+    ASSERT_GT(inside, 1000);
+    EXPECT_GT(insideMatched * 100, inside * 95) << insideMatched << " of " << inside;
+    EXPECT_GT(outsideMatched * 100, outside * 99) << outsideMatched << " of " << outside;
+
+    // The vignette: the corners lose most of their light (1 - 2 x 0.375 at
+    // the very corner), the middle keeps it.
+    for (const auto& [x, y] : {std::pair{4, 4}, std::pair{width - 5, 4}, std::pair{4, height - 5},
+                               std::pair{width - 5, height - 5}})
+    {
+        const uint8_t* before = plain.At(x, y);
+        const uint8_t* after = vignetted.At(x, y);
+        EXPECT_LT(after[0] + after[1] + after[2], (before[0] + before[1] + before[2]) / 2) << x << "," << y;
+    }
+    const uint8_t* middle = vignetted.At(width / 2, height / 2 - 100);
+    const uint8_t* plainMiddle = plain.At(width / 2, height / 2 - 100);
+    EXPECT_NEAR(middle[0] + middle[1] + middle[2], plainMiddle[0] + plainMiddle[1] + plainMiddle[2], 12);
+}
 } // namespace
 } // namespace Game::Testing

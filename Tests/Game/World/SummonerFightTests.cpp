@@ -10,6 +10,7 @@
 
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/World/Boss/ArenaParts.h"
+#include "Game/UI/World/EnemySummonPod.h"
 #include "Game/World/Boss/ArenaSpawner.h"
 #include "Game/World/Boss/BossStates.h"
 #include "Game/World/StateMachine/AiStateMachine.h"
@@ -362,6 +363,57 @@ TEST_F(CoreArenaTest, TheFightsEdgeCasesLogAndGoOn)
         "1917 log: The summoner fight is in state BossExpose.",
         "1918 core shown 1 solid 1 tag Prop open 1 locked 0 hits 3, body 100, readout gone",
         "1918 the clear-out lasted 30.0 s with 2 minions alive",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// The pods under the arena's root, and how many of them rest at a marker's spot.
+std::string Pods()
+{
+    NuvraEngine::Transform* root = s_Fight.m_Root->get_transform();
+    int32_t pods = 0;
+    int32_t atMarker = 0;
+    for (int32_t i = 0; i < root->get_childCount(); ++i)
+    {
+        NuvraEngine::Transform* child = root->GetChild(i);
+        if (child->GetComponent<EnemySummonPod>() == nullptr)
+            continue;
+        ++pods;
+        for (int32_t j = 0; j < root->get_childCount(); ++j)
+            if (Utf8(root->GetChild(j)->get_gameObject()->get_name()) == "Spawn Marker(Clone)" &&
+                NuvraEngine::Vector3::Distance(root->GetChild(j)->get_position(), child->get_position()) < 0.01f)
+                ++atMarker;
+    }
+    return std::to_string(pods) + " pods, " + std::to_string(atMarker) + " on a marker";
+}
+
+void PodsAtTheSpawns(GameArena& arena)
+{
+    FakeServices fakes;
+    StartFight(false);
+    // A bare pod far below the arena stands in for the content's prefab.
+    GameObject* pod = GameObject::New(NewString("Pod"));
+    pod->get_transform()->set_position(NuvraEngine::Vector3(0.0f, -1000.0f, 0.0f));
+    pod->AddComponent<EnemySummonPod>();
+    s_Fight.m_Spawner->summonPodPrefab = pod;
+    arena.StepFrames(1);
+    Trace("intro wave announced: %s, enemies %d", Pods().c_str(), EntityRegistry::get_Instance()->GetEnemies()->GetCount());
+    // The minions come 1.5 s after their markers; the pods sink 2 s later.
+    arena.StepFrames(92);
+    Trace("minions came: %s, enemies %d", Pods().c_str(), EntityRegistry::get_Instance()->GetEnemies()->GetCount());
+    arena.StepFrames(150);
+    Trace("sunk: %s", Pods().c_str());
+}
+
+TEST_F(CoreArenaTest, TheSummonerRaisesAPodAtEachSpawnSpotThatSinksAwayOnceItsMinionCame)
+{
+    const ArenaRun run = Run(&PodsAtTheSpawns, &RegisterRecorder);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "1 intro wave announced: 2 pods, 2 on a marker, enemies 0",
+        "93 minions came: 2 pods, 0 on a marker, enemies 2",
+        "243 sunk: 0 pods, 0 on a marker",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

@@ -228,6 +228,29 @@ TEST_F(ResourceManagerTest, DependenciesLoadScriptsFirstAndEndCycles)
     EXPECT_TRUE(m_LoadOrder.empty()) << "an asset without a dependency element loads nothing";
 }
 
+// The scripts an asset depends on are in memory before the asset is read:
+// a script component read before its script has no class yet, and a field
+// of the asset's other objects naming it reads as null.
+TEST_F(ResourceManagerTest, LoadReadsTheAssetsScriptsBeforeTheAsset)
+{
+    Catalogue catalogue;
+    catalogue.m_Objects = {{"prefab", Texture()}, {"part", Texture()}, {"script", Script()}};
+    catalogue.m_Keys = {{"prefab", "prefab"}};
+    catalogue.m_Dependencies = {{"prefab", {"part", "script"}}};
+    ResourceManager* resources = Store(catalogue);
+    ASSERT_NE(resources, nullptr);
+    ClassIDResourceFilter textures(ClassIDs::Texture2D);
+    ASSERT_NE(resources->Load("prefab", textures), nullptr);
+    EXPECT_EQ(m_LoadOrder, (std::vector<int32_t>{IDOf("script"), IDOf("prefab"), IDOf("part")}));
+
+    m_LoadOrder.clear();
+    UnloadObject(FindInObjectIDMap(IDOf("prefab")));
+    UnloadObject(FindInObjectIDMap(IDOf("script")));
+    dynamic_array<int32_t> found(kMemTempAlloc);
+    resources->LoadAll("", textures, found);
+    EXPECT_EQ(m_LoadOrder, (std::vector<int32_t>{IDOf("script"), IDOf("prefab")})) << "LoadAll too";
+}
+
 TEST_F(ResourceManagerTest, AnUnloadedAssetIsReadAgainUnderItsInstanceID)
 {
     Catalogue catalogue;

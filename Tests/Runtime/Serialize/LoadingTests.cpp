@@ -321,6 +321,39 @@ TEST_F(Loading, ObjectsCreatedUnreadDuringALoadAreReadAndWokenInTheSamePass)
     EXPECT_EQ(m_Manager.FindOrCreateObject(first), object);
 }
 
+// Objects made unread during a load are read in path-ID order, whatever
+// order their instance IDs hash in: a file puts what others need while they
+// are read (script assets) before them, and the hash order moved with the
+// number of IDs handed out before.
+TEST_F(Loading, ObjectsCreatedUnreadAreReadInPathIDOrder)
+{
+    std::vector<int64_t> pathIDs;
+    for (int64_t pathID = 1; pathID <= 64; ++pathID)
+        pathIDs.push_back(pathID);
+    WriteStandInFile(Map("level"), pathIDs);
+    std::vector<int32_t> ids(pathIDs.size());
+    for (size_t i = 0; i < pathIDs.size(); ++i)
+        ids[i] = IDOf("level", pathIDs[i]);
+
+    // Created last to first, as reads may meet references in any order.
+    m_Manager.Lock();
+    for (size_t i = ids.size() - 1; i > 0; --i)
+        EXPECT_NE(m_Manager.FindOrCreateObject(ids[i]), nullptr);
+    m_Manager.Unlock();
+
+    ASSERT_NE(ResolveInstanceId(ids[0]), nullptr);
+    std::vector<std::string> prepared;
+    for (const std::string& step : m_Steps)
+    {
+        if (step.rfind("prepare ", 0) == 0)
+            prepared.push_back(step);
+    }
+    std::vector<std::string> expected;
+    for (int32_t id : ids)
+        expected.push_back("prepare " + std::to_string(id));
+    EXPECT_EQ(prepared, expected);
+}
+
 TEST_F(Loading, GlobalManagerAtTheWrongIndexStopsTheLoad)
 {
     // Index 0 expects the player settings; a time manager stands there.

@@ -1,7 +1,7 @@
 #include "Game/Combat/Skills/Launched/SummonPodSkill.h"
 
 #include "Game/Combat/HitData.h"
-#include "Game/Combat/Skills/Devices/SummonPodProjectile.h"
+#include "Game/Combat/Skills/Devices/SummonPod.h"
 #include "Game/Combat/Skills/Launched/LaunchSupport.h"
 #include "Game/Combat/Skills/LevelValue.h"
 #include "Game/Combat/Skills/Placed/PlacedPlacement.h"
@@ -99,7 +99,7 @@ void SummonPodSkill::Use()
         preview->SendMessage(NewString(kPreviewMessage), nullptr, NuvraEngine::SendMessageOptions::DontRequireReceiver);
     }
     GameObject* placed = Place(podPrefab, CastPointOf(player)->get_position(), body->get_rotation());
-    SummonPodProjectile* pod = RequireComponent<SummonPodProjectile>(placed);
+    SummonPod* pod = RequireComponent<SummonPod>(placed);
     pod->Launch(this, ShotData(this, GetPodDamage(), podSpeed, pod->data.lifetime > 0.0f ? pod->data.lifetime
                                                                                           : kPodLifetime));
     GameAudioManager::PlaySound(NewString(kLaunchSound));

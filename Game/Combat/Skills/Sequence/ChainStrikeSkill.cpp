@@ -5,6 +5,7 @@
 #include "Game/Combat/Skills/Area/AreaSkillSupport.h"
 #include "Game/Combat/Skills/LevelValue.h"
 #include "Game/Combat/Skills/Placed/PlacedPlacement.h"
+#include "Game/Combat/Skills/Sequence/ChainBolt.h"
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/Character/EnemySettings.h"
@@ -118,7 +119,9 @@ void ChainStrikeSkill::Strike(EnemyCharacter* enemy)
     {
         GameObject* placed =
             Place(visual, body->get_position() + rotation * Vector3(strikeOffset, 0.0f, 0.0f), rotation);
+        ChainBolt* bolt = RequireComponent<ChainBolt>(placed);
         NuvraEngine::Object::Destroy(placed, GetStatusDuration() + 1.0f);
+        bolt->Init(enemy, this);
     }
     float duration = GetStatusDuration();
     if (enemy->settings != nullptr && enemy->settings->kind == kBossKind)

@@ -4,6 +4,8 @@
 #include "Game/Combat/Skills/Area/AreaSkillSupport.h"
 #include "Game/Combat/Skills/LevelValue.h"
 #include "Game/Combat/Skills/Placed/PlacedPlacement.h"
+#include "Game/Combat/Skills/Sequence/EmpowerAura.h"
+#include "Game/Combat/Skills/SkillDamage.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/Character/DashNames.h"
@@ -34,6 +36,11 @@ void EmpowerSkill::ManagedConstructor()
 
 float EmpowerSkill::GetDuration() { return LevelValue(level, durationLevel1, durationLevel2, durationLevel3); }
 
+int32_t EmpowerSkill::GetAuraDamage()
+{
+    return ScaledDamage(player, LevelValue(level, auraDamageLevel1, auraDamageLevel2, auraDamageLevel3));
+}
+
 float EmpowerSkill::GetFill()
 {
     const float duration = GetDuration();
@@ -54,8 +61,11 @@ void EmpowerSkill::Use()
         GameObject* prefab = level >= 3 ? auraPrefabLevel3 : auraPrefab;
         NuvraEngine::Transform* body = player->get_BodyTransform();
         GameObject* placed = Place(prefab, body->get_position(), body->get_rotation());
+        EmpowerAura* auraComponent = RequireComponent<EmpowerAura>(placed);
         placed->get_transform()->set_parent(body);
+        auraComponent->Init(this);
         aura = placed;
+        player->EnterEmpoweredMode(attackValue);
         active = true;
         // The countdown shows on the UI's bar panel when it has one; the
         // skill keeps it on a gauge of its own aura otherwise.
@@ -123,6 +133,8 @@ void EmpowerSkill::End()
     elapsed = 0.0f;
     NuvraEngine::Object::Destroy(aura);
     aura = nullptr;
+    player->LeaveEmpoweredMode();
+    player->StartCoroutine(player->RestoreAfterEmpowered(endValue));
 }
 } // namespace Game
 

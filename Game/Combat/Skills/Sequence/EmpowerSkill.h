@@ -41,6 +41,8 @@ public:
     bool get_IsActive() { return active; }
     NuvraEngine::Vector3 GetBarAnchor();
     float GetDuration();
+    // The level's aura damage times the player's attack multiplier.
+    int32_t GetAuraDamage();
     // The countdown's share left: 1 at the start, 0 at the end.
     float GetFill();
     Nuvra::Vorpex::ManagedEnumerator EmpowerRoutine();

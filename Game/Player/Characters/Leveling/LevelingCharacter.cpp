@@ -13,6 +13,7 @@
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/UI/Panels/Gauge/CharacterGauges.h"
 #include "Game/World/Pool/EffectSpawner.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
@@ -107,6 +108,9 @@ void LevelingCharacter::WriteSnapshot(RunSnapshot* snapshot)
         return;
     snapshot->trackValueA = xp;
     snapshot->trackValueB = level;
+    // The HUD's meter gauge keeps a drop the map has not answered yet.
+    if (MeterGauge* gauge = NuvraEngine::Object::FindObjectOfType<MeterGauge>())
+        gauge->SaveState(snapshot);
 }
 
 void LevelingCharacter::RestoreFromSnapshot(RunSnapshot* snapshot)
@@ -115,6 +119,8 @@ void LevelingCharacter::RestoreFromSnapshot(RunSnapshot* snapshot)
     if (snapshot == nullptr)
         return;
     xp = snapshot->trackValueA;
+    if (MeterGauge* gauge = NuvraEngine::Object::FindObjectOfType<MeterGauge>())
+        gauge->RestoreState(snapshot);
     // The stored level stays as it is for the display; only the need is
     // read from the table's nearest entry.
     level = snapshot->trackValueB;

@@ -2,12 +2,17 @@
 
 #include "Game/Combat/Skills/SkillDamage.h"
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/Characters/Companion/CompanionCharacter.h"
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
 #include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Shot/PowerScaledDamageUpgrade.h"
+#include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/Run/CardMap/RoomCard.h"
+#include "Game/Run/CardMap/RoomCardMap.h"
+#include "Game/Run/Generation/RunGenerator.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Pool/EffectSpawner.h"
@@ -16,6 +21,10 @@
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
@@ -36,6 +45,14 @@ using NuvraEngine::Time;
 
 namespace
 {
+constexpr int32_t kFloorOnMapKind = 1;
+
+// The camera on a registry camera object, or null.
+NuvraEngine::Camera* CameraOn(NuvraEngine::GameObject* object)
+{
+    return Object::op_Implicit(object) ? object->GetComponent<NuvraEngine::Camera>() : nullptr;
+}
+
 int32_t SelectedCharacter()
 {
     EntityRegistry* registry = EntityRegistry::get_Instance();
@@ -139,6 +156,29 @@ Nuvra::Vorpex::ManagedEnumerator ChargeFlash::FadeRoutine()
 void MeterGauge::ManagedConstructor()
 {
     ScriptBehaviour::ManagedConstructor();
+    flightDuration = 1.0f;
+    startDelay = 1.3f;
+    flightProgress = 1.0f;
+}
+
+RoomCardMap* MeterGauge::CurrentMap()
+{
+    RunGenerator* floor = RunGenerator::CurrentFloor();
+    if (floor == nullptr || floor->kind != kFloorOnMapKind)
+        return nullptr;
+    return Object::op_Implicit(floor->CardMap) ? floor->CardMap : nullptr;
+}
+
+bool MeterGauge::MapReady(RoomCardMap* map)
+{
+    return Object::op_Implicit(map) && map->get_IsDealt() && !map->get_IsBusy() && !map->get_IsOpening();
+}
+
+void MeterGauge::SetMarkerShown(RoomCardMap* map, bool shown)
+{
+    RoomCard* card = Object::op_Implicit(map) ? map->FindCurrentCard() : nullptr;
+    if (card != nullptr && Object::op_Implicit(card) && Object::op_Implicit(card->VisitedMarker))
+        card->VisitedMarker->SetActive(shown);
 }
 
 void MeterGauge::Refresh()
@@ -178,10 +218,119 @@ void MeterGauge::Refresh()
             dropObject->SetActive(true);
     }
     lastValue = value;
+
+    if (!dropPending)
+        return;
+    RoomCardMap* map = CurrentMap();
+    RoomCard* marker = map != nullptr ? map->FindCurrentCard() : nullptr;
+    if (marker == nullptr || !Object::op_Implicit(marker))
+        return;
+    // One icon: a drop while it is still flying lets that flight finish.
+    if (flightHandle == nullptr)
+        flightHandle = StartCoroutine(FlyIconRoutine(marker->get_gameObject()));
+    // The map deals once per level: a return on the drop's own level only flies.
+    if (dropLevel != GameFlowController::get_CurrentLevel())
+        map->AddExtraCard(RoomCardMap::kParameterCard, false, false, true, 1.0f);
+    dropPending = false;
+}
+
+Nuvra::Vorpex::ManagedEnumerator MeterGauge::FlyIconRoutine(NuvraEngine::GameObject* target)
+{
+    using NuvraEngine::Vector3;
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    NuvraEngine::Camera* world = registry != nullptr ? CameraOn(registry->FindCameraObject()) : nullptr;
+    RoomCardMap* map = CurrentMap();
+    if (map != nullptr && flightProgress >= 1.0f)
+    {
+        SetMarkerShown(map, false);
+        co_yield NuvraEngine::WaitForSeconds::New(startDelay);
+        while (!MapReady(map))
+            co_yield nullptr;
+        NuvraEngine::Camera* ui = registry != nullptr ? CameraOn(registry->get_UiCameraObject()) : nullptr;
+        if (Object::op_Implicit(flightIcon) && world != nullptr && ui != nullptr && Object::op_Implicit(target))
+        {
+            NuvraEngine::Transform* icon = flightIcon->get_transform();
+            flightStartPosition = icon->get_position();
+            screenStartPoint = world->WorldToScreenPoint(flightStartPosition);
+            screenEndPoint = ui->WorldToScreenPoint(target->get_transform()->get_position());
+            startScale = icon->get_localScale();
+            if (Object::op_Implicit(iconCompanionObject))
+                iconCompanionObject->SetActive(true);
+            if (Object::op_Implicit(iconCompanionBehaviour))
+                iconCompanionBehaviour->set_enabled(false);
+            icon->set_localRotation(NuvraEngine::Quaternion::get_identity());
+            // No duration: the icon is there at once.
+            flightSpeed = flightDuration > 0.0f ? 1.0f / flightDuration : 1.0e6f;
+            flightProgress = 0.0f;
+        }
+        else
+            NuvraEngine::Debug::LogWarning(
+                NewString("MeterGauge: no flight icon, camera or target; the icon stays where it is"), this);
+    }
+    const bool flew = flightProgress < 1.0f;
+    while (flightProgress < 1.0f && Object::op_Implicit(flightIcon) && world != nullptr)
+    {
+        NuvraEngine::Transform* icon = flightIcon->get_transform();
+        icon->set_position(world->ScreenToWorldPoint(Vector3::Lerp(screenStartPoint, screenEndPoint, flightProgress)));
+        if (endScale != Vector3::get_zero())
+            icon->set_localScale(Vector3::Lerp(startScale, endScale, flightProgress));
+        DevConsole* console = DevConsole::get_Instance();
+        const float consoleScale = Object::op_Implicit(console) ? console->TimeScale : 1.0f;
+        flightProgress += flightSpeed * Time::get_unscaledDeltaTime() * consoleScale;
+        co_yield nullptr;
+    }
+    flightProgress = 1.0f;
+    SetMarkerShown(CurrentMap(), true);
+    if (Object::op_Implicit(dropObject))
+        dropObject->SetActive(false);
+    if (flew && Object::op_Implicit(flightIcon))
+    {
+        flightIcon->get_transform()->set_position(flightStartPosition);
+        flightIcon->get_transform()->set_localScale(startScale);
+    }
+    if (Object::op_Implicit(iconCompanionObject))
+        iconCompanionObject->SetActive(false);
+    if (Object::op_Implicit(iconCompanionBehaviour))
+        iconCompanionBehaviour->set_enabled(true);
+    EffectSpawner* pool = EffectSpawner::get_Instance();
+    if (Object::op_Implicit(target) && Object::op_Implicit(pool))
+        dropEffectInstance = pool->Spawn(dropEffectPrefab, target->get_transform(), target->get_transform()->get_position(),
+                                         NuvraEngine::Quaternion::get_identity(), 0.0f);
+    flightHandle = nullptr;
+}
+
+void MeterGauge::SaveState(RunSnapshot* snapshot)
+{
+    if (snapshot == nullptr)
+        return;
+    snapshot->meterDropPending = dropPending;
+    snapshot->meterDropLevel = dropLevel;
+}
+
+void MeterGauge::RestoreState(RunSnapshot* snapshot)
+{
+    if (snapshot == nullptr)
+        return;
+    dropPending = snapshot->meterDropPending;
+    dropLevel = snapshot->meterDropLevel;
+    if (dropPending && Object::op_Implicit(dropObject))
+        dropObject->SetActive(true);
 }
 
 void MeterGauge::Resume()
 {
+    // A flight stopped with the gauge goes on from where it was.
+    if (flightHandle != nullptr && flightProgress < 1.0f)
+    {
+        RoomCardMap* map = CurrentMap();
+        RoomCard* marker = map != nullptr ? map->FindCurrentCard() : nullptr;
+        if (marker != nullptr && Object::op_Implicit(marker))
+        {
+            // A Resume while the flight still runs must not fly it twice.
+            StopCoroutine(flightHandle);
+            flightHandle = StartCoroutine(FlyIconRoutine(marker->get_gameObject()));
+        }
+    }
     auto* metered = NuvraEngine::InstanceAs<LevelingCharacter>(RunPlayer());
     float ratio = 0.0f;
     if (metered != nullptr && Object::op_Implicit(metered) && metered->XpToNextLevel() > 0)
@@ -322,8 +471,15 @@ VORPEX_BEGIN_CLASS(Game::MeterGauge, "Game", "MeterGauge", NuvraEngine::kGameScr
     VORPEX_FIELD(mainBar, kFieldPublic)
     VORPEX_FIELD(valueLabel, kFieldPublic)
     VORPEX_FIELD(flashWidget, kFieldPublic)
-    VORPEX_FIELD(dropObject, kFieldPublic)
+    VORPEX_FIELD(dropEffectPrefab, kFieldPublic)
     VORPEX_FIELD(dropEffectInstance, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(dropObject, kFieldPublic)
+    VORPEX_FIELD(flightDuration, kFieldPublic)
+    VORPEX_FIELD(flightIcon, kFieldPublic)
+    VORPEX_FIELD(iconCompanionObject, kFieldPublic)
+    VORPEX_FIELD(iconCompanionBehaviour, kFieldPublic)
+    VORPEX_FIELD(endScale, kFieldPublic)
+    VORPEX_FIELD(startDelay, kFieldPublic)
     VORPEX_FIELD(catchUpDelay, kFieldPublic)
     VORPEX_FIELD(catchUpDuration, kFieldPublic)
     VORPEX_FIELD(visible, kFieldPrivate | kFieldNotSerialized)
@@ -332,8 +488,17 @@ VORPEX_BEGIN_CLASS(Game::MeterGauge, "Game", "MeterGauge", NuvraEngine::kGameScr
     VORPEX_FIELD(dropLevel, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(catchUpHandle, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(flashHandle, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(flightHandle, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(flightProgress, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(flightSpeed, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(flightStartPosition, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(screenStartPoint, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(screenEndPoint, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(startScale, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(Refresh)
     VORPEX_METHOD(Resume)
     VORPEX_METHOD(DespawnDropEffect)
+    VORPEX_METHOD(SaveState)
+    VORPEX_METHOD(RestoreState)
 VORPEX_END_CLASS()

@@ -9,7 +9,12 @@
 // level): the main bar follows the meter at once, the second bar follows a
 // rise after a delay and stays above after a fall; a rise flashes the flash
 // widget, a drop records the level it happened on and shows the drop
-// object. The label reads "value/capacity".
+// object. The label reads "value/capacity". Back on the floor's card map
+// after a drop, the flight icon flies from the current card to the gauge
+// (FlyIconRoutine) and the map deals a parameter card, once per level: a
+// drop and a return on the same level fly without dealing. An interrupted
+// flight (the gauge disabled mid-way) goes on from where it was on Resume.
+// The pending drop and its level ride in the run snapshot.
 //
 // UpgradeResourceGauge shows the power resource (kind 2) against the cap of
 // the power-scaled damage upgrade while that upgrade is active (or always).
@@ -17,6 +22,7 @@
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Math/Color.h"
+#include "ScriptingAPI/Math/Vectors.h"
 
 #include <cstdint>
 
@@ -25,6 +31,7 @@ namespace NuvraEngine
 class AnimationCurve;
 class Coroutine;
 class GameObject;
+class Behaviour;
 class Renderer;
 } // namespace NuvraEngine
 
@@ -36,6 +43,8 @@ class ToolkitWidget;
 
 namespace Game
 {
+class RoomCardMap;
+class RunSnapshot;
 class UILabel;
 
 class ChargeFlash : public NuvraEngine::ScriptBehaviour
@@ -78,17 +87,38 @@ public:
     void Refresh();
     Nuvra::Vorpex::ManagedEnumerator CatchUpRoutine();
     Nuvra::Vorpex::ManagedEnumerator FlashRoutine();
-    // Both bars at the current meter at once (the gauge shown again).
+    // The flight icon from the current card's place on screen to the
+    // target's place in the UI camera, then the drop effect under the target.
+    Nuvra::Vorpex::ManagedEnumerator FlyIconRoutine(NuvraEngine::GameObject* target);
+    // An interrupted flight started again, then both bars at the current
+    // meter at once (the gauge shown again).
     void Resume();
     // The drop effect back to the pool.
     void DespawnDropEffect();
+    // The pending drop and its level into and out of the run snapshot; a
+    // restored pending drop shows the drop object.
+    void SaveState(RunSnapshot* snapshot);
+    void RestoreState(RunSnapshot* snapshot);
+
+    // The floor's card map while the flow is on a floor, or null.
+    static RoomCardMap* CurrentMap();
+    // Cards dealt, nothing moving or opening: the map takes the player again.
+    static bool MapReady(RoomCardMap* map);
 
     Kite::KiteProgressBar* secondBar;
     Kite::KiteProgressBar* mainBar;
     UILabel* valueLabel;
     Kite::ToolkitWidget* flashWidget;
-    NuvraEngine::GameObject* dropObject;
+    NuvraEngine::GameObject* dropEffectPrefab;
     NuvraEngine::GameObject* dropEffectInstance;
+    NuvraEngine::GameObject* dropObject;
+    float flightDuration;
+    NuvraEngine::GameObject* flightIcon;
+    NuvraEngine::GameObject* iconCompanionObject;
+    NuvraEngine::Behaviour* iconCompanionBehaviour;
+    // Zero keeps the icon's scale during the flight.
+    NuvraEngine::Vector3 endScale;
+    float startDelay;
     float catchUpDelay;
     float catchUpDuration;
     bool visible;
@@ -97,6 +127,18 @@ public:
     int32_t dropLevel;
     NuvraEngine::Coroutine* catchUpHandle;
     NuvraEngine::Coroutine* flashHandle;
+    NuvraEngine::Coroutine* flightHandle;
+    // 1 = no flight under way.
+    float flightProgress;
+    float flightSpeed;
+    NuvraEngine::Vector3 flightStartPosition;
+    NuvraEngine::Vector3 screenStartPoint;
+    NuvraEngine::Vector3 screenEndPoint;
+    NuvraEngine::Vector3 startScale;
+
+private:
+    // Hides or shows the current card's marker while its icon flies.
+    static void SetMarkerShown(RoomCardMap* map, bool shown);
 };
 
 class UpgradeResourceGauge : public NuvraEngine::ScriptBehaviour

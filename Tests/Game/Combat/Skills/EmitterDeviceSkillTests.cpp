@@ -15,7 +15,11 @@
 #include "Game/Combat/Skills/Emitters/TwinEmitterSkill.h"
 #include "Game/Combat/Skills/Launched/LaunchSupport.h"
 #include "Game/Combat/Skills/Placed/TurretTotemSkill.h"
+#include "Game/Combat/GameUtil.h"
+#include "Game/Combat/Skills/Sequence/ChainBolt.h"
 #include "Game/Combat/Skills/Sequence/ChainStrikeSkill.h"
+#include "Game/Combat/Skills/Sequence/ConeFlingSkill.h"
+#include "Game/Combat/Skills/Sequence/EmpowerAura.h"
 #include "Game/Combat/Skills/Sequence/EmpowerSkill.h"
 #include "Game/Combat/Skills/Sequence/SkillWall.h"
 #include "Game/Combat/Skills/Sequence/WallSkill.h"
@@ -23,6 +27,8 @@
 #include "Game/Run/Room.h"
 #include "Game/World/Upgrades/LineBlast.h"
 #include "Game/World/Upgrades/Sentry.h"
+
+#include "Runtime/Player/InputManager.h"
 
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedException.h"
@@ -397,7 +403,14 @@ void MineDrops(GameArena& arena)
     const int32_t onCast = ClonesOf<LineBlast>();
     arena.StepFrames(3);
     Trace("continuous: %d on the cast, %d after three frames", onCast, ClonesOf<LineBlast>());
-    player->StopAllCoroutines();
+    // Escape ends the drop: the press frame's end drops the last charge,
+    // no later frame drops one.
+    Nuvra::GetInputManager().SetKeyState(MineDropSkill::kStopKey, true);
+    arena.StepFrames(1);
+    Nuvra::GetInputManager().SetKeyState(MineDropSkill::kStopKey, false);
+    const int32_t onEscape = ClonesOf<LineBlast>();
+    arena.StepFrames(3);
+    Trace("Escape: %d when pressed, %d three frames on", onEscape, ClonesOf<LineBlast>());
     Charges(player);
     arena.StepFrames(1);
     // A prefab without its charge component fails the cast and leaves no
@@ -423,14 +436,15 @@ TEST_F(ShotVariantTest, AMineDropPlacesOneChargeAheadAndFromTheRearLevelOneBehin
     const ArenaRun run = Run(&MineDrops);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> lines = WithoutFrames(run);
-    ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
+    ASSERT_EQ(lines.size(), 5u) << ::testing::PrintToString(lines);
     EXPECT_EQ(lines[0], "level 1: ahead facing on; casting 0");
     // The two charges come back in the scene's own order.
     EXPECT_TRUE(lines[1] == "level 2: ahead facing on behind facing back; casting 0" ||
                 lines[1] == "level 2: behind facing back ahead facing on; casting 0")
         << lines[1];
     EXPECT_EQ(lines[2], "continuous: 0 on the cast, 3 after three frames");
-    EXPECT_EQ(lines[3], "bare prefab: raised System.NullReferenceException, clones 0");
+    EXPECT_EQ(lines[3], "Escape: 4 when pressed, 4 three frames on");
+    EXPECT_EQ(lines[4], "bare prefab: raised System.NullReferenceException, clones 0");
 }
 
 TurretTotemSkill* Totems()
@@ -668,25 +682,51 @@ void Empowers(GameArena& arena)
 {
     FakeUpgradeNeighbours neighbours;
     arena.StepFrames(2);
-    Caster();
+    PlayerCharacter* player = Caster();
+    EnemyCharacter* near = StandInEnemy("Near", player->get_BodyTransform()->get_position() + Vector3(1.0f, 0.0f, 0.0f),
+                                        100.0f);
     EmpowerSkill* skill = New<EmpowerSkill>();
     skill->id = NewString("empower");
-    skill->auraPrefab = PrefabWith<NuvraEngine::Transform>("Aura");
+    skill->auraPrefab = PrefabWith<EmpowerAura>("Aura");
+    skill->auraDamageLevel1 = 2;
+    skill->auraValue = 2.0f;
     skill->durationLevel1 = 1.0f;
+    skill->endValue = 0.3f;
     skill->blastLevel = 3;
     skill->targetingKind = 0;
+    // A prefab without the aura component fails the cast and leaves the
+    // player as it was.
+    skill->auraPrefab = PrefabWith<NuvraEngine::Transform>("Plain Aura");
+    std::string raised = "nothing";
+    try
+    {
+        skill->BeginCast();
+        skill->Use();
+    }
+    catch (const Nuvra::Vorpex::ManagedException& error)
+    {
+        raised = RaisedClassName(error);
+    }
+    Trace("plain aura: raised %s, active %d, empowered %d", raised.c_str(), skill->get_IsActive(),
+          player->get_IsEmpowered());
+    skill->auraPrefab = PrefabWith<EmpowerAura>("Aura");
     skill->BeginCast();
     skill->Use();
     GameObject* aura = skill->aura;
+    Trace("cast: empowered %d, invulnerable %d", player->get_IsEmpowered(), player->get_IsInvulnerable());
     arena.StepFrames(30);
-    Trace("half way: active %d, fill below 1 %d", skill->get_IsActive(), skill->GetFill() < 1.0f);
+    Trace("half way: active %d, fill below 1 %d, near hit by the aura %d", skill->get_IsActive(),
+          skill->GetFill() < 1.0f, near->health->current < 100.0f);
     skill->Use();
     Trace("cast again: same aura %d, fill %.2f", skill->aura == aura && Alive(aura),
           static_cast<double>(skill->GetFill()));
     arena.StepFrames(45);
     Trace("45 frames on: active %d, aura live %d", skill->get_IsActive(), Alive(aura));
-    arena.StepFrames(40);
-    Trace("past the duration: active %d, aura live %d", skill->get_IsActive(), Alive(aura));
+    arena.StepFrames(17);
+    Trace("past the duration: active %d, aura live %d, empowered %d, still protected %d", skill->get_IsActive(),
+          Alive(aura), player->get_IsEmpowered(), player->get_IsInvulnerable());
+    arena.StepFrames(30);
+    Trace("the restore's seconds on: protected %d", player->get_IsInvulnerable());
 }
 
 TEST_F(ShotVariantTest, AnEmpowerCastAgainKeepsTheAuraAndRestartsTheCountdownAtFull)
@@ -694,10 +734,237 @@ TEST_F(ShotVariantTest, AnEmpowerCastAgainKeepsTheAuraAndRestartsTheCountdownAtF
     const ArenaRun run = Run(&Empowers);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "half way: active 1, fill below 1 1",
+        "plain aura: raised System.NullReferenceException, active 0, empowered 0",
+        "cast: empowered 1, invulnerable 1",
+        "half way: active 1, fill below 1 1, near hit by the aura 1",
         "cast again: same aura 1, fill 1.00",
         "45 frames on: active 1, aura live 1",
-        "past the duration: active 0, aura live 0",
+        "past the duration: active 0, aura live 0, empowered 0, still protected 1",
+        "the restore's seconds on: protected 0",
+    };
+    EXPECT_EQ(WithoutFrames(run), expected);
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+ConeFlingSkill* Fling(int32_t level)
+{
+    ConeFlingSkill* skill = New<ConeFlingSkill>();
+    skill->id = NewString("coneFling");
+    skill->level = level;
+    skill->coneRange = 6.0f;
+    skill->coneAngle = 90.0f;
+    skill->flingSpeed = 20.0f;
+    skill->flingDamageLevel1 = skill->flingDamageLevel2 = skill->flingDamageLevel3 = 5;
+    skill->collisionDamageLevel1 = skill->collisionDamageLevel2 = skill->collisionDamageLevel3 = 3;
+    skill->blastLevel = 3;
+    skill->incapacitateLevel = 2;
+    skill->incapacitateDuration = 1.0f;
+    skill->reflectDamage = 7.0f;
+    skill->reflectMinSpeed = 12.0f;
+    skill->flingColliderRadius = 1.0f;
+    skill->targetingKind = 0;
+    return skill;
+}
+
+GameObject* Block(const char* name, Vector3 at, Vector3 size, int32_t layer)
+{
+    GameObject* block = GameObject::New(NewString(name));
+    block->get_transform()->set_position(at);
+    block->AddComponent<NuvraEngine::BoxCollider>()->set_size(size);
+    if (layer >= 0)
+        block->set_layer(layer);
+    return block;
+}
+
+std::string Health(EnemyCharacter* enemy) { return std::to_string(static_cast<int>(enemy->health->current)); }
+
+void ConeFlings(GameArena& arena)
+{
+    FakeUpgradeNeighbours neighbours;
+    arena.StepFrames(2);
+    PlayerCharacter* player = Caster();
+    NuvraEngine::Transform* body = player->get_BodyTransform();
+    body->set_rotation(NuvraEngine::Quaternion::get_identity());
+    const Vector3 at = body->get_position();
+    // A wall ahead on the landing layer, the floor just under the ground
+    // plane on the ground layer: the fling lands one radius short of the
+    // wall.
+    Block("Wall Ahead", at + Vector3(0.0f, 1.0f, 10.5f), Vector3(6.0f, 2.0f, 1.0f), GameUtil::get_Layer9());
+    Block("Floor", at + Vector3(0.0f, -0.6f, 5.0f), Vector3(20.0f, 1.0f, 20.0f), GameUtil::get_Layer7());
+    EnemyCharacter* target = StandInEnemy("Target", at + Vector3(0.0f, 0.0f, 3.0f), 100.0f);
+    EnemyCharacter* far = StandInEnemy("Farther", at + Vector3(0.5f, 0.0f, 5.0f), 100.0f);
+    EnemyCharacter* behind = StandInEnemy("Behind", at + Vector3(0.0f, 0.0f, -3.0f), 100.0f);
+    EnemyCharacter* bystander = StandInEnemy("Bystander", at + Vector3(4.0f, 0.0f, 20.0f), 100.0f);
+    const int32_t layer = target->get_gameObject()->get_layer();
+    arena.StepFrames(1);
+
+    ConeFlingSkill* skill = Fling(2);
+    skill->BeginCast();
+    skill->Use();
+    arena.StepFrames(2);
+    // In flight: the flight layer, and every other enemy it touches is hit
+    // once however often the contact repeats.
+    NuvraEngine::Collider* bystanderBody = bystander->get_gameObject()->GetComponent<NuvraEngine::Collider>();
+    target->OnContactMessage(bystanderBody);
+    target->OnContactMessage(bystanderBody);
+    Trace("in flight: flung %s, flight layer %d, bystander %s, incapacitated %d, others %s %s",
+          Utf8(skill->get_Flung()->get_gameObject()->get_name()).c_str(),
+          target->get_gameObject()->get_layer() == GameUtil::get_Layer15(), Health(bystander).c_str(),
+          bystander->FindTimedEffect(NewString(ConeFlingSkill::kIncapacitateName)) != nullptr, Health(far).c_str(),
+          Health(behind).c_str());
+    arena.StepFrames(40);
+    const Vector3 landed = target->get_transform()->get_position();
+    Trace("landed at z %.2f, y %.2f, health %s, layer back %d, freeze over %d", static_cast<double>(landed.z - at.z),
+          static_cast<double>(landed.y), Health(target).c_str(), target->get_gameObject()->get_layer() == layer,
+          target->FindTimedEffect(NewString(ConeFlingSkill::kFreezeName)) == nullptr);
+    // Unsubscribed at the landing: a later contact does nothing.
+    far->health->current = 100.0f;
+    target->OnContactMessage(far->get_gameObject()->GetComponent<NuvraEngine::Collider>());
+    Trace("after landing: a contact hits %s", far->health->current < 100.0f ? "it" : "nobody");
+
+    // An enemy that stays in place lands where it stands.
+    for (EnemyCharacter* enemy : {target, far, behind, bystander})
+        EntityRegistry::get_Instance()->RemoveEnemy(enemy);
+    EnemyCharacter* rooted = StandInEnemy("Rooted", at + Vector3(0.0f, 0.0f, 2.0f), 100.0f);
+    rooted->settings->weightClass = 2;
+    skill->Use();
+    arena.StepFrames(5);
+    Trace("rooted: moved %.2f, health %s",
+          static_cast<double>((rooted->get_transform()->get_position() - (at + Vector3(0.0f, 0.0f, 2.0f))).get_magnitude()),
+          Health(rooted).c_str());
+}
+
+TEST_F(ShotVariantTest, AConeFlingThrowsTheNearestInTheConeToTheWallAheadHitsWhatItTouchesOnceAndRestoresItAtLanding)
+{
+    const ArenaRun run = Run(&ConeFlings);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "in flight: flung Target, flight layer 1, bystander 97, incapacitated 1, others 100 100",
+        "landed at z 9.50, y 0.00, health 95, layer back 1, freeze over 1",
+        "after landing: a contact hits nobody",
+        "rooted: moved 0.00, health 95",
+    };
+    EXPECT_EQ(WithoutFrames(run), expected);
+}
+
+void TurnedShots(GameArena& arena)
+{
+    FakeUpgradeNeighbours neighbours;
+    arena.StepFrames(2);
+    PlayerCharacter* player = Caster();
+    NuvraEngine::Transform* body = player->get_BodyTransform();
+    body->set_rotation(NuvraEngine::Quaternion::Euler(0.0f, 90.0f, 0.0f));
+    const Vector3 at = body->get_position();
+    auto enemyShot = [&](const char* name, Vector3 offset, bool undeflectable) {
+        Projectile* shot = Launch<Projectile>("EnemyShot", at + offset, Vector3(0.0f, 0.0f, 1.0f), nullptr,
+                                              [&](Projectile* made) {
+                                                  made->side = 1;
+                                                  made->unreflectable = undeflectable;
+                                              });
+        shot->get_gameObject()->set_name(NewString(name));
+        return shot;
+    };
+    Projectile* plain = enemyShot("Plain", Vector3(3.0f, 1.0f, 0.0f), false);
+    Projectile* stubborn = enemyShot("Stubborn", Vector3(3.0f, 1.0f, 0.5f), true);
+    Projectile* aside = enemyShot("Aside", Vector3(-3.0f, 1.0f, 0.0f), false);
+    arena.StepFrames(1);
+    ConeFlingSkill* skill = Fling(1);
+    skill->BeginCast();
+    skill->Use();
+    auto line = [](Projectile* shot) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%s side %d yaw %.0f damage %d speed %.0f",
+                      Utf8(shot->get_gameObject()->get_name()).c_str(), shot->side,
+                      static_cast<double>(shot->get_CachedTransform()->get_eulerAngles().y), shot->data.GetDamage(),
+                      static_cast<double>(shot->data.GetSpeed()));
+        return std::string(text);
+    };
+    Trace("first cast: %s; %s; %s", line(plain).c_str(), line(stubborn).c_str(), line(aside).c_str());
+    // Facing the other way, a second cast meets the turned shot again: it
+    // stays the player's and keeps its heading.
+    body->set_rotation(NuvraEngine::Quaternion::Euler(0.0f, 270.0f, 0.0f));
+    plain->get_CachedTransform()->set_position(at + Vector3(-3.0f, 1.0f, 0.0f));
+    skill->Use();
+    Trace("second cast: %s; %s", line(plain).c_str(), line(aside).c_str());
+}
+
+TEST_F(ShotVariantTest, AConeFlingTurnsTheEnemyShotsInItsConeForGoodAndLeavesAnUndeflectableOneAlone)
+{
+    const ArenaRun run = Run(&TurnedShots);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "first cast: Plain side 0 yaw 90 damage 7 speed 12; Stubborn side 1 yaw 0 damage 2 speed 8; Aside side 1 yaw 0 "
+        "damage 2 speed 8",
+        "second cast: Plain side 0 yaw 90 damage 7 speed 12; Aside side 0 yaw 270 damage 7 speed 12",
+    };
+    EXPECT_EQ(WithoutFrames(run), expected);
+}
+
+void Bolts(GameArena& arena)
+{
+    FakeUpgradeNeighbours neighbours;
+    arena.StepFrames(2);
+    PlayerCharacter* player = Caster();
+    const Vector3 at = player->get_BodyTransform()->get_position();
+    EnemyCharacter* struck = StandInEnemy("Struck", at + Vector3(4.0f, 0.0f, 0.0f), 100.0f);
+    ChainStrikeSkill* skill = New<ChainStrikeSkill>();
+    skill->id = NewString("chainStrike");
+    skill->searchRadius = 6.0f;
+    skill->maxTargets = 1;
+    skill->statusDurationLevel1 = 2.0f;
+    skill->boltSpeed = 8.0f;
+    skill->strikePrefab = PrefabWith<ChainBolt>("Bolt");
+    skill->targetingKind = 0;
+    skill->BeginCast();
+    skill->Use();
+    arena.StepFrames(1);
+    ChainBolt* bolt = nullptr;
+    auto* all = Object::FindObjectsOfType<ChainBolt>();
+    for (int32_t index = 0; all != nullptr && index < all->GetLength(); ++index)
+        if ((*all)[index]->target == struck)
+            bolt = (*all)[index];
+    if (bolt == nullptr)
+    {
+        Trace("no bolt on the struck enemy");
+        return;
+    }
+    Trace("bolt: travel %.2f s, arrived %d", static_cast<double>(bolt->get_TravelTime()), bolt->get_Arrived());
+    arena.StepFrames(40);
+    Trace("after the travel: arrived %d, at the enemy %d", bolt->get_Arrived(),
+          (bolt->get_transform()->get_position() - struck->get_BodyTransform()->get_position()).get_magnitude() < 0.01f);
+    // A strike visual without its bolt fails the strike before it hits.
+    ChainStrikeSkill* bare = New<ChainStrikeSkill>();
+    bare->strikePrefab = GameObject::New(NewString("Boltless"));
+    bare->searchRadius = 6.0f;
+    bare->maxTargets = 1;
+    bare->player = player;
+    std::string raised = "nothing";
+    try
+    {
+        bare->Strike(struck);
+    }
+    catch (const Nuvra::Vorpex::ManagedException& error)
+    {
+        raised = RaisedClassName(error);
+    }
+    arena.StepFrames(1);
+    Trace("boltless visual: raised %s, clones %d", raised.c_str(),
+          Alive(GameObject::Find(NewString("Boltless(Clone)"))));
+}
+
+TEST_F(ShotVariantTest, AChainStrikesBoltTravelsToItsEnemyAtTheBoltSpeed)
+{
+    const ArenaRun run = Run(&Bolts);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "bolt: travel 0.50 s, arrived 0",
+        "after the travel: arrived 1, at the enemy 1",
+        "boltless visual: raised System.NullReferenceException, clones 0",
     };
     EXPECT_EQ(WithoutFrames(run), expected);
 }

@@ -171,7 +171,7 @@ TEST_F(ShotVariantTest, ARunsSetUpPutsEveryLevelBackToOneAndMakesTheStartOrTheSp
         "1 granted an unknown name: current pullZone level 1; owned turretTotem pullZone; 19 of 19 at level 1; run "
         "texts 0",
         "1 special is the default: current turretTotem level 1; owned turretTotem; 19 of 19 at level 1; run texts 0",
-        "1 the default listed 1 time(s), list 24 then 24",
+        "1 the default listed 1 time(s), list 25 then 25",
         "1 character 7: current timedDevice level 1; owned timedDevice; 19 of 19 at level 1; run texts 0",
     };
     EXPECT_EQ(run.m_Trace, expected);

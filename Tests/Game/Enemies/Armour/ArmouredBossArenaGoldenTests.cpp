@@ -14,6 +14,7 @@
 //
 // and read the file's diff before committing it.
 
+#include "Tests/Game/Enemies/Body/BodyProbes.h"
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Enemies/EnemyPrefabs.h"
 #include "Tests/Support/Game/GoldenList.h"
@@ -112,7 +113,7 @@ std::string PlateState(Obj<GameObject> plate)
     NuvraEngine::Rigidbody* body = plate->GetComponent<NuvraEngine::Rigidbody>();
     NuvraEngine::Collider* collider = plate->GetComponent<NuvraEngine::Collider>();
     return std::string(plate->get_transform()->get_parent() == nullptr ? "loose" : "worn") + ", kinematic " +
-           YesNo(body->get_isKinematic()) + ", gravity " + YesNo(body->get_useGravity()) + ", trigger " +
+           YesNo(body->get_isKinematic()) + ", gravity " + YesNo(BodyUsesGravity(body)) + ", trigger " +
            YesNo(collider->get_isTrigger());
 }
 

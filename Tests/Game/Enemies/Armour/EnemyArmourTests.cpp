@@ -3,6 +3,7 @@
 // with their breaks and death throws, and the death prop with the light
 // cookie's narrowing.
 
+#include "Tests/Game/Enemies/Body/BodyProbes.h"
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Enemies/EnemySpawn.h"
 #include "Tests/Game/Enemies/TestSounds.h"
@@ -70,7 +71,7 @@ GameObject* Piece(GameObject* enemy, const char* name)
 bool Loose(GameObject* piece)
 {
     Rigidbody* body = piece->GetComponent<Rigidbody>();
-    return piece->get_transform()->get_parent() == nullptr && !body->get_isKinematic() && body->get_useGravity() &&
+    return piece->get_transform()->get_parent() == nullptr && !body->get_isKinematic() && BodyUsesGravity(body) &&
            !piece->GetComponent<NuvraEngine::Collider>()->get_isTrigger();
 }
 

@@ -3,6 +3,7 @@
 // with an element already gone), the parent link and the knock-off part's
 // flight, sinking and end.
 
+#include "Tests/Game/Enemies/Body/BodyProbes.h"
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Enemies/EnemySpawn.h"
 
@@ -157,8 +158,8 @@ std::string RigState(const RagdollRig& rig, Obj<GameObject> object)
                   "started %s, object %s, bone kinematic %s drag %.2f angular %.2f free %s layer 11 %s, box %s, "
                   "root %s",
                   YesNo(Obj<EnemyRagdoll>(rig.ragdoll) && rig.ragdoll->ragdollStarted), object ? "kept" : "gone",
-                  YesNo(rig.bone->get_isKinematic()), rig.bone->get_drag(), rig.bone->get_angularDrag(),
-                  YesNo(rig.bone->get_constraints() == NuvraEngine::RigidbodyConstraints::None),
+                  YesNo(rig.bone->get_isKinematic()), BodyDrag(rig.bone), BodyAngularDrag(rig.bone),
+                  YesNo(BodyUnconstrained(rig.bone)),
                   YesNo(rig.bone->get_gameObject()->get_layer() == GameUtil::get_Layer11()),
                   Obj<NuvraEngine::BoxCollider>(rig.hitBox) && rig.hitBox->get_enabled() ? "on" : "off",
                   Utf8(rig.root->get_transform()->get_parent()->get_gameObject()->get_name()).c_str());

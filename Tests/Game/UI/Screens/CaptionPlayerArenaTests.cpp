@@ -147,3 +147,38 @@ TEST_F(CaptionPlayerTest, TracksFollowTheTimelineAndEveryPlayCallStartsFromARese
 }
 } // namespace
 } // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+// World objects name the cut-scene they start: the name is its number, and
+// a name that is no whole decimal number plays cut-scene 0.
+void CutscenesByName(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({});
+    arena.StepFrames(1);
+    FlowCalls().clear();
+    for (const char* name : {"3", "12", "12a", "", "-4", " 5", "99999999999"})
+        CaptionPlayer::PlayCutsceneNamedBy(GameObject::New(NewString(name)));
+    CaptionPlayer::PlayCutsceneNamedBy(nullptr);
+    std::string calls;
+    for (const std::string& call : FlowCalls())
+        calls += "|" + call.substr(call.find(' ') + 1);
+    Trace("%s", calls.c_str());
+}
+
+TEST_F(CaptionPlayerTest, AnObjectsNameIsTheNumberOfTheCutsceneItPlays)
+{
+    const ArenaRun run = Run(&CutscenesByName);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+    ASSERT_EQ(run.m_Trace.size(), 1u);
+    const std::string& line = run.m_Trace[0];
+    EXPECT_EQ(line.substr(line.find(' ') + 1),
+              "|cutscene 3 skippable|cutscene 12 skippable|cutscene 0 skippable|cutscene 0 skippable"
+              "|cutscene -4 skippable|cutscene 0 skippable|cutscene 0 skippable|cutscene 0 skippable");
+}
+} // namespace
+} // namespace Game::Testing

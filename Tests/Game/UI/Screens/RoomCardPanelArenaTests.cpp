@@ -11,6 +11,7 @@
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/Screens/CardModelPreview.h"
 #include "Game/UI/Screens/RoomCardPanel.h"
+#include "Game/UI/Screens/TimerDisplay.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Rewards/RewardTable.h"
 #include "Kits/Kite/Controls/KiteButton.h"
@@ -78,6 +79,15 @@ int Count(const std::vector<std::string>& calls, const std::string& call)
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }
 
+// The run's trace lines without their frame numbers.
+std::vector<std::string> TraceLines(const ArenaRun& run)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    return lines;
+}
+
 void Panels(GameArena& arena)
 {
     FakeServices fakes;
@@ -109,7 +119,7 @@ void Panels(GameArena& arena)
     Trace("unaffordable: %s, buy enabled %d", Utf8(panel->priceLabel->get_text()).c_str(),
           panel->buyButton->get_IsEnabled());
     panel->Accept();
-    Trace("refused: %d, still choosable %d, coins %d", Count(calls, "sound RoomCardRefusedSound"),
+    Trace("refused: %d, still choosable %d, coins %d", Count(calls, std::string("sound ") + RoomCardPanel::kRefusedSound),
           panel->choicePending, fakes.m_Run.m_Resources[RewardTable::kPriceResource]);
 
     // A free card: the counter refuses an amount of 0.
@@ -117,14 +127,14 @@ void Panels(GameArena& arena)
     panel->Show(Card(5, 4, 7));
     Trace("free: priced %d, free %d", panel->pricedGroup->get_activeSelf(), panel->freeGroup->get_activeSelf());
     panel->Accept();
-    Trace("free refused: %d", Count(calls, "sound RoomCardRefusedSound"));
+    Trace("free refused: %d", Count(calls, std::string("sound ") + RoomCardPanel::kRefusedSound));
 
     // A paid card: the coins spent, the panel closes itself after the choice.
     panel->Close();
     fakes.m_Run.m_Resources[RewardTable::kPriceResource] = 50;
     panel->Show(Card(6, 1, 99));
     panel->Accept();
-    Trace("paid: %d, coins %d, destroy on close %d, choice pending %d", Count(calls, "sound RoomCardPaidSound"),
+    Trace("paid: %d, coins %d, destroy on close %d, choice pending %d", Count(calls, std::string("sound ") + RoomCardPanel::kPaidSound),
           fakes.m_Run.m_Resources[RewardTable::kPriceResource], panel->destroyOnClose, panel->choicePending);
     panel->destroyOnClose = false;
     panel->closeCountdown = 0.1f;
@@ -176,6 +186,141 @@ void Panels(GameArena& arena)
     Trace("unknown: variant %d, model %s", preview->variant, Utf8(preview->currentModel->get_name()).c_str());
 }
 
+// The debug cycle over a shown card: every upgrade kind, then every card
+// kind, round again (the buttons at once now: the delay has run out); the
+// previews work on a copy, so the shown card keeps its kind and its reward.
+void DebugCycle(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({});
+    arena.StepFrames(1);
+    RoomCardPanel* panel = MakePanel();
+    fakes.m_Run.m_Resources[RewardTable::kPriceResource] = 50;
+    RoomData* treasure = Card(3, 0, 4242);
+    panel->Show(treasure);
+    RewardRecord* drawn = treasure->CachedReward;
+    const auto groups = [&](const char* when) {
+        Trace("%s: entry %d, upgrade %d, priced %d, free %d, buttons %d, reveal buttons %d", when,
+              panel->debugEntryIndex, panel->upgradeGroup->get_activeSelf(), panel->pricedGroup->get_activeSelf(),
+              panel->freeGroup->get_activeSelf(), panel->buttonsRoot->get_activeSelf(),
+              panel->revealButtonsRoot->get_activeSelf());
+    };
+    panel->DebugNext();
+    groups("first");
+    arena.StepFrames(70);
+    groups("after the delay");
+    const int32_t upgradeKinds = RoomCardPanel::DebugUpgradeKindCount();
+    for (int32_t i = 1; i <= upgradeKinds; ++i)
+        panel->DebugNext();
+    groups("first card kind");
+    Trace("reward index %d: %s", panel->debugRewardIndex, Utf8(panel->revealLabel->get_text()).c_str());
+    for (int32_t i = 0; i < RewardTable::kCardKindCount; ++i)
+        panel->DebugNext();
+    groups("round again");
+    panel->DebugNextLevel();
+    Trace("next level: entry %d, level %d, reward index %d", panel->debugEntryIndex, panel->debugLevel,
+          panel->debugRewardIndex);
+    // A reward index past the table shows no reward: the free group, the
+    // choice buttons only.
+    panel->debugRewardIndex = 1000;
+    panel->debugEntryIndex = upgradeKinds - 1;
+    panel->DebugNext();
+    arena.StepFrames(2);
+    groups("past the table");
+    Trace("shown card: kind %d, upgrade %d, same reward %d, index %d", treasure->CardKind, treasure->UpgradeCard,
+          treasure->CachedReward == drawn, treasure->Index);
+}
+
+TEST_F(RoomCardPanelTest, TheDebugCycleStepsThroughEveryKindOnACopyOfTheCard)
+{
+    const ArenaRun run = Run(&DebugCycle);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+    const std::vector<std::string> lines = TraceLines(run);
+    const std::vector<std::string> expected = {
+        "first: entry 0, upgrade 1, priced 0, free 0, buttons 0, reveal buttons 0",
+        "after the delay: entry 0, upgrade 1, priced 0, free 0, buttons 1, reveal buttons 0",
+        "first card kind: entry 5, upgrade 0, priced 1, free 0, buttons 0, reveal buttons 1",
+        "reward index 1: 3 roomCard_RewardGemsResult",
+        "round again: entry 0, upgrade 1, priced 0, free 0, buttons 1, reveal buttons 0",
+        "next level: entry 0, level 2, reward index 2",
+        "past the table: entry 5, upgrade 0, priced 0, free 1, buttons 1, reveal buttons 0",
+        "shown card: kind 0, upgrade 0, same reward 1, index 3",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(TimerDisplayTest, HundredthsShowAsSecondsInTimeFormatAndAsTheyAreOtherwise)
+{
+    const struct
+    {
+        int32_t m_Value;
+        bool m_TimeFormat;
+        const char* m_Text;
+    } cases[] = {{1234, true, "12.34"}, {5, true, "0.05"}, {100, true, "1.00"}, {0, true, "0.00"},
+                 {-3, true, "0.00"},    {-3, false, "-3"}, {1234, false, "1234"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TimerDisplay::Format(c.m_Value, c.m_TimeFormat), c.m_Text) << c.m_Value << " " << c.m_TimeFormat;
+}
+
+// The room objects' displays: a set timer, a drain (the shown value drops
+// by the same amount, a rise leaves it), a counter clamped to its maximum.
+void Displays(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({});
+    arena.StepFrames(1);
+    RoomCardPanel* panel = MakePanel();
+    const auto display = [&](const char* name, bool timeFormat) {
+        auto* shown = Part(panel->get_gameObject(), name, true)->AddComponent<TimerDisplay>();
+        shown->label = shown->get_gameObject()->AddComponent<UILabel>();
+        shown->timeFormat = timeFormat;
+        return shown;
+    };
+    panel->timerDisplay = display("Timer", true);
+    panel->counterDisplay = display("Counter", false);
+    panel->countLabel = Label(panel->get_gameObject(), "Count");
+    panel->maxLabel = Label(panel->get_gameObject(), "Max");
+    const auto timer = [&](const char* when) {
+        Trace("%s: %s (current %d, shown %d)", when, Utf8(panel->timerDisplay->label->get_text()).c_str(),
+              panel->timerDisplay->current, panel->timerDisplay->shown);
+    };
+    panel->SetTimer(12.345f);
+    timer("set");
+    panel->timerDisplay->shown = 1100;
+    panel->DrainTimer(10.0f);
+    timer("drained");
+    panel->DrainTimer(11.0f);
+    timer("risen");
+    const auto counter = [&](const char* when) {
+        Trace("%s: %s, count %s of %s", when, Utf8(panel->counterDisplay->label->get_text()).c_str(),
+              Utf8(panel->countLabel->get_text()).c_str(), Utf8(panel->maxLabel->get_text()).c_str());
+    };
+    panel->SetCounter(7, 5);
+    counter("over the maximum");
+    panel->SetCounter(3, 5);
+    counter("dropped");
+    panel->SetCounter(-2, 5);
+    counter("below 0");
+}
+
+TEST_F(RoomCardPanelTest, TheTimerAndCounterDisplaysShowWhatTheRoomObjectsSet)
+{
+    const ArenaRun run = Run(&Displays);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+    const std::vector<std::string> lines = TraceLines(run);
+    const std::vector<std::string> expected = {
+        "set: 12.34 (current 1234, shown 1234)",
+        "drained: 8.66 (current 1000, shown 866)",
+        "risen: 8.66 (current 1100, shown 866)",
+        "over the maximum: 5, count 5 of 5",
+        "dropped: 3, count 3 of 5",
+        "below 0: 0, count 0 of 5",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
 TEST_F(RoomCardPanelTest, CardsRevealTheirSeededRewardAndArePaidTakenOrRefused)
 {
     const ArenaRun run = Run(&Panels);
@@ -183,9 +328,7 @@ TEST_F(RoomCardPanelTest, CardsRevealTheirSeededRewardAndArePaidTakenOrRefused)
     const std::vector<std::string> errors = ErrorsAfterStartUp(run);
     ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
     EXPECT_NE(errors[0].find("error Card model preview: no model named UpgradeModelX"), std::string::npos);
-    std::vector<std::string> lines;
-    for (const std::string& line : run.m_Trace)
-        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> lines = TraceLines(run);
     const std::vector<std::string> expected = {
         "opened: time scale 0, priced 1, free 0, reveal buttons 1, generator kept 1",
         "again: same reward 1 (25 roomCard_RewardCoinsResult)",

@@ -20,6 +20,14 @@
 #include "Kits/Kite/Controls/KiteProgressBar.h"
 #include "Game/UI/World/EffectComponents.h"
 #include "Game/UI/World/ModelLook.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Progression/Save/RunSnapshot.h"
+#include "Game/Run/CardMap/RoomCard.h"
+#include "Game/Run/CardMap/RoomCardMap.h"
+#include "Game/Run/Generation/RunGenerator.h"
+#include "Game/Run/Rooms/RoomData.h"
+#include "Platform/Vorpex/ClassRegistration.h"
+#include "ScriptingAPI/Graphics/Camera.h"
 #include "Kits/Kite/Sprites/KiteSprite.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -39,6 +47,20 @@
 
 namespace Game::Testing
 {
+// A card map that traces the extra cards asked of it instead of dealing.
+class DealTracingMap : public RoomCardMap
+{
+    VORPEX_CLASS(DealTracingMap, RoomCardMap)
+public:
+    void AddExtraCard(int32_t kind, bool flagA, bool pulse, bool waitForRow, float delay) override;
+};
+
+void DealTracingMap::AddExtraCard(int32_t kind, bool flagA, bool pulse, bool waitForRow, float delay)
+{
+    Trace("map deals: kind %d, flag %d, pulse %d, wait for the row %d, delay %.1f", kind, flagA, pulse, waitForRow,
+          static_cast<double>(delay));
+}
+
 namespace
 {
 using Nuvra::Vorpex::NewString;
@@ -50,6 +72,7 @@ using NuvraEngine::Vector3;
 class WorldLooksArenaTest : public CoreArenaTest
 {
 };
+
 
 // An enemy with a solid body of the enemy tag, 100 health.
 EnemyCharacter* Standin(const char* name, float x)
@@ -379,6 +402,166 @@ void Gauges(GameArena& arena)
           static_cast<double>(resource->bar->get_Value()));
 }
 
+// --- The meter gauge's icon flight -------------------------------------------------
+
+void RegisterFlightClasses()
+{
+    RegisterArenaScripts();
+    DealTracingMap::VorpexClass();
+}
+
+void Flight(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    arena.StepFrames(1);
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    GameFlowController* flow = GameFlowController::get_Instance();
+    GameObject* hero = GameObject::New(NewString("Meter Hero"));
+    hero->SetActive(false);
+    LevelingCharacter* metered = hero->AddComponent<LevelingCharacter>();
+    metered->xpToNext = 10;
+    metered->levelThresholds = Nuvra::Vorpex::NewArray<int32_t>(1);
+    (*metered->levelThresholds)[0] = 10;
+    metered->xp = 8;
+    registry->get_Players()->Set(3, metered);
+    registry->set_SelectedCharacter(3);
+
+    // The world camera looks down +z at the map; the UI camera sits beside it.
+    GameObject* worldCamera = GameObject::New(NewString(Names::kCameraObject));
+    worldCamera->AddComponent<NuvraEngine::Camera>();
+    GameObject* uiCamera = GameObject::New(NewString("UI Camera"));
+    uiCamera->AddComponent<NuvraEngine::Camera>();
+    uiCamera->get_transform()->set_position(Vector3(100.0f, 0.0f, 0.0f));
+    registry->uiCameraObject = uiCamera;
+
+    // The floor on its map, with the current card and its marker.
+    RunGenerator* floor = Nuvra::Vorpex::New<RunGenerator>();
+    floor->kind = 1;
+    GameObject* mapObject = GameObject::New(NewString("Card Map"));
+    mapObject->SetActive(false);
+    RoomCardMap* map = mapObject->AddComponent<DealTracingMap>();
+    map->Cards = Nuvra::Vorpex::New<RoomCardMap::List<RoomCard*>>();
+    map->set_IsDealt(true);
+    floor->CardMap = map;
+    // Kept asleep: the card's own wake-up wants its whole prefab.
+    GameObject* cardObject = GameObject::New(NewString("Current Card"));
+    cardObject->SetActive(false);
+    cardObject->get_transform()->set_position(Vector3(102.0f, 1.0f, 10.0f));
+    RoomCard* card = cardObject->AddComponent<RoomCard>();
+    card->Data = RoomData::New(0);
+    card->Data->IsMarked = true;
+    card->VisitedMarker = GameObject::New(NewString("Marker"));
+    map->Cards->Add(card);
+
+    GameObject* gaugeObject = GameObject::New(NewString("Meter Gauge"));
+    MeterGauge* gauge = gaugeObject->AddComponent<MeterGauge>();
+    gauge->mainBar = GameObject::New(NewString("Main"))->AddComponent<Kite::KiteProgressBar>();
+    gauge->secondBar = GameObject::New(NewString("Second"))->AddComponent<Kite::KiteProgressBar>();
+    gauge->dropObject = GameObject::New(NewString("Drop"));
+    gauge->dropObject->SetActive(false);
+    gauge->flightIcon = GameObject::New(NewString("Icon"));
+    gauge->flightIcon->get_transform()->set_position(Vector3(-2.0f, 0.0f, 10.0f));
+    gauge->endScale = Vector3(0.5f, 0.5f, 0.5f);
+    gauge->iconCompanionObject = GameObject::New(NewString("Trail"));
+    gauge->iconCompanionObject->SetActive(false);
+    gauge->startDelay = 0.2f;
+    gauge->flightDuration = 0.5f;
+    const Vector3 home = gauge->flightIcon->get_transform()->get_position();
+    const auto icon = [&] {
+        const Vector3 at = gauge->flightIcon->get_transform()->get_position();
+        char text[128];
+        std::snprintf(text, sizeof text, "icon %s scale %.2f, marker %s, trail %s, drop %s",
+                      at == home ? "home" : "away",
+                      static_cast<double>(gauge->flightIcon->get_transform()->get_localScale().x),
+                      card->VisitedMarker->get_activeSelf() ? "shown" : "hidden",
+                      gauge->iconCompanionObject->get_activeSelf() ? "on" : "off",
+                      gauge->dropObject->get_activeSelf() ? "shown" : "hidden");
+        return std::string(text);
+    };
+    // A drop in a room (no floor on its map) waits for the map.
+    const auto dropInRoom = [&](int32_t level, int32_t xp) {
+        flow->currentState = nullptr;
+        GameFlowController::set_CurrentLevel(level);
+        metered->xp = xp;
+        arena.StepFrames(2);
+        Trace("drop to %d on level %d in a room: pending %d, %s", xp, level, gauge->dropPending, icon().c_str());
+    };
+    arena.StepFrames(1);
+
+    // Same level: the return flies the icon, the map deals nothing.
+    dropInRoom(1, 4);
+    flow->currentState = floor;
+    arena.StepFrames(6);
+    Trace("back on the map, before the start delay: pending %d, %s", gauge->dropPending, icon().c_str());
+    arena.StepFrames(30);
+    Trace("mid-flight: %s", icon().c_str());
+    arena.StepFrames(30);
+    Trace("landed: %s", icon().c_str());
+
+    // A later level: the return deals, and flies again.
+    dropInRoom(1, 2);
+    GameFlowController::set_CurrentLevel(2);
+    flow->currentState = floor;
+    arena.StepFrames(40);
+    Trace("later level mid-flight: %s", icon().c_str());
+    arena.StepFrames(30);
+    Trace("later level landed: %s", icon().c_str());
+
+    // Interrupted mid-flight: the icon stays while the gauge is off and
+    // Resume goes on without a second start delay (a new flight would take
+    // 42 frames: the 0.2 s delay and the 0.5 s flight).
+    metered->xp = 1;
+    arena.StepFrames(30);
+    gaugeObject->SetActive(false);
+    const Vector3 stopped = gauge->flightIcon->get_transform()->get_position();
+    arena.StepFrames(20);
+    Trace("interrupted: icon held %d, %s", gauge->flightIcon->get_transform()->get_position() == stopped,
+          icon().c_str());
+    gaugeObject->SetActive(true);
+    gauge->Resume();
+    arena.StepFrames(20);
+    Trace("resumed 20 frames later: %s", icon().c_str());
+
+    // The pending drop rides in the run snapshot through the character.
+    dropInRoom(2, 0);
+    RunSnapshot* snapshot = Nuvra::Vorpex::New<RunSnapshot>();
+    metered->WriteSnapshot(snapshot);
+    const std::vector<uint8_t> bytes = snapshot->Encode();
+    bool foreign = false;
+    std::string error;
+    RunSnapshot* read = RunSnapshot::Decode(bytes.data(), bytes.size(), foreign, error);
+    gauge->dropPending = false;
+    gauge->dropLevel = 0;
+    gauge->dropObject->SetActive(false);
+    if (read != nullptr)
+        metered->RestoreFromSnapshot(read);
+    Trace("restored: read %d, pending %d, level %d, drop %s", read != nullptr, gauge->dropPending, gauge->dropLevel,
+          gauge->dropObject->get_activeSelf() ? "shown" : "hidden");
+}
+
+TEST_F(WorldLooksArenaTest, TheMeterGaugeFliesItsIconBackOnTheMapAndDealsOncePerLevel)
+{
+    const ArenaRun run = Run(&Flight, &RegisterFlightClasses);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+    const std::vector<std::string> expected = {
+        "4 drop to 4 on level 1 in a room: pending 1, icon home scale 1.00, marker shown, trail off, drop shown",
+        "10 back on the map, before the start delay: pending 0, icon home scale 1.00, marker hidden, trail off, drop shown",
+        "40 mid-flight: icon away scale 0.63, marker hidden, trail on, drop shown",
+        "70 landed: icon home scale 1.00, marker shown, trail off, drop hidden",
+        "72 drop to 2 on level 1 in a room: pending 1, icon home scale 1.00, marker shown, trail off, drop shown",
+        "72 map deals: kind 2, flag 0, pulse 0, wait for the row 1, delay 1.0",
+        "112 later level mid-flight: icon away scale 0.57, marker hidden, trail on, drop shown",
+        "142 later level landed: icon home scale 1.00, marker shown, trail off, drop hidden",
+        "192 interrupted: icon held 1, icon away scale 0.73, marker hidden, trail on, drop shown",
+        "212 resumed 20 frames later: icon home scale 1.00, marker shown, trail off, drop hidden",
+        "214 drop to 0 on level 2 in a room: pending 1, icon home scale 1.00, marker shown, trail off, drop shown",
+        "214 restored: read 1, pending 1, level 2, drop shown",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
 TEST_F(WorldLooksArenaTest, TheChargeFlashBelongsToCharacterTwoAndTheMeterGaugesSecondBarFollowsOnlyRises)
 {
     const ArenaRun run = Run(&Gauges);
@@ -396,3 +579,7 @@ TEST_F(WorldLooksArenaTest, TheChargeFlashBelongsToCharacterTwoAndTheMeterGauges
 }
 } // namespace
 } // namespace Game::Testing
+
+VORPEX_BEGIN_CLASS(Game::Testing::DealTracingMap, "Game", "ArenaDealTracingMap", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+VORPEX_END_CLASS()

@@ -20,7 +20,7 @@
 #include "Game/UI/World/LingeringCloud.h"
 #include "Game/UI/World/PlayerBomb.h"
 #include "Game/UI/World/SimpleHealthBar.h"
-#include "Game/UI/World/SummonPod.h"
+#include "Game/UI/World/EnemySummonPod.h"
 #include "Game/UI/World/WorldDamageZone.h"
 #include "Game/World/WorldObject.h"
 #include "Platform/Vorpex/ManagedArray.h"
@@ -282,7 +282,7 @@ void SmallPieces(GameArena& arena)
     pod->SetActive(false);
     GameObject* visual = GameObject::New(NewString("Visual"));
     visual->get_transform()->set_parent(pod->get_transform());
-    SummonPod* rising = pod->AddComponent<SummonPod>();
+    EnemySummonPod* rising = pod->AddComponent<EnemySummonPod>();
     rising->visual = visual;
     rising->riseTime = 0.5f;
     rising->depth = 1.0f;

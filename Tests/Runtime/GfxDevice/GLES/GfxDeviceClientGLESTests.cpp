@@ -53,7 +53,7 @@ std::vector<uint8_t> DrawScene(GfxDevice& device, GLESRenderContext& context)
 
 // Each run on a context of its own: a device leaves state in the context
 // it ran on.
-TEST(GfxDeviceClientGLES, ThroughAnUnthreadedClientTheSameCallsReadBackTheSamePixels)
+TEST(GfxDeviceClientRender, ThroughAnUnthreadedClientTheSameCallsReadBackTheSamePixels)
 {
     std::vector<uint8_t> direct;
     {

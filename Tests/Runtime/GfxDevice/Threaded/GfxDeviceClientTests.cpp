@@ -14,7 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
-#include <regex>
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -951,21 +951,36 @@ namespace
 std::vector<std::string> WithNumberedPointers(const std::vector<std::string>& lines)
 {
     std::map<std::string, int> numbers;
-    const std::regex pointer("0x[0-9a-f]+|\\(nil\\)");
     std::vector<std::string> result;
+    const std::string nil = "(nil)";
     for (const std::string& line : lines)
     {
         std::string out;
-        auto begin = std::sregex_iterator(line.begin(), line.end(), pointer);
-        size_t last = 0;
-        for (auto it = begin; it != std::sregex_iterator(); ++it)
+        size_t at = 0;
+        while (at < line.size())
         {
-            out += line.substr(last, static_cast<size_t>(it->position()) - last);
-            auto inserted = numbers.emplace(it->str(), static_cast<int>(numbers.size()));
+            // A pointer: "0x" and one or more lowercase hex digits, or "(nil)".
+            size_t length = 0;
+            if (line.compare(at, nil.size(), nil) == 0)
+                length = nil.size();
+            else if (line.compare(at, 2, "0x") == 0)
+            {
+                size_t end = at + 2;
+                while (end < line.size() && std::isxdigit(static_cast<unsigned char>(line[end])) &&
+                       !std::isupper(static_cast<unsigned char>(line[end])))
+                    ++end;
+                length = end > at + 2 ? end - at : 0;
+            }
+            if (length == 0)
+            {
+                out += line[at++];
+                continue;
+            }
+            auto inserted = numbers.emplace(line.substr(at, length), static_cast<int>(numbers.size()));
             out += "#" + std::to_string(inserted.first->second);
-            last = static_cast<size_t>(it->position() + it->length());
+            at += length;
         }
-        result.push_back(out + line.substr(last));
+        result.push_back(out);
     }
     return result;
 }

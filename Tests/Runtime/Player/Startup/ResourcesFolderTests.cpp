@@ -79,8 +79,10 @@ void CheckResourcesLoad(const std::string& bundle)
     resources->LoadAll("", anything, all);
     // The sample's own Resources assets (its input kit data, the spinner's
     // material, its texture, the crate sprite, the floor's material and its
-    // texture) and the three here.
-    checks.Expect(all.size() == 9, "the catalogue holds the nine top-level assets and nothing else");
+    // texture, the marble archive with its two procedural materials and their
+    // four textures) and the three here.
+    checks.Expect(all.size() == 16, ("the catalogue holds the sixteen top-level assets and nothing else (found " +
+                                     std::to_string(all.size()) + ")").c_str());
 
     // The game object's dependencies are derived: its components, never itself.
     bool heroListed = false;

@@ -1,5 +1,5 @@
 #pragma once
-// SummonPodProjectile: the summon pod skill's projectile. It flies and hits as a
+// SummonPod: the summon pod skill's projectile. It flies and hits as a
 // plain shot; when its hit leaves the struck enemy dead it asks the skill
 // to raise an ally at that enemy's body.
 //
@@ -11,9 +11,9 @@ namespace Game
 {
 class SummonPodSkill;
 
-class SummonPodProjectile : public Projectile
+class SummonPod : public Projectile
 {
-    VORPEX_CLASS(SummonPodProjectile, Projectile)
+    VORPEX_CLASS(SummonPod, Projectile)
 public:
     void Launch(SummonPodSkill* skill, ProjectileBasicData podData);
     void DamageEnemy(EnemyCharacter* enemy, int32_t amount) override;

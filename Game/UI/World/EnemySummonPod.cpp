@@ -1,4 +1,4 @@
-#include "Game/UI/World/SummonPod.h"
+#include "Game/UI/World/EnemySummonPod.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -16,19 +16,19 @@ using NuvraEngine::Object;
 using NuvraEngine::Time;
 using NuvraEngine::Vector3;
 
-void SummonPod::ManagedConstructor()
+void EnemySummonPod::ManagedConstructor()
 {
     ScriptBehaviour::ManagedConstructor();
     jitter = 0.1f;
     jitterInterval = 0.1f;
 }
 
-void SummonPod::Start()
+void EnemySummonPod::Start()
 {
     StartCoroutine(RiseRoutine());
 }
 
-Nuvra::Vorpex::ManagedEnumerator SummonPod::RiseRoutine()
+Nuvra::Vorpex::ManagedEnumerator EnemySummonPod::RiseRoutine()
 {
     if (!Object::op_Implicit(visual))
         co_return;
@@ -60,12 +60,12 @@ Nuvra::Vorpex::ManagedEnumerator SummonPod::RiseRoutine()
     moved->set_localPosition(Vector3(0.0f, 0.0f, 0.0f));
 }
 
-void SummonPod::SinkAndDestroy()
+void EnemySummonPod::SinkAndDestroy()
 {
     StartCoroutine(SinkRoutine());
 }
 
-Nuvra::Vorpex::ManagedEnumerator SummonPod::SinkRoutine()
+Nuvra::Vorpex::ManagedEnumerator EnemySummonPod::SinkRoutine()
 {
     if (Object::op_Implicit(body))
         body->set_isKinematic(false);
@@ -85,14 +85,14 @@ Nuvra::Vorpex::ManagedEnumerator SummonPod::SinkRoutine()
     Object::Destroy(get_gameObject());
 }
 
-void SummonPod::ResetChild()
+void EnemySummonPod::ResetChild()
 {
     if (Object::op_Implicit(visual))
         visual->get_transform()->set_localPosition(Vector3(0.0f, 0.0f, 0.0f));
 }
 } // namespace Game
 
-VORPEX_BEGIN_CLASS(Game::SummonPod, "Game", "SummonPod", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+VORPEX_BEGIN_CLASS(Game::EnemySummonPod, "Game", "EnemySummonPod", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(body, kFieldPublic)
     VORPEX_FIELD(visual, kFieldPublic)
     VORPEX_FIELD(riseTime, kFieldPublic)

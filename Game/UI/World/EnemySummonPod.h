@@ -1,5 +1,5 @@
 #pragma once
-// SummonPod: the prop a summoning enemy raises. It rises out of the ground
+// EnemySummonPod: the prop a summoning enemy raises. It rises out of the ground
 // with a small horizontal jitter over its rise time and rests at its place;
 // once the summoner has placed its new enemy it is released to physics,
 // sinks into the floor and goes.
@@ -17,9 +17,9 @@ class Rigidbody;
 
 namespace Game
 {
-class SummonPod : public NuvraEngine::ScriptBehaviour
+class EnemySummonPod : public NuvraEngine::ScriptBehaviour
 {
-    VORPEX_CLASS(SummonPod, NuvraEngine::ScriptBehaviour)
+    VORPEX_CLASS(EnemySummonPod, NuvraEngine::ScriptBehaviour)
 public:
     static constexpr float kSinkDelay = 2.0f;
     static constexpr float kSinkDepth = 0.5f;

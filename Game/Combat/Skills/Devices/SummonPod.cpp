@@ -1,4 +1,4 @@
-#include "Game/Combat/Skills/Devices/SummonPodProjectile.h"
+#include "Game/Combat/Skills/Devices/SummonPod.h"
 
 #include "Game/Combat/Skills/Launched/SummonPodSkill.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -8,13 +8,13 @@
 
 namespace Game
 {
-void SummonPodProjectile::Launch(SummonPodSkill* owner, ProjectileBasicData podData)
+void SummonPod::Launch(SummonPodSkill* owner, ProjectileBasicData podData)
 {
     skill = owner;
     SetData(podData);
 }
 
-void SummonPodProjectile::DamageEnemy(EnemyCharacter* enemy, int32_t amount)
+void SummonPod::DamageEnemy(EnemyCharacter* enemy, int32_t amount)
 {
     const bool wasAlive = NuvraEngine::Object::op_Implicit(enemy) && !enemy->get_IsDead();
     Projectile::DamageEnemy(enemy, amount);
@@ -23,7 +23,7 @@ void SummonPodProjectile::DamageEnemy(EnemyCharacter* enemy, int32_t amount)
 }
 } // namespace Game
 
-VORPEX_BEGIN_CLASS(Game::SummonPodProjectile, "Game", "SummonPodProjectile", NuvraEngine::kGameScriptImageName,
+VORPEX_BEGIN_CLASS(Game::SummonPod, "Game", "SummonPod", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSerializable)
     VORPEX_FIELD(skill, kFieldPrivate | kFieldNotSerialized)
 VORPEX_END_CLASS()
