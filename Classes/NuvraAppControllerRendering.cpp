@@ -3,6 +3,7 @@
 
 #include "Classes/NuvraAppController.h"
 
+#include "Classes/GLES/DeviceOwnershipScope.h"
 #include "Classes/GLES/DisplayManager.h"
 #include "Classes/GLES/EngineSurfaceBridge.h"
 #include "Classes/GLES/RenderPluginDelegate.h"
@@ -135,32 +136,6 @@ void NuvraAppController::callbackGfxInited()
         m_NuvraView->recreateGLESSurface();
     displays->GetMainDisplay()->surface()->allowScreenshot = 1;
 }
-
-namespace
-{
-// Takes the device's thread ownership when a client stands in front of the
-// real device (a threaded one hands it over; the others do nothing).
-class DeviceOwnershipScope
-{
-public:
-    DeviceOwnershipScope()
-        : m_Device(HasGfxDevice() && &GetGfxDevice() != GetRealGfxDevicePointer() ? &GetGfxDevice() : nullptr)
-    {
-        if (m_Device != nullptr)
-            m_Device->AcquireThreadOwnership();
-    }
-    ~DeviceOwnershipScope()
-    {
-        if (m_Device != nullptr)
-            m_Device->ReleaseThreadOwnership();
-    }
-    DeviceOwnershipScope(const DeviceOwnershipScope&) = delete;
-    DeviceOwnershipScope& operator=(const DeviceOwnershipScope&) = delete;
-
-private:
-    GfxDevice* m_Device;
-};
-} // namespace
 
 RenderingSurfaceParams NuvraAppController::MainSurfaceRequest()
 {
