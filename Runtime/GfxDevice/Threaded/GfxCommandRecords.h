@@ -2,6 +2,7 @@
 // The fixed records some commands carry, shared by the client that writes
 // them and the worker that reads them back, so the two layouts cannot drift.
 
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 #include <cstdint>
@@ -80,6 +81,30 @@ struct GfxSparseTextureRecord
     int32_t m_Words[6];
     int32_t* m_Result;
 };
+// DynamicVBOChunkRelease; the vertex bytes and then (with indices) the
+// index bytes follow, streamed.
+struct GfxDynamicVBOReleaseRecord
+{
+    int32_t m_Stride;
+    int32_t m_VertexCount;
+    int32_t m_IndexCount;
+    int32_t m_RenderMode;
+    DynamicVBOChunkHandle m_Handle;
+};
+static_assert(sizeof(GfxDynamicVBOReleaseRecord) == 40);
+// DynamicVBOChunkDraw; m_RangeCount draw ranges follow (none: the whole
+// chunk). The channel record's first word is the channel mask.
+struct GfxDynamicVBODrawRecord
+{
+    uint32_t m_Channels[9];
+    int32_t m_Argument;
+    const void* m_Declaration;
+    DynamicVBOChunkHandle m_Handle;
+    int32_t m_RangeCount;
+    int32_t m_Padding;
+};
+static_assert(sizeof(GfxDynamicVBODrawRecord) == 80);
+static_assert(sizeof(DynamicVBODraw) == 20);
 // PresentToDisplay; nine words of region follow when m_HasRegion is set.
 struct GfxPresentHeader
 {

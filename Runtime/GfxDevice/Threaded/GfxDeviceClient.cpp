@@ -7,11 +7,11 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Core/Utilities/ThreadSharedObject.h"
-#include "Runtime/GfxDevice/GenericDynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandRecords.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/Threaded/ThreadedDynamicVBO.h"
 #include "Runtime/Shaders/GpuProgramParameters.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
@@ -1520,6 +1520,13 @@ void GfxDeviceClient::BeginFrame()
     m_InsideFrame = 1;
     if (m_RealDevice != nullptr && !m_Recording)
         m_CachedFrameWord = m_RealDevice->GetDeviceFrameWord();
+    if (m_Recording && m_PresentPending)
+    {
+        // The main thread runs at most one present ahead of the worker.
+        if (m_Worker != nullptr)
+            m_Worker->WaitForPresent();
+        m_PresentPending = false;
+    }
     if (m_Recording)
         m_Writer.WriteCommand(kGfxCmd_BeginFrame);
     else if (m_RealDevice != nullptr)
@@ -1550,6 +1557,7 @@ void GfxDeviceClient::PresentToDisplay(const RectInt* presentRect)
     {
         GfxPresentHeader header = {static_cast<uint8_t>(m_PresentPending ? 0 : 1), static_cast<uint8_t>(presentRect != nullptr),
                     {0, 0}, m_PresentCounter};
+        m_PresentPending = true;
         static_assert(sizeof(header) == 8);
         m_Writer.WriteCommand(kGfxCmd_PresentToDisplay);
         m_Writer.WriteValue(header);
@@ -1854,11 +1862,27 @@ void GfxDeviceClient::SetActiveContext(void* context)
     }
 NUVRA_CLIENT_STATS_OPERATION(ResetFrameStats, (void)0)
 NUVRA_CLIENT_STATS_OPERATION(BeginFrameStats, SetSurfaceState(m_BackBufferColor, 0);
-                             SetSurfaceState(m_BackBufferDepth, 0))
-NUVRA_CLIENT_STATS_OPERATION(EndFrameStats, (void)0)
+                             SetSurfaceState(m_BackBufferDepth, 0);
+                             m_FrameStartWriterSleep = m_MainStream.GetWriterSleepSeconds())
+// The seconds this thread spent blocked on a full ring are the render
+// side's time, not the frame's.
+NUVRA_CLIENT_STATS_OPERATION(EndFrameStats,
+                             m_Stats.LeaveOutOfTiming(m_MainStream.GetWriterSleepSeconds() - m_FrameStartWriterSleep))
 NUVRA_CLIENT_STATS_OPERATION(SaveFrameStats, (void)0)
 NUVRA_CLIENT_STATS_OPERATION(RestoreFrameStats, (void)0)
 #undef NUVRA_CLIENT_STATS_OPERATION
+
+void GfxDeviceClient::SynchronizeStats()
+{
+    if (m_Worker != nullptr)
+    {
+        m_Worker->CopyStatsSnapshot(m_Stats);
+        m_Writer.WriteCommand(kGfxCmd_SynchronizeStats);
+        m_Writer.Submit();
+    }
+    else if (m_RealDevice != nullptr)
+        m_Stats.CopyCountersFrom(m_RealDevice->GetFrameStats());
+}
 
 // --- Platform extras ----------------------------------------------------------------------
 
@@ -2350,8 +2374,6 @@ void GfxDeviceClient::CopyBuiltinParamsFrom(const GfxDevice& other)
 
 DynamicVBO* GfxDeviceClient::CreateDynamicVBO()
 {
-    // A buffer per chunk through this device's own buffers, as the real
-    // device makes its own.
-    return new GenericDynamicVBO(*this, kDynamicVBOModeBufferPerChunk, 0, 0);
+    return new ThreadedDynamicVBO(*this);
 }
 } // namespace Nuvra

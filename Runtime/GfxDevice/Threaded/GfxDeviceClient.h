@@ -75,6 +75,8 @@ public:
         m_CachedFrameWord = 0;
     }
     GfxDevice* GetRealDevice() const { return m_RealDevice; }
+    // The real declaration behind one of this client's declarations.
+    VertexDeclaration* RealDeclaration(VertexDeclaration* declaration);
     // The render side that replays this client's stream (owned from now
     // on); the real device must be attached first.
     void AttachWorker(GfxDeviceWorker* worker);
@@ -270,6 +272,8 @@ public:
     void EndFrameStats() override;
     void SaveFrameStats() override;
     void RestoreFrameStats() override;
+    // The render side's statistics as of the previous synchronisation.
+    void SynchronizeStats() override;
 
     // --- Platform extras -----------------------------------------------------
     void SetGlobalDepthBias(float depthBias, float slopeBias) override;
@@ -387,7 +391,6 @@ private:
         ThreadedBuffer* proxy = AsProxy(buffer);
         return proxy != nullptr ? proxy->m_RealBuffer : buffer;
     }
-    VertexDeclaration* RealDeclaration(VertexDeclaration* declaration);
     ClientRenderSurface* NewSurfaceRecord(bool colorSurface);
     void RefreshBackBufferRecord(RenderSurfaceHandle record);
     void SetSurfaceState(RenderSurfaceHandle surface, int32_t state);
@@ -438,6 +441,8 @@ private:
 
     bool m_ActiveStages[kShaderStageCount] = {};
     bool m_PresentPending = false;
+    // The stream's writer-wait total when the frame's statistics began.
+    double m_FrameStartWriterSleep = 0.0;
     int32_t m_PresentCounter = 0;
     uint32_t m_FenceCounter = 0;
     int32_t m_OwnershipDepth = 0;

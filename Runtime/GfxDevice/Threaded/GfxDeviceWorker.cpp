@@ -113,6 +113,19 @@ void GfxDeviceWorker::WaitForReply()
     m_ReplySemaphore.WaitForSignal();
 }
 
+void GfxDeviceWorker::CopyStatsSnapshot(GfxDeviceStats& destination)
+{
+    ScopedMutexLock lock(m_StatsMutex);
+    destination.CopyCountersFrom(m_StatsSnapshot);
+}
+
+void GfxDeviceWorker::WaitForPresent()
+{
+    // Without a thread the present was performed by the client's drain.
+    if (m_WithThread)
+        m_PresentSemaphore.WaitForSignal();
+}
+
 void GfxDeviceWorker::Reply()
 {
     if (m_WithThread)
@@ -564,6 +577,8 @@ void GfxDeviceWorker::RunCommand(uint32_t id)
         }
         else
             real.PresentFrame();
+        if (header.m_NoneWasPending != 0 && m_WithThread)
+            m_PresentSemaphore.Signal();
         break;
     }
     case kGfxCmd_FinishRendering: real.FinishRendering(); break;
@@ -640,6 +655,12 @@ void GfxDeviceWorker::RunCommand(uint32_t id)
     case kGfxCmd_EndFrameStats: real.EndFrameStats(); break;
     case kGfxCmd_SaveFrameStats: real.SaveFrameStats(); break;
     case kGfxCmd_RestoreFrameStats: real.RestoreFrameStats(); break;
+    case kGfxCmd_SynchronizeStats:
+    {
+        ScopedMutexLock lock(m_StatsMutex);
+        m_StatsSnapshot.CopyCountersFrom(real.GetFrameStats());
+        break;
+    }
     case kGfxCmd_SetGlobalDepthBias:
     {
         const float depthBias = in.ReadValue<float>();
@@ -733,6 +754,40 @@ void GfxDeviceWorker::RunCommand(uint32_t id)
         real.DrawBuffers(RealBuffer(header.m_IndexBuffer), streams, header.m_StreamCount,
                          static_cast<const DrawBuffersRange*>(ranges), header.m_RangeCount,
                          RealDeclaration(header.m_Declaration), header.m_Channels[0]);
+        break;
+    }
+    case kGfxCmd_DynamicVBOChunkRelease:
+    {
+        const GfxDynamicVBOReleaseRecord record = in.ReadAligned<GfxDynamicVBOReleaseRecord>();
+        DynamicVBOChunkHandle handle = record.m_Handle;
+        const uint32_t vertexCount = static_cast<uint32_t>(record.m_VertexCount);
+        const uint32_t indexCount = static_cast<uint32_t>(record.m_IndexCount);
+        const size_t vertexBytes = size_t{vertexCount} * static_cast<uint32_t>(record.m_Stride);
+        // A lost device still consumes the bytes, into nowhere.
+        const bool got = real.IsValidState() &&
+                         real.GetDynamicVBO().GetChunk(static_cast<uint32_t>(record.m_Stride), vertexCount,
+                                                       indexCount, record.m_RenderMode, handle);
+        if (!got)
+        {
+            handle.m_VertexMemory = nullptr;
+            handle.m_IndexMemory = nullptr;
+        }
+        in.ReadStreamingData(handle.m_VertexMemory, vertexBytes);
+        if (indexCount != 0)
+            in.ReadStreamingData(handle.m_IndexMemory, size_t{indexCount} * sizeof(uint16_t));
+        if (got)
+            real.GetDynamicVBO().ReleaseChunk(handle, vertexCount, indexCount);
+        break;
+    }
+    case kGfxCmd_DynamicVBOChunkDraw:
+    {
+        const GfxDynamicVBODrawRecord record = in.ReadAligned<GfxDynamicVBODrawRecord>();
+        const auto count = static_cast<uint32_t>(record.m_RangeCount);
+        const void* ranges = count > 0 ? in.ReadRecord(size_t{count} * sizeof(DynamicVBODraw), 4) : nullptr;
+        if (real.IsValidState())
+            real.GetDynamicVBO().DrawChunk(record.m_Handle, RealDeclaration(record.m_Declaration),
+                                           record.m_Channels[0], static_cast<const DynamicVBODraw*>(ranges),
+                                           ranges != nullptr ? count : 0);
         break;
     }
     case kGfxCmd_BeginDynamicVBOFrame:

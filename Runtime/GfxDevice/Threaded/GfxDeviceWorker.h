@@ -10,7 +10,9 @@
 //   ...
 //   worker->Shutdown();                         // after the client wrote Quit
 
+#include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/Semaphore.h"
+#include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
@@ -51,10 +53,17 @@ public:
     void RunPublishedCommands();
     // The client's side of a waiting command: returns once it was answered.
     void WaitForReply();
+    // The client's side of present pacing: returns once the worker has
+    // performed a present that was sent with no other pending.
+    void WaitForPresent();
     // Ends the thread (the client has written Quit before) and takes the
     // real device's ownership back to the calling thread, or destroys the
     // device without a thread.
     void Shutdown(bool destroyDevice);
+
+    // Copies the real device's statistics as of the last synchronisation
+    // command (the render side's view, one synchronisation late).
+    void CopyStatsSnapshot(GfxDeviceStats& destination);
 
     // Commands executed so far; fences compare against it.
     uint32_t GetExecutedCommandCount() const { return m_ExecutedCount.load(std::memory_order_acquire); }
@@ -81,7 +90,11 @@ private:
     // Signalled once per answered waiting command; the client is the only
     // one who waits, so one count per reply keeps both in step.
     Semaphore m_ReplySemaphore;
+    // Signalled after each present whose header says none was pending.
+    Semaphore m_PresentSemaphore;
     std::vector<uint8_t> m_Scratch;
+    Mutex m_StatsMutex;
+    GfxDeviceStats m_StatsSnapshot;
     // Touched only by the replaying thread (and before it starts).
     std::unordered_set<const void*> m_ClientSurfaces;
     uint32_t m_LastCommand = 0;
