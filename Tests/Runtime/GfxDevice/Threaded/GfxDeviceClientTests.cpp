@@ -8,6 +8,7 @@
 #include "Runtime/Textures/Image.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GraphicsFakes.h"
+#include "Tests/Runtime/GfxDevice/Threaded/ThreadedSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -1224,28 +1225,6 @@ public:
                                             uploadFlags, colorSpace);
     }
     std::vector<uint8_t> m_Uploaded;
-};
-
-// A client with its worker over a recording device: on its own thread, or
-// without one (a growable stream drained by the client's waits).
-struct ThreadedSetup
-{
-    explicit ThreadedSetup(bool withThread, int ringSize = GfxDeviceClient::kMainRingSize,
-                           RecordingGfxDevice* device = nullptr)
-        : m_Client(true, kGfxCreateThreaded, withThread ? ringSize : 0)
-    {
-        m_Real = device != nullptr ? device : CreateRecordingGfxDevice();
-        m_Client.AttachRealDevice(m_Real);
-        m_Real->SetRecording(true);
-        GfxDeviceWorker* worker = NUVRA_NEW(GfxDeviceWorker, kMemGfxDevice)(m_Client.GetCommandStream(), withThread);
-        EXPECT_TRUE(worker->StartupWithDevice(m_Real));
-        m_Client.AttachWorker(worker);
-    }
-    // Everything written so far has been performed once this returns.
-    void Flush() { m_Client.FinishRendering(); }
-
-    GfxDeviceClient m_Client;
-    RecordingGfxDevice* m_Real = nullptr;
 };
 
 class ThreadedClient : public ::testing::TestWithParam<bool>
