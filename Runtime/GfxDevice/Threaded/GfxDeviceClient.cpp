@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandRecords.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDynamicVBO.h"
 #include "Runtime/Shaders/GpuProgramParameters.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
@@ -95,6 +96,11 @@ GfxDeviceClient::~GfxDeviceClient()
         m_Worker->Shutdown(false);
         NUVRA_DELETE(m_Worker, kMemGfxDevice);
         m_Worker = nullptr;
+    }
+    if (m_ImmediateWorker != nullptr)
+    {
+        m_ImmediateWorker->Shutdown(false);
+        NUVRA_DELETE(m_ImmediateWorker, kMemGfxDevice);
     }
     for (auto& entry : m_BlendMap)
         NUVRA_DELETE(entry.second, kMemGfxDevice);
@@ -394,6 +400,8 @@ void GfxDeviceClient::SetStencilState(const DeviceStencilState* state, int32_t s
 
 void GfxDeviceClient::SetAuxIntSetting(int32_t value)
 {
+    if (m_RecordingList)
+        m_ListAux = value;
     GfxDevice::SetAuxIntSetting(value);
     if (!m_Recording && m_RealDevice != nullptr)
         m_RealDevice->SetAuxIntSetting(value);
@@ -636,6 +644,8 @@ void GfxDeviceClient::SetShadersMainThread(GpuProgram* const* programs, const Gp
 {
     for (int stage = 0; stage < kShaderStageCount; ++stage)
         m_ActiveStages[stage] = programs[stage] != nullptr;
+    if (m_RecordingList)
+        m_ListShadersSet = true;
     if (m_Recording)
     {
         GfxSetShadersRecord record = {};
@@ -678,6 +688,7 @@ bool GfxDeviceClient::IsShaderActive(ShaderStage stage) const
 
 void GfxDeviceClient::DestroySubProgram(Vornish::SubProgram* subProgram)
 {
+    MarkListNotReusable();
     if (m_Recording)
     {
         m_Writer.WriteCommand(kGfxCmd_DestroySubProgram);
@@ -1406,6 +1417,7 @@ void GfxDeviceClient::UploadTexture2D(TextureID texture, TextureDimension dimens
                                       int32_t width, int32_t height, int32_t format, int32_t mipCount,
                                       uint32_t uploadFlags, int32_t colorSpace)
 {
+    MarkListNotReusable();
     if (m_Threaded || m_Recording)
     {
         const uint32_t words[10] = {texture, static_cast<uint32_t>(dimension), static_cast<uint32_t>(size),
@@ -1426,6 +1438,7 @@ void GfxDeviceClient::UploadTextureSubData2D(TextureID texture, const uint8_t* d
                                              int32_t x, int32_t y, int32_t width, int32_t height, int32_t format,
                                              int32_t colorSpace)
 {
+    MarkListNotReusable();
     if (m_Threaded || m_Recording)
     {
         const int32_t words[9] = {static_cast<int32_t>(texture), static_cast<int32_t>(size), mip, x, y, width,
@@ -1443,6 +1456,7 @@ void GfxDeviceClient::UploadTextureCube(TextureID texture, const uint8_t* data, 
                                         int32_t width, int32_t format, int32_t mipCount, uint32_t uploadFlags,
                                         int32_t colorSpace)
 {
+    MarkListNotReusable();
     if (m_Threaded || m_Recording)
     {
         const uint32_t words[8] = {texture, static_cast<uint32_t>(totalSize), static_cast<uint32_t>(faceSize),
@@ -1462,6 +1476,7 @@ void GfxDeviceClient::UploadTexture3D(TextureID texture, const uint8_t* data, si
                                       int32_t height, int32_t depth, int32_t format, int32_t mipCount,
                                       uint32_t uploadFlags)
 {
+    MarkListNotReusable();
     if (m_Threaded || m_Recording)
     {
         const uint32_t words[8] = {texture, static_cast<uint32_t>(size), static_cast<uint32_t>(width),
@@ -1480,6 +1495,7 @@ void GfxDeviceClient::CreateSparseTexture(TextureID texture, int32_t width, int3
                                           int32_t mipCount, int32_t colorSpace, int32_t& tileWidth,
                                           int32_t& tileHeight)
 {
+    MarkListNotReusable();
     if (m_Recording)
     {
         int32_t result[2] = {1, 1};
@@ -1499,6 +1515,7 @@ void GfxDeviceClient::CreateSparseTexture(TextureID texture, int32_t width, int3
 void GfxDeviceClient::UploadSparseTextureTile(TextureID texture, int32_t tileX, int32_t tileY, int32_t mip,
                                               const uint8_t* data, size_t size, int32_t rowPitch)
 {
+    MarkListNotReusable();
     if (m_Recording)
     {
         const int32_t words[6] = {static_cast<int32_t>(texture), tileX, tileY, mip, static_cast<int32_t>(size),
@@ -1993,6 +2010,7 @@ void GfxDeviceClient::InvokePluginEvent(PluginEventCallback callback, int32_t ev
 
 void GfxDeviceClient::SetComputeBufferData(ComputeBufferID id, const void* data, size_t size)
 {
+    MarkListNotReusable();
     if (m_Recording)
     {
         m_Writer.WriteCommand(kGfxCmd_SetComputeBufferData);
@@ -2073,6 +2091,7 @@ bool GfxDeviceClient::HasRandomWriteTargets()
 
 void* GfxDeviceClient::CreateComputeProgram(const uint8_t* code, size_t size)
 {
+    MarkListNotReusable();
     ComputeProgramCell* cell = NUVRA_NEW(ComputeProgramCell, kMemGfxThread)();
     if (m_Recording)
     {
@@ -2375,5 +2394,129 @@ void GfxDeviceClient::CopyBuiltinParamsFrom(const GfxDevice& other)
 DynamicVBO* GfxDeviceClient::CreateDynamicVBO()
 {
     return new ThreadedDynamicVBO(*this);
+}
+
+// --- Display lists ---------------------------------------------------------------------
+
+void GfxDeviceClient::MarkListNotReusable()
+{
+    if (m_RecordingList)
+        m_ListNotReusable = true;
+}
+
+bool GfxDeviceClient::BeginRecording()
+{
+    // One recording level: a second recording would overwrite the first.
+    if (m_RecordingList)
+    {
+        ErrorString("GfxDevice: BeginRecording while a display list is being recorded");
+        return false;
+    }
+    m_ListWasRecording = m_Recording;
+    m_RecordingList = true;
+    m_Recording = true;
+    m_ListNotReusable = false;
+    m_ListShadersSet = false;
+    m_ListAux = 0;
+    m_ListNesting = 0;
+    m_ListPatches.Clear();
+    m_ListCalled.clear();
+    if (m_ListStream.GetMode() != ThreadedStreamBuffer::kModeGrowable)
+        m_ListStream.Create(ThreadedStreamBuffer::kModeGrowable, 0);
+    m_Writer.SetStream(&m_ListStream);
+    return true;
+}
+
+bool GfxDeviceClient::EndRecording(ThreadedDisplayList** list, const ShaderPropertySheet* sheet)
+{
+    if (list != nullptr)
+        *list = nullptr;
+    if (!m_RecordingList)
+        return false;
+    m_Writer.WriteCommand(kGfxCmd_EndOfDisplayList);
+    m_Writer.Submit();
+    ThreadedDisplayList* recorded = NUVRA_NEW(ThreadedDisplayList, kMemGfxDevice)(*this);
+    const auto size = static_cast<size_t>(m_ListStream.GetCurrentSize());
+    recorded->m_Commands.resize_uninitialized(size);
+    std::memcpy(recorded->m_Commands.data(), m_ListStream.GetBuffer(), size);
+    recorded->m_Patches = m_ListPatches;
+    recorded->m_ShadersSet = m_ListShadersSet;
+    std::memcpy(recorded->m_StageFlags, m_ActiveStages, sizeof(m_ActiveStages));
+    recorded->m_AuxSetting = m_ListAux;
+    recorded->m_Nesting = m_ListNesting + 1;
+    recorded->m_CalledLists.swap(m_ListCalled);
+    m_ListCalled.clear();
+    const bool reusable = !m_ListNotReusable;
+
+    m_ListStream.ResetGrowable();
+    m_ListPatches.Clear();
+    m_RecordingList = false;
+    m_Writer.SetStream(&m_MainStream);
+    m_Recording = m_ListWasRecording;
+    // Its commands were captured, not performed.
+    recorded->Call(sheet);
+    if (!reusable)
+    {
+        recorded->Release(kMemGfxDevice);
+        return false;
+    }
+    if (list != nullptr)
+        *list = recorded;
+    else
+        recorded->Release(kMemGfxDevice);
+    return true;
+}
+
+void GfxDeviceClient::CallDisplayList(ThreadedDisplayList& list, const ShaderPropertySheet* sheet)
+{
+    if (m_RecordingList)
+    {
+        // The worker has one reader per nesting level; a deeper call would
+        // have none.
+        if (list.m_Nesting >= kMaxDisplayListNesting)
+        {
+            ErrorString("GfxDevice: display lists nest deeper than the render side can play");
+            return;
+        }
+        m_ListNesting = std::max(m_ListNesting, list.m_Nesting);
+    }
+    const size_t valueSize = list.GetPatchValueSize();
+    if (m_Recording)
+    {
+        // A call in the queue holds a reference until the worker has played
+        // it; a call inside a list is played as often as that list, so the
+        // list holds the reference and the worker takes one per play.
+        list.AddRef();
+        if (m_RecordingList)
+            m_ListCalled.push_back(&list);
+        m_Writer.WriteCommand(kGfxCmd_CallDisplayList);
+        m_Writer.WriteAligned<const void*>(&list);
+        if (valueSize != 0)
+        {
+            if (void* values = m_Writer.WriteRecord(valueSize, 4))
+                list.GatherPatchValues(sheet, GetBuiltinParamValues(), static_cast<uint8_t*>(values));
+        }
+    }
+    else
+    {
+        if (valueSize != 0)
+        {
+            std::vector<uint8_t> values(valueSize);
+            list.GatherPatchValues(sheet, GetBuiltinParamValues(), values.data());
+            list.ApplyPatchValues(values.data());
+        }
+        if (m_RealDevice != nullptr)
+        {
+            if (m_ImmediateWorker == nullptr)
+            {
+                m_ImmediateWorker = NUVRA_NEW(GfxDeviceWorker, kMemGfxDevice)(m_MainStream, false);
+                m_ImmediateWorker->UseDeviceForImmediatePlay(m_RealDevice);
+            }
+            m_ImmediateWorker->CallImmediate(list);
+        }
+    }
+    if (list.m_ShadersSet)
+        std::memcpy(m_ActiveStages, list.m_StageFlags, sizeof(m_ActiveStages));
+    SetAuxIntSetting(list.m_AuxSetting);
 }
 } // namespace Nuvra

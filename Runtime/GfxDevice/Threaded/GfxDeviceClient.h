@@ -20,6 +20,7 @@
 #include "Runtime/Core/Threads/ThreadedStreamBuffer.h"
 #include "Runtime/GfxDevice/BytewiseLess.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedResources.h"
 
@@ -50,6 +51,8 @@ struct ClientRasterState : DeviceRasterState
 };
 
 class GfxDeviceWorker;
+class ShaderPropertySheet;
+class ThreadedDisplayList;
 
 class GfxDeviceClient : public GfxDevice
 {
@@ -330,15 +333,23 @@ public:
     void CopyBuiltinParamsFrom(const GfxDevice& other) override;
     DynamicVBO* CreateDynamicVBO() override;
 
-    // --- Display lists (recorded by the threaded configuration) --------------
-    virtual bool BeginRecording() { return false; }
-    virtual bool EndRecording(void** list, const void* argument)
-    {
-        if (list != nullptr)
-            *list = nullptr;
-        (void)argument;
-        return false;
-    }
+    // --- Display lists ---------------------------------------------------------
+    // Commands from here on are recorded into a list instead of performed;
+    // false (with an error) while a recording is open already.
+    bool BeginRecording();
+    // Ends the recording and plays the list once with the sheet's values.
+    // False and null when nothing was recording, or when the recording did
+    // something a replay cannot repeat (an upload, a creation): its commands
+    // still ran once. Otherwise the caller owns the list's reference.
+    bool EndRecording(ThreadedDisplayList** list, const ShaderPropertySheet* sheet);
+    // A list's call (ThreadedDisplayList::Call): written into the current
+    // stream with its patch values, or played here when nothing records.
+    void CallDisplayList(ThreadedDisplayList& list, const ShaderPropertySheet* sheet);
+    bool IsRecordingDisplayList() const { return m_RecordingList; }
+    // The parameter writer appends patch records here while a list is
+    // recorded, with data offsets from the recording stream's position.
+    ShaderPatchRecords& GetDisplayListPatches() { return m_ListPatches; }
+    size_t GetDisplayListPosition() const { return static_cast<size_t>(m_ListStream.GetCurrentSize()); }
 
 private:
     // No render side will ever read the stream: what a command hands over
@@ -403,7 +414,6 @@ private:
     bool m_Threaded;
     bool m_Recording;
     bool m_UsePrecreatedStates = true;
-    int32_t m_DisplayListDepth = 0;
 
     ThreadedStreamBuffer m_MainStream;
     GfxCommandWriter m_Writer;
@@ -441,6 +451,20 @@ private:
 
     bool m_ActiveStages[kShaderStageCount] = {};
     bool m_PresentPending = false;
+    // The display-list recording level: its own growable stream, the patch
+    // records the parameter writer appends and what the list leaves set.
+    void MarkListNotReusable();
+    ThreadedStreamBuffer m_ListStream;
+    ShaderPatchRecords m_ListPatches;
+    bool m_RecordingList = false;
+    bool m_ListWasRecording = false;
+    bool m_ListNotReusable = false;
+    bool m_ListShadersSet = false;
+    int32_t m_ListAux = 0;
+    int32_t m_ListNesting = 0;
+    std::vector<ThreadedDisplayList*> m_ListCalled;
+    // Plays lists at once for a client that records nothing.
+    GfxDeviceWorker* m_ImmediateWorker = nullptr;
     // The stream's writer-wait total when the frame's statistics began.
     double m_FrameStartWriterSleep = 0.0;
     int32_t m_PresentCounter = 0;

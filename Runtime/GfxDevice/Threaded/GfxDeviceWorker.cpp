@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandRecords.h"
+#include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedResources.h"
 #include "Runtime/Shaders/GpuProgramParameters.h"
@@ -32,6 +33,10 @@ template <class T> const T* RealState(const void* record)
 GfxDeviceWorker::GfxDeviceWorker(ThreadedStreamBuffer& stream, bool withThread)
     : m_Stream(stream), m_Reader(stream), m_WithThread(withThread)
 {
+    static_assert(std::size(decltype(m_NestedLists){}) == kMaxDisplayListNesting);
+    m_NestedReaders.reserve(kMaxDisplayListNesting);
+    for (ThreadedStreamBuffer& nested : m_NestedStreams)
+        m_NestedReaders.emplace_back(nested);
     m_Thread.SetName(kWorkerThreadName);
 }
 
@@ -82,7 +87,7 @@ void* GfxDeviceWorker::ThreadBody(void* userData)
     SetGfxDeviceReplayThread(true);
     worker.m_RealDevice->AcquireThreadOwnership();
     while (!worker.m_Quit.load(std::memory_order_acquire))
-        worker.RunCommand(worker.m_Reader.ReadCommand());
+        worker.RunCommand(worker.m_Current->ReadCommand());
     // Gives the context up for the thread that ends the worker.
     worker.m_RealDevice->ReleaseThreadOwnership();
     SetGfxDeviceReplayThread(false);
@@ -94,9 +99,10 @@ void GfxDeviceWorker::RunPublishedCommands()
     // Published data ends where the writer last submitted; a drained growable
     // stream starts again at its beginning so it never grows past one frame.
     SetGfxDeviceReplayThread(true);
+    // A list being played is played to its end.
     while (!m_Quit.load(std::memory_order_acquire) &&
-           m_Stream.GetReaderPosition() != m_Stream.GetWriterPosition())
-        RunCommand(m_Reader.ReadCommand());
+           (m_Depth > 0 || m_Stream.GetReaderPosition() != m_Stream.GetWriterPosition()))
+        RunCommand(m_Current->ReadCommand());
     SetGfxDeviceReplayThread(false);
     if (m_Stream.GetMode() == ThreadedStreamBuffer::kModeGrowable &&
         m_Stream.GetReaderPosition() == m_Stream.GetWriterPosition())
@@ -117,6 +123,47 @@ void GfxDeviceWorker::CopyStatsSnapshot(GfxDeviceStats& destination)
 {
     ScopedMutexLock lock(m_StatsMutex);
     destination.CopyCountersFrom(m_StatsSnapshot);
+}
+
+void GfxDeviceWorker::EnterDisplayList(ThreadedDisplayList& list, const uint8_t* values)
+{
+    if (m_Depth >= kMaxDisplayListNesting)
+    {
+        // The client refuses such calls while recording; a stream that
+        // carries one anyway gets no reader past the last.
+        ErrorString("GfxDeviceWorker: display lists nest deeper than its readers");
+        list.Release(kMemGfxDevice);
+        return;
+    }
+    if (values != nullptr)
+        list.ApplyPatchValues(values);
+    m_NestedStreams[m_Depth].CreateReadOnly(list.m_Commands.data(), static_cast<int>(list.m_Commands.size()));
+    m_NestedLists[m_Depth] = &list;
+    m_Current = &m_NestedReaders[static_cast<size_t>(m_Depth)];
+    ++m_Depth;
+}
+
+void GfxDeviceWorker::LeaveDisplayList()
+{
+    if (m_Depth == 0)
+        return;
+    --m_Depth;
+    m_NestedStreams[m_Depth].Destroy();
+    m_NestedLists[m_Depth]->Release(kMemGfxDevice);
+    m_NestedLists[m_Depth] = nullptr;
+    m_Current = m_Depth > 0 ? &m_NestedReaders[static_cast<size_t>(m_Depth - 1)] : &m_Reader;
+}
+
+void GfxDeviceWorker::CallImmediate(ThreadedDisplayList& list)
+{
+    if (m_RealDevice == nullptr)
+        return;
+    // The worker's reference, dropped when the list's end is performed.
+    list.AddRef();
+    const int32_t outer = m_Depth;
+    EnterDisplayList(list, nullptr);
+    while (m_Depth > outer)
+        RunCommand(m_Current->ReadCommand());
 }
 
 void GfxDeviceWorker::WaitForPresent()
@@ -166,7 +213,8 @@ const void* GfxDeviceWorker::ReadPayload(size_t size, bool byReference)
         ErrorString(FormatString("GfxDeviceWorker: refused a payload of %zu bytes", size).c_str());
         return nullptr;
     }
-    return m_Reader.ReadBufferData(size, byReference, false, m_Scratch);
+    // A list's payloads are in its bytes, read in place.
+    return m_Current->ReadBufferData(size, byReference, m_Depth > 0, m_Scratch);
 }
 
 const void* GfxDeviceWorker::ReadStreamed(size_t size)
@@ -179,7 +227,7 @@ const void* GfxDeviceWorker::ReadStreamed(size_t size)
         return nullptr;
     }
     m_Scratch.resize(size);
-    if (size != 0 && !m_Reader.ReadStreamingData(m_Scratch.data(), size))
+    if (size != 0 && !m_Current->ReadStreamingData(m_Scratch.data(), size))
         return nullptr;
     return m_Scratch.data();
 }
@@ -218,7 +266,7 @@ VertexDeclaration* GfxDeviceWorker::RealDeclaration(const void* declaration) con
 void GfxDeviceWorker::RunCommand(uint32_t id)
 {
     GfxDevice& real = *m_RealDevice;
-    GfxCommandReader& in = m_Reader;
+    GfxCommandReader& in = *m_Current;
     bool handled = true;
     switch (id)
     {
@@ -790,6 +838,21 @@ void GfxDeviceWorker::RunCommand(uint32_t id)
                                            ranges != nullptr ? count : 0);
         break;
     }
+    case kGfxCmd_CallDisplayList:
+    {
+        auto* list = static_cast<ThreadedDisplayList*>(const_cast<void*>(in.ReadAligned<const void*>()));
+        if (list == nullptr)
+            break;
+        const size_t valueSize = list->GetPatchValueSize();
+        const void* values = valueSize != 0 ? in.ReadRecord(valueSize, 4) : nullptr;
+        // A call inside a list is played once per play of that list: the
+        // reference this play drops is taken here.
+        if (m_Depth > 0)
+            list->AddRef();
+        EnterDisplayList(*list, static_cast<const uint8_t*>(values));
+        break;
+    }
+    case kGfxCmd_EndOfDisplayList: LeaveDisplayList(); break;
     case kGfxCmd_BeginDynamicVBOFrame:
         real.BeginDynamicVBOFrame(static_cast<uint16_t>(in.ReadValue<int32_t>()));
         break;

@@ -25,6 +25,7 @@
 namespace Nuvra
 {
 class GfxDevice;
+class ThreadedDisplayList;
 
 class GfxDeviceWorker
 {
@@ -46,6 +47,14 @@ public:
     // A surface record of the client (its back buffers; the others arrive
     // with their allocation). Any other surface handle is a real one.
     void AddClientSurface(const void* record) { m_ClientSurfaces.insert(record); }
+
+    // A device to play display lists on at once, on the calling thread,
+    // for a client without a worker (not owned, no hand-over).
+    void UseDeviceForImmediatePlay(GfxDevice* real) { m_RealDevice = real; }
+    // Plays a list whole on the calling thread.
+    void CallImmediate(ThreadedDisplayList& list);
+    int32_t GetDisplayListDepth() const { return m_Depth; }
+    bool IsReadingMainStream() const { return m_Current == &m_Reader; }
 
     // Runs one command, its id already read.
     void RunCommand(uint32_t id);
@@ -82,8 +91,21 @@ private:
     // A payload the writer always streams (compute data and code).
     const void* ReadStreamed(size_t size);
 
+    // Enters a list: its patch values (when given) go into its bytes and
+    // the next level's reader reads them.
+    void EnterDisplayList(ThreadedDisplayList& list, const uint8_t* values);
+    void LeaveDisplayList();
+
     ThreadedStreamBuffer& m_Stream;
     GfxCommandReader m_Reader;
+    // The reader of the stream being played: the main one, or a list's.
+    GfxCommandReader* m_Current = &m_Reader;
+    // One reader per nesting level, made with the worker, so a call
+    // allocates nothing.
+    ThreadedStreamBuffer m_NestedStreams[4];
+    std::vector<GfxCommandReader> m_NestedReaders;
+    ThreadedDisplayList* m_NestedLists[4] = {};
+    int32_t m_Depth = 0;
     GfxDevice* m_RealDevice = nullptr;
     bool m_WithThread;
     Thread m_Thread;

@@ -6,7 +6,12 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandRecords.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDynamicVBO.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Runtime/GfxDevice/Threaded/ThreadedSetup.h"
 
 #include <gtest/gtest.h>
@@ -298,6 +303,202 @@ TEST(ThreadedDynamicGeometryStream, NotRecordingEveryOperationReachesTheRealBuff
     EXPECT_EQ(vbo.GetVertexStagingCapacity(), 0u);
     EXPECT_EQ(vbo.GetIndexStagingCapacity(), 0u);
     EXPECT_EQ(client.GetCommandStream().GetWriterPosition(), 0u);
+}
+// --- Display lists ---------------------------------------------------------------------
+
+std::vector<std::string> CallsStartingWith(const RecordingGfxDevice& device, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : device.GetRecordedCalls())
+        if (line.rfind(prefix, 0) == 0)
+            found.push_back(line);
+    return found;
+}
+
+// Records one Clear whose colour and depth are patch places: the colour by
+// the sheet's name, the depth from the x of built-in vector 3.
+ThreadedDisplayList* RecordPatchedClear(GfxDeviceClient& client, int32_t colorName)
+{
+    EXPECT_TRUE(client.BeginRecording());
+    const uint64_t at = client.GetDisplayListPosition();
+    client.Clear(kGfxClearColor, ColorRGBA(0, 0, 0, 0), 0.0f, 0);
+    // Clear's id, flags, colour (16 bytes), depth.
+    ShaderPatchRecords& patches = client.GetDisplayListPatches();
+    patches.m_Vectors.push_back(ShaderPatchRecord{-1, colorName, at + 8, 0, 0});
+    patches.m_Floats.push_back(
+        ShaderPatchRecord{-1, static_cast<int32_t>(kShaderPropertyVectorTag | 3u), at + 24, 0, 0});
+    ThreadedDisplayList* list = nullptr;
+    EXPECT_TRUE(client.EndRecording(&list, nullptr));
+    return list;
+}
+
+class ThreadedDisplayLists : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(ThreadedDisplayLists, OneListCalledWithTwoSheetsDrawsWithEachSheetsValues)
+{
+    ThreadedSetup setup(GetParam());
+    GfxDeviceClient& client = setup.m_Client;
+    const int32_t tint = GetShaderPropertyId("_DisplayListTint");
+    client.GetBuiltinParamValues().m_Vectors[3] = Vector4f(0.5f, 9.0f, 9.0f, 9.0f);
+    ThreadedDisplayList* list = RecordPatchedClear(client, tint);
+    ASSERT_NE(list, nullptr);
+    ShaderPropertySheet red(kMemTempAlloc);
+    red.SetVector(tint, Vector4f(1, 0, 0, 1), 0);
+    ShaderPropertySheet blue(kMemTempAlloc);
+    blue.SetVector(tint, Vector4f(0, 0, 1, 1), 0);
+    list->Call(&red);
+    list->Call(&blue);
+    setup.Flush();
+    const std::vector<std::string> expected = {"Clear 1 0 0 0 0 0.5 0", "Clear 1 1 0 0 1 0.5 0",
+                                               "Clear 1 0 0 1 1 0.5 0"};
+    EXPECT_EQ(CallsStartingWith(*setup.m_Real, "Clear"), expected);
+    list->Release(kMemGfxDevice);
+}
+
+TEST_P(ThreadedDisplayLists, AListCallingAListPlaysTheInnerOneWholeAndReturnsToTheMainStream)
+{
+    ThreadedSetup setup(GetParam());
+    GfxDeviceClient& client = setup.m_Client;
+    const auto mark = [&client](int32_t n) { client.Clear(kGfxClearColor, ColorRGBA(0, 0, 0, 0), 0.0f, n); };
+    ASSERT_TRUE(client.BeginRecording());
+    mark(2);
+    ThreadedDisplayList* inner = nullptr;
+    ASSERT_TRUE(client.EndRecording(&inner, nullptr));
+    ASSERT_TRUE(client.BeginRecording());
+    mark(1);
+    inner->Call(nullptr);
+    mark(3);
+    ThreadedDisplayList* outer = nullptr;
+    ASSERT_TRUE(client.EndRecording(&outer, nullptr));
+    EXPECT_EQ(outer->m_Nesting, 2);
+    const std::vector<uint8_t> bytes(inner->m_Commands.begin(), inner->m_Commands.end());
+    outer->Call(nullptr);
+    mark(4);
+    setup.Flush();
+    std::vector<std::string> expected;
+    for (int n : {2, 1, 2, 3, 1, 2, 3, 4})
+        expected.push_back("Clear 1 0 0 0 0 0 " + std::to_string(n));
+    EXPECT_EQ(CallsStartingWith(*setup.m_Real, "Clear"), expected);
+    EXPECT_EQ(client.GetWorker()->GetDisplayListDepth(), 0);
+    EXPECT_TRUE(client.GetWorker()->IsReadingMainStream());
+    // A list without patches is never rewritten; its creator and the list
+    // that calls it hold it.
+    EXPECT_EQ(std::vector<uint8_t>(inner->m_Commands.begin(), inner->m_Commands.end()), bytes);
+    EXPECT_EQ(inner->GetRefCount(), 2);
+    EXPECT_EQ(outer->GetRefCount(), 1);
+    inner->Release(kMemGfxDevice);
+    outer->Release(kMemGfxDevice);
+}
+
+TEST_P(ThreadedDisplayLists, ARecordingThatUploadedATextureRunsOnceAndYieldsNoList)
+{
+    ThreadedSetup setup(GetParam());
+    ASSERT_TRUE(setup.m_Client.BeginRecording());
+    const uint8_t pixels[16] = {};
+    setup.m_Client.UploadTexture2D(7, kTexDim2D, pixels, sizeof(pixels), 2, 2, 4, 1, 3, 0);
+    ThreadedDisplayList* list = reinterpret_cast<ThreadedDisplayList*>(uintptr_t{1});
+    EXPECT_FALSE(setup.m_Client.EndRecording(&list, nullptr));
+    EXPECT_EQ(list, nullptr);
+    setup.Flush();
+    EXPECT_EQ(CallsStartingWith(*setup.m_Real, "UploadTexture2D").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutThread, ThreadedDisplayLists, ::testing::Bool());
+
+TEST(ThreadedDisplayListStream, AListWithoutPatchesIsCalledWithItsIdAndPointerOnly)
+{
+    GfxDeviceClient client(true, kGfxCreateThreaded | kGfxCreateClientOnly, 1 << 16);
+    client.SetDetachedState();
+    ASSERT_TRUE(client.BeginRecording());
+    client.DisableScissor();
+    ThreadedDisplayList* list = nullptr;
+    ASSERT_TRUE(client.EndRecording(&list, nullptr));
+    client.GetCommandWriter().Submit();
+    ThreadedStreamBuffer& stream = client.GetCommandStream();
+    const auto afterFirstCall = stream.GetWriterPosition();
+    list->Call(nullptr);
+    client.GetCommandWriter().Submit();
+    // The id, padding to 8 and the pointer.
+    EXPECT_EQ(stream.GetWriterPosition() - afterFirstCall, 16u);
+    GfxCommandReader reader(stream);
+    for (int call = 0; call < 2; ++call)
+    {
+        EXPECT_EQ(reader.ReadCommand(), kGfxCmd_CallDisplayList);
+        EXPECT_EQ(reader.ReadAligned<const void*>(), list);
+    }
+    // Each queued call holds a reference a worker would drop.
+    EXPECT_EQ(list->GetRefCount(), 3);
+}
+
+TEST(ThreadedDisplayListStream, ASecondRecordingAndACallNestedTooDeepAreRefused)
+{
+    GfxDeviceClient client(true, kGfxCreateThreaded | kGfxCreateClientOnly, 1 << 20);
+    client.SetDetachedState();
+    ConsoleCapture console;
+    ASSERT_TRUE(client.BeginRecording());
+    EXPECT_FALSE(client.BeginRecording());
+    ThreadedDisplayList* chain[kMaxDisplayListNesting] = {};
+    ASSERT_TRUE(client.EndRecording(&chain[0], nullptr));
+    for (int level = 1; level < kMaxDisplayListNesting; ++level)
+    {
+        ASSERT_TRUE(client.BeginRecording());
+        chain[level - 1]->Call(nullptr);
+        ASSERT_TRUE(client.EndRecording(&chain[level], nullptr));
+        EXPECT_EQ(chain[level]->m_Nesting, level + 1);
+    }
+    ASSERT_TRUE(client.BeginRecording());
+    const size_t before = client.GetDisplayListPosition();
+    chain[kMaxDisplayListNesting - 1]->Call(nullptr);
+    EXPECT_EQ(client.GetDisplayListPosition(), before);
+    ThreadedDisplayList* deeper = nullptr;
+    ASSERT_TRUE(client.EndRecording(&deeper, nullptr));
+    EXPECT_EQ(deeper->m_Nesting, 1);
+    const std::vector<std::string> expected = {"GfxDevice: BeginRecording while a display list is being recorded",
+                                               "GfxDevice: display lists nest deeper than the render side can play"};
+    std::vector<std::string> errors;
+    for (const std::string& line : console.Lines())
+        if (line.rfind("GfxDevice:", 0) == 0)
+            errors.push_back(line);
+    EXPECT_EQ(errors, expected);
+    // The detached stream is never read: the queued calls keep their
+    // references, so the lists are left to the test's end.
+}
+
+TEST(ThreadedDisplayListValues, BuiltinsSheetsAndMissingValuesGiveTheirValues)
+{
+    GfxDeviceClient client(true, kGfxCreateThreaded | kGfxCreateClientOnly, 1 << 16);
+    ThreadedDisplayList* list = NUVRA_NEW(ThreadedDisplayList, kMemGfxDevice)(client);
+    BuiltinShaderParamValues builtins;
+    builtins.Reset();
+    builtins.m_Vectors[5] = Vector4f(0.25f, 7.0f, 7.0f, 7.0f);
+    const int32_t present = GetShaderPropertyId("_DisplayListPresent");
+    const int32_t missing = GetShaderPropertyId("_DisplayListMissing");
+    ShaderPropertySheet sheet(kMemTempAlloc);
+    sheet.SetVector(present, Vector4f(1, 2, 3, 4), 0);
+    ShaderPatchRecords& patches = list->m_Patches;
+    patches.m_Floats.push_back({-1, static_cast<int32_t>(kShaderPropertyVectorTag | 5u), 0, 0, 0});
+    patches.m_Vectors.push_back({-1, present, 0, 0, 0});
+    patches.m_Vectors.push_back({-1, missing, 0, 0, 0});
+    patches.m_Matrices.push_back({-1, missing, 0, 0, 0});
+    patches.m_Textures.push_back({-1, missing, 0, 4, 5});
+    ASSERT_EQ(list->GetPatchValueSize(), 4u + 16 + 16 + 64 + 12);
+    std::vector<uint8_t> values(list->GetPatchValueSize(), 0xAB);
+    list->GatherPatchValues(&sheet, builtins, values.data());
+    float x = 0;
+    std::memcpy(&x, values.data(), 4);
+    EXPECT_EQ(x, 0.25f);
+    float vectors[8];
+    std::memcpy(vectors, values.data() + 4, sizeof(vectors));
+    EXPECT_EQ(std::vector<float>(vectors, vectors + 8), (std::vector<float>{1, 2, 3, 4, 0, 0, 0, 0}));
+    Matrix4x4f matrix;
+    std::memcpy(static_cast<void*>(&matrix), values.data() + 36, 64);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    EXPECT_EQ(std::memcmp(&matrix, &identity, 64), 0);
+    EXPECT_EQ(std::vector<uint8_t>(values.begin() + 100, values.end()), std::vector<uint8_t>(12, 0));
+    list->Release(kMemGfxDevice);
 }
 } // namespace
 } // namespace Nuvra
