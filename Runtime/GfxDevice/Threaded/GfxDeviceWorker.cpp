@@ -254,13 +254,20 @@ RenderSurfaceHandle GfxDeviceWorker::RealSurface(const void* surface) const
     return record->m_RealSurface;
 }
 
-VertexDeclaration* GfxDeviceWorker::RealDeclaration(const void* declaration) const
+VertexDeclaration* GfxDeviceWorker::RealDeclaration(const void* declaration)
 {
     VertexDeclaration* handle = static_cast<VertexDeclaration*>(const_cast<void*>(declaration));
     if (handle == nullptr)
         return nullptr;
+    // Draws mostly repeat the declaration of the draw before; a proxy's
+    // real declaration is set at its creation and never changes after.
+    if (handle == m_LastDeclaration && m_LastRealDeclaration != nullptr)
+        return m_LastRealDeclaration;
     ThreadedVertexDeclaration* proxy = dynamic_cast<ThreadedVertexDeclaration*>(handle);
-    return proxy != nullptr ? proxy->m_RealDeclaration : handle;
+    VertexDeclaration* real = proxy != nullptr ? proxy->m_RealDeclaration : handle;
+    m_LastDeclaration = handle;
+    m_LastRealDeclaration = real;
+    return real;
 }
 
 void GfxDeviceWorker::RunCommand(uint32_t id)

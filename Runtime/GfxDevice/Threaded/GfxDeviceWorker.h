@@ -86,7 +86,7 @@ private:
     void Reply();
     GfxBuffer* RealBuffer(const void* buffer) const;
     RenderSurfaceHandle RealSurface(const void* surface) const;
-    VertexDeclaration* RealDeclaration(const void* declaration) const;
+    VertexDeclaration* RealDeclaration(const void* declaration);
     const void* ReadPayload(size_t size, bool byReference);
     // A payload the writer always streams (compute data and code).
     const void* ReadStreamed(size_t size);
@@ -120,6 +120,8 @@ private:
     // Touched only by the replaying thread (and before it starts).
     std::unordered_set<const void*> m_ClientSurfaces;
     uint32_t m_LastCommand = 0;
+    const VertexDeclaration* m_LastDeclaration = nullptr;
+    VertexDeclaration* m_LastRealDeclaration = nullptr;
     // Release/acquire pairs: the client reads these counters while the
     // worker writes them, and everything the command did happens before.
     std::atomic<uint32_t> m_ExecutedCount{0};
