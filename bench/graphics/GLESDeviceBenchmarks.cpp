@@ -111,6 +111,24 @@ void MakeCube(std::vector<Vertex>& vertices, std::vector<uint16_t>& indices)
     }
 }
 
+// The cube's buffers and declaration, made on a device.
+void UploadCube(GfxDevice& device, VertexBuffer*& vertexBuffer, IndexBuffer*& indexBuffer,
+                VertexDeclaration*& declaration)
+{
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+    MakeCube(vertices, indices);
+    vertexBuffer = device.CreateVertexBuffer();
+    indexBuffer = device.CreateIndexBuffer();
+    device.UpdateBuffer(vertexBuffer, 0, 24, static_cast<uint32_t>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                        0);
+    device.UpdateBuffer(indexBuffer, 0, 36, static_cast<uint32_t>(indices.size() * 2), indices.data(), 0);
+    VertexChannelsLayout layout{};
+    layout.m_Channels[0] = ChannelInfo{0, 0, 0, 3};
+    layout.m_Channels[2] = ChannelInfo{0, 12, 2, 4};
+    declaration = device.GetVertexDeclaration(layout);
+}
+
 DrawScene& GetScene()
 {
     static DrawScene scene = []
@@ -135,18 +153,7 @@ DrawScene& GetScene()
         ShaderPropertySheet sheet(kMemShader);
         s.output.m_Parameters.PrepareValues(&sheet, nullptr, s.values, 0, nullptr, nullptr);
 
-        std::vector<Vertex> vertices;
-        std::vector<uint16_t> indices;
-        MakeCube(vertices, indices);
-        s.vertices = s.device->CreateVertexBuffer();
-        s.indices = s.device->CreateIndexBuffer();
-        s.device->UpdateBuffer(s.vertices, 0, 24, static_cast<uint32_t>(vertices.size() * sizeof(Vertex)),
-                               vertices.data(), 0);
-        s.device->UpdateBuffer(s.indices, 0, 36, static_cast<uint32_t>(indices.size() * 2), indices.data(), 0);
-        VertexChannelsLayout layout{};
-        layout.m_Channels[0] = ChannelInfo{0, 0, 0, 3};
-        layout.m_Channels[2] = ChannelInfo{0, 12, 2, 4};
-        s.declaration = s.device->GetVertexDeclaration(layout);
+        UploadCube(*s.device, s.vertices, s.indices, s.declaration);
 
         for (int i = 0; i < kDraws; ++i)
         {
@@ -301,18 +308,7 @@ ThreadedScene& GetThreadedScene(DrawScene& scene)
         GfxDeviceWorker* worker = NUVRA_NEW(GfxDeviceWorker, kMemGfxDevice)(t.client->GetCommandStream(), true);
         worker->StartupWithDevice(scene.device);
         t.client->AttachWorker(worker);
-        std::vector<Vertex> vertices;
-        std::vector<uint16_t> indices;
-        MakeCube(vertices, indices);
-        t.vertices = t.client->CreateVertexBuffer();
-        t.indices = t.client->CreateIndexBuffer();
-        t.client->UpdateBuffer(t.vertices, 0, 24, static_cast<uint32_t>(vertices.size() * sizeof(Vertex)),
-                               vertices.data(), 0);
-        t.client->UpdateBuffer(t.indices, 0, 36, static_cast<uint32_t>(indices.size() * 2), indices.data(), 0);
-        VertexChannelsLayout layout{};
-        layout.m_Channels[0] = ChannelInfo{0, 0, 0, 3};
-        layout.m_Channels[2] = ChannelInfo{0, 12, 2, 4};
-        t.declaration = t.client->GetVertexDeclaration(layout);
+        UploadCube(*t.client, t.vertices, t.indices, t.declaration);
         t.client->InvalidateState();
         t.client->SetProjectionMatrix(scene.projection);
         t.client->SetViewMatrix(scene.view);

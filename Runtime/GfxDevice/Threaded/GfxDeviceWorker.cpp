@@ -28,6 +28,12 @@ template <class T> const T* RealState(const void* record)
 {
     return record != nullptr ? static_cast<const T*>(record) : nullptr;
 }
+// A state record of the client: the worker makes its real state.
+template <class Record, class Make> void MakeRealState(GfxCommandReader& in, Make make)
+{
+    auto* record = static_cast<Record*>(const_cast<void*>(in.ReadAligned<const void*>()));
+    record->m_Real = make(record->m_SourceState);
+}
 } // namespace
 
 GfxDeviceWorker::GfxDeviceWorker(ThreadedStreamBuffer& stream, bool withThread)
@@ -292,30 +298,17 @@ void GfxDeviceWorker::RunCommand(uint32_t id)
     case kGfxCmd_SetInvertProjection: real.SetInvertProjection(in.ReadValue<int32_t>() != 0); break;
     case kGfxCmd_BlendBarrier: real.BlendBarrier(); break;
     case kGfxCmd_CreateBlendState:
-    {
-        ClientBlendState* record = static_cast<ClientBlendState*>(const_cast<void*>(in.ReadAligned<const void*>()));
-        record->m_Real = real.CreateBlendState(record->m_SourceState);
+        MakeRealState<ClientBlendState>(in, [&real](const auto& state) { return real.CreateBlendState(state); });
         break;
-    }
     case kGfxCmd_CreateDepthState:
-    {
-        ClientDepthState* record = static_cast<ClientDepthState*>(const_cast<void*>(in.ReadAligned<const void*>()));
-        record->m_Real = real.CreateDepthState(record->m_SourceState);
+        MakeRealState<ClientDepthState>(in, [&real](const auto& state) { return real.CreateDepthState(state); });
         break;
-    }
     case kGfxCmd_CreateStencilState:
-    {
-        ClientStencilState* record =
-            static_cast<ClientStencilState*>(const_cast<void*>(in.ReadAligned<const void*>()));
-        record->m_Real = real.CreateStencilState(record->m_SourceState);
+        MakeRealState<ClientStencilState>(in, [&real](const auto& state) { return real.CreateStencilState(state); });
         break;
-    }
     case kGfxCmd_CreateRasterState:
-    {
-        ClientRasterState* record = static_cast<ClientRasterState*>(const_cast<void*>(in.ReadAligned<const void*>()));
-        record->m_Real = real.CreateRasterState(record->m_SourceState);
+        MakeRealState<ClientRasterState>(in, [&real](const auto& state) { return real.CreateRasterState(state); });
         break;
-    }
     case kGfxCmd_SetBlendState:
     {
         const ClientBlendState* record = RealState<ClientBlendState>(in.ReadAligned<const void*>());

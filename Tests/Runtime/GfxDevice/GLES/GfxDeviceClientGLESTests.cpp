@@ -62,18 +62,21 @@ std::vector<uint8_t> DrawScene(GfxDevice& device, GLESRenderContext& context)
     return pixels;
 }
 
-// Each run on a context of its own: a device leaves state in the context
-// it ran on.
+// The scene on the device directly, on a context of its own: a device
+// leaves state in the context it ran on.
+std::vector<uint8_t> DirectScene()
+{
+    GLESRenderContext context{kDeviceTestSize, kDeviceTestSize, 3};
+    EXPECT_TRUE(context.IsValid());
+    ScopedDeviceGLES device(3);
+    EXPECT_NE(device.Get(), nullptr);
+    return device.Get() != nullptr && context.IsValid() ? DrawScene(*device.Get(), context) : std::vector<uint8_t>();
+}
+
+// Each run on a context of its own.
 TEST(GfxDeviceClientRender, ThroughAnUnthreadedClientTheSameCallsReadBackTheSamePixels)
 {
-    std::vector<uint8_t> direct;
-    {
-        GLESRenderContext context{kDeviceTestSize, kDeviceTestSize, 3};
-        ASSERT_TRUE(context.IsValid());
-        ScopedDeviceGLES device(3);
-        ASSERT_NE(device.Get(), nullptr);
-        direct = DrawScene(*device.Get(), context);
-    }
+    const std::vector<uint8_t> direct = DirectScene();
 
     const char* arguments[] = {"test", "-gfxclient"};
     SetupCommandLine(2, arguments);
@@ -115,14 +118,7 @@ TEST(GfxDeviceClientRender, ThroughAnUnthreadedClientTheSameCallsReadBackTheSame
 // goes back to the worker, which then clears the buffer again.
 TEST(GfxDeviceClientRender, ThroughTheRenderWorkerTheSameCallsReadBackTheSamePixelsAndTheContextGoesBothWays)
 {
-    std::vector<uint8_t> direct;
-    {
-        GLESRenderContext context{kDeviceTestSize, kDeviceTestSize, 3};
-        ASSERT_TRUE(context.IsValid());
-        ScopedDeviceGLES device(3);
-        ASSERT_NE(device.Get(), nullptr);
-        direct = DrawScene(*device.Get(), context);
-    }
+    const std::vector<uint8_t> direct = DirectScene();
     const char* arguments[] = {"test", "-gfxthreaded"};
     SetupCommandLine(2, arguments);
     {

@@ -731,9 +731,10 @@ std::vector<RoundTrip> RoundTrips()
     };
 }
 
-// Commands of the table this client does not write: the render-side
-// worker, display lists and the threaded dynamic buffer are not built, and
-// the threaded client's geometry jobs and batching go with the worker.
+// Commands of the table without a row here: the threaded client's geometry
+// jobs and batching are not written by it; quit, synchronising statistics,
+// the ownership hand-overs, display-list calls and the threaded dynamic
+// buffer's release and draw are checked against a worker (the worker tests).
 const GfxCommand kNotWrittenHere[] = {
     kGfxCmd_ScheduleGeometryJobs, kGfxCmd_ScheduleDynamicVBOGeometryJob, kGfxCmd_BeginDynamicBatching,
     kGfxCmd_DynamicBatchMesh,     kGfxCmd_EndDynamicBatching,            kGfxCmd_SynchronizeStats,
