@@ -668,6 +668,8 @@ void GfxDeviceClient::SetShadersMainThread(GpuProgram* const* programs, const Gp
             if (values != nullptr && parameters[stage] != nullptr)
                 length = parameters[stage]->GetPackedByteSize();
             m_Writer.WriteValue<int32_t>(static_cast<int32_t>(length));
+            if (m_RecordingList)
+                m_ListStageValueOffsets[stage] = GetDisplayListPosition();
             if (length != 0)
                 m_Writer.WriteBytes(values, length, 4);
         }
@@ -2398,6 +2400,34 @@ DynamicVBO* GfxDeviceClient::CreateDynamicVBO()
 
 // --- Display lists ---------------------------------------------------------------------
 
+namespace
+{
+GfxDeviceClient* s_RecordingListClient = nullptr;
+} // namespace
+
+GfxDeviceClient* GetClientRecordingDisplayList()
+{
+    return s_RecordingListClient;
+}
+
+void GfxDeviceClient::AddDisplayListPatches(const GpuProgramParameters* const* parameters,
+                                            const ShaderPropertySheet* local, const ShaderPropertySheet* global)
+{
+    if (!m_RecordingList)
+        return;
+    // The same packing as the values just written, counted from where the
+    // recording put them: only the patch records are kept.
+    std::vector<uint8_t> scratch;
+    for (int stage = 0; stage < kShaderStageCount; ++stage)
+    {
+        if (parameters[stage] == nullptr || !m_ActiveStages[stage])
+            continue;
+        scratch.clear();
+        const_cast<GpuProgramParameters*>(parameters[stage])
+            ->PrepareValues(local, global, scratch, m_ListStageValueOffsets[stage], &m_ListPatches, nullptr);
+    }
+}
+
 void GfxDeviceClient::MarkListNotReusable()
 {
     if (m_RecordingList)
@@ -2424,6 +2454,7 @@ bool GfxDeviceClient::BeginRecording()
     if (m_ListStream.GetMode() != ThreadedStreamBuffer::kModeGrowable)
         m_ListStream.Create(ThreadedStreamBuffer::kModeGrowable, 0);
     m_Writer.SetStream(&m_ListStream);
+    s_RecordingListClient = this;
     return true;
 }
 
@@ -2451,6 +2482,8 @@ bool GfxDeviceClient::EndRecording(ThreadedDisplayList** list, const ShaderPrope
     m_ListStream.ResetGrowable();
     m_ListPatches.Clear();
     m_RecordingList = false;
+    if (s_RecordingListClient == this)
+        s_RecordingListClient = nullptr;
     m_Writer.SetStream(&m_MainStream);
     m_Recording = m_ListWasRecording;
     // Its commands were captured, not performed.

@@ -350,6 +350,11 @@ public:
     // recorded, with data offsets from the recording stream's position.
     ShaderPatchRecords& GetDisplayListPatches() { return m_ListPatches; }
     size_t GetDisplayListPosition() const { return static_cast<size_t>(m_ListStream.GetCurrentSize()); }
+    // After SetShadersMainThread while a list is recorded: the parameter
+    // writer's patch records for the values just sent, from the sheets they
+    // were packed from, at the places the recording holds them.
+    void AddDisplayListPatches(const GpuProgramParameters* const* parameters, const ShaderPropertySheet* local,
+                               const ShaderPropertySheet* global);
 
 private:
     // No render side will ever read the stream: what a command hands over
@@ -463,6 +468,7 @@ private:
     int32_t m_ListAux = 0;
     int32_t m_ListNesting = 0;
     std::vector<ThreadedDisplayList*> m_ListCalled;
+    uint64_t m_ListStageValueOffsets[kShaderStageCount] = {};
     // Plays lists at once for a client that records nothing.
     GfxDeviceWorker* m_ImmediateWorker = nullptr;
     // The stream's writer-wait total when the frame's statistics began.
@@ -477,4 +483,8 @@ private:
     bool m_RandomWriteTargetsBound = false;
     int32_t m_CachedFrameWord = 0;
 };
+
+// The client recording a display list now, if any: the shader code adds the
+// list's patch records through it.
+GfxDeviceClient* GetClientRecordingDisplayList();
 } // namespace Nuvra

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -499,6 +500,52 @@ TEST(ThreadedDisplayListValues, BuiltinsSheetsAndMissingValuesGiveTheirValues)
     EXPECT_EQ(std::memcmp(&matrix, &identity, 64), 0);
     EXPECT_EQ(std::vector<uint8_t>(values.begin() + 100, values.end()), std::vector<uint8_t>(12, 0));
     list->Release(kMemGfxDevice);
+}
+// The parameter writer's records for the values a recording sent: the
+// global value is found again in each call's sheet.
+TEST(ThreadedDisplayListStream, TheParameterWritersPatchesPointAtTheRecordedValuesAndEachCallSendsItsSheets)
+{
+    GfxDeviceClient client(true, kGfxCreateThreaded | kGfxCreateClientOnly, 1 << 16);
+    client.SetDetachedState();
+    const int32_t tint = GetShaderPropertyId("_DisplayListWriterTint");
+    GpuProgramParameters parameters;
+    parameters.AddValueParam("_DisplayListWriterTint", 0, kShaderParamFloat, 4, -1, nullptr);
+    parameters.MakeReady();
+    ShaderPropertySheet red(kMemTempAlloc);
+    red.SetVector(tint, Vector4f(1, 0, 0, 1), 0);
+    std::vector<uint8_t> packed;
+    parameters.PrepareValues(nullptr, &red, packed, 0, nullptr, nullptr);
+
+    GpuProgram* programs[kShaderStageCount] = {reinterpret_cast<GpuProgram*>(uintptr_t{0x40})};
+    const GpuProgramParameters* stageParameters[kShaderStageCount] = {&parameters};
+    const uint8_t* buffers[kShaderStageCount] = {packed.data()};
+    ASSERT_TRUE(client.BeginRecording());
+    EXPECT_EQ(GetClientRecordingDisplayList(), &client);
+    client.SetShadersMainThread(programs, stageParameters, buffers);
+    client.AddDisplayListPatches(stageParameters, nullptr, &red);
+    ThreadedDisplayList* list = nullptr;
+    ASSERT_TRUE(client.EndRecording(&list, &red));
+    EXPECT_EQ(GetClientRecordingDisplayList(), nullptr);
+    ASSERT_EQ(list->m_Patches.m_Vectors.size(), 1u);
+    const uint64_t at = list->m_Patches.m_Vectors[0].m_Offset;
+    ASSERT_LE(at + 16, list->m_Commands.size());
+    const float redValue[4] = {1, 0, 0, 1};
+    EXPECT_EQ(std::memcmp(list->m_Commands.data() + at, redValue, 16), 0);
+
+    ShaderPropertySheet blue(kMemTempAlloc);
+    blue.SetVector(tint, Vector4f(0, 0, 1, 1), 0);
+    list->Call(&blue);
+    client.GetCommandWriter().Submit();
+    GfxCommandReader reader(client.GetCommandStream());
+    std::vector<std::vector<float>> sent;
+    for (int call = 0; call < 2; ++call)
+    {
+        EXPECT_EQ(reader.ReadCommand(), kGfxCmd_CallDisplayList);
+        EXPECT_EQ(reader.ReadAligned<const void*>(), list);
+        const auto value = reader.ReadValue<std::array<float, 4>>();
+        sent.emplace_back(value.begin(), value.end());
+    }
+    EXPECT_EQ(sent, (std::vector<std::vector<float>>{{1, 0, 0, 1}, {0, 0, 1, 1}}));
 }
 } // namespace
 } // namespace Nuvra
