@@ -44,11 +44,11 @@ std::vector<uint8_t> RenderFirstFrame(std::vector<std::string> switches, const s
         return {};
     if (switches.size() > 1)
     {
-        auto* client = dynamic_cast<GfxDeviceClient*>(current);
-        EXPECT_TRUE(client != nullptr && client->GetWorker() != nullptr);
-        if (client != nullptr && client->GetWorker() != nullptr)
+        auto* threaded = dynamic_cast<GfxDeviceClient*>(current);
+        EXPECT_TRUE(threaded != nullptr && threaded->GetWorker() != nullptr);
+        if (threaded != nullptr && threaded->GetWorker() != nullptr)
         {
-            EXPECT_EQ(client->GetWorker()->HasThread(), switches.size() == 2);
+            EXPECT_EQ(threaded->GetWorker()->HasThread(), switches.size() == 2);
         }
     }
     PrepareRenderDemoClasses();
@@ -59,9 +59,13 @@ std::vector<uint8_t> RenderFirstFrame(std::vector<std::string> switches, const s
     current->FinishRendering();
     // Behind a worker the context is the worker's: this thread takes it for
     // the read (the worker has performed everything before) and gives it back.
-    current->AcquireThreadOwnership();
+    // The device itself would let go of the context at the release.
+    GfxDeviceClient* client = dynamic_cast<GfxDeviceClient*>(current);
+    if (client != nullptr)
+        client->AcquireThreadOwnership();
     std::vector<uint8_t> pixels = context.ReadBackBuffer();
-    current->ReleaseThreadOwnership();
+    if (client != nullptr)
+        client->ReleaseThreadOwnership();
     EXPECT_TRUE(WriteRenderPNG(pixels, kSize, kSize, png));
     scene.Destroy();
     return pixels;

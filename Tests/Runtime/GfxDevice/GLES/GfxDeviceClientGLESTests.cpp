@@ -21,9 +21,13 @@ namespace
 // context: this thread takes it for the read and hands it back after.
 std::vector<uint8_t> ReadBack(GfxDevice& device, GLESRenderContext& context)
 {
-    device.AcquireThreadOwnership();
+    // The device itself would let go of the context at the release.
+    GfxDeviceClient* client = dynamic_cast<GfxDeviceClient*>(&device);
+    if (client != nullptr)
+        client->AcquireThreadOwnership();
     std::vector<uint8_t> pixels = context.ReadBackBuffer();
-    device.ReleaseThreadOwnership();
+    if (client != nullptr)
+        client->ReleaseThreadOwnership();
     return pixels;
 }
 
@@ -115,7 +119,7 @@ TEST(GfxDeviceClientRender, ThroughAnUnthreadedClientTheSameCallsReadBackTheSame
 }
 // The same scene through a threaded client: the context moves to the
 // worker's thread at start-up, comes to this thread for each read-back and
-// goes back to the worker, which then clears the buffer again.
+// goes back to the worker, which then draws the scene again.
 TEST(GfxDeviceClientRender, ThroughTheRenderWorkerTheSameCallsReadBackTheSamePixelsAndTheContextGoesBothWays)
 {
     const std::vector<uint8_t> direct = DirectScene();
@@ -133,13 +137,11 @@ TEST(GfxDeviceClientRender, ThroughTheRenderWorkerTheSameCallsReadBackTheSamePix
         EXPECT_TRUE(client->GetWorker()->HasThread());
         EXPECT_NE(console.Text().find("GfxDevice: creating device client; threaded=1\n"), std::string::npos);
         EXPECT_TRUE(DrawScene(*client, context) == direct);
-        // Back on the worker, which clears the buffer it owns again.
-        client->Clear(kGfxClearAll, ColorRGBA(0.0f, 1.0f, 0.0f, 1.0f), 1.0f, 0);
-        client->FinishRendering();
-        const std::vector<uint8_t> cleared = ReadBack(*client, context);
-        ASSERT_EQ(cleared.size(), direct.size());
-        const uint8_t green[4] = {0, 255, 0, 255};
-        EXPECT_EQ(std::memcmp(&cleared[(kDeviceTestSize * 20 + 20) * 4], green, 4), 0);
+        // Back on the worker, which draws the whole scene again (from the
+        // viewport and blend the first pass started with).
+        client->SetViewport(RectInt{0, 0, kDeviceTestSize, kDeviceTestSize});
+        client->SetBlendState(client->CreateBlendState(GfxBlendState()));
+        EXPECT_TRUE(DrawScene(*client, context) == direct);
     }
     ASSERT_EQ(direct.size(), static_cast<size_t>(kDeviceTestSize * kDeviceTestSize * 4));
 }
