@@ -547,5 +547,68 @@ TEST(ThreadedDisplayListStream, TheParameterWritersPatchesPointAtTheRecordedValu
     }
     EXPECT_EQ(sent, (std::vector<std::vector<float>>{{1, 0, 0, 1}, {0, 0, 1, 1}}));
 }
+// --- Replay checks ---------------------------------------------------------------------
+
+class TargetKeepingDevice final : public RecordingGfxDevice
+{
+public:
+    void SetRenderTargets(const RenderTargetSetup& setup) override
+    {
+        m_Color = setup.m_Color[0];
+        m_Depth = setup.m_Depth;
+        RecordingGfxDevice::SetRenderTargets(setup);
+    }
+    RenderSurfaceHandle m_Color = nullptr;
+    RenderSurfaceHandle m_Depth = nullptr;
+};
+
+TEST(GfxDeviceWorkerReplay, TargetsWithoutColourOrDepthAreTheRealBackBuffer)
+{
+    TargetKeepingDevice* device = NUVRA_NEW(TargetKeepingDevice, kMemGfxDevice)();
+    RenderSurfaceBase color{};
+    color.m_Width = 64;
+    color.m_Height = 32;
+    RenderSurfaceBase depth = color;
+    device->SetBackBufferSurfaces(&color, &depth);
+    ThreadedSetup setup(true, GfxDeviceClient::kMainRingSize, device);
+    GfxCommandWriter& writer = setup.m_Client.GetCommandWriter();
+    writer.WriteCommand(kGfxCmd_SetRenderTargets);
+    writer.WriteAligned(RenderTargetSetup{});
+    setup.Flush();
+    EXPECT_NE(device->m_Color, nullptr);
+    EXPECT_EQ(device->m_Color, device->GetBackBufferColorSurface());
+    EXPECT_EQ(device->m_Depth, device->GetBackBufferDepthSurface());
+}
+
+class PixelKeepingDevice final : public RecordingGfxDevice
+{
+public:
+    void UploadTexture2D(TextureID, TextureDimension, const uint8_t* data, size_t size, int32_t, int32_t, int32_t,
+                         int32_t, uint32_t, int32_t) override
+    {
+        m_Uploads.emplace_back(data, data + size);
+    }
+    std::vector<std::vector<uint8_t>> m_Uploads;
+};
+
+// Half the ring travels whole in the ring; one byte more goes in pieces.
+// Either way the bytes arrive as they were.
+TEST(GfxDeviceWorkerReplay, APayloadOfHalfTheRingTravelsWholeAndOneByteMoreIsStreamed)
+{
+    constexpr int kRing = 65536;
+    PixelKeepingDevice* device = NUVRA_NEW(PixelKeepingDevice, kMemGfxDevice)();
+    ThreadedSetup setup(true, kRing, device);
+    GfxCommandWriter& writer = setup.m_Client.GetCommandWriter();
+    EXPECT_FALSE(writer.WouldStream(kRing / 2));
+    EXPECT_TRUE(writer.WouldStream(kRing / 2 + 1));
+    std::vector<std::vector<uint8_t>> sent;
+    for (size_t size : {size_t{kRing / 2}, size_t{kRing / 2 + 1}})
+    {
+        sent.push_back(Pattern(size));
+        setup.m_Client.UploadTexture2D(3, kTexDim2D, sent.back().data(), size, 64, 64, 4, 1, 3, 0);
+    }
+    setup.Flush();
+    EXPECT_EQ(device->m_Uploads, sent);
+}
 } // namespace
 } // namespace Nuvra
