@@ -79,6 +79,7 @@
 #include "Game/Combat/DevLink/GuiStyleOverrides.h"
 #include "Game/Combat/DevLink/SmallBehaviours.h"
 #include "Game/Combat/Util/TuningAsset.h"
+#include "Game/Combat/Notifications/LocalizedTextMesh.h"
 #include "Game/World/WorldTuningClasses.h"
 #include "Game/UI/Input/ActionKeyBinding.h"
 #include "Game/UI/Input/NavigationOverride.h"
@@ -1195,6 +1196,7 @@ void RegisterGameClasses()
     LabelledMarker::VorpexClass();
     IntAttribute::VorpexClass();
     TuningAsset::VorpexClass();
+    LocalizedTextMesh::VorpexClass();
     AspectOffsets::VorpexClass();
     RunResultPanel::VorpexClass();
     // The scripted camera flight and its waypoints.

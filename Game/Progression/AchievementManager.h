@@ -103,8 +103,6 @@ public:
     // The stored ranks and points (forced ranks of the console in their
     // place), then the shown copies made equal.
     void Load();
-    // Whether Load has run (the records a change depends on exist).
-    bool get_IsLoaded() { return ListsReady(); }
     // Only while progress is saved; forced ranks never reach the save.
     void Save();
     void CommitShownValues();

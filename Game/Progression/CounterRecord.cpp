@@ -47,7 +47,10 @@ void EnsureAchievementsLoaded()
     if (!NuvraEngine::Obj<EntityRegistry>(registry))
         return;
     AchievementManager* manager = registry->get_AchievementManager();
-    if (NuvraEngine::Obj<AchievementManager>(manager) && !manager->get_IsLoaded())
+    // Its load makes one objective-points entry per character.
+    if (NuvraEngine::Obj<AchievementManager>(manager) &&
+        (manager->objectivePoints == nullptr ||
+         manager->objectivePoints->GetCount() < AchievementManager::kCharacterCount))
         manager->Load();
 }
 // A missing ladder is a set-up fault: the managed null-reference error.

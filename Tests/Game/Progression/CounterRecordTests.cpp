@@ -15,6 +15,8 @@
 #include "Game/World/Json/JsonObjectNode.h"
 #include "Game/World/Json/JsonValueNode.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Tests/Support/ConsoleCapture.h"
 
 #include <limits>
 #include <string>
@@ -69,13 +71,17 @@ void Spending(GameArena& arena)
     const bool zero = record->TrySpend(0);
     const bool negative = record->TrySpend(-3);
     Trace("spend 0: %d, spend -3: %d, count %d; %s", zero, negative, record->count, neighbours.Take().c_str());
-    Trace("spend 11: %d, spend 10: %d, count %d; %s", record->TrySpend(11), record->TrySpend(10), record->count,
-          neighbours.Take().c_str());
+    const bool tooMuch = record->TrySpend(11);
+    const bool all = record->TrySpend(10);
+    Trace("spend 11: %d, spend 10: %d, count %d; %s", tooMuch, all, record->count, neighbours.Take().c_str());
     record->unitCost = 3;
-    Trace("unit at 0: can %d, spent %d; count %d", record->CanAffordUnit(), record->TrySpendUnit(), record->count);
+    bool can = record->CanAffordUnit();
+    bool spent = record->TrySpendUnit();
+    Trace("unit at 0: can %d, spent %d; count %d", can, spent, record->count);
     record->count = 3;
-    Trace("unit at 3: can %d, spent %d; count %d; %s", record->CanAffordUnit(), record->TrySpendUnit(), record->count,
-          neighbours.Take().c_str());
+    can = record->CanAffordUnit();
+    spent = record->TrySpendUnit();
+    Trace("unit at 3: can %d, spent %d; count %d; %s", can, spent, record->count, neighbours.Take().c_str());
     record->Add(-2, false);
     Trace("quiet decrease: count %d; %s", record->count, neighbours.Take().c_str());
     record->grantAmount = 4;
@@ -92,13 +98,13 @@ TEST_F(CounterRecordTests, SpendingChecksTheBalanceAndADecreaseFeedsItsStatistic
     const ArenaRun run = Run(&Spending);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "0 spend 0: 0, spend -3: 0, count 10; ",
-        "0 spend 11: 0, spend 10: 1, count 0; metaCounterSpent -10; popup 4 -10; ",
-        "0 unit at 0: can 0, spent 0; count 0",
-        "0 unit at 3: can 1, spent 1; count 0; metaCounterSpent -3; popup 4 -3; ",
-        "0 quiet decrease: count -2; metaCounterSpent -2; ",
-        "0 grant and add: count 3; metaCounterGained 4; metaCounterGained 1; ",
-        "0 past the top: -2147483648",
+        "1 spend 0: 0, spend -3: 0, count 10; ",
+        "1 spend 11: 0, spend 10: 1, count 0; metaCounterSpent -10; popup 4 -10; ",
+        "1 unit at 0: can 0, spent 0; count 0",
+        "1 unit at 3: can 1, spent 1; count 0; metaCounterSpent -3; popup 4 -3; ",
+        "1 quiet decrease: count -2; metaCounterSpent -2; ",
+        "1 grant and add: count 3; metaCounterGained 4; metaCounterGained 1; ",
+        "1 past the top: -2147483648",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
@@ -139,11 +145,11 @@ TEST_F(CounterRecordTests, PaidKindsCostNothingTheStepIsClampedAndStepZeroGivesO
     const ArenaRun run = Run(&PricesAndLadder);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "0 costs 0..4: 0 30 0 120 0",
-        "0 step 10 of 4: 4",
-        "0 step 2: count 1104",
-        "0 reset: step 0 ladder bonus 0 reward bonus 1000",
-        "0 step 0: count 2111",
+        "1 costs 0..4: 0 30 0 120 0",
+        "1 step 10 of 4: 4",
+        "1 step 2: count 1104",
+        "1 reset: step 0 ladder bonus 0 reward bonus 1000",
+        "1 step 0: count 2111",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
@@ -168,6 +174,7 @@ void SaveAndLoad(GameArena& arena)
     record->Load();
     Trace("saved %s, loaded %d", Stored().c_str(), record->count);
     // Damaged records from the file: no member, a text, another kind.
+    Nuvra::LogCapture log;
     for (const char* damaged : {"{}", "{\"metaCounter\":\"many\"}", "{\"metaCounter\":[1]}"})
     {
         SaveStore::SetJson(S(CounterRecord::kSaveKey), JsonObjectNode::Parse(S(damaged)));
@@ -175,6 +182,11 @@ void SaveAndLoad(GameArena& arena)
         record->Load();
         Trace("%s: %d", damaged, record->count);
     }
+    int32_t warnings = 0;
+    for (const Nuvra::LogCapture::Entry& entry : log.Entries())
+        warnings += entry.m_LogType == Nuvra::kLogTypeWarning &&
+                    entry.m_Message.find("the stored record holds no count") != std::string::npos;
+    Trace("warnings: %d", warnings);
     DevConsole::get_Instance()->SaveProgress = false;
     SaveStore::SetJson(S(CounterRecord::kSaveKey), nullptr);
     record->count = 9;
@@ -188,19 +200,21 @@ TEST_F(CounterRecordTests, TheCountRoundTripsThroughTheSaveAndADamagedRecordGive
     const ArenaRun run = Run(&SaveAndLoad);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "0 no save: 25",
-        "0 saved {\"metaCounter\":77}, loaded 77",
-        "0 {}: 25",
-        "0 {\"metaCounter\":\"many\"}: 25",
-        "0 {\"metaCounter\":[1]}: 25",
-        "0 not saving: loaded 50, stored nothing",
+        "1 no save: 25",
+        "1 saved {\"metaCounter\":77}, loaded 77",
+        "1 {}: 25",
+        "1 {\"metaCounter\":\"many\"}: 25",
+        "1 {\"metaCounter\":[1]}: 25",
+        "1 warnings: 3",
+        "1 not saving: loaded 50, stored nothing",
     };
     EXPECT_EQ(run.m_Trace, expected);
-    const std::vector<std::string> log = ScenarioLog(run);
-    int32_t warnings = 0;
-    for (const std::string& line : log)
-        warnings += line.find("the stored record holds no count") != std::string::npos;
-    EXPECT_EQ(warnings, 3) << ::testing::PrintToString(log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+}
+
+bool Loaded(AchievementManager* manager)
+{
+    return manager->objectivePoints != nullptr && manager->objectivePoints->GetCount() > 0;
 }
 
 void KindFour(GameArena& arena)
@@ -209,9 +223,11 @@ void KindFour(GameArena& arena)
     arena.StepFrames(1);
     AchievementManager* manager = EntityRegistry::get_Instance()->get_AchievementManager();
     CounterRecord* record = manager->get_GoalCounter();
-    Trace("before: loaded %d", manager->get_IsLoaded());
+    // As before the manager's first load.
+    manager->objectivePoints = nullptr;
+    Trace("before: loaded %d", Loaded(manager));
     record->Add(3, false);
-    Trace("after a change: loaded %d, count %d", manager->get_IsLoaded(), record->count);
+    Trace("after a change: loaded %d, count %d", Loaded(manager), record->count);
     LevelDatabase::InstallServices();
     LevelDatabase::AddResource(LevelDatabase::kMetaCurrency, 12, false, 0.0f, 0.0f);
     LevelDatabase::AddResource(LevelDatabase::kMetaCurrency, -5, false, 0.0f, 0.0f);
@@ -224,9 +240,9 @@ TEST_F(CounterRecordTests, AChangeLoadsTheAchievementManagerFirstAndKindFourIsTh
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     // The manager's load takes the initial count (0 here) before the 3.
     const std::vector<std::string> expected = {
-        "0 before: loaded 0",
-        "0 after a change: loaded 1, count 3",
-        "0 kind 4: 10, record 10",
+        "1 before: loaded 0",
+        "1 after a change: loaded 1, count 3",
+        "1 kind 4: 10, record 10",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

@@ -81,8 +81,9 @@ void Rotators(GameArena& arena)
     for (size_t i = 0; i < turned.size(); ++i)
     {
         const NuvraEngine::Vector3 e = turned[i]->get_localEulerAngles();
-        Trace("mode %d: %.0f %.0f %.0f", i < 4 ? static_cast<int>(i) : -1, std::round(e.x), std::round(e.y),
-              std::round(e.z));
+        // + 0.0f: a rounded -0 reads as 0.
+        Trace("mode %d: %.0f %.0f %.0f", i < 4 ? static_cast<int>(i) : -1, std::round(e.x) + 0.0f,
+              std::round(e.y) + 0.0f, std::round(e.z) + 0.0f);
     }
 }
 
@@ -92,7 +93,7 @@ TEST_F(GuiOverrideArenaTests, TheRotatorTurnsPerFrameAboutItsOwnAxisAndNotInAnUn
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     // Three frames of 10 degrees; about the left axis reads as -30 about x.
     const std::vector<std::string> expected = {
-        "0 mode 0: 330 0 0", "0 mode 1: 0 30 0", "0 mode 2: 0 0 30", "0 mode 3: 0 0 0", "0 mode -1: 0 0 0",
+        "3 mode 0: 330 0 0", "3 mode 1: 0 30 0", "3 mode 2: 0 0 30", "3 mode 3: 0 0 0", "3 mode -1: 0 0 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
