@@ -39,36 +39,27 @@ void Transform(uint32_t state[4], const uint8_t block[64])
         m[i] = static_cast<uint32_t>(block[i * 4]) | static_cast<uint32_t>(block[i * 4 + 1]) << 8 |
                static_cast<uint32_t>(block[i * 4 + 2]) << 16 | static_cast<uint32_t>(block[i * 4 + 3]) << 24;
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    for (uint32_t i = 0; i < 64; ++i)
-    {
-        uint32_t f;
-        uint32_t g;
-        if (i < 16)
-        {
-            f = (b & c) | (~b & d);
-            g = i;
-        }
-        else if (i < 32)
-        {
-            f = (d & b) | (~d & c);
-            g = (5 * i + 1) & 15;
-        }
-        else if (i < 48)
-        {
-            f = b ^ c ^ d;
-            g = (3 * i + 5) & 15;
-        }
-        else
-        {
-            f = c ^ (b | ~d);
-            g = (7 * i) & 15;
-        }
+    // One step: the round function's value, the message word and the
+    // constant added, rotated, and the state words moved one place on.
+    auto step = [&](uint32_t f, uint32_t i, uint32_t g) {
         const uint32_t next = b + RotateLeft(a + f + kSine[i] + m[g], kShift[i]);
         a = d;
         d = c;
         c = b;
         b = next;
-    }
+    };
+#pragma GCC unroll 16
+    for (uint32_t i = 0; i < 16; ++i)
+        step((b & c) | (~b & d), i, i);
+#pragma GCC unroll 16
+    for (uint32_t i = 16; i < 32; ++i)
+        step((d & b) | (~d & c), i, (5 * i + 1) & 15);
+#pragma GCC unroll 16
+    for (uint32_t i = 32; i < 48; ++i)
+        step(b ^ c ^ d, i, (3 * i + 5) & 15);
+#pragma GCC unroll 16
+    for (uint32_t i = 48; i < 64; ++i)
+        step(c ^ (b | ~d), i, (7 * i) & 15);
     state[0] += a;
     state[1] += b;
     state[2] += c;
