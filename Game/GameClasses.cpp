@@ -76,6 +76,10 @@
 #include "Game/Run/CardMap/CardMapClasses.h"
 #include "Game/Run/CardMap/RoomCardRegistration.h"
 #include "Game/Progression/CounterRecord.h"
+#include "Game/Combat/DevLink/GuiStyleOverrides.h"
+#include "Game/Combat/DevLink/SmallBehaviours.h"
+#include "Game/Combat/Util/TuningAsset.h"
+#include "Game/Combat/Notifications/LocalizedTextMesh.h"
 #include "Game/World/WorldTuningClasses.h"
 #include "Game/UI/Input/ActionKeyBinding.h"
 #include "Game/UI/Input/NavigationOverride.h"
@@ -1181,6 +1185,18 @@ void RegisterGameClasses()
     FloorEventPlanner::VorpexClass();
     // The run's result panel and the goal counter it shows.
     CounterRecord::VorpexClass();
+    // The GUI style overrides, the small marker and rotator behaviours and
+    // the tuning asset.
+    AlignmentOverride::VorpexClass();
+    FontOverride::VorpexClass();
+    FontSizeOverride::VorpexClass();
+    FontStyleOverride::VorpexClass();
+    GuiColorOverride::VorpexClass();
+    AxisRotator::VorpexClass();
+    LabelledMarker::VorpexClass();
+    IntAttribute::VorpexClass();
+    TuningAsset::VorpexClass();
+    LocalizedTextMesh::VorpexClass();
     AspectOffsets::VorpexClass();
     RunResultPanel::VorpexClass();
     // The scripted camera flight and its waypoints.

@@ -236,6 +236,8 @@ void AchievementManager::Load()
         }
     }
     CommitShownValues();
+    // The meta resource's count comes back with the ranks.
+    get_GoalCounter()->Load();
 }
 
 void AchievementManager::Save()
@@ -630,7 +632,7 @@ VORPEX_BEGIN_CLASS(Game::AchievementManager, "Game", "AchievementManager", Nuvra
     VORPEX_FIELD(runEndRunning, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(thresholdErrorLogged, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(characterPrefabs, kFieldPublic)
-    VORPEX_FIELD(goalCounter, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(goalCounter, kFieldPublic)
     VORPEX_FIELD(badgeFlag, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(Instance, kFieldPrivate | kFieldStatic)
     VORPEX_METHOD(Awake)

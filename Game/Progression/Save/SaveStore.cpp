@@ -3,6 +3,7 @@
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Progression/AchievementManager.h"
+#include "Game/Progression/CounterRecord.h"
 #include "Game/Progression/Save/SaveFileCodec.h"
 #include "Game/Progression/Save/RecordCodec.h"
 #include "Game/Progression/Save/RunSnapshot.h"
@@ -502,6 +503,9 @@ void SaveStore::ScheduleWrite()
 
 Nuvra::Vorpex::ManagedEnumerator SaveStore::WriteSnapshotRoutine(bool wait)
 {
+    // The meta resource's count is kept with every snapshot.
+    if (AchievementManager* manager = AchievementManager::get_Instance())
+        manager->get_GoalCounter()->Save();
     // The state is taken at the request; only the file work waits.
     RunSnapshot* captured = RunSnapshot::Capture();
     s_PendingWrite = captured != nullptr;

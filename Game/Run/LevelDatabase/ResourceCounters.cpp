@@ -7,6 +7,8 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
+#include "Game/Progression/AchievementManager.h"
+#include "Game/Progression/CounterRecord.h"
 #include "Game/Progression/Score/ScoreKeeper.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/ChargedBonusUpgrade.h"
@@ -243,6 +245,31 @@ void LevelDatabase::RecordResourceTotals()
         neighbours.SetStat(Text(kPowerTotalStat), player->resource2);
     }
     neighbours.SetStat(Text(kMetaTotalStat), neighbours.GetMetaCurrency());
+}
+
+namespace
+{
+CounterRecord* MetaCounter()
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    if (!NuvraEngine::Obj<EntityRegistry>(registry))
+        return nullptr;
+    AchievementManager* manager = registry->get_AchievementManager();
+    return NuvraEngine::Obj<AchievementManager>(manager) ? manager->get_GoalCounter() : nullptr;
+}
+} // namespace
+
+int32_t ResourceNeighbours::GetMetaCurrency()
+{
+    CounterRecord* counter = MetaCounter();
+    return counter != nullptr ? counter->get_Count() : 0;
+}
+
+void ResourceNeighbours::AddMetaCurrency(int32_t amount, bool)
+{
+    // The level database shows its own popup at the change's HUD position.
+    if (CounterRecord* counter = MetaCounter())
+        counter->Add(amount, false);
 }
 
 void ResourceNeighbours::AddToStat(System::String* statistic, int32_t amount)

@@ -34,9 +34,10 @@ public:
     // A floating popup of the style code with the amount at a HUD position.
     virtual void ShowResourceChange(int32_t, int32_t, NuvraEngine::Vector3) {}
     // The meta-currency counter record: its count and its own add
-    // operation (which keeps its own statistics and loss popup).
-    virtual int32_t GetMetaCurrency() { return 0; }
-    virtual void AddMetaCurrency(int32_t, bool) {}
+    // operation (which keeps its own statistics and loss popup); by
+    // default the achievement manager's record, 0 without a manager.
+    virtual int32_t GetMetaCurrency();
+    virtual void AddMetaCurrency(int32_t amount, bool showFeedback);
     // The charge character's counter and its own add operation.
     virtual int32_t GetCharacterCharge() { return 0; }
     virtual void AddCharacterCharge(int32_t) {}
