@@ -536,6 +536,8 @@
 #include "Game/UI/Panels/ModeTwoPanel.h"
 #include "Game/UI/Panels/Developer/DeveloperFreeCamera.h"
 #include "Game/UI/Panels/Developer/DeveloperLogPanel.h"
+#include "Game/World/Controls/ControlGlyph.h"
+#include "Game/World/Controls/KeyLabel.h"
 #include "Game/UI/Panels/Developer/DeveloperMenuButton.h"
 
 namespace Game
@@ -1467,5 +1469,7 @@ void RegisterGameClasses()
     DeveloperLogPanel::VorpexClass();
     DeveloperInfoLabel::VorpexClass();
     DeveloperFreeCamera::VorpexClass();
+    KeyLabel::VorpexClass();
+    ControlGlyph::VorpexClass();
 }
 } // namespace Game
