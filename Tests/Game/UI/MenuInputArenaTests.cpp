@@ -13,6 +13,7 @@
 #include "Game/UI/Input/UiInputBridge.h"
 #include "Game/UI/Toolkit/UICamera.h"
 #include "Game/UI/Toolkit/UILabel.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/World/Controls/ControlGlyph.h"
 #include "Kits/Joyline/JoylineDeviceSource.h"
 #include "Kits/Joyline/JoylineKit.h"
@@ -311,6 +312,20 @@ void ControlGlyphsFollowThePad(GameArena& arena)
     s_Input->gamepadActive = true;
     arena.StepFrames(1);
     show("pad");
+
+    // With the debug overlay up the glyphs are left alone, even when the
+    // device turns.
+    auto* console = GameObject::New(NewString("Console"))->AddComponent<Game::DevConsole>();
+    Game::DevConsole::Instance = console;
+    console->HideOverlay = true;
+    console->ShowOverlay = true;
+    glyphs[0].m_Glyph->sprite->set_SpriteName(NewString("as authored"));
+    s_Input->gamepadActive = false;
+    arena.StepFrames(1);
+    s_Input->gamepadActive = true;
+    arena.StepFrames(1);
+    Trace("overlay Confirm: sprite %s", Utf8(glyphs[0].m_Glyph->sprite->get_SpriteName()).c_str());
+    Game::DevConsole::Instance = nullptr;
 }
 
 // ---- key navigation -----------------------------------------------------------------
@@ -655,6 +670,7 @@ TEST_F(MenuInputArenaTest, AControlGlyphShowsTheGlyphThePlainGlyphOrTheFallbackW
         "7 pad Confirm: sprite pad_A_glyph label ''",
         "7 pad Cancel: sprite pad_fallback label 'buttonB'",
         "7 pad Cancel plain: sprite pad_B_plain label ''",
+        "9 overlay Confirm: sprite as authored",
     };
     EXPECT_EQ(RunMenu(&ControlGlyphsFollowThePad).m_Trace, expected);
 }
