@@ -537,6 +537,7 @@
 #include "Game/UI/Panels/Developer/DeveloperFreeCamera.h"
 #include "Game/UI/Panels/Developer/DeveloperLogPanel.h"
 #include "Game/World/Controls/ControlGlyph.h"
+#include "Game/World/Controls/ControllerRemapPanel.h"
 #include "Game/World/Controls/KeyLabel.h"
 #include "Game/UI/Panels/Developer/DeveloperMenuButton.h"
 
@@ -1471,5 +1472,8 @@ void RegisterGameClasses()
     DeveloperFreeCamera::VorpexClass();
     KeyLabel::VorpexClass();
     ControlGlyph::VorpexClass();
+    ControllerBindingRow::VorpexClass();
+    ControllerBindingGroupToggle::VorpexClass();
+    ControllerRemapPanel::VorpexClass();
 }
 } // namespace Game

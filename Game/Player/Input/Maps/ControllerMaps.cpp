@@ -79,6 +79,19 @@ void InputController::ApplyDefaultMaps()
     player->get_maps()->SetAllMapsEnabled(true);
 }
 
+void InputController::ResetJoystickMaps()
+{
+    Joyline::KitPlayer* player = Player0();
+    if (player == nullptr || !player->get_controllers()->get_hasJoysticks())
+        return;
+    if (defaultMapTexts == nullptr || defaultMapTexts->GetLength() == 0)
+        CacheDefaultMaps();
+    if (defaultMapTexts == nullptr || defaultMapTexts->GetLength() == 0)
+        return;
+    player->get_maps()->ClearMaps(kControllerJoystick, kUserAssignableMaps);
+    ApplyDefaultMaps();
+}
+
 void InputController::SaveControllerMaps()
 {
     const std::vector<Joyline::ControllerMap*> maps = JoystickMaps(Player0());
