@@ -172,9 +172,13 @@ void ControllerBindingRow::OnDisable()
 
 Joyline::ActionElementMap* ControllerBindingRow::CurrentBinding()
 {
-    if (player == nullptr || action == nullptr || !KitReady())
+    // Only the pad's own maps: the keyboard's binding of the action is no
+    // element this screen could show or swap.
+    Joyline::JoystickController* pad = FirstJoystick(player);
+    if (pad == nullptr || action == nullptr)
         return nullptr;
-    return player->get_maps()->GetFirstElementMapWithAction(action->get_name(), false);
+    return player->get_maps()->GetFirstElementMapWithAction(kControllerJoystick, pad->get_id(), action->get_name(),
+                                                            false);
 }
 
 void ControllerBindingRow::Refresh()
@@ -346,7 +350,11 @@ bool ControllerBindingRow::Bind(Joyline::PollingInfo* polled, Joyline::ActionEle
             polled->get_elementIdentifierId(), range, polled->get_keyCode(), 0, action->get_id(),
             old->get_axisContribution(), false, old->get_id());
         check->assignment->enabled = enabled;
+        // The kit compares enabled maps only, and listening switched them
+        // all off: on for the query alone, so the press drives nothing yet.
+        player->get_maps()->SetAllMapsEnabled(true);
         System::ArrayOf<Joyline::ConflictInfo*>* conflicts = Joyline::ConflictChecker::ElementAssignmentConflicts(check);
+        player->get_maps()->SetAllMapsEnabled(false);
         for (int32_t i = 0; conflicts != nullptr && i < conflicts->GetLength(); ++i)
         {
             Joyline::ActionElementMap* other = (*conflicts)[i]->get_elementMap();

@@ -85,12 +85,15 @@ Screen OpenScreen(GameArena& arena)
     s_Pad = s_Pads->Connect("Pad", 6, 10);
     arena.StepFrames(1);
     GameObject::New(NewString("Input"))->AddComponent<InputController>();
+    // The main scene's own UI manager opens the panel.
     Screen screen;
-    screen.ui = GameObject::New(NewString("UI Manager"))->AddComponent<UiManager>();
-    screen.ui->panelRoot = GameObject::New(NewString("Panel Root"));
-    arena.StepFrames(1);
+    screen.ui = UiManager::get_Instance();
+    arena.Expect(screen.ui != nullptr, "the scene's UI manager");
     Kite::ToolkitPanel* made = screen.ui->CreatePanel(NewString(ControllerRemapPanel::kPanelName));
     arena.Expect(made != nullptr, "the controller remapping prefab loads");
+    // A modal panel under the screen: listening takes the stack away and
+    // must give it back.
+    screen.ui->PushModal(GameObject::New(NewString("Modal Below")));
     arena.StepFrames(2);
     screen.panel = made->get_gameObject()->GetComponent<ControllerRemapPanel>();
     screen.dash = screen.panel->FindRowForAction(kDash);
@@ -102,7 +105,7 @@ Screen OpenScreen(GameArena& arena)
 void Press(GameArena& arena, int32_t button)
 {
     s_Pads->SetButton(s_Pad, button, true);
-    arena.StepFrames(1);
+    arena.StepFrames(3);
     s_Pads->SetButton(s_Pad, button, false);
 }
 
@@ -145,6 +148,13 @@ void Rebinds(GameArena& arena)
     s_Pads->Disconnect(s_Pad);
     arena.StepFrames(2);
     TraceRows("pad pulled out", screen);
+
+    // No pad, so every action is unbound: Back keeps the screen.
+    arena.StepFrames(10);
+    screen.panel->Back();
+    arena.StepFrames(2);
+    Trace("back while unbound: unbound %d, panel kept %d", screen.panel->get_AnyActionUnbound() ? 1 : 0,
+          NuvraEngine::Object::op_Implicit(screen.panel) && screen.panel->get_gameObject()->get_activeInHierarchy() ? 1 : 0);
 }
 } // namespace
 
@@ -153,17 +163,18 @@ TEST_F(ControllerRemapArenaTest, APressSwapsWithTheOtherActionAndEveryWayOutGive
     const ArenaRun run = Run(&Rebinds);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "4 open: dash 'rightShoulder' listening 0, details 'buttonX' flashing 0, maps on 1, modals 1",
-        "5 listening: dash 'Press a button' listening 1, details 'buttonX' flashing 0, maps on 0, modals 0",
-        "6 a click on another row while one listens: details listening 0",
-        "306 after five seconds: dash 'rightShoulder' listening 0, details 'buttonX' flashing 0, maps on 1, modals 1",
-        "309 pressed X: dash 'Press a button' listening 1, details 'buttonX' flashing 1, maps on 0, modals 0",
-        "312 after the transition wait: dash 'buttonX' listening 0, details 'rightShoulder' flashing 1, maps on 1, modals 1",
-        "312 saved 1",
-        "482 flash at 2.9 s 1",
-        "492 flash at 3.1 s 0",
-        "494 clicked twice: dash 'buttonX' listening 0, details 'rightShoulder' flashing 0, maps on 1, modals 1",
-        "497 pad pulled out: dash 'buttonX' listening 0, details 'rightShoulder' flashing 0, maps on 1, modals 1",
+        "3 open: dash 'rightShoulder' listening 0, details 'buttonX' flashing 0, maps on 1, modals 1",
+        "4 listening: dash 'Press a button' listening 1, details 'buttonX' flashing 0, maps on 0, modals 0",
+        "5 a click on another row while one listens: details listening 0",
+        "305 after five seconds: dash 'rightShoulder' listening 0, details 'buttonX' flashing 0, maps on 1, modals 1",
+        "310 pressed X: dash 'Press a button' listening 1, details 'buttonX' flashing 1, maps on 0, modals 0",
+        "313 after the transition wait: dash 'buttonX' listening 0, details 'rightShoulder' flashing 1, maps on 1, modals 1",
+        "313 saved 1",
+        "483 flash at 2.9 s 1",
+        "493 flash at 3.1 s 0",
+        "495 clicked twice: dash 'buttonX' listening 0, details 'rightShoulder' flashing 0, maps on 1, modals 1",
+        "498 pad pulled out: dash 'Unbound' listening 0, details 'Unbound' flashing 0, maps on 1, modals 1",
+        "510 back while unbound: unbound 1, panel kept 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
     bool logged = false;
