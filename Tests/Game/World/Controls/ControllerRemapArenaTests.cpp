@@ -14,6 +14,7 @@
 #include "Kits/Joyline/JoylineKit.h"
 #include "Kits/Joyline/KitMaps.h"
 #include "Kits/Joyline/KitPlayer.h"
+#include "Kits/Kite/Controls/KiteToggle.h"
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -156,7 +157,46 @@ void Rebinds(GameArena& arena)
     Trace("back while unbound: unbound %d, panel kept %d", screen.panel->get_AnyActionUnbound() ? 1 : 0,
           NuvraEngine::Object::op_Implicit(screen.panel) && screen.panel->get_gameObject()->get_activeInHierarchy() ? 1 : 0);
 }
+bool Enabled(const char* actionName)
+{
+    Joyline::ActionElementMap* binding =
+        Joyline::JoylineKit::GetPlayer(0)->get_maps()->GetFirstElementMapWithAction(2, 0, NewString(actionName), false);
+    return binding != nullptr && binding->get_enabled();
+}
+
+void GroupAndReset(GameArena& arena)
+{
+    Screen screen = OpenScreen(arena);
+    ControllerBindingGroupToggle* group = screen.panel->groupToggles->GetCount() > 0 ? (*screen.panel->groupToggles)[0] : nullptr;
+    arena.Expect(group != nullptr, "the aim group toggle");
+    group->toggle->set_value(false);
+    arena.StepFrames(1);
+    Trace("group off: aim %d, aim x %d, aim y %d, dash %d, saved %d", Enabled("Aim") ? 1 : 0,
+          Enabled("AimHorizontal") ? 1 : 0, Enabled("AimVertical") ? 1 : 0, Enabled("Dash") ? 1 : 0,
+          NuvraEngine::PlayerPrefs::HasKey(NewString("ControllerMapCount")) ? 1 : 0);
+
+    screen.dash->OnClick();
+    arena.StepFrames(2);
+    Press(arena, kButtonX);
+    arena.StepFrames(3);
+    screen.panel->ResetBindings(true);
+    arena.StepFrames(1);
+    TraceRows("reset", screen);
+    Trace("after reset: aim %d", Enabled("Aim") ? 1 : 0);
+}
 } // namespace
+
+TEST_F(ControllerRemapArenaTest, TheGroupToggleSwitchesItsThreeBindingsAndAResetBringsTheFirstMapsBack)
+{
+    const ArenaRun run = Run(&GroupAndReset);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "4 group off: aim 0, aim x 0, aim y 0, dash 1, saved 1",
+        "13 reset: dash 'rightShoulder' listening 0, details 'buttonX' flashing 1, maps on 1, modals 1",
+        "13 after reset: aim 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
 
 TEST_F(ControllerRemapArenaTest, APressSwapsWithTheOtherActionAndEveryWayOutGivesTheInputBack)
 {
