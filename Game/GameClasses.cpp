@@ -551,6 +551,9 @@
 #include "Game/UI/Panels/ModeTwoPanel.h"
 #include "Game/UI/Panels/Developer/DeveloperFreeCamera.h"
 #include "Game/UI/Panels/Developer/DeveloperLogPanel.h"
+#include "Game/World/Controls/ControlGlyph.h"
+#include "Game/World/Controls/ControllerRemapPanel.h"
+#include "Game/World/Controls/KeyLabel.h"
 #include "Game/UI/Panels/Developer/DeveloperMenuButton.h"
 #include "Game/Enemies/Abilities/EnemyTurret.h"
 #include "Game/Enemies/Abilities/GrabbingTendril.h"
@@ -1537,5 +1540,10 @@ void RegisterGameClasses()
     DualHoldInput::VorpexClass();
     HoldProgressBar::VorpexClass();
     RefillDispenser::VorpexClass();
+    KeyLabel::VorpexClass();
+    ControlGlyph::VorpexClass();
+    ControllerBindingRow::VorpexClass();
+    ControllerBindingGroupToggle::VorpexClass();
+    ControllerRemapPanel::VorpexClass();
 }
 } // namespace Game

@@ -86,6 +86,8 @@ public:
     void CacheDefaultMaps();
     void ApplyDefaultMaps();
     static void SaveControllerMaps();
+    // The pad's user-assignable maps back to the kit's first maps (not saved).
+    void ResetJoystickMaps();
     void LoadControllerMaps();
     static bool HasUnboundAction();
 

@@ -101,12 +101,13 @@ bool ScreenLogEntry::Update()
 {
     if (!Obj<GameObject>(entryObject))
         return true;
-    const float step = NuvraEngine::Time::get_deltaTime();
-    timer += step;
+    // The lifetime counts real time, so a notice shown while the game is
+    // paused still goes; the drift follows game time and stops with it.
+    timer += NuvraEngine::Time::get_unscaledDeltaTime();
     if (style != nullptr)
     {
         NuvraEngine::Transform* placed = entryObject->get_transform();
-        placed->set_localPosition(placed->get_localPosition() + style->velocity * step);
+        placed->set_localPosition(placed->get_localPosition() + style->velocity * NuvraEngine::Time::get_deltaTime());
     }
     const bool timedOut = style != nullptr && style->duration != 0.0f && timer >= style->duration;
     if (!timedOut && CurrentPhase() == phase)

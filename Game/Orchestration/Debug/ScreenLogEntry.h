@@ -2,9 +2,10 @@
 // One line of the screen log and the look it is made with. An entry is a
 // copy of the list's entry prefab under the list's anchor, its label
 // showing the text (and the style's extra text); each frame it drifts by
-// the style's velocity and reports finished, destroying its object, once
-// that object is gone, the style's duration has run out, or the game's
-// flow state changed since the entry was made.
+// the style's velocity (in game time) and reports finished, destroying its
+// object, once that object is gone, the style's duration has run out (in
+// real time, paused or not), or the game's flow state changed since the
+// entry was made.
 //
 //   ScreenLogEntry* entry = ScreenLogEntry::Create(list, style, NewString("+3"));
 //   if (entry->Update()) ...   // finished: drop it
@@ -37,7 +38,7 @@ public:
     void ManagedConstructor() override;
 
     int32_t styleId;
-    // Seconds of game time on screen; 0 keeps the entry until the flow
+    // Seconds of real time on screen; 0 keeps the entry until the flow
     // state changes.
     float duration;
     // Drift in the anchor's units per second.
@@ -74,4 +75,7 @@ public:
 private:
     static ScreenLogEntry* Make(ScreenLogList* list, ScreenLogStyle* style, System::String* text);
 };
+// The screen's text entries and their styles go by these names too.
+using ScreenTextEntry = ScreenLogEntry;
+using TextEntryStyle = ScreenLogStyle;
 } // namespace Game

@@ -1,5 +1,8 @@
 #include "Game/UI/Hud/HudPromptSet.h"
 
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Player/InputController.h"
+#include "Game/Run/Room.h"
 #include "Game/World/Gauges/TimedGauge.h"
 #include "Kits/Kite/ToolkitPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -32,6 +35,116 @@ NuvraEngine::GameObject* HudPromptSet::GetSpawnedIcon(int32_t number)
 {
     NuvraEngine::GameObject** slot = SpawnedSlot(number);
     return slot != nullptr ? *slot : nullptr;
+}
+
+namespace
+{
+bool Alive(NuvraEngine::Object* object)
+{
+    return NuvraEngine::Object::op_Implicit(object);
+}
+
+bool ActiveAndEnabled(NuvraEngine::Behaviour* hint)
+{
+    return Alive(hint) && hint->get_isActiveAndEnabled();
+}
+
+bool Active(NuvraEngine::GameObject* object)
+{
+    return Alive(object) && object->get_activeSelf();
+}
+
+void SetActive(NuvraEngine::GameObject* object, bool active)
+{
+    if (Alive(object))
+        object->SetActive(active);
+}
+
+void SetActive(NuvraEngine::Behaviour* hint, bool active)
+{
+    if (Alive(hint))
+        hint->get_gameObject()->SetActive(active);
+}
+} // namespace
+
+void HudPromptSet::Tick()
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    NuvraEngine::GameObject* room = Alive(registry) ? registry->GetCurrentRoomObject() : nullptr;
+    if (Alive(room) && room != currentRoom)
+    {
+        currentRoom = room;
+        roomComponent = room->GetComponent<Room>();
+    }
+    // Suppression stops only the pairs: the device hints keep following
+    // the device in use, and the pairs keep what they show.
+    const bool inRoom = Alive(room) && room == currentRoom && Alive(roomComponent) &&
+                        roomComponent->get_SequenceActive() && room->get_activeInHierarchy();
+    if (!inRoom)
+    {
+        HideRoomIcons();
+        return;
+    }
+    ShowDeviceHints();
+    if (suppressed)
+        return;
+    ShowPair(icon1Parent, icon2Parent, TimedGauge::get_FirstSwitch());
+    ShowPair(icon4Parent, icon5Parent, TimedGauge::get_SecondSwitch());
+}
+
+void HudPromptSet::ShowDeviceHints()
+{
+    InputController* input = InputController::get_Instance();
+    if (Alive(input) && input->get_GamepadActive())
+    {
+        if (ActiveAndEnabled(promptBehaviourC))
+            return;
+        SetActive(promptBehaviourC, true);
+        SetActive(promptBehaviourA, false);
+        SetActive(promptBehaviourB, false);
+        return;
+    }
+    if (ActiveAndEnabled(promptBehaviourA) && ActiveAndEnabled(promptBehaviourB))
+        return;
+    SetActive(promptBehaviourC, false);
+    SetActive(promptBehaviourA, true);
+    SetActive(promptBehaviourB, true);
+}
+
+void HudPromptSet::ShowPair(NuvraEngine::GameObject* first, NuvraEngine::GameObject* second, bool switchOn)
+{
+    const bool touchShown = ActiveAndEnabled(promptBehaviourA);
+    if (switchOn)
+    {
+        if (Active(second))
+            return;
+        SetActive(first, false);
+        SetActive(second, touchShown);
+        return;
+    }
+    if (Active(first) && !Active(second))
+        return;
+    SetActive(first, touchShown);
+    SetActive(second, false);
+}
+
+void HudPromptSet::HideRoomIcons()
+{
+    if (Active(icon1Parent) || Active(icon4Parent))
+    {
+        SetActive(icon1Parent, false);
+        SetActive(icon4Parent, false);
+    }
+    if (Active(icon2Parent) || Active(icon5Parent))
+    {
+        SetActive(icon2Parent, false);
+        SetActive(icon5Parent, false);
+    }
+    if (Active(icon3Parent) || Active(icon6Parent))
+    {
+        SetActive(icon3Parent, false);
+        SetActive(icon6Parent, false);
+    }
 }
 
 void HudPromptSet::SetSpawnedIcon(int32_t number, NuvraEngine::GameObject* icon)
@@ -78,8 +191,15 @@ VORPEX_BEGIN_CLASS(Game::HudPromptSet, "Game", "HudPromptSet", NuvraEngine::kGam
     VORPEX_FIELD(spawnedIcon4, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(spawnedIcon5, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(spawnedIcon6, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(currentRoom, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(roomComponent, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(linkedObject, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(SetSuppressed)
     VORPEX_METHOD(Tick)
+    VORPEX_METHOD(get_Suppressed)
+    VORPEX_METHOD(set_Suppressed)
+    VORPEX_METHOD(get_LinkedObject)
+    VORPEX_METHOD(set_LinkedObject)
     VORPEX_METHOD(GetIconParent)
     VORPEX_METHOD(GetSpawnedIcon)
     VORPEX_METHOD(SetSpawnedIcon)

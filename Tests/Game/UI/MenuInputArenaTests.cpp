@@ -13,6 +13,8 @@
 #include "Game/UI/Input/UiInputBridge.h"
 #include "Game/UI/Toolkit/UICamera.h"
 #include "Game/UI/Toolkit/UILabel.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/World/Controls/ControlGlyph.h"
 #include "Kits/Joyline/JoylineDeviceSource.h"
 #include "Kits/Joyline/JoylineKit.h"
 #include "Kits/Kite/Sprites/KiteAtlas.h"
@@ -32,6 +34,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Game::Testing
@@ -260,6 +263,69 @@ void GlyphsAndTheirLabel(GameArena& arena)
     s_Input->gamepadActive = true;
     arena.StepFrames(3);
     show("pad again");
+}
+
+// A control glyph waits for the pad to be the device in use, then shows the
+// bound element's glyph, its plain glyph, or the fallback with its name.
+void ControlGlyphsFollowThePad(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeMenu(arena);
+    Kite::KiteAtlas* atlas = GlyphAtlas();
+    Kite::KiteAtlas* plainAtlas = GlyphAtlas();
+    plainAtlas->sprites->Add(Kite::KiteSpriteData::New(NewString("pad_B_plain"), 16, 0, 8, 8));
+    struct Made
+    {
+        const char* m_Name;
+        Game::ControlGlyph* m_Glyph;
+    };
+    std::vector<Made> glyphs;
+    for (auto [name, action, glyphAtlas] : {std::tuple{"Confirm", kConfirmAction, atlas},
+                                            std::tuple{"Cancel", kCancelAction, atlas},
+                                            std::tuple{"Cancel plain", kCancelAction, plainAtlas}})
+    {
+        Kite::KiteSprite* sprite = AddGlyph(MakeButton(name, 0, 0), glyphAtlas);
+        sprite->set_SpriteName(NewString("as authored"));
+        auto* glyph = sprite->get_gameObject()->AddComponent<Game::ControlGlyph>();
+        glyph->actionIndex = action;
+        glyphs.push_back({name, glyph});
+    }
+    auto show = [&](const char* when) {
+        for (const Made& made : glyphs)
+        {
+            UILabel* label = made.m_Glyph->label;
+            Trace("%s %s: sprite %s label '%s'", when, made.m_Name,
+                  Utf8(made.m_Glyph->sprite->get_SpriteName()).c_str(),
+                  label != nullptr ? Utf8(label->get_text()).c_str() : "none");
+        }
+    };
+    // Touch or mouse in use: the glyphs wait.
+    s_Input->gamepadActive = false;
+    arena.StepFrames(2);
+    show("keyboard");
+    // The pad pressed (the kit reads it at its next evaluation), and the
+    // input layer then turns to it.
+    PadButton(kPadButtonA, true);
+    arena.StepFrames(1);
+    Joyline::JoylineKit::GetPlayer(0)->IsActiveThisFrame();
+    PadButton(kPadButtonA, false);
+    s_Input->gamepadActive = true;
+    arena.StepFrames(1);
+    show("pad");
+
+    // With the debug overlay up the glyphs are left alone, even when the
+    // device turns.
+    auto* console = GameObject::New(NewString("Console"))->AddComponent<Game::DevConsole>();
+    Game::DevConsole::Instance = console;
+    console->HideOverlay = true;
+    console->ShowOverlay = true;
+    glyphs[0].m_Glyph->sprite->set_SpriteName(NewString("as authored"));
+    s_Input->gamepadActive = false;
+    arena.StepFrames(1);
+    s_Input->gamepadActive = true;
+    arena.StepFrames(1);
+    Trace("overlay Confirm: sprite %s", Utf8(glyphs[0].m_Glyph->sprite->get_SpriteName()).c_str());
+    Game::DevConsole::Instance = nullptr;
 }
 
 // ---- key navigation -----------------------------------------------------------------
@@ -528,7 +594,7 @@ TEST_F(MenuContentArenaTest, TheGamesButtonsAndNavigationPanelWorkUnderItsBridge
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
         "2 bridge maps submit MenuConfirm cancel Cancel axes MenuCursorHorizontal MenuCursorVertical",
-        "2 confirm button: key 13 action 7 glyph pad_A_glyph in an atlas of 6",
+        "2 confirm button: key 13 action 7 glyph pad_A_glyph in an atlas of 7",
         "2 Top Left selected",
         "4 gamepad: selected Top Left",
         "4 Top Left unselected",
@@ -593,6 +659,20 @@ TEST_F(MenuInputArenaTest, AMissingGlyphShowsThePlainOneWithTheElementNameOnOneL
         "8 pad again Cancel: sprite pad_B_plain shown 1 missing 1 label buttonB labels 1",
     };
     EXPECT_EQ(RunMenu(&GlyphsAndTheirLabel).m_Trace, expected);
+}
+
+TEST_F(MenuInputArenaTest, AControlGlyphShowsTheGlyphThePlainGlyphOrTheFallbackWithTheNameOnceThePadIsInUse)
+{
+    const std::vector<std::string> expected = {
+        "5 keyboard Confirm: sprite as authored label ''",
+        "5 keyboard Cancel: sprite as authored label ''",
+        "5 keyboard Cancel plain: sprite as authored label ''",
+        "7 pad Confirm: sprite pad_A_glyph label ''",
+        "7 pad Cancel: sprite pad_fallback label 'buttonB'",
+        "7 pad Cancel plain: sprite pad_B_plain label ''",
+        "9 overlay Confirm: sprite as authored",
+    };
+    EXPECT_EQ(RunMenu(&ControlGlyphsFollowThePad).m_Trace, expected);
 }
 
 TEST_F(MenuInputArenaTest, TabMovesRightFirstAndWithShiftLeftFirst)

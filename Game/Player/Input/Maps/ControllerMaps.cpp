@@ -79,6 +79,19 @@ void InputController::ApplyDefaultMaps()
     player->get_maps()->SetAllMapsEnabled(true);
 }
 
+void InputController::ResetJoystickMaps()
+{
+    Joyline::KitPlayer* player = Player0();
+    if (player == nullptr || !player->get_controllers()->get_hasJoysticks())
+        return;
+    // The kit's own data, not the cached texts: with nothing cached yet a
+    // cache taken now would hold the very bindings being reset.
+    const int32_t joystickId = (*player->get_controllers()->get_joysticks())[0]->get_id();
+    player->get_maps()->ClearMaps(kControllerJoystick, kUserAssignableMaps);
+    player->get_maps()->LoadDefaultMaps(kControllerJoystick, joystickId);
+    player->get_maps()->SetAllMapsEnabled(true);
+}
+
 void InputController::SaveControllerMaps()
 {
     const std::vector<Joyline::ControllerMap*> maps = JoystickMaps(Player0());

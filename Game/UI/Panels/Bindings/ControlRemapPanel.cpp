@@ -176,6 +176,8 @@ Nuvra::Vorpex::ManagedEnumerator KeyBindingEntry::CaptureRoutine()
 
 void ControlRemapPanel::Start()
 {
+    InputController* input = InputController::get_Instance();
+    padWasActive = Live(input) && input->get_GamepadActive();
     StartCoroutine(CollectRowsRoutine());
 }
 
@@ -195,6 +197,15 @@ void ControlRemapPanel::Update()
     const bool pad = Live(input) && input->get_GamepadActive();
     if (Live(keyboardOnlyBehaviour))
         keyboardOnlyBehaviour->set_enabled(!pad);
+    const bool pickedUp = pad && !padWasActive;
+    padWasActive = pad;
+    if (!pickedUp || suppressSwitch || capturing)
+        return;
+    if (UiManager* ui = Ui())
+    {
+        ui->DestroyPanel(NewString(kPanelName), 1);
+        ui->CreatePanel(NewString(kControllerPanel));
+    }
 }
 
 void ControlRemapPanel::RefreshRows()
@@ -310,6 +321,7 @@ VORPEX_FIELD(keyboardOnlyBehaviour, kFieldPublic)
 VORPEX_FIELD(suppressSwitch, kFieldPublic)
 VORPEX_FIELD(anyUnassigned, kFieldPrivate | kFieldNotSerialized)
 VORPEX_FIELD(capturing, kFieldPrivate | kFieldNotSerialized)
+VORPEX_FIELD(padWasActive, kFieldPrivate | kFieldNotSerialized)
 VORPEX_METHOD(Start)
 VORPEX_METHOD(Update)
 VORPEX_METHOD(OnResetPressed)

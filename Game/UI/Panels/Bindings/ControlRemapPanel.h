@@ -81,6 +81,7 @@ public:
     static constexpr const char* kConfirmSound = "ui_confirm";
     static constexpr const char* kCancelSound = "ui_back";
     static constexpr const char* kRefusalSound = "UiRefused";
+    static constexpr const char* kControllerPanel = "ControllerRemap";
 
     void Start();
     void Update();
@@ -99,6 +100,9 @@ public:
     bool anyUnassigned;
     // A row is capturing a key.
     bool capturing;
+    // The pad was in use last frame: picking it up hands over to the
+    // controller's own remapping panel.
+    bool padWasActive;
 };
 // The controls entry: brings up the remapping panel over the menu backdrop.
 class ControlsPanelButton : public NuvraEngine::ScriptBehaviour

@@ -8,7 +8,7 @@ namespace Game::SettingsNames
 // Panels (prefabs "Panel_" + the name).
 inline constexpr const char* kDisplaySettingsPanel = "DisplaySettings";
 inline constexpr const char* kFlagPickerPanel = "FlagPicker";
-inline constexpr const char* kControllerControlsPanel = "ControlRemap";
+inline constexpr const char* kControllerControlsPanel = "ControllerRemap";
 inline constexpr const char* kTouchControlsPanel = "TouchSetup";
 inline constexpr const char* kLoadoutOptionPanel = "LoadoutOption";
 

@@ -10,6 +10,8 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 
+#include "ScriptingAPI/Platform/Time.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,6 +116,46 @@ TEST_F(ScreenLogListTests, AStyledEntryLeavesWhenItsDurationRunsOut)
     // 0.5 s at 1/60 s a frame: the thirtieth update reaches the duration
     // and the object is gone at the end of that frame.
     EXPECT_NE(run.m_Trace[0].find("gone after 30 frames, 1 left"), std::string::npos) << run.m_Trace[0];
+}
+void ExpiresWhilePaused(GameArena& arena)
+{
+    FakeServices fakes;
+    GameObject* holder = GameObject::New(NewString("Screen Log"));
+    ScreenLogList* list = holder->AddComponent<ScreenLogList>();
+    list->anchor = holder->get_transform();
+    ScreenLogStyle* drifting = Style(1, 0.5f);
+    drifting->velocity = NuvraEngine::Vector3(0.0f, 60.0f, 0.0f);
+    list->textStyles->Add(drifting);
+    arena.StepFrames(1);
+    ScreenLogEntry* running = list->AddTextEntry(1, NewString("running"));
+    arena.StepFrames(6);
+    Trace("running: drifted to y %.0f", running->entryObject->get_transform()->get_localPosition().y);
+    NuvraEngine::Object::Destroy(running->entryObject);
+    NuvraEngine::Time::set_timeScale(0.0f);
+    ScreenLogEntry* paused = list->AddTextEntry(1, NewString("paused"));
+    int gone = 0;
+    for (int frame = 1; frame <= 60 && gone == 0; ++frame)
+    {
+        arena.StepFrames(1);
+        if (!NuvraEngine::Object::op_Implicit(paused->entryObject))
+            gone = frame;
+        else
+            Trace("paused: at y %.0f", paused->entryObject->get_transform()->get_localPosition().y);
+    }
+    NuvraEngine::Time::set_timeScale(1.0f);
+    Trace("paused: gone after %d frames", gone);
+}
+
+TEST_F(ScreenLogListTests, APausedGameStopsTheDriftButNotTheLifetime)
+{
+    const ArenaRun run = Run(&ExpiresWhilePaused);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    ASSERT_FALSE(run.m_Trace.empty());
+    // Six frames at 60 units a second: 8 + 6.
+    EXPECT_NE(run.m_Trace.front().find("running: drifted to y 14"), std::string::npos) << run.m_Trace.front();
+    for (size_t line = 1; line + 1 < run.m_Trace.size(); ++line)
+        EXPECT_NE(run.m_Trace[line].find("paused: at y 8"), std::string::npos) << run.m_Trace[line];
+    EXPECT_NE(run.m_Trace.back().find("paused: gone after 30 frames"), std::string::npos) << run.m_Trace.back();
 }
 } // namespace
 } // namespace Game::Testing

@@ -107,7 +107,8 @@ TEST_F(ScenePrefabArenaTest, ThePlacedPatrolLightActivatorAndScreenLogRunOnTheir
         // Colour B from the start, then a change every half second.
         "31 light colour A",
         "32 target activated",
-        "36 screen log holds 3 lines",
+        // The styled line's lifetime runs on the unscaled clock, a frame ahead of game time.
+        "35 screen log holds 3 lines",
         "62 light colour B",
         "93 light colour A",
         "124 light colour B",
