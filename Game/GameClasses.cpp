@@ -247,6 +247,7 @@
 #include "Game/Presentation/ImageEffects/EdgeEffects.h"
 #include "Game/Presentation/ImageEffects/AntialiasingEffect.h"
 #include "Game/Presentation/ImageEffects/BloomAndFlaresEffect.h"
+#include "Game/Presentation/ImageEffects/EffectDrawHelpers.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
@@ -665,6 +666,7 @@ void RegisterGameClasses()
     EdgeDetectEffect::VorpexClass();
     AntialiasingEffect::VorpexClass();
     BloomAndFlaresEffect::VorpexClass();
+    EffectDrawHelper::VorpexClass();
     MaterialFade::VorpexClass();
     CamShake::VorpexClass();
     WeaponSet::VorpexClass();
