@@ -248,6 +248,7 @@
 #include "Game/Presentation/ImageEffects/AntialiasingEffect.h"
 #include "Game/Presentation/ImageEffects/BloomAndFlaresEffect.h"
 #include "Game/Presentation/ImageEffects/EffectDrawHelpers.h"
+#include "Game/Presentation/ImageEffects/CameraMotionBlurEffect.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
@@ -667,6 +668,7 @@ void RegisterGameClasses()
     AntialiasingEffect::VorpexClass();
     BloomAndFlaresEffect::VorpexClass();
     EffectDrawHelper::VorpexClass();
+    CameraMotionBlurEffect::VorpexClass();
     MaterialFade::VorpexClass();
     CamShake::VorpexClass();
     WeaponSet::VorpexClass();

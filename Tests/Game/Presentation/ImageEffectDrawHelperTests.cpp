@@ -59,8 +59,10 @@ void GridMeshes(GameArena& arena)
     Trace("120x100 after 100x120 rebuilds nothing: %d %d", QuadGridMeshes::GetMeshes(120, 100) == tall,
           (*tall)[0] == first);
     Object::DestroyImmediate((*tall)[1]);
-    Trace("one destroyed elsewhere: has meshes %d, rebuilt %d, alive %d", QuadGridMeshes::HasMeshes(),
-          QuadGridMeshes::GetMeshes(120, 100) != tall, QuadGridMeshes::HasMeshes());
+    const bool hasAfterDestroy = QuadGridMeshes::HasMeshes();
+    const bool rebuilt = QuadGridMeshes::GetMeshes(120, 100) != tall;
+    Trace("one destroyed elsewhere: has meshes %d, rebuilt %d, alive %d, the survivor freed %d", hasAfterDestroy,
+          rebuilt, QuadGridMeshes::HasMeshes(), !Object::op_Implicit(first));
 
     // Cells 0 and 5 of a 4 x 2 grid: their four vertices, indices and coordinates.
     Mesh* grid = QuadGridMeshes::BuildMesh(8, 0, 4, 2);
@@ -104,7 +106,7 @@ TEST_F(EffectDrawHelperTest, GridMeshesSplitCacheAndFreeWhatARebuildReplaces)
         "1 again the same array: 1",
         "1 quads 200x100: 2 meshes: 10833 9167, the replaced mesh alive 0",
         "1 120x100 after 100x120 rebuilds nothing: 1 1",
-        "1 one destroyed elsewhere: has meshes 0, rebuilt 1, alive 1",
+        "1 one destroyed elsewhere: has meshes 0, rebuilt 1, alive 1, the survivor freed 1",
         "1 cell 0: position (-1, -1, 1), second (0, 0), corners (0,0) (1,0) (0,1) (1,1), indices 0 1 2 1 2 3, same "
         "position 1",
         "1 cell 5: position (-0.5, 0, 1), second (0.25, 0.5), corners (0,0) (1,0) (0,1) (1,1), indices 20 21 22 21 "
