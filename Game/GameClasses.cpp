@@ -251,6 +251,8 @@
 #include "Game/Presentation/ImageEffects/EdgeEffects.h"
 #include "Game/Presentation/ImageEffects/AntialiasingEffect.h"
 #include "Game/Presentation/ImageEffects/BloomAndFlaresEffect.h"
+#include "Game/Presentation/ImageEffects/EffectDrawHelpers.h"
+#include "Game/Presentation/ImageEffects/CameraMotionBlurEffect.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
@@ -672,6 +674,8 @@ void RegisterGameClasses()
     EdgeDetectEffect::VorpexClass();
     AntialiasingEffect::VorpexClass();
     BloomAndFlaresEffect::VorpexClass();
+    EffectDrawHelper::VorpexClass();
+    CameraMotionBlurEffect::VorpexClass();
     MaterialFade::VorpexClass();
     CamShake::VorpexClass();
     WeaponSet::VorpexClass();

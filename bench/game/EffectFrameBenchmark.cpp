@@ -103,6 +103,7 @@ constexpr CaseRow kCases[] = {
     {Case::kShowcase, "Antialiasing2", "AntialiasingEffect", 2},
     {Case::kShowcase, "Antialiasing6", "AntialiasingEffect", 6},
     {Case::kShowcase, "BloomAndFlares", "BloomAndFlaresEffect"},
+    {Case::kShowcase, "MotionBlur", "CameraMotionBlurEffect"},
     {Case::kLevelPreset, "LevelPreset1", nullptr},
 };
 

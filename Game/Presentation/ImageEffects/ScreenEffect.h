@@ -63,7 +63,7 @@ public:
     void WarnDisabled();
     bool HasComputeSupport();
     // One-texel quads along the four edges of `destination`, every pass.
-    void DrawEdgeQuads(NuvraEngine::RenderTexture* destination, NuvraEngine::Material* material);
+    static void DrawEdgeQuads(NuvraEngine::RenderTexture* destination, NuvraEngine::Material* material);
 
     bool hdrSupported;
     bool computeSupported;
