@@ -206,6 +206,7 @@
 #include "Game/Progression/Pickups/RefillPickup.h"
 #include "Game/World/Attractor.h"
 #include "Game/World/Behaviours/WorldBehaviourClasses.h"
+#include "Game/Combat/Presentation/PresentationBehaviourClasses.h"
 #include "Game/World/Hazards/HazardClasses.h"
 #include "Game/World/Props/PropClasses.h"
 #include "Game/World/Util/WorldUtilClasses.h"
@@ -1521,5 +1522,7 @@ void RegisterGameClasses()
     DualHoldInput::VorpexClass();
     HoldProgressBar::VorpexClass();
     RefillDispenser::VorpexClass();
+    // The presentation behaviours of combat, the player's model and the arena.
+    RegisterPresentationBehaviourClasses();
 }
 } // namespace Game

@@ -1,0 +1,23 @@
+#include "Game/Combat/Presentation/PresentationBehaviourClasses.h"
+
+#include "Game/Combat/Presentation/FollowBehaviours.h"
+#include "Game/Combat/Presentation/LightningBolt.h"
+#include "Game/Enemies/Presentation/MaterialPresentation.h"
+#include "Game/Enemies/Presentation/PlayerGlowController.h"
+
+namespace Game
+{
+void RegisterPresentationBehaviourClasses()
+{
+    DistanceMaterialSwap::VorpexClass();
+    ExtraMaterialAppender::VorpexClass();
+    StretchToTarget::VorpexClass();
+    PlayerGlowController::VorpexClass();
+    LaggedFollow::VorpexClass();
+    LaggedRotation::VorpexClass();
+    TurnTowardTarget::VorpexClass();
+    PanWithPointer::VorpexClass();
+    LightningBolt::VorpexClass();
+    TrailWidthScaler::VorpexClass();
+}
+} // namespace Game
