@@ -2,6 +2,7 @@
 
 #include "Game/Combat/Presentation/FollowBehaviours.h"
 #include "Game/Combat/Presentation/LightningBolt.h"
+#include "Game/Combat/Presentation/PulsingFollower.h"
 #include "Game/Enemies/Presentation/MaterialPresentation.h"
 #include "Game/Enemies/Presentation/PlayerGlowController.h"
 
@@ -13,6 +14,8 @@ void RegisterPresentationBehaviourClasses()
     ExtraMaterialAppender::VorpexClass();
     StretchToTarget::VorpexClass();
     PlayerGlowController::VorpexClass();
+    PulsingFollower::VorpexClass();
+    RandomVariantStarter::VorpexClass();
     LaggedFollow::VorpexClass();
     LaggedRotation::VorpexClass();
     TurnTowardTarget::VorpexClass();

@@ -36,6 +36,17 @@ System::ArrayOf<Material*>* TwoMaterials(Material* first, Material* second)
 }
 } // namespace
 
+PlayerCharacter* FindPresentedPlayer()
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    if (!Live(registry) || registry->get_Players() == nullptr)
+        return nullptr;
+    PlayerCharacter* player = nullptr;
+    if (!registry->get_Players()->TryGetValue(registry->get_SelectedCharacter(), player) || !Live(player))
+        return nullptr;
+    return player;
+}
+
 bool HasTwoMaterials(NuvraEngine::Renderer* renderer, const char* who)
 {
     if (!Live(renderer))
@@ -64,13 +75,14 @@ void DistanceMaterialSwap::Update()
 {
     if (NuvraEngine::Time::get_frameCount() % 10 != 0)
         return;
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    if (!Live(registry))
-        return;
-    PlayerCharacter* player = registry->GetPlayer();
-    if (!Live(player) || !Live(player->get_BodyTransform()))
-        return;
-    const Vector3 d = player->get_BodyTransform()->get_position() - get_transform()->get_position();
+    PlayerCharacter* player = FindPresentedPlayer();
+    if (player != nullptr && Live(player->get_BodyTransform()))
+        React(player->get_BodyTransform()->get_position());
+}
+
+void DistanceMaterialSwap::React(Vector3 playerPosition)
+{
+    const Vector3 d = playerPosition - get_transform()->get_position();
     const bool far = d.x * d.x + d.z * d.z > farDistance * farDistance;
     if (far == isFar)
         return;

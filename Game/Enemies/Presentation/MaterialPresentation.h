@@ -8,6 +8,7 @@
 
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Math/Vectors.h"
 
 namespace NuvraEngine
 {
@@ -25,6 +26,10 @@ class DistanceMaterialSwap : public NuvraEngine::ScriptBehaviour
 public:
     void Start();
     void Update();
+    // One check against the player's body position: far beyond farDistance
+    // (horizontally) the far look, else the near look; the materials are
+    // written only when the look changes.
+    void React(NuvraEngine::Vector3 playerPosition);
     // An animation event: the effect prefab at the own position, under the
     // own parent, for 2 seconds.
     void SpawnAtPosition();
@@ -61,6 +66,10 @@ public:
 
     NuvraEngine::Transform* target;
 };
+
+class PlayerCharacter;
+// The selected player character, null while there is none (menus, tests).
+PlayerCharacter* FindPresentedPlayer();
 
 // True when the renderer has the two material slots the swaps use; logs
 // the error otherwise.

@@ -1,6 +1,7 @@
 #include "Game/Enemies/Presentation/PlayerGlowController.h"
 
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Enemies/Presentation/MaterialPresentation.h"
 #include "Game/Enemies/Sound/AnimationEventRelay.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/World/Pool/EffectSpawner.h"
@@ -32,11 +33,15 @@ void Show(NuvraEngine::GameObject* object, bool shown)
 
 float PlayerTimeFactor()
 {
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    PlayerCharacter* player = Live(registry) ? registry->GetPlayer() : nullptr;
-    return Live(player) ? player->get_TimeFactor() : 1.0f;
+    PlayerCharacter* player = FindPresentedPlayer();
+    return player != nullptr ? player->get_TimeFactor() : 1.0f;
 }
 } // namespace
+
+PlayerGlowController* PlayerGlowController::On(NuvraEngine::Component* character)
+{
+    return Live(character) ? character->GetComponentInChildren<PlayerGlowController>() : nullptr;
+}
 
 void PlayerGlowController::ManagedConstructor()
 {
@@ -61,11 +66,13 @@ void PlayerGlowController::ApplyColour()
     }
 }
 
-void PlayerGlowController::Update()
+void PlayerGlowController::Update() { Approach(NuvraEngine::Time::get_deltaTime(), PlayerTimeFactor()); }
+
+void PlayerGlowController::Approach(float dt, float timeFactor)
 {
     if (level == targetLevel)
         return;
-    const float step = approachSpeed * NuvraEngine::Time::get_deltaTime() * PlayerTimeFactor();
+    const float step = approachSpeed * dt * timeFactor;
     const float gap = targetLevel - level;
     if (step > std::fabs(gap))
         level = targetLevel;

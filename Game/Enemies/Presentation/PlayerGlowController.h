@@ -26,7 +26,12 @@ class PlayerGlowController : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(PlayerGlowController, NuvraEngine::ScriptBehaviour)
 public:
+    // The glow on the character's model (in its children), null without one.
+    static PlayerGlowController* On(NuvraEngine::Component* character);
+
     void Update();
+    // One step of the level toward its target, in the player's time.
+    void Approach(float dt, float timeFactor);
 
     // Called by the player character.
     void SpawnAtPoint();
