@@ -210,6 +210,7 @@
 #include "Game/Progression/Pickups/RefillPickup.h"
 #include "Game/World/Attractor.h"
 #include "Game/World/Behaviours/WorldBehaviourClasses.h"
+#include "Game/Combat/Presentation/PresentationBehaviourClasses.h"
 #include "Game/World/Hazards/HazardClasses.h"
 #include "Game/World/Props/PropClasses.h"
 #include "Game/World/Util/WorldUtilClasses.h"
@@ -1549,5 +1550,7 @@ void RegisterGameClasses()
     ControllerBindingRow::VorpexClass();
     ControllerBindingGroupToggle::VorpexClass();
     ControllerRemapPanel::VorpexClass();
+    // The presentation behaviours of combat, the player's model and the arena.
+    RegisterPresentationBehaviourClasses();
 }
 } // namespace Game

@@ -3,6 +3,7 @@
 
 #include "Game/Player/PlayerCharacter.h"
 
+#include "Game/Enemies/Presentation/PlayerGlowController.h"
 #include "Game/Combat/MineDropSkill.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/World/Pool/EffectSpawner.h"
@@ -170,6 +171,8 @@ void PlayerCharacter::StartCast(int32_t kind, float speed)
     ClearAnimFlags();
     isCasting = true;
     castKind = kind;
+    if (PlayerGlowController* glow = PlayerGlowController::On(this))
+        glow->FlashShort();
     // The one ability kind with a cast speed of its own swings at that
     // speed, unless the debug overlay is up.
     float s = speed;

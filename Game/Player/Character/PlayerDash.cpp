@@ -4,6 +4,7 @@
 
 #include "Game/Player/PlayerCharacter.h"
 
+#include "Game/Enemies/Presentation/PlayerGlowController.h"
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -142,6 +143,8 @@ bool PlayerCharacter::ExecuteDash()
 
 void PlayerCharacter::StartDashMove()
 {
+    if (PlayerGlowController* glow = PlayerGlowController::On(this))
+        glow->Flash(false);
     StartCoroutine(DashMoveB(bodyTransform->get_position(), dashTarget));
 }
 
@@ -295,6 +298,8 @@ void PlayerCharacter::StartDashFrenzy()
     {
         dash->frenzyActive = true;
         Play(ActionSounds::kFrenzyStart);
+        if (PlayerGlowController* glow = PlayerGlowController::On(this))
+            glow->ShowFull();
         if (Exists(frenzy->frenzyPrefab))
             frenzy->liveFrenzy = static_cast<NuvraEngine::GameObject*>(NuvraEngine::Object::Instantiate(
                 frenzy->frenzyPrefab, bodyTransform->get_position(), bodyTransform->get_rotation()));
@@ -326,6 +331,8 @@ void PlayerCharacter::EndDashFrenzy()
     if (dash->dashFrenzy != nullptr && Exists(dash->dashFrenzy->liveFrenzy))
         NuvraEngine::Object::Destroy(dash->dashFrenzy->liveFrenzy);
     dash->frenzyActive = false;
+    if (PlayerGlowController* glow = PlayerGlowController::On(this))
+        glow->FadeOut();
     EndFrenzyAddOns();
 }
 
