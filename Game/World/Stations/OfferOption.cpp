@@ -154,7 +154,9 @@ void OfferOption::Refresh()
         priceLabel->set_Color(colour);
     if (Obj<UILabel>(soldPriceLabel))
         soldPriceLabel->set_Color(colour);
+    // A single item shows no count: the label goes rather than showing nothing.
     SetText(countLabel, offer->count == 1 ? std::string() : "x" + std::to_string(offer->count));
+    Show(countLabel, offer->count != 1);
     if (Obj<UILabel>(nameLabel))
         nameLabel->SetText(
             Localization::Get(NewString((std::string(kNamePrefix) + GoodsName(offer->kind) + kNameSuffix).c_str())));
