@@ -228,6 +228,10 @@ Nuvra::Vorpex::ManagedEnumerator GameFlowController::ContinueSavedRunRoutine()
         co_yield fade;
     GetUiServices().DestroyPanel(NewString(FlowNames::kContinueRunPanel), 1);
     GetUiServices().DestroyPanel(NewString(FlowNames::kStartPanel), 1);
+    // The title gives way to the continued run as it does to the main menu;
+    // it comes back with the next menu state.
+    if (NuvraEngine::GameObject* title = NuvraEngine::GameObject::Find(NewString(FlowNames::kTitlePanel)))
+        title->SetActive(false);
     RunSnapshot* snapshot = SaveStore::get_RunSnapshot();
     if (snapshot == nullptr)
     {
