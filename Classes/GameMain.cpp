@@ -83,7 +83,7 @@ constexpr const char* kKnownSwitches[] = {
     "-frames", "-replay", "-pngframes", "-out", "-gles2", "-landscape", "-adsnofill", "-headless",
     "-batchmode", "-automated", "-runNativeTests", "-stackTraceLogType", "-vrdevice", "-no-extensions",
     "-force-clamped", "-force-desktop-glcontext", "-debugallocator", "-fmoddebuglevel", "-audiowav",
-    "-gfxclient",
+    "-gfxclient", "-gfxthreaded", "-gfxnothread",
 };
 
 void WarnAboutUnknownSwitches(int argc, char** argv)

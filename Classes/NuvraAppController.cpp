@@ -1,5 +1,6 @@
 #include "Classes/NuvraAppController.h"
 
+#include "Classes/GLES/DeviceOwnershipScope.h"
 #include "Classes/GLES/DisplayManager.h"
 #include "Classes/GLES/RenderPluginDelegate.h"
 #include "Classes/NotificationCenter.h"
@@ -146,8 +147,14 @@ void NuvraAppController::applicationWillTerminate()
 {
     PrintLifeCycleLine("-> applicationWillTerminate()");
     GetNotificationCenter().Post(kApplicationWillTerminate, this);
-    // The display surfaces' engine records go back to the device before it ends.
-    DisplayManager::Destroy();
+    // The display surfaces' engine records go back to the device before it
+    // ends. Behind a render worker the displays go only once the worker has
+    // presented the last frame sent to them, and their GL work runs here
+    // with the context.
+    {
+        DeviceOwnershipScope ownership;
+        DisplayManager::Destroy();
+    }
     m_Engine.Cleanup();
 }
 

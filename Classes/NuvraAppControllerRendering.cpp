@@ -3,6 +3,7 @@
 
 #include "Classes/NuvraAppController.h"
 
+#include "Classes/GLES/DeviceOwnershipScope.h"
 #include "Classes/GLES/DisplayManager.h"
 #include "Classes/GLES/EngineSurfaceBridge.h"
 #include "Classes/GLES/RenderPluginDelegate.h"
@@ -10,6 +11,8 @@
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellFlags.h"
 #include "Classes/ShellPlatform.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
 
 namespace Nuvra
@@ -177,10 +180,15 @@ void NuvraAppController::RebuildMainSurface()
     RenderPluginDelegateProtocol* delegate = GetRenderDelegate();
     if (delegate != nullptr && delegate->Answers(kAnswersBeforeMainDisplaySurfaceRecreate))
         delegate->onBeforeMainDisplaySurfaceRecreate(&params);
-    main.recreateSurface(params);
-    if (main.GetLastRebuildSteps() != 0)
-        ++m_MainSurfaceRebuilds;
-    m_Engine.SurfaceRecreated(main.surface()->engineColorBuffer, main.surface()->engineDepthBuffer);
+    {
+        // Behind a device client whose worker owns the context, the surface
+        // code's GL calls need the device on this thread for a moment.
+        DeviceOwnershipScope ownership;
+        main.recreateSurface(params);
+        if (main.GetLastRebuildSteps() != 0)
+            ++m_MainSurfaceRebuilds;
+        m_Engine.SurfaceRecreated(main.surface()->engineColorBuffer, main.surface()->engineDepthBuffer);
+    }
     if (delegate != nullptr && delegate->Answers(kAnswersAfterMainDisplaySurfaceRecreate))
         delegate->onAfterMainDisplaySurfaceRecreate();
     if (engineReady)

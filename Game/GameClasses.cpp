@@ -22,6 +22,11 @@
 #include "Game/UI/Panels/Stats/SummedStatLabel.h"
 #include "Game/UI/Menus/FloorRewardPanel.h"
 #include "Game/UI/Menus/RewardSlot.h"
+#include "Game/UI/Menus/UpgradePanel.h"
+#include "Game/World/Upgrades/UpgradeChoiceCard.h"
+#include "Game/World/Hold/DualHoldInput.h"
+#include "Game/World/Hold/HoldProgressBar.h"
+#include "Game/World/Pickups/RefillDispenser.h"
 #include "Game/UI/Panels/StagePath.h"
 #include "Game/World/Rooms/SpecialRoomSchedule.h"
 #include "Game/World/Pools/ItemPool.h"
@@ -109,6 +114,7 @@
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Debug/ScreenLogList.h"
 #include "Game/World/Scene/SceneComponentClasses.h"
+#include "Game/World/Scenes/ScenesClasses.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Orchestration/Flow/LaunchConfig.h"
@@ -237,6 +243,10 @@
 #include "Game/Presentation/ImageEffects/SingleShaderEffects.h"
 #include "Game/Presentation/ImageEffects/BlurEffects.h"
 #include "Game/Presentation/ImageEffects/LensEffects.h"
+#include "Game/Presentation/ImageEffects/ColorCorrectionEffects.h"
+#include "Game/Presentation/ImageEffects/EdgeEffects.h"
+#include "Game/Presentation/ImageEffects/AntialiasingEffect.h"
+#include "Game/Presentation/ImageEffects/BloomAndFlaresEffect.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
@@ -473,6 +483,7 @@
 #include "Game/UI/Tutorial/TutorialTriggers.h"
 #include "Game/UI/Tutorial/CameraZoneStep.h"
 #include "Game/UI/Tutorial/MarkerActionStep.h"
+#include "Game/UI/Tutorial/Steps/StepFamily.h"
 #include "Game/UI/Hud/AbilitySlotWidget.h"
 #include "Game/UI/Hud/HudLeveledUpgradeDisplay.h"
 #include "Game/UI/Hud/HudAchievementBadge.h"
@@ -531,6 +542,21 @@
 #include "Game/Combat/Skills/Emitters/SkillEmitter.h"
 #include "Game/Combat/Skills/Emitters/SkillShot.h"
 #include "Game/Combat/Skills/Emitters/TwinEmitterSkill.h"
+#include "Game/UI/Panels/Buttons/GameButtons.h"
+#include "Game/UI/Panels/Buttons/RunButtons.h"
+#include "Game/UI/Panels/ModeTwoPanel.h"
+#include "Game/UI/Panels/Developer/DeveloperFreeCamera.h"
+#include "Game/UI/Panels/Developer/DeveloperLogPanel.h"
+#include "Game/UI/Panels/Developer/DeveloperMenuButton.h"
+#include "Game/Enemies/Abilities/EnemyTurret.h"
+#include "Game/Enemies/Abilities/GrabbingTendril.h"
+#include "Game/Enemies/Abilities/PullVortex.h"
+#include "Game/Enemies/Hazards/EnemyContactHitbox.h"
+#include "Game/Enemies/Hazards/PlayerContactHazard.h"
+#include "Game/Enemies/Hazards/PlayerDamageZone.h"
+#include "Game/Enemies/Hazards/PulsingHazard.h"
+#include "Game/Enemies/Hazards/TimedPlayerHitbox.h"
+#include "Game/Enemies/World/EnemyWorldComponents.h"
 
 namespace Game
 {
@@ -632,6 +658,13 @@ void RegisterGameClasses()
     ScreenOverlayEffect::VorpexClass();
     TiltShiftEffect::VorpexClass();
     VignetteEffect::VorpexClass();
+    CurvesColorCorrection::VorpexClass();
+    LookupColorCorrection::VorpexClass();
+    RampColorCorrection::VorpexClass();
+    CreaseShadingEffect::VorpexClass();
+    EdgeDetectEffect::VorpexClass();
+    AntialiasingEffect::VorpexClass();
+    BloomAndFlaresEffect::VorpexClass();
     MaterialFade::VorpexClass();
     CamShake::VorpexClass();
     WeaponSet::VorpexClass();
@@ -1246,11 +1279,14 @@ void RegisterGameClasses()
     ControlRemapPanel::VorpexClass();
     ControlsPanelButton::VorpexClass();
     TutorialEventHandler::VorpexClass();
+    TutorialClickHandler::VorpexClass();
     TutorialController::VorpexClass();
     TutorialStep::VorpexClass();
     CameraZoneStep::VorpexClass();
     CameraZoneTrigger::VorpexClass();
     MarkerActionStep::VorpexClass();
+    // The tutorial's step family and the small parts its steps drive.
+    RegisterTutorialStepClasses();
     ActivateOnPlayerEnter::VorpexClass();
     PopupMusicTrigger::VorpexClass();
     AdvanceStepTrigger::VorpexClass();
@@ -1302,6 +1338,7 @@ void RegisterGameClasses()
     // The sound player, debug-overlay switches, patrol mover, blinking
     // light, lock indicator, delayed activator, exit trigger and markers.
     RegisterSceneComponentClasses();
+    RegisterScriptedSceneClasses();
     RegisterHazardClasses();
     RegisterPropClasses();
     RegisterWorldUtilClasses();
@@ -1446,5 +1483,43 @@ void RegisterGameClasses()
     ConeFlingSkill::VorpexClass();
     ChainBolt::VorpexClass();
     EmpowerAura::VorpexClass();
+    // The whole-game and run buttons, the mode-two panel and the developer menu.
+    QuitGameButton::VorpexClass();
+    ResetProgressButton::VorpexClass();
+    GameCenterAchievementsButton::VorpexClass();
+    ModeTwoPanelButton::VorpexClass();
+    LogTextButton::VorpexClass();
+    QuitRunButton::VorpexClass();
+    ResumeRunButton::VorpexClass();
+    ScoreRow::VorpexClass();
+    ModeTwoPanel::VorpexClass();
+    DeveloperMenuButton::VorpexClass();
+    DeveloperLogRow::VorpexClass();
+    DeveloperLogPanel::VorpexClass();
+    DeveloperInfoLabel::VorpexClass();
+    DeveloperFreeCamera::VorpexClass();
+    // What enemies put into the world: hazards that hurt the player, the
+    // turret, tendril and vortex, and the buff burst, carrier and spawner.
+    PlayerDamageZone::VorpexClass();
+    PlayerContactHazard::VorpexClass();
+    TimedPlayerHitbox::VorpexClass();
+    PulsingHazard::VorpexClass();
+    EnemyContactHitbox::VorpexClass();
+    EnemyTurret::VorpexClass();
+    GrabbingTendril::VorpexClass();
+    PullVortex::VorpexClass();
+    EnemyDamageBuffBurst::VorpexClass();
+    TaggedRiderCarrier::VorpexClass();
+    RandomIntervalSpawner::VorpexClass();
+    EnemyWorldMarkerA::VorpexClass();
+    EnemyWorldMarkerB::VorpexClass();
+    EnemyWorldMarkerC::VorpexClass();
+    // The upgrade choice panel and its cards.
+    UpgradePanel::VorpexClass();
+    UpgradeChoiceCard::VorpexClass();
+    // The two-button hold with its bar, and the refill dispenser.
+    DualHoldInput::VorpexClass();
+    HoldProgressBar::VorpexClass();
+    RefillDispenser::VorpexClass();
 }
 } // namespace Game

@@ -74,6 +74,8 @@ public:
     virtual void ReportCardChoice(System::String*, bool) {}
     // An upgrade bought at a station (upgrade id).
     virtual void ReportUpgradeEvent(System::String*) {}
+    // A tapped upgrade choice card's upgrade.
+    virtual void ReportUpgradePicked(System::String*) {}
     // --- The flow's sequences: a run's end and a rebuilt combat room.
     virtual void ReportRunEnd() {}
     // A stage of a set-piece fight reached (the arena fight's start is 1).
@@ -201,6 +203,7 @@ public:
         GetAnalyticsServices().ReportUpgradePickup(upgradeId, rarity);
     }
     static void ReportUpgradeEvent(System::String* upgradeId) { GetAnalyticsServices().ReportUpgradeEvent(upgradeId); }
+    static void ReportUpgradePicked(System::String* upgradeId) { GetAnalyticsServices().ReportUpgradePicked(upgradeId); }
     static void ReportRunEnd() { GetAnalyticsServices().ReportRunEnd(); }
     static void ReportStage(int32_t stage) { GetAnalyticsServices().ReportStage(stage); }
     static void ReportRoomRebuilt() { GetAnalyticsServices().ReportRoomRebuilt(); }

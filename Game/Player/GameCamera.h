@@ -103,6 +103,18 @@ public:
     void UpdatePlacement();
     void RefreshRotation();
     void ResetToPlayer();
+    // Scripted scenes: the camera at the player's body plus the offset with
+    // its rest rotation, shake and lag cleared, following on again.
+    void SnapToPlayer();
+    // Whether the placement follows the player's body.
+    void SetSnapFlag(bool follow) { followPlayer = follow; }
+    // The scripted extra offset eased to `offset` (rate 1), or back to zero
+    // (rate 2); a new move stops the one running.
+    void StartOffsetMove(NuvraEngine::Vector3 offset);
+    void StartOffsetReset() { ClearExtraOffset(); }
+    // The scripted scenes' overlay object; showing waits while the state
+    // overlays are switched off.
+    void ShowSequenceOverlay(bool shown);
     void Park();
     void ResetTransform();
     void ScaleCookie(float factor) { cookieScale *= factor; }
@@ -161,6 +173,8 @@ public:
 
     // Placement and shake.
     NuvraEngine::Vector3 baseOffset;
+    // The camera's pitch, yaw and roll in degrees; RefreshRotation turns
+    // them into baseRotation.
     NuvraEngine::Vector3 baseRotationEuler;
     NuvraEngine::Quaternion baseRotation;
     ShakeProfile* normalShakePreset;
@@ -268,6 +282,10 @@ public:
     float holdTimer;
     float rampTimer;
     bool followPlayer;
+    // The upper end of the follow speed; scripted scenes raise it while they
+    // hold the camera and put it back.
+    float followSpeedMax;
+    NuvraEngine::GameObject* sequenceOverlay;
     NuvraEngine::Vector3 followTarget;
     NuvraEngine::Vector3 extraOffset;
     NuvraEngine::Vector3 lagOffset;

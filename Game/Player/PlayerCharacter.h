@@ -825,5 +825,74 @@ public:
     bool pullImmune;
     bool hooked;
     NuvraEngine::GameObject* hookedBy;
+
+    // --- What enemies hold the player by ---------------------------------------
+    // One status entry per kind (a second add of a kind replaces its value);
+    // removing a kind the player lacks does nothing.
+    void AddStatus(int32_t kind, float value);
+    void RemoveStatus(int32_t kind);
+    bool HasStatus(int32_t kind);
+    int32_t get_StatusCount() { return statusKinds != nullptr ? statusKinds->GetCount() : 0; }
+    // Set while the dash has the player's collisions with the world off.
+    bool get_CollisionIgnoreFlag() { return collisionsIgnored; }
+    NuvraEngine::CharacterController* get_CharacterController() { return controller; }
+    System::Collections::Generic::List<int32_t>* statusKinds;
+    System::Collections::Generic::List<float>* statusValues;
+    bool collisionsIgnored;
+    // --- What the tutorial's steps set on the player ------------------------------
+    // The dash target back to zero.
+    void ClearHeldVector() { dashTarget = NuvraEngine::Vector3(0.0f, 0.0f, 0.0f); }
+    // Both action charge counters full again (base plus bonus each).
+    void RefillActionCharges() { RecomputeCharges(); }
+    // The player's active state entries; empty (never null) when none is.
+    System::Collections::Generic::List<System::Object*>* get_ActiveStates();
+    void set_RunAllowanceA(int32_t value) { runAllowanceA = value; }
+    void set_RunAllowanceB(int32_t value) { runAllowanceB = value; }
+    void set_RunAllowanceC(int32_t value) { runAllowanceC = value; }
+    // Enables two extra target tests of the player's action.
+    bool actionAssistFlag;
+    System::Collections::Generic::List<System::Object*>* activeStates;
+    int32_t runAllowanceA;
+    int32_t runAllowanceB;
+    int32_t runAllowanceC;
+    // --- The two-button hold and the refill dispenser --------------------------
+    // The counters a refill dispenser watches: the dash charges and the
+    // ability charges (the first refill counter).
+    int32_t get_ResourceCount() { return dashCharges; }
+    int32_t get_RefillCounter() { return abilityCharges; }
+    // Slot 0 or 1 puts the held item into the left or the right hand
+    // (swapped when the player faces the camera); slot 2 fills both. An
+    // item already held stays.
+    void ShowHeldItem(int32_t slot);
+    void HideHeldItem(int32_t slot);
+    bool IsHoldingItem(int32_t slot);
+    // The completed hold: the completion effect at the body for a second,
+    // then the held item's action after heldActionDelay.
+    void CompleteHeldAction();
+    // The hold input's state changes: 7 dead, 14 released, 15 both held.
+    virtual void ChangeHoldState(int32_t state, bool flag);
+    int32_t get_HoldState() { return holdState; }
+    // A neutral state for a scripted sequence: the animation's action
+    // flags cleared and the aim hidden.
+    void ResetActionState();
+    int32_t get_ActionResets() { return actionResets; }
+    // Serialized: the held item and its completion effect, the hands.
+    NuvraEngine::GameObject* heldItemPrefab;
+    NuvraEngine::GameObject* heldCompletionEffect;
+    NuvraEngine::Transform* leftHandPoint;
+    NuvraEngine::Transform* rightHandPoint;
+    float heldActionDelay;
+    // Run time: while set the hold input reads nothing; the held-item rig's
+    // flag, cleared when the hold bar completes.
+    bool holdInputBlocked;
+    bool heldRigFlag;
+    NuvraEngine::GameObject* heldItemLeft;
+    NuvraEngine::GameObject* heldItemRight;
+    int32_t holdState;
+    int32_t actionResets;
+    int32_t heldActionsCompleted;
+
+private:
+    Nuvra::Vorpex::ManagedEnumerator HeldActionRoutine(float delay);
 };
 } // namespace Game

@@ -254,5 +254,9 @@ public:
     void SetBadgeFlag();
     void RefreshBadgeFlag() { badgeFlag = ReadBadgeFlag(); }
     bool badgeFlag;
+
+    // --- The two-button hold ----------------------------------------------------
+    // Set when the hold bar completes.
+    bool holdFlag;
 };
 } // namespace Game

@@ -426,6 +426,23 @@ GameObject* PickupSpawner::SpawnItemPickup(int32_t itemKind, bool forceFlag, boo
     return copy.operator->();
 }
 
+ItemPickup* PickupSpawner::SpawnRefillPickup(Transform* parent, int32_t, bool, float x, float y, float z)
+{
+    if (!Obj<GameObject>(RefillPickupPrefab))
+    {
+        NuvraEngine::Debug::LogError(NewString("PickupSpawner: no refill pickup prefab"), this);
+        return nullptr;
+    }
+    Obj<GameObject> copy = NuvraEngine::CheckedCastTo<GameObject>(
+        NuvraEngine::Object::Instantiate(RefillPickupPrefab, Vector3(x, y, z), Quaternion::get_identity()));
+    if (!copy)
+        return nullptr;
+    if (Obj<Transform>(parent))
+        copy->get_transform()->set_parent(parent);
+    ItemPickup* pickup = copy->GetComponent<ItemPickup>();
+    return Obj<ItemPickup>(pickup) ? pickup : nullptr;
+}
+
 int32_t PickupSpawner::CodeOfUpgrade(LeveledUpgrade* upgrade)
 {
     UpgradeManager* manager = UpgradeManager::get_Instance();
@@ -657,6 +674,7 @@ VORPEX_BEGIN_CLASS(Game::PickupSpawner, "Game", "PickupSpawner", NuvraEngine::kG
     VORPEX_FIELD(CardDropPrefab, kFieldPublic)
     VORPEX_FIELD(TrophyPrefab, kFieldPublic)
     VORPEX_FIELD(ItemPickupPrefabs, kFieldPublic)
+    VORPEX_FIELD(RefillPickupPrefab, kFieldPublic)
     VORPEX_FIELD(CoinAllowance, kFieldPublic | kFieldNotSerialized)
     VORPEX_FIELD(CurrencyCollected, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)

@@ -36,6 +36,7 @@ class Transform;
 namespace Game
 {
 class Drop;
+class ItemPickup;
 class LeveledUpgrade;
 class Room;
 
@@ -88,6 +89,11 @@ public:
     // The upgrade pickup of a slot-table index (0 or less: the pickup draws
     // its own), thrown out unless launch is false, when it is put down.
     NuvraEngine::GameObject* SpawnUpgradePickup(int32_t upgradeIndex, bool launch, float x, float y, float z);
+    // The refill pickup at the point under parent; null without its prefab
+    // (logged). The chest it is has nothing to throw, so noScatter changes
+    // nothing; the int is not used.
+    ItemPickup* SpawnRefillPickup(NuvraEngine::Transform* parent, int32_t unused, bool noScatter, float x, float y,
+                                  float z);
     void SpawnTableEntry(int32_t entry, float x, float y, float z);
     // A weighted pick of the pickup table's entries at the snapped point.
     void SpawnTableItem(bool tableFlag, float x, float y, float z);
@@ -214,6 +220,7 @@ public:
     NuvraEngine::GameObject* CardDropPrefab;
     NuvraEngine::GameObject* TrophyPrefab;
     PrefabList* ItemPickupPrefabs;
+    NuvraEngine::GameObject* RefillPickupPrefab;
     // Run time: coins that may still be spawned in the current room.
     int32_t CoinAllowance;
 

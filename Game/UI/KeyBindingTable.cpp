@@ -20,6 +20,8 @@ constexpr int32_t Code(KeyCode key)
 }
 
 constexpr int32_t kLetterE = 101;
+constexpr int32_t kLetterF = 102;
+constexpr int32_t kLetterQ = 113;
 
 constexpr KeyBinding kBindings[] = {
     {KeyBindingTable::kAim, Code(KeyCode::Mouse1), 0},
@@ -29,6 +31,8 @@ constexpr KeyBinding kBindings[] = {
     {KeyBindingTable::kMoveLeft, Code(KeyCode::A), Code(KeyCode::LeftArrow)},
     {KeyBindingTable::kMoveUp, Code(KeyCode::W), Code(KeyCode::UpArrow)},
     {KeyBindingTable::kMoveDown, Code(KeyCode::S), Code(KeyCode::DownArrow)},
+    {KeyBindingTable::kHoldFirst, kLetterQ, 0},
+    {KeyBindingTable::kHoldSecond, kLetterF, 0},
 };
 
 const KeyBinding* FindOrReport(std::string_view name)

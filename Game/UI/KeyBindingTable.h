@@ -30,6 +30,9 @@ public:
     static constexpr std::string_view kMoveLeft = "MoveLeft";
     static constexpr std::string_view kMoveUp = "MoveUp";
     static constexpr std::string_view kMoveDown = "MoveDown";
+    // The two-button hold's actions (the input kit's buttons of these names too).
+    static constexpr std::string_view kHoldFirst = "HoldFirst";
+    static constexpr std::string_view kHoldSecond = "HoldSecond";
 
     // The binding of a name, null when the table (or the store) has none.
     static const KeyBinding* Find(std::string_view name);

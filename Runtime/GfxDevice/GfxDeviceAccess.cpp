@@ -14,6 +14,9 @@
 #include "Runtime/GfxDevice/GraphicsServices.h"
 #include "Runtime/GfxDevice/NativeTextureMap.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
+
+#include <atomic>
 
 namespace Nuvra
 {
@@ -24,6 +27,9 @@ namespace
 GfxDevice* s_GfxDevice = nullptr;
 GfxDevice* s_RealGfxDevice = nullptr;
 ThreadId s_RenderThread{};
+// The thread replaying a client's stream right now, if any.
+std::atomic<bool> s_ReplayActive{false};
+ThreadId s_ReplayThread{};
 
 struct FactoryEntry
 {
@@ -55,7 +61,21 @@ bool HasGfxDevice()
 
 GfxDevice& GetGfxDevice()
 {
+    // Code the real device calls back while it replays a client's stream
+    // (a present hook taking a screenshot) must reach the real device, not
+    // write into the stream being replayed.
+    if (s_ReplayActive.load(std::memory_order_relaxed) && s_RealGfxDevice != nullptr &&
+        pthread_equal(s_ReplayThread, GetCurrentThreadId()) != 0)
+        return *s_RealGfxDevice;
     return *s_GfxDevice;
+}
+
+void SetGfxDeviceReplayThread(bool active)
+{
+    // Set and cleared by the replaying thread itself; other threads only
+    // compare the id with their own, so a stale id never matches them.
+    s_ReplayThread = GetCurrentThreadId();
+    s_ReplayActive.store(active, std::memory_order_relaxed);
 }
 
 void SetGfxDevice(GfxDevice* device)
@@ -132,17 +152,15 @@ GfxDevice* CreateGfxDeviceWithFlags(GfxDeviceRenderer kind, uint32_t flags)
         return CreateRealGfxDevice(kind);
     const bool threaded = (flags & kGfxCreateThreaded) != 0;
     const bool detached = (flags & kGfxCreateClientOnly) != 0;
-    if (threaded && !detached)
-    {
-        // Replaying the stream on a render thread needs the worker, which
-        // this build does not have.
-        ErrorString("GfxDevice: a threaded device client needs the render worker");
-        return nullptr;
-    }
+    const bool worker = threaded && !detached;
+    const bool withThread = (flags & kGfxCreateWorkerWithoutThread) == 0;
     PrintConsole("GfxDevice: creating device client; threaded=%i\n", threaded ? 1 : 0);
-    // The client's stream keeps its positions on cache lines of their own.
+    // A worker without a thread drains a growable stream on the calling
+    // thread; one with a thread shares the ring. The client's stream keeps
+    // its positions on cache lines of their own.
+    const int ringSize = worker && !withThread ? 0 : GfxDeviceClient::kMainRingSize;
     void* memory = NUVRA_MALLOC_ALIGNED(kMemGfxDevice, sizeof(GfxDeviceClient), alignof(GfxDeviceClient));
-    GfxDeviceClient* client = new (memory) GfxDeviceClient(threaded, flags);
+    GfxDeviceClient* client = new (memory) GfxDeviceClient(threaded, flags, ringSize);
     if (detached)
     {
         client->SetDetachedState();
@@ -158,9 +176,22 @@ GfxDevice* CreateGfxDeviceWithFlags(GfxDeviceRenderer kind, uint32_t flags)
         return nullptr;
     }
     SetRealGfxDevice(real);
+    // The precreated states are made on the real device here, before the
+    // worker takes the device over.
     client->AttachRealDevice(real);
     if (GfxThreadableDevice* threadable = real->GetThreadableDevice())
-        threadable->NotifyThreadingMode(false);
+        threadable->NotifyThreadingMode(worker);
+    if (!worker)
+        return client;
+    GfxDeviceWorker* render = NUVRA_NEW(GfxDeviceWorker, kMemGfxDevice)(client->GetCommandStream(), withThread);
+    if (!render->StartupWithDevice(real))
+    {
+        ErrorString("GfxDevice: the render worker could not start");
+        NUVRA_DELETE(render, kMemGfxDevice);
+        NUVRA_DELETE(client, kMemGfxDevice);
+        return nullptr;
+    }
+    client->AttachWorker(render);
     return client;
 }
 
@@ -170,9 +201,17 @@ GfxDevice* CreateGraphicsDevice(uint32_t flags)
     const GfxDeviceRenderer kind = GetDeviceKindForRenderingAPI(GetSelectedRenderingAPI());
     // "-gfxclient" puts an unthreaded device client in front of the real
     // device for the whole run: every call passes through it.
-    const uint32_t creation = HasCommandLineOption("gfxclient")
-                                  ? (flags & ~(kGfxCreateDirect | kGfxCreateThreaded))
-                                  : (flags | kGfxCreateDirect);
+    // "-gfxthreaded" replays it on the render worker's thread instead, and
+    // with "-gfxnothread" on a worker without a thread.
+    uint32_t creation = flags | kGfxCreateDirect;
+    if (HasCommandLineOption("gfxthreaded"))
+    {
+        creation = (flags & ~kGfxCreateDirect) | kGfxCreateThreaded;
+        if (HasCommandLineOption("gfxnothread"))
+            creation |= kGfxCreateWorkerWithoutThread;
+    }
+    else if (HasCommandLineOption("gfxclient"))
+        creation = flags & ~(kGfxCreateDirect | kGfxCreateThreaded);
     GfxDevice* device = CreateGfxDeviceWithFlags(kind, creation);
     if (device == nullptr)
         return nullptr;

@@ -18,8 +18,11 @@ namespace Nuvra
 class GfxDevice;
 
 bool HasGfxDevice();
-// The current device; callers rely on one existing.
+// The current device; callers rely on one existing. On the thread that
+// replays a device client's stream it is the real device.
 GfxDevice& GetGfxDevice();
+// Marks (or unmarks) the calling thread as the one replaying the stream.
+void SetGfxDeviceReplayThread(bool active);
 void SetGfxDevice(GfxDevice* device);
 
 // The real device when one is registered, else the current device (null

@@ -61,6 +61,9 @@ public:
     void BeginTiming();
     // Adds the time since the stored start (0 until a BeginTiming).
     void EndTiming();
+    // Seconds of the running frame that are not its own (a wait on another
+    // thread): the next EndTiming leaves them out.
+    void LeaveOutOfTiming(double seconds) { m_FrameStartTime += seconds; }
     // The per-frame counters, and the batching and screen words: the two
     // halves of a save or a restore.
     void CopyCountersFrom(const GfxDeviceStats& other);

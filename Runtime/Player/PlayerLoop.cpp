@@ -29,6 +29,7 @@
 #include "Runtime/Player/PlayerLoopNeighbours.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Player/Screenshot/ScreenshotCapture.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
@@ -210,6 +211,7 @@ void PresentFrame()
 {
     GfxDevice& device = GetGfxDevice();
     device.SetInvertProjection(false);
+    CaptureScreenshotBeforePresent();
     device.PresentFrame();
     s_PresentPending = false;
 }

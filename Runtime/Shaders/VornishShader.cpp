@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
@@ -767,6 +768,10 @@ SubProgram* ApplyPass(Pass& pass, int32_t key, const ShaderPropertySheet* local,
         threadable->SetShadersThreadable(programs, parameters, bufferData);
     else
         device.SetShadersMainThread(programs, parameters, bufferData);
+    // A display list being recorded looks the sheets' values up again at
+    // each call.
+    if (GfxDeviceClient* recorder = GetClientRecordingDisplayList(); recorder == &device)
+        recorder->AddDisplayListPatches(parameters, local, global);
 
     if (state.ComputesOwnKey())
     {

@@ -799,6 +799,21 @@ TEST_F(PlayerRender, ThroughTheDeviceClientTheFramesAreByteIdentical)
         ASSERT_GT(expected.size(), 1000u) << name;
         EXPECT_TRUE(readAll(m_Folder / "client" / name) == expected) << name;
     }
+
+    // The whole run replayed by the render worker, on its own thread and
+    // without one: start-up, loading, the loop and shutdown all go through
+    // the command stream, and the read-back of each frame is a waiting
+    // command sent before that frame's present.
+    for (const char* folder : {"worker", "workerthread"})
+    {
+        const bool withThread = std::string(folder) == "workerthread";
+        const RunResult worker = RunIn("", std::string("-frames 120 -pngframes 60,119 -out ") + folder +
+                                               (withThread ? " -gfxthreaded" : " -gfxthreaded -gfxnothread"));
+        ASSERT_EQ(worker.m_ExitCode, 0) << folder;
+        EXPECT_GE(Find(worker.m_Lines, "GfxDevice: creating device client; threaded=1"), 0) << folder;
+        for (const char* name : {"frame_60.png", "frame_119.png"})
+            EXPECT_TRUE(readAll(m_Folder / folder / name) == readAll(m_Folder / "direct" / name)) << folder << name;
+    }
 }
 
 TEST(PlayerProgramSwitches, AFramesValueThatIsNotAWholeNumberInRangeIsAnError)

@@ -19,6 +19,10 @@ BOSS_LAYOUT = "6HallC"
 BOSS_LEVEL = "6"
 BOSS_EXIT_TABLE = "ChunkTableA"
 BOSS = "Enemies/SwarmBoss"
+# The fourth floor's tier-B hall meets the enemies with abilities (a turret,
+# a grabbing tendril and a pull vortex) as its second group.
+HAZARD_LAYOUT = "4HallB"
+HAZARD_ENEMIES = "Enemies/Turret 2 0 6 Enemies/Tendril 4 0 5 Enemies/Vortex 6 0 6"
 
 
 def is_boss_wave(table, layout, marked):
@@ -85,7 +89,10 @@ def wave_file(layout, variant, marked, boss):
     first, second = ("Enemies/MeleeChaser", "Enemies/RangedShooter") if variant % 2 else \
         ("Enemies/RangedShooter", "Enemies/MeleeChaser")
     lines.append(f"GroupA -4 0 -1 1 {first} -2 0 4")
-    lines.append(f"GroupB -8 0 -3 1 {second} -2 0 4")
+    if layout == HAZARD_LAYOUT and not marked:
+        lines.append(f"GroupB -8 0 -3 3 {HAZARD_ENEMIES}")
+    else:
+        lines.append(f"GroupB -8 0 -3 1 {second} -2 0 4")
     if marked:
         lines.append("GroupMarked 0 0 4 1 Enemies/MeleeChaser 0 0 6")
     lines.append("Exit -3 0 -3")

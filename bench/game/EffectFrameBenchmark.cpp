@@ -5,8 +5,9 @@
 // camera alone ("-effect <Class>": the bloom with its streaks and flares,
 // the global fog, the unsharp and automatic contrast, the tonemapping on
 // its adaptive operator, obscurance and occlusion at divisor 2, film grain
-// with its tile quads, noise with scratches), and the first floor's whole
-// preset.
+// with its tile quads, noise with scratches, the colour corrections, the
+// crease and edge effects, the antialiasing in modes 0, 2 and 6, the older
+// bloom), and the first floor's whole preset.
 // Each case is a child process with its own engine; it times frames 60 to
 // 260 on the steady clock (waiting for the GPU work of each) and hands the
 // lower quartile back through a pipe.
@@ -28,6 +29,7 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Player/GameCamera.h"
+#include "Game/Presentation/ImageEffects/AntialiasingEffect.h"
 #include "Game/Presentation/ImageEffects/EffectShowcase.h"
 #include "Game/Presentation/ImageEffects/TonemappingEffect.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
@@ -64,6 +66,8 @@ struct CaseRow
     const char* m_Name;
     // The showcase's class name.
     const char* m_Effect;
+    // The antialiasing case's filter; -1 keeps the showcase's.
+    int m_SmoothingMode = -1;
 };
 
 constexpr CaseRow kCases[] = {
@@ -90,11 +94,21 @@ constexpr CaseRow kCases[] = {
     {Case::kShowcase, "ScreenOverlay", "ScreenOverlayEffect"},
     {Case::kShowcase, "TiltShift", "TiltShiftEffect"},
     {Case::kShowcase, "Vignette", "VignetteEffect"},
+    {Case::kShowcase, "CurvesCorrection", "CurvesColorCorrection"},
+    {Case::kShowcase, "LookupCorrection", "LookupColorCorrection"},
+    {Case::kShowcase, "RampCorrection", "RampColorCorrection"},
+    {Case::kShowcase, "CreaseShading", "CreaseShadingEffect"},
+    {Case::kShowcase, "EdgeDetect", "EdgeDetectEffect"},
+    {Case::kShowcase, "Antialiasing0", "AntialiasingEffect", 0},
+    {Case::kShowcase, "Antialiasing2", "AntialiasingEffect", 2},
+    {Case::kShowcase, "Antialiasing6", "AntialiasingEffect", 6},
+    {Case::kShowcase, "BloomAndFlares", "BloomAndFlaresEffect"},
     {Case::kLevelPreset, "LevelPreset1", nullptr},
 };
 
 Case s_Case = Case::kPlain;
 const char* s_Effect = nullptr;
+int s_SmoothingMode = -1;
 int s_ResultPipe = -1;
 
 int QuietConsole(int, const char*, va_list)
@@ -129,6 +143,17 @@ void UseAdaptiveTonemapping()
         return;
     if (auto* tonemapping = camera->GetComponent<Game::TonemappingEffect>())
         tonemapping->operatorKind = 5;
+}
+
+// The antialiasing cases time one filter each.
+void UseSmoothingMode(int mode)
+{
+    Game::EntityRegistry* registry = Game::EntityRegistry::get_Instance();
+    Game::GameCamera* camera = registry != nullptr ? registry->get_GameCamera() : nullptr;
+    if (!NuvraEngine::Obj<Game::GameCamera>(camera))
+        return;
+    if (auto* smoothing = camera->GetComponent<Game::AntialiasingEffect>())
+        smoothing->smoothingMode = mode;
 }
 
 void Dispatch(Nuvra::HeadlessPlatform& platform, const Nuvra::ReplayFile& replay, size_t& next, int64_t frame)
@@ -180,6 +205,8 @@ int RunCase(int, char**)
                 if (frame == kFirstTimedFrame - 1 && s_Effect != nullptr &&
                     std::string(s_Effect) == "TonemappingEffect")
                     UseAdaptiveTonemapping();
+                if (frame == kFirstTimedFrame - 1 && s_SmoothingMode >= 0)
+                    UseSmoothingMode(s_SmoothingMode);
                 const auto start = std::chrono::steady_clock::now();
                 link->Tick();
                 platform.GetRunLoop().RunPending();
@@ -217,6 +244,7 @@ double MeasureCase(const CaseRow& row, int argc, char** argv)
         close(fds[0]);
         s_Case = row.m_Case;
         s_Effect = row.m_Effect;
+        s_SmoothingMode = row.m_SmoothingMode;
         s_ResultPipe = fds[1];
         switch (row.m_Case)
         {

@@ -8,6 +8,15 @@
 //   product, glUniformMatrix4fv, the buffer binds, the attribute pointers
 //   and glDrawElements.
 // Both end each iteration with glFinish.
+//
+// The same 1,000 draws per frame through a threaded device client in front
+// of the same device (its worker thread replays them), against the device
+// directly on the main thread: "Direct" and "ThreadedClient" of the case
+// "Frame1000Draws". Their CPU time is the main thread's time per frame (the
+// worker's own time is not in it); each frame ends with FinishRendering,
+// and the wall-clock milliseconds per frame are the "wall_ms" counter, from
+// which the frames per second end to end follow. The threaded case runs
+// last: the worker keeps the context from then on.
 
 #include "Classes/GLES/EGLContextGlue.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
@@ -16,6 +25,8 @@
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsServices.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Shaders/GpuProgramTypes.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
@@ -25,6 +36,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <malloc.h>
 #include <memory>
@@ -99,6 +111,24 @@ void MakeCube(std::vector<Vertex>& vertices, std::vector<uint16_t>& indices)
     }
 }
 
+// The cube's buffers and declaration, made on a device.
+void UploadCube(GfxDevice& device, VertexBuffer*& vertexBuffer, IndexBuffer*& indexBuffer,
+                VertexDeclaration*& declaration)
+{
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+    MakeCube(vertices, indices);
+    vertexBuffer = device.CreateVertexBuffer();
+    indexBuffer = device.CreateIndexBuffer();
+    device.UpdateBuffer(vertexBuffer, 0, 24, static_cast<uint32_t>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                        0);
+    device.UpdateBuffer(indexBuffer, 0, 36, static_cast<uint32_t>(indices.size() * 2), indices.data(), 0);
+    VertexChannelsLayout layout{};
+    layout.m_Channels[0] = ChannelInfo{0, 0, 0, 3};
+    layout.m_Channels[2] = ChannelInfo{0, 12, 2, 4};
+    declaration = device.GetVertexDeclaration(layout);
+}
+
 DrawScene& GetScene()
 {
     static DrawScene scene = []
@@ -123,18 +153,7 @@ DrawScene& GetScene()
         ShaderPropertySheet sheet(kMemShader);
         s.output.m_Parameters.PrepareValues(&sheet, nullptr, s.values, 0, nullptr, nullptr);
 
-        std::vector<Vertex> vertices;
-        std::vector<uint16_t> indices;
-        MakeCube(vertices, indices);
-        s.vertices = s.device->CreateVertexBuffer();
-        s.indices = s.device->CreateIndexBuffer();
-        s.device->UpdateBuffer(s.vertices, 0, 24, static_cast<uint32_t>(vertices.size() * sizeof(Vertex)),
-                               vertices.data(), 0);
-        s.device->UpdateBuffer(s.indices, 0, 36, static_cast<uint32_t>(indices.size() * 2), indices.data(), 0);
-        VertexChannelsLayout layout{};
-        layout.m_Channels[0] = ChannelInfo{0, 0, 0, 3};
-        layout.m_Channels[2] = ChannelInfo{0, 12, 2, 4};
-        s.declaration = s.device->GetVertexDeclaration(layout);
+        UploadCube(*s.device, s.vertices, s.indices, s.declaration);
 
         for (int i = 0; i < kDraws; ++i)
         {
@@ -222,8 +241,99 @@ void DrawsRawGL(benchmark::State& state)
     scene.device->InvalidateState();
 }
 
+// One frame of the draws on a device (the GLES device, or a client in
+// front of it): shaders, 1,000 world matrices and draws, FinishRendering.
+void DrawFrame(GfxDevice& device, DrawScene& scene, VertexBuffer* vertices, IndexBuffer* indices,
+               VertexDeclaration* declaration)
+{
+    GpuProgram* programs[kShaderStageCount] = {scene.program};
+    const GpuProgramParameters* parameters[kShaderStageCount] = {&scene.output.m_Parameters};
+    const uint8_t* buffers[kShaderStageCount] = {scene.values.data()};
+    const VertexStreamSource stream{vertices, sizeof(Vertex)};
+    DrawBuffersRange range;
+    range.m_IndexCount = 36;
+    range.m_VertexCount = 24;
+    device.SetShadersMainThread(programs, parameters, buffers);
+    for (const Matrix4x4f& world : scene.worlds)
+    {
+        device.SetWorldMatrix(world);
+        device.DrawBuffers(indices, &stream, 1, &range, 1, declaration, 0);
+    }
+    device.FinishRendering();
+}
+
+template <class Frame> void TimeFrames(benchmark::State& state, Frame frame)
+{
+    double wallSeconds = 0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["wall_ms"] = state.iterations() > 0 ? 1000.0 * wallSeconds / state.iterations() : 0.0;
+    state.SetItemsProcessed(state.iterations() * kDraws);
+}
+
+void FrameDirect(benchmark::State& state)
+{
+    DrawScene& scene = GetScene();
+    if (!scene.valid)
+    {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    scene.device->InvalidateState();
+    scene.device->SetRasterState(scene.device->CreateRasterState(GfxRasterState{0, 0, 0.0f}));
+    TimeFrames(state, [&] { DrawFrame(*scene.device, scene, scene.vertices, scene.indices, scene.declaration); });
+}
+
+// The client, its worker and its own buffers over the scene's device; made
+// once and kept to the end of the process (the device stays the scene's).
+struct ThreadedScene
+{
+    GfxDeviceClient* client = nullptr;
+    VertexBuffer* vertices = nullptr;
+    IndexBuffer* indices = nullptr;
+    VertexDeclaration* declaration = nullptr;
+};
+
+ThreadedScene& GetThreadedScene(DrawScene& scene)
+{
+    static ThreadedScene threaded = [&scene]
+    {
+        ThreadedScene t;
+        t.client = new GfxDeviceClient(true, kGfxCreateThreaded);
+        t.client->AttachRealDevice(scene.device);
+        GfxDeviceWorker* worker = NUVRA_NEW(GfxDeviceWorker, kMemGfxDevice)(t.client->GetCommandStream(), true);
+        worker->StartupWithDevice(scene.device);
+        t.client->AttachWorker(worker);
+        UploadCube(*t.client, t.vertices, t.indices, t.declaration);
+        t.client->InvalidateState();
+        t.client->SetProjectionMatrix(scene.projection);
+        t.client->SetViewMatrix(scene.view);
+        t.client->SetRasterState(t.client->CreateRasterState(GfxRasterState{0, 0, 0.0f}));
+        return t;
+    }();
+    return threaded;
+}
+
+void FrameThreadedClient(benchmark::State& state)
+{
+    DrawScene& scene = GetScene();
+    if (!scene.valid)
+    {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    ThreadedScene& threaded = GetThreadedScene(scene);
+    TimeFrames(state, [&] { DrawFrame(*threaded.client, scene, threaded.vertices, threaded.indices, threaded.declaration); });
+}
+
 BENCHMARK(DrawsThroughDevice)->Name("Draws1000x24Vertices/Device")->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawsRawGL)->Name("Draws1000x24Vertices/RawGL")->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameDirect)->Name("Frame1000Draws/Direct")->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameThreadedClient)->Name("Frame1000Draws/ThreadedClient")->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace Nuvra
 
@@ -237,7 +347,7 @@ int main(int argc, char** argv)
     // run with trimming off.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     Nuvra::RuntimeInitialize(argc, argv);
-    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"RawGL"});
+    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"RawGL", "Direct"});
     Nuvra::RuntimeCleanup();
     return result;
 }

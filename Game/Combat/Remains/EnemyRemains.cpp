@@ -5,8 +5,10 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
 #include "Game/Run/LevelDatabase.h"
+#include "Game/UI/GameUiController.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Coroutine.h"
@@ -132,6 +134,18 @@ void EnemyRemains::Start()
                 initialLocalPositions->Add(at, part->get_transform()->get_localPosition());
         }
     }
+    TrackForTutorial();
+}
+
+void EnemyRemains::TrackForTutorial()
+{
+    // The tutorial level's fourth step counts on the remains left in it.
+    Obj<GameFlowController> flow = GameFlowController::get_Instance();
+    GameUiController* tutorial = GameUiController::get_Instance();
+    if (!flow || flow->get_GameMode() != GameUiController::kTutorialMode || tutorial == nullptr ||
+        tutorial->CurrentStep != kTrackedTutorialStep || tutorial->trackedObjects == nullptr)
+        return;
+    tutorial->trackedObjects->Add(get_gameObject());
 }
 
 void EnemyRemains::RegisterWithCap()

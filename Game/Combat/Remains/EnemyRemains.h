@@ -43,8 +43,14 @@ public:
     static constexpr int32_t kFrameSlots = 10;
     static constexpr float kVelocityLimit = 1.0f;
 
+    // The tutorial step whose remains the tutorial controller tracks.
+    static constexpr int32_t kTrackedTutorialStep = 4;
+
     void ManagedConstructor() override;
     void Awake();
+    // In game mode 1 at the tutorial's fourth step the remains join the
+    // controller's tracked objects (from Start).
+    void TrackForTutorial();
     void Start();
     void Update();
     // The velocity cap and the pose restore, once per physics step.

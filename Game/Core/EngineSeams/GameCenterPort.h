@@ -24,6 +24,10 @@ public:
     virtual void ShowCompletionBanners(bool show) {}
     // An achievement's progress by its identifier, in percent (0..100).
     virtual void ReportAchievement(System::String* identifier, double percent) {}
+    // The service's own achievements view, and clearing every reported
+    // achievement of the local player.
+    virtual void ShowAchievements() {}
+    virtual void ResetAllAchievements() {}
 };
 GameCenterPort& GetGameCenterPort();
 GameCenterPort* SetGameCenterPort(GameCenterPort* port);

@@ -144,7 +144,11 @@ void CountKillForMode(bool heavyHit)
     if (mode == 1)
     {
         if (GameUiController* ui = GameUiController::get_Instance(); Object::op_Implicit(ui))
+        {
             ++ui->killCounter;
+            // The steps' goal counter of the tutorial level.
+            ui->set_StepCount3(ui->get_StepCount3() + 1);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // table while cheats are on, and the operations the keys (and the debug
 // menu) run on the game's neighbours.
 
+#include "Game/UI/Panels/Developer/DeveloperMenuButton.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 
 #include "Game/Analytics/AnalyticsReporter.h"
@@ -88,6 +89,7 @@ constexpr int32_t kKeyPageUp = 280;
 constexpr int32_t kKeyPageDown = 281;
 constexpr int32_t kKeyI = 105;
 constexpr int32_t kKeyF7 = 288;
+constexpr int32_t kKeyF8 = 289;
 constexpr int32_t kKeyRightShift = 303;
 constexpr int32_t kKeyLeftShift = 304;
 constexpr int32_t kKeyC = 99;
@@ -236,6 +238,8 @@ void DevConsole::HandleDebugKeys()
     }
     if (Down(kKeyBackspace))
         NuvraEngine::Debug::ClearDeveloperConsole();
+    if (Down(kKeyF8))
+        DeveloperMenuButton::OpenMenu();
     if (Down(kKeyEquals))
     {
         UpgradeManager* manager = Obj<UpgradeManager>(UpgradeManager::get_Instance()).operator->();

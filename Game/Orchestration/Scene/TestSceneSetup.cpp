@@ -1,6 +1,10 @@
 #include "Game/Orchestration/Scene/TestSceneSetup.h"
 
 #include "Game/Orchestration/Flow/FlowNames.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Presentation/GameAudioManager.h"
+#include "Game/UI/Manager/UiManager.h"
+#include "Game/UI/Panels/Buttons/ButtonNames.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Progression/Pickups/Drop.h"
@@ -112,8 +116,25 @@ GameObject* TestSceneSetup::SpawnTestDrop(int32_t kind, int32_t value, float x, 
 
 void BackToMenuButton::OnClick()
 {
+    if (optionFlag)
+    {
+        LeaveRun();
+        return;
+    }
     GetUiServices().DestroyPanel(NewString(kOwnPanel), 1);
     GetUiServices().ShowOrCreatePanel(NewString(FlowNames::kMainMenuPanel), 1);
+}
+
+void BackToMenuButton::LeaveRun()
+{
+    UiManager* ui = NuvraEngine::Obj<UiManager>(UiManager::get_Instance()).operator->();
+    if (!ui->TryStartScreenTransition(-1.0f))
+        return;
+    GameAudioManager::PlaySound(NewString(ButtonNames::kBackSound));
+    NuvraEngine::Obj<GameFlowController>(GameFlowController::get_Instance())->ReturnToMainMenu();
+    ui->DestroyPanel(NewString(ButtonNames::kModeTwoPanel), 1);
+    ui->FadeScreen(false, false);
+    ui->FadeMenuBackdrop(false, true);
 }
 } // namespace Game
 
@@ -140,5 +161,6 @@ VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::BackToMenuButton, "Game", "BackToMenuButton", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
+    VORPEX_FIELD(optionFlag, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(OnClick)
 VORPEX_END_CLASS()

@@ -62,7 +62,10 @@ private:
     Nuvra::Vorpex::ManagedEnumerator HideControls();
 };
 
-// The button that leaves a screen for the main menu.
+// The button that leaves a screen for the main menu. On the mode-two
+// panel (its option flag set when the panel shows its result) it leaves
+// the run: the transition guard, the back sound, the flow's way back to
+// the menus, the mode-two panel gone and the screen faded.
 class BackToMenuButton : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(BackToMenuButton, NuvraEngine::ScriptBehaviour)
@@ -71,5 +74,12 @@ public:
     static constexpr const char* kOwnPanel = "Test Scene Panel";
 
     void OnClick();
+    bool get_OptionFlag() { return optionFlag; }
+    void set_OptionFlag(bool value) { optionFlag = value; }
+
+    bool optionFlag;
+
+private:
+    void LeaveRun();
 };
 } // namespace Game

@@ -56,6 +56,7 @@ void GameCamera::ManagedConstructor()
     cookieScale = 1.0f;
     panFadeAlpha = 0.66f;
     panFadeDuration = 1.0f;
+    followSpeedMax = 10.0f;
 }
 
 void GameCamera::Awake()
@@ -129,6 +130,13 @@ void GameCamera::SetExtraOffset(float x, float z)
     if (extraOffsetRoutine != nullptr)
         StopCoroutine(extraOffsetRoutine);
     extraOffsetRoutine = StartCoroutine(MoveExtraOffset(1.0f, extraOffset, Vector3(x, 0.0f, z)));
+}
+
+void GameCamera::StartOffsetMove(Vector3 offset)
+{
+    if (extraOffsetRoutine != nullptr)
+        StopCoroutine(extraOffsetRoutine);
+    extraOffsetRoutine = StartCoroutine(MoveExtraOffset(1.0f, extraOffset, offset));
 }
 
 void GameCamera::ClearExtraOffset()
@@ -295,6 +303,27 @@ void GameCamera::ResetToPlayer()
     ApplyLevelCookie();
 }
 
+void GameCamera::SnapToPlayer()
+{
+    shakeOffset = Vector3();
+    lagOffset = Vector3();
+    followPlayer = true;
+    PlayerCharacter* player = FollowedPlayer();
+    if (player == nullptr)
+        return;
+    followTarget = player->get_BodyTransform()->get_position();
+    Transform* transform = get_transform();
+    transform->set_position(followTarget + baseOffset);
+    transform->set_localRotation(baseRotation);
+}
+
+void GameCamera::ShowSequenceOverlay(bool shown)
+{
+    if (!NuvraEngine::Object::op_Implicit(sequenceOverlay) || (shown && disableStateOverlay))
+        return;
+    sequenceOverlay->SetActive(shown);
+}
+
 void GameCamera::Park()
 {
     DestroyWeather();
@@ -449,6 +478,8 @@ VORPEX_BEGIN_CLASS(Game::GameCamera, "Game", "GameCamera", NuvraEngine::kGameScr
     VORPEX_FIELD(mobileRampTime, kFieldPublic)
     VORPEX_FIELD(mobileSlowRadius, kFieldPublic)
     VORPEX_FIELD(followPlayer, kFieldPublic)
+    VORPEX_FIELD(followSpeedMax, kFieldPublic)
+    VORPEX_FIELD(sequenceOverlay, kFieldPublic)
     VORPEX_FIELD(followTarget, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(extraOffset, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(lagOffset, kFieldPrivate | kFieldNotSerialized)
@@ -464,6 +495,11 @@ VORPEX_BEGIN_CLASS(Game::GameCamera, "Game", "GameCamera", NuvraEngine::kGameScr
     VORPEX_METHOD(OnDestroy)
     VORPEX_METHOD(ReapplyCurrentPreset)
     VORPEX_METHOD(ResetToPlayer)
+    VORPEX_METHOD(SnapToPlayer)
+    VORPEX_METHOD(SetSnapFlag)
+    VORPEX_METHOD(StartOffsetMove)
+    VORPEX_METHOD(StartOffsetReset)
+    VORPEX_METHOD(ShowSequenceOverlay)
     VORPEX_METHOD(Park)
     VORPEX_METHOD(RestoreTimeAfterDelay)
     VORPEX_METHOD(BenchmarkEffects)

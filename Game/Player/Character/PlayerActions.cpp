@@ -155,6 +155,13 @@ void PlayerCharacter::RecomputeAbilityCharges()
     abilityCharges = ComputeAbilityCharges();
 }
 
+System::Collections::Generic::List<System::Object*>* PlayerCharacter::get_ActiveStates()
+{
+    if (activeStates == nullptr)
+        activeStates = Nuvra::Vorpex::New<System::Collections::Generic::List<System::Object*>>();
+    return activeStates;
+}
+
 bool PlayerCharacter::TryDash()
 {
     Kind2UpgradeCollection* dash = DashCollection();

@@ -254,6 +254,7 @@ bool PlayerCharacter::ProbePathToward(Vector3 point)
 
 void PlayerCharacter::SetDashCollisions(bool ignore)
 {
+    collisionsIgnored = ignore;
     const int32_t player = GameUtil::get_Layer16();
     for (int32_t other : {GameUtil::get_Layer16(), GameUtil::get_Layer4(), GameUtil::get_Layer13(),
                           GameUtil::get_Layer6(), GameUtil::get_Layer9(), GameUtil::get_Layer14()})

@@ -9,6 +9,8 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Coroutine.h"
+#include "Platform/Vorpex/ManagedList.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
 
 namespace Game
 {
@@ -52,6 +54,50 @@ void PlayerCharacter::EndAttachedStatus()
         NuvraEngine::Object::Destroy(attachedStatusVisual);
     attachedStatusVisual = nullptr;
     attachedStatusActive = false;
+}
+
+void PlayerCharacter::AddStatus(int32_t kind, float value)
+{
+    if (statusKinds == nullptr)
+    {
+        statusKinds = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();
+        statusValues = Nuvra::Vorpex::New<System::Collections::Generic::List<float>>();
+    }
+    for (int32_t index = 0; index < statusKinds->GetCount(); ++index)
+    {
+        if ((*statusKinds)[index] == kind)
+        {
+            (*statusValues)[index] = value;
+            return;
+        }
+    }
+    statusKinds->Add(kind);
+    statusValues->Add(value);
+}
+
+void PlayerCharacter::RemoveStatus(int32_t kind)
+{
+    if (!HasStatus(kind))
+        return;
+    auto* kinds = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();
+    auto* values = Nuvra::Vorpex::New<System::Collections::Generic::List<float>>();
+    for (int32_t index = 0; index < statusKinds->GetCount(); ++index)
+    {
+        if ((*statusKinds)[index] == kind)
+            continue;
+        kinds->Add((*statusKinds)[index]);
+        values->Add((*statusValues)[index]);
+    }
+    statusKinds = kinds;
+    statusValues = values;
+}
+
+bool PlayerCharacter::HasStatus(int32_t kind)
+{
+    for (int32_t index = 0; statusKinds != nullptr && index < statusKinds->GetCount(); ++index)
+        if ((*statusKinds)[index] == kind)
+            return true;
+    return false;
 }
 
 Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::RunAttachedStatus(float seconds)

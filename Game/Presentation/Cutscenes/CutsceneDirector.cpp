@@ -420,10 +420,12 @@ void CutsceneDirector::PlayCutsceneSound(int32_t number)
     SoundEvent* sound = audio != nullptr && record.soundChapter >= 0
                             ? audio->cutsceneSoundTable->GetSound(record.soundChapter, record.soundSlot)
                             : nullptr;
+    // The ending (1) and a few story numbers have no sound by design, so
+    // every finished run reaches this line: a warning, not a failure.
     if (sound != nullptr)
         audio->PlayCutsceneSound(sound);
     else
-        LogError("No sound for cut-scene ", number);
+        NuvraEngine::Debug::LogWarning(NewString(("No sound for cut-scene " + std::to_string(number)).c_str()));
     if (record.subtitles)
         GetPresentationServices().PlayCutsceneSubtitles(number);
 }

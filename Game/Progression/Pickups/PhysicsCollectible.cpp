@@ -39,6 +39,21 @@ void PhysicsCollectible::OnCollisionEnter(NuvraEngine::Collision* collision)
         Touch(collision->get_collider());
 }
 
+void PhysicsCollectible::ManagedConstructor()
+{
+    ScriptBehaviour::ManagedConstructor();
+    speedFactor = 1.0f;
+}
+
+void PhysicsCollectible::SetSpeedFactor(float factor)
+{
+    if (factor <= 0.0f || factor == speedFactor)
+        return;
+    if (Obj<NuvraEngine::Rigidbody> body = GetComponent<NuvraEngine::Rigidbody>())
+        body->set_velocity(body->get_velocity() * (factor / speedFactor));
+    speedFactor = factor;
+}
+
 void PhysicsCollectible::OnTriggerEnter(NuvraEngine::Collider* other) { Touch(other); }
 
 void PhysicsCollectible::Touch(NuvraEngine::Collider* other)
@@ -56,6 +71,8 @@ VORPEX_BEGIN_CLASS(Game::PhysicsCollectible, "Game", "PhysicsCollectible", Nuvra
     VORPEX_METHOD(PlayEffect)
     VORPEX_METHOD(OnCollisionEnter)
     VORPEX_METHOD(OnTriggerEnter)
+    VORPEX_FIELD(speedFactor, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(SetSpeedFactor)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::HeavyThrownItem, "Game", "HeavyThrownItem", NuvraEngine::kGameScriptImageName,

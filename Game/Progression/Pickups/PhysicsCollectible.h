@@ -31,6 +31,13 @@ public:
     // A touched shield receives the item.
     void OnCollisionEnter(NuvraEngine::Collision* collision);
     void OnTriggerEnter(NuvraEngine::Collider* other);
+    void ManagedConstructor() override;
+    // The item's speed relative to its own flight (1 = normal): its body's
+    // velocity is rescaled from the old factor to the new one.
+    void SetSpeedFactor(float factor);
+    float get_SpeedFactor() { return speedFactor; }
+
+    float speedFactor;
 
 private:
     void Touch(NuvraEngine::Collider* other);

@@ -26,6 +26,8 @@
 #include "Game/UI/Manager/AspectFrame.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/PauseNames.h"
+#include "Game/World/Hold/DualHoldInput.h"
+#include "Game/World/Hold/HoldProgressBar.h"
 #include "Kits/Kite/Sprites/KiteSprite.h"
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Kits/Kite/ToolkitWidget.h"
@@ -153,6 +155,7 @@ void HudPanel::Update()
         ui->set_GainEffectRequested(false);
     }
     promptSet->Tick();
+    UpdateHoldBar();
     if (NuvraEngine::Input::GetKeyDownInt(kRelayoutKey))
         ApplyControlLayout();
     const bool controllerActive = UiManager::ControllerMode();
@@ -273,6 +276,43 @@ void HudPanel::ShowLeveledUpgrade(System::String* upgradeId, int32_t level)
 }
 
 // --- Upgrade panel -------------------------------------------------------------
+
+void HudPanel::UpdateHoldBar()
+{
+    if (!Alive(holdBar))
+        return;
+    const bool a = DualHoldInput::get_HeldA();
+    const bool b = DualHoldInput::get_HeldB();
+    if (a && b)
+    {
+        if (holdBar->completed)
+            return;
+        if (!holdBar->get_gameObject()->get_activeSelf())
+            holdBar->get_gameObject()->SetActive(true);
+        holdBar->Tick();
+    }
+    else if (a || b)
+    {
+        holdBar->ResetBar();
+        if (holdBar->get_gameObject()->get_activeSelf())
+            holdBar->get_gameObject()->SetActive(false);
+    }
+    else
+        holdBar->completed = false;
+}
+
+void HudPanel::SetSlotHintVisible(int32_t slot, bool visible)
+{
+    NuvraEngine::Component* hint = slot == 0 ? slotZeroHint : slot == 1 ? slotOneHint : nullptr;
+    if (Alive(hint))
+        hint->get_gameObject()->SetActive(visible);
+}
+
+bool HudPanel::IsSlotHintVisible(int32_t slot)
+{
+    NuvraEngine::Component* hint = slot == 0 ? slotZeroHint : slot == 1 ? slotOneHint : nullptr;
+    return Alive(hint) && hint->get_gameObject()->get_activeSelf();
+}
 
 Nuvra::Vorpex::ManagedEnumerator HudPanel::RevealUpgradePanel()
 {
@@ -429,6 +469,7 @@ VORPEX_BEGIN_CLASS(Game::HudPanel, "Game", "HudPanel", NuvraEngine::kGameScriptI
     VORPEX_FIELD(readyTint, kFieldPublic)
     VORPEX_FIELD(refusedTint, kFieldPublic)
     VORPEX_FIELD(upgradeModels, kFieldPublic)
+    VORPEX_FIELD(holdBar, kFieldPublic)
     VORPEX_FIELD(lastControllerActive, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(drawerClosing, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(badgeDrawerClosing, kFieldPrivate | kFieldNotSerialized)

@@ -37,6 +37,7 @@ class HudElements;
 class HudLevelTints;
 class HudPromptSet;
 class HudUpgradePanel;
+class HoldProgressBar;
 class UpgradeModelDisplay;
 
 class HudPanel : public NuvraEngine::ScriptBehaviour
@@ -145,6 +146,14 @@ public:
     // The models of the upgrades by key; the station's display and carousel
     // show them from here.
     UpgradeModelDisplay* upgradeModels;
+    // The two-button hold's bar, ticked while both hold buttons are held.
+    HoldProgressBar* holdBar;
+
+    // --- The two-button hold ------------------------------------------------------
+    // The hint of hold slot 0 or 1 (the ability slots' hints); other slots
+    // do nothing.
+    void SetSlotHintVisible(int32_t slot, bool visible);
+    bool IsSlotHintVisible(int32_t slot);
 
     // Run time.
     bool lastControllerActive;
@@ -158,5 +167,8 @@ private:
     void ShowAbilityFeedback(bool accepted, int32_t ability);
     // The timed gauge and its two sounds, once a frame.
     void UpdateTimedGauge();
+    // The hold bar: ticked and shown while both flags are set, reset and
+    // hidden while one is.
+    void UpdateHoldBar();
 };
 } // namespace Game

@@ -74,6 +74,11 @@ public:
     ObjectList* presetObjectsB;
     ObjectList* hideableObjects;
     ObjectList* reducedViewObjects;
+    // The two-button hold's parts (outside the numbered references): the
+    // keyboard-hint area, the hold element and its fill.
+    NuvraEngine::GameObject* keyboardHintArea;
+    NuvraEngine::GameObject* holdElement;
+    Kite::KiteSprite* holdFill;
 };
 
 class HudControlLayout : public System::Object

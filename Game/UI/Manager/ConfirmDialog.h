@@ -11,6 +11,11 @@
 
 #include "ScriptingAPI/Component.h"
 
+namespace NuvraEngine
+{
+class GameObject;
+}
+
 namespace Kite
 {
 class KiteButton;
@@ -24,6 +29,10 @@ class ConfirmDialog : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(ConfirmDialog, NuvraEngine::ScriptBehaviour)
 public:
+    // Keys answer the dialog: its starting button takes the selection and
+    // Return clicks the selected one.
+    void Update();
+
     Kite::KiteButton* get_YesButton() { return yesButton; }
     Kite::KiteButton* get_NoButton() { return noButton; }
     UILabel* get_MessageLabel() { return messageLabel; }
@@ -32,5 +41,6 @@ public:
     Kite::KiteButton* yesButton;
     Kite::KiteButton* noButton;
     UILabel* messageLabel;
+    NuvraEngine::GameObject* submitTarget;
 };
 } // namespace Game

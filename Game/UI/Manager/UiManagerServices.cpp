@@ -26,6 +26,7 @@
 #include "Game/UI/Panels/HeartBar.h"
 #include "Game/UI/Screens/RatePromptPanel.h"
 #include "Game/UI/Screens/RoomCardPanel.h"
+#include "Game/UI/Tutorial/TutorialController.h"
 
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -206,6 +207,32 @@ public:
     {
         if (UiManager* ui = Live())
             ui->SetScreenFadeColor(colour.r, colour.g, colour.b, colour.a);
+    }
+    // --- The tutorial controller's pointer state and step counters --------------
+    int GetGameUiState() override
+    {
+        TutorialController* tutorial = TutorialController::get_Instance();
+        return tutorial != nullptr ? tutorial->uiState : 0;
+    }
+    void RaisePointerClick(float holdTime) override
+    {
+        if (TutorialController* tutorial = TutorialController::get_Instance())
+            tutorial->RaisePointerClick(holdTime);
+    }
+    void CountShot() override
+    {
+        if (TutorialController* tutorial = TutorialController::get_Instance())
+            tutorial->CountShot();
+    }
+    void CountShotHit() override
+    {
+        if (TutorialController* tutorial = TutorialController::get_Instance())
+            tutorial->CountShotHit();
+    }
+    void CountAction(int32_t kind) override
+    {
+        if (TutorialController* tutorial = TutorialController::get_Instance())
+            tutorial->CountAction(kind);
     }
     // --- Menu input and the developer view -------------------------------------
     NuvraEngine::GameObject* GetSavedFocus() override

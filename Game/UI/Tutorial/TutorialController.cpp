@@ -491,9 +491,54 @@ void TutorialController::ResumeAfterRoom()
     if (AnchoredHintPanel* overlay = AnchoredHintPanel::FindOpen(); Obj<AnchoredHintPanel>(overlay))
         overlay->HideSpareObject();
 }
+
+void TutorialController::UpdateSlotVisibility(bool hideExtraSlots)
+{
+    TutorialController* tutorial = get_Instance();
+    if (tutorial == nullptr || GameMode() != kTutorialMode)
+        return;
+    UiManager* ui = Alive(UiManager::get_Instance());
+    HudPanel* hud = ui != nullptr ? Alive(ui->get_HudPanel()) : nullptr;
+    if (hud == nullptr || hud->elements == nullptr)
+        return;
+    const int32_t unlocked = tutorial->unlockedSlotCount;
+    if (unlocked > 3)
+        if (GameObject* slot = Alive(hud->elements->extraSlotA))
+            slot->SetActive(!hideExtraSlots);
+    if (unlocked > 4)
+        if (GameObject* slot = Alive(hud->elements->extraSlotB))
+            slot->SetActive(!hideExtraSlots);
+}
+
+void TutorialController::RaisePointerClick(float holdTime)
+{
+    if (clickCallback != nullptr)
+        clickCallback->Invoke(holdTime);
+}
+
+void TutorialController::CountShot() { ++StepCount6; }
+
+void TutorialController::CountShotHit() { ++StepCount4; }
+
+void TutorialController::CountAction(int32_t kind)
+{
+    // Kind 2 is the ability's own count of the tutorial level.
+    if (kind == 2)
+    {
+        ++StepCount1;
+        return;
+    }
+    ++StepCount2;
+    if (GameMode() == kTutorialMode)
+        RecordStepAction(kind + 1);
+}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::TutorialEventHandler, "Game", "TutorialEventHandler", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSealed)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::TutorialClickHandler, "Game", "TutorialClickHandler", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSealed)
 VORPEX_END_CLASS()
 
@@ -549,6 +594,8 @@ VORPEX_BEGIN_CLASS(Game::TutorialController, "Game", "TutorialController", Nuvra
     VORPEX_FIELD(afterRoomCallback, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(OverrideFlag, kFieldPublic | kFieldNotSerialized)
     VORPEX_FIELD(StepPopups, kFieldPublic)
+    VORPEX_FIELD(uiState, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(clickCallback, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(LateUpdate)

@@ -52,6 +52,18 @@ public:
     void Invoke() { DynamicInvoke(nullptr); }
 };
 
+// The pointer click handler: the press's hold time in seconds.
+class TutorialClickHandler : public System::MulticastDelegate
+{
+    VORPEX_CLASS(TutorialClickHandler, System::MulticastDelegate)
+public:
+    void Invoke(float holdTime)
+    {
+        void* arguments[] = {&holdTime};
+        DynamicInvoke(arguments);
+    }
+};
+
 class TutorialController : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(TutorialController, NuvraEngine::ScriptBehaviour)
@@ -268,8 +280,19 @@ public:
     // --- The in-run controller's members ---------------------------------------------------
     int32_t get_UnlockedSlotCount() { return unlockedSlotCount; }
     // The extra HUD slots hidden (true) or shown again (false) around the
-    // pausing popups.
-    static void UpdateSlotVisibility(bool hideExtraSlots) { (void)hideExtraSlots; }
+    // pausing popups: only in game mode 1, the first with more than three
+    // unlocked slots, the second with more than four.
+    static void UpdateSlotVisibility(bool hideExtraSlots);
+    // The pointer click, passed on by the input only in uiState 2: the
+    // click callback gets the hold time.
+    void RaisePointerClick(float holdTime);
+    // The counters gameplay feeds: a shot (StepCount6), a counted shot's
+    // hit (StepCount4), a dash or ability (kinds 0 and 1: StepCount2, and
+    // in mode 1 the current step's action flags A and B), the tutorial
+    // level's ability count (kind 2: StepCount1).
+    void CountShot();
+    void CountShotHit();
+    void CountAction(int32_t kind);
     static void BeginExitWalk();
     // The loading screen's close, which the guided start-up waits for, and
     // whether closing it leaves the cursor as it is.
@@ -434,6 +457,9 @@ public:
     bool OverrideFlag;
     // The guided steps' popups, by step (the first is step 1's).
     List<StepPopup*>* StepPopups;
+    // 2 while the pointer's clicks go to the click callback.
+    int32_t uiState;
+    TutorialClickHandler* clickCallback;
 
     static inline TutorialController* Instance = nullptr;
     static inline bool LoadScreenClosed = false;

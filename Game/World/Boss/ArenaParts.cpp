@@ -11,6 +11,8 @@
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Flow/FlowNames.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/World/Scenes/FinaleDirector.h"
 #include "Game/Progression/PickupSpawner.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/UI/Manager/UiManager.h"
@@ -167,6 +169,15 @@ Nuvra::Vorpex::ManagedEnumerator ArenaCore::AfterReward()
     while (Obj<GameObject>(reward))
         co_yield NuvraEngine::WaitForSeconds::New(kRewardPoll);
     co_yield NuvraEngine::WaitForSeconds::New(kPanelDelay);
+    // The last level's fight ends in the finale scene, whose director ends
+    // the run; elsewhere (or without that scene) the end panel opens.
+    if (GameFlowController::get_CurrentLevel() == FinaleDirector::kFinaleLevel)
+    {
+        NuvraEngine::Debug::Log(NewString(kFinaleLine));
+        if (FinaleDirector::LoadFinaleScene())
+            co_return;
+        NuvraEngine::Debug::LogWarning(NewString("The finale scene cannot be loaded."), this);
+    }
     NuvraEngine::Debug::Log(NewString(kPanelLine));
     Obj<UiManager> ui = UiManager::get_Instance();
     if (ui)

@@ -54,6 +54,7 @@ public:
     static constexpr int32_t kFightWonEvent = 1;
     static constexpr const char* kDestroyedLine = "The arena core is destroyed; its reward lies where it stood.";
     static constexpr const char* kPanelLine = "The arena fight is over; the end panel opens.";
+    static constexpr const char* kFinaleLine = "The arena fight is over; the finale begins.";
 
     // The maximum from the starting health, the spawner among the
     // parent's children, dormant and locked.

@@ -21,6 +21,7 @@
 #include "Game/Run/LevelDatabase.h"
 #include "Game/UI/GameUiController.h"
 #include "Game/UI/Hud/HudPresenter.h"
+#include "Game/UI/Menus/UpgradePanel.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/Run/Rooms/RoomSeededSection.h"
@@ -451,6 +452,9 @@ void RoomEncounter::Finish()
     }
     RoomData* data = Checked(room->get_Data());
     Log("Room encounter: room " + std::to_string(data->Index) + " cleared");
+    // A combat room's first clear pays out a choice of upgrade cards.
+    if (!data->IsCleared)
+        UpgradePanel::OfferForRoom(room);
     if (data->get_IsPending())
     {
         PlayClearedSound();

@@ -128,8 +128,9 @@ void ThreadedStreamBuffer::ResetPositions()
 
 void ThreadedStreamBuffer::ResetGrowable()
 {
-    m_Reader = SidePosition{};
-    m_Writer = SidePosition{};
+    // The published positions start again too, or a reader of the buffer
+    // would see old data as still to be read.
+    ResetPositions();
     m_Writer.m_Limit = static_cast<uint32_t>(m_BufferSize);
 }
 
@@ -239,6 +240,10 @@ bool ThreadedStreamBuffer::HandleWriteOverflow(uint32_t& position, uint32_t& end
 
     if (!CheckRecordFitsRing(end - position, "write"))
         return false;
+    // Everything before this record is whole; a writer that fills the ring
+    // without submitting publishes it before waiting, or the reader would
+    // wait for data and the writer for room, for ever.
+    const uint32_t written = m_Writer.m_Base + m_Writer.m_Offset;
     const uint32_t bufferSize = static_cast<uint32_t>(m_BufferSize);
     if (end > bufferSize)
     {
@@ -268,6 +273,8 @@ bool ThreadedStreamBuffer::HandleWriteOverflow(uint32_t& position, uint32_t& end
         // no signal, so wake ourselves and let the wait return at once. The
         // flag and the positions are all seq_cst operations: in their single
         // order either we see the new position or the other side sees our flag.
+        if (m_WriterPosition.load(std::memory_order_relaxed) != written)
+            m_WriterPosition.store(written, std::memory_order_seq_cst);
         m_WriterSleeping.fetch_add(1, std::memory_order_seq_cst);
         if (m_ReaderPosition.load(std::memory_order_seq_cst) != readerPosition)
             Wake(m_WriterSleeping, m_WriterSemaphore);

@@ -1420,12 +1420,18 @@ void GfxDeviceGLES::FinishRendering()
 
 void GfxDeviceGLES::AcquireThreadOwnership()
 {
+    // Binds the context on the calling thread (the render worker, or the
+    // main thread taking the device back).
     GetGLESContextGlue().ActivateMainContextGLES();
+    SetCurrentGLInterfaceGLES(&m_Api);
 }
 
 void GfxDeviceGLES::ReleaseThreadOwnership()
 {
+    // A context current on one thread cannot be made current on another:
+    // the releasing thread lets go of it after its work reached the driver.
     GLES_CALL(m_Api, glFlush)();
+    GetGLESContextGlue().ClearCurrentContextGLES();
 }
 
 // --- Read-back and contexts ------------------------------------------------------------

@@ -9,7 +9,11 @@ namespace
 {
 bool IsHalfRingExceeded(const ThreadedStreamBuffer& stream, size_t size)
 {
-    return size > static_cast<size_t>(stream.GetMaxChunkSize());
+    // Only a ring streams: a growable buffer holds any payload inline, and
+    // its size changes between the write and the read, so the two sides
+    // would decide differently.
+    return stream.GetMode() == ThreadedStreamBuffer::kModeThreaded &&
+           size > static_cast<size_t>(stream.GetMaxChunkSize());
 }
 } // namespace
 

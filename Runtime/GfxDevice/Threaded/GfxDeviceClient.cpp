@@ -4,10 +4,15 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Core/Utilities/ThreadSharedObject.h"
-#include "Runtime/GfxDevice/GenericDynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Threaded/GfxCommandRecords.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
+#include "Runtime/GfxDevice/Threaded/ThreadedDynamicVBO.h"
 #include "Runtime/Shaders/GpuProgramParameters.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
@@ -20,10 +25,6 @@ namespace
 {
 // One call handles at most this many compute constant buffers.
 constexpr int32_t kMaxComputeConstantBuffers = 16;
-
-// A texture upload's data travels by reference when the caller keeps it
-// alive until it is used.
-constexpr uint32_t kUploadByReference = 1u << 0;
 
 struct SetTexturesHeader
 {
@@ -38,7 +39,7 @@ void RefuseCall(const char* operation, const char* reason)
 } // namespace
 
 GfxDeviceClient::GfxDeviceClient(bool threaded, uint32_t flags, int ringSize)
-    : m_CreationFlags(flags), m_Threaded(threaded), m_Recording(threaded)
+    : m_CreationFlags(flags), m_Threaded(threaded), m_Recording(threaded), m_WritingThread(GetCurrentThreadId())
 {
     // Precreated descriptors: the patterns common draws use, made once on
     // the real device so they never cost a command.
@@ -86,6 +87,21 @@ GfxDeviceClient::GfxDeviceClient(bool threaded, uint32_t flags, int ringSize)
 GfxDeviceClient::~GfxDeviceClient()
 {
     ReleaseDynamicGeometry();
+    if (m_Worker != nullptr)
+    {
+        // The worker performs everything written so far, then ends and
+        // hands the real device back to this thread, which destroys it below.
+        m_Writer.WriteCommand(kGfxCmd_Quit);
+        WriteSynchronous();
+        m_Worker->Shutdown(false);
+        NUVRA_DELETE(m_Worker, kMemGfxDevice);
+        m_Worker = nullptr;
+    }
+    if (m_ImmediateWorker != nullptr)
+    {
+        m_ImmediateWorker->Shutdown(false);
+        NUVRA_DELETE(m_ImmediateWorker, kMemGfxDevice);
+    }
     for (auto& entry : m_BlendMap)
         NUVRA_DELETE(entry.second, kMemGfxDevice);
     for (auto& entry : m_DepthMap)
@@ -127,12 +143,22 @@ void GfxDeviceClient::AttachRealDevice(GfxDevice* real)
         record.m_Real = real->CreateBlendState(record.m_SourceState);
 }
 
+void GfxDeviceClient::AttachWorker(GfxDeviceWorker* worker)
+{
+    m_Worker = worker;
+    // Every other record reaches the worker through its allocation command.
+    worker->AddClientSurface(m_BackBufferColor);
+    worker->AddClientSurface(m_BackBufferDepth);
+}
+
 // --- Helpers -----------------------------------------------------------------
 
 void GfxDeviceClient::WriteSynchronous()
 {
     // Only a worker answers; an unthreaded or detached client never waits.
     m_Writer.Submit();
+    if (m_Worker != nullptr)
+        m_Worker->WaitForReply();
 }
 
 bool GfxDeviceClient::IsClientSurface(RenderSurfaceHandle surface) const
@@ -175,7 +201,9 @@ VertexDeclaration* GfxDeviceClient::RealDeclaration(VertexDeclaration* declarati
 
 void GfxDeviceClient::RefreshBackBufferRecord(RenderSurfaceHandle record)
 {
-    if (m_RealDevice == nullptr || record == nullptr || m_Recording)
+    // A threaded client keeps the real back buffer's description too (the
+    // worker reads the real surface from the record).
+    if (m_RealDevice == nullptr || record == nullptr || (m_Recording && !m_Threaded))
         return;
     ClientRenderSurface* client = reinterpret_cast<ClientRenderSurface*>(record);
     RenderSurfaceHandle real = record == m_BackBufferColor ? m_RealDevice->GetBackBufferColorSurface()
@@ -372,6 +400,8 @@ void GfxDeviceClient::SetStencilState(const DeviceStencilState* state, int32_t s
 
 void GfxDeviceClient::SetAuxIntSetting(int32_t value)
 {
+    if (m_RecordingList)
+        m_ListAux = value;
     GfxDevice::SetAuxIntSetting(value);
     if (!m_Recording && m_RealDevice != nullptr)
         m_RealDevice->SetAuxIntSetting(value);
@@ -548,13 +578,7 @@ void GfxDeviceClient::SetTextureParams(TextureID texture, TextureDimension dimen
 {
     if (m_Threaded || m_Recording)
     {
-        struct
-        {
-            int32_t m_Words[5];
-            float m_MipBias;
-            int32_t m_SRGB;
-            uint32_t m_Flags[2];
-        } record = {{static_cast<int32_t>(texture), dimension, filter, wrap, anisotropy}, mipBias, sRGB ? 1 : 0,
+        GfxTextureParamsRecord record = {{static_cast<int32_t>(texture), dimension, filter, wrap, anisotropy}, mipBias, sRGB ? 1 : 0,
                     {flags, 0}};
         static_assert(sizeof(record) == 36);
         m_Writer.WriteCommand(kGfxCmd_SetTextureParams);
@@ -604,16 +628,7 @@ GpuProgram* GfxDeviceClient::CreateGpuProgram(int32_t programType, const void* b
     if (m_Threaded)
     {
         GpuProgram* result = nullptr;
-        struct
-        {
-            int32_t m_Type;
-            int32_t m_Padding0;
-            const void* m_Source;
-            int32_t m_Length;
-            int32_t m_Padding1;
-            uint64_t m_Output;
-            GpuProgram** m_Result;
-        } record = {programType, 0, blob, static_cast<int32_t>(blobSize), 0,
+        GfxCreateGpuProgramRecord record = {programType, 0, blob, static_cast<int32_t>(blobSize), 0,
                     static_cast<uint64_t>(reinterpret_cast<uintptr_t>(output)), &result};
         static_assert(sizeof(record) == 40);
         m_Writer.WriteCommand(kGfxCmd_CreateGpuProgram);
@@ -629,13 +644,11 @@ void GfxDeviceClient::SetShadersMainThread(GpuProgram* const* programs, const Gp
 {
     for (int stage = 0; stage < kShaderStageCount; ++stage)
         m_ActiveStages[stage] = programs[stage] != nullptr;
+    if (m_RecordingList)
+        m_ListShadersSet = true;
     if (m_Recording)
     {
-        struct
-        {
-            GpuProgram* m_Programs[kShaderStageCount];
-            const GpuProgramParameters* m_Parameters[kShaderStageCount];
-        } record = {};
+        GfxSetShadersRecord record = {};
         static_assert(sizeof(record) == 96);
         for (int stage = 0; stage < kShaderStageCount; ++stage)
         {
@@ -655,6 +668,8 @@ void GfxDeviceClient::SetShadersMainThread(GpuProgram* const* programs, const Gp
             if (values != nullptr && parameters[stage] != nullptr)
                 length = parameters[stage]->GetPackedByteSize();
             m_Writer.WriteValue<int32_t>(static_cast<int32_t>(length));
+            if (m_RecordingList)
+                m_ListStageValueOffsets[stage] = GetDisplayListPosition();
             if (length != 0)
                 m_Writer.WriteBytes(values, length, 4);
         }
@@ -675,6 +690,7 @@ bool GfxDeviceClient::IsShaderActive(ShaderStage stage) const
 
 void GfxDeviceClient::DestroySubProgram(Vornish::SubProgram* subProgram)
 {
+    MarkListNotReusable();
     if (m_Recording)
     {
         m_Writer.WriteCommand(kGfxCmd_DestroySubProgram);
@@ -756,21 +772,12 @@ void GfxDeviceClient::UpdateBuffer(GfxBuffer* buffer, int32_t usage, int32_t mod
     }
     if (m_Recording)
     {
-        struct
-        {
-            const void* m_Buffer;
-            int32_t m_Usage;
-            int32_t m_Mode;
-            uint64_t m_Size;
-            uint32_t m_Flags;
-            uint8_t m_HasData;
-            uint8_t m_Padding[3];
-        } record = {buffer, usage, mode, size, flags, static_cast<uint8_t>(data != nullptr ? 1 : 0), {}};
+        GfxUpdateBufferRecord record = {buffer, usage, mode, size, flags, static_cast<uint8_t>(data != nullptr ? 1 : 0), {}};
         static_assert(sizeof(record) == 32);
         m_Writer.WriteCommand(kGfxCmd_UpdateBuffer);
         m_Writer.WriteAligned(record);
         if (data != nullptr)
-            m_Writer.WriteBufferData(data, size, (flags & kUploadByReference) != 0);
+            m_Writer.WriteBufferData(data, size, SendsByReference(flags));
         m_Writer.Submit();
     }
     else if (m_RealDevice != nullptr)
@@ -803,12 +810,7 @@ void GfxDeviceClient::EndBufferWrite(GfxBuffer* buffer, uint32_t writtenSize)
     if (writtenSize != 0 && proxy->m_StagingData != nullptr)
     {
         const uint64_t size = std::min<uint64_t>(writtenSize, proxy->m_StagingSize);
-        struct
-        {
-            const void* m_Buffer;
-            uint64_t m_Offset;
-            uint64_t m_Size;
-        } record = {proxy, proxy->m_StagingOffset, size};
+        GfxEndBufferWriteRecord record = {proxy, proxy->m_StagingOffset, size};
         m_Writer.WriteCommand(kGfxCmd_EndBufferWrite);
         m_Writer.WriteAligned(record);
         m_Writer.WriteBufferData(proxy->m_StagingData, size, false);
@@ -866,19 +868,6 @@ VertexDeclaration* GfxDeviceClient::GetVertexDeclaration(const VertexChannelsLay
     return declaration;
 }
 
-namespace
-{
-struct DrawBuffersHeader
-{
-    const void* m_IndexBuffer;
-    int32_t m_StreamCount;
-    int32_t m_RangeCount;
-    const void* m_Declaration;
-    uint32_t m_Channels[9];
-    uint32_t m_Padding;
-};
-static_assert(sizeof(DrawBuffersHeader) == 64);
-} // namespace
 
 void GfxDeviceClient::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount,
                                   const DrawBuffersRange* ranges, int32_t rangeCount, VertexDeclaration* declaration,
@@ -888,13 +877,13 @@ void GfxDeviceClient::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSour
     {
         const uint64_t tail = static_cast<uint64_t>(std::max(streamCount, 0)) * sizeof(VertexStreamSource) +
                               static_cast<uint64_t>(std::max(rangeCount, 0)) * sizeof(DrawBuffersRange);
-        if (streamCount < 0 || rangeCount < 0 || !m_Writer.CanHoldRecord(sizeof(DrawBuffersHeader) + 8) ||
+        if (streamCount < 0 || rangeCount < 0 || !m_Writer.CanHoldRecord(sizeof(GfxDrawBuffersHeader) + 8) ||
             tail > static_cast<uint64_t>(INT32_MAX) || !m_Writer.CanHoldRecord(static_cast<size_t>(tail)))
         {
             RefuseCall("DrawBuffers", "the stream or range count does not fit one record");
             return;
         }
-        DrawBuffersHeader header = {indexBuffer, streamCount, rangeCount, declaration, {channels}, 0};
+        GfxDrawBuffersHeader header = {indexBuffer, streamCount, rangeCount, declaration, {channels}, 0};
         m_Writer.WriteCommand(kGfxCmd_DrawBuffers);
         m_Writer.WriteAligned(header);
         for (int32_t i = 0; i < streamCount; ++i)
@@ -1050,18 +1039,7 @@ bool GfxDeviceClient::SkinOnGPU(const VertexStreamSource& source, VertexBuffer* 
     ThreadedGPUSkinPoseBuffer* proxy = static_cast<ThreadedGPUSkinPoseBuffer*>(poseBuffer);
     if (m_Threaded)
     {
-        struct
-        {
-            VertexStreamSource m_Source;
-            const void* m_Destination;
-            const void* m_Pose;
-            const void* m_BoneWeights;
-            int32_t m_VertexCount;
-            int32_t m_BonesPerVertex;
-            uint32_t m_ChannelFlags;
-            uint8_t m_Flush;
-            uint8_t m_Padding[3];
-        } record = {source, destination, proxy, boneWeights, vertexCount, bonesPerVertex, channelFlags,
+        GfxSkinOnGPURecord record = {source, destination, proxy, boneWeights, vertexCount, bonesPerVertex, channelFlags,
                     static_cast<uint8_t>(flush ? 1 : 0), {}};
         static_assert(sizeof(record) == 56);
         m_Writer.WriteCommand(kGfxCmd_SkinOnGPU);
@@ -1412,15 +1390,7 @@ void GfxDeviceClient::RegisterNativeTexture(TextureID texture, void* nativeTextu
     }
     else
     {
-        struct
-        {
-            int32_t m_Texture;
-            int32_t m_Padding;
-            uint64_t m_Native;
-            int32_t m_Dimension;
-            uint8_t m_Flag;
-            uint8_t m_Padding2[3];
-        } record = {static_cast<int32_t>(texture), 0, reinterpret_cast<uintptr_t>(nativeTexture), kTexDim2D, 0, {}};
+        GfxRegisterNativeTextureRecord record = {static_cast<int32_t>(texture), 0, reinterpret_cast<uintptr_t>(nativeTexture), kTexDim2D, 0, {}};
         static_assert(sizeof(record) == 24);
         m_Writer.WriteCommand(kGfxCmd_RegisterNativeTexture);
         m_Writer.WriteAligned(record);
@@ -1449,6 +1419,7 @@ void GfxDeviceClient::UploadTexture2D(TextureID texture, TextureDimension dimens
                                       int32_t width, int32_t height, int32_t format, int32_t mipCount,
                                       uint32_t uploadFlags, int32_t colorSpace)
 {
+    MarkListNotReusable();
     if (m_Threaded || m_Recording)
     {
         const uint32_t words[10] = {texture, static_cast<uint32_t>(dimension), static_cast<uint32_t>(size),
@@ -1457,7 +1428,7 @@ void GfxDeviceClient::UploadTexture2D(TextureID texture, TextureDimension dimens
                                     static_cast<uint32_t>(colorSpace), 0};
         m_Writer.WriteCommand(kGfxCmd_UploadTexture2D);
         m_Writer.WriteValue(words);
-        m_Writer.WriteBufferData(data, size, (uploadFlags & kUploadByReference) != 0);
+        m_Writer.WriteBufferData(data, size, SendsByReference(uploadFlags));
         return;
     }
     if (m_RealDevice != nullptr)
@@ -1469,6 +1440,7 @@ void GfxDeviceClient::UploadTextureSubData2D(TextureID texture, const uint8_t* d
                                              int32_t x, int32_t y, int32_t width, int32_t height, int32_t format,
                                              int32_t colorSpace)
 {
+    MarkListNotReusable();
     if (m_Threaded || m_Recording)
     {
         const int32_t words[9] = {static_cast<int32_t>(texture), static_cast<int32_t>(size), mip, x, y, width,
@@ -1486,6 +1458,7 @@ void GfxDeviceClient::UploadTextureCube(TextureID texture, const uint8_t* data, 
                                         int32_t width, int32_t format, int32_t mipCount, uint32_t uploadFlags,
                                         int32_t colorSpace)
 {
+    MarkListNotReusable();
     if (m_Threaded || m_Recording)
     {
         const uint32_t words[8] = {texture, static_cast<uint32_t>(totalSize), static_cast<uint32_t>(faceSize),
@@ -1493,7 +1466,7 @@ void GfxDeviceClient::UploadTextureCube(TextureID texture, const uint8_t* data, 
                                    static_cast<uint32_t>(mipCount), uploadFlags, static_cast<uint32_t>(colorSpace)};
         m_Writer.WriteCommand(kGfxCmd_UploadTextureCube);
         m_Writer.WriteValue(words);
-        m_Writer.WriteBufferData(data, totalSize, (uploadFlags & kUploadByReference) != 0);
+        m_Writer.WriteBufferData(data, totalSize, SendsByReference(uploadFlags));
         return;
     }
     if (m_RealDevice != nullptr)
@@ -1505,6 +1478,7 @@ void GfxDeviceClient::UploadTexture3D(TextureID texture, const uint8_t* data, si
                                       int32_t height, int32_t depth, int32_t format, int32_t mipCount,
                                       uint32_t uploadFlags)
 {
+    MarkListNotReusable();
     if (m_Threaded || m_Recording)
     {
         const uint32_t words[8] = {texture, static_cast<uint32_t>(size), static_cast<uint32_t>(width),
@@ -1512,7 +1486,7 @@ void GfxDeviceClient::UploadTexture3D(TextureID texture, const uint8_t* data, si
                                    static_cast<uint32_t>(format), static_cast<uint32_t>(mipCount), uploadFlags};
         m_Writer.WriteCommand(kGfxCmd_UploadTexture3D);
         m_Writer.WriteValue(words);
-        m_Writer.WriteBufferData(data, size, (uploadFlags & kUploadByReference) != 0);
+        m_Writer.WriteBufferData(data, size, SendsByReference(uploadFlags));
         return;
     }
     if (m_RealDevice != nullptr)
@@ -1523,14 +1497,11 @@ void GfxDeviceClient::CreateSparseTexture(TextureID texture, int32_t width, int3
                                           int32_t mipCount, int32_t colorSpace, int32_t& tileWidth,
                                           int32_t& tileHeight)
 {
+    MarkListNotReusable();
     if (m_Recording)
     {
         int32_t result[2] = {1, 1};
-        struct
-        {
-            int32_t m_Words[6];
-            int32_t* m_Result;
-        } record = {{static_cast<int32_t>(texture), width, height, format, mipCount, colorSpace}, result};
+        GfxSparseTextureRecord record = {{static_cast<int32_t>(texture), width, height, format, mipCount, colorSpace}, result};
         static_assert(sizeof(record) == 32);
         m_Writer.WriteCommand(kGfxCmd_CreateSparseTexture);
         m_Writer.WriteAligned(record);
@@ -1546,6 +1517,7 @@ void GfxDeviceClient::CreateSparseTexture(TextureID texture, int32_t width, int3
 void GfxDeviceClient::UploadSparseTextureTile(TextureID texture, int32_t tileX, int32_t tileY, int32_t mip,
                                               const uint8_t* data, size_t size, int32_t rowPitch)
 {
+    MarkListNotReusable();
     if (m_Recording)
     {
         const int32_t words[6] = {static_cast<int32_t>(texture), tileX, tileY, mip, static_cast<int32_t>(size),
@@ -1567,6 +1539,13 @@ void GfxDeviceClient::BeginFrame()
     m_InsideFrame = 1;
     if (m_RealDevice != nullptr && !m_Recording)
         m_CachedFrameWord = m_RealDevice->GetDeviceFrameWord();
+    if (m_Recording && m_PresentPending)
+    {
+        // The main thread runs at most one present ahead of the worker.
+        if (m_Worker != nullptr)
+            m_Worker->WaitForPresent();
+        m_PresentPending = false;
+    }
     if (m_Recording)
         m_Writer.WriteCommand(kGfxCmd_BeginFrame);
     else if (m_RealDevice != nullptr)
@@ -1595,14 +1574,9 @@ void GfxDeviceClient::PresentToDisplay(const RectInt* presentRect)
     SetSurfaceState(m_BackBufferDepth, 0);
     if (m_Recording)
     {
-        struct
-        {
-            uint8_t m_NoneWasPending;
-            uint8_t m_HasRegion;
-            uint8_t m_Zero[2];
-            int32_t m_Counter;
-        } header = {static_cast<uint8_t>(m_PresentPending ? 0 : 1), static_cast<uint8_t>(presentRect != nullptr),
+        GfxPresentHeader header = {static_cast<uint8_t>(m_PresentPending ? 0 : 1), static_cast<uint8_t>(presentRect != nullptr),
                     {0, 0}, m_PresentCounter};
+        m_PresentPending = true;
         static_assert(sizeof(header) == 8);
         m_Writer.WriteCommand(kGfxCmd_PresentToDisplay);
         m_Writer.WriteValue(header);
@@ -1614,6 +1588,10 @@ void GfxDeviceClient::PresentToDisplay(const RectInt* presentRect)
         }
         m_Writer.Submit();
         ++m_PresentCounter;
+        // Without a thread the frame is performed here, which also keeps the
+        // stream from growing past one frame.
+        if (m_Worker != nullptr && !m_Worker->HasThread())
+            m_Worker->RunPublishedCommands();
         return;
     }
     if (m_RealDevice == nullptr)
@@ -1672,6 +1650,55 @@ uint32_t GfxDeviceClient::InsertCPUFence()
         m_Writer.Submit();
     }
     return ++m_FenceCounter;
+}
+
+void GfxDeviceClient::WaitOnCPUFence(uint32_t fence)
+{
+    if (m_Worker == nullptr)
+        return;
+    // Fences wrap: compare in signed 32 bits. One not inserted yet would
+    // never be passed.
+    if (static_cast<int32_t>(fence - m_FenceCounter) > 0)
+    {
+        ErrorString("CPU fence is invalid or very old!");
+        return;
+    }
+    if (static_cast<int32_t>(m_Worker->GetExecutedFenceCount() - fence) >= 0)
+        return;
+    // Only the thread that writes the stream may publish or drain it; a
+    // waiter on another thread (a procedural texture worker) only watches
+    // the count, which the writing thread's next publish moves on.
+    const bool writingThread = pthread_equal(m_WritingThread, GetCurrentThreadId()) != 0;
+    if (writingThread)
+        m_Writer.Submit();
+    if (writingThread && !m_Worker->HasThread())
+    {
+        m_Worker->RunPublishedCommands();
+        return;
+    }
+    while (static_cast<int32_t>(m_Worker->GetExecutedFenceCount() - fence) < 0)
+        Thread::Sleep(0.0);
+}
+
+void GfxDeviceClient::AcquireThreadOwnership()
+{
+    // Without a worker thread the device never leaves this thread.
+    if (m_Worker == nullptr || !m_Worker->HasThread() || m_OwnershipDepth++ > 0)
+        return;
+    // The worker lets go of the device first (its context can be current
+    // on one thread only), then this thread takes it.
+    m_Writer.WriteCommand(kGfxCmd_AcquireThreadOwnership);
+    WriteSynchronous();
+    m_RealDevice->AcquireThreadOwnership();
+}
+
+void GfxDeviceClient::ReleaseThreadOwnership()
+{
+    if (m_Worker == nullptr || !m_Worker->HasThread() || m_OwnershipDepth <= 0 || --m_OwnershipDepth > 0)
+        return;
+    m_RealDevice->ReleaseThreadOwnership();
+    m_Writer.WriteCommand(kGfxCmd_ReleaseThreadOwnership);
+    WriteSynchronous();
 }
 
 // --- Immediate mode ----------------------------------------------------------------
@@ -1773,12 +1800,7 @@ bool GfxDeviceClient::CaptureScreenshot(int32_t left, int32_t bottom, int32_t wi
     if (m_Recording)
     {
         uint8_t result = 0;
-        struct
-        {
-            int32_t m_Words[4];
-            uint64_t m_Destination;
-            uint8_t* m_Result;
-        } record = {{left, bottom, width, height}, reinterpret_cast<uintptr_t>(destination), &result};
+        GfxCaptureScreenshotRecord record = {{left, bottom, width, height}, reinterpret_cast<uintptr_t>(destination), &result};
         static_assert(sizeof(record) == 32);
         m_Writer.WriteCommand(kGfxCmd_CaptureScreenshot);
         m_Writer.WriteAligned(record);
@@ -1794,12 +1816,7 @@ bool GfxDeviceClient::ReadbackImage(ImageRef& destination, int32_t left, int32_t
     if (m_Recording)
     {
         uint8_t result = 0;
-        struct
-        {
-            uint64_t m_Image;
-            int32_t m_Words[6];
-            uint8_t* m_Result;
-        } record = {reinterpret_cast<uintptr_t>(&destination), {left, bottom, width, height, destinationX, destinationY},
+        GfxReadbackImageRecord record = {reinterpret_cast<uintptr_t>(&destination), {left, bottom, width, height, destinationX, destinationY},
                     &result};
         static_assert(sizeof(record) == 40);
         m_Writer.WriteCommand(kGfxCmd_ReadbackImage);
@@ -1816,12 +1833,7 @@ void GfxDeviceClient::GrabIntoRenderTexture(RenderSurfaceHandle destination, Ren
 {
     if (m_Recording)
     {
-        struct
-        {
-            const void* m_Destination;
-            const void* m_Depth;
-            int32_t m_Words[4];
-        } record = {destination, depth, {x, y, width, height}};
+        GfxGrabIntoRenderTextureRecord record = {destination, depth, {x, y, width, height}};
         static_assert(sizeof(record) == 32);
         m_Writer.WriteCommand(kGfxCmd_GrabIntoRenderTexture);
         m_Writer.WriteAligned(record);
@@ -1869,11 +1881,27 @@ void GfxDeviceClient::SetActiveContext(void* context)
     }
 NUVRA_CLIENT_STATS_OPERATION(ResetFrameStats, (void)0)
 NUVRA_CLIENT_STATS_OPERATION(BeginFrameStats, SetSurfaceState(m_BackBufferColor, 0);
-                             SetSurfaceState(m_BackBufferDepth, 0))
-NUVRA_CLIENT_STATS_OPERATION(EndFrameStats, (void)0)
+                             SetSurfaceState(m_BackBufferDepth, 0);
+                             m_FrameStartWriterSleep = m_MainStream.GetWriterSleepSeconds())
+// The seconds this thread spent blocked on a full ring are the render
+// side's time, not the frame's.
+NUVRA_CLIENT_STATS_OPERATION(EndFrameStats,
+                             m_Stats.LeaveOutOfTiming(m_MainStream.GetWriterSleepSeconds() - m_FrameStartWriterSleep))
 NUVRA_CLIENT_STATS_OPERATION(SaveFrameStats, (void)0)
 NUVRA_CLIENT_STATS_OPERATION(RestoreFrameStats, (void)0)
 #undef NUVRA_CLIENT_STATS_OPERATION
+
+void GfxDeviceClient::SynchronizeStats()
+{
+    if (m_Worker != nullptr)
+    {
+        m_Worker->CopyStatsSnapshot(m_Stats);
+        m_Writer.WriteCommand(kGfxCmd_SynchronizeStats);
+        m_Writer.Submit();
+    }
+    else if (m_RealDevice != nullptr)
+        m_Stats.CopyCountersFrom(m_RealDevice->GetFrameStats());
+}
 
 // --- Platform extras ----------------------------------------------------------------------
 
@@ -1984,6 +2012,7 @@ void GfxDeviceClient::InvokePluginEvent(PluginEventCallback callback, int32_t ev
 
 void GfxDeviceClient::SetComputeBufferData(ComputeBufferID id, const void* data, size_t size)
 {
+    MarkListNotReusable();
     if (m_Recording)
     {
         m_Writer.WriteCommand(kGfxCmd_SetComputeBufferData);
@@ -2064,6 +2093,7 @@ bool GfxDeviceClient::HasRandomWriteTargets()
 
 void* GfxDeviceClient::CreateComputeProgram(const uint8_t* code, size_t size)
 {
+    MarkListNotReusable();
     ComputeProgramCell* cell = NUVRA_NEW(ComputeProgramCell, kMemGfxThread)();
     if (m_Recording)
     {
@@ -2102,13 +2132,7 @@ void GfxDeviceClient::ResolveComputeProgramResources(void* program, void* kernel
     ComputeProgramCell* cell = static_cast<ComputeProgramCell*>(program);
     if (m_Recording)
     {
-        struct
-        {
-            const void* m_Cell;
-            uint64_t m_Arguments[3];
-            uint8_t m_Flags;
-            uint8_t m_Padding[7];
-        } record = {cell,
+        GfxResolveComputeResourcesRecord record = {cell,
                     {reinterpret_cast<uintptr_t>(kernel), reinterpret_cast<uintptr_t>(buffers),
                      reinterpret_cast<uintptr_t>(textures)},
                     static_cast<uint8_t>(flags),
@@ -2371,8 +2395,161 @@ void GfxDeviceClient::CopyBuiltinParamsFrom(const GfxDevice& other)
 
 DynamicVBO* GfxDeviceClient::CreateDynamicVBO()
 {
-    // A buffer per chunk through this device's own buffers, as the real
-    // device makes its own.
-    return new GenericDynamicVBO(*this, kDynamicVBOModeBufferPerChunk, 0, 0);
+    return new ThreadedDynamicVBO(*this);
+}
+
+// --- Display lists ---------------------------------------------------------------------
+
+namespace
+{
+GfxDeviceClient* s_RecordingListClient = nullptr;
+} // namespace
+
+GfxDeviceClient* GetClientRecordingDisplayList()
+{
+    return s_RecordingListClient;
+}
+
+void GfxDeviceClient::AddDisplayListPatches(const GpuProgramParameters* const* parameters,
+                                            const ShaderPropertySheet* local, const ShaderPropertySheet* global)
+{
+    if (!m_RecordingList)
+        return;
+    // The same packing as the values just written, counted from where the
+    // recording put them: only the patch records are kept.
+    std::vector<uint8_t> scratch;
+    for (int stage = 0; stage < kShaderStageCount; ++stage)
+    {
+        if (parameters[stage] == nullptr || !m_ActiveStages[stage])
+            continue;
+        scratch.clear();
+        const_cast<GpuProgramParameters*>(parameters[stage])
+            ->PrepareValues(local, global, scratch, m_ListStageValueOffsets[stage], &m_ListPatches, nullptr);
+    }
+}
+
+void GfxDeviceClient::MarkListNotReusable()
+{
+    if (m_RecordingList)
+        m_ListNotReusable = true;
+}
+
+bool GfxDeviceClient::BeginRecording()
+{
+    // One recording level: a second recording would overwrite the first.
+    if (m_RecordingList)
+    {
+        ErrorString("GfxDevice: BeginRecording while a display list is being recorded");
+        return false;
+    }
+    m_ListWasRecording = m_Recording;
+    m_RecordingList = true;
+    m_Recording = true;
+    m_ListNotReusable = false;
+    m_ListShadersSet = false;
+    m_ListAux = 0;
+    m_ListNesting = 0;
+    m_ListPatches.Clear();
+    m_ListCalled.clear();
+    if (m_ListStream.GetMode() != ThreadedStreamBuffer::kModeGrowable)
+        m_ListStream.Create(ThreadedStreamBuffer::kModeGrowable, 0);
+    m_Writer.SetStream(&m_ListStream);
+    s_RecordingListClient = this;
+    return true;
+}
+
+bool GfxDeviceClient::EndRecording(ThreadedDisplayList** list, const ShaderPropertySheet* sheet)
+{
+    if (list != nullptr)
+        *list = nullptr;
+    if (!m_RecordingList)
+        return false;
+    m_Writer.WriteCommand(kGfxCmd_EndOfDisplayList);
+    m_Writer.Submit();
+    ThreadedDisplayList* recorded = NUVRA_NEW(ThreadedDisplayList, kMemGfxDevice)(*this);
+    const auto size = static_cast<size_t>(m_ListStream.GetCurrentSize());
+    recorded->m_Commands.resize_uninitialized(size);
+    std::memcpy(recorded->m_Commands.data(), m_ListStream.GetBuffer(), size);
+    recorded->m_Patches = m_ListPatches;
+    recorded->m_ShadersSet = m_ListShadersSet;
+    std::memcpy(recorded->m_StageFlags, m_ActiveStages, sizeof(m_ActiveStages));
+    recorded->m_AuxSetting = m_ListAux;
+    recorded->m_Nesting = m_ListNesting + 1;
+    recorded->m_CalledLists.swap(m_ListCalled);
+    m_ListCalled.clear();
+    const bool reusable = !m_ListNotReusable;
+
+    m_ListStream.ResetGrowable();
+    m_ListPatches.Clear();
+    m_RecordingList = false;
+    if (s_RecordingListClient == this)
+        s_RecordingListClient = nullptr;
+    m_Writer.SetStream(&m_MainStream);
+    m_Recording = m_ListWasRecording;
+    // Its commands were captured, not performed.
+    recorded->Call(sheet);
+    if (!reusable)
+    {
+        recorded->Release(kMemGfxDevice);
+        return false;
+    }
+    if (list != nullptr)
+        *list = recorded;
+    else
+        recorded->Release(kMemGfxDevice);
+    return true;
+}
+
+void GfxDeviceClient::CallDisplayList(ThreadedDisplayList& list, const ShaderPropertySheet* sheet)
+{
+    if (m_RecordingList)
+    {
+        // The worker has one reader per nesting level; a deeper call would
+        // have none.
+        if (list.m_Nesting >= kMaxDisplayListNesting)
+        {
+            ErrorString("GfxDevice: display lists nest deeper than the render side can play");
+            return;
+        }
+        m_ListNesting = std::max(m_ListNesting, list.m_Nesting);
+    }
+    const size_t valueSize = list.GetPatchValueSize();
+    if (m_Recording)
+    {
+        // A call in the queue holds a reference until the worker has played
+        // it; a call inside a list is played as often as that list, so the
+        // list holds the reference and the worker takes one per play.
+        list.AddRef();
+        if (m_RecordingList)
+            m_ListCalled.push_back(&list);
+        m_Writer.WriteCommand(kGfxCmd_CallDisplayList);
+        m_Writer.WriteAligned<const void*>(&list);
+        if (valueSize != 0)
+        {
+            if (void* values = m_Writer.WriteRecord(valueSize, 4))
+                list.GatherPatchValues(sheet, GetBuiltinParamValues(), static_cast<uint8_t*>(values));
+        }
+    }
+    else
+    {
+        if (valueSize != 0)
+        {
+            std::vector<uint8_t> values(valueSize);
+            list.GatherPatchValues(sheet, GetBuiltinParamValues(), values.data());
+            list.ApplyPatchValues(values.data());
+        }
+        if (m_RealDevice != nullptr)
+        {
+            if (m_ImmediateWorker == nullptr)
+            {
+                m_ImmediateWorker = NUVRA_NEW(GfxDeviceWorker, kMemGfxDevice)(m_MainStream, false);
+                m_ImmediateWorker->UseDeviceForImmediatePlay(m_RealDevice);
+            }
+            m_ImmediateWorker->CallImmediate(list);
+        }
+    }
+    if (list.m_ShadersSet)
+        std::memcpy(m_ActiveStages, list.m_StageFlags, sizeof(m_ActiveStages));
+    SetAuxIntSetting(list.m_AuxSetting);
 }
 } // namespace Nuvra

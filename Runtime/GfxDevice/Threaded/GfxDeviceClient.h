@@ -16,9 +16,11 @@
 //   GfxDevice* recorder = CreateGfxDeviceWithFlags(kind, kGfxCreateThreaded | kGfxCreateClientOnly);
 
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Core/Threads/ThreadedStreamBuffer.h"
 #include "Runtime/GfxDevice/BytewiseLess.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedResources.h"
 
@@ -48,6 +50,10 @@ struct ClientRasterState : DeviceRasterState
     DeviceRasterState* m_Real = nullptr;
 };
 
+class GfxDeviceWorker;
+class ShaderPropertySheet;
+class ThreadedDisplayList;
+
 class GfxDeviceClient : public GfxDevice
 {
 public:
@@ -72,6 +78,12 @@ public:
         m_CachedFrameWord = 0;
     }
     GfxDevice* GetRealDevice() const { return m_RealDevice; }
+    // The real declaration behind one of this client's declarations.
+    VertexDeclaration* RealDeclaration(VertexDeclaration* declaration);
+    // The render side that replays this client's stream (owned from now
+    // on); the real device must be attached first.
+    void AttachWorker(GfxDeviceWorker* worker);
+    GfxDeviceWorker* GetWorker() const { return m_Worker; }
     bool IsThreaded() const { return m_Threaded; }
     bool IsRecordingCommands() const { return m_Recording; }
     uint32_t GetCreationFlags() const { return m_CreationFlags; }
@@ -229,6 +241,13 @@ public:
     void FinishRendering() override;
     uint32_t InsertCPUFence() override;
     uint32_t GetNextCPUFence() override { return m_FenceCounter + 1; }
+    // Returns once the render side passed the fence (at once without one).
+    void WaitOnCPUFence(uint32_t fence) override;
+    // Nested pairs send one pair of ownership commands: the outermost
+    // acquire takes the real device to the calling thread, the matching
+    // release hands it back to the worker.
+    void AcquireThreadOwnership() override;
+    void ReleaseThreadOwnership() override;
 
     // --- Immediate mode ------------------------------------------------------
     void ImmediateVertex(float x, float y, float z) override;
@@ -256,6 +275,8 @@ public:
     void EndFrameStats() override;
     void SaveFrameStats() override;
     void RestoreFrameStats() override;
+    // The render side's statistics as of the previous synchronisation.
+    void SynchronizeStats() override;
 
     // --- Platform extras -----------------------------------------------------
     void SetGlobalDepthBias(float depthBias, float slopeBias) override;
@@ -312,20 +333,37 @@ public:
     void CopyBuiltinParamsFrom(const GfxDevice& other) override;
     DynamicVBO* CreateDynamicVBO() override;
 
-    // --- Display lists (recorded by the threaded configuration) --------------
-    virtual bool BeginRecording() { return false; }
-    virtual bool EndRecording(void** list, const void* argument)
-    {
-        if (list != nullptr)
-            *list = nullptr;
-        (void)argument;
-        return false;
-    }
+    // --- Display lists ---------------------------------------------------------
+    // Commands from here on are recorded into a list instead of performed;
+    // false (with an error) while a recording is open already.
+    bool BeginRecording();
+    // Ends the recording and plays the list once with the sheet's values.
+    // False and null when nothing was recording, or when the recording did
+    // something a replay cannot repeat (an upload, a creation): its commands
+    // still ran once. Otherwise the caller owns the list's reference.
+    bool EndRecording(ThreadedDisplayList** list, const ShaderPropertySheet* sheet);
+    // A list's call (ThreadedDisplayList::Call): written into the current
+    // stream with its patch values, or played here when nothing records.
+    void CallDisplayList(ThreadedDisplayList& list, const ShaderPropertySheet* sheet);
+    bool IsRecordingDisplayList() const { return m_RecordingList; }
+    // The parameter writer appends patch records here while a list is
+    // recorded, with data offsets from the recording stream's position.
+    ShaderPatchRecords& GetDisplayListPatches() { return m_ListPatches; }
+    size_t GetDisplayListPosition() const { return static_cast<size_t>(m_ListStream.GetCurrentSize()); }
+    // After SetShadersMainThread while a list is recorded: the parameter
+    // writer's patch records for the values just sent, from the sheets they
+    // were packed from, at the places the recording holds them.
+    void AddDisplayListPatches(const GpuProgramParameters* const* parameters, const ShaderPropertySheet* local,
+                               const ShaderPropertySheet* global);
 
 private:
     // No render side will ever read the stream: what a command hands over
     // is freed at once.
     bool IsDetached() const { return (m_CreationFlags & kGfxCreateClientOnly) != 0; }
+    // The callers' upload flags set bit 0 on every ordinary upload and free
+    // their pixels right after the call, so a stream a worker replays later
+    // always carries a copy.
+    bool SendsByReference(uint32_t flags) const { return m_Worker == nullptr && (flags & 1u) != 0; }
     void WriteSynchronous();
     // The record of a descriptor from its map, or a new one: its creation
     // command is written (the render side fills the real state), or the
@@ -369,7 +407,6 @@ private:
         ThreadedBuffer* proxy = AsProxy(buffer);
         return proxy != nullptr ? proxy->m_RealBuffer : buffer;
     }
-    VertexDeclaration* RealDeclaration(VertexDeclaration* declaration);
     ClientRenderSurface* NewSurfaceRecord(bool colorSurface);
     void RefreshBackBufferRecord(RenderSurfaceHandle record);
     void SetSurfaceState(RenderSurfaceHandle surface, int32_t state);
@@ -378,10 +415,10 @@ private:
 
     uint32_t m_CreationFlags;
     GfxDevice* m_RealDevice = nullptr;
+    GfxDeviceWorker* m_Worker = nullptr;
     bool m_Threaded;
     bool m_Recording;
     bool m_UsePrecreatedStates = true;
-    int32_t m_DisplayListDepth = 0;
 
     ThreadedStreamBuffer m_MainStream;
     GfxCommandWriter m_Writer;
@@ -419,11 +456,35 @@ private:
 
     bool m_ActiveStages[kShaderStageCount] = {};
     bool m_PresentPending = false;
+    // The display-list recording level: its own growable stream, the patch
+    // records the parameter writer appends and what the list leaves set.
+    void MarkListNotReusable();
+    ThreadedStreamBuffer m_ListStream;
+    ShaderPatchRecords m_ListPatches;
+    bool m_RecordingList = false;
+    bool m_ListWasRecording = false;
+    bool m_ListNotReusable = false;
+    bool m_ListShadersSet = false;
+    int32_t m_ListAux = 0;
+    int32_t m_ListNesting = 0;
+    std::vector<ThreadedDisplayList*> m_ListCalled;
+    uint64_t m_ListStageValueOffsets[kShaderStageCount] = {};
+    // Plays lists at once for a client that records nothing.
+    GfxDeviceWorker* m_ImmediateWorker = nullptr;
+    // The stream's writer-wait total when the frame's statistics began.
+    double m_FrameStartWriterSleep = 0.0;
     int32_t m_PresentCounter = 0;
     uint32_t m_FenceCounter = 0;
+    int32_t m_OwnershipDepth = 0;
+    // The thread that made the client writes its stream.
+    ThreadId m_WritingThread;
     bool m_Wireframe = false;
     bool m_SRGBWrite = false;
     bool m_RandomWriteTargetsBound = false;
     int32_t m_CachedFrameWord = 0;
 };
+
+// The client recording a display list now, if any: the shader code adds the
+// list's patch records through it.
+GfxDeviceClient* GetClientRecordingDisplayList();
 } // namespace Nuvra

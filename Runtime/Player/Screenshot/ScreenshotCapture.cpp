@@ -14,6 +14,7 @@
 #include "Runtime/Textures/ImageFileLoading.h"
 #include "Runtime/Textures/Texture.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -58,10 +59,22 @@ struct CaptureJob
     CapturedPixels m_Image;
 };
 
+enum RequestState : int32_t
+{
+    kNoRequest = 0,
+    kCaptureAtPresent = 1,
+    // A device client stands in front of the real device: the main thread
+    // reads the frame back through it right before sending the present, so
+    // the read-back is in order with the frame it belongs to. The render
+    // worker's present step (running a frame behind) leaves it alone.
+    kCaptureBeforePresent = 2,
+};
+
 struct PendingRequest
 {
     std::string m_Path;
-    bool m_Pending = false;
+    // Written on the main thread; a render worker's present step reads it.
+    std::atomic<int32_t> m_State{kNoRequest};
     int32_t m_SuperSize = 1;
 };
 
@@ -294,17 +307,24 @@ void RequestScreenshot(const char* path, int32_t superSize)
         return;
     s_Request.m_Path = path;
     s_Request.m_SuperSize = superSize;
-    s_Request.m_Pending = true;
+    const bool behindClient = HasGfxDevice() && &GetGfxDevice() != GetRealGfxDevicePointer();
+    s_Request.m_State.store(behindClient ? kCaptureBeforePresent : kCaptureAtPresent, std::memory_order_release);
 }
 
 bool IsScreenshotPending()
 {
-    return s_Request.m_Pending;
+    return s_Request.m_State.load(std::memory_order_acquire) == kCaptureAtPresent;
+}
+
+void CaptureScreenshotBeforePresent()
+{
+    if (s_Request.m_State.load(std::memory_order_acquire) == kCaptureBeforePresent)
+        CaptureScreenshot();
 }
 
 void CaptureScreenshot()
 {
-    if (!s_Request.m_Pending)
+    if (s_Request.m_State.load(std::memory_order_acquire) == kNoRequest)
         return;
     CapturedPixels pixels;
     if (CapturePixels(s_Request.m_SuperSize, pixels))
@@ -323,7 +343,7 @@ void CaptureScreenshot()
         ErrorString(kCaptureFailed);
     }
     s_Request.m_Path.clear();
-    s_Request.m_Pending = false;
+    s_Request.m_State.store(kNoRequest, std::memory_order_release);
 }
 
 void WaitForScreenshotWriter()

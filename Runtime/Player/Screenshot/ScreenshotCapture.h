@@ -31,7 +31,12 @@ inline constexpr uint64_t kMaxScreenshotBytes = uint64_t(1) << 31;
 // Stores the request, replacing one that is pending; a null or empty path
 // stores nothing.
 void RequestScreenshot(const char* path, int32_t superSize);
+// A request the present step performs (the device's own present).
 bool IsScreenshotPending();
+// Behind a device client the request is performed here instead, on the
+// main thread right before the present is sent: the read-back travels as
+// a waiting command in order with the frame.
+void CaptureScreenshotBeforePresent();
 // Performs the pending request (nothing when none is pending) and clears it
 // in every case.
 void CaptureScreenshot();

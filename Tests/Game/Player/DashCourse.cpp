@@ -3,6 +3,8 @@
 #include "Game/Combat/GameUtil.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Core/GameNames.h"
+#include "Game/Enemies/Character/EnemyHealth.h"
+#include "Game/Enemies/Character/EnemySettings.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/Camera/CameraLens.h"
 #include "Game/Player/InputController.h"
@@ -117,5 +119,36 @@ EnemyCharacter* PlaceEnemy(EnemyCharacter* enemy, Vector3 offset)
     enemy->radius = 0.5f;
     EntityRegistry::get_Instance()->AddEnemy(enemy);
     return enemy;
+}
+
+EnemyCharacter* AddTriggerEnemy(const char* name, Vector3 at)
+{
+    GameObject* object = GameObject::New(NewString(name));
+    object->set_tag(NewString(Names::kEnemyTag));
+    object->get_transform()->set_position(at);
+    auto* body = object->AddComponent<NuvraEngine::SphereCollider>();
+    body->set_isTrigger(true);
+    body->set_radius(0.5f);
+    EnemyCharacter* enemy = object->AddComponent<EnemyCharacter>();
+    enemy->bodyTransform = object->get_transform();
+    enemy->settings->root = object;
+    enemy->radius = 0.5f;
+    enemy->health->current = 100.0f;
+    EntityRegistry::get_Instance()->AddEnemy(enemy);
+    return enemy;
+}
+
+NuvraEngine::Collider* BodyOf(NuvraEngine::Component* component)
+{
+    return component->GetComponent<NuvraEngine::Collider>();
+}
+
+PlayerCharacter* TagPlayerBody(const DashCourse& course)
+{
+    PlayerCharacter* player = course.m_Player;
+    player->get_gameObject()->set_tag(NewString(Names::kPlayerTag));
+    if (!NuvraEngine::Object::op_Implicit(BodyOf(player)))
+        player->get_gameObject()->AddComponent<NuvraEngine::CapsuleCollider>();
+    return player;
 }
 } // namespace Game::Testing

@@ -14,6 +14,12 @@
 #include <string>
 #include <vector>
 
+namespace NuvraEngine
+{
+class Collider;
+class Component;
+} // namespace NuvraEngine
+
 namespace Game
 {
 class EnemyCharacter;
@@ -48,6 +54,13 @@ int32_t Count(const std::vector<std::string>& lines, size_t from, const std::str
 EnemyCharacter* AddEnemy(const char* name, NuvraEngine::Vector3 offset);
 // An enemy made by the test moved to a course point and registered.
 EnemyCharacter* PlaceEnemy(EnemyCharacter* enemy, NuvraEngine::Vector3 offset);
+// A stand-in enemy at a world point: a trigger body of the enemy tag (radius
+// 0.5) that triggers meet, 100 health, registered.
+EnemyCharacter* AddTriggerEnemy(const char* name, NuvraEngine::Vector3 at);
+// The component's first collider (null without one).
+NuvraEngine::Collider* BodyOf(NuvraEngine::Component* component);
+// The course's player with a body of the player tag that triggers meet.
+PlayerCharacter* TagPlayerBody(const DashCourse& course);
 
 // A new upgrade of that type, owned (state 3).
 template <class T>

@@ -14,7 +14,8 @@
 namespace Game::Testing
 {
 // The device answers as llvmpipe does: image effects, render textures,
-// every render-texture format (half floats among them), depth textures.
+// every render-texture format (half floats among them), depth textures, 3D
+// textures.
 inline void FullCapabilities()
 {
     Nuvra::GraphicsCaps& caps = Nuvra::GetGraphicsCaps();
@@ -24,6 +25,7 @@ inline void FullCapabilities()
         format = true;
     caps.maxRenderTextureSize = 4096;
     caps.hasDepthTextures = true;
+    caps.has3DTextures = true;
 }
 
 // `vertices` keeps every immediate-mode line; without it only each

@@ -16,7 +16,11 @@
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Texture.h"
 
+#include "Platform/Vorpex/ManagedArray.h"
+
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,6 +83,20 @@ inline float FloatOf(NuvraEngine::Material* material, const char* name)
 {
     return static_cast<Nuvra::Material*>(material->GetNativeObjectPtr())
         ->GetFloat(NuvraEngine::Shader::PropertyToID(Nuvra::Vorpex::NewString(name)));
+}
+
+// A texture of the game's content, read from its image file (relative to
+// the content folder).
+inline NuvraEngine::Texture2D* ContentTexture(const char* relative)
+{
+    std::ifstream file(std::string(NUVRA_GAME_CONTENT) + "/" + relative, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    System::ArrayOf<uint8_t>* data = Nuvra::Vorpex::NewArray<uint8_t>(static_cast<int32_t>(bytes.size()));
+    for (size_t i = 0; i < bytes.size(); ++i)
+        (*data)[static_cast<int32_t>(i)] = static_cast<uint8_t>(bytes[i]);
+    NuvraEngine::Texture2D* texture = NuvraEngine::Texture2D::New(4, 4);
+    texture->LoadImage(data);
+    return texture;
 }
 
 // The trace without each line's frame number.

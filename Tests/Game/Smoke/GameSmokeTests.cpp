@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 #include <iterator>
 #include <optional>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1351,6 +1352,26 @@ TEST_F(GameSmokeRender, WalkFramesThroughTonemappingGrainAndOcclusionDifferFromT
     EXPECT_LT(openDarkened * 50, openFloor) << openDarkened << " of " << openFloor << " open floor pixels";
 }
 
+// The walk's frame 60 with the showcase switches given, on a root of its
+// own, copied beside the test binary as "ImageEffectWalk<name>.png".
+Nuvra::Testing::DecodedPNG WalkEffectFrame(const std::string& bundle, const std::string& root, const std::string& name,
+                                           const std::string& switches)
+{
+    const std::string frames = bundle + "/" + name;
+    const ProgramRun run = RunGameOnRoot(bundle, root,
+                                         "-strict -seed 1234 -frames 62 -pngframes 60 -out '" + frames +
+                                             "' -replay '" + NUVRA_GAME_CONTENT + "/Replays/Walk.replay' " + switches);
+    EXPECT_EQ(run.m_ExitCode, 0) << name;
+    EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted")) << name << StrictLines(run);
+    std::error_code ignored;
+    std::filesystem::copy_file(frames + "/frame_60.png",
+                               std::string(NUVRA_GAME_TEST_ROOT) + "/ImageEffectWalk" + name + ".png",
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+    Nuvra::Testing::DecodedPNG png;
+    EXPECT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_60.png", png)) << name;
+    return png;
+}
+
 // Each of the camera's smaller effects alone on the walk's frame 60, kept
 // beside the test binary as a contact sheet ("ImageEffectWalk<Class>.png"),
 // with the probes the arithmetic gives: grey frames, a turned centre, dark
@@ -1360,22 +1381,7 @@ TEST_F(GameSmokeRender, WalkFramesThroughEachSmallerEffectDifferFromThePlainFram
     const std::string bundle = Folder("small-effect-walk");
     ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
     const auto frame = [&](const std::string& name, const std::string& switches)
-    {
-        const std::string frames = bundle + "/" + name;
-        const ProgramRun run = RunGameOnRoot(bundle, Folder(name.c_str()),
-                                             "-strict -seed 1234 -frames 62 -pngframes 60 -out '" + frames +
-                                                 "' -replay '" + NUVRA_GAME_CONTENT + "/Replays/Walk.replay' " +
-                                                 switches);
-        EXPECT_EQ(run.m_ExitCode, 0) << name;
-        EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted")) << name << StrictLines(run);
-        std::error_code ignored;
-        std::filesystem::copy_file(frames + "/frame_60.png",
-                                   std::string(NUVRA_GAME_TEST_ROOT) + "/ImageEffectWalk" + name + ".png",
-                                   std::filesystem::copy_options::overwrite_existing, ignored);
-        Nuvra::Testing::DecodedPNG png;
-        EXPECT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_60.png", png)) << name;
-        return png;
-    };
+    { return WalkEffectFrame(bundle, Folder(name.c_str()), name, switches); };
     const Nuvra::Testing::DecodedPNG plain = frame("Plain", "-noeffects");
     ASSERT_GT(plain.m_Width, 0);
     const int width = plain.m_Width, height = plain.m_Height;
@@ -1466,6 +1472,101 @@ TEST_F(GameSmokeRender, WalkFramesThroughEachSmallerEffectDifferFromThePlainFram
     const uint8_t* middle = vignetted.At(width / 2, height / 2 - 100);
     const uint8_t* plainMiddle = plain.At(width / 2, height / 2 - 100);
     EXPECT_NEAR(middle[0] + middle[1] + middle[2], plainMiddle[0] + plainMiddle[1] + plainMiddle[2], 12);
+}
+// The colour corrections, the crease and edge effects, the antialiasing and
+// the older bloom alone on the walk's frame 60, beside the test binary as
+// "ImageEffectWalk<Class>.png": the sepia ramp maps every channel as its
+// texels say, the identity lookup keeps the frame, the edges outline the
+// boxes in black, the antialiasing blends the capsule's silhouette.
+TEST_F(GameSmokeRender, WalkFramesThroughTheColourEdgeAndSmoothingEffectsFollowTheirArithmetic)
+{
+    const std::string bundle = Folder("colour-edge-walk");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const auto frame = [&](const std::string& name, const std::string& switches)
+    { return WalkEffectFrame(bundle, Folder(name.c_str()), name, switches); };
+    const Nuvra::Testing::DecodedPNG plain = frame("Plain", "-noeffects");
+    ASSERT_GT(plain.m_Width, 0);
+    const int width = plain.m_Width, height = plain.m_Height;
+    const auto differing = [&](const Nuvra::Testing::DecodedPNG& png, int tolerance)
+    {
+        int count = 0;
+        for (int y = 0; y < height; y += 2)
+            for (int x = 0; x < width; x += 2)
+                for (int channel = 0; channel < 3; ++channel)
+                    if (std::abs(plain.At(x, y)[channel] - png.At(x, y)[channel]) > tolerance)
+                    {
+                        ++count;
+                        break;
+                    }
+        return count;
+    };
+    std::map<std::string, Nuvra::Testing::DecodedPNG> shown;
+    for (const char* name : {"CurvesColorCorrection", "LookupColorCorrection", "RampColorCorrection",
+                             "CreaseShadingEffect", "EdgeDetectEffect", "AntialiasingEffect", "BloomAndFlaresEffect"})
+    {
+        shown[name] = frame(name, std::string("-effect ") + name);
+        ASSERT_TRUE(shown[name].m_Width == width && shown[name].m_Height == height) << name;
+    }
+    // Every effect but the identity lookup changes the frame somewhere.
+    for (const char* name : {"CurvesColorCorrection", "RampColorCorrection", "CreaseShadingEffect",
+                             "EdgeDetectEffect", "AntialiasingEffect", "BloomAndFlaresEffect"})
+        EXPECT_GT(differing(shown[name], 2), 100) << name;
+    EXPECT_EQ(differing(shown["LookupColorCorrection"], 2), 0);
+
+    // The ramp: each channel as the sepia ramp's texel of its byte (red
+    // lifted to 0.1 + 0.9 x, green 0.04 + 0.8 x, blue 0.55 x); the interface
+    // drawn after the effects keeps its colours.
+    const auto ramp = [](int value, int channel)
+    {
+        const float x = value / 255.0f;
+        const float mapped = channel == 0 ? 0.1f + 0.9f * x : channel == 1 ? 0.04f + 0.8f * x : 0.55f * x;
+        return static_cast<int>(std::lround(mapped * 255.0f));
+    };
+    int sampled = 0, ramped = 0;
+    for (int y = 0; y < height; y += 3)
+        for (int x = 0; x < width; x += 3)
+        {
+            bool close = true;
+            for (int channel = 0; channel < 3; ++channel)
+                close = close && std::abs(shown["RampColorCorrection"].At(x, y)[channel] -
+                                          ramp(plain.At(x, y)[channel], channel)) <= 2;
+            ++sampled;
+            ramped += close ? 1 : 0;
+        }
+    EXPECT_GT(ramped * 100, sampled * 98) << ramped << " of " << sampled;
+
+    // The edges: black outlines where the plain frame is not dark, and the
+    // rest of the frame as it was.
+    int outlined = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const uint8_t* edge = shown["EdgeDetectEffect"].At(x, y);
+            const uint8_t* before = plain.At(x, y);
+            outlined += edge[0] + edge[1] + edge[2] < 30 && before[0] + before[1] + before[2] > 120 ? 1 : 0;
+        }
+    EXPECT_GT(outlined, 2000);
+    EXPECT_LT(differing(shown["EdgeDetectEffect"], 2), width * height / 4 / 10);
+
+    // The antialiasing: around the capsule more pixels lie between its
+    // colour and the floor's, and nothing changes far from any edge.
+    const CapsuleSpot capsule = FindCapsule(plain);
+    ASSERT_GT(capsule.m_Pixels, 100);
+    const auto blended = [&](const Nuvra::Testing::DecodedPNG& png)
+    {
+        int count = 0;
+        for (int y = static_cast<int>(capsule.m_Y) - 40; y < static_cast<int>(capsule.m_Y) + 40; ++y)
+            for (int x = static_cast<int>(capsule.m_X) - 40; x < static_cast<int>(capsule.m_X) + 40; ++x)
+            {
+                const uint8_t* pixel = png.At(x, y);
+                // Between the floor (77, 92, 107) and the capsule (51, 204, 178) in green.
+                count += pixel[1] > 100 && pixel[1] < 196 && pixel[2] > 110 && pixel[2] < 172 ? 1 : 0;
+            }
+        return count;
+    };
+    EXPECT_GT(blended(shown["AntialiasingEffect"]), blended(plain) + 20)
+        << blended(shown["AntialiasingEffect"]) << " against " << blended(plain);
+    EXPECT_LT(differing(shown["AntialiasingEffect"], 2), width * height / 4 / 20);
 }
 } // namespace
 } // namespace Game::Testing

@@ -2,6 +2,7 @@
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/NativeTextureMap.h"
 #include "Tests/Support/GraphicsFakes.h"
 
@@ -119,10 +120,15 @@ TEST_F(GfxDeviceCreation, TheNullKindIsNeverMadeThroughTheFactory)
 {
     EXPECT_FALSE(RegisterRealGfxDeviceFactory(kGfxRendererNull, &MakeKindDevice));
     EXPECT_EQ(CreateRealGfxDevice(kGfxRendererNull), nullptr);
-    // A threaded client needs the render worker, which is not built:
-    // asking for one makes nothing.
-    EXPECT_EQ(CreateGfxDeviceWithFlags(kGfxRendererOpenGLES3x, kGfxCreateThreaded), nullptr);
     EXPECT_EQ(s_FactoryCalls, 0);
+    // A threaded client makes the kind's device once, for its worker, and
+    // ending the client ends the worker and leaves no real device behind.
+    GfxDevice* threaded = CreateGfxDeviceWithFlags(kGfxRendererOpenGLES3x, kGfxCreateThreaded);
+    ASSERT_NE(threaded, nullptr);
+    EXPECT_EQ(s_FactoryCalls, 1);
+    EXPECT_NE(static_cast<GfxDeviceClient*>(threaded)->GetWorker(), nullptr);
+    NUVRA_DELETE(threaded, kMemGfxDevice);
+    EXPECT_EQ(GetRealGfxDevicePointer(), nullptr);
 }
 
 TEST(GfxDeviceAccess, WithoutAClientTheCurrentDeviceIsRealAndEveryThreadRenders)

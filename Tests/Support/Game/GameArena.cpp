@@ -5,6 +5,8 @@
 #include "Game/World/Hazards/HazardZone.h"
 #include "Game/World/Util/PersistentValueHolder.h"
 #include "Game/World/Util/SliderTimingBinding.h"
+#include "Game/World/Upgrades/UpgradeChoiceCard.h"
+#include "Game/World/Hold/DualHoldInput.h"
 
 #include "Classes/GameProgramClasses.h"
 #include "Classes/Headless/HeadlessPlatform.h"
@@ -130,6 +132,10 @@ int RunArenaApplication(int, char**)
         Game::PersistentValueHolder::closing = false;
         // So is the swarm summoners' one summon sound.
         Game::EnemySwarmSummonBehaviour::ResetClassState();
+        // One upgrade card per showing: a scenario starts with the guard clear.
+        Game::UpgradeChoiceCard::ResetChoiceGuard();
+        // The two hold flags are class-wide too.
+        Game::DualHoldInput::ResetClassState();
         if (platform.GetDisplayLink() == nullptr)
             arena.Expect(false, "the engine started and made its display link");
         else

@@ -185,7 +185,7 @@ TEST_F(ControlRemapTest, RowsCaptureAReleasedKeyAndBackWaitsForEveryAction)
         "78 x released: rows 7, unassigned 0, up S (115), down X (120) mark 0, table down 120",
         "78 after the capture: prompt 0, ready 1, saved "
         "{\"Aim_key\":\"Mouse1\",\"SecondaryAction_key\":\"Space\",\"PrimaryAction_key\":\"E\",\"MoveRight_"
-        "key\":\"D\",\"MoveLeft_key\":\"A\",\"MoveUp_key\":\"S\",\"MoveDown_key\":\"X\"}",
+        "key\":\"D\",\"MoveLeft_key\":\"A\",\"MoveUp_key\":\"S\",\"MoveDown_key\":\"X\",\"HoldFirst_key\":\"Q\",\"HoldSecond_key\":\"F\"}",
         "82 escape released: rows 7, unassigned 0, up S (115), down X (120) mark 0, table down 120",
         "82 after escape: prompt 0",
         "124 back with every key: panel 0",

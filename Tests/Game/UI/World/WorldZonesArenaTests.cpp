@@ -53,36 +53,6 @@ class WorldZonesArenaTest : public CoreArenaTest
 
 Vector3 Course(float x, float z) { return Vector3(kCourseX + x, 0.0f, z); }
 
-// An enemy with a trigger body of the enemy tag, 100 health.
-EnemyCharacter* Standin(const char* name, Vector3 at)
-{
-    GameObject* object = GameObject::New(NewString(name));
-    object->set_tag(NewString(Names::kEnemyTag));
-    object->get_transform()->set_position(at);
-    auto* body = object->AddComponent<NuvraEngine::SphereCollider>();
-    body->set_isTrigger(true);
-    body->set_radius(0.5f);
-    EnemyCharacter* enemy = object->AddComponent<EnemyCharacter>();
-    enemy->bodyTransform = object->get_transform();
-    enemy->settings->root = object;
-    enemy->radius = 0.5f;
-    enemy->health->current = 100.0f;
-    EntityRegistry::get_Instance()->AddEnemy(enemy);
-    return enemy;
-}
-
-Collider* BodyOf(NuvraEngine::Component* component) { return component->GetComponent<Collider>(); }
-
-// The course's player with a body of the player tag the zones can meet.
-PlayerCharacter* TaggedPlayer(const DashCourse& course)
-{
-    PlayerCharacter* player = course.m_Player;
-    player->get_gameObject()->set_tag(NewString(Names::kPlayerTag));
-    if (!Object::op_Implicit(BodyOf(player)))
-        player->get_gameObject()->AddComponent<NuvraEngine::CapsuleCollider>();
-    return player;
-}
-
 // A zone of radius 2, configured before it is enabled.
 WorldDamageZone* Zone(Vector3 at)
 {
@@ -101,13 +71,13 @@ void Zones(GameArena& arena)
 {
     FakeServices fakes;
     DashCourse course = MakeCourse(fakes);
-    PlayerCharacter* player = TaggedPlayer(course);
+    PlayerCharacter* player = TagPlayerBody(course);
     arena.StepFrames(2);
 
     // One sweep on enabling: both enemies inside once, then inactive.
-    EnemyCharacter* a = Standin("A", Course(0.5f, 0.0f));
-    EnemyCharacter* b = Standin("B", Course(-0.5f, 0.5f));
-    EnemyCharacter* outside = Standin("Outside", Course(6.0f, 0.0f));
+    EnemyCharacter* a = AddTriggerEnemy("A", Course(0.5f, 0.0f));
+    EnemyCharacter* b = AddTriggerEnemy("B", Course(-0.5f, 0.5f));
+    EnemyCharacter* outside = AddTriggerEnemy("Outside", Course(6.0f, 0.0f));
     arena.StepFrames(1);
     WorldDamageZone* pulse = Zone(Course(0.0f, 0.0f));
     pulse->enemyDamage = 10;
@@ -125,8 +95,8 @@ void Zones(GameArena& arena)
     lasting->enemyDamage = 5;
     lasting->applyEffect = true;
     lasting->effectDuration = 3.0f;
-    EnemyCharacter* stays = Standin("Stays", Course(0.0f, 10.0f));
-    EnemyCharacter* goes = Standin("Goes", Course(0.5f, 10.0f));
+    EnemyCharacter* stays = AddTriggerEnemy("Stays", Course(0.0f, 10.0f));
+    EnemyCharacter* goes = AddTriggerEnemy("Goes", Course(0.5f, 10.0f));
     arena.StepFrames(1);
     lasting->get_gameObject()->SetActive(true);
     const int tracked = lasting->trackedEnemies->GetCount();
@@ -201,10 +171,10 @@ void Hazards(GameArena& arena)
 {
     FakeServices fakes;
     DashCourse course = MakeCourse(fakes);
-    PlayerCharacter* player = TaggedPlayer(course);
+    PlayerCharacter* player = TagPlayerBody(course);
     player->maxHealth = player->health = 10;
-    EnemyCharacter* first = Standin("First", Course(0.0f, 0.0f));
-    EnemyCharacter* second = Standin("Second", Course(0.0f, 1.0f));
+    EnemyCharacter* first = AddTriggerEnemy("First", Course(0.0f, 0.0f));
+    EnemyCharacter* second = AddTriggerEnemy("Second", Course(0.0f, 1.0f));
     GroundHazard* hazard = Hazard(Course(0.0f, 0.0f));
     hazard->enemyDamage = 7;
     hazard->cooldown = 10.0f;
@@ -451,7 +421,7 @@ void BurstsAndClouds(GameArena& arena)
     GameObject* cloudObject = GameObject::New(NewString("Cloud"));
     LingeringCloud* cloud = cloudObject->AddComponent<LingeringCloud>();
     cloud->Setup(4.0f, false, false, 1.0f, 0.25f);
-    EnemyCharacter* walker = Standin("Walker", Course(0.0f, 5.0f));
+    EnemyCharacter* walker = AddTriggerEnemy("Walker", Course(0.0f, 5.0f));
     cloud->OnTriggerEnter(BodyOf(walker));
     const bool effected = walker->FindTimedEffect(NewString(LingeringCloud::kEffectName)) != nullptr;
     cloud->OnTriggerEnter(BodyOf(walker));

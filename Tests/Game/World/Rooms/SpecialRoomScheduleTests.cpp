@@ -234,7 +234,7 @@ void RollsWithTheScenesSchedule(GameArena& arena)
         return;
     }
     std::string loaded;
-    for (const int32_t level : {1, 2})
+    for (const int32_t level : {1, 2, 3, 4})
     {
         GameFlowController::set_CurrentLevel(level);
         GameObject* group = LevelDatabase::get_Instance()->GetPrefab(schedule->GetEnemyGroupName());
@@ -261,7 +261,7 @@ TEST_F(SpecialRoomScheduleContentTest, TheMainScenesScheduleNamesLoadableEnemyGr
     const ArenaRun run = Run(&RollsWithTheScenesSchedule);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "1 enabled 1, groups 2: Melee Chaser Evasive Group",
+        "1 enabled 1, groups 4: Melee Chaser Evasive Group Melee Chaser Hazard Group",
         "1 rolls match their counts 1",
     };
     EXPECT_EQ(run.m_Trace, expected);

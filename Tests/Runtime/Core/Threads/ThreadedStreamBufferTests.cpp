@@ -232,6 +232,30 @@ TEST(ThreadedStreamBufferThreaded, WriterBlocksUntilTheReaderReleases)
     EXPECT_GE(writer.m_Sleeps.load(), 1);
 }
 
+// A writer that fills the ring without ever submitting must not wait for a
+// reader that cannot see what it wrote.
+TEST(ThreadedStreamBufferThreaded, AWriterThatFillsTheRingUnsubmittedPublishesWhatItWroteBeforeWaiting)
+{
+    ThreadedStreamBuffer buffer;
+    ASSERT_TRUE(buffer.Create(ThreadedStreamBuffer::kModeThreaded, 256));
+    constexpr uint32_t kValues = 1000;
+    std::thread producer(
+        [&]
+        {
+            for (uint32_t i = 0; i < kValues; ++i)
+                buffer.WriteValueType<uint32_t>(i);
+            buffer.WriteSubmitData();
+        });
+    uint32_t mismatches = 0;
+    for (uint32_t i = 0; i < kValues; ++i)
+    {
+        mismatches += buffer.ReadValueType<uint32_t>() != i ? 1u : 0u;
+        buffer.ReadReleaseData();
+    }
+    producer.join();
+    EXPECT_EQ(mismatches, 0u);
+}
+
 TEST(ThreadedStreamBufferThreaded, PayloadLargerThanTheRingStreamsInChunks)
 {
     ThreadedStreamBuffer buffer;

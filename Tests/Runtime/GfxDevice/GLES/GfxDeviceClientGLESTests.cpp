@@ -6,6 +6,7 @@
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -16,6 +17,20 @@ namespace Nuvra
 {
 namespace
 {
+// The back buffer's pixels. Behind a render worker the worker owns the
+// context: this thread takes it for the read and hands it back after.
+std::vector<uint8_t> ReadBack(GfxDevice& device, GLESRenderContext& context)
+{
+    // The device itself would let go of the context at the release.
+    GfxDeviceClient* client = dynamic_cast<GfxDeviceClient*>(&device);
+    if (client != nullptr)
+        client->AcquireThreadOwnership();
+    std::vector<uint8_t> pixels = context.ReadBackBuffer();
+    if (client != nullptr)
+        client->ReleaseThreadOwnership();
+    return pixels;
+}
+
 // State objects, matrices, viewport and scissor, buffers and draws.
 std::vector<uint8_t> DrawScene(GfxDevice& device, GLESRenderContext& context)
 {
@@ -46,23 +61,26 @@ std::vector<uint8_t> DrawScene(GfxDevice& device, GLESRenderContext& context)
     }
     device.DisableScissor();
     device.FinishRendering();
-    std::vector<uint8_t> pixels = context.ReadBackBuffer();
+    std::vector<uint8_t> pixels = ReadBack(device, context);
     program.reset();
     return pixels;
 }
 
-// Each run on a context of its own: a device leaves state in the context
-// it ran on.
+// The scene on the device directly, on a context of its own: a device
+// leaves state in the context it ran on.
+std::vector<uint8_t> DirectScene()
+{
+    GLESRenderContext context{kDeviceTestSize, kDeviceTestSize, 3};
+    EXPECT_TRUE(context.IsValid());
+    ScopedDeviceGLES device(3);
+    EXPECT_NE(device.Get(), nullptr);
+    return device.Get() != nullptr && context.IsValid() ? DrawScene(*device.Get(), context) : std::vector<uint8_t>();
+}
+
+// Each run on a context of its own.
 TEST(GfxDeviceClientRender, ThroughAnUnthreadedClientTheSameCallsReadBackTheSamePixels)
 {
-    std::vector<uint8_t> direct;
-    {
-        GLESRenderContext context{kDeviceTestSize, kDeviceTestSize, 3};
-        ASSERT_TRUE(context.IsValid());
-        ScopedDeviceGLES device(3);
-        ASSERT_NE(device.Get(), nullptr);
-        direct = DrawScene(*device.Get(), context);
-    }
+    const std::vector<uint8_t> direct = DirectScene();
 
     const char* arguments[] = {"test", "-gfxclient"};
     SetupCommandLine(2, arguments);
@@ -98,6 +116,34 @@ TEST(GfxDeviceClientRender, ThroughAnUnthreadedClientTheSameCallsReadBackTheSame
     // The scene is not one colour: both quads and the blend show.
     EXPECT_NE(std::memcmp(&direct[0], &direct[(kDeviceTestSize * 20 + 20) * 4], 4), 0);
     EXPECT_NE(std::memcmp(&direct[(kDeviceTestSize * 31 + 31) * 4], &direct[(kDeviceTestSize * 20 + 20) * 4], 4), 0);
+}
+// The same scene through a threaded client: the context moves to the
+// worker's thread at start-up, comes to this thread for each read-back and
+// goes back to the worker, which then draws the scene again.
+TEST(GfxDeviceClientRender, ThroughTheRenderWorkerTheSameCallsReadBackTheSamePixelsAndTheContextGoesBothWays)
+{
+    const std::vector<uint8_t> direct = DirectScene();
+    const char* arguments[] = {"test", "-gfxthreaded"};
+    SetupCommandLine(2, arguments);
+    {
+        GLESRenderContext context{kDeviceTestSize, kDeviceTestSize, 3};
+        ASSERT_TRUE(context.IsValid());
+        ConsoleCapture console;
+        ScopedDeviceGLES device(3);
+        SetupCommandLine(0, nullptr);
+        auto* client = HasGfxDevice() ? dynamic_cast<GfxDeviceClient*>(&GetGfxDevice()) : nullptr;
+        ASSERT_NE(client, nullptr);
+        ASSERT_NE(client->GetWorker(), nullptr);
+        EXPECT_TRUE(client->GetWorker()->HasThread());
+        EXPECT_NE(console.Text().find("GfxDevice: creating device client; threaded=1\n"), std::string::npos);
+        EXPECT_TRUE(DrawScene(*client, context) == direct);
+        // Back on the worker, which draws the whole scene again (from the
+        // viewport and blend the first pass started with).
+        client->SetViewport(RectInt{0, 0, kDeviceTestSize, kDeviceTestSize});
+        client->SetBlendState(client->CreateBlendState(GfxBlendState()));
+        EXPECT_TRUE(DrawScene(*client, context) == direct);
+    }
+    ASSERT_EQ(direct.size(), static_cast<size_t>(kDeviceTestSize * kDeviceTestSize * 4));
 }
 } // namespace
 } // namespace Nuvra

@@ -3,13 +3,16 @@
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Textures/Image.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GraphicsFakes.h"
+#include "Tests/Runtime/GfxDevice/Threaded/ThreadedSetup.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <cctype>
@@ -728,9 +731,10 @@ std::vector<RoundTrip> RoundTrips()
     };
 }
 
-// Commands of the table this client does not write: the render-side
-// worker, display lists and the threaded dynamic buffer are not built, and
-// the threaded client's geometry jobs and batching go with the worker.
+// Commands of the table without a row here: the threaded client's geometry
+// jobs and batching are not written by it; quit, synchronising statistics,
+// the ownership hand-overs, display-list calls and the threaded dynamic
+// buffer's release and draw are checked against a worker (the worker tests).
 const GfxCommand kNotWrittenHere[] = {
     kGfxCmd_ScheduleGeometryJobs, kGfxCmd_ScheduleDynamicVBOGeometryJob, kGfxCmd_BeginDynamicBatching,
     kGfxCmd_DynamicBatchMesh,     kGfxCmd_EndDynamicBatching,            kGfxCmd_SynchronizeStats,
@@ -1201,6 +1205,235 @@ TEST(DetachedClientLimits, CallsThatCouldNeverFitTheRingAreRefusedAndWriteNothin
     EXPECT_EQ(reader.ReadCommand(), kGfxCmd_SetTextures);
     EXPECT_EQ(reader.ReadValue<int32_t>(), kShaderVertex);
     EXPECT_EQ(reader.ReadValue<int32_t>(), 0);
+}
+} // namespace
+} // namespace Nuvra
+
+namespace Nuvra
+{
+namespace
+{
+// A recording device that also keeps the bytes of its last texture upload.
+class UploadKeepingDevice final : public RecordingGfxDevice
+{
+public:
+    void UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, size_t size,
+                         int32_t width, int32_t height, int32_t format, int32_t mipCount, uint32_t uploadFlags,
+                         int32_t colorSpace) override
+    {
+        m_Uploaded.assign(data, data + size);
+        RecordingGfxDevice::UploadTexture2D(texture, dimension, data, size, width, height, format, mipCount,
+                                            uploadFlags, colorSpace);
+    }
+    std::vector<uint8_t> m_Uploaded;
+};
+
+class ThreadedClient : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(ThreadedClient, AFrameReplayedByTheWorkerMakesTheSameCallsAsTheDirectDevice)
+{
+    RecordingGfxDevice direct;
+    direct.SetRecording(true);
+    ScriptedFrame(direct);
+    direct.FinishRendering();
+
+    ThreadedSetup setup(GetParam());
+    EXPECT_TRUE(setup.m_Client.IsRecordingCommands());
+    ScriptedFrame(setup.m_Client);
+    setup.Flush();
+
+    EXPECT_EQ(WithNumberedPointers(setup.m_Real->GetRecordedCalls()), WithNumberedPointers(direct.GetRecordedCalls()));
+    EXPECT_GT(direct.GetRecordedCalls().size(), 20u);
+    EXPECT_EQ(setup.m_Client.GetWorker()->HasThread(), GetParam());
+}
+
+TEST_P(ThreadedClient, ATextureLargerThanHalfTheRingIsStreamedAndArrivesIntact)
+{
+    constexpr int kRing = 65536;
+    UploadKeepingDevice* device = NUVRA_NEW(UploadKeepingDevice, kMemGfxDevice)();
+    ThreadedSetup setup(GetParam(), kRing, device);
+    std::vector<uint8_t> pixels(kRing / 2 + 4096 + 13);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
+    EXPECT_EQ(setup.m_Client.GetCommandWriter().WouldStream(pixels.size()), GetParam());
+    // Flag bit 0 is what ordinary uploads pass; the caller's buffer is gone
+    // right after the call.
+    std::vector<uint8_t> copy = pixels;
+    setup.m_Client.UploadTexture2D(3, kTexDim2D, copy.data(), copy.size(), 64, 64, 4, 1, 3, 0);
+    std::fill(copy.begin(), copy.end(), 0);
+    setup.Flush();
+    EXPECT_EQ(device->m_Uploaded, pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutThread, ThreadedClient, ::testing::Bool());
+
+TEST(GfxDeviceWorker, AnUnhandledIdIsLoggedWithThePreviousOneAndTheNextCommandStillRuns)
+{
+    ThreadedSetup setup(false);
+    ConsoleCapture console;
+    setup.m_Client.SetIntSetting(4);
+    setup.m_Client.GetCommandWriter().WriteCommand(static_cast<GfxCommand>(10002));
+    setup.m_Client.Clear(kGfxClearColor, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+    setup.Flush();
+    ASSERT_FALSE(console.Lines().empty());
+    EXPECT_EQ(console.Lines().at(0), "Gfx command not handled: 10002 (Last command: 10003)");
+    EXPECT_EQ(setup.m_Real->GetRecordedCalls().back().rfind("FinishRendering", 0), 0u);
+    bool cleared = false;
+    for (const std::string& line : setup.m_Real->GetRecordedCalls())
+        cleared = cleared || line.rfind("Clear", 0) == 0;
+    EXPECT_TRUE(cleared);
+}
+
+TEST(GfxDeviceWorker, CommandsAfterQuitAreNeverPerformed)
+{
+    RecordingGfxDevice* real = CreateRecordingGfxDevice();
+    ThreadedStreamBuffer stream;
+    stream.Create(ThreadedStreamBuffer::kModeGrowable, 0);
+    GfxCommandWriter writer;
+    writer.SetStream(&stream);
+    GfxDeviceWorker worker(stream, false);
+    ASSERT_TRUE(worker.StartupWithDevice(real));
+    real->SetRecording(true);
+    writer.WriteCommand(kGfxCmd_Quit);
+    writer.WriteCommand(kGfxCmd_DisableScissor);
+    writer.Submit();
+    worker.RunPublishedCommands();
+    EXPECT_TRUE(worker.HasQuit());
+    EXPECT_TRUE(real->GetRecordedCalls().empty());
+    worker.Shutdown(true);
+    EXPECT_EQ(GetRealGfxDevicePointer(), nullptr);
+}
+
+TEST(GfxDeviceWorker, ABufferWriteIsCheckedAgainstTheBufferSize)
+{
+    ThreadedSetup setup(false);
+    VertexBuffer* buffer = setup.m_Client.CreateVertexBuffer();
+    const uint8_t bytes[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    setup.m_Client.UpdateBuffer(buffer, 0, 0, sizeof(bytes), bytes, 0);
+    setup.Flush();
+    struct Case
+    {
+        uint64_t m_Offset;
+        uint64_t m_Size;
+        bool m_Refused;
+    };
+    for (const Case& row : {Case{16, 0, false}, Case{1, 16, true}, Case{0, 16, false}})
+    {
+        SCOPED_TRACE(row.m_Offset);
+        ConsoleCapture console;
+        GfxCommandWriter& writer = setup.m_Client.GetCommandWriter();
+        struct
+        {
+            const void* m_Buffer;
+            uint64_t m_Offset;
+            uint64_t m_Size;
+        } record = {static_cast<GfxBuffer*>(buffer), row.m_Offset, row.m_Size};
+        writer.WriteCommand(kGfxCmd_EndBufferWrite);
+        writer.WriteAligned(record);
+        writer.WriteBufferData(bytes, row.m_Size, false);
+        setup.Flush();
+        const bool refused = !console.Lines().empty() && console.Lines().at(0) == "Illegal offset/size in BeginBufferWrite()";
+        EXPECT_EQ(refused, row.m_Refused);
+    }
+    setup.m_Client.DeleteBuffer(buffer);
+}
+
+TEST(GfxDeviceWorker, AThreadedFactoryWithoutADeviceOfTheKindMakesNoClient)
+{
+    RegisterRealGfxDeviceFactory(kGfxRendererOpenGLCore, nullptr);
+    ConsoleCapture console;
+    EXPECT_EQ(CreateGfxDeviceWithFlags(kGfxRendererOpenGLCore, kGfxCreateThreaded), nullptr);
+    EXPECT_EQ(GetRealGfxDevicePointer(), nullptr);
+    ThreadedStreamBuffer stream;
+    stream.Create(ThreadedStreamBuffer::kModeGrowable, 0);
+    GfxDeviceWorker worker(stream, true);
+    EXPECT_EQ(worker.Startup(kGfxRendererOpenGLCore), nullptr);
+    EXPECT_FALSE(worker.HasQuit());
+}
+} // namespace
+} // namespace Nuvra
+
+namespace Nuvra
+{
+namespace
+{
+// Sizes in the stream are trusted only up to what the writer can stream:
+// a larger one must not become an allocation.
+TEST(GfxDeviceWorker, AStreamedSizeLargerThanTheWriterCanProduceIsRefusedNotAllocated)
+{
+    ThreadedSetup setup(false);
+    ConsoleCapture console;
+    GfxCommandWriter& writer = setup.m_Client.GetCommandWriter();
+    writer.WriteCommand(kGfxCmd_SetComputeBufferData);
+    writer.WriteValue<int32_t>(5);
+    writer.WriteAligned<uint64_t>(uint64_t{1} << 40);
+    setup.m_Client.DisableScissor();
+    setup.Flush();
+    ASSERT_FALSE(console.Lines().empty());
+    EXPECT_EQ(console.Lines().at(0), "GfxDeviceWorker: refused a payload of 1099511627776 bytes");
+    const std::vector<std::string>& calls = setup.m_Real->GetRecordedCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "DisableScissor"), calls.end());
+}
+} // namespace
+} // namespace Nuvra
+
+namespace Nuvra
+{
+namespace
+{
+TEST(ThreadedClientFences, AFenceNotInsertedYetIsRefusedAndAnInsertedOneIsWaitedFor)
+{
+    ThreadedSetup setup(true);
+    ConsoleCapture console;
+    setup.m_Client.WaitOnCPUFence(setup.m_Client.GetNextCPUFence());
+    ASSERT_FALSE(console.Lines().empty());
+    EXPECT_EQ(console.Lines().at(0), "CPU fence is invalid or very old!");
+
+    for (int i = 0; i < 3; ++i)
+    {
+        const uint32_t fence = setup.m_Client.InsertCPUFence();
+        setup.m_Client.WaitOnCPUFence(fence);
+        EXPECT_GE(setup.m_Client.GetWorker()->GetExecutedFenceCount(), fence);
+    }
+    // A fence already passed returns at once.
+    setup.m_Client.WaitOnCPUFence(1);
+}
+
+// Counts the hand-overs the real device sees, on whichever thread.
+class OwnershipCountingDevice final : public RecordingGfxDevice
+{
+public:
+    void AcquireThreadOwnership() override { m_Acquires.fetch_add(1); }
+    void ReleaseThreadOwnership() override { m_Releases.fetch_add(1); }
+    std::atomic<int> m_Acquires{0};
+    std::atomic<int> m_Releases{0};
+};
+
+TEST(ThreadedClientOwnership, NestedAcquiresHandTheDeviceOverOnceEachWay)
+{
+    OwnershipCountingDevice* device = NUVRA_NEW(OwnershipCountingDevice, kMemGfxDevice)();
+    ThreadedSetup setup(true, GfxDeviceClient::kMainRingSize, device);
+    setup.Flush();
+    // Start-up: the creating thread let go, the worker took the device.
+    EXPECT_EQ(device->m_Releases.load(), 1);
+    EXPECT_EQ(device->m_Acquires.load(), 1);
+
+    setup.m_Client.AcquireThreadOwnership();
+    setup.m_Client.AcquireThreadOwnership();
+    // The worker let go, then this thread took it; the inner call sent nothing.
+    EXPECT_EQ(device->m_Releases.load(), 2);
+    EXPECT_EQ(device->m_Acquires.load(), 2);
+    setup.m_Client.ReleaseThreadOwnership();
+    EXPECT_EQ(device->m_Releases.load(), 2);
+    setup.m_Client.ReleaseThreadOwnership();
+    EXPECT_EQ(device->m_Releases.load(), 3);
+    EXPECT_EQ(device->m_Acquires.load(), 3);
+    // One release too many changes nothing.
+    setup.m_Client.ReleaseThreadOwnership();
+    setup.Flush();
+    EXPECT_EQ(device->m_Releases.load(), 3);
 }
 } // namespace
 } // namespace Nuvra
