@@ -219,7 +219,7 @@ void OfferOption::Press(bool /*fromController*/)
                                            std::to_string(offer->price) + " refused (payment " +
                                            std::to_string(offer->currency) + ")")
                                               .c_str()));
-        GameAudioManager::PlaySound(NewString(kRefusalSound));
+        GameAudioManager::PlaySound(NewString(kRefusalSound), this);
         StartCoroutine(Flash());
         return;
     }
@@ -230,7 +230,7 @@ void OfferOption::Press(bool /*fromController*/)
         NuvraEngine::Debug::LogError(NewString("OfferOption: the option's station is not a shop station"), this);
         return;
     }
-    GameAudioManager::PlaySound(NewString(kPurchaseSound));
+    GameAudioManager::PlaySound(NewString(kPurchaseSound), this);
     if (!Pay())
         return;
     NuvraEngine::Debug::Log(NewString(("Shop: bought " + std::to_string(offer->count) + " " + GoodsName(offer->kind) +
