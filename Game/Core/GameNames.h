@@ -605,6 +605,7 @@ inline constexpr const char* kTrackWithoutInstanceLine = "Music: the track has n
 inline constexpr const char* kFaderFailedLine = "Volume: the fader level could not be set.";
 inline constexpr const char* kNoLowLevelSystemLine = "Audio: no low-level system to suspend or resume the mixer.";
 inline constexpr const char* kUnknownSoundLine = "Sound: no sound table holds a sound named ";
+inline constexpr const char* kUnknownSoundAsker = ", asked by ";
 inline constexpr const char* kBindingWithoutInstanceLine = "Music: a parameter binding's event has no instance.";
 inline constexpr const char* kNoNearestEnemyLine = "Voices: no enemy near the player to speak.";
 inline constexpr const char* kFocusLostLine = "Audio: focus lost.";
@@ -619,6 +620,13 @@ inline constexpr int32_t kAmbientVoiceKind = 6;
 // Every sound game code asks the audio manager for by name: each is a slot
 // of one of its tables.
 inline constexpr const char* kSoundNames[] = {
+    "StationPrompt",
+    "ShopRefused",
+    "ShopPurchase",
+    "abilityAimStart",
+    "dashEnd",
+    "frenzyLoop",
+    "frenzyEchoLoop",
     "CardAddedSound",
     "CardBackSound",
     "CardConfirmSound",

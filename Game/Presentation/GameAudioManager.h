@@ -71,6 +71,9 @@ public:
     // One sound of the game's sound table by name (silent until the sound
     // table exists).
     virtual void PlaySound(System::String*) {}
+    // The same, for an object that asks: a name no table holds is reported
+    // with the object's name, so the content that names it can be found.
+    virtual void PlaySoundFor(System::String* name, NuvraEngine::Object*) { PlaySound(name); }
     // Stops a looping sound of the table by name.
     virtual void StopSound(System::String*) {}
     // The sound facade's calls on one serialized sound: a new playing
@@ -211,11 +214,12 @@ public:
 
     // --- Named sounds --------------------------------------------------------------------
     // The slot of the manager's tables with that field name; null (and one
-    // warning per name) for a name no table holds.
-    SoundEvent* FindNamedSound(System::String* name);
+    // error per name, naming the asker when there is one) for a name no
+    // table holds.
+    SoundEvent* FindNamedSound(System::String* name, NuvraEngine::Object* asker = nullptr);
     // Intro sound n, null for an empty slot or a number outside the list.
     SoundEvent* GetIntroSound(int32_t index);
-    void PlayNamedSound(System::String* name);
+    void PlayNamedSound(System::String* name, NuvraEngine::Object* asker = nullptr);
     void StopNamedSound(System::String* name);
 
     VolumeControl* volumeControl;
@@ -279,6 +283,10 @@ public:
     static void set_MusicMuted(bool value) { GetPresentationServices().SetMusicMuted(value); }
     static void set_EffectsMuted(bool value) { GetPresentationServices().SetEffectsMuted(value); }
     static void PlaySound(System::String* name) { GetPresentationServices().PlaySound(name); }
+    static void PlaySound(System::String* name, NuvraEngine::Object* asker)
+    {
+        GetPresentationServices().PlaySoundFor(name, asker);
+    }
     static int32_t GetMusicPositionMs() { return GetPresentationServices().GetMusicPositionMs(); }
     static void StopSound(System::String* name) { GetPresentationServices().StopSound(name); }
 

@@ -143,9 +143,13 @@ public:
     // --- Prefab caches ----------------------------------------------------------------
     // A name asked before gives null (returnExisting false) or its cached
     // prefab; a new name is recorded and loaded once, loaded or not, so a
-    // failed name never reaches the engine's resources again.
-    NuvraEngine::GameObject* LoadPrefab(System::String* name, bool returnExisting);
+    // failed name never reaches the engine's resources again. A name the
+    // content has no prefab for is an error naming it and the asker, once.
+    NuvraEngine::GameObject* LoadPrefab(System::String* name, bool returnExisting, NuvraEngine::Object* asker = nullptr);
     NuvraEngine::GameObject* GetPrefab(System::String* name);
+    // The same cache without the error: the level warm-up lists enemies a
+    // content may not carry.
+    NuvraEngine::GameObject* LoadPrefabQuietly(System::String* name, bool returnExisting);
     // The cached prefab of the object name or of the name it was loaded by.
     NuvraEngine::GameObject* LoadedAs(System::String* name);
     EnemyCharacter* GetPrefabComponent(System::String* name);

@@ -433,15 +433,13 @@ void DevConsole::SpawnEnemyByName(int32_t list)
     name = FillEnemyName(name, list == kSpawnBoss ? EnemyNameFill::kShort : EnemyNameFill::kMarkerOrUnderscore);
     const std::string prefix = list == kSpawnBoss ? Names::kConsoleBossPrefix : Names::kConsoleEnemyPrefix;
     const std::string prefabName = prefix + name;
-    GameObject* prefab = Obj<LevelDatabase>(LevelDatabase::get_Instance())->LoadPrefab(NewString(prefabName.c_str()), true);
     // A name the content has no prefab for is the console user's typing or
-    // a list entry the content lacks: said once, and nothing is spawned.
+    // a list entry the content lacks: the level database says so, naming
+    // the console, and nothing is spawned.
+    GameObject* prefab =
+        Obj<LevelDatabase>(LevelDatabase::get_Instance())->LoadPrefab(NewString(prefabName.c_str()), true, this);
     if (!Obj<GameObject>(prefab))
-    {
-        NuvraEngine::Debug::LogError(
-            NewString(("The developer console has no enemy prefab \"" + prefabName + "\" to spawn.").c_str()));
         return;
-    }
     auto* clone = static_cast<GameObject*>(
         NuvraEngine::Object::Instantiate(prefab, point, NuvraEngine::Quaternion::get_identity()));
     EnemyCharacter* enemy = Obj<EnemyCharacter>(clone->GetComponent<EnemyCharacter>()).operator->();

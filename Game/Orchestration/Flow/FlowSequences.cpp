@@ -14,6 +14,7 @@
 #include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Orchestration/Flow/LaunchConfig.h"
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Orchestration/Registry/ActiveCharacter.h"
 #include "Game/Player/Character/PlayerStatistics.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/InputController.h"
@@ -227,6 +228,10 @@ Nuvra::Vorpex::ManagedEnumerator GameFlowController::ContinueSavedRunRoutine()
         co_yield fade;
     GetUiServices().DestroyPanel(NewString(FlowNames::kContinueRunPanel), 1);
     GetUiServices().DestroyPanel(NewString(FlowNames::kStartPanel), 1);
+    // The title gives way to the continued run as it does to the main menu;
+    // it comes back with the next menu state.
+    if (NuvraEngine::GameObject* title = NuvraEngine::GameObject::Find(NewString(FlowNames::kTitlePanel)))
+        title->SetActive(false);
     RunSnapshot* snapshot = SaveStore::get_RunSnapshot();
     if (snapshot == nullptr)
     {
@@ -236,8 +241,14 @@ Nuvra::Vorpex::ManagedEnumerator GameFlowController::ContinueSavedRunRoutine()
         co_return;
     }
     const int32_t character = snapshot->characterIndex;
+    // The snapshot's character takes the stage as a chosen one does on the
+    // character screen: a character left inactive has no body to place.
     if (EntityRegistry* registry = LiveRegistry())
+    {
         registry->set_SelectedCharacter(character);
+        if (ShowOnlyCharacter(registry, character))
+            registry->GetPlayer()->characterIndex = character;
+    }
     GetProgressionServices().SetTrackValues(character, snapshot->trackValueA, snapshot->trackValueB);
     StartNewRunLoadout(character, nullptr);
     GetUiServices().HideDrawer(true);

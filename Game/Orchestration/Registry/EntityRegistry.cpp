@@ -1,4 +1,5 @@
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Orchestration/Registry/ActiveCharacter.h"
 #include "Game/Core/Registry/StartCharacter.h"
 
 #include "Game/Core/Registry/MarkerRecord.h"
@@ -203,6 +204,19 @@ void EntityRegistry::SelectStartCharacter()
     char line[96];
     std::snprintf(line, sizeof line, "Start character: %d", selectedCharacter);
     NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
+}
+
+bool ShowOnlyCharacter(EntityRegistry* registry, int32_t index)
+{
+    PlayerMap* players = registry != nullptr ? registry->get_Players() : nullptr;
+    PlayerCharacter* chosen = nullptr;
+    if (players == nullptr || !players->TryGetValue(index, chosen) || !Alive(chosen))
+        return false;
+    for (int32_t k = 0; k < players->get_Count(); ++k)
+        if (PlayerCharacter* other = players->GetValueAt(k); Alive(other) && other != chosen)
+            other->get_gameObject()->SetActive(false);
+    chosen->get_gameObject()->SetActive(true);
+    return true;
 }
 
 PlayerCharacter* EntityRegistry::GetPlayer()

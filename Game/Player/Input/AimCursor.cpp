@@ -92,7 +92,9 @@ float InputController::GetPlayerAimHeight()
 Vector2 InputController::GetPlayerScreenPoint()
 {
     PlayerCharacter* player = CurrentPlayer();
-    if (player == nullptr)
+    // A continued run's character has no body until its floor places it,
+    // while the menus already read the cursor.
+    if (player == nullptr || player->get_BodyTransform() == nullptr)
         return Vector2(0.0f, 0.0f);
     const Vector3 origin = player->get_BodyTransform()->get_position() + Vector3(0.0f, GetPlayerAimHeight(), 0.0f);
     const Vector3 screen = CameraLens::WorldToScreenPoint(CameraObject(), origin);
@@ -103,7 +105,8 @@ Vector3 InputController::ScreenToGround(bool useAimHeight, float x, float y)
 {
     PlayerCharacter* player = CurrentPlayer();
     if (std::isnan(x))
-        return player != nullptr ? player->get_BodyTransform()->get_position() : Vector3(0.0f, 0.0f, 0.0f);
+        return player != nullptr && player->get_BodyTransform() != nullptr ? player->get_BodyTransform()->get_position()
+                                                                         : Vector3(0.0f, 0.0f, 0.0f);
     const NuvraEngine::Plane ground(Vector3(0.0f, 1.0f, 0.0f), 0.0f);
     const float height = useAimHeight ? GetPlayerAimHeight() : 0.0f;
     const auto hit = [&](Vector3 screen) {

@@ -86,6 +86,11 @@ public:
         if (GameAudioManager* manager = LiveManager())
             manager->PlayNamedSound(name);
     }
+    void PlaySoundFor(System::String* name, NuvraEngine::Object* asker) override
+    {
+        if (GameAudioManager* manager = LiveManager())
+            manager->PlayNamedSound(name, asker);
+    }
     void StopSound(System::String* name) override
     {
         if (GameAudioManager* manager = LiveManager())

@@ -680,25 +680,29 @@ bool GameAudioManager::DebugTestPlay()
 
 // --- Named sounds --------------------------------------------------------------------------
 
-SoundEvent* GameAudioManager::FindNamedSound(System::String* name)
+SoundEvent* GameAudioManager::FindNamedSound(System::String* name, NuvraEngine::Object* asker)
 {
     if (name == nullptr || namedSounds == nullptr)
         return nullptr;
     SoundEvent* slot = nullptr;
     if (namedSounds->TryGetValue(name, slot))
         return slot;
+    // Content that names a sound the tables lack is a content fault: said
+    // once per name, and the game goes on silent for it.
     if (!warnedNames->ContainsKey(name))
     {
         warnedNames->Add(name, nullptr);
         std::string line = std::string(AudioNames::kUnknownSoundLine) + Nuvra::Vorpex::StringToUtf8(name).c_str();
-        NuvraEngine::Debug::LogWarning(NewString(line.c_str()));
+        if (asker != nullptr)
+            line += std::string(AudioNames::kUnknownSoundAsker) + Nuvra::Vorpex::StringToUtf8(asker->get_name()).c_str();
+        NuvraEngine::Debug::LogError(NewString(line.c_str()));
     }
     return nullptr;
 }
 
-void GameAudioManager::PlayNamedSound(System::String* name)
+void GameAudioManager::PlayNamedSound(System::String* name, NuvraEngine::Object* asker)
 {
-    if (SoundEvent* slot = FindNamedSound(name))
+    if (SoundEvent* slot = FindNamedSound(name, asker))
         SoundPlayback::Play(slot, false);
 }
 

@@ -46,6 +46,12 @@
     X(StationClose, "StationClose") \
     X(StationMachineClose, "StationMachineClose") \
     X(StationPurchase, "StationPurchase") \
+    X(StationPrompt, "StationPrompt") \
+    X(ShopRefused, "ShopRefused") \
+    X(ShopPurchase, "ShopPurchase") \
+    X(ui_unlock1, "ui_unlock1") \
+    X(ui_unlock2, "ui_unlock2") \
+    X(ui_unlock3, "ui_unlock3") \
     X(UnlockSound, "UnlockSound") \
     X(challenge_accept, "challenge_accept") \
     X(challenge_bonus, "challenge_bonus") \
@@ -125,6 +131,10 @@
 
 #define GAME_PLAYER_CHARACTER_SOUNDS(X) \
     X(abilityAimLoop, "abilityAimLoop") \
+    X(abilityAimStart, "abilityAimStart") \
+    X(dashEnd, "dashEnd") \
+    X(frenzyLoop, "frenzyLoop") \
+    X(frenzyEchoLoop, "frenzyEchoLoop") \
     X(dashAimLoop, "dashAimLoop") \
     X(decoyDrop, "decoyDrop") \
     X(decoyGone, "decoyGone") \

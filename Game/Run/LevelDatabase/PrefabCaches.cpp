@@ -61,7 +61,22 @@ const char* const kLevel6[] = {"Shield", "Charger", "Bomber", "Sniper", "Summone
                                "Leaper", "Splitter", "Warden", "Phantom", "Boss6"};
 } // namespace
 
-GameObject* LevelDatabase::LoadPrefab(System::String* name, bool returnExisting)
+GameObject* LevelDatabase::LoadPrefab(System::String* name, bool returnExisting, NuvraEngine::Object* asker)
+{
+    const bool fresh = IndexOf(PrefabNames, name) < 0;
+    GameObject* prefab = LoadPrefabQuietly(name, returnExisting);
+    // Content that names a prefab it lacks: said when the name first fails
+    // (a failed name is cached, so once), and the asker goes on without it.
+    if (fresh && prefab == nullptr)
+    {
+        const std::string who = NuvraEngine::Object::op_Implicit(asker) ? Utf8(asker->get_name()) : "an unnamed caller";
+        NuvraEngine::Debug::LogError(
+            Nuvra::Vorpex::NewString(("No prefab \"" + Utf8(name) + "\" in the content, asked by " + who).c_str()));
+    }
+    return prefab;
+}
+
+GameObject* LevelDatabase::LoadPrefabQuietly(System::String* name, bool returnExisting)
 {
     if (IndexOf(PrefabNames, name) >= 0)
         return returnExisting ? LoadedAs(name) : nullptr;
@@ -86,9 +101,11 @@ GameObject* LevelDatabase::LoadedAs(System::String* name)
 
 GameObject* LevelDatabase::GetPrefab(System::String* name)
 {
+    // A look-up by object name that may miss (the UI manager's probes):
+    // the caller decides what a miss means.
     if (GameObject* cached = LoadedAs(name))
         return cached;
-    return LoadPrefab(name, true);
+    return LoadPrefabQuietly(name, true);
 }
 
 EnemyCharacter* LevelDatabase::GetPrefabComponent(System::String* name)
@@ -111,7 +128,7 @@ void LevelDatabase::PreloadLevelPrefabs(int32_t level)
         return;
     const LevelList& list = kLists[level - 1];
     for (size_t i = 0; i < list.m_Count; ++i)
-        LoadPrefab(Nuvra::Vorpex::NewString((std::string(kLevelPrefabPrefix) + list.m_Names[i]).c_str()), false);
+        LoadPrefabQuietly(Nuvra::Vorpex::NewString((std::string(kLevelPrefabPrefix) + list.m_Names[i]).c_str()), false);
 }
 
 void LevelDatabase::FlushPrefabCacheIfDebug()

@@ -2,6 +2,7 @@
 
 #include "Game/Combat/CharacterKindUtil.h"
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Orchestration/Registry/ActiveCharacter.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/FlowEvents.h"
 #include "Game/Orchestration/Flow/FlowNames.h"
@@ -533,15 +534,7 @@ void CharacterSelectPanel::OnStartButton(GameObject* button)
 
 void CharacterSelectPanel::ShowPlayerOf(int32_t value)
 {
-    EntityRegistry* registry = Obj<EntityRegistry>(EntityRegistry::get_Instance()).operator->();
-    PlayerMap* players = registry->get_Players();
-    PlayerCharacter* chosen = nullptr;
-    if (players == nullptr || !players->TryGetValue(value, chosen) || !Obj<PlayerCharacter>(chosen))
-        return;
-    for (int32_t k = 0; k < players->get_Count(); ++k)
-        if (PlayerCharacter* other = players->GetValueAt(k); Obj<PlayerCharacter>(other) && other != chosen)
-            other->get_gameObject()->SetActive(false);
-    chosen->get_gameObject()->SetActive(true);
+    ShowOnlyCharacter(EntityRegistry::get_Instance(), value);
 }
 
 void CharacterSelectPanel::ClearItemNewFlags()

@@ -136,11 +136,10 @@ bool NoSaveSwitchOn()
     return Object::op_Implicit(console) && !console->SaveProgress;
 }
 
-void Preload(System::String* name)
+void Preload(System::String* name, Object* asker)
 {
     if (LevelDatabase* data = Database())
-        if (!Object::op_Implicit(data->LoadPrefab(name, true)))
-            NuvraEngine::Debug::LogError(NewString(("Room encounter: no prefab named " + Utf8(name)).c_str()));
+        data->LoadPrefab(name, true, asker);
 }
 } // namespace
 
@@ -327,7 +326,7 @@ Nuvra::Vorpex::ManagedEnumerator RoomEncounter::LoadLayout()
             for (const LayoutEntryLine& entry : line.m_Entries)
             {
                 System::String* name = NewString(entry.m_Name.c_str());
-                Preload(name);
+                Preload(name, this);
                 group->pendingEntries->Add(NewEntry(name, entry.m_Position, false));
             }
             group->pendingCount = group->pendingEntries->GetCount();
@@ -363,7 +362,7 @@ Nuvra::Vorpex::ManagedEnumerator RoomEncounter::LoadLayout()
             System::String* name = NewString((std::string(Names::kExtraEntryPrefix) + std::to_string(number)).c_str());
             (*groups)[0]->pendingEntries->Add(NewEntry(name, spots[static_cast<size_t>(k)], k >= first));
             (*groups)[0]->pendingCount = (*groups)[0]->pendingEntries->GetCount();
-            Preload(name);
+            Preload(name, this);
         }
         const int32_t bonus =
             (data->HasExit() || data->SpecialFlag || database == nullptr) ? 0 : database->RollPromotionCount(data);

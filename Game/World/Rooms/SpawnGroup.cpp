@@ -332,7 +332,7 @@ void SpawnGroup::BuildEntries()
             if (!storedBosses)
                 newBossNames->Add(entry->id);
             if (LevelDatabase* data = Database())
-                data->LoadPrefab(entry->id, false);
+                data->LoadPrefab(entry->id, false, this);
         }
         System::String* stat = enemy->GetStatisticName();
         bossNameMatch = bossNameMatch || (stat != nullptr && Utf8(stat).find(Names::kGuidedBossMarker) != std::string::npos);
@@ -381,7 +381,7 @@ void SpawnGroup::BuildEntries()
         PlacementEntry* chosen = (*candidates)[r];
         chosen->id = BonusName(chosen->bonusName);
         if (LevelDatabase* data = Database())
-            data->LoadPrefab(chosen->id, false);
+            data->LoadPrefab(chosen->id, false, this);
         for (int32_t i = 0; i < candidates->GetCount(); ++i)
             if (TextEquals((*candidates)[i]->bonusName, chosen->bonusName))
                 ListRemoveAt(candidates, i--);

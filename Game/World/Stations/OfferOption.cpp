@@ -154,7 +154,9 @@ void OfferOption::Refresh()
         priceLabel->set_Color(colour);
     if (Obj<UILabel>(soldPriceLabel))
         soldPriceLabel->set_Color(colour);
+    // A single item shows no count: the label goes rather than showing nothing.
     SetText(countLabel, offer->count == 1 ? std::string() : "x" + std::to_string(offer->count));
+    Show(countLabel, offer->count != 1);
     if (Obj<UILabel>(nameLabel))
         nameLabel->SetText(
             Localization::Get(NewString((std::string(kNamePrefix) + GoodsName(offer->kind) + kNameSuffix).c_str())));
@@ -217,7 +219,7 @@ void OfferOption::Press(bool /*fromController*/)
                                            std::to_string(offer->price) + " refused (payment " +
                                            std::to_string(offer->currency) + ")")
                                               .c_str()));
-        GameAudioManager::PlaySound(NewString(kRefusalSound));
+        GameAudioManager::PlaySound(NewString(kRefusalSound), this);
         StartCoroutine(Flash());
         return;
     }
@@ -228,7 +230,7 @@ void OfferOption::Press(bool /*fromController*/)
         NuvraEngine::Debug::LogError(NewString("OfferOption: the option's station is not a shop station"), this);
         return;
     }
-    GameAudioManager::PlaySound(NewString(kPurchaseSound));
+    GameAudioManager::PlaySound(NewString(kPurchaseSound), this);
     if (!Pay())
         return;
     NuvraEngine::Debug::Log(NewString(("Shop: bought " + std::to_string(offer->count) + " " + GoodsName(offer->kind) +

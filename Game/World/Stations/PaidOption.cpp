@@ -107,12 +107,12 @@ void PaidOption::Press(bool /*fromController*/)
                                            std::to_string(price) + " of resource " + std::to_string(resource) +
                                            " is more than there is")
                                               .c_str()));
-        GameAudioManager::PlaySound(NewString(kRefusalSound));
+        GameAudioManager::PlaySound(NewString(kRefusalSound), this);
         StartCoroutine(Flash());
         return;
     }
     GameAudioManager::PlaySound(NewString(kPaymentSound));
-    GameAudioManager::PlaySound(NewString(kPurchaseSound));
+    GameAudioManager::PlaySound(NewString(kPurchaseSound), this);
     NuvraEngine::Debug::Log(NewString(
         ("Paid station: option " + std::to_string(get_Index()) + " paid " + std::to_string(price) + " of resource " +
          std::to_string(resource))

@@ -14,6 +14,7 @@
 #include "Game/Run/LevelDatabase/ResourceNeighbours.h"
 
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
 
 #include <string>
 #include <vector>
@@ -276,7 +277,8 @@ void LoadMissingPrefab(GameArena& arena)
     // The names the main scene asked for while it started (the UI manager's panels).
     const int32_t before = data->PrefabNames->GetCount();
     System::String* name = NewString("NoSuchEnemy");
-    arena.Expect(data->LoadPrefab(name, false) == nullptr, "a missing prefab is null");
+    NuvraEngine::GameObject* asker = NuvraEngine::GameObject::New(NewString("Spawn Group 3"));
+    arena.Expect(data->LoadPrefab(name, false, asker) == nullptr, "a missing prefab is null");
     arena.Expect(data->PrefabNames->GetCount() == before + 1, "and its name is recorded");
     arena.Expect(data->LoadPrefab(name, false) == nullptr, "asked again it is null");
     arena.Expect(data->LoadPrefab(name, true) == nullptr, "and with returnExisting too");
@@ -287,6 +289,8 @@ void LoadMissingPrefab(GameArena& arena)
     data->PreloadLevelPrefabs(7);
     arena.Expect(data->PrefabNames->GetCount() == before + 12, "a level past six preloads nothing");
     arena.Expect(data->GetUiPrefab(NewString("NoPanel")) == nullptr, "a missing UI prefab is null");
+    arena.Expect(data->LoadPrefab(NewString("Enemies/NoSuchBoss"), true) == nullptr, "a miss without an asker is null too");
+    arena.Expect(data->GetPrefab(NewString("Panel_NoSuchProbe")) == nullptr, "a probe by object name misses quietly");
 }
 
 void LoadPrefabByPath(GameArena& arena)
@@ -309,13 +313,19 @@ TEST_F(LevelDatabaseArenaTest, APrefabAskedForByItsPathIsFoundInTheCacheBySamePa
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
 }
 
-TEST_F(LevelDatabaseArenaTest, APrefabNameThatFailedIsRecordedOnceAndOnlyTheUiCacheLogsAMiss)
+// A missing prefab is one error naming it and its asker, however often it
+// is asked again; the level warm-up's names are no content's promise and
+// stay quiet.
+TEST_F(LevelDatabaseArenaTest, APrefabNameThatFailedIsRecordedOnceAndSaidOnceWithItsAsker)
 {
     const ArenaRun run = Run(&LoadMissingPrefab);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> errors = ErrorsAfterStartUp(run);
-    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
-    EXPECT_NE(errors[0].find("LevelDatabase: no UI prefab named NoPanel"), std::string::npos);
+    ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("No prefab \"NoSuchEnemy\" in the content, asked by Spawn Group 3"), std::string::npos);
+    EXPECT_NE(errors[1].find("LevelDatabase: no UI prefab named NoPanel"), std::string::npos);
+    EXPECT_NE(errors[2].find("No prefab \"Enemies/NoSuchBoss\" in the content, asked by an unnamed caller"),
+              std::string::npos);
 }
 } // namespace
 } // namespace Game::Testing

@@ -454,6 +454,31 @@ TEST_F(GameSmokeRender, ARunQuitMidFloorIsKeptAndOfferedAtTheNextStart)
     EXPECT_TRUE(second.Printed("Room-card map: 10 cards dealt, 3 in the extra row"));
 }
 
+// A run of another character than the first, quit in the middle of the
+// floor with its start room cleared, goes on at the next start: the
+// snapshot's character was once left inactive, without a body, so the
+// cursor and the arrival raised on it every frame of the continued run.
+TEST_F(GameSmokeRender, AContinuedRunOfTheLevelingCharacterGoesOnFromItsMap)
+{
+    const std::string bundle = Folder("game-continue");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const std::string root = Folder("game-continue-root");
+    const std::string replays = std::string(NUVRA_GAME_CONTENT) + "/Replays/";
+    const ProgramRun first =
+        RunGameOnRoot(bundle, root, "-strict -seed 1234 -character 3 -frames 1950 -replay '" + replays + "FullRun.replay'");
+    EXPECT_EQ(first.m_ExitCode, 0);
+    EXPECT_TRUE(first.Printed("Floor: back on the map from room 0, cleared 1"));
+    ASSERT_TRUE(fs::exists(root + "/Documents/run.snapshot"));
+
+    const ProgramRun second =
+        RunGameOnRoot(bundle, root, "-strict -frames 900 -replay '" + replays + "ContinueRun.replay'");
+    EXPECT_EQ(second.m_ExitCode, 0);
+    EXPECT_TRUE(second.Printed("Strict run: 0 error or exception entries counted"));
+    EXPECT_TRUE(second.Printed("Resume offer: character 3, floor 1"));
+    EXPECT_TRUE(second.Printed("Flow state: Floor (kind 1)"));
+    EXPECT_TRUE(second.Printed("Floor: entered room 1 (category 0, 1HallA), rooms visited 1"));
+}
+
 // The options replay opens the options panel from the main menu's sound
 // entry and steps the music down to 0 and back up a step; a second start
 // on the same folder shows the step it kept.

@@ -1,14 +1,19 @@
 // What a player reads from the title to the run's first floor, in the main
 // scene played through the run's start: the title label and the remap
 // prompt belong to the title alone, and on the first floor every shown
-// label holds words, neither its localisation key nor an empty text.
+// label holds words, neither its localisation key nor an empty text; so
+// does every label over the panels of the full run.
 
 #include "Tests/Game/Core/CoreArena.h"
 
+#include "Classes/Headless/ReplayFile.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Core/Registry/StartCharacter.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Player/Remap/ControlRemapWindow.h"
+#include "Game/Run/Floor/RunSeed.h"
 #include "Game/UI/Toolkit/UILabel.h"
 
 #include "Platform/Vorpex/ManagedString.h"
@@ -18,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -78,6 +84,19 @@ void TraceShownLabels(const char* where)
     }
 }
 
+bool LabelShown(const char* text)
+{
+    auto* labels = NuvraEngine::Object::FindObjectsOfType<UILabel>();
+    for (int32_t at = 0; labels != nullptr && at < labels->GetLength(); ++at)
+    {
+        UILabel* label = (*labels)[at];
+        if (NuvraEngine::Object::op_Implicit(label) && label->get_gameObject()->get_activeInHierarchy() &&
+            label->get_enabled() && label->get_text() != nullptr && Utf8(label->get_text()) == text)
+            return true;
+    }
+    return false;
+}
+
 bool TitleShown()
 {
     GameObject* title = GameObject::Find(NewString("Title Label"));
@@ -112,6 +131,60 @@ TEST_F(FirstFloorTextsTest, TheTitleStaysOnTheTitleAndTheFirstFloorShowsWordsOnl
         "floor: state Floor, label shown 0, remap prompt 0",
     };
     EXPECT_EQ(traced, expected);
+}
+// The full-run replay's input ("-seed 1234 -character 3"): the texts shown
+// when the shop's panel first opens, and when the run's results first show
+// (the arena's run ends in the second room, the player's hearts spent).
+void ThroughTheFullRun(GameArena& arena)
+{
+    SetRunSeedText("1234");
+    SetStartCharacterText("3");
+    EntityRegistry::get_Instance()->SelectStartCharacter();
+    Nuvra::ReplayFile replay;
+    if (!Nuvra::LoadReplayFile(std::string(NUVRA_GAME_CONTENT) + "/Replays/FullRun.replay", replay))
+    {
+        Trace("the full-run replay could not be read");
+        return;
+    }
+    const char* headings[] = {"Shop", "Run over"};
+    size_t next = 0;
+    auto look = [&] {
+        if (next < std::size(headings) && LabelShown(headings[next]))
+        {
+            Trace("'%s' shown", headings[next]);
+            TraceShownLabels(headings[next]);
+            ++next;
+        }
+    };
+    for (const Nuvra::ReplayEvent& event : replay.m_Events)
+    {
+        while (arena.GetFrame() < event.m_Frame)
+        {
+            arena.StepFrames(1);
+            look();
+        }
+        arena.Feed(event);
+    }
+    for (int frame = 0; frame < 600 && next < std::size(headings); ++frame)
+    {
+        arena.StepFrames(1);
+        look();
+    }
+}
+
+TEST_F(FirstFloorTextsTest, EveryLabelOfTheFullRunsPanelsShowsWords)
+{
+    const ArenaRun run = Run(&ThroughTheFullRun);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> traced;
+    for (const std::string& line : run.m_Trace)
+        traced.push_back(line.substr(line.find(' ') + 1));
+    // A label showing its key or nothing would be traced between these.
+    const std::vector<std::string> expected = {
+        "'Shop' shown",
+        "'Run over' shown",
+    };
+    EXPECT_EQ(traced, expected) << ::testing::PrintToString(run.m_Log);
 }
 } // namespace
 } // namespace Game::Testing

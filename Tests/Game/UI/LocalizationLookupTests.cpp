@@ -4,6 +4,7 @@
 // unit, a key that already ends in the suffix, a key only a prefix of a
 // row's), long and non-ASCII keys, the key itself for a miss, null.
 
+#include "Game/Core/GameNames.h"
 #include "Game/UI/Toolkit/Localization.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace Game::Testing
@@ -116,6 +119,46 @@ TEST_F(LocalizationLookupTest, TheSwitchedLanguageAndASingleLanguageSetAnswerThe
     EXPECT_TRUE(Localization::Exists(NewString("bye")));
     // The table has no column for the set's language: its rows stay silent.
     EXPECT_EQ(Utf8(Localization::Get(NewString("back"))), "back");
+}
+// The game's own table names each character as the game's kinds are
+// ordered (0 volley, 1 overcharge, 2 companion, 3 leveling), and every row
+// that names a character by its number names that same character.
+TEST_F(LocalizationLookupTest, TheGamesTableNamesEachCharacterByItsKind)
+{
+    std::ifstream file(std::string(NUVRA_GAME_CONTENT) + "/Resources/Localization.json");
+    std::stringstream whole;
+    whole << file.rdbuf();
+    const std::string json = whole.str();
+    const std::string field = "\"m_Script\": \"";
+    const size_t start = json.find(field);
+    ASSERT_NE(start, std::string::npos);
+    std::string script;
+    for (size_t i = start + field.size(); i < json.size() && json[i] != '"'; ++i)
+    {
+        if (json[i] == '\\' && i + 1 < json.size())
+        {
+            ++i;
+            script += json[i] == 'n' ? '\n' : json[i];
+        }
+        else
+            script += json[i];
+    }
+    ASSERT_TRUE(Localization::LoadTable(Bytes(script)));
+    Localization::SetLanguage(NewString("en"));
+    Localization::loaded = true;
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::string index = std::to_string(i);
+        const std::string name = Utf8(Localization::Get(NewString(("Character/Name" + index).c_str())));
+        const std::string kind = Names::kCharacterKindNames[i];
+        EXPECT_EQ(name.substr(0, 5), kind.substr(0, 5)) << "character " << i << " is named " << name;
+        EXPECT_EQ(Utf8(Localization::Get(NewString(("track_reward_item_" + index + "_title").c_str()))),
+                  "An item for " + name);
+        EXPECT_EQ(Utf8(Localization::Get(NewString(("stat_title_play_time_" + index).c_str()))),
+                  "Play time as " + name);
+        EXPECT_EQ(Utf8(Localization::Get(NewString(("results_card_item_" + index + "_0").c_str()))),
+                  "Spare Charm for " + name);
+    }
 }
 } // namespace
 } // namespace Game::Testing

@@ -455,8 +455,9 @@ TEST_F(CoreArenaTest, TheSpawnKeysAskTheDatabaseForTheFilledNameUnderTheirPrefix
         "15 asked Enemies/003_e", "15 asked Enemies/Bosses/005v1", "15 asked Enemies/Bosses/012",
     };
     EXPECT_EQ(run.m_Trace, expected);
-    // No such prefab in the test content: each key says which prefab it
-    // lacks, once, instead of instantiating nothing and raising.
+    // No such prefab in the test content: each key's ask is said once,
+    // naming the prefab and the console's object, instead of instantiating nothing
+    // and raising.
     std::vector<std::string> said;
     for (const std::string& entry : ScenarioLog(run))
         said.push_back(entry.substr(0, entry.find('\n')));
@@ -465,8 +466,8 @@ TEST_F(CoreArenaTest, TheSpawnKeysAskTheDatabaseForTheFilledNameUnderTheirPrefix
     for (const char* prefab : {"Enemies/007", "Enemies/012v2", "Enemies/004_b", "Enemies/0v3", "Enemies/003_e",
                                "Enemies/Bosses/005v1", "Enemies/Bosses/012"})
     {
-        named.push_back(std::to_string(frame) + " error The developer console has no enemy prefab \"" + prefab +
-                        "\" to spawn.");
+        named.push_back(std::to_string(frame) + " error No prefab \"" + prefab +
+                        "\" in the content, asked by Game Manager");
         frame += 2;
     }
     EXPECT_EQ(said, named);

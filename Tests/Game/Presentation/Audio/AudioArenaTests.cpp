@@ -532,7 +532,15 @@ void NamedSoundScenario(GameArena& arena)
         GameAudioManager::PlaySound(NewString("no_such_sound"));
         GameAudioManager::PlaySound(NewString("no_such_sound"));
         arena.Expect(CountContaining(log, "no sound table holds a sound named no_such_sound") == 1,
-                     "an unknown name warns once and plays nothing");
+                     "an unknown name is reported once and plays nothing");
+        NuvraEngine::GameObject* asker = NuvraEngine::GameObject::New(NewString("Shop Counter"));
+        GameAudioManager::PlaySound(NewString("no_such_offer_sound"), asker);
+        GameAudioManager::PlaySound(NewString("no_such_offer_sound"), asker);
+        arena.Expect(CountContaining(log, "no sound table holds a sound named no_such_offer_sound, asked by Shop "
+                                          "Counter") == 1,
+                     "an unknown name played for an object names that object, once");
+        GameAudioManager::PlaySound(NewString("ShopPurchase"), asker);
+        arena.Expect(CountContaining(log, "named ShopPurchase") == 0, "a shop's purchase sound is a slot of the tables");
     }
     // A slot of a nested table (the player's skills) is named like any other.
     SoundEvent* loop = manager->playerSoundTables->skills->fire_line_loop;

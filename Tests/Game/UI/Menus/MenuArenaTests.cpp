@@ -252,6 +252,33 @@ void UnusableSnapshot(GameArena& arena)
     Trace("none: dialog %d, state %s", PanelScript<ResumeRunDialog>(FlowNames::kContinueRunPanel) != nullptr,
           StateName().c_str());
 }
+// A run suspended as the leveling character, continued from the dialog:
+// the snapshot's character takes the stage (awake, with its body) and the
+// title gives way, as they do for a run started from the character screen.
+void ContinuedSnapshot(GameArena& arena)
+{
+    StepUntil(arena, [] { return StateName() == FlowNames::kTitleState; }, 120);
+    RunSnapshot* snapshot = Nuvra::Vorpex::New<RunSnapshot>();
+    snapshot->level = 1;
+    snapshot->characterIndex = 3;
+    SaveStore::set_RunSnapshot(snapshot);
+    UiManager::get_Instance()->CreatePanel(NewString(FlowNames::kContinueRunPanel));
+    arena.StepFrames(3);
+    ResumeRunDialog* dialog = PanelScript<ResumeRunDialog>(FlowNames::kContinueRunPanel);
+    if (dialog == nullptr)
+    {
+        Trace("no continue dialog");
+        return;
+    }
+    dialog->Continue();
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    StepUntil(arena, [&] { return registry->get_SelectedCharacter() == 3 && registry->GetPlayer()->get_BodyTransform() != nullptr; }, 120);
+    PlayerCharacter* player = registry->GetPlayer();
+    Trace("character %d: active %d, body %d, title shown %d", registry->get_SelectedCharacter(),
+          player->get_gameObject()->get_activeInHierarchy(), player->get_BodyTransform() != nullptr,
+          GameObject::Find(NewString(FlowNames::kTitlePanel)) != nullptr);
+}
+
 // What the records screen shows: the two pages with views, the statistics
 // rows (id and character) and the page stored in the preferences.
 std::string RecordsState(RecordsPanel* records)
@@ -653,6 +680,14 @@ TEST_F(MenuTest, ASnapshotOfALevelTheGameHasNotIsAbandonedLikeNone)
         "level 0: dialog 0, snapshot 0, state Title",
         "none: dialog 0, state Title",
     };
+    EXPECT_EQ(WithoutFrames(run.m_Trace), expected);
+}
+
+TEST_F(MenuTest, AContinuedRunPutsTheSnapshotsCharacterOnStageAndTheTitleAway)
+{
+    const ArenaRun run = Run(&ContinuedSnapshot);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {"character 3: active 1, body 1, title shown 0"};
     EXPECT_EQ(WithoutFrames(run.m_Trace), expected);
 }
 
