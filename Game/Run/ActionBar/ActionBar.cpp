@@ -288,6 +288,9 @@ void ActionBar::ShowSlot(int32_t kind, int32_t count, bool animate)
     slot->Count = count;
     slot->SetKind(kind);
     slot->RefreshCount();
+    char line[96];
+    std::snprintf(line, sizeof line, "Action bar: slot of kind %d at position %d with %d charges", kind, position, count);
+    NuvraEngine::Debug::Log(NewString(line));
 }
 
 void ActionBar::PulseSlot(int32_t kind)
