@@ -289,7 +289,37 @@ void SlotPresses(GameArena& arena)
     Trace("panels%s", closed.c_str());
     SetUiServices(before);
 }
+void VariantChoice(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    arena.StepFrames(1);
+    DealtBoard(arena, {0, 1, 2}, 2);
+    auto* action = CardAction::Make<VariantChoiceAction>(s_Map, nullptr);
+    RoomCard* card = s_Map->FindCardByIndex(1);
+    RoomData* data = card->Data;
+    data->IsHiddenCard = false;
+    // Tier and variant: the plainest fight, variant 5, and two with an easier version.
+    const int32_t cases[][2] = {{0, 3}, {0, 5}, {2, 3}, {1, 0}};
+    std::string targets;
+    for (const auto& tierVariant : cases)
+    {
+        data->Tier = tierVariant[0];
+        data->Variant = tierVariant[1];
+        targets += action->CanTarget(card) ? " yes" : " no";
+    }
+    Trace("targets%s", targets.c_str());
+}
 } // namespace
+
+TEST_F(CoreArenaTest, VariantChoiceTargetsOnlyFightsThatHaveAnEasierVersion)
+{
+    const ArenaRun run = Run(&VariantChoice);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {"targets no no yes yes"};
+    EXPECT_EQ(Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_TRUE(BarErrors(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+}
 
 TEST_F(CoreArenaTest, ActionBarCountsChargesPlacesSlotsAndKeepsItsCountsThroughTheSnapshot)
 {
