@@ -74,6 +74,7 @@
 #include "Game/Run/LevelBuilder.h"
 #include "Game/Combat/Meshes/MeshCombineUtility.h"
 #include "Game/Run/CardMap/CardMapClasses.h"
+#include "Game/Run/ActionBar/ActionBarClasses.h"
 #include "Game/Run/CardMap/RoomCardRegistration.h"
 #include "Game/Progression/CounterRecord.h"
 #include "Game/Combat/DevLink/GuiStyleOverrides.h"
@@ -1465,6 +1466,8 @@ void RegisterGameClasses()
     RegisterCardMapClasses();
     // The room card of the card map, with its flip controller and icon set.
     RegisterRoomCardClasses();
+    // The card map's action bar, its slots and the five card actions.
+    RegisterActionBarClasses();
     // The area skills and the strike object a barrage hands its values to.
     StrikeBarrageSkill::VorpexClass();
     AreaStrike::VorpexClass();

@@ -255,6 +255,9 @@ std::vector<uint8_t> RunSnapshot::Encode()
     node.AddInt("cardStateFirst", cardStateFirst);
     node.AddInt("cardStateSecond", cardStateSecond);
     node.AddInt("cardStateValue", cardStateValue);
+    node.AddInt("actionCountKind2", actionCountKind2);
+    node.AddInt("actionCountKind0", actionCountKind0);
+    node.AddInt("actionCountKind5", actionCountKind5);
     node.AddFloat("score", score);
     node.AddBool("damagedThisFloor", damagedThisFloor);
     PutUpgrades(node, "upgradesKind2", upgradesKind2);
@@ -344,6 +347,9 @@ RunSnapshot* RunSnapshot::Decode(const uint8_t* bytes, size_t count, bool& forei
     snapshot->cardStateFirst = node.GetInt("cardStateFirst", 0);
     snapshot->cardStateSecond = node.GetInt("cardStateSecond", 0);
     snapshot->cardStateValue = node.GetInt("cardStateValue", 0);
+    snapshot->actionCountKind2 = node.GetInt("actionCountKind2", 0);
+    snapshot->actionCountKind0 = node.GetInt("actionCountKind0", 0);
+    snapshot->actionCountKind5 = node.GetInt("actionCountKind5", 0);
     snapshot->score = node.GetFloat("score", 0.0f);
     snapshot->damagedThisFloor = node.GetBool("damagedThisFloor", false);
     snapshot->upgradesKind2 = UpgradesFrom(node, "upgradesKind2");
@@ -459,4 +465,7 @@ VORPEX_BEGIN_CLASS(Game::RunSnapshot, "Game", "RunSnapshot", NuvraEngine::kGameS
     VORPEX_FIELD(objectiveOffered, kFieldPublic)
     VORPEX_FIELD(objectiveSeed, kFieldPublic)
     VORPEX_FIELD(cardListText, kFieldPublic)
+    VORPEX_FIELD(actionCountKind2, kFieldPublic)
+    VORPEX_FIELD(actionCountKind0, kFieldPublic)
+    VORPEX_FIELD(actionCountKind5, kFieldPublic)
 VORPEX_END_CLASS()

@@ -181,5 +181,9 @@ public:
     int32_t objectiveSeed;
     // Card map.
     System::String* cardListText;
+    // The action bar's charges that carry from floor to floor.
+    int32_t actionCountKind2;
+    int32_t actionCountKind0;
+    int32_t actionCountKind5;
 };
 } // namespace Game

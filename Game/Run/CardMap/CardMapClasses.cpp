@@ -7,6 +7,7 @@
 
 #include "Game/Presentation/Tween.h"
 #include "Game/Run/CardMap/CardAction.h"
+#include "Game/Run/ActionBar/ActionSlot.h"
 #include "Game/Run/CardMap/ExtraRowControls.h"
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Run/CardMap/RoomCard.h"
@@ -178,6 +179,8 @@ VORPEX_BEGIN_CLASS(Game::ExtraRowButton, "Game", "ExtraRowButton", NuvraEngine::
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::CardAction, "Game", "CardAction", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(Map, kFieldPublic)
+    VORPEX_FIELD(Slot, kFieldPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::InputRelease, "Game", "InputRelease", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

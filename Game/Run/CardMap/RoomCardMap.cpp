@@ -12,6 +12,8 @@
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/Progression/Save/RunSnapshot.h"
+#include "Game/Run/ActionBar/ActionBar.h"
 #include "Game/Run/CardMap/BoardGeometry.h"
 #include "Game/Core/Support/Checked.h"
 #include "Game/Run/CardMap/CardSelectionSteps.h"
@@ -37,6 +39,7 @@
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Math/Random.h"
+#include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/Platform/Time.h"
 
 #include <cstdio>
@@ -55,6 +58,10 @@ template <class T> T* Live(T* object) { return Obj<T>(object) ? object : nullptr
 
 // Board scales of the common floor sizes, from three rows up; other row
 // counts share 18 / rows.
+// The developer keys of the map (cheats on): Y fills the action bar's
+// limited charges, R starts a board event.
+constexpr int32_t kDevFillKey = 121;
+constexpr int32_t kDevBoardEventKey = 114;
 constexpr float kScaleByRows[] = {4.5f, 3.9f, 3.3f, 2.925f, 2.55f, 2.25f};
 constexpr int32_t kFirstTableRows = 3;
 // The configured launch's flip of the current card, after the deal.
@@ -147,6 +154,13 @@ void RoomCardMap::Update()
     const float step = NuvraEngine::Time::get_deltaTime();
     InputLockTimer -= step;
     ExtraSlideCooldown -= step;
+    DevConsole* console = DevConsole::get_Instance();
+    if (!Obj<DevConsole>(console) || !console->CheatsEnabled || IsOpening)
+        return;
+    if (NuvraEngine::Input::GetKeyDownInt(kDevFillKey))
+        Checked(ActionBar::get_Instance())->DevFill();
+    else if (NuvraEngine::Input::GetKeyDownInt(kDevBoardEventKey))
+        Checked(ActionBar::get_Instance())->DevBoardEvent();
 }
 
 // --- Opening and dealing ----------------------------------------------------------------
@@ -195,10 +209,14 @@ Nuvra::Vorpex::ManagedEnumerator RoomCardMap::OpeningRoutine()
         if (ExtraCardUpgradeActive())
             AddExtraCard(kParameterCard, false, true, false, 0.0f);
     }
-    // The action bar takes its charges from the snapshot with its own work;
-    // the map's part is to let the suspended run go once it is dealt from.
-    if (SaveStore::get_RunSnapshot() != nullptr)
+    // A resumed run's charges come back with its board; then the
+    // suspended run goes, once it is dealt from.
+    if (RunSnapshot* snapshot = SaveStore::get_RunSnapshot())
+    {
+        if (ActionBar* bar = ActionBar::get_Instance())
+            bar->LoadCounts(snapshot);
         SaveStore::set_RunSnapshot(nullptr);
+    }
 }
 
 Nuvra::Vorpex::ManagedEnumerator RoomCardMap::DealRoutine()
@@ -289,6 +307,8 @@ Nuvra::Vorpex::ManagedEnumerator RoomCardMap::DealRoutine()
     while (!CanInteract())
         co_yield nullptr;
     IsOpening = false;
+    if (ActionBar* bar = ActionBar::get_Instance())
+        bar->Init(this);
 }
 
 // --- Queries ------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Save/RunSnapshot.h"
+#include "Game/Run/ActionBar/ActionBar.h"
 #include "Game/Run/CardMap/BoardGeometry.h"
 #include "Game/Core/Support/Checked.h"
 #include "Game/Run/CardMap/CardAction.h"
@@ -334,5 +335,7 @@ Nuvra::Vorpex::ManagedEnumerator RoomCardMap::ResumeRoutine()
         panel->Hide();
         Checked(ExtraRowButton)->ResetState();
     }
+    if (ActionBar* bar = ActionBar::get_Instance())
+        bar->Refresh();
 }
 } // namespace Game

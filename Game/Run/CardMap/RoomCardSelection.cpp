@@ -2,6 +2,7 @@
 // the open step and the room entry (a built room through the floor state,
 // or a room played in a panel), and the floor exit's confirmation.
 
+#include "Game/Run/CardActions/CardActions.h"
 #include "Game/Run/CardMap/RoomCard.h"
 
 #include "Game/Core/Registry/EntityRegistry.h"
@@ -97,7 +98,13 @@ void RoomCard::OnClick()
         return;
     RoomData* data = Record();
     if (IsPreviewCopy)
+    {
+        // A preview of the variant choice picks its record for the card.
+        CardAction* action = Obj<RoomCardMap>(Map) ? Map->get_ActiveAction() : nullptr;
+        if (action != nullptr && action->GetScriptingClass()->IsSubclassOf(VariantChoiceAction::VorpexClass()))
+            static_cast<VariantChoiceAction*>(action)->ApplyChoice(data);
         return;
+    }
     RoomCardMap* map = Map;
     if (Obj<RoomCardMap>(map) && map->OnCardClicked(this))
         return;

@@ -4,6 +4,7 @@
 
 #include "Game/Run/Generation/RunGenerator.h"
 
+#include "Game/Run/ActionBar/ActionBar.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Core/Support/ListEdits.h"
@@ -166,6 +167,8 @@ void RunGenerator::WriteFloorToSnapshot(RunSnapshot* snapshot)
         map->SaveToSnapshot(snapshot);
     else
         snapshot->SetRooms(floor->Rooms);
+    if (ActionBar* bar = ActionBar::Existing())
+        bar->SaveCounts(snapshot);
 }
 
 void RunGenerator::GenerateFloor()

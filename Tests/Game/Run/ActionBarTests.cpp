@@ -1,0 +1,372 @@
+// The card map's action bar and its five card actions in the running arena:
+// charges per kind, the slots at the map's anchors, the snapshot, the
+// errors, and each action on a chosen card of a dealt board.
+
+#include "Tests/Game/Run/CardMapFixture.h"
+
+#include "Game/Progression/Save/RunSnapshot.h"
+#include "Game/Run/ActionBar/ActionBar.h"
+#include "Game/Run/ActionBar/ActionBarUpgrades.h"
+#include "Game/Run/ActionBar/ActionSlot.h"
+#include "Game/Run/BoardEvents/BoardEventDraw.h"
+#include "Game/Run/CardActions/CardActions.h"
+#include "Game/Run/CardMap/RoomCard.h"
+#include "Game/Run/LevelDatabase.h"
+#include "Game/Run/Rooms/RoomData.h"
+#include "Game/UI/Toolkit/UILabel.h"
+#include "Game/UI/Manager/UiServices.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Platform/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Game::Testing
+{
+namespace
+{
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::GameObject;
+
+struct Upgrades : ActionBarUpgrades
+{
+    int32_t VariantCharges() override { return m_Variant; }
+    bool VariantChoiceOption() override { return m_Option; }
+    bool TransmuteActive() override { return m_Transmute; }
+    int32_t TransmuteValue() override { return m_Transmute ? 1 : 0; }
+    bool RevealCharges(int32_t& value) override
+    {
+        value = m_Reveal;
+        return m_Reveal > 0;
+    }
+    int32_t m_Variant = 0;
+    bool m_Option = false;
+    bool m_Transmute = false;
+    int32_t m_Reveal = 0;
+};
+
+// The fakes' UI, refusing screen transitions while asked to.
+struct GatedUi : FakeUi
+{
+    bool TryStartScreenTransition(float) override { return !m_Refuse; }
+    bool m_Refuse = false;
+};
+
+RoomCardMap* s_Map;
+
+// Five slot anchors on the map, 100 units apart downwards.
+void AddAnchors(RoomCardMap* map)
+{
+    map->ActionSlotAnchors = Nuvra::Vorpex::New<RoomCardMap::List<GameObject*>>();
+    for (int32_t at = 0; at < ActionBar::kPositions; ++at)
+    {
+        GameObject* anchor = GameObject::New(NewString("Anchor"));
+        anchor->get_transform()->set_parent(map->get_transform());
+        anchor->get_transform()->set_localPosition(NuvraEngine::Vector3(-500.0f, -100.0f * float(at), 0.0f));
+        map->ActionSlotAnchors->Add(anchor);
+    }
+}
+
+// The slot prefab the level data hands out: a slot with its two labels.
+void AddSlotPrefab()
+{
+    GameObject* prefab = GameObject::New(NewString("ActionSlot"));
+    ActionSlot* slot = prefab->AddComponent<ActionSlot>();
+    slot->TitleLabel = GameObject::New(NewString("Title"))->AddComponent<UILabel>();
+    slot->CountLabel = GameObject::New(NewString("Count"))->AddComponent<UILabel>();
+    for (UILabel* label : {slot->TitleLabel, slot->CountLabel})
+        label->get_transform()->set_parent(prefab->get_transform());
+    LevelDatabase::get_Instance()->UiPrefabs->Add(prefab);
+}
+
+RoomCardMap* DealtBoard(GameArena& arena, const std::vector<int32_t>& indices, int32_t rows, bool during = false)
+{
+    s_Map = MakeBoard(Records(indices));
+    AddAnchors(s_Map);
+    AddSlotPrefab();
+    s_Map->Open(rows);
+    if (during)
+    {
+        arena.StepFrames(2);
+        ActionBar::get_Instance()->AddCharge(2);
+        Trace("opening: count %d, slot %s", ActionBar::get_Instance()->CountKind2,
+              ActionBar::get_Instance()->FindSlot(2) != nullptr ? "made" : "none");
+    }
+    arena.Expect(StepUntil(arena, 4000, [] { return !s_Map->get_IsOpening(); }), "the deal ends");
+    arena.StepFrames(2);
+    return s_Map;
+}
+
+std::vector<std::string> Lines(const ArenaRun& run)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    return lines;
+}
+
+// The bar's own error lines (the bare board's start-up logs one of its own).
+std::vector<std::string> BarErrors(const ArenaRun& run)
+{
+    std::vector<std::string> errors;
+    for (const std::string& line : ErrorsAfterStartUp(run))
+        if (line.find("Action bar") != std::string::npos)
+            errors.push_back(line);
+    return errors;
+}
+
+std::string Kinds(ActionBar* bar)
+{
+    std::string kinds;
+    for (const int32_t kind : bar->SlotKinds)
+        kinds += std::to_string(kind);
+    return kinds;
+}
+
+int Sounds(FakeServices& fakes, const char* name)
+{
+    return int(std::count(fakes.m_Presentation.m_Calls.begin(), fakes.m_Presentation.m_Calls.end(),
+                          std::string("sound ") + name));
+}
+
+void BarCounts(GameArena& arena)
+{
+    FakeServices fakes;
+    Upgrades upgrades;
+    upgrades.m_Reveal = 2;
+    SetActionBarUpgrades(&upgrades);
+    MakeCore({.m_FlowController = true});
+    GameFlowController::set_CurrentLevel(1);
+    arena.StepFrames(1);
+    DealtBoard(arena, {0, 1, 2}, 2, true);
+    ActionBar* bar = ActionBar::get_Instance();
+    ActionSlot* shown = bar->FindSlot(2);
+    arena.Expect(shown != nullptr, "the kind-2 slot is made");
+    if (shown == nullptr)
+        return;
+    Trace("dealt: count %d, slot %s showing %d, kind-3 %d, kinds %s", bar->CountKind2, shown ? "made" : "none",
+          shown ? shown->Count : -1, bar->CountKind3, Kinds(bar).c_str());
+
+    // A board event waits for its start; a charge of kind 1 or 4 counts only in total.
+    const int32_t draws = BoardEventDraw::get_StartCount();
+    bar->AddCharge(4);
+    Trace("kind 4: pending %d, counts %d %d %d %d %d, draws %d", bar->BoardEventPending, bar->CountKind0,
+          bar->CountKind1, bar->CountKind2, bar->CountKind3, bar->CountKind5, BoardEventDraw::get_StartCount() - draws);
+    bar->StartPendingBoardEvent();
+    bar->StartPendingBoardEvent();
+    Trace("started: pending %d, draws %d", bar->BoardEventPending, BoardEventDraw::get_StartCount() - draws);
+    bar->CountKind1 = 2;
+    bar->UseCharge(1);
+    bar->UseCharge(4);
+    bar->UseCharge(3);
+    Trace("used: kind-1 %d, kind-3 %d", bar->CountKind1, bar->CountKind3);
+
+    // Slots take the first free position and stay at count 0.
+    bar->AddCharge(5);
+    bar->UseCharge(5);
+    arena.StepFrames(120);
+    ActionSlot* five = bar->FindSlot(5);
+    Trace("kind 5: kinds %s, slot %s count %d, at y %.0f", Kinds(bar).c_str(), five ? "kept" : "gone",
+          five ? five->Count : -1, five ? double(five->get_transform()->get_localPosition().y) : 0.0);
+    bar->RemoveSlot(2);
+    bar->CountKind1 = 3;
+    bar->RemoveSlot(1);
+    Trace("removed: kinds %s, kind-1 %d, slot 2 %s", Kinds(bar).c_str(), bar->CountKind1,
+          bar->FindSlot(2) ? "kept" : "gone");
+    bar->AddCharge(2);
+    arena.StepFrames(2);
+    Trace("re-added: kinds %s", Kinds(bar).c_str());
+
+    // A sixth kind has no position.
+    std::fill(std::begin(bar->SlotKinds), std::end(bar->SlotKinds), 0);
+    bar->Slots->Remove(2);
+    bar->ShowSlot(2, 1, false);
+    Trace("full: slot 2 %s", bar->FindSlot(2) ? "made" : "none");
+
+    // The snapshot keeps kinds 2, 0 and 5; stored negatives read as none.
+    bar->CountKind2 = 4;
+    bar->CountKind0 = 1;
+    bar->CountKind5 = 7;
+    bar->CountKind3 = 9;
+    RunSnapshot* snapshot = Nuvra::Vorpex::New<RunSnapshot>();
+    bar->SaveCounts(snapshot);
+    const std::vector<uint8_t> bytes = snapshot->Encode();
+    bool foreign = false;
+    std::string reason;
+    RunSnapshot* read = RunSnapshot::Decode(bytes.data(), bytes.size(), foreign, reason);
+    bar->Reset();
+    Trace("reset: %d %d %d %d %d, kinds %s", bar->CountKind0, bar->CountKind1, bar->CountKind2, bar->CountKind3,
+          bar->CountKind5, Kinds(bar).c_str());
+    bar->LoadCounts(read);
+    Trace("loaded: %d %d %d", bar->CountKind2, bar->CountKind0, bar->CountKind5);
+    read->actionCountKind2 = -3;
+    read->actionCountKind5 = -1;
+    bar->LoadCounts(read);
+    Trace("negative: %d %d", bar->CountKind2, bar->CountKind5);
+
+    // Level 2 keeps the carried reveal charges; level 1 takes the upgrade's.
+    bar->CountKind3 = 5;
+    GameFlowController::set_CurrentLevel(2);
+    bar->Init(s_Map);
+    Trace("init 2: kind-3 %d", bar->CountKind3);
+    GameFlowController::set_CurrentLevel(1);
+    bar->Init(s_Map);
+    Trace("init 1: kind-3 %d", bar->CountKind3);
+
+    // The delayed refresh's waits.
+    Trace("delays %.2f %.2f", double(ActionSlot::RefreshDelay(false)), double(ActionSlot::RefreshDelay(true)));
+    ActionSlot* slot = bar->FindSlot(3);
+    slot->SetKind(4);
+    SetActionBarUpgrades(nullptr);
+}
+
+void SlotPresses(GameArena& arena)
+{
+    FakeServices fakes;
+    GatedUi ui;
+    UiServices* before = SetUiServices(&ui);
+    MakeCore({.m_FlowController = true});
+    GameFlowController::get_Instance()->difficulty = 1;
+    arena.StepFrames(1);
+    DealtBoard(arena, {0, 1, 2}, 2);
+    ActionBar* bar = ActionBar::get_Instance();
+    // Every card face down: the disable action has no target.
+    for (int32_t at = 0; at < 3; ++at)
+        s_Map->FindCardByIndex(at)->Data->IsHiddenCard = true;
+    bar->AddCharge(2);
+    arena.StepFrames(60);
+    ActionSlot* slot = bar->FindSlot(2);
+    arena.Expect(slot != nullptr, "the kind-2 slot is made");
+    if (slot == nullptr)
+        return;
+    fakes.m_Presentation.m_Calls.clear();
+    slot->OnPressed();
+    Trace("no target: active %d, denied %d", slot->IsActive, Sounds(fakes, "ActionDeniedSound"));
+    for (int32_t at = 0; at < 3; ++at)
+        s_Map->FindCardByIndex(at)->Data->IsHiddenCard = false;
+    ui.m_Refuse = true;
+    slot->OnPressed();
+    Trace("refused: active %d", slot->IsActive);
+    ui.m_Refuse = false;
+    slot->OnPressed();
+    Trace("pressed: active %d, map action %s, highlighted %d", slot->IsActive,
+          s_Map->get_ActiveAction() != nullptr ? "set" : "none", s_Map->FindCardByIndex(1)->IsHighlighted);
+    s_Map->OnCardClicked(s_Map->FindCardByIndex(1));
+    Trace("chosen: enabled %d, count %d, active %d", s_Map->FindCardByIndex(1)->Data->IsEnabled, bar->CountKind2,
+          slot->IsActive);
+
+    // Kinds 3 and 5 ask first; confirm or cancel closes the panel.
+    s_Map->FindCardByIndex(2)->Data->IsHiddenCard = true;
+    s_Map->FindCardByIndex(2)->Data->IsMarked = true;
+    s_Map->FindCardByIndex(0)->Data->IsHiddenCard = true;
+    s_Map->FindCardByIndex(0)->Data->Category = 3;
+    bar->AddCharge(3);
+    bar->AddCharge(5);
+    arena.StepFrames(60);
+    ActionSlot* three = bar->FindSlot(3);
+    ActionSlot* five = bar->FindSlot(5);
+    ui.m_Calls.clear();
+    three->OnPressed();
+    Trace("kind 3 asks: confirming %d, active %d", three->IsConfirming, three->IsActive);
+    three->CancelFirst();
+    Trace("kind 3 cancelled: confirming %d, active %d, count %d, current revealed %d", three->IsConfirming,
+          three->IsActive, bar->CountKind3, s_Map->FindCardByIndex(2)->IsOverlayShown());
+    three->OnPressed();
+    three->ConfirmFirst();
+    Trace("kind 3 confirmed: count %d, current revealed %d", bar->CountKind3,
+          s_Map->FindCardByIndex(2)->IsOverlayShown());
+    five->OnPressed();
+    five->ConfirmSecond();
+    arena.StepFrames(120);
+    Trace("kind 5 confirmed: count %d, card 0 revealed %d", bar->CountKind5, s_Map->FindCardByIndex(0)->IsOverlayShown());
+    std::string closed;
+    for (const std::string& call : ui.m_Calls)
+        if (call.rfind("close ", 0) == 0)
+            closed += " " + call;
+    Trace("panels%s", closed.c_str());
+    SetUiServices(before);
+}
+void VariantChoice(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    arena.StepFrames(1);
+    DealtBoard(arena, {0, 1, 2}, 2);
+    auto* action = CardAction::Make<VariantChoiceAction>(s_Map, nullptr);
+    RoomCard* card = s_Map->FindCardByIndex(1);
+    RoomData* data = card->Data;
+    data->IsHiddenCard = false;
+    // Tier and variant: the plainest fight, variant 5, and two with an easier version.
+    const int32_t cases[][2] = {{0, 3}, {0, 5}, {2, 3}, {1, 0}};
+    std::string targets;
+    for (const auto& tierVariant : cases)
+    {
+        data->Tier = tierVariant[0];
+        data->Variant = tierVariant[1];
+        targets += action->CanTarget(card) ? " yes" : " no";
+    }
+    Trace("targets%s", targets.c_str());
+}
+} // namespace
+
+TEST_F(CoreArenaTest, VariantChoiceTargetsOnlyFightsThatHaveAnEasierVersion)
+{
+    const ArenaRun run = Run(&VariantChoice);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {"targets no no yes yes"};
+    EXPECT_EQ(Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_TRUE(BarErrors(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+}
+
+TEST_F(CoreArenaTest, ActionBarCountsChargesPlacesSlotsAndKeepsItsCountsThroughTheSnapshot)
+{
+    const ArenaRun run = Run(&BarCounts);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "opening: count 1, slot none",
+        // Init shows kinds 0, 1, 2, 5, 3 in turn: 2 takes position 0.
+        "dealt: count 1, slot made showing 1, kind-3 2, kinds 23666",
+        "kind 4: pending 1, counts 0 0 1 2 0, draws 0",
+        "started: pending 0, draws 1",
+        "used: kind-1 1, kind-3 1",
+        // Kind 1's remaining charge made its slot at position 2.
+        "kind 5: kinds 23156, slot kept count 0, at y -300",
+        "removed: kinds 63656, kind-1 0, slot 2 gone",
+        "re-added: kinds 23656",
+        "full: slot 2 none",
+        "reset: 0 0 0 0 0, kinds 66666",
+        "loaded: 4 1 7",
+        "negative: 0 0",
+        "init 2: kind-3 5",
+        "init 1: kind-3 2",
+        "delays 0.00 0.75",
+    };
+    ASSERT_EQ(Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
+    const std::vector<std::string> errors = BarErrors(run);
+    ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("no action of kind 2; all five slot positions are taken"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("no action of kind 4"), std::string::npos) << errors[1];
+}
+
+TEST_F(CoreArenaTest, ActionSlotPressDeniesWithoutTargetsAsksBeforeRevealsAndSpendsOnTheChosenCard)
+{
+    const ArenaRun run = Run(&SlotPresses);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "no target: active 0, denied 1",
+        "refused: active 0",
+        "pressed: active 1, map action set, highlighted 1",
+        "chosen: enabled 0, count 0, active 0",
+        "kind 3 asks: confirming 1, active 1",
+        "kind 3 cancelled: confirming 0, active 0, count 1, current revealed 0",
+        "kind 3 confirmed: count 0, current revealed 1",
+        "kind 5 confirmed: count 0, card 0 revealed 1",
+        "panels close Panel_RevealCurrentConfirm 1 close Panel_RevealCurrentConfirm 1 close Panel_RevealAllConfirm 1",
+    };
+    EXPECT_EQ(Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_TRUE(BarErrors(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+}
+} // namespace Game::Testing
