@@ -2,6 +2,7 @@
 
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/FlowEvents.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Presentation/CutsceneDirector.h"
@@ -28,6 +29,12 @@ constexpr const char* kMainMenuPanel = "MainMenu";
 UiManager* Ui()
 {
     return NuvraEngine::Obj<UiManager>(UiManager::get_Instance()) ? UiManager::get_Instance() : nullptr;
+}
+
+// Without a developer console there is no debug overlay to ask.
+bool OverlayVisible()
+{
+    return NuvraEngine::Obj<DevConsole>(DevConsole::get_Instance()) && DebugOverlay::IsVisible();
 }
 
 SlidingPanel* MenuSlider()
@@ -61,7 +68,7 @@ Nuvra::Vorpex::ManagedEnumerator CutsceneLauncher::Play(int32_t videoNumber, Flo
     GameAudioManager::StopAllMusic();
     if (UiManager* ui = Ui())
         ui->SetAuxObjectActive(true);
-    if (!DebugOverlay::IsVisible())
+    if (!OverlayVisible())
         if (SlidingPanel* slider = MenuSlider())
             co_yield slider->HideAndRunClosing();
     CutsceneDirector* director = CutsceneDirector::get_Instance();
@@ -73,7 +80,7 @@ Nuvra::Vorpex::ManagedEnumerator CutsceneLauncher::Play(int32_t videoNumber, Flo
         co_yield nullptr;
         elapsed += NuvraEngine::Time::get_unscaledDeltaTime();
     }
-    if (!DebugOverlay::IsVisible())
+    if (!OverlayVisible())
         if (SlidingPanel* slider = MenuSlider())
             slider->Show(true);
     if (UiManager* ui = Ui())

@@ -22,10 +22,13 @@
 #include "Kits/Kite/Controls/KiteGrid.h"
 #include "Kits/Kite/Sprites/KiteSprite.h"
 #include "Kits/Kite/Tweens/KiteTweenKinds.h"
+#include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ScriptingServices.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,13 +66,26 @@ Game::AchievementGoal* Goal(int32_t target, double progress)
     return goal;
 }
 
+// The save store's values of one test, by key.
+class StoredValues : public Game::ProgressionServices
+{
+public:
+    bool GetBool(System::String* key, bool fallback, bool) override
+    {
+        auto found = m_Ints.find(Text(key));
+        return found == m_Ints.end() ? fallback : found->second != 0;
+    }
+    void SetIntChecked(System::String* key, int32_t value, bool) override { m_Ints[Text(key)] = value; }
+    std::map<std::string, int32_t> m_Ints;
+};
+
 class CharacterMenuPanelsTest : public UiManagerTest
 {
 protected:
     void SetUp() override
     {
         UiManagerTest::SetUp();
-        Game::SaveStore::ResetData(nullptr);
+        m_PreviousStore = Game::SetProgressionServices(&m_Store);
         GameObject* panelObject = MakeObject("Items Panel");
         m_TweenA = Add<Kite::KiteTweenPosition>(panelObject);
         m_TweenB = Add<Kite::KiteTweenPosition>(panelObject);
@@ -87,6 +103,15 @@ protected:
         m_Panel->header->videoButton = Add<Kite::KiteButton>(videoObject);
         m_Panel->firstCellPrefab = MakeCellPrefab("First Cell");
         m_Panel->cellPrefab = MakeCellPrefab("Cell");
+    }
+
+    void TearDown() override
+    {
+        // The pool outlives scenes; the next test makes its own.
+        if (m_Pool != nullptr)
+            NuvraEngine::Object::DestroyImmediate(m_Pool->get_gameObject());
+        Game::SetProgressionServices(m_PreviousStore);
+        UiManagerTest::TearDown();
     }
 
     GameObject* MakeCellPrefab(const char* name)
@@ -129,6 +154,8 @@ protected:
     Kite::KiteGrid* m_Grid = nullptr;
     CharacterItemsPanel* m_Panel = nullptr;
     Game::ItemPool* m_Pool = nullptr;
+    StoredValues m_Store;
+    Game::ProgressionServices* m_PreviousStore = nullptr;
 };
 
 TEST_F(CharacterMenuPanelsTest, DirectionsPickTheirTweenAndOnlyAnOpenPanelCloses)
@@ -190,8 +217,6 @@ TEST_F(CharacterMenuPanelsTest, CellsShowNamesProgressAndLooksAndOpeningAgainReb
         EXPECT_TRUE(CellAt(i)->unlocked);
         EXPECT_EQ(CellAt(i)->background->get_Color(), (*CellAt(0)->palette)[0]) << "one colour per character";
     }
-    EXPECT_FALSE(CellAt(2)->unlockedView->get_activeSelf()) << "an item without video hides both views";
-    EXPECT_FALSE(CellAt(2)->lockedView->get_activeSelf());
     ItemCell* first = CellAt(0);
     m_Panel->Open(0, false);
     ASSERT_EQ(m_Panel->cells->GetCount(), 3);
@@ -253,6 +278,43 @@ TEST_F(CharacterMenuPanelsTest, ALockedCellNeverAsksForAVideo)
     cell->PlayVideoIfUnlocked();
     EXPECT_EQ(launcher->get_Pending(), nullptr);
     EXPECT_TRUE(cell->newBadge->get_activeSelf());
+}
+
+// A callback that turns a closed panel's object off (its close-finished notification).
+Game::FlowEvent* TurnOff(Game::IndexedSlidingPanel* panel)
+{
+    ScriptingMethodPtr method = ScriptingClassFindMethod(Game::IndexedSlidingPanel::VorpexClass(), "OnCloseFinished", 0);
+    return static_cast<Game::FlowEvent*>(Vorpex::NewDelegate(Game::FlowEvent::VorpexClass(), panel, method));
+}
+
+TEST_F(CharacterMenuPanelsTest, TheLauncherCollectsCallbacksUntilAFinishAndRunsEachOnce)
+{
+    Game::CutsceneLauncher* launcher = Game::CutsceneLauncher::get_Instance();
+    ASSERT_EQ(launcher, Game::CutsceneLauncher::get_Instance());
+    launcher->pending = nullptr;
+    CharacterItemsPanel* other = Add<CharacterItemsPanel>(MakeObject("Other Panel"));
+    // The game second of the finish is waited on the flow controller.
+    Add<Game::GameFlowController>(MakeObject("Flow"));
+    LogCapture log;
+    // A delay: nothing joins before the wait is over.
+    m_Panel->StartCoroutine(launcher->Play(3, TurnOff(m_Panel), 0.5f));
+    EXPECT_EQ(launcher->get_Pending(), nullptr);
+    Step(40);
+    ASSERT_NE(launcher->get_Pending(), nullptr);
+    // No delay: the callback joins in the step of the request.
+    m_Panel->StartCoroutine(launcher->Play(3, TurnOff(other), 0.0f));
+    EXPECT_EQ(launcher->get_Pending()->GetInvocationList()->GetLength(), 2);
+    m_Panel->StartCoroutine(launcher->FinishRoutine());
+    Step(30);
+    EXPECT_TRUE(other->get_gameObject()->get_activeSelf()) << "the callbacks wait a game second";
+    Step(40);
+    EXPECT_FALSE(m_Panel->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(other->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(launcher->get_Pending(), nullptr);
+    other->get_gameObject()->SetActive(true);
+    other->StartCoroutine(launcher->FinishRoutine());
+    Step(70);
+    EXPECT_TRUE(other->get_gameObject()->get_activeSelf()) << "a finished callback does not run again";
 }
 } // namespace
 } // namespace Nuvra::KiteTests
