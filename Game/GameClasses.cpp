@@ -411,6 +411,9 @@
 #include "Game/UI/Panels/Stats/LocalizedLabel.h"
 #include "Game/UI/Panels/Title/TitleMenu.h"
 #include "Game/UI/Menus/CharacterSelectPanel.h"
+#include "Game/UI/CharacterMenu/CharacterItemsPanel.h"
+#include "Game/UI/CharacterMenu/ItemCell.h"
+#include "Game/World/Cutscenes/CutsceneLauncher.h"
 #include "Game/UI/Menus/CharacterStage.h"
 #include "Game/UI/Menus/MainMenuPanel.h"
 #include "Game/UI/Menus/ResumeRunDialog.h"
@@ -1028,6 +1031,12 @@ void RegisterGameClasses()
     CharacterSelectPanel::VorpexClass();
     RunModePanel::VorpexClass();
     CharacterTabPage::VorpexClass();
+    IndexedSlidingPanel::VorpexClass();
+    ItemVideoEntry::VorpexClass();
+    ItemsPanelHeader::VorpexClass();
+    CharacterItemsPanel::VorpexClass();
+    ItemCell::VorpexClass();
+    CutsceneLauncher::VorpexClass();
     CharacterScreenWidgets::VorpexClass();
     CharacterScreenBadges::VorpexClass();
     ResumeRunDialog::VorpexClass();

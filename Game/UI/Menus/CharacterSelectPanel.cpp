@@ -17,6 +17,7 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/UI/Manager/SlidingPanel.h"
 #include "Game/UI/Manager/UiManager.h"
+#include "Game/UI/CharacterMenu/IndexedSlidingPanel.h"
 #include "Game/UI/Menus/CharacterStage.h"
 #include "Game/UI/Menus/MainMenuPanel.h"
 #include "Game/UI/Menus/MenuNames.h"
@@ -106,16 +107,25 @@ void RunModePanel::HideHighlight()
 
 // --- CharacterTabPage -----------------------------------------------------------
 
-void CharacterTabPage::Show(int32_t character, bool)
+void CharacterTabPage::Show(int32_t character, bool forward)
 {
     get_gameObject()->SetActive(true);
     shown = true;
     Refresh(character);
+    for (int32_t i = 0; panels != nullptr && i < panels->GetLength(); ++i)
+        if (IndexedSlidingPanel* panel = (*panels)[i]; Obj<IndexedSlidingPanel>(panel))
+        {
+            panel->get_gameObject()->SetActive(true);
+            panel->Open(character, forward);
+        }
 }
 
-void CharacterTabPage::Hide(bool)
+void CharacterTabPage::Hide(bool forward)
 {
     shown = false;
+    for (int32_t i = 0; panels != nullptr && i < panels->GetLength(); ++i)
+        if (IndexedSlidingPanel* panel = (*panels)[i]; Obj<IndexedSlidingPanel>(panel))
+            panel->Close(forward);
     get_gameObject()->SetActive(false);
 }
 
@@ -679,6 +689,7 @@ VORPEX_BEGIN_CLASS(Game::CharacterTabPage, "Game", "CharacterTabPage", NuvraEngi
                    kTypeAttributePublic)
     VORPEX_FIELD(titleLabel, kFieldPublic)
     VORPEX_FIELD(titleKey, kFieldPublic)
+    VORPEX_FIELD(panels, kFieldPublic)
     VORPEX_FIELD(skinsOnly, kFieldPublic)
     VORPEX_FIELD(shown, kFieldPrivate | kFieldNotSerialized)
 VORPEX_END_CLASS()

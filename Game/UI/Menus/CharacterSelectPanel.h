@@ -28,6 +28,7 @@ class KiteTweener;
 namespace Game
 {
 class CharacterStage;
+class IndexedSlidingPanel;
 class UILabel;
 
 // One run-mode panel of the screen: its button, lock and unlock displays,
@@ -63,6 +64,8 @@ public:
     // Serialized: the page's title label, which names the page and character.
     UILabel* titleLabel;
     System::String* titleKey;
+    // The character menu panels the page opens on its character and closes.
+    System::ArrayOf<IndexedSlidingPanel*>* panels;
     // Set when the locked page stands for an unlocked character's skins.
     bool skinsOnly;
     bool shown;

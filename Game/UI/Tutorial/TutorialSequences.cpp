@@ -16,7 +16,7 @@
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/CutsceneDirector.h"
-#include "Game/Presentation/CutsceneLauncher.h"
+#include "Game/World/Cutscenes/CutsceneLauncher.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Progression/SaveStore.h"
@@ -572,7 +572,7 @@ Nuvra::Vorpex::ManagedEnumerator TutorialController::AwaitCutscene()
     if (controller->cutsceneHandler == nullptr)
         controller->cutsceneHandler = CutsceneHandler(controller);
     if (GameFlowController* flow = Alive(GameFlowController::get_Instance()))
-        flow->StartCoroutine(CutsceneLauncher::Play(entry->cutscene, static_cast<FlowEvent*>(controller->cutsceneHandler), 0.0f));
+        flow->StartCoroutine(CutsceneLauncher::get_Instance()->Play(entry->cutscene, static_cast<FlowEvent*>(controller->cutsceneHandler), 0.0f));
     SaveStore::SetIntChecked(NewString((Text(entry->id) + kCutsceneSeenSuffix).c_str()), 1, false);
     // The intro is reported once per profile, under its entry id.
     AnalyticsReporter::ReportOnce(entry->id);

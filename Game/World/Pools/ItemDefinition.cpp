@@ -1,5 +1,6 @@
 #include "Game/World/Pools/ItemDefinition.h"
 
+#include "Game/World/AchievementGoal.h"
 #include "Game/World/Pools/ItemSource.h"
 
 #include "Platform/Vorpex/ManagedString.h"
@@ -18,6 +19,9 @@ VORPEX_BEGIN_CLASS(Game::ItemDefinition, "Game", "ItemDefinition", NuvraEngine::
     VORPEX_FIELD(category, kFieldPublic)
     VORPEX_FIELD(id, kFieldPublic)
     VORPEX_FIELD(cutsceneIndex, kFieldPublic)
+    VORPEX_FIELD(isHeader, kFieldPublic)
+    VORPEX_FIELD(markWatched, kFieldPublic)
+    VORPEX_FIELD(achievement, kFieldPublic)
     VORPEX_FIELD(statKey, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(amount, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(source, kFieldPrivate | kFieldNotSerialized)

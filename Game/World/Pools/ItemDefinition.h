@@ -19,6 +19,7 @@ class String;
 namespace Game
 {
 class ItemSource;
+class AchievementGoal;
 
 class ItemDefinition : public NuvraEngine::ScriptableObject
 {
@@ -37,6 +38,11 @@ public:
     int32_t category;
     System::String* id;
     int32_t cutsceneIndex;
+    // A header entry names the list (the character's own video), no cell.
+    bool isHeader;
+    bool markWatched;
+    // The achievement that unlocks the item in the character menu; none: no progress.
+    AchievementGoal* achievement;
 
     // Run time: the record that unlocked the item, its first statistic's
     // key and its amount.
