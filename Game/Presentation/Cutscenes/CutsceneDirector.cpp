@@ -108,6 +108,9 @@ NuvraEngine::GameObject* RunScratchObject()
     return NuvraEngine::Obj<NuvraEngine::Object>(scratch) ? dynamic_cast<NuvraEngine::GameObject*>(scratch) : nullptr;
 }
 
+// The run's ending: it has no sound of its own.
+constexpr int32_t kEndingCutscene = 1;
+
 void LogError(const char* text, int32_t number)
 {
     NuvraEngine::Debug::LogError(NewString((std::string(text) + std::to_string(number)).c_str()));
@@ -420,12 +423,15 @@ void CutsceneDirector::PlayCutsceneSound(int32_t number)
     SoundEvent* sound = audio != nullptr && record.soundChapter >= 0
                             ? audio->cutsceneSoundTable->GetSound(record.soundChapter, record.soundSlot)
                             : nullptr;
-    // The ending (1) and a few story numbers have no sound by design, so
-    // every finished run reaches this line: a warning, not a failure.
+    // The ending (1) has no sound by design and every finished run plays
+    // it: its line is a warning, not a failure. Any other number without a
+    // sound is an error.
     if (sound != nullptr)
         audio->PlayCutsceneSound(sound);
-    else
+    else if (number == kEndingCutscene)
         NuvraEngine::Debug::LogWarning(NewString(("No sound for cut-scene " + std::to_string(number)).c_str()));
+    else
+        LogError("No sound for cut-scene ", number);
     if (record.subtitles)
         GetPresentationServices().PlayCutsceneSubtitles(number);
 }

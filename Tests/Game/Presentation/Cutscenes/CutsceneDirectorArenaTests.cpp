@@ -303,8 +303,9 @@ TEST_F(CutsceneDirectorTest, SeenRecordsStatisticsTheFunnelFlagAndSubtitlesFollo
     for (const std::string& line : ErrorsAfterStartUp(run))
         if (line.find("No sound for cut-scene") != std::string::npos)
             soundErrors.push_back(line.substr(line.find("No sound")));
-    EXPECT_EQ(soundErrors, (std::vector<std::string>{"No sound for cut-scene 9", "No sound for cut-scene 3",
-                                                      "No sound for cut-scene 1"}));
+    // The ending (1) has no sound by design: its line is a warning, so the
+    // errors name only the numbers that should have had one.
+    EXPECT_EQ(soundErrors, (std::vector<std::string>{"No sound for cut-scene 9", "No sound for cut-scene 3"}));
 }
 
 // --- The prompt, focus, a newer director and the fades -----------------------------------
