@@ -49,6 +49,7 @@
     X(StationPrompt, "StationPrompt") \
     X(ShopRefused, "ShopRefused") \
     X(ShopPurchase, "ShopPurchase") \
+    X(StationPaid, "StationPaid") \
     X(ui_unlock1, "ui_unlock1") \
     X(ui_unlock2, "ui_unlock2") \
     X(ui_unlock3, "ui_unlock3") \
@@ -135,6 +136,7 @@
     X(dashEnd, "dashEnd") \
     X(frenzyLoop, "frenzyLoop") \
     X(frenzyEchoLoop, "frenzyEchoLoop") \
+    X(player_walk_out, "player_walk_out") \
     X(dashAimLoop, "dashAimLoop") \
     X(decoyDrop, "decoyDrop") \
     X(decoyGone, "decoyGone") \
