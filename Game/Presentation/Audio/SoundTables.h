@@ -78,7 +78,8 @@
     X(ui_pause, "ui_pause") \
     X(ui_resume, "ui_resume") \
     X(ui_select, "ui_select") \
-    X(ui_tab, "ui_tab")
+    X(ui_tab, "ui_tab") \
+    X(ui_floor_reward, "ui_floor_reward")
 
 #define GAME_WORLD_SOUNDS(X) \
     X(Carrier, "Carrier") \
@@ -106,6 +107,9 @@
     X(PickupCard, "PickupCard") \
     X(PickupCardToken, "PickupCardToken") \
     X(PickupCharge, "PickupCharge") \
+    X(chestOpen0, "chestOpen0") \
+    X(chestOpen1, "chestOpen1") \
+    X(chestLocked1, "chestLocked1") \
     X(PickupChargeExpired, "PickupChargeExpired") \
     X(PickupCounter, "PickupCounter") \
     X(PickupHeart, "PickupHeart") \

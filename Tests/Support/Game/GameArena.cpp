@@ -1,5 +1,7 @@
 #include "Tests/Support/Game/GameArena.h"
 
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+
 #include "Game/Enemies/Behaviours/Boss/EnemySwarmSummonBehaviour.h"
 #include "Game/UI/Panels/PauseController.h"
 #include "Game/World/Hazards/HazardZone.h"
@@ -120,6 +122,11 @@ int RunArenaApplication(int, char**)
         // Frames of 1/60 s: the shell's answer to a target frame rate of 60
         // (the player's default is 30).
         controller.callbackFramerateChange(kArenaFramesPerSecond);
+        // The recording device answers the caps' default texture limit
+        // (256); the game's menus and HUD, at their several font sizes, need
+        // the glyph atlas every real device gives the dynamic font.
+        if (!s_Rendered)
+            GetGraphicsCaps().maxTextureSize = 2048;
         GameArena arena(platform);
         s_Trace.SetFrame(0);
         // The pause flags are class-wide: every scenario starts running.
