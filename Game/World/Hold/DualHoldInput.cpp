@@ -224,7 +224,15 @@ void DualHoldInput::Update()
         return;
     }
     ReadInput(player);
-    player->SetControlsLocked(s_HeldA || s_HeldB, false);
+    // The controls follow the buttons only as they go down and up: writing
+    // the lock every frame would unlock a player something else (a failed
+    // challenge, a panel) had locked.
+    const bool holding = s_HeldA || s_HeldB;
+    if (holding != s_LockedByHold)
+    {
+        player->SetControlsLocked(holding, false);
+        s_LockedByHold = holding;
+    }
     if (s_HeldA && s_HeldB)
     {
         if (Obj<NuvraEngine::Behaviour>(companion))

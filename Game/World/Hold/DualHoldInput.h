@@ -50,7 +50,7 @@ public:
     static bool get_HeldB() { return s_HeldB; }
     static void set_HeldB(bool value) { s_HeldB = value; }
     // Both flags cleared (a scenario's start).
-    static void ResetClassState() { s_HeldA = s_HeldB = false; }
+    static void ResetClassState() { s_HeldA = s_HeldB = s_LockedByHold = false; }
 
     void Awake();
     void OnEnable();
@@ -87,5 +87,8 @@ private:
     bool OwnFlag() const { return mode == 0 ? s_HeldA : s_HeldB; }
     static inline bool s_HeldA = false;
     static inline bool s_HeldB = false;
+    // Whether the hold itself locked the player's controls: the hold gives
+    // back only the lock it took.
+    static inline bool s_LockedByHold = false;
 };
 } // namespace Game

@@ -12,6 +12,7 @@
 #include "Game/Combat/Localization.h"
 #include "Game/Core/EngineSeams/AttributionPort.h"
 #include "Game/Core/EngineSeams/GameCenterPort.h"
+#include "Game/Core/EngineSeams/LegacyEmitterPort.h"
 #include "Game/Core/EngineSeams/NotificationPort.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/PlayerCharacter.h"
@@ -101,6 +102,7 @@ void ListSeams(GameArena& arena)
     TraceSeam("FloorServices", GetFloorServices());
     TraceSeam("GameCenterPort", GetGameCenterPort());
     TraceSeam("ItemSteering", GetItemSteering());
+    TraceSeam("LegacyEmitterPort", GetLegacyEmitterPort());
     TraceSeam("NoiseSeedSource", GetNoiseSeedSource());
     TraceSeam("NotificationPort", GetNotificationPort());
     TraceSeam("ObjectivePanelLink", GetObjectivePanelLink());
@@ -258,6 +260,9 @@ TEST_F(SeamInventoryTest, EverySeamOfTheRunningGameIsAnsweredByItsRealImplementa
         {"DropNeighbours", "Game::DropNeighbours"},
         // [game-center-social]: authentication and achievement banners.
         {"GameCenterPort", "Game::GameCenterPort"},
+        // No open issue: the engine's legacy particle emitter the lightning
+        // bolt hands its points to (the bolt computes them; nothing draws).
+        {"LegacyEmitterPort", "Game::LegacyEmitterPort"},
         // [counter-record-links-utilities]: the local reminders.
         {"NotificationPort", "Game::NotificationPort"},
         // [upgrade-cards-tracks-holds]: the room's card choice.

@@ -540,8 +540,8 @@ TEST_F(MenuTest, TheCharacterScreenReadsThePlayersRequirementBadgesOnceAndCounts
     const ArenaRun run = Run(&ScreenRemainders);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "requirement 5, points 4: '1 more point unlocks Overcharge', locked 1",
-        "requirement 5, points 1: '4 more points unlock Overcharge', locked 1",
+        "requirement 5, points 4: '1 more point unlocks Companion', locked 1",
+        "requirement 5, points 1: '4 more points unlock Companion', locked 1",
         "skins locked: locked page 1 skins only 1, badge 0",
         "skins unlocked: badge 1, after the tab 0, page shown 1",
         "back with the menu: leaving 0, busy 0",
