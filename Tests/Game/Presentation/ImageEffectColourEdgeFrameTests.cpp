@@ -127,6 +127,11 @@ Color Warm(const Color& c)
 void SevenEffects(GameArena& arena)
 {
     arena.StepFrames(1);
+    // The pointer-panned backdrop and its lagged lantern move from frame to
+    // frame; the edge effects compare a plain frame with a later one, so the
+    // scene holds still.
+    if (GameObject* backdrop = GameObject::Find(NewString("Pan Backdrop")); backdrop != nullptr)
+        backdrop->SetActive(false);
     GameObject* main = MainCamera();
     Camera* camera = main->GetComponent<Camera>();
     RenderTexture* target = RenderTexture::New(kWidth, kHeight, 24);
