@@ -129,7 +129,12 @@ void UpgradePanel::OnDisable()
 void UpgradePanel::Update()
 {
     GetUiServices().SetCursorMode(MenuSupport::ControllerActive() ? 3 : 5);
-    if (!finished && openedFor != nullptr && LiveRoom() != openedFor)
+    // Back on the map the room stays the floor's current one but its object
+    // is put away: that is leaving it too.
+    const bool roomLeft = openedFor != nullptr &&
+                          (LiveRoom() != openedFor || !Obj<Room>(openedFor) ||
+                           !openedFor->get_gameObject()->get_activeInHierarchy());
+    if (!finished && roomLeft)
     {
         Log("Upgrade card: the room was left, no card taken");
         Close();
