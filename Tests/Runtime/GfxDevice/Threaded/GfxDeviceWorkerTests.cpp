@@ -408,6 +408,14 @@ TEST_P(ThreadedDisplayLists, ARecordingThatUploadedATextureRunsOnceAndYieldsNoLi
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutThread, ThreadedDisplayLists, ::testing::Bool());
 
+// Drops every reference a list holds (its count read once: the last drop
+// frees it).
+void ReleaseEveryReference(ThreadedDisplayList* list)
+{
+    for (int32_t count = list->GetRefCount(); count > 0; --count)
+        list->Release(kMemGfxDevice);
+}
+
 TEST(ThreadedDisplayListStream, AListWithoutPatchesIsCalledWithItsIdAndPointerOnly)
 {
     GfxDeviceClient client(true, kGfxCreateThreaded | kGfxCreateClientOnly, 1 << 16);
@@ -431,6 +439,8 @@ TEST(ThreadedDisplayListStream, AListWithoutPatchesIsCalledWithItsIdAndPointerOn
     }
     // Each queued call holds a reference a worker would drop.
     EXPECT_EQ(list->GetRefCount(), 3);
+    // No worker reads the detached stream: the test drops them itself.
+    ReleaseEveryReference(list);
 }
 
 TEST(ThreadedDisplayListStream, ASecondRecordingAndACallNestedTooDeepAreRefused)
@@ -463,8 +473,12 @@ TEST(ThreadedDisplayListStream, ASecondRecordingAndACallNestedTooDeepAreRefused)
         if (line.rfind("GfxDevice:", 0) == 0)
             errors.push_back(line);
     EXPECT_EQ(errors, expected);
-    // The detached stream is never read: the queued calls keep their
-    // references, so the lists are left to the test's end.
+    // The detached stream is never read, so the test drops the queued calls'
+    // references itself, outermost list first: freeing a list drops its
+    // own reference to the one it called.
+    ReleaseEveryReference(deeper);
+    for (int level = kMaxDisplayListNesting - 1; level >= 0; --level)
+        ReleaseEveryReference(chain[level]);
 }
 
 TEST(ThreadedDisplayListValues, BuiltinsSheetsAndMissingValuesGiveTheirValues)
@@ -546,6 +560,7 @@ TEST(ThreadedDisplayListStream, TheParameterWritersPatchesPointAtTheRecordedValu
         sent.emplace_back(value.begin(), value.end());
     }
     EXPECT_EQ(sent, (std::vector<std::vector<float>>{{1, 0, 0, 1}, {0, 0, 1, 1}}));
+    ReleaseEveryReference(list);
 }
 // --- Replay checks ---------------------------------------------------------------------
 
