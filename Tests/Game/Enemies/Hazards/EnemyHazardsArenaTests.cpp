@@ -380,11 +380,16 @@ float TurnBetween(float a, float b)
 std::vector<GameObject*> Named(const char* name)
 {
     std::vector<GameObject*> found;
-    System::ArrayOf<Object*>* all =
-        Object::FindObjectsOfTypeIncludingAssets(NuvraEngine::TypeOf(GameObject::VorpexClass()));
+    // The engine answers an array of the found type (as the managed
+    // runtime's arrays are covariant): read it through its typed view.
+    System::Array* untyped = reinterpret_cast<System::Array*>(
+        Object::FindObjectsOfTypeIncludingAssets(NuvraEngine::TypeOf(GameObject::VorpexClass())));
+    System::ArrayOf<GameObject*>::VorpexClass();
+    auto* all = reinterpret_cast<System::ArrayOf<GameObject*>*>(
+        NuvraEngine::CastObjectArray(untyped, GameObject::VorpexClass()));
     for (int32_t at = 0; all != nullptr && at < all->GetLength(); ++at)
     {
-        auto* object = NuvraEngine::InstanceAs<GameObject>((*all)[at]);
+        GameObject* object = (*all)[at];
         if (Object::op_Implicit(object) && std::string(Nuvra::Vorpex::StringToUtf8(object->get_name()).c_str()) == name)
             found.push_back(object);
     }
