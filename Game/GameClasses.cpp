@@ -255,6 +255,8 @@
 #include "Game/Presentation/ImageEffects/BloomAndFlaresEffect.h"
 #include "Game/Presentation/ImageEffects/EffectDrawHelpers.h"
 #include "Game/Presentation/ImageEffects/CameraMotionBlurEffect.h"
+#include "Game/Presentation/ImageEffects/LensDepthOfField.h"
+#include "Game/Presentation/ImageEffects/LegacyDepthOfField.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
@@ -681,6 +683,8 @@ void RegisterGameClasses()
     BloomAndFlaresEffect::VorpexClass();
     EffectDrawHelper::VorpexClass();
     CameraMotionBlurEffect::VorpexClass();
+    LensDepthOfField::VorpexClass();
+    LegacyDepthOfField::VorpexClass();
     MaterialFade::VorpexClass();
     CamShake::VorpexClass();
     WeaponSet::VorpexClass();

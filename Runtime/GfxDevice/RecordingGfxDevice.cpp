@@ -472,6 +472,22 @@ void RecordingGfxDevice::CopyComputeBufferCount(ComputeBufferID source, ComputeB
     Record("CopyComputeBufferCount %u %u %u", source, destination, destinationOffset);
 }
 
+void RecordingGfxDevice::SetRandomWriteTargetBuffer(int32_t index, ComputeBufferID buffer)
+{
+    Record("SetRandomWriteTargetBuffer %d %u", index, buffer);
+}
+
+void RecordingGfxDevice::ClearRandomWriteTargets()
+{
+    Record("ClearRandomWriteTargets");
+}
+
+void RecordingGfxDevice::DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID argumentBuffer,
+                                                  uint32_t argumentOffset)
+{
+    Record("DrawNullGeometryIndirect %d %u %u", static_cast<int>(topology), argumentBuffer, argumentOffset);
+}
+
 void RecordingGfxDevice::BeginFrame()
 {
     m_InsideFrame = 1;

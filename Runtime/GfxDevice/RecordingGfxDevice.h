@@ -149,6 +149,10 @@ public:
     void SetComputeBufferData(ComputeBufferID id, const void* data, size_t size) override;
     void CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination,
                                 uint32_t destinationOffset) override;
+    void SetRandomWriteTargetBuffer(int32_t index, ComputeBufferID buffer) override;
+    void ClearRandomWriteTargets() override;
+    void DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID argumentBuffer,
+                                  uint32_t argumentOffset) override;
 
     bool CanBeginFrame() override { return true; }
     void BeginFrame() override;

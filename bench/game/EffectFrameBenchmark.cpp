@@ -104,6 +104,8 @@ constexpr CaseRow kCases[] = {
     {Case::kShowcase, "Antialiasing6", "AntialiasingEffect", 6},
     {Case::kShowcase, "BloomAndFlares", "BloomAndFlaresEffect"},
     {Case::kShowcase, "MotionBlur", "CameraMotionBlurEffect"},
+    {Case::kShowcase, "LensDepthOfField", "LensDepthOfField"},
+    {Case::kShowcase, "LegacyDepthOfField", "LegacyDepthOfField"},
     {Case::kLevelPreset, "LevelPreset1", nullptr},
 };
 
