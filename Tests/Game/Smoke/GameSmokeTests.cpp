@@ -1568,5 +1568,41 @@ TEST_F(GameSmokeRender, WalkFramesThroughTheColourEdgeAndSmoothingEffectsFollowT
         << blended(shown["AntialiasingEffect"]) << " against " << blended(plain);
     EXPECT_LT(differing(shown["AntialiasingEffect"], 2), width * height / 4 / 20);
 }
+
+// The two depths of field on the walk, focused at the camera's distance to
+// the player: the capsule and the floor around it keep their pixels, the far
+// walls' edges against the background blur.
+TEST_F(GameSmokeRender, WalkFramesThroughTheDepthsOfFieldKeepThePlayerSharpAndBlurTheFarEdges)
+{
+    const std::string bundle = Folder("depth-of-field-walk");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const auto frame = [&](const std::string& name, const std::string& switches)
+    { return WalkEffectFrame(bundle, Folder(name.c_str()), name, switches); };
+    const Nuvra::Testing::DecodedPNG plain = frame("Plain", "-noeffects");
+    ASSERT_GT(plain.m_Width, 0);
+    const int width = plain.m_Width, height = plain.m_Height;
+    // Pixels beyond 8/255 in a box given in shares of the frame (y from the bottom).
+    const auto changed = [&](const Nuvra::Testing::DecodedPNG& png, float x0, float y0, float x1, float y1)
+    {
+        int count = 0;
+        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
+            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x)
+                for (int channel = 0; channel < 3; ++channel)
+                    if (std::abs(plain.At(x, y)[channel] - png.At(x, y)[channel]) > 8)
+                    {
+                        ++count;
+                        break;
+                    }
+        return count;
+    };
+    for (const char* name : {"LensDepthOfField", "LegacyDepthOfField"})
+    {
+        const Nuvra::Testing::DecodedPNG shown = frame(name, std::string("-effect ") + name);
+        ASSERT_TRUE(shown.m_Width == width && shown.m_Height == height) << name;
+        EXPECT_EQ(changed(shown, 0.44f, 0.37f, 0.48f, 0.47f), 0) << name << ": the player";
+        EXPECT_EQ(changed(shown, 0.52f, 0.13f, 0.67f, 0.33f), 0) << name << ": the floor beside the player";
+        EXPECT_GT(changed(shown, 0.0f, 0.0f, 1.0f, 1.0f), 1000) << name << ": the far edges";
+    }
+}
 } // namespace
 } // namespace Game::Testing
