@@ -111,13 +111,14 @@ void CharacterTabPage::Show(int32_t character, bool forward)
 {
     get_gameObject()->SetActive(true);
     shown = true;
-    Refresh(character);
     for (int32_t i = 0; panels != nullptr && i < panels->GetLength(); ++i)
         if (IndexedSlidingPanel* panel = (*panels)[i]; Obj<IndexedSlidingPanel>(panel))
         {
             panel->get_gameObject()->SetActive(true);
             panel->Open(character, forward);
         }
+    // The panels are open on the character now: this refreshes the title only.
+    Refresh(character);
 }
 
 void CharacterTabPage::Hide(bool forward)
@@ -131,6 +132,23 @@ void CharacterTabPage::Hide(bool forward)
 
 void CharacterTabPage::Refresh(int32_t character)
 {
+    // A shown page keeps its panels on its character: the first page of the
+    // screen is made active without Show, and another character keeps the tab.
+    for (int32_t i = 0; shown && panels != nullptr && i < panels->GetLength(); ++i)
+    {
+        IndexedSlidingPanel* panel = (*panels)[i];
+        if (!Obj<IndexedSlidingPanel>(panel))
+            continue;
+        if (!panel->isOpen)
+        {
+            panel->get_gameObject()->SetActive(true);
+            panel->Open(character, false);
+        }
+        else if (panel->index != character)
+        {
+            panel->SetIndex(character);
+        }
+    }
     if (!Obj<UILabel>(titleLabel) || titleKey == nullptr)
         return;
     System::String* name = Localization::Get(Text(MenuNames::kCharacterNamePrefix + std::to_string(character)));
