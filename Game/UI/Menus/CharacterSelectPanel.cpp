@@ -312,7 +312,9 @@ void CharacterSelectPanel::SwitchTab(int32_t newTab)
     RefreshTabPage(forward);
     if (newTab == 0)
         AnimateStageForTab(false, forward);
-    PageAt(newTab)->Show(character, forward);
+    // A page the character cannot see yet stays hidden behind the locked page.
+    if (PageAt(newTab)->get_gameObject()->get_activeSelf())
+        PageAt(newTab)->Show(character, forward);
     TabButtonAt(newTab)->set_IsEnabled(false);
     UpdateTabPrompt();
     if (tab == kStoryTab && badges != nullptr)
