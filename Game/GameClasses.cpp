@@ -415,6 +415,12 @@
 #include "Game/UI/Menus/CharacterSelectPanel.h"
 #include "Game/UI/CharacterMenu/CharacterItemsPanel.h"
 #include "Game/UI/CharacterMenu/ItemCell.h"
+#include "Game/UI/CharacterMenu/CharacterInfoPanel.h"
+#include "Game/UI/CharacterMenu/CharacterInfoViews.h"
+#include "Game/UI/CharacterMenu/CharacterRequirementPanel.h"
+#include "Game/UI/CharacterMenu/CharacterSkinPanel.h"
+#include "Game/UI/CharacterMenu/CharacterUnlockPanel.h"
+#include "Game/UI/Panels/CharacterCardView.h"
 #include "Game/World/Cutscenes/CutsceneLauncher.h"
 #include "Game/UI/Menus/CharacterStage.h"
 #include "Game/UI/Menus/MainMenuPanel.h"
@@ -1040,6 +1046,17 @@ void RegisterGameClasses()
     ItemsPanelHeader::VorpexClass();
     CharacterItemsPanel::VorpexClass();
     ItemCell::VorpexClass();
+    Power::VorpexClass();
+    PowerPreview::VorpexClass();
+    CharacterFiguresView::VorpexClass();
+    DescriptionLinesView::VorpexClass();
+    CharacterInfoPanel::VorpexClass();
+    CharacterRequirementPanel::VorpexClass();
+    SkinSelectionMarker::VorpexClass();
+    CharacterSkinPanel::VorpexClass();
+    CardDetailGroup::VorpexClass();
+    CharacterUnlockPanel::VorpexClass();
+    CharacterCardView::VorpexClass();
     CutsceneLauncher::VorpexClass();
     CharacterScreenWidgets::VorpexClass();
     CharacterScreenBadges::VorpexClass();

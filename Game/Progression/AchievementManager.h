@@ -132,6 +132,10 @@ public:
     void RaiseRank(int32_t character) { SetRank(character, GetRank(character, true) + 1); }
     void LowerRank(int32_t character) { SetRank(character, GetRank(character, true) - 1); }
     void SetRank(int32_t character, int32_t rank);
+    // The character's unlock counter (kept in the save store, never below
+    // 0), moved by the character menu's developer keys; the new value.
+    static int32_t IncrementCharacterCounter(int32_t character);
+    static int32_t DecrementCharacterCounter(int32_t character);
 
     // --- Rewards ----------------------------------------------------------------------
     // Every reward set up, then the reached ones applied, newest first; only

@@ -387,6 +387,28 @@ void AchievementManager::SetRank(int32_t character, int32_t rank)
     Save();
 }
 
+namespace
+{
+System::String* CharacterCounterKey(int32_t character)
+{
+    return NewString(("CharacterCounter" + std::to_string(character)).c_str());
+}
+} // namespace
+
+int32_t AchievementManager::IncrementCharacterCounter(int32_t character)
+{
+    const int32_t value = std::max(0, SaveStore::GetInt(CharacterCounterKey(character), 0, false)) + 1;
+    SaveStore::SetIntChecked(CharacterCounterKey(character), value, false);
+    return value;
+}
+
+int32_t AchievementManager::DecrementCharacterCounter(int32_t character)
+{
+    const int32_t value = std::max(0, SaveStore::GetInt(CharacterCounterKey(character), 0, false) - 1);
+    SaveStore::SetIntChecked(CharacterCounterKey(character), value, false);
+    return value;
+}
+
 // --- Rewards ------------------------------------------------------------------------------------
 
 System::ArrayOf<RankReward*>* AchievementManager::RewardsOf(int32_t character)

@@ -111,13 +111,14 @@ void CharacterTabPage::Show(int32_t character, bool forward)
 {
     get_gameObject()->SetActive(true);
     shown = true;
-    Refresh(character);
     for (int32_t i = 0; panels != nullptr && i < panels->GetLength(); ++i)
         if (IndexedSlidingPanel* panel = (*panels)[i]; Obj<IndexedSlidingPanel>(panel))
         {
             panel->get_gameObject()->SetActive(true);
             panel->Open(character, forward);
         }
+    // The panels are open on the character now: this refreshes the title only.
+    Refresh(character);
 }
 
 void CharacterTabPage::Hide(bool forward)
@@ -131,6 +132,23 @@ void CharacterTabPage::Hide(bool forward)
 
 void CharacterTabPage::Refresh(int32_t character)
 {
+    // A shown page keeps its panels on its character: the first page of the
+    // screen is made active without Show, and another character keeps the tab.
+    for (int32_t i = 0; shown && panels != nullptr && i < panels->GetLength(); ++i)
+    {
+        IndexedSlidingPanel* panel = (*panels)[i];
+        if (!Obj<IndexedSlidingPanel>(panel))
+            continue;
+        if (!panel->isOpen)
+        {
+            panel->get_gameObject()->SetActive(true);
+            panel->Open(character, false);
+        }
+        else if (panel->index != character)
+        {
+            panel->SetIndex(character);
+        }
+    }
     if (!Obj<UILabel>(titleLabel) || titleKey == nullptr)
         return;
     System::String* name = Localization::Get(Text(MenuNames::kCharacterNamePrefix + std::to_string(character)));
@@ -294,7 +312,9 @@ void CharacterSelectPanel::SwitchTab(int32_t newTab)
     RefreshTabPage(forward);
     if (newTab == 0)
         AnimateStageForTab(false, forward);
-    PageAt(newTab)->Show(character, forward);
+    // A page the character cannot see yet stays hidden behind the locked page.
+    if (PageAt(newTab)->get_gameObject()->get_activeSelf())
+        PageAt(newTab)->Show(character, forward);
     TabButtonAt(newTab)->set_IsEnabled(false);
     UpdateTabPrompt();
     if (tab == kStoryTab && badges != nullptr)

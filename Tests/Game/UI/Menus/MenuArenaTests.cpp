@@ -396,8 +396,10 @@ void ScreenRemainders(GameArena& arena)
     // The Skins badge: shown for unlocked skins not yet seen, gone for good once the tab showed.
     (*ranks->skinsUnlocked)[2] = false;
     screen->ShowTab(2);
-    Trace("skins locked: locked page %d skins only %d, badge %d", screen->lockedPage->get_gameObject()->get_activeSelf(),
-          screen->lockedPage->skinsOnly, screen->badges->skinsBadge->get_activeSelf());
+    // The skins page stays hidden behind the locked page that stands for it.
+    Trace("skins locked: locked page %d skins only %d, badge %d, skins page %d",
+          screen->lockedPage->get_gameObject()->get_activeSelf(), screen->lockedPage->skinsOnly,
+          screen->badges->skinsBadge->get_activeSelf(), (*screen->tabPages)[2]->get_gameObject()->get_activeSelf());
     arena.StepFrames(60);
     screen->ShowTab(0);
     (*ranks->skinsUnlocked)[2] = true;
@@ -542,7 +544,7 @@ TEST_F(MenuTest, TheCharacterScreenReadsThePlayersRequirementBadgesOnceAndCounts
     const std::vector<std::string> expected = {
         "requirement 5, points 4: '1 more point unlocks Companion', locked 1",
         "requirement 5, points 1: '4 more points unlock Companion', locked 1",
-        "skins locked: locked page 1 skins only 1, badge 0",
+        "skins locked: locked page 1 skins only 1, badge 0, skins page 0",
         "skins unlocked: badge 1, after the tab 0, page shown 1",
         "back with the menu: leaving 0, busy 0",
         "skin 1, skins unlocked 1: skin runs +1",
