@@ -512,6 +512,8 @@
 #include "Game/UI/Objectives/ObjectiveProgressView.h"
 #include "Game/UI/Objectives/RewardText.h"
 #include "Game/Run/Widgets/ResourceCounter.h"
+#include "Game/Run/Widgets/SlidingBanner.h"
+#include "Game/Run/DevTools/LevelSelectButton.h"
 #include "Game/UI/Hud/HudPromptSet.h"
 #include "Game/UI/Hud/HudRecords.h"
 #include "Game/World/Gauges/TimedGauge.h"
@@ -1585,5 +1587,8 @@ void RegisterGameClasses()
     ControllerRemapPanel::VorpexClass();
     // The presentation behaviours of combat, the player's model and the arena.
     RegisterPresentationBehaviourClasses();
+    // The run's sliding floor banner and the developer level-select button.
+    SlidingBanner::VorpexClass();
+    LevelSelectButton::VorpexClass();
 }
 } // namespace Game

@@ -680,6 +680,7 @@ inline constexpr const char* kSoundNames[] = {
     "WeakenSound",
     "abilityAimLoop",
     "allyAttack",
+    "allyReturn",
     "allySummon",
     "areaChargeExplosion",
     "areaChargeRelease",

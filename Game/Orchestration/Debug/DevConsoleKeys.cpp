@@ -32,6 +32,7 @@
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
+#include "Game/Run/DevTools/LevelSelectButton.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/World/TrackLevelManager.h"
 #include "Platform/Vorpex/ManagedException.h"
@@ -178,6 +179,15 @@ const char* RandomEntry(const char* const (&names)[N])
 {
     return names[NuvraEngine::Random::Range(0, static_cast<int32_t>(N))];
 }
+
+// The level-select buttons open and close with the resource panel.
+void ShowLevelPanel(bool shown)
+{
+    if (shown)
+        GetUiServices().GetOrCreatePanel(NewString(LevelSelectButton::kPanelName));
+    else
+        GetUiServices().DestroyPanel(NewString(LevelSelectButton::kPanelName), 0);
+}
 } // namespace
 
 System::String* DevConsole::RoomInfoText(Room* room)
@@ -302,10 +312,13 @@ void DevConsole::HandleDebugKeys()
     {
         AnalyticsReporter::SuppressReporting();
         ResourcePanelOpen = !ResourcePanelOpen;
+        ShowLevelPanel(ResourcePanelOpen);
     }
     if (Down(kKeyEscape))
     {
         SpawnPanelOpen = false;
+        if (ResourcePanelOpen)
+            ShowLevelPanel(false);
         ResourcePanelOpen = false;
     }
     if (Down(kKeyDelete))

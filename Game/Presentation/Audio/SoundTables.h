@@ -207,6 +207,7 @@
 
 #define GAME_PLAYER_UPGRADE_SOUNDS(X) \
     X(allySummon, "allySummon") \
+    X(allyReturn, "allyReturn") \
     X(autoStrike, "autoStrike") \
     X(chainHit, "chainHit") \
     X(chargeBlast, "chargeBlast") \

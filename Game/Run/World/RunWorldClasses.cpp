@@ -5,7 +5,9 @@
 #include "Game/Run/World/DeathBlastZone.h"
 #include "Game/Run/World/EnemyAttackRelay.h"
 #include "Game/Run/World/GroundSpawner.h"
+#include "Game/Run/World/LinkBeam.h"
 #include "Game/Run/World/MarkerComponent.h"
+#include "Game/Run/World/PropSpinner.h"
 #include "Game/Run/World/PushZone.h"
 #include "Game/Run/World/Rotator.h"
 
@@ -21,5 +23,10 @@ void RegisterRunWorldClasses()
     MarkerComponent::VorpexClass();
     PushZone::VorpexClass();
     GroundSpawner::VorpexClass();
+    LinkAttack::VorpexClass();
+    LinkShotRecord::VorpexClass();
+    LinkBeam::VorpexClass();
+    LinkBeamFollower::VorpexClass();
+    PropSpinner::VorpexClass();
 }
 } // namespace Game
