@@ -313,6 +313,24 @@ void VariantChoice(GameArena& arena)
     Trace("targets%s", targets.c_str());
 }
 
+// One layout per tier in the level data, so a rebuilt room has one to choose.
+void OneLayoutPerTier()
+{
+    LevelDatabase* tables = LevelDatabase::get_Instance();
+    for (LevelDatabase::NameList** names : {&tables->ChunkNamesA, &tables->ChunkNamesB, &tables->ChunkNamesC})
+    {
+        *names = Nuvra::Vorpex::New<LevelDatabase::NameList>();
+        (*names)->Add(NewString("1Plain"));
+    }
+    for (LevelDatabase::RowList** rows : {&tables->ChunkWeightsA, &tables->ChunkWeightsB, &tables->ChunkWeightsC})
+    {
+        *rows = Nuvra::Vorpex::New<LevelDatabase::RowList>();
+        LevelDatabase::IntArray* weights = Nuvra::Vorpex::NewArray<int32_t>(1);
+        (*weights)[0] = 1;
+        (*rows)->Add(weights);
+    }
+}
+
 // The chosen card's room stands in the world, so the choice can rebuild it.
 RoomData* FaceUpFight(int32_t index, int32_t tier, int32_t variant)
 {
@@ -352,20 +370,7 @@ void VariantApply(GameArena& arena)
     MakeCore({.m_FlowController = true});
     arena.StepFrames(1);
     DealtBoard(arena, {0, 1, 2}, 2);
-    // One layout per tier, so a rebuilt room has one to choose.
-    LevelDatabase* tables = LevelDatabase::get_Instance();
-    for (LevelDatabase::NameList** names : {&tables->ChunkNamesA, &tables->ChunkNamesB, &tables->ChunkNamesC})
-    {
-        *names = Nuvra::Vorpex::New<LevelDatabase::NameList>();
-        (*names)->Add(NewString("1Plain"));
-    }
-    for (LevelDatabase::RowList** rows : {&tables->ChunkWeightsA, &tables->ChunkWeightsB, &tables->ChunkWeightsC})
-    {
-        *rows = Nuvra::Vorpex::New<LevelDatabase::RowList>();
-        LevelDatabase::IntArray* weights = Nuvra::Vorpex::NewArray<int32_t>(1);
-        (*weights)[0] = 1;
-        (*rows)->Add(weights);
-    }
+    OneLayoutPerTier();
     ActionBar* bar = ActionBar::get_Instance();
     RoomCard* card = s_Map->FindCardByIndex(1);
 
@@ -427,6 +432,46 @@ void VariantApply(GameArena& arena)
     arena.StepFrames(2);
     Trace("cancelled: tier %d variant %d, count %d, previews %d %d", data->Tier, data->Variant, bar->CountKind0,
           Live(left), Live(right));
+    SetActionBarUpgrades(nullptr);
+    SetUiServices(before);
+}
+
+// Transmute: a revealed fight becomes a special room; the bonus card comes
+// only with the upgrade's value.
+void Transmute(GameArena& arena)
+{
+    FakeServices fakes;
+    // Special kind 1 only, and twenty variants.
+    fakes.m_Run.m_PlannerWeights[LevelDatabase::kSpecialKindWeights] = {0, 1, 0, 0, 0, 0, 0, 0, 0};
+    fakes.m_Run.m_PlannerWeights[LevelDatabase::kSpecialVariantWeights] = std::vector<int32_t>(20, 1);
+    GatedUi ui;
+    UiServices* before = SetUiServices(&ui);
+    Upgrades upgrades;
+    SetActionBarUpgrades(&upgrades);
+    MakeCore({.m_FlowController = true});
+    arena.StepFrames(1);
+    DealtBoard(arena, {0, 1, 2}, 2);
+    ActionBar* bar = ActionBar::get_Instance();
+    OneLayoutPerTier();
+    for (const bool upgraded : {false, true})
+    {
+        upgrades.m_Transmute = upgraded;
+        const int32_t index = upgraded ? 2 : 1;
+        RoomData* data = FaceUpFight(index, 1, 0);
+        bar->CountKind1 = 1;
+        bar->RefreshSlots(false);
+        arena.StepFrames(60);
+        ActionSlot* slot = bar->FindSlot(1);
+        arena.Expect(slot != nullptr, "the kind-1 slot is made");
+        if (slot == nullptr)
+            return;
+        slot->OnPressed();
+        s_Map->OnCardClicked(s_Map->FindCardByIndex(index));
+        arena.StepFrames(2);
+        Trace("upgrade %d: category %d kind %d, count %d, bonus card %s, selecting %s", upgraded, data->Category,
+              data->Kind, bar->CountKind1, Live(s_Map->get_BonusCard()) ? "made" : "none",
+              s_Map->get_ActiveAction() != nullptr ? "yes" : "no");
+    }
     SetActionBarUpgrades(nullptr);
     SetUiServices(before);
 }
@@ -551,5 +596,20 @@ TEST_F(CoreArenaTest, RevealAllWaitsAfterChosenCardsOnly)
     // The deal lays the cards out from the last record: the walk meets 4, 2, 0.
     const std::vector<std::string> expected = {"revealed at steps 0:2 1:none 2:1 3:none 4:0 5:none"};
     EXPECT_EQ(Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
+}
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+TEST_F(CoreArenaTest, TransmuteTurnsARevealedFightSpecialAndSpawnsTheBonusCardOnlyWithTheUpgrade)
+{
+    const ArenaRun run = Run(&Transmute);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "upgrade 0: category 3 kind 1, count 0, bonus card none, selecting no",
+        "upgrade 1: category 3 kind 1, count 0, bonus card made, selecting no",
+    };
+    EXPECT_EQ(Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_TRUE(BarErrors(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
 }
 } // namespace Game::Testing
