@@ -79,7 +79,16 @@
     X(ui_resume, "ui_resume") \
     X(ui_select, "ui_select") \
     X(ui_tab, "ui_tab") \
-    X(ui_floor_reward, "ui_floor_reward")
+    X(ui_floor_reward, "ui_floor_reward") \
+    X(ActionDeniedSound, "ActionDeniedSound") \
+    X(ActionStartSound, "ActionStartSound") \
+    X(ActionCancelSound, "ActionCancelSound") \
+    X(ActionConfirmSound, "ActionConfirmSound") \
+    X(CardDisableSound, "CardDisableSound") \
+    X(CardSwapSound, "CardSwapSound") \
+    X(TransmuteSound, "TransmuteSound") \
+    X(BoardEventSound, "BoardEventSound") \
+    X(ExtraRowSound, "ExtraRowSound")
 
 #define GAME_WORLD_SOUNDS(X) \
     X(Carrier, "Carrier") \
@@ -99,7 +108,8 @@
     X(orbitGuardHit, "orbitGuardHit") \
     X(player_respawn, "player_respawn") \
     X(roomCleared, "roomCleared") \
-    X(volley_fire, "volley_fire")
+    X(volley_fire, "volley_fire") \
+    X(BoostSound, "BoostSound")
 
 #define GAME_PICKUP_SOUNDS(X) \
     X(MetaCurrencyLoss, "MetaCurrencyLoss") \

@@ -12,6 +12,7 @@
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Run/CardMap/RoomCard.h"
 #include "Game/Run/CardMap/RoomCardMap.h"
+#include "Game/Run/CardMap/ScriptedCardMap.h"
 #include "Game/UI/Manager/InputRelease.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Kits/Kite/ToolkitWidget.h"
@@ -61,6 +62,7 @@ void RegisterCardMapClasses()
     CardAction::VorpexClass();
     InputRelease::VorpexClass();
     TweenArgs::VorpexClass();
+    RegisterScriptedCardMapClass();
 }
 } // namespace Game
 
@@ -154,6 +156,9 @@ VORPEX_BEGIN_CLASS(Game::RoomCardMap, "Game", "RoomCardMap", NuvraEngine::kGameS
     VORPEX_METHOD(ShowMessage)
     VORPEX_METHOD(HideMessage)
     VORPEX_METHOD(HideMessageLater)
+    VORPEX_METHOD(AdvanceDevStep)
+    VORPEX_METHOD(DevAddExtraCards)
+    VORPEX_METHOD(DevAddExtraCard)
     VORPEX_METHOD(get_RevealCount)
     VORPEX_METHOD(set_RevealCount)
     VORPEX_METHOD(get_IsBusy)
@@ -167,8 +172,22 @@ VORPEX_BEGIN_CLASS(Game::ExtraRowPanel, "Game", "ExtraRowPanel", NuvraEngine::kG
     VORPEX_FIELD(IsOpen, kFieldPublic)
     VORPEX_FIELD(AnchorB, kFieldPublic)
     VORPEX_FIELD(AnchorC, kFieldPublic)
+    VORPEX_FIELD(PageSize, kFieldPublic)
+    VORPEX_FIELD(FadeDuration, kFieldPublic)
+    VORPEX_FIELD(FadeTarget, kFieldPublic)
+    VORPEX_FIELD(BackArrow, kFieldPublic)
+    VORPEX_FIELD(ForwardArrow, kFieldPublic)
+    VORPEX_FIELD(FirstPageHint, kFieldPublic)
+    VORPEX_FIELD(Map, kFieldPublic)
+    VORPEX_FIELD(Scroll, kFieldPrivate)
     VORPEX_METHOD(Show)
     VORPEX_METHOD(Hide)
+    VORPEX_METHOD(Start)
+    VORPEX_METHOD(Update)
+    VORPEX_METHOD(PageBackPressed)
+    VORPEX_METHOD(PageForwardPressed)
+    VORPEX_METHOD(UpdateArrows)
+    VORPEX_METHOD(FadeOut)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::ExtraRowButton, "Game", "ExtraRowButton", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

@@ -8,17 +8,36 @@
 //
 //   if (!map->ExtraRowPanel->IsBusy) map->ExtraRowPanel->Show();
 
+#include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Math/Vectors.h"
 
 #include <cstdint>
 
+namespace Kite
+{
+class ToolkitWidget;
+}
+
 namespace Game
 {
+class RoomCardMap;
+
+// The panel pages through the extra row PageSize cards at a time (the
+// arrow keys or its arrow buttons) and fades its widget in and out.
 class ExtraRowPanel : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(ExtraRowPanel, NuvraEngine::ScriptBehaviour)
 public:
+    static constexpr int32_t kForwardKey = 275;
+    static constexpr int32_t kBackKey = 276;
+    static constexpr float kForwardWait = 0.35f;
+    static constexpr float kBackWait = 0.12f;
+    static constexpr float kSlideWait = 0.5f;
+    static constexpr float kHintDelay = 0.6f;
+    static constexpr float kFadeInDelay = 0.3f;
+    static constexpr const char* kPageSound = "ExtraRowSound";
+
     // Show and hide the extra row (the slides run on the map).
     void Show() { IsOpen = true; }
     void Hide() { IsOpen = false; }
@@ -27,10 +46,39 @@ public:
     // incoming card's offset is measured from.
     NuvraEngine::Vector3 SlideOrigin();
 
+    void Start();
+    void Update();
+    int32_t get_Scroll() { return Scroll; }
+    void set_Scroll(int32_t value) { Scroll = value; }
+    int32_t LastVisible() { return Scroll + PageSize - 1; }
+    // Both start the page routine when the page exists and no routine runs.
+    bool PageBack();
+    bool PageForward();
+    void PageBackPressed() { PageBack(); }
+    void PageForwardPressed() { PageForward(); }
+    void UpdateArrows();
+    System::Collections::IEnumerator* Fade(bool fadeIn, float duration);
+    void FadeOut();
+
     bool IsBusy;
     bool IsOpen;
     NuvraEngine::GameObject* AnchorB;
     NuvraEngine::GameObject* AnchorC;
+    int32_t PageSize;
+    float FadeDuration;
+    Kite::ToolkitWidget* FadeTarget;
+    NuvraEngine::GameObject* BackArrow;
+    NuvraEngine::GameObject* ForwardArrow;
+    NuvraEngine::GameObject* FirstPageHint;
+    RoomCardMap* Map;
+    int32_t Scroll;
+
+private:
+    int32_t ExtraCount();
+    bool CanPage();
+    Nuvra::Vorpex::ManagedEnumerator PageRoutine(bool forward);
+    Nuvra::Vorpex::ManagedEnumerator HintRoutine(bool wanted);
+    Nuvra::Vorpex::ManagedEnumerator FadeRoutine(bool fadeIn, float duration);
 };
 
 class ExtraRowButton : public NuvraEngine::ScriptBehaviour

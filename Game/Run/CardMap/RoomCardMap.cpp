@@ -5,6 +5,7 @@
 #include "Game/Run/CardMap/RoomCardMap.h"
 #include "Game/UI/Tutorial/TutorialController.h"
 
+#include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Orchestration/Flow/LaunchConfig.h"
@@ -59,9 +60,13 @@ template <class T> T* Live(T* object) { return Obj<T>(object) ? object : nullptr
 // Board scales of the common floor sizes, from three rows up; other row
 // counts share 18 / rows.
 // The developer keys of the map (cheats on): Y fills the action bar's
-// limited charges, R starts a board event.
+// limited charges, R starts a board event, U takes the developer step,
+// G silences analytics, L adds developer extra cards.
 constexpr int32_t kDevFillKey = 121;
 constexpr int32_t kDevBoardEventKey = 114;
+constexpr int32_t kDevStepKey = 117;
+constexpr int32_t kDevQuietKey = 103;
+constexpr int32_t kDevExtraCardsKey = 108;
 constexpr float kScaleByRows[] = {4.5f, 3.9f, 3.3f, 2.925f, 2.55f, 2.25f};
 constexpr int32_t kFirstTableRows = 3;
 // The configured launch's flip of the current card, after the deal.
@@ -161,6 +166,12 @@ void RoomCardMap::Update()
         Checked(ActionBar::get_Instance())->DevFill();
     else if (NuvraEngine::Input::GetKeyDownInt(kDevBoardEventKey))
         Checked(ActionBar::get_Instance())->DevBoardEvent();
+    if (NuvraEngine::Input::GetKeyDownInt(kDevStepKey))
+        AdvanceDevStep();
+    if (NuvraEngine::Input::GetKeyDownInt(kDevQuietKey))
+        AnalyticsReporter::SuppressReporting();
+    if (NuvraEngine::Input::GetKeyDownInt(kDevExtraCardsKey))
+        DevAddExtraCards();
 }
 
 // --- Opening and dealing ----------------------------------------------------------------

@@ -122,6 +122,16 @@ public:
     virtual void RevealQueued(int32_t value);
     static System::Collections::IEnumerator* PlayLockEffects(List<RoomCard*>* cards);
 
+    // --- Developer tools (cheat keys on) -----------------------------------------------
+    // The developer step: open all, then queue and reveal every hidden
+    // card, then the lock effects (repeated from then on); DevStep counts
+    // the steps taken.
+    void AdvanceDevStep();
+    void DevAddExtraCards();
+    void DevAddExtraCard();
+    // The seconds between the developer reveals of `queued` cards.
+    float DevRevealSpacing(int32_t queued);
+
     // --- Snapshot and resume ----------------------------------------------------------
     void SaveToSnapshot(RunSnapshot* snapshot);
     void ResumeAfterRoom();

@@ -11,6 +11,8 @@
 #include "Game/Run/BoardEvents/BoardEventDraw.h"
 #include "Game/Run/CardActions/CardActions.h"
 #include "Game/Run/CardMap/RoomCard.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Run/LevelBuilder.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/Toolkit/UILabel.h"
@@ -310,6 +312,202 @@ void VariantChoice(GameArena& arena)
     }
     Trace("targets%s", targets.c_str());
 }
+
+// One layout per tier in the level data, so a rebuilt room has one to choose.
+void OneLayoutPerTier()
+{
+    LevelDatabase* tables = LevelDatabase::get_Instance();
+    for (LevelDatabase::NameList** names : {&tables->ChunkNamesA, &tables->ChunkNamesB, &tables->ChunkNamesC})
+    {
+        *names = Nuvra::Vorpex::New<LevelDatabase::NameList>();
+        (*names)->Add(NewString("1Plain"));
+    }
+    for (LevelDatabase::RowList** rows : {&tables->ChunkWeightsA, &tables->ChunkWeightsB, &tables->ChunkWeightsC})
+    {
+        *rows = Nuvra::Vorpex::New<LevelDatabase::RowList>();
+        LevelDatabase::IntArray* weights = Nuvra::Vorpex::NewArray<int32_t>(1);
+        (*weights)[0] = 1;
+        (*rows)->Add(weights);
+    }
+}
+
+// The chosen card's room stands in the world, so the choice can rebuild it.
+RoomData* FaceUpFight(int32_t index, int32_t tier, int32_t variant)
+{
+    RoomData* data = s_Map->FindCardByIndex(index)->Data;
+    data->IsHiddenCard = false;
+    data->Tier = tier;
+    data->Variant = variant;
+    data->PrefabName = NewString("9Plain");
+    if (!NuvraEngine::Object::op_Implicit(EntityRegistry::get_Instance()->FindRoomObject(index)))
+        Nuvra::Vorpex::New<LevelBuilder>()->BuildRoom(data, false, 0.0f, 0.0f, 100.0f * float(index));
+    return data;
+}
+
+bool Live(NuvraEngine::Object* object) { return object != nullptr && NuvraEngine::Object::op_Implicit(object); }
+
+// Presses the kind-0 slot and picks the card; the action the map runs then.
+VariantChoiceAction* PressAndPick(GameArena& arena, int32_t index)
+{
+    // Kind 0's charges come from its upgrade, not from pickups.
+    ActionBar* bar = ActionBar::get_Instance();
+    bar->CountKind0 = 1;
+    bar->RefreshSlots(false);
+    arena.StepFrames(60);
+    bar->FindSlot(0)->OnPressed();
+    auto* action = static_cast<VariantChoiceAction*>(s_Map->get_ActiveAction());
+    s_Map->OnCardClicked(s_Map->FindCardByIndex(index));
+    return action;
+}
+
+void VariantApply(GameArena& arena)
+{
+    FakeServices fakes;
+    GatedUi ui;
+    UiServices* before = SetUiServices(&ui);
+    Upgrades upgrades;
+    SetActionBarUpgrades(&upgrades);
+    MakeCore({.m_FlowController = true});
+    arena.StepFrames(1);
+    DealtBoard(arena, {0, 1, 2}, 2);
+    OneLayoutPerTier();
+    ActionBar* bar = ActionBar::get_Instance();
+    RoomCard* card = s_Map->FindCardByIndex(1);
+
+    // One option without the upgrade's flag: the card changes at once.
+    RoomData* data = FaceUpFight(1, 2, 3);
+    GameObject* room = EntityRegistry::get_Instance()->FindRoomObject(1);
+    fakes.m_Presentation.m_Calls.clear();
+    VariantChoiceAction* action = PressAndPick(arena, 1);
+    arena.StepFrames(2);
+    Trace("at once: tier %d variant %d, count %d, previews %d %d, old room %s, room %s, selecting %s", data->Tier,
+          data->Variant, bar->CountKind0, Live(action->LeftCopy), Live(action->RightCopy), Live(room) ? "kept" : "gone",
+          Live(EntityRegistry::get_Instance()->FindRoomObject(1)) ? "built" : "none",
+          s_Map->get_ActiveAction() != nullptr ? "yes" : "no");
+    Trace("sounds: swap %d, boost %d", Sounds(fakes, "CardSwapSound"), Sounds(fakes, "BoostSound"));
+
+    // With the flag the single option shows on both previews, turned over,
+    // each 60 units from the card once the glide ends.
+    upgrades.m_Option = true;
+    FaceUpFight(1, 2, 3);
+    fakes.m_Presentation.m_Calls.clear();
+    action = PressAndPick(arena, 1);
+    // The glides asked for, in order: left, then right.
+    std::vector<float> glideX;
+    for (const std::string& call : fakes.m_Presentation.m_Calls)
+        if (call.rfind("tween ", 0) == 0 && call.find(" over 1 ") != std::string::npos)
+            glideX.push_back(std::stof(call.substr(call.find(" to ") + 4)));
+    arena.Expect(glideX.size() == 2, "two glides");
+    arena.StepFrames(90);
+    GameObject* left = action->LeftCopy;
+    GameObject* right = action->RightCopy;
+    auto shows = [&](GameObject* copy, float toX) {
+        RoomCard* preview = copy->GetComponent<RoomCard>();
+        const float dx = toX - card->get_transform()->get_position().x;
+        // Turned over: its face looks the other way.
+        const NuvraEngine::Vector3 a = copy->get_transform()->get_forward();
+        const NuvraEngine::Vector3 b = card->get_transform()->get_forward();
+        const float facing = a.x * b.x + a.y * b.y + a.z * b.z;
+        return "tier " + std::to_string(preview->Data->Tier) + " variant " + std::to_string(preview->Data->Variant) +
+               " preview " + std::to_string(preview->IsPreviewCopy) + " glides by " +
+               std::to_string(int(std::lround(dx))) + (facing < -0.9f ? " turned over" : " facing up");
+    };
+    Trace("left: %s", glideX.size() == 2 ? shows(left, glideX[0]).c_str() : "no glide");
+    Trace("right: %s", glideX.size() == 2 ? shows(right, glideX[1]).c_str() : "no glide");
+    Trace("waiting: card tier %d, count %d", data->Tier, bar->CountKind0);
+    right->GetComponent<RoomCard>()->OnClick();
+    arena.StepFrames(2);
+    Trace("picked: tier %d variant %d, count %d, previews %d %d, selecting %s", data->Tier, data->Variant,
+          bar->CountKind0, Live(left), Live(right), s_Map->get_ActiveAction() != nullptr ? "yes" : "no");
+
+    // Two options; cancelling ends the action, takes the previews and spends nothing.
+    FaceUpFight(1, 1, 0);
+    action = PressAndPick(arena, 1);
+    left = action->LeftCopy;
+    right = action->RightCopy;
+    Trace("two options: left tier %d variant %d, right tier %d variant %d", left->GetComponent<RoomCard>()->Data->Tier,
+          left->GetComponent<RoomCard>()->Data->Variant, right->GetComponent<RoomCard>()->Data->Tier,
+          right->GetComponent<RoomCard>()->Data->Variant);
+    s_Map->CancelAction();
+    arena.StepFrames(2);
+    Trace("cancelled: tier %d variant %d, count %d, previews %d %d", data->Tier, data->Variant, bar->CountKind0,
+          Live(left), Live(right));
+    SetActionBarUpgrades(nullptr);
+    SetUiServices(before);
+}
+
+// Transmute: a revealed fight becomes a special room; the bonus card comes
+// only with the upgrade's value.
+void Transmute(GameArena& arena)
+{
+    FakeServices fakes;
+    // Special kind 1 only, and twenty variants.
+    fakes.m_Run.m_PlannerWeights[LevelDatabase::kSpecialKindWeights] = {0, 1, 0, 0, 0, 0, 0, 0, 0};
+    fakes.m_Run.m_PlannerWeights[LevelDatabase::kSpecialVariantWeights] = std::vector<int32_t>(20, 1);
+    GatedUi ui;
+    UiServices* before = SetUiServices(&ui);
+    Upgrades upgrades;
+    SetActionBarUpgrades(&upgrades);
+    MakeCore({.m_FlowController = true});
+    arena.StepFrames(1);
+    DealtBoard(arena, {0, 1, 2}, 2);
+    ActionBar* bar = ActionBar::get_Instance();
+    OneLayoutPerTier();
+    for (const bool upgraded : {false, true})
+    {
+        upgrades.m_Transmute = upgraded;
+        const int32_t index = upgraded ? 2 : 1;
+        RoomData* data = FaceUpFight(index, 1, 0);
+        bar->CountKind1 = 1;
+        bar->RefreshSlots(false);
+        arena.StepFrames(60);
+        ActionSlot* slot = bar->FindSlot(1);
+        arena.Expect(slot != nullptr, "the kind-1 slot is made");
+        if (slot == nullptr)
+            return;
+        slot->OnPressed();
+        s_Map->OnCardClicked(s_Map->FindCardByIndex(index));
+        arena.StepFrames(2);
+        Trace("upgrade %d: category %d kind %d, count %d, bonus card %s, selecting %s", upgraded, data->Category,
+              data->Kind, bar->CountKind1, Live(s_Map->get_BonusCard()) ? "made" : "none",
+              s_Map->get_ActiveAction() != nullptr ? "yes" : "no");
+    }
+    SetActionBarUpgrades(nullptr);
+    SetUiServices(before);
+}
+
+// Reveal all: the chosen cards turn over 0.25 s apart; plain fights are
+// skipped without a wait.
+void RevealAllTiming(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    arena.StepFrames(1);
+    DealtBoard(arena, {0, 1, 2, 3, 4, 5}, 3);
+    const int32_t categories[] = {3, 0, 0, 0, 2, 0};
+    for (int32_t at = 0; at < 6; ++at)
+    {
+        s_Map->FindCardByIndex(at)->Data->Category = categories[at];
+        s_Map->FindCardByIndex(at)->Data->IsHiddenCard = true;
+    }
+    s_Map->FindCardByIndex(2)->Data->IsMarked = true;
+    std::vector<float> revealed(6, -1.0f);
+    const float start = NuvraEngine::Time::get_time();
+    s_Map->StartCoroutine(RevealAllAction::RevealRoutine(s_Map->get_Cards()));
+    for (int frame = 0; frame < 120; ++frame)
+    {
+        for (int32_t at = 0; at < 6; ++at)
+            if (revealed[at] < 0.0f && s_Map->FindCardByIndex(at)->IsOverlayShown())
+                revealed[at] = NuvraEngine::Time::get_time() - start;
+        arena.StepFrames(1);
+    }
+    // Times in 0.25 s steps: the frames quantise the waits by a frame or two.
+    std::string times;
+    for (int32_t at = 0; at < 6; ++at)
+        times += " " + std::to_string(at) + ":" +
+                 (revealed[at] < 0.0f ? std::string("none") : std::to_string(int(std::lround(revealed[at] / 0.25f))));
+    Trace("revealed at steps%s", times.c_str());
+}
 } // namespace
 
 TEST_F(CoreArenaTest, VariantChoiceTargetsOnlyFightsThatHaveAnEasierVersion)
@@ -365,6 +563,51 @@ TEST_F(CoreArenaTest, ActionSlotPressDeniesWithoutTargetsAsksBeforeRevealsAndSpe
         "kind 3 confirmed: count 0, current revealed 1",
         "kind 5 confirmed: count 0, card 0 revealed 1",
         "panels close Panel_RevealCurrentConfirm 1 close Panel_RevealCurrentConfirm 1 close Panel_RevealAllConfirm 1",
+    };
+    EXPECT_EQ(Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_TRUE(BarErrors(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+}
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+TEST_F(CoreArenaTest, VariantChoiceAppliesAtOnceOrThroughItsPreviewsAndCancelsWithoutSpending)
+{
+    const ArenaRun run = Run(&VariantApply);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run)) << ::testing::PrintToString(run.m_Trace);
+    const std::vector<std::string> expected = {
+        "at once: tier 0 variant 3, count 0, previews 0 0, old room gone, room built, selecting no",
+        "sounds: swap 1, boost 1",
+        "left: tier 0 variant 3 preview 1 glides by -60 turned over",
+        "right: tier 0 variant 3 preview 1 glides by 60 turned over",
+        "waiting: card tier 2, count 1",
+        "picked: tier 0 variant 3, count 0, previews 0 0, selecting no",
+        "two options: left tier 0 variant 0, right tier 1 variant 3",
+        "cancelled: tier 1 variant 0, count 1, previews 0 0",
+    };
+    EXPECT_EQ(Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_TRUE(BarErrors(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+}
+
+TEST_F(CoreArenaTest, RevealAllWaitsAfterChosenCardsOnly)
+{
+    const ArenaRun run = Run(&RevealAllTiming);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
+    // The deal lays the cards out from the last record: the walk meets 4, 2, 0.
+    const std::vector<std::string> expected = {"revealed at steps 0:2 1:none 2:1 3:none 4:0 5:none"};
+    EXPECT_EQ(Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
+}
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+TEST_F(CoreArenaTest, TransmuteTurnsARevealedFightSpecialAndSpawnsTheBonusCardOnlyWithTheUpgrade)
+{
+    const ArenaRun run = Run(&Transmute);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "upgrade 0: category 3 kind 1, count 0, bonus card none, selecting no",
+        "upgrade 1: category 3 kind 1, count 0, bonus card made, selecting no",
     };
     EXPECT_EQ(Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
     EXPECT_TRUE(BarErrors(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));

@@ -4,6 +4,7 @@
 #include "Game/Player/GameCamera.h"
 #include "Game/Run/CardMap/ExtraRowControls.h"
 #include "Game/Run/CardMap/RoomCard.h"
+#include "Game/Run/CardMap/ScriptedCardMap.h"
 #include "Game/Run/Generation/RunGenerator.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Rooms/RoomData.h"
@@ -53,7 +54,7 @@ RoomList* Records(const std::vector<int32_t>& indices)
     return rooms;
 }
 
-RoomCardMap* MakeBoard(RoomList* rooms)
+RoomCardMap* MakeBoard(RoomList* rooms, bool scripted)
 {
     LevelDatabase* data = LevelDatabase::get_Instance();
     if (!NuvraEngine::Object::op_Implicit(data))
@@ -61,7 +62,7 @@ RoomCardMap* MakeBoard(RoomList* rooms)
     RunGenerator* floor = Nuvra::Vorpex::New<RunGenerator>();
     floor->Rooms = rooms;
     data->set_CurrentFloor(floor);
-    RoomCardMap* map = MakeMapObject("Room Card Map");
+    RoomCardMap* map = MakeMapObject("Room Card Map", scripted);
     floor->CardMap = map;
 
     // The card prefab: the card tests' card, kept out of the board's way.
@@ -72,12 +73,12 @@ RoomCardMap* MakeBoard(RoomList* rooms)
     return map;
 }
 
-RoomCardMap* MakeMapObject(const char* name)
+RoomCardMap* MakeMapObject(const char* name, bool scripted)
 {
     // Wakes up once its references are in place.
     GameObject* object = GameObject::New(NewString(name));
     object->SetActive(false);
-    RoomCardMap* map = object->AddComponent<RoomCardMap>();
+    RoomCardMap* map = scripted ? object->AddComponent<ScriptedCardMap>() : object->AddComponent<RoomCardMap>();
     map->BoardRoot = Child(object, "Board", Vector3(0.0f, 300.0f, 0.0f));
     map->ExtraRowRoot = Child(object, "Extra Row", Vector3(600.0f, 0.0f, 0.0f));
     map->BonusCardRoot = Child(object, "Bonus", Vector3(-600.0f, 0.0f, 0.0f));

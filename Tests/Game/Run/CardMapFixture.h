@@ -29,11 +29,12 @@ using RoomList = System::Collections::Generic::List<RoomData*>;
 
 // Face-down combat records of floor level 1 at the indices, in that order.
 RoomList* Records(const std::vector<int32_t>& indices);
-// A map object of that name with every reference but the card prefab.
-RoomCardMap* MakeMapObject(const char* name);
+// A map object of that name with every reference but the card prefab; a
+// scripted one on request.
+RoomCardMap* MakeMapObject(const char* name, bool scripted = false);
 // The floor holding the records becomes current and gets a fresh map
 // dealing the card tests' card.
-RoomCardMap* MakeBoard(RoomList* rooms);
+RoomCardMap* MakeBoard(RoomList* rooms, bool scripted = false);
 // The game camera object, at the position looking along +z.
 void MakeCamera(NuvraEngine::Vector3 position);
 // The record indices of a card list, in list order: "5 4 3".

@@ -1,0 +1,145 @@
+// The extra-row panel's paging and fade: a page routine slides the visible
+// cards out, moves Scroll by a page and slides the new page in; the arrows
+// and the first-page hint follow the page shown.
+
+#include "Game/Run/CardMap/ExtraRowControls.h"
+
+#include "Game/Core/Support/Checked.h"
+#include "Game/Presentation/GameAudioManager.h"
+#include "Game/Run/CardMap/RoomCardMap.h"
+#include "Kits/Kite/ToolkitWidget.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Platform/Input.h"
+#include "ScriptingAPI/Platform/Time.h"
+
+namespace Game
+{
+namespace
+{
+bool Alive(NuvraEngine::Object* object) { return object != nullptr && NuvraEngine::Object::op_Implicit(object); }
+
+void SetActive(NuvraEngine::GameObject* object, bool active)
+{
+    if (Alive(object))
+        object->SetActive(active);
+}
+} // namespace
+
+void ExtraRowPanel::Start()
+{
+    IsBusy = false;
+    Scroll = 0;
+}
+
+void ExtraRowPanel::Update()
+{
+    if (NuvraEngine::Input::GetKeyDownInt(kForwardKey))
+        PageForward();
+    if (NuvraEngine::Input::GetKeyDownInt(kBackKey))
+        PageBack();
+}
+
+int32_t ExtraRowPanel::ExtraCount()
+{
+    RoomCardMap* map = Checked(Map);
+    return map->get_ExtraCards() != nullptr ? map->get_ExtraCards()->GetCount() : 0;
+}
+
+bool ExtraRowPanel::CanPage()
+{
+    if (IsBusy)
+        return false;
+    // A page of no cards would never move: paging is refused.
+    if (PageSize <= 0)
+    {
+        NuvraEngine::Debug::LogWarning(
+            Nuvra::Vorpex::NewString("Extra-row panel: a page size of 0 or less cannot page; set PageSize"));
+        return false;
+    }
+    return true;
+}
+
+bool ExtraRowPanel::PageBack()
+{
+    if (!CanPage() || Scroll < PageSize)
+        return false;
+    StartCoroutine(PageRoutine(false));
+    return true;
+}
+
+bool ExtraRowPanel::PageForward()
+{
+    if (!CanPage() || LastVisible() >= ExtraCount() - 1)
+        return false;
+    StartCoroutine(PageRoutine(true));
+    return true;
+}
+
+Nuvra::Vorpex::ManagedEnumerator ExtraRowPanel::PageRoutine(bool forward)
+{
+    IsBusy = true;
+    RoomCardMap* map = Checked(Map);
+    if (forward)
+        map->SlideExtraRowOut(Scroll, LastVisible(), false);
+    else
+        map->SlideExtraRowOut(LastVisible(), Scroll, true);
+    Scroll += forward ? PageSize : -PageSize;
+    co_yield NuvraEngine::WaitForSeconds::New(forward ? kForwardWait : kBackWait);
+    GameAudioManager::PlaySound(Nuvra::Vorpex::NewString(kPageSound));
+    UpdateArrows();
+    if (forward)
+        map->SlideExtraRowIn(LastVisible(), Scroll, true);
+    else
+        map->SlideExtraRowIn(Scroll, LastVisible(), false);
+    co_yield NuvraEngine::WaitForSeconds::New(kSlideWait);
+    IsBusy = false;
+}
+
+void ExtraRowPanel::UpdateArrows()
+{
+    SetActive(BackArrow, Scroll >= PageSize);
+    SetActive(ForwardArrow, LastVisible() < ExtraCount() - 1);
+    StartCoroutine(HintRoutine(Scroll < PageSize));
+}
+
+Nuvra::Vorpex::ManagedEnumerator ExtraRowPanel::HintRoutine(bool wanted)
+{
+    if (!Alive(FirstPageHint) || FirstPageHint->get_activeSelf() == wanted)
+        co_return;
+    if (!wanted)
+    {
+        FirstPageHint->SetActive(false);
+        co_return;
+    }
+    co_yield NuvraEngine::WaitForSeconds::New(kHintDelay);
+    if (Alive(FirstPageHint))
+        FirstPageHint->SetActive(true);
+}
+
+System::Collections::IEnumerator* ExtraRowPanel::Fade(bool fadeIn, float duration)
+{
+    return FadeRoutine(fadeIn, duration);
+}
+
+void ExtraRowPanel::FadeOut() { StartCoroutine(Fade(false, FadeDuration)); }
+
+Nuvra::Vorpex::ManagedEnumerator ExtraRowPanel::FadeRoutine(bool fadeIn, float duration)
+{
+    if (fadeIn)
+        co_yield NuvraEngine::WaitForSeconds::New(kFadeInDelay);
+    else
+        duration *= 0.5f;
+    Kite::ToolkitWidget* target = Checked(FadeTarget);
+    const float start = NuvraEngine::Time::get_time();
+    while (NuvraEngine::Time::get_time() < start + duration)
+    {
+        const float t = (NuvraEngine::Time::get_time() - start) / duration;
+        target->set_Alpha(fadeIn ? t : 1.0f - t);
+        co_yield nullptr;
+    }
+    target->set_Alpha(fadeIn ? 1.0f : 0.0f);
+}
+} // namespace Game
