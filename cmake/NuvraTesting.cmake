@@ -8,6 +8,7 @@
 #     add sources with target_sources(<name> PRIVATE ...).
 #     Its sources share the test programs' one precompiled header
 #     (GoogleTest and the standard headers it brings; see below).
+#     Its sources compile in batches (see nuvra_batch_test_sources below).
 #   nuvra_discover_tests(<name>)
 #     Registers the cases with ctest. Cases of suites whose name ends in
 #     "Threaded" are labelled "threaded" (they run under both sanitizers),
@@ -34,9 +35,35 @@ if(NUVRA_PRECOMPILED_HEADERS)
   target_compile_definitions(nuvra_test_pch PRIVATE _REENTRANT)
 endif()
 
+# Most of a test source's compile time goes to the engine and game headers it
+# parses, and the test programs' sources parse the same ones: compiled a few
+# to a translation unit (a batch: a generated file that includes them), the
+# headers are parsed once per batch. Batches stay inside one area of the
+# tests, so a new test file changes only its area's batches, and files that define the same
+# file-local name never share one (Tests/TestBatches.cmake, written by
+# scripts/test-batch-clashes). A batch names its files relative to the
+# checkout's root, so it reads the same in every clone and the compiler cache
+# serves one clone's batch to another.
+option(NUVRA_BATCHED_TESTS "Compile the test programs' sources several to a translation unit" ON)
+set(NUVRA_TEST_BATCH_SIZE 8 CACHE STRING "Most test sources in one batch")
+include(${PROJECT_SOURCE_DIR}/Tests/TestBatches.cmake)
+
 function(nuvra_add_test_executable name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name})
+  if(NUVRA_BATCHED_TESTS)
+    # A batch includes its sources as headers, where GCC warns of a fixture
+    # in an unnamed namespace used as a base outside it (in a source file of
+    # its own the same code draws no warning).
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    # The folders add their sources after this call: batch them once the
+    # whole tree is read (a deferred call reads its arguments when it runs,
+    # so the name is written into it now).
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL nuvra_batch_test_sources [[${name}]])")
+  endif()
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL nuvra_test_paths [[${name}]])")
   target_link_libraries(${name} PRIVATE nuvra_test_main ${ARG_LIBS})
   if(TARGET nuvra_test_pch)
     target_precompile_headers(${name} REUSE_FROM nuvra_test_pch)
@@ -48,6 +75,141 @@ function(nuvra_add_test_executable name)
     target_compile_options(${name} PRIVATE
       -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
   endif()
+endfunction()
+
+# Replaces a test program's sources under Tests/ by batches of at most
+# NUVRA_TEST_BATCH_SIZE files of one area, in path order. A file goes to the
+# first open batch of its area holding no file it clashes with.
+function(nuvra_batch_test_sources target)
+  foreach(group IN LISTS NUVRA_TEST_BATCH_CLASHES)
+    string(REPLACE "|" ";" members "${group}")
+    foreach(member IN LISTS members)
+      list(APPEND clash_${member} "${group}")
+    endforeach()
+  endforeach()
+  get_target_property(sources ${target} SOURCES)
+  # Sources added in the program's own folder are named relative to it.
+  get_target_property(target_folder ${target} SOURCE_DIR)
+  set(kept "")
+  set(test_sources "")
+  set(candidates "")
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${target_folder} NORMALIZE OUTPUT_VARIABLE absolute)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${absolute})
+    if(relative MATCHES "^Tests/.*\\.cpp$")
+      list(APPEND test_sources ${relative})
+    endif()
+    if(relative MATCHES "^Tests/.*\\.cpp$" AND NOT relative IN_LIST NUVRA_UNBATCHED_TEST_SOURCES
+       AND NOT relative IN_LIST NUVRA_UNBATCHED_BY_HAND)
+      list(APPEND candidates ${relative})
+    else()
+      list(APPEND kept ${source})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES candidates)
+  list(SORT candidates)
+  set(batch_count 0)
+  set(open_batches "")
+  set(folder "")
+  foreach(relative IN LISTS candidates)
+    # The area is the folder two levels under Tests/ (Tests/Game/World holds
+    # World/Movers too): narrow enough that a new file moves few batches.
+    string(REGEX MATCH "^Tests/[^/]+/[^/]+" file_folder "${relative}")
+    if(NOT file_folder STREQUAL folder)
+      set(folder ${file_folder})
+      set(open_batches "")
+    endif()
+    set(chosen "")
+    foreach(batch IN LISTS open_batches)
+      set(free TRUE)
+      foreach(group IN LISTS clash_${relative})
+        if(group IN_LIST groups_${batch})
+          set(free FALSE)
+          break()
+        endif()
+      endforeach()
+      if(free)
+        set(chosen ${batch})
+        break()
+      endif()
+    endforeach()
+    if(chosen STREQUAL "")
+      set(chosen ${batch_count})
+      math(EXPR batch_count "${batch_count} + 1")
+      list(APPEND open_batches ${chosen})
+    endif()
+    list(APPEND files_${chosen} ${relative})
+    list(APPEND groups_${chosen} ${clash_${relative}})
+    list(LENGTH files_${chosen} size)
+    if(size GREATER_EQUAL NUVRA_TEST_BATCH_SIZE)
+      list(REMOVE_ITEM open_batches ${chosen})
+    endif()
+  endforeach()
+  set(batch_dir ${CMAKE_BINARY_DIR}/Tests/batches/${target})
+  # The program's test sources, for scripts/test-batch-clashes to scan.
+  list(REMOVE_DUPLICATES test_sources)
+  list(JOIN test_sources "\n" listing)
+  file(CONFIGURE OUTPUT ${batch_dir}/sources.txt CONTENT "${listing}\n")
+  set(batch_sources "")
+  if(batch_count GREATER 0)
+    math(EXPR last "${batch_count} - 1")
+    foreach(batch RANGE ${last})
+      list(LENGTH files_${batch} size)
+      if(size EQUAL 1)
+        list(APPEND batch_sources ${PROJECT_SOURCE_DIR}/${files_${batch}})
+        continue()
+      endif()
+      set(content "// Generated by nuvra_batch_test_sources: test sources compiled as one unit.\n")
+      foreach(relative IN LISTS files_${batch})
+        string(APPEND content "#include \"${relative}\"\n")
+      endforeach()
+      # Written only when it changes, so an unchanged batch is not rebuilt.
+      file(CONFIGURE OUTPUT ${batch_dir}/batch_${batch}.cpp CONTENT "${content}")
+      list(APPEND batch_sources ${batch_dir}/batch_${batch}.cpp)
+    endforeach()
+  endif()
+  # Batches an earlier configuration wrote and this one does not use.
+  file(GLOB stale ${batch_dir}/batch_*.cpp)
+  list(REMOVE_ITEM stale ${batch_sources})
+  if(stale)
+    file(REMOVE ${stale})
+  endif()
+  set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${batch_sources})
+endfunction()
+
+# A test program's definitions that name a file of the checkout or the build
+# ("NAME=\"/path\"", a path or a program, several joined by '|') name it
+# relative to the checkout's root instead, where the test main runs. An
+# absolute path would make every compile line of the program differ between
+# clones, and a fresh clone (CI's) would rebuild the program from scratch.
+function(nuvra_test_paths target)
+  get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+  if(NOT definitions)
+    return()
+  endif()
+  set(rewritten "")
+  foreach(definition IN LISTS definitions)
+    if(definition MATCHES "^([A-Za-z0-9_]+)=\"(.*)\"$")
+      set(macro ${CMAKE_MATCH_1})
+      string(REPLACE "|" ";" paths "${CMAKE_MATCH_2}")
+      set(relative_paths "")
+      set(changed FALSE)
+      foreach(path IN LISTS paths)
+        string(FIND "${path}" "${PROJECT_SOURCE_DIR}/" under_root)
+        if(path STREQUAL PROJECT_SOURCE_DIR OR under_root EQUAL 0 OR path MATCHES "^\\$<TARGET_FILE")
+          set(path "$<PATH:RELATIVE_PATH,${path},${PROJECT_SOURCE_DIR}>")
+          set(changed TRUE)
+        endif()
+        list(APPEND relative_paths "${path}")
+      endforeach()
+      if(changed)
+        list(JOIN relative_paths "|" joined)
+        set(definition "${macro}=\"${joined}\"")
+      endif()
+    endif()
+    list(APPEND rewritten "${definition}")
+  endforeach()
+  set_property(TARGET ${target} PROPERTY COMPILE_DEFINITIONS "${rewritten}")
 endfunction()
 
 function(nuvra_discover_tests name)

@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 namespace
 {
@@ -32,6 +35,14 @@ std::string MakePrivateApplicationRoot()
 
 int main(int argc, char** argv)
 {
+    // The programs name the checkout's files relative to its root (their
+    // compile lines then read the same in every clone, and the compiler
+    // cache serves one clone's objects to another): they run from there.
+    if (chdir(NUVRA_TEST_WORKING_FOLDER) != 0)
+    {
+        std::perror("cannot enter the checkout's root " NUVRA_TEST_WORKING_FOLDER);
+        return 1;
+    }
     testing::InitGoogleTest(&argc, argv);
     const std::string privateRoot = MakePrivateApplicationRoot();
     // Arguments gtest did not consume stay for the engine's command line
