@@ -179,9 +179,12 @@ endfunction()
 
 # A test program's definitions that name a file of the checkout or the build
 # ("NAME=\"/path\"", a path or a program, several joined by '|') name it
-# relative to the checkout's root instead, where the test main runs. An
-# absolute path would make every compile line of the program differ between
-# clones, and a fresh clone (CI's) would rebuild the program from scratch.
+# relative to the program's own folder instead, where the test main runs
+# (and where the tests leave their pictures and sounds). An absolute path
+# would make every compile line of the program differ between clones, and a
+# fresh clone (CI's) would rebuild the program from scratch; this relative
+# one reads the same in every clone whose build folders sit where the
+# presets put them.
 function(nuvra_test_paths target)
   get_target_property(definitions ${target} COMPILE_DEFINITIONS)
   if(NOT definitions)
@@ -197,7 +200,7 @@ function(nuvra_test_paths target)
       foreach(path IN LISTS paths)
         string(FIND "${path}" "${PROJECT_SOURCE_DIR}/" under_root)
         if(path STREQUAL PROJECT_SOURCE_DIR OR under_root EQUAL 0 OR path MATCHES "^\\$<TARGET_FILE")
-          set(path "$<PATH:RELATIVE_PATH,${path},${PROJECT_SOURCE_DIR}>")
+          set(path "$<PATH:RELATIVE_PATH,${path},$<TARGET_FILE_DIR:${target}>>")
           set(changed TRUE)
         endif()
         list(APPEND relative_paths "${path}")

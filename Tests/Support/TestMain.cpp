@@ -35,12 +35,16 @@ std::string MakePrivateApplicationRoot()
 
 int main(int argc, char** argv)
 {
-    // The programs name the checkout's files relative to its root (their
-    // compile lines then read the same in every clone, and the compiler
-    // cache serves one clone's objects to another): they run from there.
-    if (chdir(NUVRA_TEST_WORKING_FOLDER) != 0)
+    // The programs name the checkout's files relative to their own folder
+    // (their compile lines then read the same in every clone, and the
+    // compiler cache serves one clone's objects to another): they run from
+    // there, however they were started.
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || chdir(program.parent_path().c_str()) != 0)
     {
-        std::perror("cannot enter the checkout's root " NUVRA_TEST_WORKING_FOLDER);
+        std::fprintf(stderr, "cannot enter the test program's folder: %s\n",
+                     error ? error.message().c_str() : program.parent_path().c_str());
         return 1;
     }
     testing::InitGoogleTest(&argc, argv);

@@ -12,6 +12,11 @@
 
 #include <cstdint>
 
+namespace System
+{
+class String;
+} // namespace System
+
 namespace NuvraEngine
 {
 class GameObject;
