@@ -27,6 +27,7 @@
 #include "Game/World/Hold/DualHoldInput.h"
 #include "Game/World/Hold/HoldProgressBar.h"
 #include "Game/World/Pickups/RefillDispenser.h"
+#include "Game/World/TrackLevelManager.h"
 #include "Game/UI/Panels/StagePath.h"
 #include "Game/World/Rooms/SpecialRoomSchedule.h"
 #include "Game/World/Pools/ItemPool.h"
@@ -1580,6 +1581,11 @@ void RegisterGameClasses()
     DualHoldInput::VorpexClass();
     HoldProgressBar::VorpexClass();
     RefillDispenser::VorpexClass();
+    // The character level tracks, answered to the core through the world
+    // services.
+    LevelEntry::VorpexClass();
+    TrackLevelManager::VorpexClass();
+    InstallWorldServices();
     KeyLabel::VorpexClass();
     ControlGlyph::VorpexClass();
     ControllerBindingRow::VorpexClass();

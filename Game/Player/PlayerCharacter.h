@@ -44,6 +44,7 @@ class PlayerEvent;
 class RunSnapshot;
 class UpgradeCollection;
 class Kind4UpgradeCollection;
+class Kind3UpgradeCollection;
 class UpgradeEffect;
 class SecondChanceUpgrade;
 class HitShieldUpgrade;
@@ -131,6 +132,9 @@ public:
     UpgradeCollection* GetCharacterTuning() { return characterTuning; }
     // The upgrade manager's kind-4 collection (none without a manager).
     Kind4UpgradeCollection* get_Kind4Upgrades();
+    // The upgrade manager's kind-3 collection, the one the level tracks'
+    // upgrade rewards turn on (none without a manager).
+    Kind3UpgradeCollection* GetPrimaryUpgrades();
     // The player's counters of resource kinds 0, 2 and 3.
     int32_t get_Resource0() { return resource0; }
     int32_t get_Resource2() { return resource2; }
@@ -654,6 +658,16 @@ public:
     // and how far above the body's screen point it stands.
     NuvraEngine::Component* countdownLabel;
     float countdownLabelRaise;
+    // What the level tracks' rewards add: a float bonus, the health bonus
+    // the health limits count, a second int bonus, and the flag of the
+    // upgrade reward of type 1. Run-time state, not serialized.
+    float trackBonus = 0.0f;
+    int32_t trackHealthBonus = 0;
+    int32_t trackResourceBonus = 0;
+    bool trackRewardFlag = false;
+    // Called after a track is unlocked or the tracks are reset; a character
+    // with progression of its own answers it.
+    virtual void RefreshProgression() {}
 
 private:
     Nuvra::Vorpex::ManagedEnumerator RemoveRequestAfter(int32_t reason, float seconds);

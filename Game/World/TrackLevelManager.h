@@ -1,8 +1,9 @@
 #pragma once
-// The track-level manager as the game core reaches it: the refresh of the
-// track levels when the progress managers are refreshed. The tracks come
-// with the world behaviours; until then the refresh goes to the world
-// services (nothing to refresh by default, counted in tests).
+// The world services the game core reaches, and the track-level manager
+// (Game/World/Tracks) the core calls for the refresh of the track levels
+// and the tracks' reward entries; those calls go through the services
+// (nothing to refresh by default, counted in tests), which the game's own
+// implementation answers through the manager.
 
 #include <cstdint>
 
@@ -39,14 +40,8 @@ public:
 WorldServices& GetWorldServices();
 WorldServices* SetWorldServices(WorldServices* services);
 
-class TrackLevelManager
-{
-public:
-    static void RefreshLevels() { GetWorldServices().RefreshTrackLevels(); }
-    static bool GetTrackEntry(int32_t character, int32_t index, int32_t& kind, System::String*& payload, bool& named,
-                              int32_t& value)
-    {
-        return GetWorldServices().GetTrackEntry(character, index, kind, payload, named, value);
-    }
-};
+// Puts the game's own world services into the slot (at class registration).
+void InstallWorldServices();
 } // namespace Game
+
+#include "Game/World/Tracks/TrackLevelManager.h"

@@ -1,8 +1,10 @@
 #include "Game/Combat/Presentation/PresentationBehaviourClasses.h"
 
+#include "Game/Combat/Presentation/AimHintLabel.h"
 #include "Game/Combat/Presentation/FollowBehaviours.h"
 #include "Game/Combat/Presentation/LightningBolt.h"
 #include "Game/Combat/Presentation/PulsingFollower.h"
+#include "Game/Combat/Presentation/StageInfoLabels.h"
 #include "Game/Enemies/Presentation/MaterialPresentation.h"
 #include "Game/Enemies/Presentation/PlayerGlowController.h"
 
@@ -22,5 +24,10 @@ void RegisterPresentationBehaviourClasses()
     PanWithPointer::VorpexClass();
     LightningBolt::VorpexClass();
     TrailWidthScaler::VorpexClass();
+    StageInfoLabels::VorpexClass();
+    AimHint::VorpexClass();
+    AimHintLabel::VorpexClass();
+    PresentationMarker::VorpexClass();
+    PresentationDataAsset::VorpexClass();
 }
 } // namespace Game

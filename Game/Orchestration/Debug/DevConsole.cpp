@@ -27,6 +27,7 @@ void DevConsole::ManagedConstructor()
     UnlockCode = kDefaultUnlockCode;
     AchievementOverrides = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();
     TakenUpgradeIds = Nuvra::Vorpex::New<System::Collections::Generic::List<System::String*>>();
+    TextLines = Nuvra::Vorpex::New<System::Collections::Generic::List<System::String*>>();
 }
 
 void DevConsole::Awake()
@@ -132,6 +133,7 @@ VORPEX_BEGIN_CLASS(Game::DevConsole, "Game", "DevConsole", NuvraEngine::kGameScr
     VORPEX_FIELD(ForcedObjectiveA, kFieldPublic)
     VORPEX_FIELD(ForcedObjectiveB, kFieldPublic)
     VORPEX_FIELD(KeepCardRewards, kFieldPublic)
+    VORPEX_FIELD(TextLines, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)

@@ -192,6 +192,8 @@ public:
     int32_t ForcedObjectiveB;
     // A room card shows the reward it keeps instead of drawing one.
     bool KeepCardRewards;
+    // Text lines the first stage's info labels show (a scene setting).
+    System::Collections::Generic::List<System::String*>* TextLines;
 
     static inline DevConsole* Instance = nullptr;
 };

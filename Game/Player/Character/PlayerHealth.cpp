@@ -502,7 +502,8 @@ void PlayerCharacter::SetRequestCollisions(bool on)
 int32_t PlayerCharacter::RecomputeMaxHealth()
 {
     HealthState state = ReadHealth();
-    const int32_t change = Game::RecomputeMaxHealth(state, GetHealthBoosterBonus());
+    // The level tracks' health rewards count like the boosters.
+    const int32_t change = Game::RecomputeMaxHealth(state, GetHealthBoosterBonus() + trackHealthBonus);
     WriteHealth(state);
     return change;
 }

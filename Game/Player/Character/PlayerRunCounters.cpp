@@ -13,6 +13,7 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/ChargeUpgrades.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Combat/UpgradeSlotTable.h"
@@ -193,6 +194,12 @@ Kind4UpgradeCollection* PlayerCharacter::get_Kind4Upgrades()
 {
     UpgradeManager* upgrades = UpgradeManager::get_Instance();
     return NuvraEngine::Object::op_Implicit(upgrades) ? upgrades->kind4Upgrades : nullptr;
+}
+
+Kind3UpgradeCollection* PlayerCharacter::GetPrimaryUpgrades()
+{
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    return NuvraEngine::Object::op_Implicit(upgrades) ? upgrades->kind3Upgrades : nullptr;
 }
 
 void PlayerCharacter::SpendToken()

@@ -6,6 +6,7 @@
 #include "Game/Player/InputController.h"
 
 #include "Game/Combat/GameUtil.h"
+#include "Game/Combat/Presentation/AimHintLabel.h"
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
@@ -83,6 +84,8 @@ void InputController::BeginDashTargeting(int32_t markerKind, bool showHint, int3
     {
         m_Targeting.m_TargetPicked = true;
         GetUiServices().GetOrCreatePanel(NewString(ActionNamesText::kTargetingHintPanel));
+        if (AimHintLabel* hint = AimHintLabel::get_Instance())
+            hint->Show(hint->HintFor(hintKind));
     }
     GetUiServices().ShowTargetingState(markerKind);
     PlayerCharacter* player = TargetingPlayer();
@@ -130,6 +133,8 @@ bool InputController::UpdateDashTargeting(int32_t expectedPoints, bool useAimHei
     if (PlayerCharacter* player = TargetingPlayer())
         player->SetSlowMotion(false, false);
     HideTargetingHint();
+    if (AimHintLabel* hint = AimHintLabel::get_Instance())
+        hint->Dismiss();
     if (keepAim)
         return true;
     GetUiServices().SetCursorMode(0);

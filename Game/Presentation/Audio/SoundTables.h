@@ -142,7 +142,8 @@
     X(sentryAppear, "sentryAppear") \
     X(sentrySatelliteShot, "sentrySatelliteShot") \
     X(sentryShot, "sentryShot") \
-    X(sentryVanish, "sentryVanish")
+    X(sentryVanish, "sentryVanish") \
+    X(gameplayRefill, "gameplayRefill")
 
 #define GAME_PLAYER_CHARACTER_SOUNDS(X) \
     X(abilityAimLoop, "abilityAimLoop") \

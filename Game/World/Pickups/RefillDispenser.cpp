@@ -98,10 +98,15 @@ void RefillDispenser::Spawn()
                                                     : nullptr;
     spawnedPickup = pickup != nullptr ? pickup->get_gameObject() : nullptr;
     if (pickup != nullptr)
+    {
         pickup->ItemKind = 0;
-    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(
-        (std::string("Refill dispenser: ") + (pickup != nullptr ? "a refill pickup dropped" : "no refill pickup"))
-            .c_str()));
+        NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString("Refill dispenser: a refill pickup dropped"));
+        return;
+    }
+    // Without a pickup the empty counters stay empty and every later frame
+    // would try again (and sound again): stop until the next arming.
+    Disarm();
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString("Refill dispenser: no refill pickup, disarmed"));
 }
 } // namespace Game
 

@@ -26,6 +26,7 @@
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/Run/Rooms/RoomSeededSection.h"
 #include "Game/World/Display/WaveCounter.h"
+#include "Game/World/Pickups/RefillDispenser.h"
 #include "Game/World/Rooms/LayoutText.h"
 #include "Game/World/Rooms/PlacementEntry.h"
 #include "Game/World/Rooms/RoomExit.h"
@@ -55,6 +56,27 @@
 
 namespace Game
 {
+namespace
+{
+// The room's refill dispensers watch the player only while its fight runs.
+void SetRoomDispensersArmed(Room* room, bool on)
+{
+    if (!NuvraEngine::Object::op_Implicit(room))
+        return;
+    System::ArrayOf<RefillDispenser*>* dispensers = room->GetComponentsInChildren<RefillDispenser>();
+    for (int32_t i = 0; dispensers != nullptr && i < dispensers->GetLength(); ++i)
+    {
+        RefillDispenser* dispenser = (*dispensers)[i];
+        if (!NuvraEngine::Object::op_Implicit(dispenser))
+            continue;
+        if (on)
+            dispenser->Arm();
+        else
+            dispenser->Disarm();
+    }
+}
+} // namespace
+
 namespace
 {
 using Nuvra::Vorpex::NewString;
@@ -390,6 +412,7 @@ Nuvra::Vorpex::ManagedEnumerator RoomEncounter::LoadLayout()
     if (Object::op_Implicit(room))
         room->ReleaseEntryLock();
     armed = true;
+    SetRoomDispensersArmed(room, true);
 }
 
 void RoomEncounter::RegisterEnemy(EnemyCharacter* enemy, bool add)
@@ -432,6 +455,7 @@ void RoomEncounter::CheckLayoutCleared()
 void RoomEncounter::Finish()
 {
     armed = false;
+    SetRoomDispensersArmed(room, false);
     if (CurrentGameMode() == kGuidedMode && GameUiController::get_ModeFlag())
     {
         // The guided run's guide holds the room until it may go on.

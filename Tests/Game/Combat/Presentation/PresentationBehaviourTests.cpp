@@ -5,12 +5,18 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
+#include "Game/Combat/Presentation/AimHintLabel.h"
 #include "Game/Combat/Presentation/FollowBehaviours.h"
 #include "Game/Combat/Presentation/LightningBolt.h"
 #include "Game/Combat/Presentation/PulsingFollower.h"
+#include "Game/Combat/Presentation/StageInfoLabels.h"
+#include "Game/UI/Toolkit/UILabel.h"
 #include "Game/Core/EngineSeams/LegacyEmitterPort.h"
 #include "Game/Enemies/Presentation/MaterialPresentation.h"
 #include "Game/Enemies/Presentation/PlayerGlowController.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Player/InputController.h"
+#include "Kits/Kite/Tweens/KiteTweenKinds.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -564,6 +570,140 @@ TEST_F(PresentationBehaviourTest, APulsingFollowerStandsOverItsEnemySoundsOnlyOn
         "2 2 toward 3.5: sounds 1",
         "2 2 toward 4.5: sounds 1",
         "3 blob alive after its enemy went 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// The console's lines on the first stage: one fills the first label and
+// hides the second, two fill both, three also show the extra object;
+// another stage leaves the prefab's texts.
+void ShowsStageLines(GameArena&)
+{
+    FakeServices fakes;
+    struct Case
+    {
+        int32_t m_Stage;
+        std::vector<const char*> m_Lines;
+    };
+    const std::vector<Case> cases = {{0, {"a"}}, {0, {"a", "b"}}, {0, {"a", "b", "c"}}, {1, {"a", "b", "c"}}, {0, {}}};
+    for (const Case& c : cases)
+    {
+        GameObject* root = MakeObject("Stage Info", Vector3::get_zero());
+        StageInfoLabels* info = root->AddComponent<StageInfoLabels>();
+        for (const char* name : {"First", "Second"})
+        {
+            UILabel* label = MakeObject(name, Vector3::get_zero(), root)->AddComponent<UILabel>();
+            label->SetText(NewString("-"));
+            info->labels->Add(label);
+        }
+        info->extraObject = MakeObject("Extra", Vector3::get_zero(), root);
+        info->extraObject->SetActive(false);
+        auto* lines = Nuvra::Vorpex::New<System::Collections::Generic::List<System::String*>>();
+        for (const char* line : c.m_Lines)
+            lines->Add(NewString(line));
+        info->ShowLines(c.m_Stage, lines);
+        UILabel* first = (*info->labels)[0];
+        UILabel* second = (*info->labels)[1];
+        Trace("stage %d, %d lines: %s %s%s extra %d", c.m_Stage, static_cast<int>(c.m_Lines.size()),
+              Utf8(first->get_text()).c_str(), Utf8(second->get_text()).c_str(),
+              second->get_gameObject()->get_activeSelf() ? "" : " (hidden)",
+              info->extraObject->get_activeSelf() ? 1 : 0);
+    }
+}
+
+TEST_F(PresentationBehaviourTest, StageInfoLabelsShowTheConsoleLinesOnlyOnTheFirstStage)
+{
+    const ArenaRun run = Run(&ShowsStageLines);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "0 stage 0, 1 lines: a - (hidden) extra 0",
+        "0 stage 0, 2 lines: a b extra 0",
+        "0 stage 0, 3 lines: a b extra 1",
+        "0 stage 1, 3 lines: - - extra 0",
+        "0 stage 0, 0 lines: - - extra 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// A repeating, self-hiding hint of 0.5 s: hidden and shown again every half
+// second (the first frame at or past it) until the input controller dismisses it; its text from the list
+// the debug overlay picks; the controller's block hides it; the scale tween
+// takes the label's start and the hint's end.
+void ShowsAimHints(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({});
+    InputController* input = GameObject::New(NewString("Input"))->AddComponent<InputController>();
+    GameObject* root = MakeObject("Aim Hint", Vector3::get_zero());
+    AimHintLabel* hintLabel = root->AddComponent<AimHintLabel>();
+    GameObject* text = MakeObject("Text", Vector3::get_zero(), root);
+    hintLabel->label = text->AddComponent<UILabel>();
+    auto* pulse = text->AddComponent<Kite::KiteTweenScale>();
+    pulse->set_enabled(false);
+    hintLabel->tweenA = pulse;
+    hintLabel->startA = Vector3(1.0f, 1.0f, 1.0f);
+    hintLabel->keysPrimary->Add(NewString("debug text"));
+    hintLabel->keysSecondary->Add(NewString("plain text"));
+    AimHint* hint = Nuvra::Vorpex::New<AimHint>();
+    hint->useTweenA = true;
+    hint->endA = Vector3(2.0f, 2.0f, 1.0f);
+    hint->displayTime = 0.5f;
+    hint->repeat = true;
+    hint->autoHide = true;
+    hint->fontSize = 40;
+    hintLabel->hints->Add(hint);
+    arena.StepFrames(1);
+    auto state = [&] {
+        return std::string(text->get_activeSelf() ? "shown" : "hidden") + " '" + Utf8(hintLabel->label->get_text()) +
+               "'";
+    };
+    Trace("started: %s, kind 1 %d, kind 2 %d", state().c_str(), hintLabel->HintFor(1) == hint ? 1 : 0,
+          hintLabel->HintFor(2) == nullptr ? 1 : 0);
+    DevConsole::get_Instance()->ShowOverlay = false;
+    hintLabel->Show(hintLabel->HintFor(1));
+    Trace("shown: %s, size %d, tween %.1f -> %.1f over %.1f", state().c_str(), hintLabel->label->get_fontSize(),
+          pulse->from.x, pulse->to.x, pulse->duration);
+    // Each self-hiding show clears the record's pending flag: set it again
+    // every frame and note the frames (of 1/60 s) in which a show ran.
+    std::string shows;
+    hint->pending = true;
+    for (int frame = 1; frame <= 120; ++frame)
+    {
+        arena.StepFrames(1);
+        if (!hint->pending)
+            shows += std::to_string(frame) + " ";
+        hint->pending = true;
+    }
+    Trace("while repeating: %s, shows at %s", state().c_str(), shows.c_str());
+    input->targetingBlocked = true;
+    hintLabel->RefreshVisibility();
+    Trace("blocked: %s", state().c_str());
+    input->targetingBlocked = false;
+    hintLabel->RefreshVisibility();
+    Trace("unblocked: %s", state().c_str());
+    input->set_TargetPicked(true);
+    hintLabel->Dismiss();
+    arena.StepFrames(60);
+    Trace("dismissed: %s, picked %d", state().c_str(), input->get_TargetPicked() ? 1 : 0);
+    DevConsole::get_Instance()->ShowOverlay = true;
+    hint->repeat = false;
+    hint->autoHide = false;
+    hintLabel->Show(hint);
+    Trace("overlay up: %s", state().c_str());
+}
+
+TEST_F(PresentationBehaviourTest, ARepeatingAimHintComesBackUntilDismissedFollowsTheOverlayAndTheBlock)
+{
+    const ArenaRun run = Run(&ShowsAimHints);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 started: hidden 'aim_hint_idle', kind 1 1, kind 2 1",
+        "1 shown: shown 'plain text', size 40, tween 1.0 -> 2.0 over 0.5",
+        "121 while repeating: shown 'plain text', shows at 31 61 92 ",
+        "121 blocked: hidden 'plain text'",
+        "121 unblocked: shown 'plain text'",
+        "181 dismissed: hidden 'plain text', picked 0",
+        "181 overlay up: shown 'debug text'",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

@@ -135,5 +135,33 @@ TEST_F(RefillDispenserTests, DropsAtHalfHeightAfterItsDelaysOnlyWhileArmedAndWat
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
+
+// Without a pickup spawner nothing can drop: the dispenser tries once and
+// disarms instead of trying (and sounding) again every repeat delay.
+void DisarmsWithoutAPickup(GameArena& arena)
+{
+    FakeServices fakes;
+    fakes.m_Progression.m_CharactersToSpawn = 1;
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    arena.StepFrames(1);
+    PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
+    player->dashCharges = 0;
+    fakes.m_Run.m_Resources[2] = 0;
+    RefillDispenser* dispenser = GameObject::New(NewString("Dispenser"))->AddComponent<RefillDispenser>();
+    dispenser->watchCounterB = true;
+    dispenser->Arm();
+    arena.StepFrames(120);
+    int sounds = 0;
+    for (const std::string& call : fakes.m_Presentation.m_Calls)
+        sounds += call == "sound gameplayRefill" ? 1 : 0;
+    Trace("armed %d, sounds %d", dispenser->armed ? 1 : 0, sounds);
+}
+
+TEST_F(RefillDispenserTests, DisarmsOnceWhenNoPickupCanDrop)
+{
+    const ArenaRun run = Run(&DisarmsWithoutAPickup);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(run.m_Trace, std::vector<std::string>{"121 armed 0, sounds 1"});
+}
 } // namespace
 } // namespace Game::Testing
