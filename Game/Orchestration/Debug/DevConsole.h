@@ -192,6 +192,9 @@ public:
     int32_t ForcedObjectiveB;
     // A room card shows the reward it keeps instead of drawing one.
     bool KeepCardRewards;
+    // The debug link to a developer tool on the local network: off, the
+    // game opens no socket for it.
+    bool DebugLink;
 
     static inline DevConsole* Instance = nullptr;
 };
