@@ -80,6 +80,14 @@
 #include "Game/Progression/CounterRecord.h"
 #include "Game/Combat/DevLink/GuiStyleOverrides.h"
 #include "Game/Combat/DevLink/SmallBehaviours.h"
+#include "Game/Combat/DevLink/DebugLinkHost.h"
+#include "Game/World/DebugLink/DebugLinkConnection.h"
+#include "Game/World/DebugLink/DebugLinkDiscovery.h"
+#include "Game/Combat/Notifications/LocalNotificationScheduler.h"
+#include "Game/Combat/Util/LanguageSelector.h"
+#include "Game/Combat/Util/OpenUrlOnClick.h"
+#include "Game/World/DevTools/ModifiedLabel.h"
+#include "Game/World/DevTools/TweenTestButtons.h"
 #include "Game/Combat/Util/TuningAsset.h"
 #include "Game/Combat/Notifications/LocalizedTextMesh.h"
 #include "Game/World/WorldTuningClasses.h"
@@ -1239,6 +1247,20 @@ void RegisterGameClasses()
     IntAttribute::VorpexClass();
     TuningAsset::VorpexClass();
     LocalizedTextMesh::VorpexClass();
+    // The debug link to a developer tool: its host, discovery and connection.
+    DebugLinkHost::VorpexClass();
+    DebugLinkDiscovery::VorpexClass();
+    DebugLinkConnection::VorpexClass();
+    // The reminder notifications.
+    NotificationEntry::VorpexClass();
+    LocalNotificationScheduler::VorpexClass();
+    // The language chooser and the link opener.
+    LanguageSelector::VorpexClass();
+    OpenUrlOnClick::VorpexClass();
+    // The immediate-mode label helpers with style modifiers.
+    ILabelModifier::VorpexClass();
+    ModifiedLabel::VorpexClass();
+    TweenTestButtons::VorpexClass();
     AspectOffsets::VorpexClass();
     RunResultPanel::VorpexClass();
     // The scripted camera flight and its waypoints.

@@ -221,6 +221,9 @@ public:
         return GetProgressionServices().GetFloat(key, fallback, direct);
     }
     static void SetFloat(System::String* key, float value, bool direct);
+    // Records a statistic value under its key and hands it, truncated to an
+    // int, to the debug link (which sends it only while its switch is on).
+    static void RecordStat(System::String* key, float value);
     // Absent: ""; an entry of another kind: null.
     static System::String* GetString(System::String* key, bool direct);
     static System::String* GetStringOrDefault(System::String* key, System::String* fallback, bool direct);

@@ -1,8 +1,10 @@
 #pragma once
-// NotificationPort: the game's reach to the system's remote notifications
-// (registration, the device token, the registration error). This system
-// has no notification scheduler, so the null port registers nothing and
-// never answers a token or an error; tests install a recording fake.
+// NotificationPort: the game's reach to the system's notifications: the
+// remote half (registration, the device token, the registration error) and
+// the local half (reminders planned for a fire date, all of them cancelled
+// at once). This system has no notification scheduler, so the null port
+// registers and plans nothing and never answers a token or an error; tests
+// install a recording fake.
 
 #include "Platform/Vorpex/ManagedArray.h"
 
@@ -25,6 +27,11 @@ public:
     virtual System::ArrayOf<uint8_t>* GetDeviceToken() { return nullptr; }
     // Null or empty while there is no error.
     virtual System::String* GetRegistrationError() { return nullptr; }
+    // A local notification showing alertBody at fireDate (local time, in
+    // milliseconds since 1970-01-01 00:00); no badge, sound or repeat.
+    virtual void ScheduleLocalNotification(int64_t fireDateMs, System::String* alertBody) {}
+    // Every pending local notification of the application.
+    virtual void CancelAllLocalNotifications() {}
 };
 NotificationPort& GetNotificationPort();
 NotificationPort* SetNotificationPort(NotificationPort* port);

@@ -194,6 +194,9 @@ public:
     bool KeepCardRewards;
     // Text lines the first stage's info labels show (a scene setting).
     System::Collections::Generic::List<System::String*>* TextLines;
+    // The debug link to a developer tool on the local network: off, the
+    // game opens no socket for it.
+    bool DebugLink;
 
     static inline DevConsole* Instance = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "Game/Progression/SaveStore.h"
 
+#include "Game/Combat/DevLink/DebugLinkHost.h"
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Progression/AchievementManager.h"
@@ -29,6 +30,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <mutex>
 #include <utility>
@@ -631,6 +633,24 @@ float SaveStore::ReadFloat(System::String* key, float fallback, bool direct)
     SaveStore* store = Live();
     const SaveValue* value = store != nullptr ? store->GetEntry(key) : nullptr;
     return value != nullptr && value->kind == SaveValue::kFloat ? value->floatValue : fallback;
+}
+
+void SaveStore::RecordStat(System::String* key, float value)
+{
+    SetFloat(key, value, false);
+    // Truncation toward zero; a value outside the int range saturates and
+    // NaN sends 0, where a plain conversion would be undefined.
+    int32_t truncated = 0;
+    if (std::isnan(value))
+        truncated = 0;
+    else if (value >= 2147483648.0f)
+        truncated = std::numeric_limits<int32_t>::max();
+    else if (value < -2147483648.0f)
+        truncated = std::numeric_limits<int32_t>::min();
+    else
+        truncated = static_cast<int32_t>(value);
+    if (DebugLinkHost* link = DebugLinkHost::get_Instance())
+        link->SendValue(key, truncated);
 }
 
 void SaveStore::SetFloat(System::String* key, float value, bool direct)

@@ -452,6 +452,12 @@ void FakeNotifications::RegisterForNotifications(int32_t types, bool remote)
     m_Registrations.push_back(std::to_string(types) + (remote ? " remote" : " local"));
 }
 
+void FakeNotifications::ScheduleLocalNotification(int64_t fireDateMs, System::String* alertBody)
+{
+    const auto body = alertBody != nullptr ? Nuvra::Vorpex::StringToUtf8(alertBody) : decltype(Nuvra::Vorpex::StringToUtf8(alertBody))();
+    m_Pending.push_back({fireDateMs, std::string(body.data(), body.size())});
+}
+
 System::ArrayOf<uint8_t>* FakeNotifications::GetDeviceToken()
 {
     if (m_Asked++ < m_TokenAfterFrames || m_Token.empty())

@@ -421,6 +421,15 @@ struct FakeNotifications : NotificationPort
 {
     void RegisterForNotifications(int32_t types, bool remote) override;
     System::ArrayOf<uint8_t>* GetDeviceToken() override;
+    // The local half: what the system would hold pending, in planning order.
+    struct Planned
+    {
+        int64_t m_FireDateMs;
+        std::string m_AlertBody;
+    };
+    void ScheduleLocalNotification(int64_t fireDateMs, System::String* alertBody) override;
+    void CancelAllLocalNotifications() override { m_Pending.clear(); }
+    std::vector<Planned> m_Pending;
     std::vector<std::string> m_Registrations;
     std::vector<uint8_t> m_Token;
     int m_TokenAfterFrames = 0;
