@@ -14,6 +14,7 @@
 #include "Game/Progression/Upgrades/UpgradeCollection.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/Run/Floor/RunSeed.h"
 #include "Game/World/Pools/UpgradePool.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -103,6 +104,9 @@ void GameFlowController::StartNewRunLoadout(int32_t characterIndex, FlowEvent* o
         console->TakenUpgradeIds = Nuvra::Vorpex::New<System::Collections::Generic::List<System::String*>>();
     UpgradeManager* manager = UpgradeManager::get_Instance();
     const bool hasManager = static_cast<bool>(Obj<UpgradeManager>(manager));
+    // A seeded run draws its upgrades' order, rarities and prices from the
+    // seed, not from wherever the menus left the generator.
+    ApplyRunSeedToLoadout();
     if (hasManager)
     {
         if (manager->slotTable != nullptr)

@@ -25,6 +25,8 @@
 #include "Game/UI/Indicators/TargetIndicatorManager.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/LaterPanels.h"
+#include "Game/UI/Station/StationSupport.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -181,7 +183,18 @@ Nuvra::Vorpex::ManagedEnumerator AchievementManager::RunEndSequence(NuvraEngine:
 
     ui = LiveUi();
     if (ui != nullptr)
+    {
         ui->DestroyPanel(NewString(RankKeys::kRemovedPanel), 1);
+        // A run can end with the upgrade station still open (its hearts
+        // spent from the console): the results must not open over its
+        // sections, and the touches it held back go to the results.
+        if (Obj<Kite::ToolkitPanel>(ui->FindPanel(NewString(StationSupport::kStationPanel))))
+        {
+            ui->DestroyPanel(NewString(StationSupport::kStationPanel), 1);
+            ui->set_InteractionBlocked(false);
+            Log("Run end: the upgrade station closed");
+        }
+    }
     co_yield ScreenTimeUtil::WaitGameSeconds(kPanelRemovalSeconds);
 
     ui = LiveUi();

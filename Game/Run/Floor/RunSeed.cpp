@@ -22,6 +22,10 @@ std::string s_RunSeedText;
 bool s_HasRunSeed = false;
 // Set by a seeded start, cleared by the run's first floor.
 bool s_FirstFloorPending = false;
+// Keeps the loadout's stream apart from the floors' (which start from the
+// seed itself), so the upgrades' order does not mirror the first draws of
+// the run's plan.
+constexpr int32_t kLoadoutStreamSalt = 0x4C6F6164;
 
 // The given seed as a number; false when it is none.
 bool ParseRunSeed(int32_t& seed);
@@ -81,6 +85,13 @@ void ApplyRunSeed()
     s_FirstFloorPending = s_HasRunSeed && ReadRunSeed(seed);
     if (s_FirstFloorPending)
         NuvraEngine::Random::set_seed(seed);
+}
+
+void ApplyRunSeedToLoadout()
+{
+    int32_t seed = 0;
+    if (s_HasRunSeed && ParseRunSeed(seed))
+        NuvraEngine::Random::set_seed(seed ^ kLoadoutStreamSalt);
 }
 
 void ApplyRunSeedToFirstFloorState()

@@ -12,6 +12,13 @@ void SetRunSeedText(const char* text);
 // one; an unreadable one is logged and left out). The run's plan is drawn
 // from it at once.
 void ApplyRunSeed();
+// When a new run's upgrades are set up (their order, rarities and prices
+// are drawn at the character's choice, before the run itself starts): a
+// seeded program sets the generator to the seed's own loadout stream, so
+// those draws do not depend on the clock the engine seeded the generator
+// from at start-up or on how long the menus took. Nothing without a seed;
+// an unreadable one is reported when the run starts.
+void ApplyRunSeedToLoadout();
 // When the floor state of a run's first floor is made: after a seeded start
 // the generator is set to the seed again before the state's own draw, so
 // that draw does not depend on how often the scene load drew (the

@@ -10,6 +10,7 @@
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/Run/Floor/RunSeed.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/World/Pools/ItemDefinition.h"
 #include "Game/World/Pools/ItemPool.h"
@@ -168,6 +169,53 @@ TEST_F(PoolsContentTest, TwoRunsWithTheSameSeedPlaceDrawAndPriceAlikeAndABoughtU
         EXPECT_EQ(Node(acquired, slot).substr(Node(acquired, slot).find(' ') + 1, 2), "4/") << acquired;
     EXPECT_EQ(Node(acquired, boughtSlot + 6).substr(Node(acquired, boughtSlot + 6).find(' ') + 1, 2), "4/")
         << acquired;
+}
+// Regression: the loadout drew the upgrades' order, rarities and prices
+// from wherever the menus left the generator, which the engine seeds from
+// the clock at start-up, so one seed offered other upgrades from run to run.
+// The grids and prices of two loadouts, each after another generator
+// state, without a seed and then with one.
+void LoadoutsAfterOtherDraws(GameArena& arena)
+{
+    FakeServices fakes;
+    arena.StepFrames(1);
+    GameFlowController* flow = GameFlowController::get_Instance();
+    GameFlowController::set_CurrentLevel(1);
+    const auto loadout = [&](const char* label, int32_t before) {
+        NuvraEngine::Random::set_seed(before);
+        for (int32_t i = 0; i < before % 7; ++i)
+            NuvraEngine::Random::get_value();
+        flow->StartNewRunLoadout(3, nullptr);
+        UpgradePool* pool = UpgradePool::get_Instance();
+        std::string prices;
+        UpgradeCollection::UpgradeList* all = UpgradeManager::get_Instance()->kind3Upgrades->GetAllUpgrades();
+        for (int32_t i = 0; i < all->GetCount(); ++i)
+            prices += (i == 0 ? "" : " ") + std::to_string((*all)[i]->GetPrice());
+        Trace("%s %d: %s | %s | %s | %s", label, before, DescribeGrid(pool->kind3Nodes).c_str(),
+              DescribeGrid(pool->kind4Nodes).c_str(), DescribeGrid(pool->kind2Nodes).c_str(), prices.c_str());
+    };
+    loadout("unseeded", 1);
+    loadout("unseeded", 99999);
+    SetRunSeedText("1234");
+    loadout("seeded", 1);
+    loadout("seeded", 99999);
+    arena.StepFrames(1);
+}
+
+TEST_F(PoolsContentTest, ASeededRunsLoadoutDrawsTheSameGridsAndPricesWhateverTheGeneratorHeldBefore)
+{
+    const ArenaRun run = Run(&LoadoutsAfterOtherDraws);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+    const std::vector<std::string> unseeded = LinesOf(run.m_Trace, "unseeded");
+    const std::vector<std::string> seeded = LinesOf(run.m_Trace, "seeded");
+    ASSERT_EQ(unseeded.size(), 2u) << ::testing::PrintToString(run.m_Trace);
+    ASSERT_EQ(seeded.size(), 2u) << ::testing::PrintToString(run.m_Trace);
+    // Without a seed the loadout follows the generator (so the check below
+    // can tell a followed stream from the seed's own)...
+    EXPECT_NE(unseeded[0].substr(unseeded[0].find(':')), unseeded[1].substr(unseeded[1].find(':')));
+    // ...with one it is the seed's alone.
+    EXPECT_EQ(seeded[0].substr(seeded[0].find(':')), seeded[1].substr(seeded[1].find(':')));
 }
 } // namespace
 } // namespace Game::Testing
