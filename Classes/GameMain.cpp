@@ -16,6 +16,7 @@
 // "-noeffects" keeps every camera image effect off; "-effect BloomEffect"
 // keeps them off but the named ones.
 
+#include "Classes/GameCenterPortBridge.h"
 #include "Classes/GameProgramClasses.h"
 #include "Classes/PlayerProgram.h"
 #include "Classes/ShellInit.h"
@@ -51,6 +52,7 @@ void StartStrictRunAndRegisterClasses()
         s_Strict->Start();
     }
     Nuvra::RegisterGameProgramClasses();
+    Nuvra::InstallGameCenterPortBridge();
 }
 
 // The strict verdict: after the run returns, or when a script's quit ends

@@ -1,5 +1,7 @@
 #include "Classes/PlayerSeams.h"
 
+#include "Classes/GameCenter/GameCenterInstall.h"
+
 #include "Classes/GLES/DisplayManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Math/ColorSpace.h"
@@ -117,6 +119,7 @@ void InstallPlayerSeams()
     SetGfxDeviceEventSink(&s_DeviceEvents);
     SetNetworkObservedStates(&s_ObservedStates);
     SetPlayerDisplayList(&s_Displays);
+    InstallGameCenterPlatform();
     CallbackArray<void()>& shutdown = GetGlobalCallbacks().m_PlayerShutdown;
     if (!shutdown.Contains(&ShutDownDownloadServices))
         shutdown.Register(&ShutDownDownloadServices);
@@ -132,6 +135,7 @@ void RemovePlayerSeams()
     if (PlayerDisplayList* previous = SetPlayerDisplayList(nullptr); previous != &s_Displays)
         SetPlayerDisplayList(previous);
     GetGlobalCallbacks().m_PlayerShutdown.Unregister(&ShutDownDownloadServices);
+    RemoveGameCenterPlatform();
 }
 
 PlayerDisplayList& GetPlayerDisplayList()

@@ -38,6 +38,7 @@
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Lighting/Light.h"
 #include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/SocialPlatforms/GameCenterPlatform.h"
 #include "ScriptingAPI/GUI/GUIElement.h"
 #include "ScriptingAPI/GUI/SendMouseEvents.h"
 #include "ScriptingAPI/Physics/Physics.h"
@@ -115,5 +116,6 @@ void RegisterScriptingApiClasses()
     RegisterAudioApiClasses();
     Experimental::Director::Playable::VorpexClass();
     Experimental::Director::FrameData::VorpexClass();
+    SocialPlatforms::GameCenter::RegisterGameCenterApiClasses();
 }
 } // namespace NuvraEngine

@@ -1,5 +1,6 @@
 #include "Classes/Headless/HeadlessInput.h"
 
+#include "Platform/Social/Service/SocialService.h"
 #include "Runtime/Platform/Keyboard.h"
 #include "Runtime/Player/InputManager.h"
 
@@ -7,6 +8,11 @@
 
 namespace Nuvra
 {
+namespace
+{
+constexpr int64_t kEscapeKeyCode = 27;
+}
+
 HeadlessInput::HeadlessInput(const ShellScreen& screen, float dpi, const PlayerClock& clock)
     : m_DPI(dpi), m_Clock(clock)
 {
@@ -106,6 +112,12 @@ bool HeadlessInput::Dispatch(const ReplayEvent& event)
             keyboard->textInputDone();
         return true;
     case ReplayEventKind::kKey:
+        // Escape ends a social-service screen that is up; the game does not see it.
+        if (index == kEscapeKeyCode && input.m_Wired && Social::GetSocialService().IsScreenPresented())
+        {
+            Social::GetSocialService().DismissScreen();
+            return true;
+        }
         if (InputManager* keys = GetInputManagerPtr())
             keys->SetKeyState(index, input.m_Wired);
         return true;

@@ -9,6 +9,7 @@
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedGuid.h"
+#include "Platform/Vorpex/ManagedDateTime.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ReflectionType.h"
 #include "Platform/Vorpex/ScriptingImage.h"
@@ -117,6 +118,7 @@ void RegisterCoreLibraryClasses()
     System::Collections::Hashtable::VorpexClass();
     System::Collections::ArrayList::VorpexClass();
     System::Guid::VorpexClass();
+    System::DateTime::VorpexClass();
 }
 } // namespace Nuvra::Vorpex
 

@@ -1,6 +1,7 @@
 #include "Runtime/Player/CameraPlayerServices.h"
 
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Core/Utilities/ServiceSlot.h"
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraDisplays.h"
@@ -259,7 +260,25 @@ PlayerCameraSettings s_Settings;
 CameraAspects s_Aspects;
 PlayerCameraVR s_VR;
 CameraLoopNeighbours s_Neighbours;
+
+class NoPendingSocialCallback : public PendingSocialCallback
+{
+public:
+    void DeliverOne() override {}
+};
+NoPendingSocialCallback s_NoSocialCallback;
+constinit ServiceSlot<PendingSocialCallback> s_SocialCallback(s_NoSocialCallback);
 } // namespace
+
+PendingSocialCallback* SetPendingSocialCallback(PendingSocialCallback* callback)
+{
+    return s_SocialCallback.Install(callback);
+}
+
+void CameraLoopNeighbours::DeliverPendingSocialCallback()
+{
+    s_SocialCallback.Get().DeliverOne();
+}
 
 PlayerDisplayList* SetPlayerDisplayList(PlayerDisplayList* displays)
 {

@@ -34,6 +34,17 @@ public:
 // Null: back to the single display; answers the one it replaces.
 PlayerDisplayList* SetPlayerDisplayList(PlayerDisplayList* displays);
 
+// The shell's social platform: delivers one pending social-service answer
+// a frame. Nothing happens until the shell installs one.
+class PendingSocialCallback
+{
+public:
+    virtual ~PendingSocialCallback() = default;
+    virtual void DeliverOne() = 0;
+};
+// Null: back to delivering nothing; answers the one it replaces.
+PendingSocialCallback* SetPendingSocialCallback(PendingSocialCallback* callback);
+
 // The player loop's rendering steps over the renderer scene and the cameras,
 // its display questions over the installed display list, and the shader
 // warm-up at the end of start-up; everything else answers as the null
@@ -54,6 +65,8 @@ public:
     void StartShaderSystem() override;
     // The visible skinned renderers are skinned before cameras render.
     void UpdateSkinning() override;
+    // Through the installed pending social callback.
+    void DeliverPendingSocialCallback() override;
 };
 
 void InstallCameraPlayerServices();

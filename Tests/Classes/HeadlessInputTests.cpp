@@ -21,6 +21,8 @@
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Player/ScreenManagerIPhone.h"
 
+#include "Tests/Support/FakeSocialService.h"
+
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -438,6 +440,20 @@ TEST_F(HeadlessInputTest, ControllerAndKeyboardEventsReachTheEngine)
     EXPECT_TRUE(TouchScreenKeyboardGetDone(keyboard));
     EXPECT_EQ(TouchScreenKeyboardGetText(keyboard), "hello");
     TouchScreenKeyboardDestroy(keyboard);
+}
+
+TEST_F(HeadlessInputTest, EscapeEndsAPresentedSocialScreenAndOtherwiseReachesTheGame)
+{
+    Testing::FakeSocialService service;
+    Social::SetSocialService(&service);
+    int finished = 0;
+    service.PresentScreen(1, "", 2, [&] { ++finished; });
+    Run("{\"frame\": 1, \"event\": \"key\", \"key\": \"escape\", \"down\": true}\n", 2);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(m_Input->GetKey(KeyNameToCode("escape"))) << "the game saw the key that ended the screen";
+    Run("{\"frame\": 1, \"event\": \"key\", \"key\": \"escape\", \"down\": true}\n", 2);
+    EXPECT_TRUE(m_Input->GetKey(KeyNameToCode("escape")));
+    Social::SetSocialService(nullptr);
 }
 
 TEST_F(HeadlessInputTest, WindowKeysAreTheEngineKeyCodesFrameByFrame)

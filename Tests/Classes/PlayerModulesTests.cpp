@@ -64,8 +64,12 @@ TEST(PlayerModules, TheSeamsAreInstalledAndTakenOutAgain)
     PlayerDisplayList* displays = SetPlayerDisplayList(nullptr);
     EXPECT_EQ(displays, &GetPlayerDisplayList());
     SetPlayerDisplayList(displays);
-    // The download cache and web connections go down with the player.
-    EXPECT_EQ(shutdown.GetCount(), shutdownSteps + 1);
+    // The download cache and web connections go down with the player, and so
+    // does the local social service.
+    EXPECT_EQ(shutdown.GetCount(), shutdownSteps + 2);
+    PendingSocialCallback* socialPump = SetPendingSocialCallback(nullptr);
+    EXPECT_NE(socialPump, nullptr);
+    SetPendingSocialCallback(socialPump);
 
     // A device's report reaches the module interfaces: the current device type follows it.
     constexpr int32_t kReportedType = 17;
@@ -74,13 +78,14 @@ TEST(PlayerModules, TheSeamsAreInstalledAndTakenOutAgain)
 
     // Installing twice adds no second shutdown step.
     InstallPlayerSeams();
-    EXPECT_EQ(shutdown.GetCount(), shutdownSteps + 1);
+    EXPECT_EQ(shutdown.GetCount(), shutdownSteps + 2);
 
     RemovePlayerSeams();
     EXPECT_EQ(SetColorSpaceSource(nullptr), nullptr);
     EXPECT_EQ(SetGfxDeviceEventSink(nullptr), nullptr);
     EXPECT_NE(&GetNetworkObservedStates(), &GetPlayerNetworkObservedStates());
     EXPECT_EQ(SetPlayerDisplayList(nullptr), nullptr);
+    EXPECT_EQ(SetPendingSocialCallback(nullptr), nullptr);
     EXPECT_EQ(shutdown.GetCount(), shutdownSteps);
 }
 } // namespace Nuvra::Testing

@@ -9,6 +9,7 @@
 #include "Content/Sample/Scripts/FogReporter.h"
 #include "Content/Sample/Scripts/PlayableDriver.h"
 #include "Content/Sample/Scripts/SamplePlayable.h"
+#include "Content/Sample/Scripts/SocialReporter.h"
 #include "Content/Sample/Scripts/SparkWatcher.h"
 #include "Content/Sample/Scripts/Spinner.h"
 
@@ -27,5 +28,6 @@ void RegisterSampleScripts()
     FogReporter::VorpexClass();
     AnimatedChildReporter::VorpexClass();
     AnimatorDriver::VorpexClass();
+    SocialReporter::VorpexClass();
 }
 } // namespace Game
