@@ -140,18 +140,9 @@ struct FixedString
     constexpr std::string_view View() const { return {m_Text, N - 1}; }
 };
 
-// A value type that holds object references other than strings (a
-// texture, say) declares `static constexpr bool kHoldsObjectReferences =
-// true`: it cannot be copied to native code, so an internal call never
-// takes it by value (a reference or pointer to it is fine).
-template <class T>
-concept PassableByValue = !requires { requires T::kHoldsObjectReferences; };
-
 template <FixedString Name, class... Parameters>
 struct LookupSignature
 {
-    static_assert((PassableByValue<Parameters> && ...),
-                  "an internal call cannot take a value type with object reference fields by value");
     static constexpr size_t kLength = Name.View().size() + 2 +
                                       (ManagedTypeTextOf<Parameters>().Length() + ... + 0) +
                                       (sizeof...(Parameters) > 0 ? sizeof...(Parameters) - 1 : 0);

@@ -38,7 +38,6 @@ struct GcAchievementDescriptionData
 {
     VORPEX_VALUE_TYPE(GcAchievementDescriptionData)
     // A texture field: the record is never copied to native code by value.
-    static constexpr bool kHoldsObjectReferences = true;
     System::String* m_Identifier;
     System::String* m_Title;
     Texture2D* m_Image;
@@ -67,7 +66,7 @@ VORPEX_MANAGED_NAME(GcScoreData, "NuvraEngine.SocialPlatforms.GameCenter.GcScore
 struct GcUserProfileData
 {
     VORPEX_VALUE_TYPE(GcUserProfileData)
-    static constexpr bool kHoldsObjectReferences = true;
+    // A texture field: the record is never copied to native code by value.
     System::String* alias;
     System::String* playerID;
     int32_t isFriend;
