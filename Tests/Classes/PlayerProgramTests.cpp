@@ -48,7 +48,9 @@ RunResult RunPlayer(const std::string& arguments, const std::string& prefix = ""
     char folder[] = "/tmp/nuvra-player-root-XXXXXX";
     const bool ownRoot = mkdtemp(folder) != nullptr;
     const std::string root = ownRoot ? std::string("NUVRA_APPLICATION_ROOT='") + folder + "' " : std::string();
-    const std::string command = root + prefix + "'" + NUVRA_PLAYER_PROGRAM + "' " + arguments + " 2>/dev/null";
+    // The program by its full path: a run may start in a folder of its own.
+    const std::string program = std::filesystem::absolute(NUVRA_PLAYER_PROGRAM).string();
+    const std::string command = root + prefix + "'" + program + "' " + arguments + " 2>/dev/null";
     FILE* output = popen(command.c_str(), "r");
     if (output == nullptr)
     {
@@ -705,7 +707,8 @@ TEST_F(PlayerRender, TheSampleDrawsTheQuadItsScriptBuildsWithItsOwnTintedMateria
 TEST_F(PlayerRender, TheSampleSoundKeysPlayAndStopAGameEventIntoTheWavSink)
 {
     const RunResult run =
-        RunIn("", "-frames 300 -replay '" + std::string(NUVRA_SAMPLE_REPLAY) + "' -audiowav events.wav");
+        RunIn("", "-frames 300 -replay '" + std::filesystem::absolute(NUVRA_SAMPLE_REPLAY).string() +
+                      "' -audiowav events.wav");
     ASSERT_EQ(run.m_ExitCode, 0);
     EXPECT_EQ(Find(run.m_Lines, "[EventAudio]"), -1) << "every call of the sample succeeded";
     const char* started = "Event sound event:/Music/Theme started at frame ";

@@ -234,6 +234,7 @@ TEST_F(SeamInventoryTest, EverySeamOfTheRunningGameIsAnsweredByItsRealImplementa
         {"RunSnapshotContributors", "Game::(anonymous namespace)::ProgressSnapshotBlocks"},
         {"UiServices", "Game::(anonymous namespace)::UiManagerServices"},
         {"UpgradeNeighbours", "Game::(anonymous namespace)::HudUpgradeNeighbours"},
+        {"WorldServices", "Game::(anonymous namespace)::GameWorldServices"},
         // The interface's own answer is the real one: the system clock, the
         // clock's noise seed, the assets' table texts, the on-screen sticks.
         {"NoiseSeedSource", "Game::NoiseSeedSource"},
@@ -283,8 +284,6 @@ TEST_F(SeamInventoryTest, EverySeamOfTheRunningGameIsAnsweredByItsRealImplementa
         {"RoomNeighbours", "Game::RoomNeighbours"},
         // No open issue: the player's form attachments and ready state.
         {"UpgradePlayerHooks", "Game::UpgradePlayerHooks"},
-        // [upgrade-cards-tracks-holds]: the track levels and their entries.
-        {"WorldServices", "Game::WorldServices"},
     };
     const ArenaRun run = Run(&ListSeams);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);

@@ -62,8 +62,9 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // script (and that script's asset), its body's game object, transform,
     // mesh filter and renderer: nine more. The shadow post's game object,
     // transform, mesh filter and renderer: four more. The marble cube's game
-    // object, transform, mesh filter and renderer: four more.
-    EXPECT_NE(built.m_Output.find("level0: 105 objects\n"), std::string::npos) << built.m_Output;
+    // object, transform, mesh filter and renderer: four more. The social
+    // reporter script on the environment object and its script asset: two more.
+    EXPECT_NE(built.m_Output.find("level0: 107 objects\n"), std::string::npos) << built.m_Output;
     // The preload list, the chime's clip, whose sound lies beside them, the
     // sparks' material and the animated child's clip; the sky's shader, its
     // three textures, whose pixels lie beside, and its material; the

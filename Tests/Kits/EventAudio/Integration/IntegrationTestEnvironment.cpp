@@ -171,8 +171,8 @@ void EventAudioIntegrationTest::TearDown()
     std::remove(m_WavPath.c_str());
     std::error_code code;
     std::filesystem::remove_all(m_BankFolder, code);
-    // The Data folder goes too when the test made it.
-    std::filesystem::remove(GetDataPath().c_str(), code);
+    // The Data folder itself stays: the suite's cases run side by side, and
+    // removing it while empty raced another case making its own folder in it.
 }
 
 std::string EventAudioIntegrationTest::BuildBanks(const std::string& description)
