@@ -329,6 +329,16 @@ bool AchievementWrapper::HasInstance()
 
 void AchievementWrapper::ForgetCache()
 {
+    // The boards' native records too: a board the collector has not yet
+    // finalised keeps its record until then, and a reset forgets it now.
+    for (auto& [serial, record] : s_Leaderboards)
+    {
+        if (auto* owner = static_cast<ManagedLeaderboard*>(Vorpex::GCHandleTarget(record->m_Owner)))
+            owner->m_NativeHandle = nullptr;
+        Vorpex::GCHandleFree(record->m_Owner);
+        delete record;
+    }
+    s_Leaderboards.clear();
     s_AchievementCache.reset();
     s_DefaultBanner = false;
     s_AchievementHolder = false;

@@ -18,6 +18,7 @@
 #include "Platform/Vorpex/SystemExceptions.h"
 #include "Runtime/GfxDevice/Bindings/GraphicsBindings.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
+#include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Player/Bindings/PlayerBindings.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -157,6 +159,18 @@ const Texture2D* NativeTexture(NuvraEngine::Texture2D* wrapper)
     return static_cast<const Texture2D*>(GetCachedNativePointer(wrapper));
 }
 
+// The user images and placeholders a case made are engine objects the
+// running game's scene would own: they go with the case.
+void DestroyTexturesMadeSince(dynamic_array<Object*>& before)
+{
+    dynamic_array<Object*> textures(kMemTempAlloc);
+    FindAllObjectsOfClass(Texture2D::kClassID, textures, false);
+    for (Object* texture : textures)
+        if (std::find(before.begin(), before.end(), texture) == before.end())
+            DestroySingleObject(texture);
+    before.clear();
+}
+
 class GameCenterTest : public ::testing::Test
 {
 protected:
@@ -169,13 +183,17 @@ protected:
         Heard::s_Lines.clear();
         m_Platform = Vorpex::New<GameCenterPlatform>();
         m_PlatformHandle = Vorpex::GCHandleNew(m_Platform, Vorpex::GCHandleKind::kStrong);
+        FindAllObjectsOfClass(Texture2D::kClassID, m_TexturesBefore, false);
     }
     void TearDown() override
     {
         Vorpex::GCHandleFree(m_PlatformHandle);
         ResetGameCenterPlatform();
+        AchievementWrapper::ForgetCache();
         Social::SetSocialService(nullptr);
+        DestroyTexturesMadeSince(m_TexturesBefore);
     }
+    dynamic_array<Object*> m_TexturesBefore{kMemDefault};
 
     void SignIn()
     {
@@ -547,12 +565,16 @@ protected:
         std::ofstream(m_Folder / "social.json")
             << R"({"leaderboards": [{"identifier": "depth", "title": "Deepest floor"}]})";
         Heard::s_Lines.clear();
+        FindAllObjectsOfClass(Texture2D::kClassID, m_TexturesBefore, false);
     }
     void TearDown() override
     {
         StopService();
+        AchievementWrapper::ForgetCache();
+        DestroyTexturesMadeSince(m_TexturesBefore);
         std::filesystem::remove_all(m_Folder);
     }
+    dynamic_array<Object*> m_TexturesBefore{kMemDefault};
 
     void StartService()
     {

@@ -125,6 +125,7 @@ TEST(DebugLinkConnectionTests, WritesEachValueBigEndian)
         EXPECT_EQ(pair.Drain(), c.bytes) << c.what;
     }
     link->Close();
+    link->Finalize(); // what the collector does with the link once it is unreachable
 }
 
 TEST(DebugLinkConnectionTests, ReaderCountsOnlyWholeMarkersAndStopsWhenTheToolLeaves)
@@ -139,6 +140,7 @@ TEST(DebugLinkConnectionTests, ReaderCountsOnlyWholeMarkersAndStopsWhenTheToolLe
     ASSERT_TRUE(Eventually([&] { return link->HasReaderEnded(); })) << "the reader did not stop at the tool's end";
     EXPECT_EQ(link->GetMarkerMatches(), 1);
     link->Close();
+    link->Finalize(); // what the collector does with the link once it is unreachable
 }
 
 TEST(DebugLinkConnectionTests, MatcherDoesNotRetryTheBreakingByteAsAFirstByte)
@@ -168,6 +170,7 @@ TEST(DebugLinkConnectionTests, KeepAliveToAToolThatQuitFailsWithItsDebugLine)
         logged |= entry.m_Message.find("keep-alive to the tool failed") != std::string::npos;
     EXPECT_TRUE(logged);
     link->Close();
+    link->Finalize(); // what the collector does with the link once it is unreachable
     EXPECT_FALSE(link->WriteInt(1)) << "a closed link writes nothing";
 }
 
@@ -321,6 +324,7 @@ TEST_F(DebugLinkDiscoveryLoopbackTests, FindsTheToolPastMalformedAndForeignAnnou
     EXPECT_NE(all.find("Debug link: announcement prefix NUVRA_GAME:"), std::string::npos)
         << "the game's own announcement reached its listener and was passed over";
     EXPECT_NE(all.find("announced address 10.0.0.7 is not the sender 127.0.0.1, ignored"), std::string::npos) << all;
+    discovery->Finalize(); // what the collector does once it is unreachable
 }
 
 TEST_F(DebugLinkDiscoveryLoopbackTests, StopEndsBothThreadsWhileTheListenerBlocks)
@@ -336,6 +340,8 @@ TEST_F(DebugLinkDiscoveryLoopbackTests, StopEndsBothThreadsWhileTheListenerBlock
     DebugLinkDiscovery* again = Nuvra::Vorpex::New<DebugLinkDiscovery>();
     EXPECT_TRUE(again->IsListening());
     again->Stop();
+    again->Finalize(); // what the collector does once they are unreachable
+    discovery->Finalize();
 }
 } // namespace
 } // namespace Game::Testing
