@@ -302,6 +302,19 @@ TEST_F(DebugLinkDiscoveryLoopbackTests, FindsTheToolPastMalformedAndForeignAnnou
     ASSERT_TRUE(discovery->IsListening());
     discovery->Start();
     const uint16_t port = GetDebugLinkSettings().announcePort;
+    // The game announces itself before any tool answers (once a tool is
+    // found it stops): wait until its own announcement came back through
+    // its listener, so a loaded machine cannot let the tool go first.
+    const auto heard = [&](const char* text)
+    {
+        discovery->FlushLog();
+        for (const auto& entry : log.Entries())
+            if (entry.m_Message.find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(Eventually([&] { return heard("Debug link: announcement prefix NUVRA_GAME:"); }))
+        << "the game's own announcement never reached its listener";
     // None of these may end the listener or open a connection.
     for (const char* datagram : {"NUVRA", "NUVRA_TOOL:", "NUVRA_TOOL:4", "NUVRA_TOOL:x9127.0.0.1",
                                  "NUVRA_TOOL:20127.0.0.1", "NUVRA_TOOL:0810.0.0.7", "NUVRA_GAME:09127.0.0.1"})
