@@ -86,6 +86,9 @@
 #include "Game/Combat/Notifications/LocalNotificationScheduler.h"
 #include "Game/Combat/Util/LanguageSelector.h"
 #include "Game/Combat/Util/OpenUrlOnClick.h"
+#include "Game/Combat/Util/PanelRelay.h"
+#include "Game/Combat/Util/EntryGroup.h"
+#include "Game/UI/Panels/RelayedPanel.h"
 #include "Game/World/DevTools/ModifiedLabel.h"
 #include "Game/World/DevTools/TweenTestButtons.h"
 #include "Game/Combat/Util/TuningAsset.h"
@@ -1257,6 +1260,11 @@ void RegisterGameClasses()
     // The language chooser and the link opener.
     LanguageSelector::VorpexClass();
     OpenUrlOnClick::VorpexClass();
+    // The relay from animation events and buttons to two panels, and the
+    // scripted sequences' entry group.
+    RelayedPanel::VorpexClass();
+    PanelRelay::VorpexClass();
+    EntryGroup::VorpexClass();
     // The immediate-mode label helpers with style modifiers.
     ILabelModifier::VorpexClass();
     ModifiedLabel::VorpexClass();
