@@ -91,6 +91,7 @@
 #include "Game/UI/Panels/RelayedPanel.h"
 #include "Game/World/DevTools/ModifiedLabel.h"
 #include "Game/World/DevTools/TweenTestButtons.h"
+#include "Game/World/DevTools/LogConsoleWindow.h"
 #include "Game/Combat/Util/TuningAsset.h"
 #include "Game/Combat/Notifications/LocalizedTextMesh.h"
 #include "Game/World/WorldTuningClasses.h"
@@ -1269,6 +1270,9 @@ void RegisterGameClasses()
     ILabelModifier::VorpexClass();
     ModifiedLabel::VorpexClass();
     TweenTestButtons::VorpexClass();
+    // The log console window and its entries.
+    LogConsoleEntry::VorpexClass();
+    LogConsoleWindow::VorpexClass();
     AspectOffsets::VorpexClass();
     RunResultPanel::VorpexClass();
     // The scripted camera flight and its waypoints.

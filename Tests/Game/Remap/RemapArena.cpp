@@ -96,6 +96,10 @@ private:
         drawn.m_Height = rect.height;
         drawn.m_Enabled = state.m_Enabled != 0;
         drawn.m_On = on;
+        drawn.m_ContentColor[0] = state.m_ContentColor.r;
+        drawn.m_ContentColor[1] = state.m_ContentColor.g;
+        drawn.m_ContentColor[2] = state.m_ContentColor.b;
+        drawn.m_ContentColor[3] = state.m_ContentColor.a;
         s_Drawn.push_back(drawn);
     }
 

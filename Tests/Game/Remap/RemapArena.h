@@ -23,6 +23,8 @@ struct DrawnControl
     float m_X = 0.0f, m_Y = 0.0f, m_Width = 0.0f, m_Height = 0.0f; // GUI points on the screen, y down
     bool m_Enabled = true;
     bool m_On = false;
+    // The GUI's content colour when it was drawn (r, g, b, a).
+    float m_ContentColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 class RemapArena
