@@ -12,6 +12,10 @@
 
 #include "Game/World/DevTools/LogConsoleWindow.h"
 #include "Game/World/DevTools/LogMail.h"
+#include "Game/World/DevTools/TweenTestButtons.h"
+#include "Game/Combat/DevLink/DebugLinkHost.h"
+#include "Game/Presentation/Tween/TweenPreset.h"
+#include "ScriptingAPI/Core/SceneManager.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Debug.h"
@@ -252,6 +256,38 @@ void RegisterLightLabels()
 {
     RegisterArenaScripts();
     LightLabels::VorpexClass();
+}
+
+// The developer scene: a second console collecting the engine's messages,
+// the tween buttons on an object with both of their presets, and the debug
+// link, which with the console's switch off opens nothing.
+void DeveloperScene(GameArena& arena)
+{
+    NuvraEngine::SceneManagement::SceneManager::LoadScene(NewString("DevTools"));
+    arena.StepFrames(2);
+    auto* console = NuvraEngine::GameObject::Find(NewString("Log Console"))->GetComponent<LogConsoleWindow>();
+    NuvraEngine::Debug::Log(NewString("in the developer scene"));
+    const int32_t count = console->entries->GetCount();
+    Trace("console collects: %s", count > 0 ? Utf8((*console->entries)[count - 1].message).c_str() : "nothing");
+    NuvraEngine::GameObject* target = NuvraEngine::GameObject::Find(NewString("Tween Test Target"));
+    auto* buttons = target->GetComponent<TweenTestButtons>();
+    Trace("buttons on their target %d; presets %d %d", buttons->target == target ? 1 : 0,
+          TweenPreset::Find(target, NewString(TweenTestButtons::kFirstTween)) != nullptr ? 1 : 0,
+          TweenPreset::Find(target, NewString(TweenTestButtons::kSecondTween)) != nullptr ? 1 : 0);
+    auto* link = NuvraEngine::GameObject::Find(NewString("Debug Link"))->GetComponent<DebugLinkHost>();
+    Trace("link is the host %d; discovery started %d", DebugLinkHost::get_Instance() == link ? 1 : 0,
+          link->broadcaster != nullptr ? 1 : 0);
+}
+
+TEST_F(LogConsoleWindowArenaTest, TheDeveloperSceneHoldsAConsoleTheTweenButtonsAndAnIdleLink)
+{
+    const ArenaRun run = Run(&DeveloperScene);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    ASSERT_EQ(run.m_Trace.size(), 3u) << ::testing::PrintToString(run.m_Trace);
+    auto line = [&](size_t i) { return run.m_Trace[i].substr(run.m_Trace[i].find(' ') + 1); };
+    EXPECT_EQ(line(0), "console collects: in the developer scene");
+    EXPECT_EQ(line(1), "buttons on their target 1; presets 1 1");
+    EXPECT_EQ(line(2), "link is the host 1; discovery started 0");
 }
 
 constexpr int kWidth = 1024;
