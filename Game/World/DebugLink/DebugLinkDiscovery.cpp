@@ -92,43 +92,62 @@ void DebugLinkDiscovery::Native::BroadcastLoop()
     }
 }
 
-void DebugLinkDiscovery::Native::ListenLoop()
+DebugLinkDiscovery::DatagramKind DebugLinkDiscovery::ReadDatagram(const std::string& data, const std::string& source,
+                                                                 std::string& prefix, std::string& address)
 {
     const std::string toolPrefix = kToolPrefix;
     const size_t prefixSize = toolPrefix.size();
+    // Every length is checked against what arrived before it is used: a
+    // datagram is outside input of any size.
+    if (data.size() < prefixSize)
+        return DatagramKind::kTooShort;
+    prefix = data.substr(0, prefixSize);
+    if (prefix != toolPrefix)
+        return DatagramKind::kOtherPrefix;
+    if (data.size() < prefixSize + 2 || !std::isdigit(static_cast<unsigned char>(data[prefixSize])) ||
+        !std::isdigit(static_cast<unsigned char>(data[prefixSize + 1])))
+        return DatagramKind::kNoLength;
+    const size_t length = static_cast<size_t>((data[prefixSize] - '0') * 10 + (data[prefixSize + 1] - '0'));
+    if (data.size() < prefixSize + 2 + length)
+        return DatagramKind::kShorterThanAddress;
+    address = data.substr(prefixSize + 2, length);
+    // A tool answers from its own address; an announcement naming any
+    // other host would let one datagram aim the game's connection at it.
+    if (address != source)
+        return DatagramKind::kNotSender;
+    return DatagramKind::kTool;
+}
+
+void DebugLinkDiscovery::Native::ListenLoop()
+{
     std::string data;
     std::string source;
     while (udpClient.Receive(data, source))
     {
         Queue(LineKind::kPlain, "Debug link: datagram from " + source);
-        // Every length is checked against what arrived before it is used:
-        // a datagram is outside input of any size.
-        if (data.size() < prefixSize)
+        std::string prefix;
+        std::string address;
+        const DatagramKind kind = ReadDatagram(data, source, prefix, address);
+        if (kind == DatagramKind::kTooShort)
         {
             Queue(LineKind::kPlain, "Debug link: datagram too short for an announcement, dropped");
             continue;
         }
-        const std::string prefix = data.substr(0, prefixSize);
         Queue(LineKind::kPlain, "Debug link: announcement prefix " + prefix);
-        if (prefix != toolPrefix)
+        if (kind == DatagramKind::kOtherPrefix)
             continue;
-        if (data.size() < prefixSize + 2 || !std::isdigit(static_cast<unsigned char>(data[prefixSize])) ||
-            !std::isdigit(static_cast<unsigned char>(data[prefixSize + 1])))
+        if (kind == DatagramKind::kNoLength)
         {
             Queue(LineKind::kPlain, "Debug link: tool announcement without its address length, dropped");
             continue;
         }
-        const size_t length = static_cast<size_t>((data[prefixSize] - '0') * 10 + (data[prefixSize + 1] - '0'));
-        if (data.size() < prefixSize + 2 + length)
+        if (kind == DatagramKind::kShorterThanAddress)
         {
             Queue(LineKind::kPlain, "Debug link: tool announcement shorter than its address, dropped");
             continue;
         }
-        const std::string address = data.substr(prefixSize + 2, length);
         Queue(LineKind::kPlain, "Debug link: tool address " + address);
-        // A tool answers from its own address; an announcement naming any
-        // other host would let one datagram aim the game's connection at it.
-        if (address != source)
+        if (kind == DatagramKind::kNotSender)
         {
             Queue(LineKind::kWarning,
                   "Debug link: announced address " + address + " is not the sender " + source + ", ignored");

@@ -78,6 +78,21 @@ public:
     // a source shorter than start + count raises IndexOutOfRangeException.
     static System::ArrayOf<uint8_t>* CopyBytes(System::ArrayOf<uint8_t>* source, int32_t start, int32_t count);
 
+    // What one received datagram is (the listener's reading of it, also
+    // what the fuzz target drives): prefix is set from kOtherPrefix on,
+    // address from kNotSender on; only kTool names a tool to connect to.
+    enum class DatagramKind
+    {
+        kTooShort,
+        kOtherPrefix,
+        kNoLength,
+        kShorterThanAddress,
+        kNotSender,
+        kTool,
+    };
+    static DatagramKind ReadDatagram(const std::string& data, const std::string& source, std::string& prefix,
+                                     std::string& address);
+
     struct Native;
 
 private:

@@ -203,6 +203,40 @@ TEST(DebugLinkDiscoveryTests, AnnouncementCarriesTheAddressLengthInTwoDigits)
     EXPECT_NE(std::string(DebugLinkDiscovery::kGamePrefix), DebugLinkDiscovery::kToolPrefix);
 }
 
+TEST(DebugLinkDiscoveryTests, EachDatagramIsReadOnlyAsFarAsItsBytesGo)
+{
+    using Kind = DebugLinkDiscovery::DatagramKind;
+    struct Case
+    {
+        std::string datagram;
+        Kind kind;
+        const char* address;
+    };
+    const std::string sender = "10.0.0.7";
+    const Case cases[] = {
+        {"", Kind::kTooShort, ""},
+        {"NUVRA_TOOL", Kind::kTooShort, ""},
+        {"NUVRA_GAME:0810.0.0.7", Kind::kOtherPrefix, ""},
+        {"NUVRA_TOOL:", Kind::kNoLength, ""},
+        {"NUVRA_TOOL:0", Kind::kNoLength, ""},
+        {"NUVRA_TOOL:x8", Kind::kNoLength, ""},
+        {"NUVRA_TOOL:0810.0.0.", Kind::kShorterThanAddress, ""},
+        {"NUVRA_TOOL:9910.0.0.7", Kind::kShorterThanAddress, ""},
+        {"NUVRA_TOOL:0810.0.0.8", Kind::kNotSender, "10.0.0.8"},
+        {"NUVRA_TOOL:0010.0.0.7", Kind::kNotSender, ""},
+        {"NUVRA_TOOL:0810.0.0.7", Kind::kTool, "10.0.0.7"},
+        // Bytes after the announced length are not part of the address.
+        {"NUVRA_TOOL:0810.0.0.7trailing", Kind::kTool, "10.0.0.7"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string prefix;
+        std::string address;
+        EXPECT_EQ(DebugLinkDiscovery::ReadDatagram(c.datagram, sender, prefix, address), c.kind) << c.datagram;
+        EXPECT_EQ(address, c.address) << c.datagram;
+    }
+}
+
 TEST(DebugLinkDiscoveryTests, CopyBytesGivesTheRangeOrRaisesForAShortSource)
 {
     System::ArrayOf<uint8_t>* source = Nuvra::Vorpex::NewArray<uint8_t>(4);
