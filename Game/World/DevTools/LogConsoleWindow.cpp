@@ -126,7 +126,8 @@ void LogConsoleWindow::DrawWindow(int32_t windowId)
     scrollPosition = GUILayout::BeginScrollArea(scrollPosition, nullptr);
     for (int32_t i = 0; i < entries->GetCount(); ++i)
     {
-        const LogConsoleEntry& entry = (*entries)[i];
+        // A copy: a label that logs adds an entry, which may move the list's storage.
+        const LogConsoleEntry entry = (*entries)[i];
         if (collapse && i > 0 && SameMessage(entry.message, (*entries)[i - 1].message))
             continue;
         if (entry.type == LogType::Error || entry.type == LogType::Exception)
