@@ -13,6 +13,8 @@
 #include "Game/World/DevTools/LogConsoleWindow.h"
 #include "Game/World/DevTools/LogMail.h"
 #include "Game/World/DevTools/TweenTestButtons.h"
+#include "Game/UI/Panels/RelayedPanel.h"
+#include "Kits/Kite/Tweens/KiteTweener.h"
 #include "Game/Combat/DevLink/DebugLinkHost.h"
 #include "Game/Presentation/Tween/TweenPreset.h"
 #include "ScriptingAPI/Core/SceneManager.h"
@@ -260,7 +262,8 @@ void RegisterLightLabels()
 
 // The developer scene: a second console collecting the engine's messages,
 // the tween buttons on an object with both of their presets, and the debug
-// link, which with the console's switch off opens nothing.
+// link, which with the console's switch off opens nothing; and the panel
+// relay between two panels.
 void DeveloperScene(GameArena& arena)
 {
     NuvraEngine::SceneManagement::SceneManager::LoadScene(NewString("DevTools"));
@@ -277,17 +280,33 @@ void DeveloperScene(GameArena& arena)
     auto* link = NuvraEngine::GameObject::Find(NewString("Debug Link"))->GetComponent<DebugLinkHost>();
     Trace("link is the host %d; discovery started %d", DebugLinkHost::get_Instance() == link ? 1 : 0,
           link->broadcaster != nullptr ? 1 : 0);
+
+    // The relay's operations reached by name, as animation events and
+    // button bindings reach them.
+    NuvraEngine::GameObject* relay = NuvraEngine::GameObject::Find(NewString("Panel Relay"));
+    auto* first = NuvraEngine::GameObject::Find(NewString("Relayed Panel A"))->GetComponent<RelayedPanel>();
+    auto* second = NuvraEngine::GameObject::Find(NewString("Relayed Panel B"))->GetComponent<RelayedPanel>();
+    for (const char* message : {"ResetFirst", "HideSecondObject"})
+        relay->SendMessage(NewString(message));
+    Trace("relay: first %d second %d companion %d", first->counter, second->counter,
+          second->companion->get_activeSelf() ? 1 : 0);
+    for (const char* message : {"ShowSecondObject", "PlaySecondTween"})
+        relay->SendMessage(NewString(message));
+    Trace("relay: companion %d tween playing %d", second->companion->get_activeSelf() ? 1 : 0,
+          second->tween->get_enabled() ? 1 : 0);
 }
 
 TEST_F(LogConsoleWindowArenaTest, TheDeveloperSceneHoldsAConsoleTheTweenButtonsAndAnIdleLink)
 {
     const ArenaRun run = Run(&DeveloperScene);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    ASSERT_EQ(run.m_Trace.size(), 3u) << ::testing::PrintToString(run.m_Trace);
+    ASSERT_EQ(run.m_Trace.size(), 5u) << ::testing::PrintToString(run.m_Trace);
     auto line = [&](size_t i) { return run.m_Trace[i].substr(run.m_Trace[i].find(' ') + 1); };
     EXPECT_EQ(line(0), "console collects: in the developer scene");
     EXPECT_EQ(line(1), "buttons on their target 1; presets 1 1");
     EXPECT_EQ(line(2), "link is the host 1; discovery started 0");
+    EXPECT_EQ(line(3), "relay: first 0 second 3 companion 0");
+    EXPECT_EQ(line(4), "relay: companion 1 tween playing 1");
 }
 
 constexpr int kWidth = 1024;
