@@ -68,8 +68,8 @@ void Decode(const uint8_t* data, size_t size)
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0)
         Fail("no socket pair");
-    // The inputs are small (libFuzzer's default length), so they fit the
-    // pair's buffer before the reader starts.
+    // The runs' inputs are at most 16 KiB, well inside the pair's
+    // buffer, so the whole input is written before the decoders read.
     size_t written = 0;
     while (written < size)
     {
