@@ -140,7 +140,8 @@ double LowerQuartile(std::vector<double>& values)
 }
 
 // The plain side of the grid row: the four arrays one mesh's cells fill,
-// fresh each time as the build makes its arrays, with the same arithmetic.
+// allocated fresh each time as the build allocates its managed arrays, with
+// the same arithmetic.
 struct PlainGrid
 {
     std::vector<NuvraEngine::Vector3> positions;
@@ -149,14 +150,15 @@ struct PlainGrid
     std::vector<int32_t> indices;
 };
 
-void FillPlainGrid(PlainGrid& grid)
+PlainGrid FillPlainGrid()
 {
     static constexpr NuvraEngine::Vector2 kCorners[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
     static constexpr int32_t kCellIndices[6] = {0, 1, 2, 1, 2, 3};
-    grid.positions.assign(kGridCells * 4, NuvraEngine::Vector3(0.0f, 0.0f, 0.0f));
-    grid.uv.assign(kGridCells * 4, NuvraEngine::Vector2(0.0f, 0.0f));
-    grid.uv2.assign(kGridCells * 4, NuvraEngine::Vector2(0.0f, 0.0f));
-    grid.indices.assign(kGridCells * 6, 0);
+    PlainGrid grid;
+    grid.positions.resize(kGridCells * 4, NuvraEngine::Vector3(0.0f, 0.0f, 0.0f));
+    grid.uv.resize(kGridCells * 4, NuvraEngine::Vector2(0.0f, 0.0f));
+    grid.uv2.resize(kGridCells * 4, NuvraEngine::Vector2(0.0f, 0.0f));
+    grid.indices.resize(kGridCells * 6, 0);
     for (int32_t cell = 0; cell < kGridCells; ++cell)
     {
         const float x = static_cast<float>(cell % kGridWidth) / static_cast<float>(kGridWidth);
@@ -171,14 +173,14 @@ void FillPlainGrid(PlainGrid& grid)
         for (int32_t i = 0; i < 6; ++i)
             grid.indices[cell * 6 + i] = cell * 4 + kCellIndices[i];
     }
+    return grid;
 }
 
 // Microseconds a build of the engine's grid mesh and of the plain arrays,
-// each the lower quartile of its builds (a mesh is destroyed untimed).
+// each the lower quartile of its builds (both freed untimed).
 void MeasureGridBuild(double& engine, double& plain)
 {
     std::vector<double> engineTimes, plainTimes;
-    PlainGrid grid;
     for (int build = 0; build < kGridBuilds; ++build)
     {
         auto start = std::chrono::steady_clock::now();
@@ -192,7 +194,7 @@ void MeasureGridBuild(double& engine, double& plain)
         }
         NuvraEngine::Object::DestroyImmediate(mesh);
         start = std::chrono::steady_clock::now();
-        FillPlainGrid(grid);
+        const PlainGrid grid = FillPlainGrid();
         plainTimes.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         if (grid.indices.back() != kGridCells * 4 - 1)
