@@ -101,6 +101,10 @@ void DistanceMaterialSwap::SetFirstMaterial(Material* first)
         return;
     }
     swapRenderer->set_materials(TwoMaterials(first, (*swapRenderer->get_sharedMaterials())[1]));
+    const std::string message = std::string("Far look: ") +
+                                Nuvra::Vorpex::StringToUtf8(get_gameObject()->get_name()).c_str() +
+                                (isFar ? " far" : " near");
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(message.c_str()));
 }
 
 void DistanceMaterialSwap::SpawnAtPosition()
