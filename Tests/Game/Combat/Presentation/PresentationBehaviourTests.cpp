@@ -15,6 +15,7 @@
 #include "Game/Enemies/Presentation/MaterialPresentation.h"
 #include "Game/Enemies/Presentation/PlayerGlowController.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/InputController.h"
 #include "Kits/Kite/Tweens/KiteTweenKinds.h"
 
@@ -22,6 +23,7 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Player/InputManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
@@ -706,6 +708,58 @@ TEST_F(PresentationBehaviourTest, ARepeatingAimHintComesBackUntilDismissedFollow
         "181 overlay up: shown 'debug text'",
     };
     EXPECT_EQ(run.m_Trace, expected);
+}
+
+// On the game's own content: the HUD prefab's stage labels under the main
+// scene's UI root show the console's three lines on the first stage.
+class StageInfoContentTest : public GameContentArenaTest<StageInfoContentTest>
+{
+public:
+    static constexpr const char* kBundleName = "stage-info-content";
+};
+
+void ShowsTheHudsStageLines(GameArena& arena)
+{
+    arena.StepFrames(3);
+    DevConsole* console = DevConsole::get_Instance();
+    GameObject* prefab = NuvraEngine::Resources::Load<GameObject>(NewString("Prefabs/Panel_Hud"));
+    GameObject* uiRoot = GameObject::Find(NewString("UI Root"));
+    arena.Expect(NuvraEngine::Object::op_Implicit(console) && prefab != nullptr && uiRoot != nullptr,
+                 "the console, the HUD prefab and the UI root are there");
+    if (!NuvraEngine::Object::op_Implicit(console) || prefab == nullptr || uiRoot == nullptr)
+        return;
+    console->TextLines = Nuvra::Vorpex::New<System::Collections::Generic::List<System::String*>>();
+    for (const char* line : {"build 7", "seed 1234", "arena"})
+        console->TextLines->Add(NewString(line));
+    GameObject* hud = NuvraEngine::Object::Instantiate<GameObject>(prefab);
+    hud->get_transform()->set_parent(uiRoot->get_transform());
+    arena.StepFrames(2);
+    auto* infos = hud->GetComponentsInChildren<StageInfoLabels>(true);
+    arena.Expect(infos->GetLength() == 1, "the HUD holds one stage info");
+    if (infos->GetLength() != 1)
+        return;
+    StageInfoLabels* info = (*infos)[0];
+    for (int32_t i = 0; i < info->labels->GetCount(); ++i)
+    {
+        UILabel* label = (*info->labels)[i];
+        Trace("label %d '%s' shown %d", i, Utf8(label->get_text()).c_str(),
+              label->get_gameObject()->get_activeInHierarchy() ? 1 : 0);
+    }
+    Trace("stage %d, more shown %d", GameFlowController::get_StageIndex(),
+          info->extraObject->get_activeInHierarchy() ? 1 : 0);
+}
+
+TEST_F(StageInfoContentTest, TheHudsStageLabelsShowTheConsoleLinesOnTheFirstStage)
+{
+    const ArenaRun run = Run(&ShowsTheHudsStageLines);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // Three lines: the first two labels show them and "More" comes on.
+    const std::vector<std::string> expected = {
+        "5 label 0 'build 7' shown 1",
+        "5 label 1 'seed 1234' shown 1",
+        "5 stage 0, more shown 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected) << ::testing::PrintToString(run.m_Trace);
 }
 } // namespace
 } // namespace Game::Testing
