@@ -19,6 +19,7 @@
 #include "Game/Player/InputController.h"
 #include "Kits/Kite/Tweens/KiteTweenKinds.h"
 
+#include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Player/InputManager.h"
@@ -28,8 +29,11 @@
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Platform/Screen.h"
+#include "Tests/Support/Game/ArenaScripts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -763,3 +767,90 @@ TEST_F(StageInfoContentTest, TheHudsStageLabelsShowTheConsoleLinesOnTheFirstStag
 }
 } // namespace
 } // namespace Game::Testing
+
+// The random variant starter hands its target one variant: a receiver
+// that counts what it is handed.
+namespace Game::Testing::PresentationVariant
+{
+class VariantStarterReceiver : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(VariantStarterReceiver, NuvraEngine::ScriptBehaviour)
+public:
+    void SetVariant(System::Object* variant)
+    {
+        ++received;
+        enabledWhenHanded = get_enabled();
+        last = variant;
+    }
+    int32_t received;
+    bool enabledWhenHanded;
+    System::Object* last;
+};
+
+void RegisterVariantReceiver()
+{
+    RegisterArenaScripts();
+    VariantStarterReceiver::VorpexClass();
+}
+
+// Thirty starters over the variants "a", "b", "c": each target is disabled
+// on waking, handed one variant while still disabled, enabled after, and
+// never handed another; across the thirty every variant comes up.
+void StartsVariants(GameArena& arena)
+{
+    FakeServices fakes;
+    NuvraEngine::Random::set_seed(77);
+    constexpr int kStarters = 30;
+    std::vector<VariantStarterReceiver*> receivers;
+    for (int i = 0; i < kStarters; ++i)
+    {
+        GameObject* object = GameObject::New(NewString("Variant Prop"));
+        object->SetActive(false);
+        VariantStarterReceiver* receiver = object->AddComponent<VariantStarterReceiver>();
+        RandomVariantStarter* starter = object->AddComponent<RandomVariantStarter>();
+        starter->target = receiver;
+        starter->variants = Nuvra::Vorpex::NewArray<System::Object*>(3);
+        for (int32_t v = 0; v < 3; ++v)
+            (*starter->variants)[v] = NewString(std::string(1, static_cast<char>('a' + v)).c_str());
+        object->SetActive(true);
+        receivers.push_back(receiver);
+    }
+    Trace("woken: first target enabled %d, handed %d", receivers[0]->get_enabled() ? 1 : 0, receivers[0]->received);
+    arena.StepFrames(5);
+    std::string seen;
+    int handedOnce = 0;
+    int enabledAfter = 0;
+    int disabledWhenHanded = 0;
+    for (VariantStarterReceiver* receiver : receivers)
+    {
+        handedOnce += receiver->received == 1 ? 1 : 0;
+        enabledAfter += receiver->get_enabled() ? 1 : 0;
+        disabledWhenHanded += receiver->enabledWhenHanded ? 0 : 1;
+        const std::string variant = receiver->last != nullptr ? Utf8(static_cast<System::String*>(receiver->last)) : "";
+        if (seen.find(variant) == std::string::npos)
+            seen += variant;
+    }
+    std::sort(seen.begin(), seen.end());
+    Trace("handed once %d, disabled when handed %d, enabled after %d, variants seen %s", handedOnce,
+          disabledWhenHanded, enabledAfter, seen.c_str());
+}
+
+TEST_F(PresentationBehaviourTest, ARandomVariantStarterHandsItsTargetOneVariantOnceAndEnablesIt)
+{
+    const ArenaRun run = Run(&StartsVariants, &RegisterVariantReceiver);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "0 woken: first target enabled 0, handed 0",
+        "5 handed once 30, disabled when handed 30, enabled after 30, variants seen abc",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace Game::Testing::PresentationVariant
+
+VORPEX_BEGIN_CLASS(Game::Testing::PresentationVariant::VariantStarterReceiver, "Game", "VariantStarterReceiver",
+                   NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(received, kFieldPublic)
+    VORPEX_FIELD(enabledWhenHanded, kFieldPublic)
+    VORPEX_FIELD(last, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(SetVariant)
+VORPEX_END_CLASS()
