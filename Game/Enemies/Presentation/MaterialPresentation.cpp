@@ -124,15 +124,11 @@ Nuvra::Vorpex::ManagedEnumerator ExtraMaterialAppender::AppendLater()
 {
     co_yield nullptr;
     co_yield nullptr;
-    if (!Live(overlayRenderer))
+    // The overlay takes the renderer's second slot, which a one-material
+    // renderer lacks: that renderer is left as it is, with the error.
+    if (!HasTwoMaterials(overlayRenderer, "ExtraMaterialAppender"))
         co_return;
     System::ArrayOf<Material*>* materials = overlayRenderer->get_sharedMaterials();
-    if (materials == nullptr || materials->GetLength() < 1)
-    {
-        NuvraEngine::Debug::LogError(
-            Nuvra::Vorpex::NewString("ExtraMaterialAppender: the renderer has no material to keep"));
-        co_return;
-    }
     overlayRenderer->set_materials(TwoMaterials((*materials)[0], overlayMaterial));
 }
 

@@ -299,6 +299,47 @@ TEST_F(PresentationBehaviourTest, TheFarLookSwapsOnlyTheFirstMaterialOnlyWhenThe
     EXPECT_EQ(errors, 1) << ::testing::PrintToString(run.m_Log);
 }
 
+// The overlay goes into the second slot two frames after start, the first
+// kept; a one-material renderer is reported and left as it is.
+void AppendsOverlays(GameArena& arena)
+{
+    FakeServices fakes;
+    GameObject* pair = MakeObject("Pair", Vector3::get_zero());
+    NuvraEngine::MeshRenderer* two = RendererWith(pair, {NamedMaterial("base"), NamedMaterial("old")});
+    ExtraMaterialAppender* appender = pair->AddComponent<ExtraMaterialAppender>();
+    appender->overlayRenderer = two;
+    appender->overlayMaterial = NamedMaterial("overlay");
+    GameObject* single = MakeObject("Single", Vector3::get_zero());
+    NuvraEngine::MeshRenderer* one = RendererWith(single, {NamedMaterial("only")});
+    ExtraMaterialAppender* lone = single->AddComponent<ExtraMaterialAppender>();
+    lone->overlayRenderer = one;
+    lone->overlayMaterial = NamedMaterial("overlay");
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        arena.StepFrames(1);
+        Trace("pair %s, single %s", MaterialNames(two).c_str(), MaterialNames(one).c_str());
+    }
+}
+
+TEST_F(PresentationBehaviourTest, TheOverlayTakesTheSecondSlotTwoFramesInAndAOneMaterialRendererIsLeft)
+{
+    const ArenaRun run = Run(&AppendsOverlays);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // Started in frame 1, it waits out frames 1 and 2 and writes in 3.
+    const std::vector<std::string> expected = {
+        "1 pair base+old, single only",
+        "2 pair base+old, single only",
+        "3 pair base+overlay, single only",
+        "4 pair base+overlay, single only",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    int errors = 0;
+    for (const std::string& entry : run.m_Log)
+        errors += entry.find("ExtraMaterialAppender: the renderer needs two materials, it has 1") !=
+                  std::string::npos;
+    EXPECT_EQ(errors, 1) << ::testing::PrintToString(run.m_Log);
+}
+
 // ---------------------------------------------------------------------------
 
 struct GlowRig
