@@ -238,6 +238,11 @@ public:
     NuvraEngine::GameObject* heartBar;
     NuvraEngine::GameObject* get_HeartBar() { return heartBar; }
     void set_HeartBar(NuvraEngine::GameObject* value) { heartBar = value; }
+    // Flags that level-track rewards raise, made with kRewardFlagCount
+    // entries; a reward of upgrade type 4 raises the second.
+    static constexpr int32_t kRewardFlagCount = 2;
+    List<bool>* rewardFlags;
+    List<bool>* get_RewardFlags() { return rewardFlags; }
 
     static inline EntityRegistry* Instance = nullptr;
 };

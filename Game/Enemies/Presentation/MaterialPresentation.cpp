@@ -101,6 +101,10 @@ void DistanceMaterialSwap::SetFirstMaterial(Material* first)
         return;
     }
     swapRenderer->set_materials(TwoMaterials(first, (*swapRenderer->get_sharedMaterials())[1]));
+    const std::string message = std::string("Far look: ") +
+                                Nuvra::Vorpex::StringToUtf8(get_gameObject()->get_name()).c_str() +
+                                (isFar ? " far" : " near");
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(message.c_str()));
 }
 
 void DistanceMaterialSwap::SpawnAtPosition()
@@ -120,15 +124,11 @@ Nuvra::Vorpex::ManagedEnumerator ExtraMaterialAppender::AppendLater()
 {
     co_yield nullptr;
     co_yield nullptr;
-    if (!Live(overlayRenderer))
+    // The overlay takes the renderer's second slot, which a one-material
+    // renderer lacks: that renderer is left as it is, with the error.
+    if (!HasTwoMaterials(overlayRenderer, "ExtraMaterialAppender"))
         co_return;
     System::ArrayOf<Material*>* materials = overlayRenderer->get_sharedMaterials();
-    if (materials == nullptr || materials->GetLength() < 1)
-    {
-        NuvraEngine::Debug::LogError(
-            Nuvra::Vorpex::NewString("ExtraMaterialAppender: the renderer has no material to keep"));
-        co_return;
-    }
     overlayRenderer->set_materials(TwoMaterials((*materials)[0], overlayMaterial));
 }
 

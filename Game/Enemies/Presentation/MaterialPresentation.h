@@ -51,7 +51,7 @@ class ExtraMaterialAppender : public NuvraEngine::ScriptBehaviour
     VORPEX_CLASS(ExtraMaterialAppender, NuvraEngine::ScriptBehaviour)
 public:
     void Start();
-    // Waits two frames, then appends the overlay as the second material.
+    // Waits two frames, then puts the overlay in the second material slot.
     Nuvra::Vorpex::ManagedEnumerator AppendLater();
 
     NuvraEngine::Renderer* overlayRenderer;

@@ -149,6 +149,9 @@ void EntityRegistry::ManagedConstructor()
     targetObjects = NewList<GameObject*>();
     props = NewList<GameObject*>();
     explosiveProps = NewList<GameObject*>();
+    rewardFlags = NewList<bool>();
+    for (int32_t i = 0; i < kRewardFlagCount; ++i)
+        rewardFlags->Add(false);
 }
 
 void EntityRegistry::Awake()
@@ -757,6 +760,7 @@ VORPEX_BEGIN_CLASS(Game::EntityRegistry, "Game", "EntityRegistry", NuvraEngine::
     VORPEX_FIELD(playersSpawned, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(uiCameraObject, kFieldPublic)
     VORPEX_FIELD(heartBar, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(rewardFlags, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(get_HeartBar)
     VORPEX_METHOD(set_HeartBar)
     VORPEX_METHOD(Awake)

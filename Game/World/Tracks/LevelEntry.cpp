@@ -1,5 +1,6 @@
 #include "Game/World/Tracks/LevelEntry.h"
 
+#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Player/PlayerCharacter.h"
@@ -26,6 +27,8 @@ using Nuvra::Vorpex::NewString;
 using NuvraEngine::Obj;
 
 constexpr int32_t kPowerResource = 2;
+// The registry's reward flag that upgrade type 4 raises.
+constexpr int32_t kType4Flag = 1;
 // Upgrade types 7-15 turn on the primary collection's declared upgrades
 // 1-9, in order.
 constexpr int32_t kFirstPrimaryType = 7;
@@ -140,6 +143,18 @@ void LevelEntry::UnlockUpgrade(PlayerCharacter* player)
             upgrade = held[upgradeType == 3 ? 0 : upgradeType == 5 ? 1 : 2];
         }
         Activate(upgrade, upgradeType);
+        return;
+    }
+    case 4:
+    {
+        EntityRegistry* registry = EntityRegistry::get_Instance();
+        auto* flags = Obj<EntityRegistry>(registry) ? registry->get_RewardFlags() : nullptr;
+        if (flags == nullptr || flags->GetCount() <= kType4Flag)
+        {
+            LogError("Level track: the reward flag of type 4 has no entry to set");
+            return;
+        }
+        (*flags)[kType4Flag] = true;
         return;
     }
     default:

@@ -15,19 +15,25 @@
 #include "Game/Enemies/Presentation/MaterialPresentation.h"
 #include "Game/Enemies/Presentation/PlayerGlowController.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/InputController.h"
 #include "Kits/Kite/Tweens/KiteTweenKinds.h"
 
+#include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Player/InputManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Platform/Screen.h"
+#include "Tests/Support/Game/ArenaScripts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -289,6 +295,47 @@ TEST_F(PresentationBehaviourTest, TheFarLookSwapsOnlyTheFirstMaterialOnlyWhenThe
     int errors = 0;
     for (const std::string& entry : run.m_Log)
         errors += entry.find("DistanceMaterialSwap: the renderer needs two materials, it has 1") !=
+                  std::string::npos;
+    EXPECT_EQ(errors, 1) << ::testing::PrintToString(run.m_Log);
+}
+
+// The overlay goes into the second slot two frames after start, the first
+// kept; a one-material renderer is reported and left as it is.
+void AppendsOverlays(GameArena& arena)
+{
+    FakeServices fakes;
+    GameObject* pair = MakeObject("Pair", Vector3::get_zero());
+    NuvraEngine::MeshRenderer* two = RendererWith(pair, {NamedMaterial("base"), NamedMaterial("old")});
+    ExtraMaterialAppender* appender = pair->AddComponent<ExtraMaterialAppender>();
+    appender->overlayRenderer = two;
+    appender->overlayMaterial = NamedMaterial("overlay");
+    GameObject* single = MakeObject("Single", Vector3::get_zero());
+    NuvraEngine::MeshRenderer* one = RendererWith(single, {NamedMaterial("only")});
+    ExtraMaterialAppender* lone = single->AddComponent<ExtraMaterialAppender>();
+    lone->overlayRenderer = one;
+    lone->overlayMaterial = NamedMaterial("overlay");
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        arena.StepFrames(1);
+        Trace("pair %s, single %s", MaterialNames(two).c_str(), MaterialNames(one).c_str());
+    }
+}
+
+TEST_F(PresentationBehaviourTest, TheOverlayTakesTheSecondSlotTwoFramesInAndAOneMaterialRendererIsLeft)
+{
+    const ArenaRun run = Run(&AppendsOverlays);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // Started in frame 1, it waits out frames 1 and 2 and writes in 3.
+    const std::vector<std::string> expected = {
+        "1 pair base+old, single only",
+        "2 pair base+old, single only",
+        "3 pair base+overlay, single only",
+        "4 pair base+overlay, single only",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    int errors = 0;
+    for (const std::string& entry : run.m_Log)
+        errors += entry.find("ExtraMaterialAppender: the renderer needs two materials, it has 1") !=
                   std::string::npos;
     EXPECT_EQ(errors, 1) << ::testing::PrintToString(run.m_Log);
 }
@@ -707,5 +754,144 @@ TEST_F(PresentationBehaviourTest, ARepeatingAimHintComesBackUntilDismissedFollow
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
+
+// On the game's own content: the HUD prefab's stage labels under the main
+// scene's UI root show the console's three lines on the first stage.
+class StageInfoContentTest : public GameContentArenaTest<StageInfoContentTest>
+{
+public:
+    static constexpr const char* kBundleName = "stage-info-content";
+};
+
+void ShowsTheHudsStageLines(GameArena& arena)
+{
+    arena.StepFrames(3);
+    DevConsole* console = DevConsole::get_Instance();
+    GameObject* prefab = NuvraEngine::Resources::Load<GameObject>(NewString("Prefabs/Panel_Hud"));
+    GameObject* uiRoot = GameObject::Find(NewString("UI Root"));
+    arena.Expect(NuvraEngine::Object::op_Implicit(console) && prefab != nullptr && uiRoot != nullptr,
+                 "the console, the HUD prefab and the UI root are there");
+    if (!NuvraEngine::Object::op_Implicit(console) || prefab == nullptr || uiRoot == nullptr)
+        return;
+    console->TextLines = Nuvra::Vorpex::New<System::Collections::Generic::List<System::String*>>();
+    for (const char* line : {"build 7", "seed 1234", "arena"})
+        console->TextLines->Add(NewString(line));
+    GameObject* hud = NuvraEngine::Object::Instantiate<GameObject>(prefab);
+    hud->get_transform()->set_parent(uiRoot->get_transform());
+    arena.StepFrames(2);
+    auto* infos = hud->GetComponentsInChildren<StageInfoLabels>(true);
+    arena.Expect(infos->GetLength() == 1, "the HUD holds one stage info");
+    if (infos->GetLength() != 1)
+        return;
+    StageInfoLabels* info = (*infos)[0];
+    for (int32_t i = 0; i < info->labels->GetCount(); ++i)
+    {
+        UILabel* label = (*info->labels)[i];
+        Trace("label %d '%s' shown %d", i, Utf8(label->get_text()).c_str(),
+              label->get_gameObject()->get_activeInHierarchy() ? 1 : 0);
+    }
+    Trace("stage %d, more shown %d", GameFlowController::get_StageIndex(),
+          info->extraObject->get_activeInHierarchy() ? 1 : 0);
+}
+
+TEST_F(StageInfoContentTest, TheHudsStageLabelsShowTheConsoleLinesOnTheFirstStage)
+{
+    const ArenaRun run = Run(&ShowsTheHudsStageLines);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // Three lines: the first two labels show them and "More" comes on.
+    const std::vector<std::string> expected = {
+        "5 label 0 'build 7' shown 1",
+        "5 label 1 'seed 1234' shown 1",
+        "5 stage 0, more shown 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected) << ::testing::PrintToString(run.m_Trace);
+}
 } // namespace
 } // namespace Game::Testing
+
+// The random variant starter hands its target one variant: a receiver
+// that counts what it is handed.
+namespace Game::Testing::PresentationVariant
+{
+class VariantStarterReceiver : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(VariantStarterReceiver, NuvraEngine::ScriptBehaviour)
+public:
+    void SetVariant(System::Object* variant)
+    {
+        ++received;
+        enabledWhenHanded = get_enabled();
+        last = variant;
+    }
+    int32_t received;
+    bool enabledWhenHanded;
+    System::Object* last;
+};
+
+void RegisterVariantReceiver()
+{
+    RegisterArenaScripts();
+    VariantStarterReceiver::VorpexClass();
+}
+
+// Thirty starters over the variants "a", "b", "c": each target is disabled
+// on waking, handed one variant while still disabled, enabled after, and
+// never handed another; across the thirty every variant comes up.
+void StartsVariants(GameArena& arena)
+{
+    FakeServices fakes;
+    NuvraEngine::Random::set_seed(77);
+    constexpr int kStarters = 30;
+    std::vector<VariantStarterReceiver*> receivers;
+    for (int i = 0; i < kStarters; ++i)
+    {
+        GameObject* object = GameObject::New(NewString("Variant Prop"));
+        object->SetActive(false);
+        VariantStarterReceiver* receiver = object->AddComponent<VariantStarterReceiver>();
+        RandomVariantStarter* starter = object->AddComponent<RandomVariantStarter>();
+        starter->target = receiver;
+        starter->variants = Nuvra::Vorpex::NewArray<System::Object*>(3);
+        for (int32_t v = 0; v < 3; ++v)
+            (*starter->variants)[v] = NewString(std::string(1, static_cast<char>('a' + v)).c_str());
+        object->SetActive(true);
+        receivers.push_back(receiver);
+    }
+    Trace("woken: first target enabled %d, handed %d", receivers[0]->get_enabled() ? 1 : 0, receivers[0]->received);
+    arena.StepFrames(5);
+    std::string seen;
+    int handedOnce = 0;
+    int enabledAfter = 0;
+    int disabledWhenHanded = 0;
+    for (VariantStarterReceiver* receiver : receivers)
+    {
+        handedOnce += receiver->received == 1 ? 1 : 0;
+        enabledAfter += receiver->get_enabled() ? 1 : 0;
+        disabledWhenHanded += receiver->enabledWhenHanded ? 0 : 1;
+        const std::string variant = receiver->last != nullptr ? Utf8(static_cast<System::String*>(receiver->last)) : "";
+        if (seen.find(variant) == std::string::npos)
+            seen += variant;
+    }
+    std::sort(seen.begin(), seen.end());
+    Trace("handed once %d, disabled when handed %d, enabled after %d, variants seen %s", handedOnce,
+          disabledWhenHanded, enabledAfter, seen.c_str());
+}
+
+TEST_F(PresentationBehaviourTest, ARandomVariantStarterHandsItsTargetOneVariantOnceAndEnablesIt)
+{
+    const ArenaRun run = Run(&StartsVariants, &RegisterVariantReceiver);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "0 woken: first target enabled 0, handed 0",
+        "5 handed once 30, disabled when handed 30, enabled after 30, variants seen abc",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace Game::Testing::PresentationVariant
+
+VORPEX_BEGIN_CLASS(Game::Testing::PresentationVariant::VariantStarterReceiver, "Game", "VariantStarterReceiver",
+                   NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(received, kFieldPublic)
+    VORPEX_FIELD(enabledWhenHanded, kFieldPublic)
+    VORPEX_FIELD(last, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(SetVariant)
+VORPEX_END_CLASS()

@@ -200,6 +200,15 @@ void UnlocksUpgrades(GameArena& arena)
     }
     Entry(3, 2, 2.0f, 1)->UnlockUpgrade(scene.m_Player);
     Trace("type 1: flag %d", static_cast<int>(scene.m_Player->trackRewardFlag));
+    // Type 4 raises the registry's second reward flag and no other.
+    auto* flags = EntityRegistry::get_Instance()->get_RewardFlags();
+    Entry(3, 2, 2.0f, 4)->UnlockUpgrade(scene.m_Player);
+    Trace("type 4: flags %d %d", static_cast<int>((*flags)[0]), static_cast<int>((*flags)[1]));
+    // A registry whose flag list lost its second entry is refused with a log.
+    flags->Clear();
+    flags->Add(false);
+    Entry(3, 2, 2.0f, 4)->UnlockUpgrade(scene.m_Player);
+    Trace("type 4 short: %d entries", flags->GetCount());
 }
 
 TEST_F(TrackLevelManagerTests, UpgradeRewardsActivateTheirUpgradeByType)
@@ -210,7 +219,8 @@ TEST_F(TrackLevelManagerTests, UpgradeRewardsActivateTheirUpgradeByType)
         "2 type 3: 0 -> 3",  "2 type 5: 0 -> 3", "2 type 6: 0 -> 3",
         "2 type 7: 1 -> 3",  "2 type 11: 1 -> 3", "2 type 15: 1 -> 3",
         "2 log: Level track: no upgrade reward of type 16",
-        "2 type 16: 1 -> 1", "2 type 1: flag 1",
+        "2 type 16: 1 -> 1", "2 type 1: flag 1", "2 type 4: flags 0 1",
+        "2 log: Level track: the reward flag of type 4 has no entry to set", "2 type 4 short: 1 entries",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
