@@ -102,6 +102,7 @@ public:
     }
     T* Get() const { return m_Object; }
     T* operator->() const { return m_Object; }
+    T& operator*() const { return *m_Object; }
     explicit operator bool() const { return m_Object != nullptr; }
     bool operator==(const Ref& other) const { return m_Object == other.m_Object; }
 
