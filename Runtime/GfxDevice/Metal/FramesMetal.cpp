@@ -434,8 +434,7 @@ void GfxDeviceMetal::GrabIntoRenderTexture(RenderSurfaceHandle destinationHandle
         EnsureCommandBuffer();
         if (!read)
             return;
-        const bool convertible = targetFormat != 0 && (targetFormat == format || GetBlitKernel(format, targetFormat, 0) ||
-                                                       GetFloatConversionKernel(format, targetFormat) != nullptr);
+        const bool convertible = targetFormat != 0 && PixelConverter(format, targetFormat).IsValid();
         if (!convertible)
         {
             PrintConsole("Metal: GrabIntoRenderTexture cannot convert format %d into the destination's %s\n", format,
@@ -443,8 +442,8 @@ void GfxDeviceMetal::GrabIntoRenderTexture(RenderSurfaceHandle destinationHandle
             return;
         }
         std::vector<uint8_t> converted(static_cast<size_t>(GetRowBytes(width, targetFormat)) * size_t(height));
+        // Texture to texture: the rows keep their order (both run from the top).
         ImageRef sourceImage(width, height, GetRowBytes(width, format), format, bytes.data());
-        FlipPixelsVertical(sourceImage);
         BlitPixels(sourceImage, ImageRef(width, height, GetRowBytes(width, targetFormat), targetFormat, converted.data()),
                    0);
         ReplaceRegion(destination->m_Texture, {{0, 0, 0}, {uint32_t(width), uint32_t(height), 1}}, 0, 0,

@@ -660,3 +660,73 @@ TEST_F(GfxDeviceMetalTest, MissingEntryPointMarksTheProgramUnsupported)
     m_Device->DestroyGpuProgram(program);
 }
 } // namespace Nuvra::GfxDeviceMetalTestsFile
+
+// --- Faults built soundly -----------------------------------------------------------
+
+namespace Nuvra::GfxDeviceMetalTestsFile
+{
+TEST_F(GfxDeviceMetalTest, DestroyingAProgramPurgesThePipelinesThatNameIt)
+{
+    // Guards a stale pipeline reaching a new program made at a freed one's address.
+    Draw();
+    const size_t cached = m_Device->GetPipelineCacheSize();
+    ASSERT_GT(cached, 0u);
+    m_Device->DestroyGpuProgram(m_FragmentProgram);
+    m_FragmentProgram = nullptr;
+    EXPECT_EQ(m_Device->GetPipelineCacheSize(), 0u);
+}
+
+TEST_F(GfxDeviceMetalTest, ABlockLargerThanARingBufferGetsABufferOfItsOwn)
+{
+    GpuProgramParameters huge;
+    huge.AddConstantBuffer(1, 600000, 0);
+    const uint8_t stream[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    GpuProgram* programs[kShaderStageCount] = {m_VertexProgram, m_FragmentProgram};
+    const GpuProgramParameters* parameters[kShaderStageCount] = {&huge, &m_NoParameters};
+    const uint8_t* streams[kShaderStageCount] = {stream, kEmptyStream};
+    m_Device->SetShadersThreadable(programs, parameters, streams);
+    Draw();
+    EXPECT_EQ(CountContaining(*m_Kit, "vertexBuffer 0 ConstBuffer_Oversized offset=0"), 1u) << m_Kit->GetCommandText();
+    EXPECT_EQ(m_Kit->GetInvalidCount(), 0u);
+    // The next ordinary block goes back to the ring.
+    const GpuProgramParameters* ordinary[kShaderStageCount] = {&m_NoParameters, &m_NoParameters};
+    m_Device->SetShadersThreadable(programs, ordinary, streams);
+    m_Kit->ClearCommands();
+    Draw();
+    EXPECT_EQ(CountContaining(*m_Kit, "ConstBuffer_Oversized"), 0u);
+}
+
+TEST_F(GfxDeviceMetalTest, BufferWriteWithoutStorageAnswersNoAddress)
+{
+    VertexBuffer* empty = m_Device->CreateVertexBuffer();
+    m_Device->SetBufferName(empty, "Empty");
+    EXPECT_EQ(m_Device->BeginBufferWrite(empty, 0, 16), nullptr);
+    m_Device->EndBufferWrite(empty, 0);
+    m_Device->DeleteBuffer(empty);
+}
+
+TEST_F(GfxDeviceMetalTest, GrabBetweenFormatsConvertsOrLeavesTheDestination)
+{
+    Draw(); // opens the back-buffer pass (BGRA8)
+    RenderSurfaceHandle half = m_Device->CreateRenderColorSurface(11, 4, 4, 1, 1, kTexDim2D, 2, 0);  // RGBA16Float
+    RenderSurfaceHandle r32 = m_Device->CreateRenderColorSurface(12, 4, 4, 1, 1, kTexDim2D, 19, 0);  // R32Uint
+    Texture* back = static_cast<RenderSurfaceMetal*>(m_Device->GetActiveRenderColorSurface(0))->m_Texture;
+    ASSERT_NE(back, nullptr);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    ASSERT_TRUE(ReplaceRegion(back, {{0, 31, 0}, {1, 1, 1}}, 0, 0, white, 4, 0));
+
+    m_Device->GrabIntoRenderTexture(half, nullptr, 0, 0, 4, 4);
+    uint16_t pixel[4] = {};
+    ASSERT_TRUE(GetBytes(static_cast<RenderSurfaceMetal*>(half)->m_Texture, pixel, 32, {{0, 3, 0}, {1, 1, 1}}, 0));
+    EXPECT_EQ(pixel[0], 0x3C00); // 1.0 as a half
+
+    Draw(); // the grab closed the pass; a new one opens
+    m_Device->GrabIntoRenderTexture(r32, nullptr, 0, 0, 4, 4);
+    uint32_t untouched[4] = {1, 1, 1, 1};
+    ASSERT_TRUE(GetBytes(static_cast<RenderSurfaceMetal*>(r32)->m_Texture, untouched, 16, {{0, 0, 0}, {4, 1, 1}}, 0));
+    EXPECT_EQ(untouched[0], 0u);
+    EXPECT_EQ(m_Kit->GetInvalidCount(), 0u) << m_Kit->GetCommandText();
+    m_Device->DestroyRenderSurface(half);
+    m_Device->DestroyRenderSurface(r32);
+}
+} // namespace Nuvra::GfxDeviceMetalTestsFile
