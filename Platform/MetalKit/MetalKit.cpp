@@ -671,13 +671,20 @@ void Device::ClearCommands()
 {
     m_Commands.clear();
     m_InvalidCount = 0;
+    m_EntryCount = 0;
 }
 
 void Device::Record(std::string text, bool valid)
 {
+    Count(valid);
+    m_Commands.push_back({std::move(text), valid});
+}
+
+void Device::Count(bool valid)
+{
+    ++m_EntryCount;
     if (!valid)
         ++m_InvalidCount;
-    m_Commands.push_back({std::move(text), valid});
 }
 
 void Device::Enqueue(CommandBuffer* commands)
@@ -1074,9 +1081,16 @@ bool Usable(RenderCommandEncoder* encoder, const char* message)
     return true;
 }
 
-void RecordOn(RenderCommandEncoder* encoder, std::string text, bool valid = true)
+// The text is made only when the device keeps texts (a benchmark may count
+// entries without them).
+template <class MakeText>
+void RecordOn(RenderCommandEncoder* encoder, MakeText&& makeText, bool valid = true)
 {
-    EncoderAccess::DeviceOf(*encoder).Record(std::move(text), valid);
+    Device& device = EncoderAccess::DeviceOf(*encoder);
+    if (device.IsRecordingText())
+        device.Record(std::string(makeText()), valid);
+    else
+        device.Count(valid);
 }
 
 void BindBuffer(RenderCommandEncoder* encoder, const char* stage, Buffer* buffer, size_t offset, uint32_t index)
@@ -1084,7 +1098,7 @@ void BindBuffer(RenderCommandEncoder* encoder, const char* stage, Buffer* buffer
     if (!Usable(encoder, "setBuffer"))
         return;
     const bool valid = index < kMaxVertexBuffers && (buffer == nullptr || offset < buffer->GetLength());
-    RecordOn(encoder, Format("%sBuffer %u %s offset=%zu", stage, index, Name(buffer).c_str(), offset), valid);
+    RecordOn(encoder, [&] { return std::string(Format("%sBuffer %u %s offset=%zu", stage, index, Name(buffer).c_str(), offset)); }, valid);
 }
 } // namespace
 
@@ -1093,57 +1107,57 @@ void SetRenderPipelineState(RenderCommandEncoder* encoder, RenderPipelineState* 
     if (!Usable(encoder, "setRenderPipelineState"))
         return;
     EncoderAccess::SetPipeline(*encoder, pipeline);
-    RecordOn(encoder, "pipeline " + Name(pipeline));
+    RecordOn(encoder, [&] { return std::string("pipeline " + Name(pipeline)); });
 }
 
 void SetDepthStencilState(RenderCommandEncoder* encoder, DepthStencilState* state)
 {
     if (Usable(encoder, "setDepthStencilState"))
-        RecordOn(encoder, "depthStencil " + Name(state));
+        RecordOn(encoder, [&] { return std::string("depthStencil " + Name(state)); });
 }
 
 void SetStencilReferenceValue(RenderCommandEncoder* encoder, uint32_t value)
 {
     if (Usable(encoder, "setStencilReferenceValue"))
-        RecordOn(encoder, Format("stencilRef %u", value));
+        RecordOn(encoder, [&] { return std::string(Format("stencilRef %u", value)); });
 }
 
 void SetCullMode(RenderCommandEncoder* encoder, CullMode mode)
 {
     static const char* const kNames[] = {"none", "front", "back"};
     if (Usable(encoder, "setCullMode"))
-        RecordOn(encoder, Format("cull %s", mode <= kCullModeBack ? kNames[mode] : "?"), mode <= kCullModeBack);
+        RecordOn(encoder, [&] { return std::string(Format("cull %s", mode <= kCullModeBack ? kNames[mode] : "?")); }, mode <= kCullModeBack);
 }
 
 void SetFrontFacingWinding(RenderCommandEncoder* encoder, Winding winding)
 {
     if (Usable(encoder, "setFrontFacingWinding"))
-        RecordOn(encoder, winding == kWindingCounterClockwise ? "winding ccw" : "winding cw");
+        RecordOn(encoder, [&] { return std::string(winding == kWindingCounterClockwise ? "winding ccw" : "winding cw"); });
 }
 
 void SetDepthBias(RenderCommandEncoder* encoder, float bias, float slopeScale, float clamp)
 {
     if (Usable(encoder, "setDepthBias"))
-        RecordOn(encoder, Format("depthBias %g %g %g", bias, slopeScale, clamp));
+        RecordOn(encoder, [&] { return std::string(Format("depthBias %g %g %g", bias, slopeScale, clamp)); });
 }
 
 void SetTriangleFillMode(RenderCommandEncoder* encoder, TriangleFillMode mode)
 {
     if (Usable(encoder, "setTriangleFillMode"))
-        RecordOn(encoder, mode == kTriangleFillModeLines ? "fill lines" : "fill solid");
+        RecordOn(encoder, [&] { return std::string(mode == kTriangleFillModeLines ? "fill lines" : "fill solid"); });
 }
 
 void SetViewport(RenderCommandEncoder* encoder, const Viewport& viewport)
 {
     if (Usable(encoder, "setViewport"))
-        RecordOn(encoder, Format("viewport %g %g %g %g %g %g", viewport.originX, viewport.originY, viewport.width,
-                                 viewport.height, viewport.znear, viewport.zfar));
+        RecordOn(encoder, [&] { return std::string(Format("viewport %g %g %g %g %g %g", viewport.originX, viewport.originY, viewport.width,
+                                 viewport.height, viewport.znear, viewport.zfar)); });
 }
 
 void SetScissorRect(RenderCommandEncoder* encoder, const ScissorRect& rect)
 {
     if (Usable(encoder, "setScissorRect"))
-        RecordOn(encoder, Format("scissor %u %u %u %u", rect.x, rect.y, rect.width, rect.height));
+        RecordOn(encoder, [&] { return std::string(Format("scissor %u %u %u %u", rect.x, rect.y, rect.width, rect.height)); });
 }
 
 void SetVertexBuffer(RenderCommandEncoder* encoder, Buffer* buffer, size_t offset, uint32_t index)
@@ -1159,25 +1173,25 @@ void SetFragmentBuffer(RenderCommandEncoder* encoder, Buffer* buffer, size_t off
 void SetVertexTexture(RenderCommandEncoder* encoder, Texture* texture, uint32_t index)
 {
     if (Usable(encoder, "setVertexTexture"))
-        RecordOn(encoder, Format("vertexTexture %u %s", index, Name(texture).c_str()), index < 31);
+        RecordOn(encoder, [&] { return std::string(Format("vertexTexture %u %s", index, Name(texture).c_str())); }, index < 31);
 }
 
 void SetFragmentTexture(RenderCommandEncoder* encoder, Texture* texture, uint32_t index)
 {
     if (Usable(encoder, "setFragmentTexture"))
-        RecordOn(encoder, Format("fragmentTexture %u %s", index, Name(texture).c_str()), index < 31);
+        RecordOn(encoder, [&] { return std::string(Format("fragmentTexture %u %s", index, Name(texture).c_str())); }, index < 31);
 }
 
 void SetVertexSamplerState(RenderCommandEncoder* encoder, SamplerState* sampler, uint32_t index)
 {
     if (Usable(encoder, "setVertexSamplerState"))
-        RecordOn(encoder, Format("vertexSampler %u %s", index, Name(sampler).c_str()), index < 16);
+        RecordOn(encoder, [&] { return std::string(Format("vertexSampler %u %s", index, Name(sampler).c_str())); }, index < 16);
 }
 
 void SetFragmentSamplerState(RenderCommandEncoder* encoder, SamplerState* sampler, uint32_t index)
 {
     if (Usable(encoder, "setFragmentSamplerState"))
-        RecordOn(encoder, Format("fragmentSampler %u %s", index, Name(sampler).c_str()), index < 16);
+        RecordOn(encoder, [&] { return std::string(Format("fragmentSampler %u %s", index, Name(sampler).c_str())); }, index < 16);
 }
 
 void DrawPrimitives(RenderCommandEncoder* encoder, PrimitiveType type, uint32_t vertexStart, uint32_t vertexCount)
@@ -1186,8 +1200,13 @@ void DrawPrimitives(RenderCommandEncoder* encoder, PrimitiveType type, uint32_t 
         return;
     std::string why;
     const bool valid = EncoderAccess::PipelineMatches(*encoder, why);
-    std::string text = Format("draw %s start=%u count=%u", PrimitiveName(type), vertexStart, vertexCount);
-    RecordOn(encoder, valid ? text : text + " (" + why + ")", valid);
+    RecordOn(
+        encoder,
+        [&] {
+            const std::string text = Format("draw %s start=%u count=%u", PrimitiveName(type), vertexStart, vertexCount);
+            return valid ? text : text + " (" + why + ")";
+        },
+        valid);
 }
 
 void DrawIndexedPrimitives(RenderCommandEncoder* encoder, PrimitiveType type, uint32_t indexCount,
@@ -1205,10 +1224,15 @@ void DrawIndexedPrimitives(RenderCommandEncoder* encoder, PrimitiveType type, ui
         why = Format("index range %zu + %u past the buffer's %zu bytes", indexBufferOffset, indexCount,
                      GetLength(indexBuffer));
     }
-    std::string text = Format("drawIndexed %s count=%u %s %s offset=%zu", PrimitiveName(type), indexCount,
-                              indexType == kIndexTypeUInt32 ? "uint32" : "uint16", Name(indexBuffer).c_str(),
-                              indexBufferOffset);
-    RecordOn(encoder, valid ? text : text + " (" + why + ")", valid);
+    RecordOn(
+        encoder,
+        [&] {
+            const std::string text = Format("drawIndexed %s count=%u %s %s offset=%zu", PrimitiveName(type),
+                                            indexCount, indexType == kIndexTypeUInt32 ? "uint32" : "uint16",
+                                            Name(indexBuffer).c_str(), indexBufferOffset);
+            return valid ? text : text + " (" + why + ")";
+        },
+        valid);
 }
 
 void EndEncoding(RenderCommandEncoder* encoder)
@@ -1216,7 +1240,7 @@ void EndEncoding(RenderCommandEncoder* encoder)
     if (encoder == nullptr || EncoderAccess::Ended(*encoder))
         return;
     EncoderAccess::End(*encoder);
-    RecordOn(encoder, "endPass");
+    RecordOn(encoder, [&] { return std::string("endPass"); });
 }
 
 // --- Blit encoders --------------------------------------------------------------------

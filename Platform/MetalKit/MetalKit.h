@@ -743,6 +743,14 @@ public:
     std::string GetCommandText() const;
     void ClearCommands();
     void Record(std::string text, bool valid = true);
+    // Counts an entry without its text.
+    void Count(bool valid);
+    // Entries recorded or counted since the last clear.
+    size_t GetEntryCount() const { return m_EntryCount; }
+    // Off, the encoders' passes, binds and draws are checked and counted but
+    // keep no text (refusals and commits always keep theirs).
+    void SetRecordingText(bool recording) { m_RecordingText = recording; }
+    bool IsRecordingText() const { return m_RecordingText; }
 
     // Whether the device answers the sample-count query at all, and which
     // counts it accepts.
@@ -780,6 +788,8 @@ private:
     std::string m_Name;
     std::vector<CommandEntry> m_Commands;
     size_t m_InvalidCount = 0;
+    size_t m_EntryCount = 0;
+    bool m_RecordingText = true;
     bool m_RespondsToSampleCountQuery = true;
     uint32_t m_SampleCountMask = (1u << 1) | (1u << 2) | (1u << 4);
     bool m_FailCompilation = false;
