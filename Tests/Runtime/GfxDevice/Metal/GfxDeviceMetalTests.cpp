@@ -730,3 +730,97 @@ TEST_F(GfxDeviceMetalTest, GrabBetweenFormatsConvertsOrLeavesTheDestination)
     m_Device->DestroyRenderSurface(r32);
 }
 } // namespace Nuvra::GfxDeviceMetalTestsFile
+
+// --- Passes, read-backs and built-in matrices ------------------------------------------
+
+namespace Nuvra::GfxDeviceMetalTestsFile
+{
+TEST_F(GfxDeviceMetalTest, CubeFaceMinusOneRendersIntoSliceZeroAndMultisampledDepthIsNotStored)
+{
+    RenderSurfaceHandle cube = m_Device->CreateRenderColorSurface(13, 8, 8, 1, 1, kTexDimCube, 0, 0);
+    RenderSurfaceHandle depth = m_Device->CreateRenderDepthSurface(14, 8, 8, 4, kTexDim2D, 1, 0);
+    RenderTargetSetup setup;
+    setup.m_Color[0] = cube;
+    setup.m_ColorCount = 1;
+    setup.m_CubemapFace = -1;
+    m_Device->SetRenderTargets(setup);
+    Draw();
+    EXPECT_EQ(CountContaining(*m_Kit, "level=0 slice="), 0u) << m_Kit->GetCommandText(); // slice 0 is not printed
+    m_Device->SetRenderTargets(RenderTargetSetup{m_Device->GetBackBufferColorSurface()});
+
+    RenderSurfaceHandle color = m_Device->CreateRenderColorSurface(15, 8, 8, 4, 1, kTexDim2D, 0, 0);
+    RenderTargetSetup multisampled;
+    multisampled.m_Color[0] = color;
+    multisampled.m_Depth = depth;
+    multisampled.m_ColorCount = 1;
+    m_Kit->ClearCommands();
+    m_Device->SetRenderTargets(multisampled);
+    Draw();
+    const std::string text = m_Kit->GetCommandText();
+    const size_t depthAt = text.find(" depth=");
+    ASSERT_NE(depthAt, std::string::npos) << text;
+    EXPECT_EQ(text.compare(text.find("store=", depthAt), 14, "store=dontcare"), 0) << text;
+    EXPECT_EQ(m_Kit->GetInvalidCount(), 0u) << text;
+    m_Device->SetRenderTargets(RenderTargetSetup{m_Device->GetBackBufferColorSurface()});
+    for (RenderSurfaceHandle surface : {cube, depth, color})
+        m_Device->DestroyRenderSurface(surface);
+}
+
+TEST_F(GfxDeviceMetalTest, ScreenshotReadsTheRegionWithItsOriginAtTheBottom)
+{
+    Draw();
+    Texture* back = static_cast<RenderSurfaceMetal*>(m_Device->GetBackBufferColorSurface())->m_Texture;
+    ASSERT_NE(back, nullptr);
+    // BGRA bytes: blue 1 at the bottom-left texel, blue 2 on the row above it.
+    const uint8_t bottom[4] = {1, 0, 0, 255};
+    const uint8_t above[4] = {2, 0, 0, 255};
+    ASSERT_TRUE(ReplaceRegion(back, {{0, 31, 0}, {1, 1, 1}}, 0, 0, bottom, 4, 0));
+    ASSERT_TRUE(ReplaceRegion(back, {{0, 30, 0}, {1, 1, 1}}, 0, 0, above, 4, 0));
+    uint8_t pixels[2 * 2 * 4] = {};
+    ASSERT_TRUE(m_Device->CaptureScreenshot(0, 0, 2, 2, pixels));
+    // RGBA rows from the bottom: row 0 holds the bottom texel.
+    EXPECT_EQ(pixels[2], 1);
+    EXPECT_EQ(pixels[2 * 4 + 2], 2);
+}
+
+TEST_F(GfxDeviceMetalTest, AnUploadedTextureKeepsItsBytes)
+{
+    uint8_t rgba[4 * 4 * 4];
+    for (size_t i = 0; i < sizeof(rgba); ++i)
+        rgba[i] = static_cast<uint8_t>(i * 7);
+    m_Device->UploadTexture2D(21, kTexDim2D, rgba, sizeof(rgba), 4, 4, 4, 1, 0, 0);
+    auto* texture = static_cast<Texture*>(m_Device->GetNativeTexturePointer(21));
+    ASSERT_NE(texture, nullptr);
+    uint8_t read[sizeof(rgba)] = {};
+    ASSERT_TRUE(GetBytes(texture, read, 16, {{0, 0, 0}, {4, 4, 1}}, 0));
+    EXPECT_EQ(std::memcmp(read, rgba, sizeof(rgba)), 0);
+    m_Device->DeleteTexture(21);
+    EXPECT_EQ(m_Device->GetNativeTexturePointer(21), nullptr);
+}
+
+TEST_F(GfxDeviceMetalTest, BuiltinMatricesAreWrittenOnlyWhereAProgramReadsThem)
+{
+    GpuProgramParameters reading, notReading;
+    const int32_t buffer = reading.AddConstantBuffer(1, 128, 0);
+    reading.AddMatrixParam("_Object2World", 64, kShaderParamFloat, 4, 4, buffer, nullptr);
+    notReading.AddConstantBuffer(2, 128, 0);
+    const uint8_t stream[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    GpuProgram* programs[kShaderStageCount] = {m_VertexProgram, m_FragmentProgram};
+    const GpuProgramParameters* parameters[kShaderStageCount] = {&reading, &notReading};
+    const uint8_t* streams[kShaderStageCount] = {stream, stream};
+    m_Device->SetShadersThreadable(programs, parameters, streams);
+    Matrix4x4f world;
+    world.SetTranslate(Vector3f(3.0f, 4.0f, 5.0f));
+    m_Device->SetWorldMatrix(world);
+    const uint32_t block = m_Device->GetRingUsed();
+    uint8_t* ring = GetContents(m_Device->GetRingBuffer());
+    std::memset(ring + block, 0xAB, 512);
+    Draw();
+    Matrix4x4f written;
+    std::memcpy(&written, ring + block + 64, 64);
+    EXPECT_EQ(std::memcmp(&written, &world, 64), 0);
+    // The vertex part's first 64 bytes and the whole fragment part stay as they were.
+    for (uint32_t offset : {0u, 63u, 256u, 383u})
+        EXPECT_EQ(ring[block + offset], 0xAB) << offset;
+}
+} // namespace Nuvra::GfxDeviceMetalTestsFile
