@@ -452,3 +452,92 @@ void GfxDeviceMetal::GrabIntoRenderTexture(RenderSurfaceHandle destinationHandle
     InvalidateState();
 }
 } // namespace Nuvra
+
+// --- The final blit ---------------------------------------------------------------------
+
+namespace Nuvra
+{
+namespace
+{
+const char kFinalBlitSource[] =
+    "#include <metal_stdlib>\nusing namespace metal;\nstruct AppData\n{\n    float4 in_pos [[attribute(0)]];\n};\n"
+    "struct VProgOutput\n{\n    float4 out_pos [[position]];\n    float2 texcoord;\n};\nstruct FShaderOutput\n{\n"
+    "    half4 frag_data [[color(0)]];\n};\nvertex VProgOutput vprog(AppData input [[stage_in]])\n{\n"
+    "    VProgOutput out = { float4(input.in_pos.xy, 0, 1), input.in_pos.zw };\n    return out;\n}\n"
+    "constexpr sampler blit_tex_sampler(address::clamp_to_edge, filter::linear);\n"
+    "fragment FShaderOutput fshader(VProgOutput input [[stage_in]], texture2d<half> tex [[texture(0)]])\n{\n"
+    "    FShaderOutput out = { tex.sample(blit_tex_sampler, input.texcoord) };\n    return out;\n}\n";
+} // namespace
+
+void GfxDeviceMetal::EndEncoderForBlit()
+{
+    if (m_Encoder)
+        EndEncoding(m_Encoder.Get());
+    m_Encoder = nullptr;
+    m_PassOpen = false;
+}
+
+bool FinalBlitMetal::Prepare(GfxDeviceMetal& device, RenderSurfaceMetal* target)
+{
+    Device* kit = device.GetKitDevice();
+    if (!m_VertexFunction)
+    {
+        Ref<Library> library = CompileMetalLibrary(kit, kFinalBlitSource, sizeof(kFinalBlitSource) - 1);
+        m_VertexFunction = NewFunctionWithName(library.Get(), "vprog");
+        m_FragmentFunction = NewFunctionWithName(library.Get(), "fshader");
+        const float quad[16] = {-1, 1, 0, 0, -1, -1, 0, 1, 1, -1, 1, 1, 1, 1, 1, 0};
+        const uint16_t indices[6] = {0, 1, 2, 2, 3, 0};
+        m_Vertices = NewBufferWithBytes(kit, quad, sizeof(quad));
+        m_Indices = NewBufferWithBytes(kit, indices, sizeof(indices));
+        m_VertexDescriptor = NewDescriptor<VertexDescriptor>(device.GetDescriptorClass(10));
+        if (m_VertexDescriptor)
+        {
+            m_VertexDescriptor->attributes[0] = {kVertexFormatFloat4, 0, 0};
+            m_VertexDescriptor->layouts[0] = {16, kStepFunctionPerVertex, 1};
+        }
+    }
+    Texture* texture = target != nullptr ? target->m_Texture : nullptr;
+    const PixelFormat format = GetPixelFormat(texture);
+    if (!m_Pipeline || format != m_PipelineFormat)
+    {
+        Ref<RenderPipelineDescriptor> descriptor = NewDescriptor<RenderPipelineDescriptor>(device.GetDescriptorClass(2));
+        if (descriptor)
+        {
+            descriptor->colorAttachments[0].pixelFormat = format;
+            descriptor->sampleCount = 1;
+            descriptor->SetVertexFunction(m_VertexFunction.Get());
+            descriptor->SetFragmentFunction(m_FragmentFunction.Get());
+            descriptor->SetVertexDescriptor(m_VertexDescriptor.Get());
+            descriptor->label = "Final Blit";
+            Error error;
+            m_Pipeline = NewRenderPipelineState(kit, descriptor.Get(), &error);
+            if (!m_Pipeline)
+                PrintConsole("Metal: Error creating pipeline state: %s\n%s\n", error.description.c_str(),
+                             error.failureReason.c_str());
+        }
+        m_PipelineFormat = format;
+    }
+    m_Target = Ref<Texture>::Share(texture);
+    return static_cast<bool>(m_VertexFunction);
+}
+
+void FinalBlitMetal::Draw(GfxDeviceMetal& device, TextureID source)
+{
+    device.EndEncoderForBlit();
+    Ref<RenderPassDescriptor> pass = NewDescriptor<RenderPassDescriptor>(device.GetDescriptorClass(4));
+    if (!pass || !m_Target)
+        return;
+    RenderPassColorAttachment color;
+    color.texture = m_Target.Get();
+    color.loadAction = kLoadActionDontCare;
+    color.storeAction = kStoreActionStore;
+    pass->SetColorAttachment(0, color);
+    Ref<RenderCommandEncoder> encoder = NewRenderCommandEncoder(device.GetCommandBuffer(), pass.Get());
+    SetRenderPipelineState(encoder.Get(), m_Pipeline.Get());
+    SetCullMode(encoder.Get(), kCullModeNone);
+    SetVertexBuffer(encoder.Get(), m_Vertices.Get(), 0, 0);
+    SetFragmentTexture(encoder.Get(), device.GetTextureForBlit(source), 0);
+    DrawIndexedPrimitives(encoder.Get(), kPrimitiveTypeTriangle, 6, kIndexTypeUInt16, m_Indices.Get(), 0);
+    EndEncoding(encoder.Get());
+}
+} // namespace Nuvra

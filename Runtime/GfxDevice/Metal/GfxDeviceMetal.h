@@ -278,6 +278,11 @@ public:
     // shell commits it.
     MetalKit::Ref<MetalKit::CommandBuffer> FinishFrame();
 
+    // Ends the open pass, if any, without resetting the set-up (the final blit).
+    void EndEncoderForBlit();
+    MetalKit::Texture* GetTextureForBlit(TextureID texture) const { return GetTexture(texture); }
+    const MetalKit::DescriptorClass* GetDescriptorClass(int index) const { return m_Classes[index]; }
+
     // --- What tests look at ---
     MetalKit::Device* GetKitDevice() const { return m_KitDevice.Get(); }
     MetalKit::RenderCommandEncoder* GetEncoder() const { return m_Encoder.Get(); }
@@ -456,6 +461,31 @@ private:
     bool m_SRGBWrite = false;
     bool m_InvertedWinding = false;
     bool m_PrintedPipelineError = false;
+};
+
+// The final blit: copies an off-screen rendering target onto the screen's
+// surface with a quad of its own program, when their sizes differ.
+class FinalBlitMetal
+{
+public:
+    // Compiles the program on first use and builds the pipeline for the
+    // target's pixel format (kept while the format stays); false without
+    // the vertex function.
+    bool Prepare(GfxDeviceMetal& device, RenderSurfaceMetal* target);
+    // Ends the device's open pass and draws the texture registered under
+    // source onto the target prepared last.
+    void Draw(GfxDeviceMetal& device, TextureID source);
+    MetalKit::RenderPipelineState* GetPipeline() const { return m_Pipeline.Get(); }
+
+private:
+    MetalKit::Ref<MetalKit::Function> m_VertexFunction;
+    MetalKit::Ref<MetalKit::Function> m_FragmentFunction;
+    MetalKit::Ref<MetalKit::Buffer> m_Vertices;
+    MetalKit::Ref<MetalKit::Buffer> m_Indices;
+    MetalKit::Ref<MetalKit::RenderPipelineState> m_Pipeline;
+    MetalKit::Ref<MetalKit::VertexDescriptor> m_VertexDescriptor;
+    MetalKit::PixelFormat m_PipelineFormat = MetalKit::MTLPixelFormatInvalid;
+    MetalKit::Ref<MetalKit::Texture> m_Target;
 };
 
 // Makes the device over the current shell (null without a shell device).

@@ -824,3 +824,28 @@ TEST_F(GfxDeviceMetalTest, BuiltinMatricesAreWrittenOnlyWhereAProgramReadsThem)
         EXPECT_EQ(ring[block + offset], 0xAB) << offset;
 }
 } // namespace Nuvra::GfxDeviceMetalTestsFile
+
+namespace Nuvra::GfxDeviceMetalTestsFile
+{
+TEST_F(GfxDeviceMetalTest, FinalBlitDrawsTheSourceOntoTheScreenWithItsOwnPipeline)
+{
+    RenderSurfaceHandle offscreen = m_Device->CreateRenderColorSurface(30, 16, 16, 1, 1, kTexDim2D, 0, 0);
+    Draw(); // a pass is open: the blit ends it first
+    FinalBlitMetal blit;
+    auto* screen = static_cast<RenderSurfaceMetal*>(m_Device->GetBackBufferColorSurface());
+    ASSERT_TRUE(blit.Prepare(*m_Device, screen));
+    ASSERT_NE(blit.GetPipeline(), nullptr);
+    EXPECT_EQ(blit.GetPipeline()->GetLabel(), "Final Blit");
+    EXPECT_EQ(blit.GetPipeline()->vertexFunction, "vprog");
+    EXPECT_EQ(blit.GetPipeline()->fragmentFunction, "fshader");
+    m_Kit->ClearCommands();
+    blit.Draw(*m_Device, 30);
+    const std::string text = m_Kit->GetCommandText();
+    EXPECT_NE(text.find("endPass\npass color0=Drawable load=dontcare store=store\npipeline Final Blit\ncull none\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("drawIndexed triangle count=6 uint16"), std::string::npos) << text;
+    EXPECT_EQ(m_Kit->GetInvalidCount(), 0u) << text;
+    m_Device->DestroyRenderSurface(offscreen);
+}
+} // namespace Nuvra::GfxDeviceMetalTestsFile
