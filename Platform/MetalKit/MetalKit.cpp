@@ -1107,7 +1107,10 @@ void SetRenderPipelineState(RenderCommandEncoder* encoder, RenderPipelineState* 
     if (!Usable(encoder, "setRenderPipelineState"))
         return;
     EncoderAccess::SetPipeline(*encoder, pipeline);
-    RecordOn(encoder, [&] { return std::string("pipeline " + Name(pipeline)); });
+    RecordOn(encoder, [&] {
+        const bool blending = pipeline != nullptr && pipeline->colorAttachments[0].blendingEnabled;
+        return "pipeline " + Name(pipeline) + (blending ? " blend" : "");
+    });
 }
 
 void SetDepthStencilState(RenderCommandEncoder* encoder, DepthStencilState* state)

@@ -6,12 +6,14 @@
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Shaders/GpuProgramParameters.h"
 #include "Runtime/Shaders/GpuProgramTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 namespace Nuvra::GfxDeviceMetalTestsFile
 {
@@ -847,5 +849,113 @@ TEST_F(GfxDeviceMetalTest, FinalBlitDrawsTheSourceOntoTheScreenWithItsOwnPipelin
     EXPECT_NE(text.find("drawIndexed triangle count=6 uint16"), std::string::npos) << text;
     EXPECT_EQ(m_Kit->GetInvalidCount(), 0u) << text;
     m_Device->DestroyRenderSurface(offscreen);
+}
+} // namespace Nuvra::GfxDeviceMetalTestsFile
+
+// --- The same frame through the recording device ----------------------------------------
+
+namespace Nuvra::GfxDeviceMetalTestsFile
+{
+// Per draw: the texture bound to fragment unit 0 and whether blending is on.
+struct DrawSummary
+{
+    std::string texture;
+    bool blended;
+    bool operator==(const DrawSummary&) const = default;
+};
+
+// A frame of three draws with two textures and two blend states, the same
+// calls on any device.
+void RunScriptedFrame(GfxDevice& device, VertexDeclaration* declaration, VertexBuffer* vertices,
+                      const DeviceBlendState* opaque, const DeviceBlendState* blended, GpuProgram* const* programs,
+                      const GpuProgramParameters* const* parameters, const uint8_t* const* streams)
+{
+    if (GfxThreadableDevice* threadable = device.GetThreadableDevice())
+        threadable->SetShadersThreadable(programs, parameters, streams);
+    else
+        device.SetShadersMainThread(programs, parameters, streams);
+    const VertexStreamSource stream{vertices, 12};
+    DrawBuffersRange range;
+    range.m_VertexCount = 3;
+    const struct
+    {
+        TextureID texture;
+        const DeviceBlendState* blend;
+    } draws[] = {{41, opaque}, {42, blended}, {41, opaque}};
+    for (const auto& draw : draws)
+    {
+        const GfxTextureBinding binding{0, 0, draw.texture};
+        device.SetTextures(kShaderFragment, 1, &binding);
+        device.SetBlendState(draw.blend);
+        device.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, 1);
+    }
+}
+
+TEST_F(GfxDeviceMetalTest, AScriptedFrameMatchesTheRecordingDeviceDrawForDraw)
+{
+    const uint8_t pixels[16] = {};
+    GfxBlendState alpha;
+    alpha.m_SourceBlend = 5;      // source alpha
+    alpha.m_DestinationBlend = 10; // one minus source alpha
+    const GpuProgramParameters* parameters[kShaderStageCount] = {&m_NoParameters, &m_NoParameters};
+    const uint8_t* streams[kShaderStageCount] = {kEmptyStream, kEmptyStream};
+
+    // The recording device.
+    RecordingGfxDevice* recording = CreateRecordingGfxDevice();
+    for (TextureID id : {41u, 42u})
+        recording->UploadTexture2D(id, kTexDim2D, pixels, 16, 2, 2, 4, 1, 0, 0);
+    VertexChannelsLayout layout;
+    layout.m_Channels[0] = {0, 0, 0, 3};
+    VertexBuffer* recordingVertices = recording->CreateVertexBuffer();
+    recording->UpdateBuffer(recordingVertices, 0, 0, 96, pixels, 0);
+    const DeviceBlendState* recordingOpaque = recording->CreateBlendState(GfxBlendState());
+    const DeviceBlendState* recordingBlended = recording->CreateBlendState(alpha);
+    GpuProgram* noPrograms[kShaderStageCount] = {};
+    recording->SetRecording(true);
+    RunScriptedFrame(*recording, recording->GetVertexDeclaration(layout), recordingVertices, recordingOpaque,
+                     recordingBlended, noPrograms, parameters, streams);
+    std::vector<DrawSummary> expected;
+    std::string texture;
+    bool blendOn = false;
+    char opaqueText[32], blendedText[32];
+    std::snprintf(opaqueText, sizeof(opaqueText), "SetBlendState %p", static_cast<const void*>(recordingOpaque));
+    std::snprintf(blendedText, sizeof(blendedText), "SetBlendState %p", static_cast<const void*>(recordingBlended));
+    for (const std::string& call : recording->GetRecordedCalls())
+    {
+        if (call.rfind("SetTexture 1 0 ", 0) == 0)
+            texture = "Tex" + call.substr(15);
+        else if (call == opaqueText || call == blendedText)
+            blendOn = call == blendedText;
+        else if (call.rfind("DrawBuffers", 0) == 0)
+            expected.push_back({texture, blendOn});
+    }
+    recording->DeleteBuffer(recordingVertices);
+    NUVRA_DELETE(recording, kMemGfxDevice);
+
+    // The Metal device, its textures named after their ids.
+    for (TextureID id : {41u, 42u})
+    {
+        m_Device->UploadTexture2D(id, kTexDim2D, pixels, 16, 2, 2, 4, 1, 0, 0);
+        m_Device->SetTextureName(id, ("Tex" + std::to_string(id)).c_str());
+    }
+    GpuProgram* programs[kShaderStageCount] = {m_VertexProgram, m_FragmentProgram};
+    m_Kit->ClearCommands();
+    RunScriptedFrame(*m_Device, m_Declaration, m_Vertices, m_Device->CreateBlendState(GfxBlendState()),
+                     m_Device->CreateBlendState(alpha), programs, parameters, streams);
+    std::vector<DrawSummary> actual;
+    texture.clear();
+    blendOn = false;
+    for (const CommandEntry& entry : m_Kit->GetCommands())
+    {
+        if (entry.text.rfind("fragmentTexture 0 ", 0) == 0)
+            texture = entry.text.substr(18);
+        else if (entry.text.rfind("pipeline ", 0) == 0)
+            blendOn = entry.text.find(" blend") != std::string::npos;
+        else if (entry.text.rfind("draw ", 0) == 0)
+            actual.push_back({texture, blendOn});
+    }
+    ASSERT_EQ(expected.size(), 3u);
+    EXPECT_EQ(actual, expected) << m_Kit->GetCommandText();
+    EXPECT_EQ(m_Kit->GetInvalidCount(), 0u);
 }
 } // namespace Nuvra::GfxDeviceMetalTestsFile
