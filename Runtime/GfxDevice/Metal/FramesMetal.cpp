@@ -129,9 +129,9 @@ Ref<CommandBuffer> GfxDeviceMetal::FinishFrame()
     if (commands)
     {
         const uint32_t frame = m_FrameIndex;
-        AddCompletedHandler(commands.Get(), [this, frame]() {
+        AddCompletedHandler(commands.Get(), [completed = m_LastCompletedFrame, frame]() {
             // Release: the ring's acquire load then sees every write before it.
-            m_LastCompletedFrame.store(frame, std::memory_order_release);
+            completed->store(frame, std::memory_order_release);
         });
     }
     return commands;

@@ -836,11 +836,9 @@ const uint8_t* GfxDeviceMetal::ApplyGpuProgram(const GpuProgramMetal& program, c
     constexpr size_t kVectorBytes = 16;
     constexpr size_t kMatrixBytes = 64;
     const ShaderStage stage = program.GetStage();
-    const uint32_t blockSize = m_Ring.blockSize;
     uint8_t* block = m_Ring.contents != nullptr ? m_Ring.contents + m_Ring.used + m_Ring.blockOffsets[stage] : nullptr;
-    const uint32_t stageEnd =
-        stage == kShaderVertex && m_Programs[kShaderFragment] != nullptr ? m_Ring.blockOffsets[kShaderFragment] : blockSize;
-    const uint32_t room = stageEnd > m_Ring.blockOffsets[stage] ? stageEnd - m_Ring.blockOffsets[stage] : 0;
+    // The stage's own part of the block: a value outside it is a bad record.
+    const uint32_t room = m_Ring.blockSizes[stage];
 
     // The program's own list holds nothing on this device: step over it.
     const std::vector<GpuProgramParameters::ValueParameter>& own = parameters.GetValueParams();
@@ -890,7 +888,7 @@ void GfxDeviceMetal::WriteBuiltinMatrices(ShaderStage stage)
     for (int i = 0; i < kBuiltinInstanceMatrixParamCount; ++i)
     {
         const int32_t offset = parameters->GetBuiltinMatrixParam(i).m_Location;
-        if (offset < 0 || static_cast<uint32_t>(offset) + 64 > m_Ring.blockSize - m_Ring.blockOffsets[stage])
+        if (offset < 0 || static_cast<uint32_t>(offset) + 64 > m_Ring.blockSizes[stage])
             continue;
         Matrix4x4f value;
         switch (i)
@@ -948,9 +946,11 @@ void GfxDeviceMetal::AcquireRingBuffer()
 
 void GfxDeviceMetal::AdvanceRing()
 {
+    m_OversizedActive = false;
     m_Ring.current = (m_Ring.current + 1) % kRingBufferCount;
     AcquireRingBuffer();
     std::fill(std::begin(m_Ring.blockOffsets), std::end(m_Ring.blockOffsets), 0u);
+    std::fill(std::begin(m_Ring.blockSizes), std::end(m_Ring.blockSizes), 0u);
     m_Ring.blockSize = 0;
     // Oversized blocks go once their frame's command buffer completed.
     const uint32_t lastCompleted = GetLastCompletedFrame();
@@ -963,19 +963,22 @@ void GfxDeviceMetal::BeginBlock()
 {
     if (m_OversizedActive)
     {
-        // The oversized block was used by one draw; the ring goes on where it was.
+        // The ring goes on where it was before the oversized block.
         m_OversizedActive = false;
+        m_Ring.contents = m_SavedRingContents;
+        m_Ring.used = m_SavedRingUsed;
         m_Ring.blockSize = 0;
-        AcquireRingBuffer();
     }
     m_Ring.used += m_Ring.blockSize;
     m_Ring.blockSize = 0;
     std::fill(std::begin(m_Ring.blockOffsets), std::end(m_Ring.blockOffsets), 0u);
+    std::fill(std::begin(m_Ring.blockSizes), std::end(m_Ring.blockSizes), 0u);
 }
 
 void GfxDeviceMetal::ReserveBlock(ShaderStage stage, uint32_t size)
 {
     m_Ring.blockOffsets[stage] = m_Ring.blockSize;
+    m_Ring.blockSizes[stage] = size;
     m_Ring.blockSize = (m_Ring.blockSize + size + kBlockAlignment - 1) / kBlockAlignment * kBlockAlignment;
 }
 
@@ -987,7 +990,9 @@ void GfxDeviceMetal::EndReserve()
         // No ring buffer holds this block: it gets a buffer of its own, kept
         // until the frame that used it completed.
         Ref<Buffer> buffer = NewBuffer(m_KitDevice.Get(), m_Ring.blockSize);
-        SetLabel(buffer.Get(), "ConstBuffer_Oversized");
+        SetLabel(buffer.Get(), "ConstBuffer_Oversized_" + std::to_string(++m_OversizedSerial));
+        m_SavedRingContents = m_Ring.contents;
+        m_SavedRingUsed = m_Ring.used;
         m_Ring.contents = GetContents(buffer.Get());
         m_Ring.used = 0;
         m_OversizedBlocks.emplace_back(buffer, m_FrameIndex);
@@ -1009,9 +1014,19 @@ void GfxDeviceMetal::BindBlock(ShaderStage stage)
 
 void GfxDeviceMetal::CarryBlockForward()
 {
-    if (m_Ring.blockSize == 0 || m_OversizedActive)
+    if (m_Ring.blockSize == 0)
         return;
     const uint32_t size = m_Ring.blockSize;
+    if (m_OversizedActive)
+    {
+        // The bound block is never written again: the next draw gets a copy
+        // in a buffer of its own.
+        Ref<Buffer> copy = NewBufferWithBytes(m_KitDevice.Get(), m_Ring.contents, size);
+        SetLabel(copy.Get(), "ConstBuffer_Oversized_" + std::to_string(++m_OversizedSerial));
+        m_Ring.contents = GetContents(copy.Get());
+        m_OversizedBlocks.emplace_back(copy, m_FrameIndex);
+        return;
+    }
     // The old buffer stays alive through this reference until the copy is done.
     Ref<Buffer> previous = m_Ring.buffers[m_Ring.current];
     const uint8_t* block = m_Ring.contents + m_Ring.used;

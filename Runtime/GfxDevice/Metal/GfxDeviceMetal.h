@@ -290,7 +290,7 @@ public:
     MetalKit::Buffer* GetRingBuffer() const { return m_Ring.buffers[m_Ring.current].Get(); }
     uint32_t GetRingUsed() const { return m_Ring.used; }
     uint32_t GetFrameIndex() const { return m_FrameIndex; }
-    uint32_t GetLastCompletedFrame() const { return m_LastCompletedFrame.load(std::memory_order_acquire); }
+    uint32_t GetLastCompletedFrame() const { return m_LastCompletedFrame->load(std::memory_order_acquire); }
     MetalKit::Texture* GetTexture(TextureID texture) const;
     size_t GetPipelineCacheSize() const { return m_Pipelines.size(); }
     size_t GetDepthStencilCacheSize() const { return m_DepthStencilStates.size(); }
@@ -349,6 +349,7 @@ private:
         uint32_t frameOfLastUse[kRingBufferCount] = {};
         uint32_t used = 0;
         uint32_t blockOffsets[kShaderStageCount] = {};
+        uint32_t blockSizes[kShaderStageCount] = {}; // as each stage reserved them
         uint32_t blockSize = 0;
         uint32_t current = 0;
         uint8_t* contents = nullptr;
@@ -417,7 +418,8 @@ private:
     uint32_t m_FrameIndex = 0;
     // Written by completion handlers (which may run on another thread on a
     // real GPU): a release store the ring's acquire load pairs with.
-    std::atomic<uint32_t> m_LastCompletedFrame{0};
+    // Shared with the handlers, which may run after the device is gone.
+    std::shared_ptr<std::atomic<uint32_t>> m_LastCompletedFrame = std::make_shared<std::atomic<uint32_t>>(0);
     uint32_t m_BackBufferFetchFrame = ~0u;
     RenderTargetSetup m_Setup;
     RectInt m_ViewportAsGiven, m_ScissorAsGiven;
@@ -457,6 +459,9 @@ private:
     // Blocks larger than a ring buffer, each with the frame that used it.
     std::vector<std::pair<MetalKit::Ref<MetalKit::Buffer>, uint32_t>> m_OversizedBlocks;
     bool m_OversizedActive = false;
+    uint8_t* m_SavedRingContents = nullptr;
+    uint32_t m_SavedRingUsed = 0;
+    uint32_t m_OversizedSerial = 0; // numbers the oversized buffers' labels
     bool m_Wireframe = false;
     bool m_SRGBWrite = false;
     bool m_InvertedWinding = false;

@@ -677,8 +677,15 @@ void GfxDeviceMetal::UploadTextureSubData2D(TextureID texture, const uint8_t* da
 MetalKit::Texture* GfxDeviceMetal::NewSurfaceTexture(RenderSurfaceMetal* surface, PixelFormat format)
 {
     Ref<TextureDescriptor> descriptor = NewDescriptor<TextureDescriptor>(m_Classes[13]);
-    if (!descriptor)
+    // A format without a pixel format (a depth surface of "no depth", an
+    // unsupported colour format) keeps no texture rather than asking the
+    // device for an invalid one.
+    if (!descriptor || format == MTLPixelFormatInvalid)
+    {
+        Release(surface->m_Texture);
+        surface->m_Texture = nullptr;
         return nullptr;
+    }
     const uint32_t samples = uint32_t(std::clamp(surface->m_Samples, 1, 4));
     descriptor->textureType = surface->m_Dimension == kTexDimCube ? kTextureTypeCube
                               : samples < 2                       ? kTextureType2D

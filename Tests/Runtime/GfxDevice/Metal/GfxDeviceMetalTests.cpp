@@ -688,7 +688,7 @@ TEST_F(GfxDeviceMetalTest, ABlockLargerThanARingBufferGetsABufferOfItsOwn)
     const uint8_t* streams[kShaderStageCount] = {stream, kEmptyStream};
     m_Device->SetShadersThreadable(programs, parameters, streams);
     Draw();
-    EXPECT_EQ(CountContaining(*m_Kit, "vertexBuffer 0 ConstBuffer_Oversized offset=0"), 1u) << m_Kit->GetCommandText();
+    EXPECT_EQ(CountContaining(*m_Kit, "vertexBuffer 0 ConstBuffer_Oversized_"), 1u) << m_Kit->GetCommandText();
     EXPECT_EQ(m_Kit->GetInvalidCount(), 0u);
     // The next ordinary block goes back to the ring.
     const GpuProgramParameters* ordinary[kShaderStageCount] = {&m_NoParameters, &m_NoParameters};
@@ -957,5 +957,37 @@ TEST_F(GfxDeviceMetalTest, AScriptedFrameMatchesTheRecordingDeviceDrawForDraw)
     ASSERT_EQ(expected.size(), 3u);
     EXPECT_EQ(actual, expected) << m_Kit->GetCommandText();
     EXPECT_EQ(m_Kit->GetInvalidCount(), 0u);
+}
+} // namespace Nuvra::GfxDeviceMetalTestsFile
+
+namespace Nuvra::GfxDeviceMetalTestsFile
+{
+TEST_F(GfxDeviceMetalTest, ADepthSurfaceWithoutDepthAsksForNoTexture)
+{
+    // Guards an invalid texture request (a refusal in the kit) for "no depth".
+    RenderSurfaceHandle depth = m_Device->CreateRenderDepthSurface(0, 8, 8, 1, kTexDim2D, 0, 0);
+    EXPECT_EQ(static_cast<RenderSurfaceMetal*>(depth)->m_Texture, nullptr);
+    EXPECT_EQ(m_Kit->GetInvalidCount(), 0u) << m_Kit->GetCommandText();
+    m_Device->DestroyRenderSurface(depth);
+}
+
+TEST_F(GfxDeviceMetalTest, TwoDrawsAfterAnOversizedBlockBindTwoBuffers)
+{
+    // Guards the oversized block bound for one draw being rewritten for the next.
+    GpuProgramParameters huge;
+    huge.AddConstantBuffer(1, 600000, 0);
+    const uint8_t stream[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    GpuProgram* programs[kShaderStageCount] = {m_VertexProgram, m_FragmentProgram};
+    const GpuProgramParameters* parameters[kShaderStageCount] = {&huge, &m_NoParameters};
+    const uint8_t* streams[kShaderStageCount] = {stream, kEmptyStream};
+    m_Device->SetShadersThreadable(programs, parameters, streams);
+    Draw();
+    Draw();
+    std::vector<std::string> binds;
+    for (const CommandEntry& entry : m_Kit->GetCommands())
+        if (entry.text.rfind("vertexBuffer 0 ", 0) == 0)
+            binds.push_back(entry.text);
+    ASSERT_EQ(binds.size(), 2u);
+    EXPECT_NE(binds[0], binds[1]);
 }
 } // namespace Nuvra::GfxDeviceMetalTestsFile
