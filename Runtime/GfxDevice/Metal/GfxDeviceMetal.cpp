@@ -471,9 +471,9 @@ void GfxDeviceMetal::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSourc
                                  uint32_t channels)
 {
     auto* metalDeclaration = dynamic_cast<VertexDeclarationMetal*>(declaration);
-    if (metalDeclaration == nullptr || rangeCount <= 0)
+    if (metalDeclaration == nullptr || rangeCount <= 0 || ranges == nullptr)
         return;
-    streamCount = std::clamp(streamCount, 0, 4);
+    streamCount = streams != nullptr ? std::clamp(streamCount, 0, 4) : 0;
     RenderSurfaceMetal* depthSurface = DepthTarget();
     const bool depthPresent = depthSurface != nullptr && !HasNoTexture(depthSurface) && depthSurface->m_Texture != nullptr;
     const bool stencilPresent =

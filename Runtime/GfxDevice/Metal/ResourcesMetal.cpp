@@ -585,6 +585,19 @@ void GfxDeviceMetal::UploadTexture(TextureID texture, const uint8_t* data, size_
         ++dropped;
     const int32_t levels = std::max(1, mipCount - dropped);
 
+    // The data comes from an asset: every level it is read for must be inside it.
+    size_t needed = 0;
+    for (int32_t level = 0; level < levels; ++level)
+        needed += size_t{CalculateImageSize(std::max(1, width >> level), std::max(1, height >> level), format)} *
+                  size_t(std::max(1, depth >> level));
+    if (needed > faceSize)
+    {
+        PrintConsole("Metal: texture %u needs %zu bytes per face for %d level(s) of format %d but has %zu; not "
+                     "uploaded\n",
+                     texture, needed, levels, format, faceSize);
+        return;
+    }
+
     if (GetTexture(texture) == nullptr)
     {
         Ref<TextureDescriptor> descriptor = NewDescriptor<TextureDescriptor>(m_Classes[13]);
@@ -649,10 +662,16 @@ void GfxDeviceMetal::UploadTexture2D(TextureID texture, TextureDimension, const 
     UploadTexture(texture, data, size, width, height, 1, format, mipCount, colorSpace, kTextureType2D, 1);
 }
 
-void GfxDeviceMetal::UploadTextureCube(TextureID texture, const uint8_t* data, size_t, size_t faceSize,
+void GfxDeviceMetal::UploadTextureCube(TextureID texture, const uint8_t* data, size_t totalSize, size_t faceSize,
                                        int32_t width, int32_t format, int32_t mipCount, uint32_t,
                                        int32_t colorSpace)
 {
+    if (faceSize > totalSize / 6)
+    {
+        PrintConsole("Metal: cube texture %u has %zu bytes for six faces of %zu; not uploaded\n", texture, totalSize,
+                     faceSize);
+        return;
+    }
     UploadTexture(texture, data, faceSize, width, width, 1, format, mipCount, colorSpace, kTextureTypeCube, 6);
 }
 
@@ -662,12 +681,18 @@ void GfxDeviceMetal::UploadTexture3D(TextureID texture, const uint8_t* data, siz
     UploadTexture(texture, data, size, width, height, depth, format, mipCount, 0, kTextureType3D, 1);
 }
 
-void GfxDeviceMetal::UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t, int32_t, int32_t x,
+void GfxDeviceMetal::UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t size, int32_t, int32_t x,
                                             int32_t y, int32_t width, int32_t height, int32_t format, int32_t)
 {
     MetalKit::Texture* target = GetTexture(texture);
     if (target == nullptr || x < 0 || y < 0 || width <= 0 || height <= 0)
         return;
+    if (size_t{CalculateImageSize(width, height, format)} > size)
+    {
+        PrintConsole("Metal: sub-upload of %d x %d into texture %u has %zu bytes; not uploaded\n", width, height,
+                     texture, size);
+        return;
+    }
     ReplaceRegion(target, {{uint32_t(x), uint32_t(y), 0}, {uint32_t(width), uint32_t(height), 1}}, 0, 0, data,
                   size_t(GetRowBytes(width, format)), 0);
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 
 namespace Nuvra::GfxDeviceMetalTestsFile
@@ -989,5 +990,49 @@ TEST_F(GfxDeviceMetalTest, TwoDrawsAfterAnOversizedBlockBindTwoBuffers)
             binds.push_back(entry.text);
     ASSERT_EQ(binds.size(), 2u);
     EXPECT_NE(binds[0], binds[1]);
+}
+} // namespace Nuvra::GfxDeviceMetalTestsFile
+
+namespace Nuvra::GfxDeviceMetalTestsFile
+{
+TEST_F(GfxDeviceMetalTest, UploadsShorterThanTheirLevelsAreRefused)
+{
+    // Guards reading past an asset's data: the device reads every level it uploads.
+    const uint8_t pixels[16] = {};
+    struct Case
+    {
+        const char* what;
+        std::function<void()> upload;
+        TextureID id;
+    };
+    const Case cases[] = {
+        {"2D with two levels in one level's bytes",
+         [&] { m_Device->UploadTexture2D(51, kTexDim2D, pixels, 16, 2, 2, 4, 2, 0, 0); }, 51},
+        {"cube whose faces exceed the total",
+         [&] { m_Device->UploadTextureCube(52, pixels, 16, 16, 2, 4, 1, 0, 0); }, 52},
+        {"3D deeper than its bytes", [&] { m_Device->UploadTexture3D(53, pixels, 16, 2, 2, 2, 4, 1, 0); }, 53},
+    };
+    for (const Case& c : cases)
+    {
+        c.upload();
+        EXPECT_EQ(m_Device->GetTexture(c.id), nullptr) << c.what;
+    }
+    // A sub-upload larger than its bytes leaves the texture as it was.
+    m_Device->UploadTexture2D(54, kTexDim2D, pixels, 16, 2, 2, 4, 1, 0, 0);
+    const uint8_t ones[4] = {1, 1, 1, 1};
+    m_Device->UploadTextureSubData2D(54, ones, 4, 0, 0, 0, 2, 2, 4, 0);
+    uint8_t read[4] = {9, 9, 9, 9};
+    ASSERT_TRUE(GetBytes(m_Device->GetTexture(54), read, 8, {{0, 0, 0}, {1, 1, 1}}, 0));
+    EXPECT_EQ(read[0], 0);
+    EXPECT_EQ(m_Kit->GetInvalidCount(), 0u) << m_Kit->GetCommandText();
+}
+
+TEST_F(GfxDeviceMetalTest, DrawsWithoutStreamsOrRangesDoNotCrash)
+{
+    DrawBuffersRange range;
+    range.m_VertexCount = 3;
+    m_Device->DrawBuffers(nullptr, nullptr, 2, &range, 1, m_Declaration, 1);
+    m_Device->DrawBuffers(nullptr, nullptr, 0, nullptr, 3, m_Declaration, 1);
+    EXPECT_EQ(CountContaining(*m_Kit, "draw triangle"), 1u);
 }
 } // namespace Nuvra::GfxDeviceMetalTestsFile
