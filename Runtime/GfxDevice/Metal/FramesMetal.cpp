@@ -477,7 +477,7 @@ void GfxDeviceMetal::EndEncoderForBlit()
     m_PassOpen = false;
 }
 
-bool FinalBlitMetal::Prepare(GfxDeviceMetal& device, RenderSurfaceMetal* target)
+bool FinalBlitMetal::PrepareFinalBlit(GfxDeviceMetal& device, RenderSurfaceMetal* target)
 {
     Device* kit = device.GetKitDevice();
     if (!m_VertexFunction)
@@ -521,7 +521,7 @@ bool FinalBlitMetal::Prepare(GfxDeviceMetal& device, RenderSurfaceMetal* target)
     return static_cast<bool>(m_VertexFunction);
 }
 
-void FinalBlitMetal::Draw(GfxDeviceMetal& device, TextureID source)
+void FinalBlitMetal::DrawFinalBlit(GfxDeviceMetal& device, TextureID source)
 {
     device.EndEncoderForBlit();
     Ref<RenderPassDescriptor> pass = NewDescriptor<RenderPassDescriptor>(device.GetDescriptorClass(4));

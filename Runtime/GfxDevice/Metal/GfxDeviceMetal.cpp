@@ -176,7 +176,7 @@ GfxDeviceMetal::GfxDeviceMetal(MetalShell& shell) : m_Shell(shell), m_KitDevice(
     const float ones[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     m_DefaultAttributes = NewBufferWithBytes(m_KitDevice.Get(), ones, sizeof(ones));
     SetLabel(m_DefaultAttributes.Get(), "DefaultAttributes");
-    InitCaps();
+    InitMetalCaps();
 }
 
 GfxDeviceMetal::~GfxDeviceMetal()
@@ -199,7 +199,7 @@ GfxDeviceMetal::~GfxDeviceMetal()
     m_KitDevice->CompleteAll();
 }
 
-void GfxDeviceMetal::InitCaps()
+void GfxDeviceMetal::InitMetalCaps()
 {
     GraphicsCaps& caps = GetGraphicsCaps();
     const std::string name = m_KitDevice->GetName();
@@ -261,7 +261,7 @@ GfxDevice* CreateMetalGfxDevice(GfxDeviceRenderer kind)
 
 namespace
 {
-GpuProgram* CreateMetalProgram(int32_t programType, const void* data, size_t size, void*)
+GpuProgram* CreateGpuProgramMetal(int32_t programType, const void* data, size_t size, void*)
 {
     return new GpuProgramMetal(programType, static_cast<const char*>(data), size);
 }
@@ -270,7 +270,7 @@ GpuProgram* CreateMetalProgram(int32_t programType, const void* data, size_t siz
 void RegisterGfxDeviceMetal()
 {
     RegisterRealGfxDeviceFactory(kGfxRendererMetal, CreateMetalGfxDevice);
-    SetGpuProgramFactory(kGpuProgramFamilyMetal, CreateMetalProgram);
+    SetGpuProgramFactory(kGpuProgramFamilyMetal, CreateGpuProgramMetal);
 }
 
 namespace
@@ -293,6 +293,12 @@ Ref<CommandBuffer> FinishMetalFrame()
 {
     GfxDeviceMetal* device = CurrentMetalDevice();
     return device != nullptr ? device->FinishFrame() : nullptr;
+}
+
+CommandBuffer* GetCurrentMetalCommandBuffer()
+{
+    GfxDeviceMetal* device = CurrentMetalDevice();
+    return device != nullptr ? device->GetCommandBuffer() : nullptr;
 }
 
 // --- State ----------------------------------------------------------------------------
@@ -481,7 +487,7 @@ void GfxDeviceMetal::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSourc
 
     // The attributes the programs read: the channel mask names them, and the
     // declaration says which channels the mesh has.
-    PipelineKey key;
+    PipelineStateKey key;
     std::memset(&key, 0, sizeof(key));
     key.vertexProgram = m_Programs[kShaderVertex];
     key.fragmentProgram = m_Programs[kShaderFragment];

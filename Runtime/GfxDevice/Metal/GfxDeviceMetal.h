@@ -302,7 +302,7 @@ public:
     static constexpr uint32_t kBlockAlignment = 256;
 
     // The key of the pipeline cache (zero-filled, compared byte by byte).
-    struct PipelineKey
+    struct PipelineStateKey
     {
         const GpuProgramMetal* vertexProgram;
         const GpuProgramMetal* fragmentProgram;
@@ -338,12 +338,12 @@ public:
     };
 
 private:
-    struct TextureEntry
+    struct TextureEntryMetal
     {
         MetalKit::Ref<MetalKit::Texture> texture;
         SamplerKey sampler{};
     };
-    struct Ring
+    struct ConstantBufferRing
     {
         MetalKit::Ref<MetalKit::Buffer> buffers[kRingBufferCount];
         uint32_t frameOfLastUse[kRingBufferCount] = {};
@@ -354,11 +354,11 @@ private:
         uint32_t current = 0;
         uint8_t* contents = nullptr;
     };
-    class DeclarationCache final : public VertexDeclarationCache
+    class VertexDeclarationCacheMetal final : public VertexDeclarationCache
     {
     public:
-        explicit DeclarationCache(GfxDeviceMetal& device) : m_Device(device) {}
-        ~DeclarationCache() override { Clear(); }
+        explicit VertexDeclarationCacheMetal(GfxDeviceMetal& device) : m_Device(device) {}
+        ~VertexDeclarationCacheMetal() override { Clear(); }
 
     protected:
         VertexDeclaration* CreateVertexDeclaration(const VertexChannelsLayout& layout) override;
@@ -395,7 +395,7 @@ private:
                                    const uint8_t* stream);
     void WriteBuiltinMatrices(ShaderStage stage);
     // Caches.
-    MetalKit::RenderPipelineState* GetPipelineState(const PipelineKey& key);
+    MetalKit::RenderPipelineState* GetPipelineState(const PipelineStateKey& key);
     MetalKit::DepthStencilState* GetDepthStencilState(const DepthStencilKey& key);
     MetalKit::SamplerState* GetSamplerState(const SamplerKey& key);
     void PurgePipelinesNaming(const void* object);
@@ -405,7 +405,7 @@ private:
                        int32_t depth, int32_t format, int32_t mipCount, int32_t colorSpace,
                        MetalKit::TextureType type, int faces);
     MetalKit::Texture* NewSurfaceTexture(RenderSurfaceMetal* surface, MetalKit::PixelFormat format);
-    void InitCaps();
+    void InitMetalCaps();
 
     MetalShell& m_Shell;
     MetalKit::Ref<MetalKit::Device> m_KitDevice;
@@ -429,7 +429,7 @@ private:
     // State.
     Matrix4x4f m_World, m_Projection, m_WorldView;
     uint32_t m_MatrixDirty = 0;
-    Ring m_Ring;
+    ConstantBufferRing m_Ring;
     GpuProgramMetal* m_Programs[kShaderStageCount] = {};
     const GpuProgramParameters* m_Parameters[kShaderStageCount] = {};
     const DeviceBlendState* m_BlendState = nullptr;
@@ -449,12 +449,12 @@ private:
     std::map<GfxDepthState, std::unique_ptr<DeviceDepthState>, BytewiseLess<GfxDepthState>> m_DepthStates;
     std::map<GfxStencilState, std::unique_ptr<DeviceStencilState>, BytewiseLess<GfxStencilState>> m_StencilStates;
     std::map<GfxRasterState, std::unique_ptr<DeviceRasterState>, BytewiseLess<GfxRasterState>> m_RasterStates;
-    std::map<PipelineKey, MetalKit::Ref<MetalKit::RenderPipelineState>, BytewiseLess<PipelineKey>> m_Pipelines;
+    std::map<PipelineStateKey, MetalKit::Ref<MetalKit::RenderPipelineState>, BytewiseLess<PipelineStateKey>> m_Pipelines;
     std::map<DepthStencilKey, MetalKit::Ref<MetalKit::DepthStencilState>, BytewiseLess<DepthStencilKey>>
         m_DepthStencilStates;
     std::map<SamplerKey, MetalKit::Ref<MetalKit::SamplerState>, BytewiseLess<SamplerKey>> m_Samplers;
-    std::map<TextureID, TextureEntry> m_Textures;
-    DeclarationCache m_Declarations{*this};
+    std::map<TextureID, TextureEntryMetal> m_Textures;
+    VertexDeclarationCacheMetal m_Declarations{*this};
     MetalKit::Ref<MetalKit::Buffer> m_DefaultAttributes;
     // Blocks larger than a ring buffer, each with the frame that used it.
     std::vector<std::pair<MetalKit::Ref<MetalKit::Buffer>, uint32_t>> m_OversizedBlocks;
@@ -476,10 +476,10 @@ public:
     // Compiles the program on first use and builds the pipeline for the
     // target's pixel format (kept while the format stays); false without
     // the vertex function.
-    bool Prepare(GfxDeviceMetal& device, RenderSurfaceMetal* target);
+    bool PrepareFinalBlit(GfxDeviceMetal& device, RenderSurfaceMetal* target);
     // Ends the device's open pass and draws the texture registered under
     // source onto the target prepared last.
-    void Draw(GfxDeviceMetal& device, TextureID source);
+    void DrawFinalBlit(GfxDeviceMetal& device, TextureID source);
     MetalKit::RenderPipelineState* GetPipeline() const { return m_Pipeline.Get(); }
 
 private:
@@ -500,4 +500,6 @@ void RegisterGfxDeviceMetal();
 // The shell's frame steps, on the current real Metal device.
 void SetMainRenderSurfaceMetal();
 MetalKit::Ref<MetalKit::CommandBuffer> FinishMetalFrame();
+// The frame's command buffer (the shell presents its drawable on it); null between frames.
+MetalKit::CommandBuffer* GetCurrentMetalCommandBuffer();
 } // namespace Nuvra

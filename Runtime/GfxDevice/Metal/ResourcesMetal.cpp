@@ -156,7 +156,7 @@ bool HasNoTexture(const RenderSurfaceBase* surface)
 
 // --- Pipeline, depth-stencil and sampler caches ---------------------------------------
 
-RenderPipelineState* GfxDeviceMetal::GetPipelineState(const PipelineKey& key)
+RenderPipelineState* GfxDeviceMetal::GetPipelineState(const PipelineStateKey& key)
 {
     auto found = m_Pipelines.find(key);
     if (found != m_Pipelines.end())
@@ -240,7 +240,7 @@ RenderPipelineState* GfxDeviceMetal::GetPipelineState(const PipelineKey& key)
 void GfxDeviceMetal::PurgePipelinesNaming(const void* object)
 {
     std::erase_if(m_Pipelines, [object](const auto& entry) {
-        const PipelineKey& key = entry.first;
+        const PipelineStateKey& key = entry.first;
         return key.vertexProgram == object || key.fragmentProgram == object || key.declaration == object;
     });
     m_LastPipelineSet = nullptr;
@@ -453,12 +453,12 @@ VertexDeclaration* GfxDeviceMetal::GetVertexDeclaration(const VertexChannelsLayo
     return m_Declarations.GetVertexDeclaration(layout);
 }
 
-VertexDeclaration* GfxDeviceMetal::DeclarationCache::CreateVertexDeclaration(const VertexChannelsLayout& layout)
+VertexDeclaration* GfxDeviceMetal::VertexDeclarationCacheMetal::CreateVertexDeclaration(const VertexChannelsLayout& layout)
 {
     return NUVRA_NEW(VertexDeclarationMetal, kMemGfxDevice)(layout);
 }
 
-void GfxDeviceMetal::DeclarationCache::DestroyVertexDeclaration(VertexDeclaration* declaration)
+void GfxDeviceMetal::VertexDeclarationCacheMetal::DestroyVertexDeclaration(VertexDeclaration* declaration)
 {
     m_Device.PurgePipelinesNaming(declaration);
     NUVRA_DELETE(static_cast<VertexDeclarationMetal*>(declaration), kMemGfxDevice);

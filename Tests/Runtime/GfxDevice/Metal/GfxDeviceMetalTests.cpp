@@ -836,13 +836,13 @@ TEST_F(GfxDeviceMetalTest, FinalBlitDrawsTheSourceOntoTheScreenWithItsOwnPipelin
     Draw(); // a pass is open: the blit ends it first
     FinalBlitMetal blit;
     auto* screen = static_cast<RenderSurfaceMetal*>(m_Device->GetBackBufferColorSurface());
-    ASSERT_TRUE(blit.Prepare(*m_Device, screen));
+    ASSERT_TRUE(blit.PrepareFinalBlit(*m_Device, screen));
     ASSERT_NE(blit.GetPipeline(), nullptr);
     EXPECT_EQ(blit.GetPipeline()->GetLabel(), "Final Blit");
     EXPECT_EQ(blit.GetPipeline()->vertexFunction, "vprog");
     EXPECT_EQ(blit.GetPipeline()->fragmentFunction, "fshader");
     m_Kit->ClearCommands();
-    blit.Draw(*m_Device, 30);
+    blit.DrawFinalBlit(*m_Device, 30);
     const std::string text = m_Kit->GetCommandText();
     EXPECT_NE(text.find("endPass\npass color0=Drawable load=dontcare store=store\npipeline Final Blit\ncull none\n"),
               std::string::npos)
