@@ -654,6 +654,12 @@ Ref<Device> Device::Create(const std::string& name)
     return Ref<Device>::Adopt(new Device(name));
 }
 
+Device::~Device()
+{
+    for (CommandBuffer* commands : m_Pending)
+        commands->Release();
+}
+
 std::string Device::GetCommandText() const
 {
     std::string text;

@@ -733,6 +733,8 @@ class Device final : public KitObject
 {
 public:
     static Ref<Device> Create(const std::string& name);
+    // Buffers still waiting for a manual completion are released uncompleted.
+    ~Device() override;
 
     const std::string& GetName() const { return m_Name; }
 

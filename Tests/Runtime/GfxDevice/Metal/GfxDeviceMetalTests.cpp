@@ -1036,3 +1036,42 @@ TEST_F(GfxDeviceMetalTest, DrawsWithoutStreamsOrRangesDoNotCrash)
     EXPECT_EQ(CountContaining(*m_Kit, "draw triangle"), 1u);
 }
 } // namespace Nuvra::GfxDeviceMetalTestsFile
+
+namespace Nuvra::GfxDeviceMetalTestsFile
+{
+TEST_F(GfxDeviceMetalTest, RasterStateSetsCullWindingAndTheSummedDepthBias)
+{
+    struct Case
+    {
+        int32_t cull;
+        bool invertedWinding;
+        bool invertCulling;
+        bool invertProjection;
+        const char* cullText;
+        const char* winding;
+    };
+    const Case cases[] = {
+        {2, false, false, false, "cull back", "winding cw"},     // (equal) == false: clockwise
+        {2, false, false, true, "cull back", "winding ccw"},     // (equal) == true
+        {1, true, false, true, "cull front", "winding cw"},      // (unequal) != true
+        {0, false, false, true, "cull none", "winding cw"},      // culling off: always clockwise
+    };
+    for (const Case& c : cases)
+    {
+        GfxRasterState raster;
+        raster.m_CullMode = c.cull;
+        raster.m_DepthBias = 2;
+        raster.m_SlopeScaledDepthBias = 0.5f;
+        m_Device->SetRasterState(m_Device->CreateRasterState(raster));
+        m_Device->SetInvertedWinding(c.invertedWinding);
+        m_Device->SetInvertCulling(c.invertCulling);
+        m_Device->SetInvertProjection(c.invertProjection);
+        m_Device->SetGlobalDepthBias(1.0f, 0.25f);
+        m_Kit->ClearCommands();
+        Draw();
+        const std::string text = m_Kit->GetCommandText();
+        EXPECT_NE(text.find(std::string(c.cullText) + "\n" + c.winding + "\ndepthBias 3 0.75 0\n"), std::string::npos)
+            << c.cullText << " " << c.winding << "\n" << text;
+    }
+}
+} // namespace Nuvra::GfxDeviceMetalTestsFile
