@@ -103,10 +103,13 @@ void GfxDeviceMetal::BeginFrame()
             }
         }
         m_BackBufferFetchFrame = m_FrameIndex;
-        ApplyViewportAndScissor();
-        if (m_Setup.m_Color[0] == m_BackColor)
+        // The frame's set-up was made before the drawable's size was known.
+        if (m_BackColor != nullptr && m_Setup.m_Color[0] == m_BackColor)
         {
-            m_Viewport = m_Scissor = {0, 0, m_BackColor->m_Width, m_BackColor->m_Height};
+            m_Viewport = m_Scissor = m_ViewportAsGiven = m_ScissorAsGiven =
+                RectInt{0, 0, m_BackColor->m_Width, m_BackColor->m_Height};
+            if (m_PassOpen)
+                ApplyViewportAndScissor();
         }
     }
     m_InsideFrame = 1;

@@ -1075,3 +1075,23 @@ TEST_F(GfxDeviceMetalTest, RasterStateSetsCullWindingAndTheSummedDepthBias)
     }
 }
 } // namespace Nuvra::GfxDeviceMetalTestsFile
+
+namespace Nuvra::GfxDeviceMetalTestsFile
+{
+TEST(GfxDeviceMetalCreation, TheFirstFrameViewportCoversTheDrawable)
+{
+    // Guards the first frame's set-up taking the size before any drawable existed.
+    KitMetalShell shell(40, 20);
+    SetMetalShell(&shell);
+    auto* device = static_cast<GfxDeviceMetal*>(CreateMetalGfxDevice(kGfxRendererMetal));
+    ASSERT_NE(device, nullptr);
+    device->StartFrame();
+    device->BeginFrame();
+    EXPECT_EQ(device->GetViewport(), (RectInt{0, 0, 40, 20}));
+    device->Clear(kGfxClearAll, ColorRGBA(1, 0, 0, 1), 1.0f, 0);
+    EXPECT_NE(shell.GetKitDevice()->GetCommandText().find("viewport 0 0 40 20 0 1"), std::string::npos)
+        << shell.GetKitDevice()->GetCommandText();
+    NUVRA_DELETE(device, kMemGfxDevice);
+    SetMetalShell(nullptr);
+}
+} // namespace Nuvra::GfxDeviceMetalTestsFile
