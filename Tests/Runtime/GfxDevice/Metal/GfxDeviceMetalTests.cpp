@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Shaders/GpuProgramParameters.h"
 #include "Runtime/Shaders/GpuProgramTypes.h"
+#include "Runtime/Textures/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -1093,5 +1094,30 @@ TEST(GfxDeviceMetalCreation, TheFirstFrameViewportCoversTheDrawable)
         << shell.GetKitDevice()->GetCommandText();
     NUVRA_DELETE(device, kMemGfxDevice);
     SetMetalShell(nullptr);
+}
+} // namespace Nuvra::GfxDeviceMetalTestsFile
+
+namespace Nuvra::GfxDeviceMetalTestsFile
+{
+TEST_F(GfxDeviceMetalTest, BytesUploadedIntoATargetReadBackThroughTheDevice)
+{
+    RenderSurfaceHandle target = m_Device->CreateRenderColorSurface(60, 4, 4, 1, 1, kTexDim2D, 7, 0); // RGBA8
+    uint8_t rows[4 * 4 * 4];
+    for (size_t i = 0; i < sizeof(rows); ++i)
+        rows[i] = static_cast<uint8_t>(i);
+    m_Device->UploadTextureSubData2D(60, rows, sizeof(rows), 0, 0, 0, 4, 4, kTexFormatRGBA32, 0);
+    RenderTargetSetup setup;
+    setup.m_Color[0] = target;
+    setup.m_ColorCount = 1;
+    m_Device->SetRenderTargets(setup);
+    Draw();
+    uint8_t pixels[sizeof(rows)] = {};
+    ImageRef image(4, 4, 16, kTexFormatRGBA32, pixels);
+    ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, 4, 4, 0, 0));
+    // The image's rows run from the bottom: its row 0 is the texture's last row.
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(std::memcmp(pixels + row * 16, rows + (3 - row) * 16, 16), 0) << row;
+    m_Device->SetRenderTargets(RenderTargetSetup{m_Device->GetBackBufferColorSurface()});
+    m_Device->DestroyRenderSurface(target);
 }
 } // namespace Nuvra::GfxDeviceMetalTestsFile
