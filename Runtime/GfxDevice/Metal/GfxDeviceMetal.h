@@ -493,6 +493,29 @@ private:
     MetalKit::Ref<MetalKit::Texture> m_Target;
 };
 
+// What the shell knows of one of its surfaces when it wraps it.
+struct MetalSurfaceDesc
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t depth = 1;
+    uint32_t samples = 1;
+    bool backBuffer = false;
+};
+
+// Fills a surface record for a shell surface (a new one from the device when
+// surface is null): with flags bit 6 an empty record of the description's
+// size, else the given ID, flags and dimension and the description's size
+// and sample count (1-4). Null without a device or record.
+RenderSurfaceMetal* InitRenderSurfaceMetal(GfxDeviceMetal& device, RenderSurfaceMetal* surface, bool color,
+                                           int32_t dimension, TextureID texture, uint32_t flags,
+                                           const MetalSurfaceDesc& desc);
+RenderSurfaceMetal* CreateRenderSurfaceMetal(GfxDeviceMetal& device, bool color, const MetalSurfaceDesc& desc);
+// Registers a shell texture under the surface's ID (a new ID when it has none
+// and a texture is given); answers the ID (0 for none).
+TextureID RegisterSurfaceTexture(GfxDeviceMetal& device, RenderSurfaceMetal* surface, MetalKit::Texture* texture);
+void RegisterTextureForId(GfxDeviceMetal& device, TextureID texture, MetalKit::Texture* nativeTexture);
+
 // Makes the device over the current shell (null without a shell device).
 GfxDevice* CreateMetalGfxDevice(GfxDeviceRenderer kind);
 // Fills kind 16 of the device factory and the Metal program types.

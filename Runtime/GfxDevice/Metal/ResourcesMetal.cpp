@@ -821,4 +821,58 @@ void GfxDeviceMetal::SetRenderSurfaceName(RenderSurfaceHandle handle, const char
     SetLabel(surface->m_Texture, name);
     SetLabel(surface->m_SecondTexture, name);
 }
+
+// --- Surfaces the shell owns ------------------------------------------------------------
+
+RenderSurfaceMetal* InitRenderSurfaceMetal(GfxDeviceMetal& device, RenderSurfaceMetal* surface, bool color,
+                                           int32_t dimension, TextureID texture, uint32_t flags,
+                                           const MetalSurfaceDesc& desc)
+{
+    if (surface == nullptr)
+        surface = static_cast<RenderSurfaceMetal*>(device.AllocRenderSurface(color));
+    if (surface == nullptr)
+        return nullptr;
+    Release(surface->m_Texture);
+    Release(surface->m_SecondTexture);
+    std::memset(static_cast<void*>(surface), 0, sizeof(RenderSurfaceMetal));
+    surface->m_ColorSurface = color ? 1 : 0;
+    surface->m_BackBuffer = desc.backBuffer ? 1 : 0;
+    surface->m_Width = static_cast<int32_t>(desc.width);
+    surface->m_Height = static_cast<int32_t>(desc.height);
+    if ((flags & kSurfaceCreateFailed) != 0)
+    {
+        surface->m_Samples = 1;
+        surface->m_Dimension = kTexDim2D;
+        surface->m_CreateFlags = kSurfaceCreateFailed;
+        return surface;
+    }
+    surface->m_TextureID = texture;
+    surface->m_CreateFlags = flags;
+    surface->m_Dimension = dimension;
+    surface->m_VolumeDepth = static_cast<int32_t>(desc.depth);
+    surface->m_Samples = static_cast<int32_t>(std::clamp<uint32_t>(desc.samples, 1, 4));
+    return surface;
+}
+
+RenderSurfaceMetal* CreateRenderSurfaceMetal(GfxDeviceMetal& device, bool color, const MetalSurfaceDesc& desc)
+{
+    return InitRenderSurfaceMetal(device, nullptr, color, kTexDim2D, 0, 0, desc);
+}
+
+TextureID RegisterSurfaceTexture(GfxDeviceMetal& device, RenderSurfaceMetal* surface, MetalKit::Texture* texture)
+{
+    if (surface == nullptr)
+        return 0;
+    TextureID id = surface->m_TextureID;
+    if (id == 0 && texture != nullptr)
+        id = surface->m_TextureID = device.AllocTextureId();
+    if (id != 0)
+        device.RegisterNativeTexture(id, texture);
+    return id;
+}
+
+void RegisterTextureForId(GfxDeviceMetal& device, TextureID texture, MetalKit::Texture* nativeTexture)
+{
+    device.RegisterNativeTexture(texture, nativeTexture);
+}
 } // namespace Nuvra

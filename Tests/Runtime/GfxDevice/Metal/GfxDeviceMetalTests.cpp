@@ -1121,3 +1121,34 @@ TEST_F(GfxDeviceMetalTest, BytesUploadedIntoATargetReadBackThroughTheDevice)
     m_Device->DestroyRenderSurface(target);
 }
 } // namespace Nuvra::GfxDeviceMetalTestsFile
+
+namespace Nuvra::GfxDeviceMetalTestsFile
+{
+TEST_F(GfxDeviceMetalTest, ShellSurfacesAreWrappedAndTheirTexturesRegistered)
+{
+    MetalSurfaceDesc desc;
+    desc.width = 32;
+    desc.height = 16;
+    desc.samples = 8;
+    RenderSurfaceMetal* color = CreateRenderSurfaceMetal(*m_Device, true, desc);
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(color->m_Samples, 4); // clamped to 1-4
+    EXPECT_EQ(color->m_Width, 32);
+    Ref<Texture> texture = MakeTexture(m_Kit, MTLPixelFormatBGRA8Unorm, 32, 16);
+    const TextureID id = RegisterSurfaceTexture(*m_Device, color, texture.Get());
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(m_Device->GetNativeTexturePointer(id), texture.Get());
+
+    // A surface without a texture keeps only its size.
+    RenderSurfaceMetal* empty = InitRenderSurfaceMetal(*m_Device, nullptr, false, kTexDimCube, 77, 0x40, desc);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->m_TextureID, 0u);
+    EXPECT_EQ(empty->m_Samples, 1);
+    EXPECT_EQ(empty->m_Dimension, kTexDim2D);
+    EXPECT_EQ(empty->m_CreateFlags, 0x40u);
+    EXPECT_EQ(RegisterSurfaceTexture(*m_Device, empty, nullptr), 0u);
+    m_Device->UnregisterNativeTexture(id);
+    m_Device->FreeRenderSurface(color);
+    m_Device->FreeRenderSurface(empty);
+}
+} // namespace Nuvra::GfxDeviceMetalTestsFile
