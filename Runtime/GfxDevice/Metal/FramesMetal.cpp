@@ -288,11 +288,14 @@ void GfxDeviceMetal::Clear(uint32_t clearFlags, const ColorRGBA& color, float de
     if (m_PassOpen)
     {
         // Inside a pass a clear would be a full-target quad of the clear
-        // shader; the pass is restarted with clear load actions instead, which
-        // leaves the same contents.
-        const RenderTargetSetup setup = m_Setup;
-        EndRenderPass();
-        m_Setup = setup;
+        // shader, which this device does not have; the pass restarts on the
+        // same targets instead, loading what it drew and clearing only what
+        // the flags name.
+        EndEncoding(m_Encoder.Get());
+        m_Encoder = nullptr;
+        m_PassOpen = false;
+        std::fill(std::begin(m_Setup.m_ColorLoadActions), std::end(m_Setup.m_ColorLoadActions), kSetupLoad);
+        m_Setup.m_DepthLoadAction = kSetupLoad;
     }
     BeginRenderPass(clearFlags, color, static_cast<uint32_t>(stencil), depth);
 }

@@ -1152,3 +1152,18 @@ TEST_F(GfxDeviceMetalTest, ShellSurfacesAreWrappedAndTheirTexturesRegistered)
     m_Device->FreeRenderSurface(empty);
 }
 } // namespace Nuvra::GfxDeviceMetalTestsFile
+
+namespace Nuvra::GfxDeviceMetalTestsFile
+{
+TEST_F(GfxDeviceMetalTest, ADepthClearInsideAPassLoadsTheColourAndClearsOnlyDepth)
+{
+    // Guards a depth-only clear also clearing colour through the frame's clear load action.
+    Draw();
+    m_Kit->ClearCommands();
+    m_Device->Clear(kGfxClearDepth, ColorRGBA(1, 0, 0, 1), 0.5f, 0);
+    const std::string text = m_Kit->GetCommandText();
+    EXPECT_NE(text.find("endPass\npass color0=Drawable load=load store=store depth="), std::string::npos) << text;
+    EXPECT_NE(text.find("load=clear store=store clear=0.5"), std::string::npos) << text;
+    EXPECT_EQ(m_Kit->GetInvalidCount(), 0u);
+}
+} // namespace Nuvra::GfxDeviceMetalTestsFile
