@@ -598,7 +598,16 @@ void GfxDeviceMetal::UploadTexture(TextureID texture, const uint8_t* data, size_
         return;
     }
 
-    if (GetTexture(texture) == nullptr)
+    // An existing texture is reused only when the upload fits it: a texture
+    // re-uploaded at another size, format or level count gets a new one (its
+    // sampler settings stay), where writing into the old one would be refused.
+    MetalKit::Texture* existing = GetTexture(texture);
+    const bool fits = existing != nullptr && existing->GetWidth() == uint32_t(width) &&
+                      existing->GetHeight() == uint32_t(height) && existing->GetPixelFormat() == pixelFormat &&
+                      existing->GetMipmapLevelCount() == uint32_t(levels) &&
+                      existing->GetDescriptor().textureType == type &&
+                      existing->GetDescriptor().depth == uint32_t(depth);
+    if (!fits)
     {
         Ref<TextureDescriptor> descriptor = NewDescriptor<TextureDescriptor>(m_Classes[13]);
         if (!descriptor)

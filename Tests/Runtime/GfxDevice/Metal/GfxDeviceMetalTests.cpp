@@ -1167,3 +1167,26 @@ TEST_F(GfxDeviceMetalTest, ADepthClearInsideAPassLoadsTheColourAndClearsOnlyDept
     EXPECT_EQ(m_Kit->GetInvalidCount(), 0u);
 }
 } // namespace Nuvra::GfxDeviceMetalTestsFile
+
+namespace Nuvra::GfxDeviceMetalTestsFile
+{
+TEST_F(GfxDeviceMetalTest, AReuploadAtAnotherSizeGetsANewTextureWithTheSameSampler)
+{
+    // Guards a resized texture's upload being refused by the old, smaller texture.
+    const uint8_t small[2 * 2 * 4] = {};
+    uint8_t large[4 * 4 * 4];
+    std::memset(large, 7, sizeof(large));
+    m_Device->UploadTexture2D(61, kTexDim2D, small, sizeof(small), 2, 2, 4, 1, 0, 0);
+    m_Device->SetTextureParams(61, kTexDim2D, 2, 1, 0, 0.0f, false, 0);
+    Texture* before = m_Device->GetTexture(61);
+    m_Device->UploadTexture2D(61, kTexDim2D, small, sizeof(small), 2, 2, 4, 1, 0, 0);
+    EXPECT_EQ(m_Device->GetTexture(61), before); // same size: reused
+    m_Device->UploadTexture2D(61, kTexDim2D, large, sizeof(large), 4, 4, 4, 1, 0, 0);
+    Texture* after = m_Device->GetTexture(61);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->GetWidth(), 4u);
+    EXPECT_EQ((*after->GetLevelBytes(0, 0))[0], 7);
+    EXPECT_EQ(m_Device->GetSamplerForTexture(61)->GetLabel(), "Sampler_flt2_wrap1");
+    EXPECT_EQ(m_Kit->GetInvalidCount(), 0u) << m_Kit->GetCommandText();
+}
+} // namespace Nuvra::GfxDeviceMetalTestsFile
