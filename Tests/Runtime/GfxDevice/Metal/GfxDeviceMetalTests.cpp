@@ -3,6 +3,8 @@
 // records them.
 #include "Platform/MetalKit/MetalKit.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/GfxDevice/GraphicsServices.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
@@ -1188,5 +1190,67 @@ TEST_F(GfxDeviceMetalTest, AReuploadAtAnotherSizeGetsANewTextureWithTheSameSampl
     EXPECT_EQ((*after->GetLevelBytes(0, 0))[0], 7);
     EXPECT_EQ(m_Device->GetSamplerForTexture(61)->GetLabel(), "Sampler_flt2_wrap1");
     EXPECT_EQ(m_Kit->GetInvalidCount(), 0u) << m_Kit->GetCommandText();
+}
+} // namespace Nuvra::GfxDeviceMetalTestsFile
+
+namespace Nuvra::GfxDeviceMetalTestsFile
+{
+class SelectMetalAPI final : public RenderingAPISource
+{
+public:
+    int32_t GetSelectedRenderingAPI() const override { return 4; }
+};
+
+TEST(GfxDeviceMetalCreation, BehindAnUnthreadedDeviceClientTheDrawsReachTheKit)
+{
+    KitMetalShell shell(16, 16);
+    SetMetalShell(&shell);
+    RegisterGfxDeviceMetal();
+    SelectMetalAPI api;
+    RenderingAPISource* previous = SetRenderingAPISource(&api);
+    const char* arguments[] = {"test", "-gfxclient"};
+    SetupCommandLine(2, arguments);
+    GfxDevice* client = CreateGraphicsDevice(0);
+    SetupCommandLine(0, nullptr);
+    ASSERT_NE(client, nullptr);
+    ASSERT_EQ(GetRealGfxDevicePointer()->GetRenderer(), kGfxRendererMetal);
+    EXPECT_NE(client, GetRealGfxDevicePointer()); // the client stands in front
+
+    SetMainRenderSurfaceMetal();
+    client->BeginFrame();
+    const char source[] = "xlatMtlMain";
+    GpuProgram* vertex = CreateGpuProgramForType(kGpuProgramMetalVS, source, sizeof(source) - 1, nullptr);
+    GpuProgram* fragment = CreateGpuProgramForType(kGpuProgramMetalFS, source, sizeof(source) - 1, nullptr);
+    ASSERT_NE(vertex, nullptr);
+    GpuProgramParameters none;
+    const uint8_t empty[12] = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    GpuProgram* programs[kShaderStageCount] = {vertex, fragment};
+    const GpuProgramParameters* parameters[kShaderStageCount] = {&none, &none};
+    const uint8_t* streams[kShaderStageCount] = {empty, empty};
+    client->SetShadersMainThread(programs, parameters, streams);
+    VertexChannelsLayout layout;
+    layout.m_Channels[0] = {0, 0, 0, 3};
+    VertexBuffer* vertices = client->CreateVertexBuffer();
+    const uint8_t bytes[36] = {};
+    client->UpdateBuffer(vertices, 0, 0, sizeof(bytes), bytes, 0);
+    const VertexStreamSource stream{vertices, 12};
+    DrawBuffersRange range;
+    range.m_VertexCount = 3;
+    for (int i = 0; i < 2; ++i)
+        client->DrawBuffers(nullptr, &stream, 1, &range, 1, client->GetVertexDeclaration(layout), 1);
+    client->FinishRendering();
+    Device* kit = shell.GetKitDevice();
+    EXPECT_EQ(CountContaining(*kit, "draw triangle start=0 count=3"), 2u) << kit->GetCommandText();
+    EXPECT_EQ(kit->GetInvalidCount(), 0u) << kit->GetCommandText();
+
+    client->DeleteBuffer(vertices);
+    client->DestroyGpuProgram(vertex);
+    client->DestroyGpuProgram(fragment);
+    GetRenderTextureStartup().ReleaseBeforeDeviceDestroyed();
+    SetGfxDevice(nullptr);
+    NUVRA_DELETE(client, kMemGfxDevice);
+    DestroyRealGfxDevice();
+    SetRenderingAPISource(previous);
+    SetMetalShell(nullptr);
 }
 } // namespace Nuvra::GfxDeviceMetalTestsFile
