@@ -446,7 +446,7 @@ void SetClassHidden(const char* name, bool hidden)
 
 // --- Textures ---------------------------------------------------------------------------
 
-Texture::Texture(Device& device, const TextureDescriptor& descriptor) : m_Device(device)
+Texture::Texture(Device& device, const TextureDescriptor& descriptor) : m_Device(Ref<Device>::Share(&device))
 {
     m_Descriptor.textureType = descriptor.textureType;
     m_Descriptor.pixelFormat = descriptor.pixelFormat;
@@ -654,12 +654,6 @@ Ref<Device> Device::Create(const std::string& name)
     return Ref<Device>::Adopt(new Device(name));
 }
 
-Device::~Device()
-{
-    for (CommandBuffer* commands : m_Pending)
-        commands->Release();
-}
-
 std::string Device::GetCommandText() const
 {
     std::string text;
@@ -723,6 +717,10 @@ Layer::Layer(Device* device, PixelFormat format, uint32_t width, uint32_t height
     : m_Device(Ref<Device>::Share(device)), m_Format(format), m_Width(width), m_Height(height)
 {
 }
+
+CommandQueue::CommandQueue(Device& device) : m_Device(Ref<Device>::Share(&device)) {}
+
+CommandBuffer::CommandBuffer(Device& device) : m_Device(Ref<Device>::Share(&device)) {}
 
 CommandBuffer::~CommandBuffer()
 {

@@ -578,10 +578,10 @@ public:
     uint32_t GetLevelDepth(uint32_t level) const;
     // The bytes of one level of one slice (all its depth images), null past the ends.
     std::vector<uint8_t>* GetLevelBytes(uint32_t level, uint32_t slice);
-    Device& GetDevice() { return m_Device; }
+    Device& GetDevice() { return *m_Device; }
 
 private:
-    Device& m_Device;
+    Ref<Device> m_Device; // objects keep their device alive
     TextureDescriptor m_Descriptor;
     std::vector<std::vector<uint8_t>> m_Levels; // slice-major
 };
@@ -651,11 +651,11 @@ class CommandBuffer;
 class CommandQueue final : public KitObject
 {
 public:
-    explicit CommandQueue(Device& device) : m_Device(device) {}
-    Device& GetDevice() { return m_Device; }
+    explicit CommandQueue(Device& device);
+    Device& GetDevice() { return *m_Device; }
 
 private:
-    Device& m_Device;
+    Ref<Device> m_Device;
 };
 
 class Drawable;
@@ -668,9 +668,9 @@ public:
         kStatusCommitted,
         kStatusCompleted,
     };
-    explicit CommandBuffer(Device& device) : m_Device(device) {}
+    explicit CommandBuffer(Device& device);
     ~CommandBuffer() override;
-    Device& GetDevice() { return m_Device; }
+    Device& GetDevice() { return *m_Device; }
     Status GetStatus() const { return m_Status; }
     bool HasOpenEncoder() const { return m_OpenEncoder; }
 
@@ -686,7 +686,7 @@ private:
     friend Ref<class BlitCommandEncoder> NewBlitCommandEncoder(CommandBuffer*);
     void RunCompletion();
 
-    Device& m_Device;
+    Ref<Device> m_Device;
     Status m_Status = kStatusNotEnqueued;
     bool m_OpenEncoder = false;
     std::vector<std::function<void()>> m_Handlers;
@@ -733,8 +733,6 @@ class Device final : public KitObject
 {
 public:
     static Ref<Device> Create(const std::string& name);
-    // Buffers still waiting for a manual completion are released uncompleted.
-    ~Device() override;
 
     const std::string& GetName() const { return m_Name; }
 
@@ -769,6 +767,7 @@ public:
     // completes them (in commit order) instead of completing at commit.
     void SetManualCompletion(bool manual) { m_ManualCompletion = manual; }
     bool IsManualCompletion() const { return m_ManualCompletion; }
+    // A committed buffer keeps its device alive until it completes.
     // Completes the oldest committed buffer; false when none waits.
     bool CompleteNext();
     void CompleteAll();
