@@ -554,6 +554,10 @@ TEST_F(GfxDeviceMetalTest, SetupDifferingOnlyInActionsKeepsThePassAndViewportCov
 
 TEST_F(GfxDeviceMetalTest, ReadBackStartsANewPassOnANewCommandBuffer)
 {
+    const uint8_t texels[16] = {};
+    m_Device->UploadTexture2D(5, kTexDim2D, texels, 16, 2, 2, 4, 1, 0, 0);
+    const GfxTextureBinding binding{0, 0, 5};
+    m_Device->SetTextures(kShaderFragment, 1, &binding);
     Draw();
     const uint32_t before = m_Device->GetCommandBuffer()->GetObjectID();
     uint8_t pixels[4 * 4 * 2] = {};
@@ -564,7 +568,9 @@ TEST_F(GfxDeviceMetalTest, ReadBackStartsANewPassOnANewCommandBuffer)
     EXPECT_NE(m_Device->GetCommandBuffer()->GetObjectID(), before);
     EXPECT_EQ(CountContaining(*m_Kit, "pass "), 1u);
     EXPECT_EQ(CountContaining(*m_Kit, "pipeline "), 1u);
+    EXPECT_EQ(CountContaining(*m_Kit, "depthStencil "), 1u);
     EXPECT_EQ(CountContaining(*m_Kit, "vertexBuffer 1 "), 1u);
+    EXPECT_EQ(CountContaining(*m_Kit, "fragmentTexture 0 "), 1u);
 }
 
 // --- Programs and constants ---------------------------------------------------------
