@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/GpuProgramParameters.h"
 #include "Runtime/Shaders/GpuProgramTypes.h"
 #include "Runtime/Textures/Image.h"
+#include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -1257,6 +1258,55 @@ TEST(GfxDeviceMetalCreation, BehindAnUnthreadedDeviceClientTheDrawsReachTheKit)
     NUVRA_DELETE(client, kMemGfxDevice);
     DestroyRealGfxDevice();
     SetRenderingAPISource(previous);
+    SetMetalShell(nullptr);
+}
+} // namespace Nuvra::GfxDeviceMetalTestsFile
+
+namespace Nuvra::GfxDeviceMetalTestsFile
+{
+TEST(GfxDeviceMetalMessages, CreationCompilationAndPipelineFailuresPrintTheirTexts)
+{
+    KitMetalShell shell(16, 8, "Kit GPU");
+    SetMetalShell(&shell);
+    ConsoleCapture console;
+    GfxDevice* device = CreateMetalGfxDevice(kGfxRendererMetal);
+    ASSERT_NE(device, nullptr);
+    EXPECT_NE(console.Text().find("Init: screen size 16x8\n"), std::string::npos) << console.Text();
+    EXPECT_NE(console.Text().find("Initializing Metal device caps: Kit GPU\n"), std::string::npos) << console.Text();
+
+    // A function the text does not hold, then a failing compile that prints the source.
+    console.Clear();
+    GpuProgramMetal missing(kGpuProgramMetalFS, "fragment half4 other() {}", 25);
+    EXPECT_NE(console.Text().find("Metal: Failed to get shader entry point 'xlatMtlMain'\n"), std::string::npos)
+        << console.Text();
+    console.Clear();
+    shell.GetKitDevice()->SetFailCompilation(true);
+    GpuProgramMetal failed(kGpuProgramMetalVS, "line one\n\nline three", 20);
+    shell.GetKitDevice()->SetFailCompilation(false);
+    EXPECT_FALSE(failed.IsSupported());
+    EXPECT_EQ(console.Lines(), (std::vector<std::string>{"Compilation failed", "the compiler was told to fail", "",
+                                                          "line one", "line three"}));
+
+    // A pipeline without a vertex function fails once and is cached as nil.
+    auto& metal = *static_cast<GfxDeviceMetal*>(device);
+    metal.StartFrame();
+    metal.BeginFrame();
+    GpuProgram* programs[kShaderStageCount] = {};
+    GpuProgramParameters none;
+    const GpuProgramParameters* parameters[kShaderStageCount] = {&none, &none};
+    const uint8_t* streams[kShaderStageCount] = {};
+    metal.SetShadersThreadable(programs, parameters, streams);
+    VertexChannelsLayout layout;
+    layout.m_Channels[0] = {0, 0, 0, 3};
+    DrawBuffersRange range;
+    range.m_VertexCount = 3;
+    console.Clear();
+    for (int i = 0; i < 2; ++i)
+        metal.DrawBuffers(nullptr, nullptr, 0, &range, 1, metal.GetVertexDeclaration(layout), 1);
+    EXPECT_EQ(console.Text(), "Metal: Error creating pipeline state: No vertex function\n"
+                              "a render pipeline needs a vertex function\n");
+    EXPECT_EQ(metal.GetPipelineCacheSize(), 1u);
+    NUVRA_DELETE(device, kMemGfxDevice);
     SetMetalShell(nullptr);
 }
 } // namespace Nuvra::GfxDeviceMetalTestsFile
