@@ -11,10 +11,13 @@
 // goes up decoded on the CPU. With -scene filters the camera's picture goes through a chain of two
 // image filters (inverted, then blurred) before it reaches the PNG. With
 // -scene wind the camera looks at a row of quads swayed by the vegetation
-// wind, a quarter second further each frame.
+// wind, a quarter second further each frame. With -device metalkit the
+// first frame goes through the Metal device on the MetalKit stand-in, which
+// draws no pixels: the demo prints the recorded command list instead of a PNG.
 //
 //   nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] [-shaders <folder>]
 //                     [-scene first|texture|lod|textures|filters|skinned|wind] [-cubes N]
+//                     [-device gles|metalkit]
 
 #include "Classes/GLES/EGLContextGlue.h"
 #include "Runtime/Camera/Blit.h"
@@ -38,6 +41,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Meshes/Skinning/SkinnedMeshSkinning.h"
 #include "Tools/RenderDemo/FirstFrameScene.h"
+#include "Tools/RenderDemo/MetalKitRun.h"
 #include "Tools/RenderDemo/TextureShowcaseScene.h"
 #include "Tools/RenderDemo/WindScene.h"
 
@@ -91,12 +95,15 @@ struct Options
     std::string m_Scene = "first";
     std::string m_Shaders = NUVRA_DEMO_SHADERS;
     int32_t m_Cubes = 0;
+    // "gles", or "metalkit" for the Metal device on the stand-in.
+    std::string m_Device = "gles";
 };
 
 int Usage(const char* message)
 {
     std::fprintf(stderr, "%s\nusage: nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] "
-                         "[-shaders <folder>] [-scene first|texture|lod|textures|filters|skinned|wind] [-cubes N]\n",
+                         "[-shaders <folder>] [-scene first|texture|lod|textures|filters|skinned|wind] [-cubes N] "
+                         "[-device gles|metalkit]\n",
                  message);
     return 2;
 }
@@ -326,6 +333,12 @@ int main(int argc, char** argv)
         }
         else if (flag == "-shaders")
             options.m_Shaders = value;
+        else if (flag == "-device")
+        {
+            options.m_Device = value;
+            if (options.m_Device != "gles" && options.m_Device != "metalkit")
+                return Usage("nuvra-render-demo: -device is gles or metalkit");
+        }
         else if (flag == "-scene")
         {
             options.m_Scene = value;
@@ -346,7 +359,9 @@ int main(int argc, char** argv)
         return 1;
     }
     Nuvra::RuntimeInitialize(argc, argv);
-    const int result = Run(options);
+    const int result = options.m_Device == "metalkit"
+                           ? Nuvra::RunMetalKitFirstFrame(options.m_Width, options.m_Height, options.m_Shaders)
+                           : Run(options);
     Nuvra::RuntimeCleanup();
     return result;
 }
