@@ -708,6 +708,7 @@ inline constexpr const char* kSoundNames[] = {
     "damageZoneHit",
     "damageZoneLoop",
     "dashAimLoop",
+    "dashRefused",
     "decoyDrop",
     "decoyGone",
     "detonation",

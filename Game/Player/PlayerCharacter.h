@@ -492,6 +492,10 @@ public:
     // (the objective points that character still misses, on the stage).
     int32_t unlockRequirementCharacter;
     int32_t unlockRequirementRank;
+    // A second goal of the same kind, shown by the character menu's second
+    // requirement panel (character, rank).
+    int32_t secondRequirementCharacter;
+    int32_t secondRequirementRank;
     // The objective points that open run mode 2 for the character.
     int32_t modeTwoRequirement;
     // Purchases paid with coins while set leave the coin-purchase count

@@ -57,6 +57,8 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_FIELD(characterIndex, kFieldPublic)
     VORPEX_FIELD(unlockRequirementCharacter, kFieldPublic)
     VORPEX_FIELD(unlockRequirementRank, kFieldPublic)
+    VORPEX_FIELD(secondRequirementCharacter, kFieldPublic)
+    VORPEX_FIELD(secondRequirementRank, kFieldPublic)
     VORPEX_FIELD(modeTwoRequirement, kFieldPublic)
     VORPEX_FIELD(purchaseFlag, kFieldPublic)
     VORPEX_FIELD(bodyTransform, kFieldPublic)

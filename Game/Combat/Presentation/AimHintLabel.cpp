@@ -107,6 +107,11 @@ void AimHintLabel::Show(AimHint* hint)
 {
     if (hint == nullptr || !Obj<UILabel>(label))
         return;
+    // A hint asked for while the HUD is hidden (a panel over it) is not
+    // shown: its hide and repeat routines could not run on an inactive
+    // object, and the label under it would not be seen anyway.
+    if (!get_gameObject()->get_activeInHierarchy())
+        return;
     shown = true;
     label->get_gameObject()->SetActive(true);
     KeyList* keys = DebugOverlay::IsVisible() ? keysPrimary : keysSecondary;

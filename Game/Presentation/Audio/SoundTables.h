@@ -161,7 +161,8 @@
     X(playerHurt, "playerHurt") \
     X(playerHurtAlternate, "playerHurtAlternate") \
     X(targetRefused, "targetRefused") \
-    X(teleportOut, "teleportOut")
+    X(teleportOut, "teleportOut") \
+    X(dashRefused, "dashRefused")
 
 #define GAME_PLAYER_KIT_SOUNDS(X) \
     X(companion_fire, "companion_fire") \

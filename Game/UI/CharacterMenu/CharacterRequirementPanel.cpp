@@ -77,9 +77,10 @@ void CharacterRequirementPanel::Refresh()
         title = Localised(kSecondPrefix) + title;
     if (NuvraEngine::Obj<UILabel>(titleLabel))
         titleLabel->SetText(Text(title));
-    // The player holds one requirement pair; the second title names the same goal.
-    const int32_t subject = player->unlockRequirementCharacter;
-    const int32_t remaining = AchievementManager::GetRemaining(subject, player->unlockRequirementRank);
+    const int32_t subject =
+        useSecondRequirement ? player->secondRequirementCharacter : player->unlockRequirementCharacter;
+    const int32_t counter = useSecondRequirement ? player->secondRequirementRank : player->unlockRequirementRank;
+    const int32_t remaining = AchievementManager::GetRemaining(subject, counter);
     if (NuvraEngine::Obj<UILabel>(requirementLabel))
         requirementLabel->SetText(RequirementText(subject, remaining));
 }

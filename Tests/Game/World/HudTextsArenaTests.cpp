@@ -2,14 +2,16 @@
 // engine: a gain counts up in accelerating steps and ends on the amount
 // with its highlight shown; a loss counts down quietly; an instant label
 // jumps; a changing amount is followed; a gated label waits for its
-// permission; a text that is no number counts as 0. The button's states
-// show and hide its parts.
+// permission; a text that is no number counts as 0. The game's HUD coin
+// counter counts a pickup up on its delta label and lands it. The button's
+// states show and hide its parts.
 
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Boss/ArenaParts.h"
 #include "Game/World/Boss/DeviceClock.h"
+#include "Game/Run/Widgets/ResourceCounter.h"
 #include "Game/World/Display/ResourceCounterLabel.h"
 #include "Game/World/Display/StatusButton.h"
 #include "Kits/Kite/Controls/KiteButton.h"
@@ -252,10 +254,10 @@ TEST_F(GameContentHudTest, TheStatusButtonPrefabShowsItsOwnNotesPerState)
     EXPECT_EQ(run.m_Trace, expected);
 }
 
-// The game's HUD over the main scene: a pickup of 100 coins counts up,
-// and the frame half a second later shows the count under way with the
-// counter's highlight.
-Counter s_Coins;
+// The game's HUD over the main scene: a pickup of 100 coins first counts
+// up on the coin counter's delta label beside the unchanged number, then
+// flies in and lands on the number.
+ResourceCounter* s_Coins = nullptr;
 
 void CoinPickupFrame(GameArena& arena)
 {
@@ -269,39 +271,42 @@ void CoinPickupFrame(GameArena& arena)
     hud->get_transform()->set_parent(uiRoot->get_transform());
     hud->get_transform()->set_localPosition(NuvraEngine::Vector3(0.0f, 0.0f, 0.0f));
     hud->get_transform()->set_localScale(NuvraEngine::Vector3(1.0f, 1.0f, 1.0f));
-    auto* counters = hud->GetComponentsInChildren<ResourceCounterLabel>();
+    auto* counters = hud->GetComponentsInChildren<ResourceCounter>();
     for (int32_t index = 0; index < counters->GetLength(); ++index)
     {
-        ResourceCounterLabel* counter = (*counters)[index];
-        if (counter->resourceKind == LevelDatabase::kMoney)
-            s_Coins = {counter, counter->label, counter->highlight};
+        ResourceCounter* counter = (*counters)[index];
+        if (counter->Kind == LevelDatabase::kMoney)
+            s_Coins = counter;
     }
-    arena.Expect(s_Coins.counter != nullptr, "the HUD holds the coin counter");
-    if (s_Coins.counter == nullptr)
+    arena.Expect(s_Coins != nullptr && s_Coins->ValueLabel != nullptr && s_Coins->DeltaLabel != nullptr &&
+                     s_Coins->DeltaIndicator != nullptr,
+                 "the HUD holds the coin counter with its value and delta labels");
+    if (s_Coins == nullptr || s_Coins->ValueLabel == nullptr || s_Coins->DeltaLabel == nullptr ||
+        s_Coins->DeltaIndicator == nullptr)
         return;
     arena.StepFrames(10);
     const int32_t before = LevelDatabase::GetResourceAmount(LevelDatabase::kMoney);
     LevelDatabase::AddResource(LevelDatabase::kMoney, 100, false, 0.0f, 0.0f);
     arena.StepFrames(30);
-    const int32_t shown = ResourceCounterLabel::ParseShown(Text(s_Coins.label).c_str());
-    Trace("coins %d to %d; half a second later the counter shows %d, busy %d, highlight %d", before,
-          LevelDatabase::GetResourceAmount(LevelDatabase::kMoney), shown, s_Coins.counter->get_Busy() ? 1 : 0,
-          s_Coins.highlight->get_activeSelf() ? 1 : 0);
+    Trace("coins %d to %d; half a second later the counter shows %s with the delta '%s' up %d", before,
+          LevelDatabase::GetResourceAmount(LevelDatabase::kMoney), Text(s_Coins->ValueLabel).c_str(),
+          Text(s_Coins->DeltaLabel).c_str(), s_Coins->DeltaIndicator->get_activeSelf() ? 1 : 0);
     arena.CaptureFrame("HudCoinCount.png");
     arena.StepFrames(240);
-    Trace("later: %s", Text(s_Coins.label).c_str());
+    Trace("later: %s, delta up %d", Text(s_Coins->ValueLabel).c_str(),
+          s_Coins->DeltaIndicator->get_activeSelf() ? 1 : 0);
 }
 
-TEST_F(GameContentHudTest, ACoinPickupCountsUpOnTheGamesHudWithItsHighlight)
+TEST_F(GameContentHudTest, ACoinPickupCountsUpOnTheGamesHudCounterAndLandsOnIt)
 {
     std::remove("HudCoinCount.png");
     const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &CoinPickupFrame, 960, 540);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    // Steps of 0.05 s: 1 to 7, then 3 at a time (16 after ten steps); the
-    // count ends on the amount.
+    // One step a frame: 1 to 7, 3 at a time to 31, 5 at a time to 71, then
+    // 7 at a time; the whole gain is up in 28 frames and holds, unlanded.
     const std::vector<std::string> expected = {
-        "43 coins 0 to 100; half a second later the counter shows 16, busy 1, highlight 1",
-        "284 later: 100",
+        "43 coins 0 to 100; half a second later the counter shows 0 with the delta '+100' up 1",
+        "284 later: 100, delta up 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

@@ -737,6 +737,15 @@ void ShowsAimHints(GameArena& arena)
     hint->autoHide = false;
     hintLabel->Show(hint);
     Trace("overlay up: %s", state().c_str());
+    // With the HUD hidden under a panel a self-hiding, repeating hint is
+    // not shown (and starts no routine on the inactive object).
+    hintLabel->Dismiss();
+    hint->repeat = true;
+    hint->autoHide = true;
+    root->SetActive(false);
+    hintLabel->Show(hint);
+    arena.StepFrames(1);
+    Trace("under a panel: %s", state().c_str());
 }
 
 TEST_F(PresentationBehaviourTest, ARepeatingAimHintComesBackUntilDismissedFollowsTheOverlayAndTheBlock)
@@ -751,7 +760,11 @@ TEST_F(PresentationBehaviourTest, ARepeatingAimHintComesBackUntilDismissedFollow
         "121 unblocked: shown 'plain text'",
         "181 dismissed: hidden 'plain text', picked 0",
         "181 overlay up: shown 'debug text'",
+        "182 under a panel: hidden 'debug text'",
     };
+    // No error entry once the scenario runs (start-up entries are frame -1).
+    for (const std::string& entry : run.m_Log)
+        EXPECT_EQ(entry.rfind("-1 ", 0), 0u) << entry;
     EXPECT_EQ(run.m_Trace, expected);
 }
 

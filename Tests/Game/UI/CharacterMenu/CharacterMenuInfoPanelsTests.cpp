@@ -100,7 +100,9 @@ protected:
         Game::Localization::Reset();
         ASSERT_TRUE(Game::Localization::LoadTable(Bytes("KEY,en,ja\n"
                                                         "Character/Name0,Volley,V\n"
+                                                        "Character/Name1,Overcharge,O\n"
                                                         "Character/Name2,Companion,C\n"
+                                                        "CharacterMenu/RequirementAlso,\"Also for \",\"Mo \"\n"
                                                         "Menu/RemainingOneFor,{0} more point unlocks {1},x\n"
                                                         "Menu/RemainingManyFor,{0} more points unlock {1},x\n"
                                                         "Menu/RemainingOne2,x,one-for-2:\n"
@@ -122,6 +124,8 @@ protected:
         m_Player = Add<Game::PlayerCharacter>(MakeObject("Player", run));
         m_Player->unlockRequirementCharacter = 2;
         m_Player->unlockRequirementRank = 3;
+        m_Player->secondRequirementCharacter = 1;
+        m_Player->secondRequirementRank = 4;
         m_Registry->players = Vorpex::New<Game::PlayerMap>();
         m_Registry->players->Add(0, m_Player);
         Game::EntityRegistry::Instance = m_Registry;
@@ -185,6 +189,28 @@ TEST_F(CharacterMenuInfoPanelsTest, TheRequirementSentenceFollowsTheCountAndTheL
     EXPECT_EQ(m_Ranks.m_Subject, 2);
     EXPECT_EQ(m_Ranks.m_Counter, 3);
     EXPECT_EQ(Shown(panel->titleLabel), "V");
+}
+
+TEST_F(CharacterMenuInfoPanelsTest, TheSecondPanelAsksAboutTheSecondPairUnderAPrefixedTitle)
+{
+    auto* first = MakePanel<Game::CharacterRequirementPanel>("Requirement");
+    first->requirementLabel = Label("Requirement Text");
+    auto* second = MakePanel<Game::CharacterRequirementPanel>("Second Requirement");
+    second->requirementLabel = Label("Second Requirement Text");
+    second->useSecondRequirement = true;
+    m_Ranks.m_Remaining = 1;
+    second->Open(0, false);
+    EXPECT_EQ(m_Ranks.m_Subject, 1);
+    EXPECT_EQ(m_Ranks.m_Counter, 4);
+    EXPECT_EQ(Shown(second->titleLabel), "Also for Volley");
+    EXPECT_EQ(Shown(second->requirementLabel), "1 more point unlocks Overcharge");
+    // The first panel keeps to the first pair and the plain title.
+    m_Ranks.m_Remaining = 5;
+    first->Open(0, false);
+    EXPECT_EQ(m_Ranks.m_Subject, 2);
+    EXPECT_EQ(m_Ranks.m_Counter, 3);
+    EXPECT_EQ(Shown(first->titleLabel), "Volley");
+    EXPECT_EQ(Shown(first->requirementLabel), "5 more points unlock Companion");
 }
 
 TEST_F(CharacterMenuInfoPanelsTest, ABrokenTranslatedFormatShowsTheFormatWithOneErrorNamingTheKey)
