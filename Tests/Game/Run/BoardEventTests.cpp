@@ -8,6 +8,7 @@
 #include "Game/Run/ActionBar/ActionBar.h"
 #include "Game/Run/BoardEvents/BoardEventDraw.h"
 #include "Game/Run/CardMap/RoomCard.h"
+#include "Game/Run/Floor/RunSeed.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -211,6 +212,39 @@ void RevealTiming(GameArena& arena)
     Trace("%s", text);
 }
 
+// Regression: the draw and the cards it changed came from the shared
+// generator, which the frames before an event draw from as often as play
+// makes them, so one seed drew other events from run to run. Three events
+// in a row, each run after another generator state, without a seed and
+// then with one (a new run each time).
+void EventsAfterOtherDraws(GameArena& arena)
+{
+    FakeServices fakes;
+    DealSix(arena, 1);
+    SetRows({{1, 50}, {1, 50}, {1, 50}, {1, 50}, {1, 0}});
+    LevelDatabase::get_Instance()->CardObject = Ints({1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const auto events = [&](const char* label, int32_t before) {
+        ApplyRunSeed();
+        SetVariants({2, 2, 2, 2, 2, 2});
+        std::string trace;
+        for (int event = 0; event < 3; ++event)
+        {
+            NuvraEngine::Random::set_seed(before + event);
+            for (int32_t i = 0; i < (before + event) % 7; ++i)
+                NuvraEngine::Random::get_value();
+            Nuvra::Vorpex::New<BoardEventDraw>()->Start(s_Map);
+            arena.StepFrames(260);
+            trace += " " + Variants();
+        }
+        Trace("%s %d:%s", label, before, trace.c_str());
+    };
+    events("unseeded", 1);
+    events("unseeded", 99999);
+    SetRunSeedText("1234");
+    events("seeded", 1);
+    events("seeded", 99999);
+}
+
 std::vector<std::string> Lines(const ArenaRun& run)
 {
     std::vector<std::string> lines;
@@ -254,5 +288,19 @@ TEST_F(CoreArenaTest, BoardEventRevealTurnsHiddenCardsOverInBoardOrder)
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
     const std::vector<std::string> expected = {"revealed 1, 3 and 5; gaps 0.25 0.25; others hidden 0"};
     EXPECT_EQ(Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
+}
+TEST_F(CoreArenaTest, ASeededRunsBoardEventsDrawTheSameWhateverTheGeneratorHeldBefore)
+{
+    const ArenaRun run = Run(&EventsAfterOtherDraws);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> lines = Lines(run);
+    ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(run.m_Trace);
+    const auto boards = [&](size_t at) { return lines[at].substr(lines[at].find(':')); };
+    // Without a seed the events follow the generator (so the check below
+    // can tell a followed generator from the seed's own stream)...
+    EXPECT_NE(boards(0), boards(1)) << ::testing::PrintToString(lines);
+    // ...with one they are the seed's alone, and each event changed the board.
+    EXPECT_EQ(boards(2), boards(3)) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[2].find("222222"), std::string::npos) << lines[2];
 }
 } // namespace Game::Testing
