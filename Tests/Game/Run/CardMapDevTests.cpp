@@ -102,8 +102,8 @@ void DevTools(GameArena& arena)
         cards += " " + std::to_string(data->Index) + "/" + std::to_string(data->FloorLevel) + "/" +
                  std::to_string(data->KindParam) + (data->CardFlag ? "f" : "");
     }
-    Trace("extra cards:%s; button shown %d, pulses %d", cards.c_str(), s_Map->ExtraRowButton->IsShown,
-          s_Map->ExtraRowButton->Pulses);
+    Trace("extra cards:%s; button shown %d, pulse shown %d", cards.c_str(), s_Map->ExtraRowButton->IsShown(),
+          s_Map->ExtraRowButton->PulseObject->get_activeSelf());
 }
 
 // The scripted map: every card laid out concealed; ranges come out in the
@@ -259,7 +259,7 @@ TEST_F(CoreArenaTest, CardMapDeveloperKeysStepRevealAndAddCardsOnlyWithCheatKeys
         "spacing of 5 queued 0.60, of 6 0.50",
         "later steps: step 4",
         // After the deal's three challenge cards.
-        "extra cards: 1000/7/0 1001/7/0 1002/7/0 1003/7/6f 1004/7/6f 1005/7/6f 1006/7/6f; button shown 1, pulses 4",
+        "extra cards: 1000/7/0 1001/7/0 1002/7/0 1003/7/6f 1004/7/6f 1005/7/6f 1006/7/6f; button shown 1, pulse shown 1",
     };
     EXPECT_EQ(Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
 }
