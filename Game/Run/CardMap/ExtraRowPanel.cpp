@@ -23,6 +23,8 @@
 #include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/Platform/Time.h"
 
+#include <string>
+
 namespace Game
 {
 namespace
@@ -92,6 +94,9 @@ Nuvra::Vorpex::ManagedEnumerator ExtraRowPanel::OpenRoutine()
     map->SlideExtraRowIn(Scroll, LastVisible(), false);
     co_yield NuvraEngine::WaitForSeconds::New(kSlideWait);
     UpdateArrows();
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(("Extra row: open at card " + std::to_string(Scroll) + " of " +
+                                                      std::to_string(ExtraCount()))
+                                                         .c_str()));
     co_yield nullptr;
     IsBusy = false;
 }
@@ -112,6 +117,7 @@ Nuvra::Vorpex::ManagedEnumerator ExtraRowPanel::CloseRoutine()
     SetColliders(false);
     co_yield nullptr;
     PauseController::set_AllowPause(true);
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString("Extra row: closed"));
     IsBusy = false;
 }
 
