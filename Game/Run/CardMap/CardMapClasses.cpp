@@ -163,6 +163,7 @@ VORPEX_BEGIN_CLASS(Game::RoomCardMap, "Game", "RoomCardMap", NuvraEngine::kGameS
     VORPEX_METHOD(AdvanceDevStep)
     VORPEX_METHOD(DevAddExtraCards)
     VORPEX_METHOD(DevAddExtraCard)
+    VORPEX_METHOD(DevRevealRoutine)
     VORPEX_METHOD(get_RevealCount)
     VORPEX_METHOD(set_RevealCount)
     VORPEX_METHOD(get_IsBusy)
