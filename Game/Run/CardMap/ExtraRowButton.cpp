@@ -51,6 +51,18 @@ void RestartParticles(NuvraEngine::GameObject* object)
 }
 } // namespace
 
+// An empty count leaves no blank label on screen: its object shows only
+// while it has a number.
+static void SetCountText(ExtraRowButton* button, UILabel* label, const std::string& text)
+{
+    if (!Alive(label))
+        return;
+    label->SetText(NewString(text.c_str()));
+    NuvraEngine::GameObject* object = label->get_gameObject();
+    if (object != button->get_gameObject())
+        object->SetActive(!text.empty());
+}
+
 NuvraEngine::GameObject* ExtraRowButton::Face()
 {
     return Alive(ButtonSprite) ? ButtonSprite->get_gameObject() : get_gameObject();
@@ -64,8 +76,7 @@ void ExtraRowButton::Start()
     // the deal end.
     if (Face() != get_gameObject())
         SetActive(Face(), false);
-    if (Alive(CountLabel))
-        CountLabel->SetText(NewString(""));
+    SetCountText(this, CountLabel, "");
 }
 
 void ExtraRowButton::Update()
@@ -95,8 +106,7 @@ void ExtraRowButton::Update()
 
 void ExtraRowButton::Show()
 {
-    if (Alive(CountLabel))
-        CountLabel->SetText(NewString(std::to_string(LastCount).c_str()));
+    SetCountText(this, CountLabel, std::to_string(LastCount));
     SetActive(Face(), true);
     if (Alive(ShowTween))
     {
@@ -135,8 +145,7 @@ void ExtraRowButton::Recount()
         if (card->get_IconCount() > 0 || !card->Data->IsCleared || card->Data->HasKindParam)
             ++WorthCount;
     }
-    if (Alive(CountLabel))
-        CountLabel->SetText(NewString(WorthCount > 0 ? std::to_string(WorthCount).c_str() : ""));
+    SetCountText(this, CountLabel, WorthCount > 0 ? std::to_string(WorthCount) : "");
     UpdateSprite();
 }
 
