@@ -171,6 +171,19 @@ void PanelRoutines(GameArena& arena)
     panel->CloseNow();
     Trace("close now: root %d, alpha %.1f, busy %d, card back %d", panel->IsOpen(),
           double(panel->FadeTarget->get_Alpha()), panel->IsBusy, card->get_transform()->get_position().x > -4000.0f);
+
+    // The closer passes a click on only while the row is open.
+    auto* closer = GameObject::New(NewString("Closer"))->AddComponent<ExtraRowCloser>();
+    closer->Button = button;
+    button->ResetClosed();
+    arena.Expect(StepUntil(arena, 600, [] { return s_Map->ExtraSlideCooldown <= 0.0f; }), "the slide cools down");
+    closer->OnPress();
+    Trace("closer while closed: open %d, busy %d", button->get_IsOpen(), panel->IsBusy);
+    button->OnPress();
+    arena.Expect(StepUntil(arena, 600, [panel] { return !panel->IsBusy && s_Map->ExtraSlideCooldown <= 0.0f; }),
+                 "the row opens");
+    closer->OnPress();
+    Trace("closer while open: open %d, busy %d", button->get_IsOpen(), panel->IsBusy);
 }
 
 std::vector<std::string> Lines(const ArenaRun& run)
@@ -215,6 +228,8 @@ TEST_F(CoreArenaTest, ExtraRowPanelOpensAndClosesThroughItsRoutinesAndClosesAtOn
         "second press: open 0, busy 1",
         "closed: root 0, alpha 0.0, depth 1, pause allowed 1, collider 0",
         "close now: root 0, alpha 0.0, busy 0, card back 1",
+        "closer while closed: open 0, busy 0",
+        "closer while open: open 0, busy 1",
     };
     EXPECT_EQ(ExtraRowTests::Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
 }
