@@ -3,8 +3,11 @@
 // refusals, the routine's timing and its error on a short count row.
 
 #include "Tests/Game/Run/CardMapFixture.h"
+#include "Tests/Game/Progression/ProgressArena.h"
 
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Progression/Stats/ProgressStatDefinition.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/ActionBar/ActionBar.h"
 #include "Game/Run/BoardEvents/BoardEventDraw.h"
 #include "Game/Run/CardMap/RoomCard.h"
@@ -150,6 +153,11 @@ void DrawRoutine(GameArena& arena)
 {
     FakeServices fakes;
     DealSix(arena, 1);
+    ProgressTracker* tracker = GameObject::New(NewString("Progress"))->AddComponent<ProgressTracker>();
+    tracker->definitions->Add(Definition(BoardEventDraw::kStatistic, kRun));
+    tracker->Load();
+    tracker->ResetCategory(1);
+    const auto events = [] { return ProgressTracker::ReadStatValue(NewString(BoardEventDraw::kStatistic), 1, -1); };
     SetRows({{1, 50}, {3, 10}, {1, 50}, {1, 50}, {1, 0}});
     SetVariants({0, 0, 0, 0, 0, 0});
     s_Map->EventBanner = GameObject::New(NewString("Banner"));
@@ -174,16 +182,17 @@ void DrawRoutine(GameArena& arena)
             off = now;
         arena.StepFrames(1);
     }
-    Trace("banner %.1f, flash %.1f, change %.1f, banner off %.1f, variants %s", double(banner), double(flash),
-          double(changed), double(off), Variants().c_str());
+    Trace("banner %.1f, flash %.1f, change %.1f, banner off %.1f, variants %s, events %d", double(banner),
+          double(flash), double(changed), double(off), Variants().c_str(), events());
 
     // A one-element row: the event ends after its banner and the board stays.
     SetRows({{1}, {3, 10}, {1, 50}, {1, 50}, {1, 0}});
     SetVariants({0, 0, 0, 0, 0, 0});
     Nuvra::Vorpex::New<BoardEventDraw>()->Start(s_Map);
     arena.StepFrames(300);
-    Trace("short row: variants %s, banner %d, flash %d", Variants().c_str(), s_Map->EventBanner->get_activeSelf(),
-          s_Map->EventFlash->get_activeSelf());
+    // The event ended before its statistic.
+    Trace("short row: variants %s, banner %d, flash %d, events %d", Variants().c_str(),
+          s_Map->EventBanner->get_activeSelf(), s_Map->EventFlash->get_activeSelf(), events());
 }
 
 // The reveal event turns the hidden cards over 0.25 s apart in the order
@@ -276,8 +285,8 @@ TEST_F(CoreArenaTest, BoardEventDrawShowsBannerAndFlashBeforeTheChangeAndStopsOn
     const ArenaRun run = Run(&DrawRoutine);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
     const std::vector<std::string> expected = {
-        "banner 0.0, flash 2.6, change 4.0, banner off 4.0, variants 110100",
-        "short row: variants 000000, banner 0, flash 0",
+        "banner 0.0, flash 2.6, change 4.0, banner off 4.0, variants 110100, events 1",
+        "short row: variants 000000, banner 0, flash 0, events 1",
     };
     EXPECT_EQ(Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
 }
