@@ -135,6 +135,7 @@ VORPEX_BEGIN_CLASS(Game::DevConsole, "Game", "DevConsole", NuvraEngine::kGameScr
     VORPEX_FIELD(KeepCardRewards, kFieldPublic)
     VORPEX_FIELD(TextLines, kFieldPublic)
     VORPEX_FIELD(DebugLink, kFieldPublic)
+    VORPEX_FIELD(TestFloorReveal, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)

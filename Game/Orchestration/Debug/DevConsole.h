@@ -197,6 +197,10 @@ public:
     // The debug link to a developer tool on the local network: off, the
     // game opens no socket for it.
     bool DebugLink;
+    // The card map's test-floor mode: a freshly dealt board waits for a
+    // mouse press and then reveals its first card and four fixed ones,
+    // CardRevealStep seconds apart.
+    bool TestFloorReveal;
 
     static inline DevConsole* Instance = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "Game/Run/CardMap/ExtraRowControls.h"
 #include "Game/Run/CardMap/RoomCard.h"
 #include "Game/Run/CardMap/RoomCardMap.h"
+#include "Game/Run/Floor/RunSeed.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -93,6 +94,11 @@ GameObject* EffectObject(RoomCard* card, int32_t code)
 }
 
 void Log(const std::string& text) { NuvraEngine::Debug::Log(NewString(text.c_str())); }
+
+// A seeded run's board events draw from their own stream: the kind drawn
+// and the cards changed then follow the seed and the events before them,
+// not how often the frames since the run started drew.
+constexpr int32_t kBoardEventStream = 0x426F6172;
 } // namespace
 
 void BoardEventDraw::Start(RoomCardMap* map)
@@ -143,7 +149,11 @@ int32_t BoardEventDraw::Draw(RoomCardMap* map)
 
 Nuvra::Vorpex::ManagedEnumerator BoardEventDraw::DrawRoutine(RoomCardMap* map)
 {
-    const int32_t code = Draw(map);
+    int32_t code = -1;
+    {
+        const RunSideStream stream(kBoardEventStream);
+        code = Draw(map);
+    }
     if (code < 0)
     {
         NuvraEngine::Debug::LogWarning(
@@ -168,7 +178,10 @@ Nuvra::Vorpex::ManagedEnumerator BoardEventDraw::DrawRoutine(RoomCardMap* map)
     if (Alive(map->EventBanner))
         map->EventBanner->SetActive(false);
     PlaySound(code);
-    Apply(map, code);
+    {
+        const RunSideStream stream(kBoardEventStream);
+        Apply(map, code);
+    }
     ProgressTracker::AddToStat(NewString(kStatistic), 1);
     Log("Board event: code " + std::to_string(code) + " applied");
 }

@@ -15,7 +15,10 @@
 #include "Game/Run/CardMap/ScriptedCardMap.h"
 #include "Game/UI/Manager/InputRelease.h"
 #include "Game/UI/Toolkit/UILabel.h"
+#include "Kits/Kite/Sprites/KiteSprite.h"
 #include "Kits/Kite/ToolkitWidget.h"
+#include "Kits/Kite/Tweens/KiteTweener.h"
+#include "ScriptingAPI/Animation/Animator.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
@@ -59,6 +62,7 @@ void RegisterCardMapClasses()
     RoomCardMap::VorpexClass();
     ExtraRowPanel::VorpexClass();
     ExtraRowButton::VorpexClass();
+    ExtraRowCloser::VorpexClass();
     CardAction::VorpexClass();
     InputRelease::VorpexClass();
     TweenArgs::VorpexClass();
@@ -159,6 +163,7 @@ VORPEX_BEGIN_CLASS(Game::RoomCardMap, "Game", "RoomCardMap", NuvraEngine::kGameS
     VORPEX_METHOD(AdvanceDevStep)
     VORPEX_METHOD(DevAddExtraCards)
     VORPEX_METHOD(DevAddExtraCard)
+    VORPEX_METHOD(DevRevealRoutine)
     VORPEX_METHOD(get_RevealCount)
     VORPEX_METHOD(set_RevealCount)
     VORPEX_METHOD(get_IsBusy)
@@ -168,33 +173,75 @@ VORPEX_BEGIN_CLASS(Game::RoomCardMap, "Game", "RoomCardMap", NuvraEngine::kGameS
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::ExtraRowPanel, "Game", "ExtraRowPanel", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_FIELD(IsBusy, kFieldPublic)
-    VORPEX_FIELD(IsOpen, kFieldPublic)
-    VORPEX_FIELD(AnchorB, kFieldPublic)
-    VORPEX_FIELD(AnchorC, kFieldPublic)
     VORPEX_FIELD(PageSize, kFieldPublic)
     VORPEX_FIELD(FadeDuration, kFieldPublic)
     VORPEX_FIELD(FadeTarget, kFieldPublic)
     VORPEX_FIELD(BackArrow, kFieldPublic)
     VORPEX_FIELD(ForwardArrow, kFieldPublic)
-    VORPEX_FIELD(FirstPageHint, kFieldPublic)
+    VORPEX_FIELD(PanelRoot, kFieldPublic)
+    VORPEX_FIELD(PanelAnimator, kFieldPublic)
+    VORPEX_FIELD(PanelRenderer, kFieldPublic)
+    VORPEX_FIELD(Anchors, kFieldPublic)
     VORPEX_FIELD(Map, kFieldPublic)
+    VORPEX_FIELD(FirstPageHint, kFieldPublic)
+    VORPEX_FIELD(Colliders, kFieldPrivate)
+    VORPEX_FIELD(IsBusy, kFieldPrivate)
     VORPEX_FIELD(Scroll, kFieldPrivate)
-    VORPEX_METHOD(Show)
-    VORPEX_METHOD(Hide)
+    VORPEX_FIELD(AnchorB, kFieldPublic)
+    VORPEX_FIELD(AnchorC, kFieldPublic)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)
+    VORPEX_METHOD(get_IsBusy)
+    VORPEX_METHOD(set_IsBusy)
+    VORPEX_METHOD(IsOpen)
+    VORPEX_METHOD(get_Scroll)
+    VORPEX_METHOD(set_Scroll)
+    VORPEX_METHOD(LastVisible)
+    VORPEX_METHOD(Toggle)
+    VORPEX_METHOD(CloseNow)
     VORPEX_METHOD(PageBackPressed)
     VORPEX_METHOD(PageForwardPressed)
+    VORPEX_METHOD(SetColliders)
     VORPEX_METHOD(UpdateArrows)
     VORPEX_METHOD(FadeOut)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::ExtraRowButton, "Game", "ExtraRowButton", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_FIELD(IsShown, kFieldPublic)
-    VORPEX_FIELD(Pulses, kFieldPrivate)
+    VORPEX_FIELD(ButtonSprite, kFieldPublic)
+    VORPEX_FIELD(ShowTween, kFieldPublic)
+    VORPEX_FIELD(CountLabel, kFieldPublic)
+    VORPEX_FIELD(Map, kFieldPublic)
+    VORPEX_FIELD(IsOpen, kFieldPrivate)
+    VORPEX_FIELD(LastCount, kFieldPrivate)
+    VORPEX_FIELD(WorthCount, kFieldPrivate)
+    VORPEX_FIELD(IsAppearing, kFieldPrivate)
+    VORPEX_FIELD(HintObject, kFieldPublic)
+    VORPEX_FIELD(PulseObject, kFieldPublic)
+    VORPEX_FIELD(PressEffect, kFieldPublic)
+    VORPEX_FIELD(OpenMarker, kFieldPublic)
+    VORPEX_FIELD(WasShown, kFieldPrivate)
+    VORPEX_FIELD(HintPending, kFieldPrivate)
+    VORPEX_FIELD(PulsePending, kFieldPrivate)
+    VORPEX_METHOD(Start)
+    VORPEX_METHOD(Update)
     VORPEX_METHOD(Show)
+    VORPEX_METHOD(Recount)
+    VORPEX_METHOD(SetHint)
     VORPEX_METHOD(Pulse)
+    VORPEX_METHOD(IsShown)
+    VORPEX_METHOD(get_IsOpen)
+    VORPEX_METHOD(SetOpen)
+    VORPEX_METHOD(ResetClosed)
+    VORPEX_METHOD(OnPress)
+    VORPEX_METHOD(OnClick)
+    VORPEX_METHOD(OnShowTweenFinished)
+    VORPEX_METHOD(HidePressEffect)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::ExtraRowCloser, "Game", "ExtraRowCloser", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(Button, kFieldPublic)
+    VORPEX_METHOD(OnPress)
+    VORPEX_METHOD(OnClick)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::CardAction, "Game", "CardAction", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

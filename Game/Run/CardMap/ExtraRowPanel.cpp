@@ -1,19 +1,29 @@
-// The extra-row panel's paging and fade: a page routine slides the visible
-// cards out, moves Scroll by a page and slides the new page in; the arrows
-// and the first-page hint follow the page shown.
+// The extra-row panel's routines: the open and the close (animator, fade,
+// the button's panel brought above the board, the board dimmed, pausing
+// held off), the immediate close, the page routine that slides the visible
+// cards out, moves Scroll by a page and slides the new page in, and the
+// arrows and the first-page hint that follow the page shown.
 
 #include "Game/Run/CardMap/ExtraRowControls.h"
 
 #include "Game/Core/Support/Checked.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Run/CardMap/RoomCardMap.h"
+#include "Game/UI/Panels/PauseController.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/Platform/Time.h"
+
+#include <string>
 
 namespace Game
 {
@@ -31,7 +41,96 @@ void SetActive(NuvraEngine::GameObject* object, bool active)
 void ExtraRowPanel::Start()
 {
     IsBusy = false;
+    // The panel's root is closed at start: its colliders count too.
+    Colliders = GetComponentsInChildren<NuvraEngine::Collider>(true);
     Scroll = 0;
+}
+
+bool ExtraRowPanel::IsOpen() { return Alive(PanelRoot) && PanelRoot->get_activeInHierarchy(); }
+
+void ExtraRowPanel::SetColliders(bool enabled)
+{
+    for (int32_t at = 0; Colliders != nullptr && at < Colliders->GetLength(); ++at)
+        if (NuvraEngine::Collider* collider = (*Colliders)[at]; Alive(collider))
+            collider->set_enabled(enabled);
+}
+
+void ExtraRowPanel::PlayState(const char* state)
+{
+    if (Alive(PanelAnimator))
+        PanelAnimator->PlayByName(Nuvra::Vorpex::NewString(state), 0, 0.0f);
+}
+
+void ExtraRowPanel::SetButtonPanelDepth(int32_t depth)
+{
+    RoomCardMap* map = Checked(Map);
+    if (!Alive(map->ExtraRowButton))
+        return;
+    if (Kite::ToolkitPanel* panel = Kite::ToolkitPanel::Find(map->ExtraRowButton->get_transform()); Alive(panel))
+        panel->set_Depth(depth);
+}
+
+void ExtraRowPanel::Toggle(bool open) { StartCoroutine(open ? OpenRoutine() : CloseRoutine()); }
+
+Nuvra::Vorpex::ManagedEnumerator ExtraRowPanel::OpenRoutine()
+{
+    IsBusy = true;
+    RoomCardMap* map = Checked(Map);
+    PauseController::set_AllowPause(false);
+    SetColliders(true);
+    SetActive(PanelRoot, true);
+    // The renderer waits a frame, so the animator's first pose is the one seen.
+    if (Alive(PanelRenderer))
+        PanelRenderer->set_enabled(false);
+    PlayState(kOpenState);
+    GameAudioManager::PlaySound(Nuvra::Vorpex::NewString(kPageSound));
+    StartCoroutine(Fade(true, FadeDuration));
+    co_yield nullptr;
+    if (Alive(PanelRenderer))
+        PanelRenderer->set_enabled(true);
+    SetButtonPanelDepth(kOpenDepth);
+    map->SetDimmed(true);
+    co_yield NuvraEngine::WaitForSeconds::New(FadeDuration);
+    map->SlideExtraRowIn(Scroll, LastVisible(), false);
+    co_yield NuvraEngine::WaitForSeconds::New(kSlideWait);
+    UpdateArrows();
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(("Extra row: open at card " + std::to_string(Scroll) + " of " +
+                                                      std::to_string(ExtraCount()))
+                                                         .c_str()));
+    co_yield nullptr;
+    IsBusy = false;
+}
+
+Nuvra::Vorpex::ManagedEnumerator ExtraRowPanel::CloseRoutine()
+{
+    IsBusy = true;
+    RoomCardMap* map = Checked(Map);
+    map->SlideExtraRowOut(LastVisible(), Scroll, false);
+    co_yield NuvraEngine::WaitForSeconds::New(kSlideWait);
+    PlayState(kCloseState);
+    GameAudioManager::PlaySound(Nuvra::Vorpex::NewString(kPageSound));
+    StartCoroutine(Fade(false, FadeDuration));
+    co_yield NuvraEngine::WaitForSeconds::New(FadeDuration);
+    SetButtonPanelDepth(kClosedDepth);
+    map->SetDimmed(false);
+    SetActive(PanelRoot, false);
+    SetColliders(false);
+    co_yield nullptr;
+    PauseController::set_AllowPause(true);
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString("Extra row: closed"));
+    IsBusy = false;
+}
+
+void ExtraRowPanel::CloseNow()
+{
+    // Playing the open state again puts the animator back at its start.
+    PlayState(kOpenState);
+    if (Alive(FadeTarget))
+        FadeTarget->set_Alpha(0.0f);
+    SetActive(PanelRoot, false);
+    SetColliders(false);
+    Checked(Map)->ResetExtraCards();
+    IsBusy = false;
 }
 
 void ExtraRowPanel::Update()

@@ -154,6 +154,9 @@ public:
     static constexpr const char* kConfirmPanel = "Panel_Confirm";
     // The UI toolkit's click notification.
     void OnClick();
+    // Page the map's extra-row panel when it is open.
+    void PanelPageBack();
+    void PanelPageForward();
     bool CanUnlock();
     virtual bool TryUnlock();
     virtual void PlayUnlockEffect();

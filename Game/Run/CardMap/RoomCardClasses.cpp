@@ -175,6 +175,8 @@ VORPEX_BEGIN_CLASS(Game::RoomCard, "Game", "RoomCard", NuvraEngine::kGameScriptI
     VORPEX_METHOD(PlayUnlockEffect)
     VORPEX_METHOD(ClearLockTexture)
     VORPEX_METHOD(OpenStep)
+    VORPEX_METHOD(PanelPageBack)
+    VORPEX_METHOD(PanelPageForward)
     VORPEX_METHOD(EnterRoom)
     VORPEX_METHOD(ZoomIn)
     VORPEX_METHOD(ShowExitConfirm)

@@ -279,6 +279,10 @@ Nuvra::Vorpex::ManagedEnumerator RoomCardMap::DealRoutine()
             QueueFlaggedCards();
             RevealQueued(1);
         }
+        else if (DevConsole* console = DevConsole::get_Instance(); Live(console) != nullptr && console->TestFloorReveal)
+        {
+            StartCoroutine(DevRevealRoutine());
+        }
         else
         {
             StartCoroutine(RevealRoutine(first, 1, 0.0f));

@@ -129,6 +129,9 @@ public:
     void AdvanceDevStep();
     void DevAddExtraCards();
     void DevAddExtraCard();
+    // The test-floor reveal: after a mouse press, the first card and the
+    // cards of four fixed indices, the console's reveal step apart.
+    System::Collections::IEnumerator* DevRevealRoutine();
     // The seconds between the developer reveals of `queued` cards.
     float DevRevealSpacing(int32_t queued);
 
@@ -222,6 +225,7 @@ private:
     Nuvra::Vorpex::ManagedEnumerator DelayedExtraCard(int32_t kind, bool flagA, bool pulse, bool waitForRow, float delay);
     Nuvra::Vorpex::ManagedEnumerator EligibleRevealRoutine(RoomCard* card, float delay);
     Nuvra::Vorpex::ManagedEnumerator RevealRoutine(RoomCard* card, int32_t value, float delay);
+    Nuvra::Vorpex::ManagedEnumerator DevRevealBody();
     Nuvra::Vorpex::ManagedEnumerator ResumeRoutine();
     Nuvra::Vorpex::ManagedEnumerator ZoomInRoutine(RoomCard* card);
     Nuvra::Vorpex::ManagedEnumerator ZoomOutRoutine();

@@ -18,6 +18,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Platform/Input.h"
 
 #include <string>
 
@@ -37,6 +38,8 @@ constexpr int32_t kDevExtraCards = 4;
 constexpr int32_t kSpreadFrom = 5;
 // Queued indices beyond the board's cards reach the extra and bonus cards.
 constexpr int32_t kQueueBeyond = 9;
+// The cards the test-floor reveal turns over after the first one.
+constexpr int32_t kDevRevealIndices[] = {2, 4, 7, 12};
 
 bool CheatsOn()
 {
@@ -110,5 +113,30 @@ void RoomCardMap::DevAddExtraCard()
     RoomCard* card = SpawnCard(record, Checked(ExtraRowRoot)->get_transform());
     ExtraCards->Add(card);
     card->get_transform()->set_position(Checked(ExtraRowAnchor)->get_transform()->get_position());
+}
+System::Collections::IEnumerator* RoomCardMap::DevRevealRoutine() { return DevRevealBody(); }
+
+Nuvra::Vorpex::ManagedEnumerator RoomCardMap::DevRevealBody()
+{
+    while (!NuvraEngine::Input::GetMouseButton(0))
+        co_yield nullptr;
+    DevConsole* console = DevConsole::get_Instance();
+    const float step = NuvraEngine::Obj<DevConsole>(console) ? console->CardRevealStep : 0.0f;
+    if (Cards != nullptr && Cards->GetCount() > 0)
+        StartCoroutine(RevealRoutine((*Cards)[Cards->GetCount() - 1], 0, 0.0f));
+    float delay = 0.0f;
+    for (const int32_t index : kDevRevealIndices)
+    {
+        delay += step;
+        RoomCard* card = FindCardByIndexEnumerated(index);
+        // A small floor has no card of some fixed indices.
+        if (card == nullptr)
+        {
+            NuvraEngine::Debug::LogWarning(
+                NewString(("Card map: no card of index " + std::to_string(index) + " to reveal; skipped").c_str()));
+            continue;
+        }
+        StartCoroutine(RevealRoutine(card, 0, delay));
+    }
 }
 } // namespace Game

@@ -327,13 +327,13 @@ Nuvra::Vorpex::ManagedEnumerator RoomCardMap::ResumeRoutine()
     if (ExtraRowClosePending)
     {
         panel->CloseNow();
-        Checked(ExtraRowButton)->ResetState();
+        Checked(ExtraRowButton)->ResetClosed();
         ExtraRowClosePending = false;
     }
-    else if (panel->IsOpen)
+    else if (panel->IsOpen())
     {
-        panel->Hide();
-        Checked(ExtraRowButton)->ResetState();
+        panel->Toggle(false);
+        Checked(ExtraRowButton)->ResetClosed();
     }
     if (ActionBar* bar = ActionBar::get_Instance())
         bar->Refresh();

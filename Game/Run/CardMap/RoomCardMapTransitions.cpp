@@ -244,10 +244,7 @@ bool RoomCardMap::ToggleExtraRow(bool show)
     if (IsBusy || ExtraSlideCooldown > 0.0f || (show && Checked(ExtraCards)->GetCount() == 0) || IsSelecting || panel->IsBusy)
         return false;
     ExtraRowShown = show;
-    if (show)
-        panel->Show();
-    else
-        panel->Hide();
+    panel->Toggle(show);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Run/CardMap/ExtraRowControls.h"
 #include "Game/Run/CardMap/RoomCardMap.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/Generation/RunGenerator.h"
@@ -30,6 +31,9 @@
 
 namespace Game
 {
+// The room takes over from the board: an open extra row fades away.
+static void FadeOpenExtraRow(RoomCardMap* map);
+
 namespace
 {
 using Nuvra::Vorpex::NewString;
@@ -225,13 +229,33 @@ Nuvra::Vorpex::ManagedEnumerator RoomCard::SpecialUnlockBody()
     StartCoroutine(FlashFor(true, 0.0f));
     co_yield NuvraEngine::WaitForSeconds::New(kSpecialEntryDelay);
     UnlockEffectPending = false;
+    FadeOpenExtraRow(Map);
     EnterRoom();
 }
 
 // --- Opening and entering ---------------------------------------------------------------------------
 
+static void FadeOpenExtraRow(RoomCardMap* map)
+{
+    if (Obj<RoomCardMap>(map) && Obj<ExtraRowPanel>(map->ExtraRowPanel) && map->ExtraRowPanel->IsOpen())
+        map->ExtraRowPanel->FadeOut();
+}
+
+void RoomCard::PanelPageBack()
+{
+    if (Obj<RoomCardMap>(Map) && Obj<ExtraRowPanel>(Map->ExtraRowPanel) && Map->ExtraRowPanel->IsOpen())
+        Map->ExtraRowPanel->PageBack();
+}
+
+void RoomCard::PanelPageForward()
+{
+    if (Obj<RoomCardMap>(Map) && Obj<ExtraRowPanel>(Map->ExtraRowPanel) && Map->ExtraRowPanel->IsOpen())
+        Map->ExtraRowPanel->PageForward();
+}
+
 void RoomCard::OpenStep()
 {
+    FadeOpenExtraRow(Map);
     if (Obj<GameObject>(OpenEffectPrefab))
     {
         OpenEffect = EffectAt(OpenEffectPrefab, get_transform(), Vector3(0.0f, 0.0f, 0.05f), kOpenEffectLife);

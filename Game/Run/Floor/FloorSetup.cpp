@@ -20,7 +20,9 @@
 #include "Game/Run/Floor/FloorServices.h"
 #include "Game/Run/LevelBuilder.h"
 #include "Game/Run/LevelDatabase.h"
+#include "Game/Run/CardMap/ExtraRowControls.h"
 #include "Game/Run/CardMap/RoomCardMap.h"
+#include "Game/Run/CardMap/ScriptedCardMap.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Manager/UiServices.h"
@@ -58,6 +60,39 @@ constexpr int32_t kMaxGenerateAttempts = 200;
 
 template <class T> T* Live(T* object) { return NuvraEngine::Obj<T>(object) ? object : nullptr; }
 
+// The map panel's companion holds the plain map and the scripted one: the
+// scripted floor plays on the scripted map, every other floor on the plain
+// one. The one in use is switched on and the other off, and the extra
+// row's panel and toggle follow the one in use.
+RoomCardMap* PickCardMap(NuvraEngine::GameObject* companion, bool scripted)
+{
+    auto* maps = companion->GetComponents<RoomCardMap>();
+    RoomCardMap* plain = nullptr;
+    RoomCardMap* scriptedMap = nullptr;
+    for (int32_t at = 0; maps != nullptr && at < maps->GetLength(); ++at)
+    {
+        RoomCardMap* map = Live((*maps)[at]);
+        if (map == nullptr)
+            continue;
+        if (dynamic_cast<ScriptedCardMap*>(map) != nullptr)
+            scriptedMap = scriptedMap != nullptr ? scriptedMap : map;
+        else
+            plain = plain != nullptr ? plain : map;
+    }
+    if (scripted && scriptedMap == nullptr && plain != nullptr)
+        NuvraEngine::Debug::LogWarning(
+            NewString("Floor state: the map panel holds no scripted card map; the scripted floor deals as any other"));
+    RoomCardMap* chosen = scripted && scriptedMap != nullptr ? scriptedMap : plain != nullptr ? plain : scriptedMap;
+    for (int32_t at = 0; maps != nullptr && at < maps->GetLength(); ++at)
+        if (RoomCardMap* map = Live((*maps)[at]))
+            map->set_enabled(map == chosen);
+    if (chosen != nullptr && Live(chosen->ExtraRowPanel) != nullptr)
+        chosen->ExtraRowPanel->Map = chosen;
+    if (chosen != nullptr && Live(chosen->ExtraRowButton) != nullptr)
+        chosen->ExtraRowButton->Map = chosen;
+    return chosen;
+}
+
 void HideCursor() { GetUiServices().SetCursorMode(kCursorHidden); }
 
 // A record index the board can hold: a position (0 and up, the extra row's
@@ -84,7 +119,7 @@ void RunGenerator::AttachCardMap()
     UiServices& ui = GetUiServices();
     ui.DestroySpecialCompanion();
     NuvraEngine::GameObject* companion = ui.FindPanelCompanion(NewString(FloorNames::kFloorState));
-    CardMap = Live(companion) != nullptr ? companion->GetComponent<RoomCardMap>() : nullptr;
+    CardMap = Live(companion) != nullptr ? PickCardMap(companion, ScriptedFloor) : nullptr;
     if (CardMap == nullptr)
         NuvraEngine::Debug::LogWarning(NewString("Floor state: the map panel holds no room-card map; the floor shows no cards"));
     FloorServices& services = GetFloorServices();

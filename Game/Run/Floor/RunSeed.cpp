@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 
 namespace Game
 {
@@ -26,6 +27,14 @@ bool s_FirstFloorPending = false;
 // seed itself), so the upgrades' order does not mirror the first draws of
 // the run's plan.
 constexpr int32_t kLoadoutStreamSalt = 0x4C6F6164;
+// Where each side stream stopped in this run, and how many sections it has
+// had (a section that drew nothing must not hand the next one its start).
+struct SideStreamState
+{
+    int32_t state = 0;
+    uint32_t sections = 0;
+};
+std::unordered_map<int32_t, SideStreamState> s_SideStreams;
 
 // The given seed as a number; false when it is none.
 bool ParseRunSeed(int32_t& seed);
@@ -83,6 +92,8 @@ void ApplyRunSeed()
 {
     int32_t seed = 0;
     s_FirstFloorPending = s_HasRunSeed && ReadRunSeed(seed);
+    // A new run starts every side stream again from the seed.
+    s_SideStreams.clear();
     if (s_FirstFloorPending)
         NuvraEngine::Random::set_seed(seed);
 }
@@ -109,5 +120,31 @@ void ApplyRunSeedToFirstFloor()
     int32_t seed = 0;
     if (ReadRunSeed(seed))
         NuvraEngine::Random::set_seed(seed);
+}
+RunSideStream::RunSideStream(int32_t salt) : m_Salt(salt)
+{
+    int32_t seed = 0;
+    if (!s_HasRunSeed || !ParseRunSeed(seed))
+        return;
+    m_Open = true;
+    m_Outer = NuvraEngine::Random::get_seed();
+    auto found = s_SideStreams.find(salt);
+    if (found == s_SideStreams.end())
+    {
+        NuvraEngine::Random::set_seed(seed ^ salt);
+        return;
+    }
+    const uint32_t mixed = static_cast<uint32_t>(found->second.state) ^ (found->second.sections * 0x9E3779B9u);
+    NuvraEngine::Random::set_seed(static_cast<int32_t>(mixed));
+}
+
+RunSideStream::~RunSideStream()
+{
+    if (!m_Open)
+        return;
+    SideStreamState& stream = s_SideStreams[m_Salt];
+    stream.state = NuvraEngine::Random::get_seed();
+    ++stream.sections;
+    NuvraEngine::Random::set_seed(m_Outer);
 }
 } // namespace Game

@@ -5,6 +5,8 @@
 // their fields). The program hands the text over before the engine starts;
 // it is outside input, checked when the run starts.
 
+#include <cstdint>
+
 namespace Game
 {
 void SetRunSeedText(const char* text);
@@ -29,4 +31,26 @@ void ApplyRunSeedToFirstFloorState();
 // the generator to the seed again, so the map does not depend on how many
 // frames (each free to draw) the loading took.
 void ApplyRunSeedToFirstFloor();
+// A seeded run's own stream for draws that come at moments play decides
+// (a board event comes when the player spends its charge, after however
+// many frames, each free to draw): while a section is open the shared
+// generator runs the stream of the section's salt, which starts from the
+// seed when the run starts and goes on where its last section stopped;
+// when the section closes the generator takes back the state it had. A
+// program without a seed draws from the shared generator as it stands.
+//
+//   { const RunSideStream stream(kBoardEventStream); Draw(map); }
+class RunSideStream
+{
+public:
+    explicit RunSideStream(int32_t salt);
+    ~RunSideStream();
+    RunSideStream(const RunSideStream&) = delete;
+    RunSideStream& operator=(const RunSideStream&) = delete;
+
+private:
+    int32_t m_Salt;
+    int32_t m_Outer = 0;
+    bool m_Open = false;
+};
 } // namespace Game

@@ -3,8 +3,11 @@
 // errors, and each action on a chosen card of a dealt board.
 
 #include "Tests/Game/Run/CardMapFixture.h"
+#include "Tests/Game/Progression/ProgressArena.h"
 
 #include "Game/Progression/Save/RunSnapshot.h"
+#include "Game/Progression/Stats/ProgressStatDefinition.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/ActionBar/ActionBar.h"
 #include "Game/Run/ActionBar/ActionBarUpgrades.h"
 #include "Game/Run/ActionBar/ActionSlot.h"
@@ -223,6 +226,38 @@ void BarCounts(GameArena& arena)
     ActionSlot* slot = bar->FindSlot(3);
     slot->SetKind(4);
     SetActionBarUpgrades(nullptr);
+}
+
+// Which statistics a spent charge raises: its kind's and the total for
+// kinds 0, 2, 3 and 5, the total alone for kinds 1 and 4.
+void ChargeStatistics(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    ProgressTracker* tracker =
+        NuvraEngine::GameObject::New(Nuvra::Vorpex::NewString("Progress"))->AddComponent<ProgressTracker>();
+    const std::vector<std::string> ids = {"action_Used0", "action_Used1", "action_Used2", "action_Used3",
+                                          "action_Used4", "action_Used5", "action_UsedTotal"};
+    for (const std::string& id : ids)
+        tracker->definitions->Add(Definition(id.c_str(), kRun));
+    tracker->Load();
+    tracker->ResetCategory(1);
+    arena.StepFrames(1);
+    ActionBar* bar = ActionBar::get_Instance();
+    const auto stats = [&] {
+        std::string text;
+        for (const std::string& id : ids)
+            text += std::to_string(ProgressTracker::ReadStatValue(Nuvra::Vorpex::NewString(id.c_str()), 1, -1));
+        return text;
+    };
+    bar->CountKind1 = 2;
+    bar->CountKind2 = 2;
+    bar->UseCharge(1);
+    Trace("kind 1: kind-1 %d, stats %s", bar->CountKind1, stats().c_str());
+    bar->UseCharge(4);
+    Trace("kind 4: stats %s", stats().c_str());
+    bar->UseCharge(2);
+    Trace("kind 2: kind-2 %d, stats %s", bar->CountKind2, stats().c_str());
 }
 
 void SlotPresses(GameArena& arena)
@@ -547,6 +582,19 @@ TEST_F(CoreArenaTest, ActionBarCountsChargesPlacesSlotsAndKeepsItsCountsThroughT
     ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
     EXPECT_NE(errors[0].find("no action of kind 2; all five slot positions are taken"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("no action of kind 4"), std::string::npos) << errors[1];
+}
+
+TEST_F(CoreArenaTest, ActionBarSpentChargesRaiseTheirKindsStatisticAndTheTotal)
+{
+    const ArenaRun run = Run(&ChargeStatistics);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
+    // Statistics in the order 0, 1, 2, 3, 4, 5, total.
+    const std::vector<std::string> expected = {
+        "kind 1: kind-1 1, stats 0000001",
+        "kind 4: stats 0000002",
+        "kind 2: kind-2 1, stats 0010003",
+    };
+    EXPECT_EQ(Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
 }
 
 TEST_F(CoreArenaTest, ActionSlotPressDeniesWithoutTargetsAsksBeforeRevealsAndSpendsOnTheChosenCard)

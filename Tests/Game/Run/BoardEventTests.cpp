@@ -3,11 +3,15 @@
 // refusals, the routine's timing and its error on a short count row.
 
 #include "Tests/Game/Run/CardMapFixture.h"
+#include "Tests/Game/Progression/ProgressArena.h"
 
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Progression/Stats/ProgressStatDefinition.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/ActionBar/ActionBar.h"
 #include "Game/Run/BoardEvents/BoardEventDraw.h"
 #include "Game/Run/CardMap/RoomCard.h"
+#include "Game/Run/Floor/RunSeed.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -149,6 +153,11 @@ void DrawRoutine(GameArena& arena)
 {
     FakeServices fakes;
     DealSix(arena, 1);
+    ProgressTracker* tracker = GameObject::New(NewString("Progress"))->AddComponent<ProgressTracker>();
+    tracker->definitions->Add(Definition(BoardEventDraw::kStatistic, kRun));
+    tracker->Load();
+    tracker->ResetCategory(1);
+    const auto events = [] { return ProgressTracker::ReadStatValue(NewString(BoardEventDraw::kStatistic), 1, -1); };
     SetRows({{1, 50}, {3, 10}, {1, 50}, {1, 50}, {1, 0}});
     SetVariants({0, 0, 0, 0, 0, 0});
     s_Map->EventBanner = GameObject::New(NewString("Banner"));
@@ -173,16 +182,17 @@ void DrawRoutine(GameArena& arena)
             off = now;
         arena.StepFrames(1);
     }
-    Trace("banner %.1f, flash %.1f, change %.1f, banner off %.1f, variants %s", double(banner), double(flash),
-          double(changed), double(off), Variants().c_str());
+    Trace("banner %.1f, flash %.1f, change %.1f, banner off %.1f, variants %s, events %d", double(banner),
+          double(flash), double(changed), double(off), Variants().c_str(), events());
 
     // A one-element row: the event ends after its banner and the board stays.
     SetRows({{1}, {3, 10}, {1, 50}, {1, 50}, {1, 0}});
     SetVariants({0, 0, 0, 0, 0, 0});
     Nuvra::Vorpex::New<BoardEventDraw>()->Start(s_Map);
     arena.StepFrames(300);
-    Trace("short row: variants %s, banner %d, flash %d", Variants().c_str(), s_Map->EventBanner->get_activeSelf(),
-          s_Map->EventFlash->get_activeSelf());
+    // The event ended before its statistic.
+    Trace("short row: variants %s, banner %d, flash %d, events %d", Variants().c_str(),
+          s_Map->EventBanner->get_activeSelf(), s_Map->EventFlash->get_activeSelf(), events());
 }
 
 // The reveal event turns the hidden cards over 0.25 s apart in the order
@@ -209,6 +219,39 @@ void RevealTiming(GameArena& arena)
     std::snprintf(text, sizeof text, "revealed 1, 3 and 5; gaps %.2f %.2f; others hidden %d", double(gap(5, 3)),
                   double(gap(3, 1)), Record(0)->IsHiddenCard || Record(2)->IsHiddenCard || Record(4)->IsHiddenCard);
     Trace("%s", text);
+}
+
+// Regression: the draw and the cards it changed came from the shared
+// generator, which the frames before an event draw from as often as play
+// makes them, so one seed drew other events from run to run. Three events
+// in a row, each run after another generator state, without a seed and
+// then with one (a new run each time).
+void EventsAfterOtherDraws(GameArena& arena)
+{
+    FakeServices fakes;
+    DealSix(arena, 1);
+    SetRows({{1, 50}, {1, 50}, {1, 50}, {1, 50}, {1, 0}});
+    LevelDatabase::get_Instance()->CardObject = Ints({1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const auto events = [&](const char* label, int32_t before) {
+        ApplyRunSeed();
+        SetVariants({2, 2, 2, 2, 2, 2});
+        std::string trace;
+        for (int event = 0; event < 3; ++event)
+        {
+            NuvraEngine::Random::set_seed(before + event);
+            for (int32_t i = 0; i < (before + event) % 7; ++i)
+                NuvraEngine::Random::get_value();
+            Nuvra::Vorpex::New<BoardEventDraw>()->Start(s_Map);
+            arena.StepFrames(260);
+            trace += " " + Variants();
+        }
+        Trace("%s %d:%s", label, before, trace.c_str());
+    };
+    events("unseeded", 1);
+    events("unseeded", 99999);
+    SetRunSeedText("1234");
+    events("seeded", 1);
+    events("seeded", 99999);
 }
 
 std::vector<std::string> Lines(const ArenaRun& run)
@@ -242,8 +285,8 @@ TEST_F(CoreArenaTest, BoardEventDrawShowsBannerAndFlashBeforeTheChangeAndStopsOn
     const ArenaRun run = Run(&DrawRoutine);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
     const std::vector<std::string> expected = {
-        "banner 0.0, flash 2.6, change 4.0, banner off 4.0, variants 110100",
-        "short row: variants 000000, banner 0, flash 0",
+        "banner 0.0, flash 2.6, change 4.0, banner off 4.0, variants 110100, events 1",
+        "short row: variants 000000, banner 0, flash 0, events 1",
     };
     EXPECT_EQ(Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
 }
@@ -254,5 +297,19 @@ TEST_F(CoreArenaTest, BoardEventRevealTurnsHiddenCardsOverInBoardOrder)
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
     const std::vector<std::string> expected = {"revealed 1, 3 and 5; gaps 0.25 0.25; others hidden 0"};
     EXPECT_EQ(Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
+}
+TEST_F(CoreArenaTest, ASeededRunsBoardEventsDrawTheSameWhateverTheGeneratorHeldBefore)
+{
+    const ArenaRun run = Run(&EventsAfterOtherDraws);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> lines = Lines(run);
+    ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(run.m_Trace);
+    const auto boards = [&](size_t at) { return lines[at].substr(lines[at].find(':')); };
+    // Without a seed the events follow the generator (so the check below
+    // can tell a followed generator from the seed's own stream)...
+    EXPECT_NE(boards(0), boards(1)) << ::testing::PrintToString(lines);
+    // ...with one they are the seed's alone, and each event changed the board.
+    EXPECT_EQ(boards(2), boards(3)) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[2].find("222222"), std::string::npos) << lines[2];
 }
 } // namespace Game::Testing

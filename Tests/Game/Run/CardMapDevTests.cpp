@@ -102,8 +102,50 @@ void DevTools(GameArena& arena)
         cards += " " + std::to_string(data->Index) + "/" + std::to_string(data->FloorLevel) + "/" +
                  std::to_string(data->KindParam) + (data->CardFlag ? "f" : "");
     }
-    Trace("extra cards:%s; button shown %d, pulses %d", cards.c_str(), s_Map->ExtraRowButton->IsShown,
-          s_Map->ExtraRowButton->Pulses);
+    Trace("extra cards:%s; button shown %d, pulse shown %d", cards.c_str(), s_Map->ExtraRowButton->IsShown(),
+          s_Map->ExtraRowButton->PulseObject->get_activeSelf());
+}
+
+// The test-floor reveal: the dealt board waits for a mouse press, then
+// turns the first card over at once and cards 2, 4 and 7 a reveal step
+// apart; index 12, which a twelve-card floor (0 to 11) lacks, is skipped.
+void TestFloorReveal(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    arena.StepFrames(1);
+    s_Map = MakeBoard(Records(Indices(12)));
+    s_Map->Open(5);
+    // The switch is read when the deal's last card lands.
+    DevConsole* console = DevConsole::get_Instance();
+    console->TestFloorReveal = true;
+    console->CardRevealStep = 0.5f;
+    // The board stays locked until the reveal: the deal ends only dealt.
+    arena.Expect(StepUntil(arena, 4000, [] { return s_Map->get_IsDealt(); }), "the deal ends");
+    arena.StepFrames(30);
+    const auto hidden = [] {
+        std::string text;
+        for (int32_t at = 0; at < 12; ++at)
+            text += s_Map->FindCardByIndex(at)->Data->IsHiddenCard ? "h" : "-";
+        return text;
+    };
+    Trace("before the press: %s", hidden().c_str());
+    Nuvra::GetInputManager().SetKeyState(Nuvra::kFirstMouseButtonKey, true);
+    const float start = NuvraEngine::Time::get_time();
+    std::vector<float> shown(12, -1.0f);
+    for (int frame = 0; frame < 150; ++frame)
+    {
+        arena.StepFrames(1);
+        for (int32_t at = 0; at < 12; ++at)
+            if (shown[size_t(at)] < 0.0f && !s_Map->FindCardByIndex(at)->Data->IsHiddenCard)
+                shown[size_t(at)] = NuvraEngine::Time::get_time() - start;
+    }
+    Nuvra::GetInputManager().SetKeyState(Nuvra::kFirstMouseButtonKey, false);
+    std::string times;
+    for (int32_t at = 0; at < 12; ++at)
+        if (shown[size_t(at)] >= 0.0f)
+            times += " " + std::to_string(at) + "@" + std::to_string(int(std::lround(shown[size_t(at)] * 10.0f)));
+    Trace("after the press: %s;%s", hidden().c_str(), times.c_str());
 }
 
 // The scripted map: every card laid out concealed; ranges come out in the
@@ -259,7 +301,7 @@ TEST_F(CoreArenaTest, CardMapDeveloperKeysStepRevealAndAddCardsOnlyWithCheatKeys
         "spacing of 5 queued 0.60, of 6 0.50",
         "later steps: step 4",
         // After the deal's three challenge cards.
-        "extra cards: 1000/7/0 1001/7/0 1002/7/0 1003/7/6f 1004/7/6f 1005/7/6f 1006/7/6f; button shown 1, pulses 4",
+        "extra cards: 1000/7/0 1001/7/0 1002/7/0 1003/7/6f 1004/7/6f 1005/7/6f 1006/7/6f; button shown 1, pulse shown 1",
     };
     EXPECT_EQ(Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
 }
@@ -289,6 +331,19 @@ TEST_F(CoreArenaTest, ScriptedCardMapRevealsRangesInItsFixedOrderAndWaitsTheStar
 
 namespace Game::Testing
 {
+TEST_F(CoreArenaTest, CardMapTestFloorRevealWaitsForAPressThenTurnsItsFixedCardsAStepApart)
+{
+    const ArenaRun run = Run(&TestFloorReveal);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
+    ASSERT_EQ(Lines(run).size(), 2u) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_EQ(Lines(run)[0], "before the press: hhhhhhhhhhhh");
+    // The list's last card (index 0, dealt last) at once, then 2, 4 and 7.
+    EXPECT_EQ(Lines(run)[1], "after the press: -h-h-hh-hhhh; 0@0 2@5 4@10 7@15") << ::testing::PrintToString(run.m_Trace);
+    // The missing index 12 ends nothing early: no exception, no error.
+    for (const std::string& entry : ErrorsAfterStartUp(run))
+        EXPECT_EQ(entry.find("xception"), std::string::npos) << entry;
+}
+
 TEST_F(CoreArenaTest, ExtraRowPanelPagesWithinTheRowAndFadesWithItsDelays)
 {
     const ArenaRun run = Run(&ExtraRowPaging);

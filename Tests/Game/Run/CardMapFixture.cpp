@@ -100,9 +100,26 @@ RoomCardMap* MakeMapObject(const char* name, bool scripted)
     map->ExtraRowPanel = panel->AddComponent<ExtraRowPanel>();
     map->ExtraRowPanel->AnchorB = Child(panel, "Anchor B", Vector3(500.0f, 0.0f, 0.0f));
     map->ExtraRowPanel->AnchorC = Child(panel, "Anchor C", Vector3(700.0f, 0.0f, 0.0f));
+    map->ExtraRowPanel->Map = map;
+    // The visible panel starts closed; its fade target lives on it.
+    GameObject* panelRoot = Child(panel, "Panel Root");
+    panelRoot->AddComponent<NuvraEngine::BoxCollider>();
+    map->ExtraRowPanel->PanelRoot = panelRoot;
+    map->ExtraRowPanel->FadeTarget = panelRoot->AddComponent<Kite::ToolkitWidget>();
+    map->ExtraRowPanel->FadeTarget->set_Alpha(0.0f);
+    map->ExtraRowPanel->FadeDuration = 0.4f;
+    map->ExtraRowPanel->PageSize = 3;
+    panelRoot->SetActive(false);
     GameObject* button = Child(object, "Extra Row Button");
     button->AddComponent<NuvraEngine::BoxCollider>();
     map->ExtraRowButton = button->AddComponent<ExtraRowButton>();
+    map->ExtraRowButton->Map = map;
+    for (GameObject** part : {&map->ExtraRowButton->HintObject, &map->ExtraRowButton->PulseObject,
+                              &map->ExtraRowButton->OpenMarker, &map->ExtraRowButton->PressEffect})
+    {
+        *part = Child(button, "Button Part");
+        (*part)->SetActive(false);
+    }
     map->ZoomInputRelease = Child(object, "Zoom Release")->AddComponent<InputRelease>();
     map->DealStartDelay = 0.0f;
     // The fixture's board is hundreds of units across: a quick flight.

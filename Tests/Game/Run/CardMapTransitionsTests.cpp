@@ -179,7 +179,7 @@ void ToggleCases(GameArena& arena)
     ExtraRowPanel* panel = s_Map->ExtraRowPanel;
     const auto toggle = [panel](const char* label, bool show) {
         const bool answer = s_Map->ToggleExtraRow(show);
-        Trace("%s: %d shown %d open %d", label, answer, s_Map->ExtraRowShown, panel->IsOpen);
+        Trace("%s: %d shown %d open %d", label, answer, s_Map->ExtraRowShown, panel->IsOpen());
     };
     toggle("no extra cards", true);
     s_Map->AddExtraCard(RoomCardMap::kKindSixCard, false, false, false, 0.0f);
@@ -196,7 +196,13 @@ void ToggleCases(GameArena& arena)
     toggle("panel busy", true);
     panel->IsBusy = false;
     toggle("free", true);
+    // The open routine holds the panel: a hide meanwhile is refused.
+    toggle("hide while opening", false);
+    arena.Expect(StepUntil(arena, 600, [panel] { return !panel->IsBusy && s_Map->ExtraSlideCooldown <= 0.0f; }),
+                 "the open routine and its slide end");
     toggle("hide", false);
+    arena.Expect(StepUntil(arena, 600, [panel] { return !panel->IsBusy; }), "the close routine ends");
+    Trace("closed: open %d", panel->IsOpen());
 }
 
 TEST_F(CoreArenaTest, CardMapExtraRowToggleIsRefusedWhileAnythingHoldsTheMapOrTheRowIsEmpty)
@@ -206,7 +212,7 @@ TEST_F(CoreArenaTest, CardMapExtraRowToggleIsRefusedWhileAnythingHoldsTheMapOrTh
     const std::vector<std::string> expected = {
         "no extra cards: 0 shown 0 open 0", "busy: 0 shown 0 open 0",       "cooling down: 0 shown 0 open 0",
         "selecting: 0 shown 0 open 0",      "panel busy: 0 shown 0 open 0", "free: 1 shown 1 open 1",
-        "hide: 1 shown 0 open 0",
+        "hide while opening: 0 shown 1 open 1", "hide: 1 shown 0 open 1", "closed: open 0",
     };
     ASSERT_EQ(run.m_Trace.size(), expected.size()) << ::testing::PrintToString(run.m_Trace);
     for (size_t at = 0; at < expected.size(); ++at)

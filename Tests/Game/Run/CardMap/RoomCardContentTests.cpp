@@ -11,6 +11,7 @@
 #include "Game/Run/CardMap/RoomCardFlipper.h"
 #include "Game/Run/CardMap/RoomCardIcons.h"
 #include "Game/Run/CardMap/RoomCardMap.h"
+#include "Game/Run/CardMap/ScriptedCardMap.h"
 #include "Game/Run/Floor/FloorNames.h"
 #include "Game/Run/Generation/RunGenerator.h"
 #include "Game/Run/LevelDatabase.h"
@@ -148,6 +149,71 @@ TEST_F(RoomCardContentTest, TheFloorsMapPanelBringsTheContentsCardMapWhichDealsT
               std::string::npos)
         << run.m_Trace[0];
     EXPECT_NE(run.m_Trace[1].find("dealt 3 cards, opening 0"), std::string::npos) << run.m_Trace[1];
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+}
+
+// The companion holds the plain map and the scripted one: a plain floor
+// attaches the plain map, the scripted floor the scripted one, which lays
+// every card out concealed and reveals them only when asked; the extra
+// row follows the map in use.
+void ScriptedFloorAttaches(GameArena& arena)
+{
+    arena.StepFrames(1);
+    UiManager* ui = UiManager::get_Instance();
+    System::String* panel = Nuvra::Vorpex::NewString(FloorNames::kFloorState);
+    ui->GetOrCreatePanel(panel);
+    GameFlowController::get_Instance()->difficulty = 0;
+    const auto attach = [&](bool scripted) {
+        RunGenerator* floor = Nuvra::Vorpex::New<RunGenerator>();
+        floor->Rooms = Nuvra::Vorpex::New<System::Collections::Generic::List<RoomData*>>();
+        for (int32_t index = 0; index < 8; ++index)
+            floor->Rooms->Add(RoomRecord(index));
+        floor->ScriptedFloor = scripted;
+        LevelDatabase::get_Instance()->set_CurrentFloor(floor);
+        floor->AttachCardMap();
+        RoomCardMap* map = floor->CardMap;
+        auto* maps = ui->FindPanelCompanion(panel)->GetComponents<RoomCardMap>();
+        int32_t enabled = 0;
+        for (int32_t at = 0; at < maps->GetLength(); ++at)
+            enabled += (*maps)[at]->get_enabled() ? 1 : 0;
+        Trace("%s floor: scripted map %d, maps %d enabled %d, row follows %d%d", scripted ? "scripted" : "plain",
+              dynamic_cast<ScriptedCardMap*>(map) != nullptr, maps->GetLength(), enabled,
+              map->ExtraRowPanel->Map == map, map->ExtraRowButton->Map == map);
+        return map;
+    };
+    attach(false);
+    auto* scripted = dynamic_cast<ScriptedCardMap*>(attach(true));
+    if (scripted == nullptr)
+        return;
+    scripted->Open(3);
+    arena.StepFrames(5);
+    int32_t concealed = 0;
+    for (int32_t at = 0; at < scripted->get_Cards()->GetCount(); ++at)
+        concealed += (*scripted->get_Cards())[at]->Data->CardStateC ? 1 : 0;
+    Trace("laid out %d cards, %d concealed, dealt %d", scripted->get_Cards()->GetCount(), concealed,
+          scripted->get_IsDealt());
+    scripted->StartCoroutine(scripted->RevealRange(0, 3));
+    arena.StepFrames(240);
+    concealed = 0;
+    for (int32_t at = 0; at < scripted->get_Cards()->GetCount(); ++at)
+        concealed += (*scripted->get_Cards())[at]->Data->CardStateC ? 1 : 0;
+    Trace("after the first range: %d concealed, dealt %d", concealed, scripted->get_IsDealt());
+}
+
+TEST_F(RoomCardContentTest, TheScriptedFloorPlaysOnTheCompanionsScriptedMap)
+{
+    const ArenaRun run = Run(&ScriptedFloorAttaches);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {
+        "plain floor: scripted map 0, maps 2 enabled 1, row follows 11",
+        "scripted floor: scripted map 1, maps 2 enabled 1, row follows 11",
+        "laid out 8 cards, 8 concealed, dealt 0",
+        "after the first range: 5 concealed, dealt 1",
+    };
+    EXPECT_EQ(lines, expected) << ::testing::PrintToString(run.m_Trace);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
 }
 } // namespace
