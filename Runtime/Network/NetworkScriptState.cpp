@@ -30,7 +30,8 @@ bool SerializeScriptState(ScriptBehaviour& script, BitstreamPacker& packer, cons
     managedInfo.m_Sender.index = info.sender;
     managedInfo.m_ViewID = {static_cast<int32_t>(info.viewID.m_LevelPrefix), static_cast<int32_t>(info.viewID.m_ID),
                             info.viewID.m_Type};
-    void* arguments[2] = {stream, &managedInfo};
+    // Every argument goes by the address of its value, the stream as its reference's.
+    void* arguments[2] = {&stream, &managedInfo};
     ScriptingObjectPtr exception = nullptr;
     ScriptingMethodInvoke(method, instance, arguments, &exception);
     stream->m_NativeHandle = nullptr;
