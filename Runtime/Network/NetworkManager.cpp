@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkLayerServices.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -523,6 +524,8 @@ void RegisterNetworkClasses()
                                                     nullptr, nullptr);
     GetClassRegistry().SetClassRegistrationCallback(NetworkView::kClassID, &NetworkView::RegisterClass,
                                                     &NetworkView::InitializeClass, nullptr, &NetworkView::CleanupClass);
+    GetClassRegistry().SetClassRegistrationCallback(MasterServerInterface::kClassID,
+                                                    &MasterServerInterface::RegisterClass, nullptr, nullptr, nullptr);
 }
 
 NUVRA_IMPLEMENT_OBJECT_CLASS(NetworkManager)
