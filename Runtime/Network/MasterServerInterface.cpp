@@ -5,7 +5,6 @@
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Core/Utilities/PlayerClock.h"
 #include "Runtime/Network/Linux/LocalAddresses.h"
-#include "Runtime/Network/NetworkLayerServices.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -72,30 +71,6 @@ void SendIntMessageToAll(const MessageIdentifier& message, int32_t value)
     SendMessageToAllActiveGameObjects(message, MessageData::FromInt(value));
 }
 
-// The seam the network manager calls for the packets of the master server
-// and on disconnect; the NAT, proxy and tester operations keep the null
-// answers of the base.
-class MasterServerLayerServices : public NetworkLayerServices
-{
-public:
-    void ProcessMasterServerPacket(NetworkManager&, Net::Packet& packet) override
-    {
-        if (MasterServerInterface* master = GetMasterServerInterfacePtr())
-            master->HandlePacket(packet);
-    }
-    void DisconnectMasterServer(NetworkManager&) override
-    {
-        if (MasterServerInterface* master = GetMasterServerInterfacePtr())
-        {
-            master->UnregisterHost();
-            master->DisconnectQueryPeer();
-        }
-    }
-};
-
-MasterServerLayerServices s_LayerServices;
-NetworkLayerServices* s_PreviousServices = nullptr;
-int s_Interfaces = 0; // main thread only
 
 const std::vector<Net::DatabaseColumn>& PublishedColumns()
 {
@@ -137,19 +112,9 @@ MasterServerInterface::MasterServerInterface(MemLabel label, ObjectCreationMode 
     : GlobalGameManager(label, mode), m_QueryPeer(std::make_unique<Net::Peer>()),
       m_HostClient(std::make_unique<Net::LightweightDatabaseClient>()), m_LastQueryTime(Now())
 {
-    // While an interface exists the manager's seam reaches it.
-    if (s_Interfaces++ == 0)
-        s_PreviousServices = SetNetworkLayerServices(&s_LayerServices);
 }
 
-MasterServerInterface::~MasterServerInterface()
-{
-    if (--s_Interfaces == 0)
-    {
-        SetNetworkLayerServices(s_PreviousServices);
-        s_PreviousServices = nullptr;
-    }
-}
+MasterServerInterface::~MasterServerInterface() = default;
 
 void MasterServerInterface::SetDefaultMasterServerHost(const std::string& hostName)
 {

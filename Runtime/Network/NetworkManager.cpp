@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/Network/InstalledLayerServices.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkLayerServices.h"
 #include "Runtime/Network/NetworkView.h"
@@ -526,6 +527,7 @@ void RegisterNetworkClasses()
                                                     &NetworkView::InitializeClass, nullptr, &NetworkView::CleanupClass);
     GetClassRegistry().SetClassRegistrationCallback(MasterServerInterface::kClassID,
                                                     &MasterServerInterface::RegisterClass, nullptr, nullptr, nullptr);
+    InstallNetworkLayerServices();
 }
 
 NUVRA_IMPLEMENT_OBJECT_CLASS(NetworkManager)
