@@ -3,6 +3,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Network/InstalledLayerServices.h"
+#include "Runtime/Network/Linux/Ping.h"
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkLayerServices.h"
 #include "Runtime/Network/NetworkView.h"
@@ -81,6 +82,14 @@ void ForwardInternalCall(Net::RPCParameters* call)
 {
     if (NetworkManager* manager = NetworkManager::FindManagerOfPeer(call->recipient))
         (manager->*Function)(*call);
+}
+
+constexpr int kPingProcessorMask = 2;
+
+void* PingThreadEntry(void* ping)
+{
+    PingThreadMain(static_cast<PingTime*>(ping));
+    return nullptr;
 }
 
 double WallClockSeconds()
@@ -183,6 +192,11 @@ void NetworkManager::CleanupBeforeDestroy()
     if (m_Peer != nullptr)
         m_Peer->Shutdown(0);
     m_Peer.reset();
+    // A running ping ends within its one-second receive time-out.
+    m_PingThread.WaitForExit(true);
+    for (PingTime* ping : m_PingQueue)
+        ping->Release();
+    m_PingQueue.clear();
     ClearRPCBuffer();
     m_SyncedViews.Clear();
     m_UnsyncedViews.Clear();
@@ -260,6 +274,15 @@ void NetworkManager::NetworkUpdate()
     NetworkLayerServices& services = GetNetworkLayerServices();
     if (services.HasConnectionTester())
         m_ConnectionTesterStatus = services.PollConnectionTester();
+    if (!m_PingQueue.empty() && !m_PingThread.IsRunning())
+    {
+        m_PingThread.WaitForExit(true);
+        PingTime* ping = m_PingQueue.front();
+        m_PingQueue.pop_front();
+        // The thread's run owns the queue's reference from here on.
+        if (!m_PingThread.Run(&PingThreadEntry, ping, 0, kPingProcessorMask))
+            ping->Release();
+    }
 
     while (m_Packet != nullptr)
     {
@@ -507,6 +530,14 @@ template <class TransferFunction> void NetworkManager::Transfer(TransferFunction
                                           }),
                               m_AssetToPrefab.end());
     }
+}
+
+void NetworkManager::QueuePing(PingTime* ping)
+{
+    if (ping == nullptr)
+        return;
+    ping->Retain();
+    m_PingQueue.push_back(ping);
 }
 
 NetworkManager* GetNetworkManagerPtr()

@@ -116,3 +116,39 @@ TEST(Ping, TicksConvertThroughTheTimebase)
 }
 } // namespace
 } // namespace Nuvra::PingTests
+
+namespace Nuvra::PingTests
+{
+namespace
+{
+class PingQueueTest : public Testing::NetworkTest
+{
+};
+
+TEST_F(PingQueueTest, TheManagerRunsQueuedPingsOneAtATimeAndReleasesWhatIsLeft)
+{
+    NetworkManager& manager = MakeManager();
+    auto* empty = new PingTime("");
+    auto* mapped = new PingTime("::ffff:10.0.0.1");
+    LogCapture log;
+    manager.QueuePing(empty);
+    manager.QueuePing(mapped);
+    EXPECT_EQ(manager.GetQueuedPingCount(), 2u);
+    // One update starts the oldest; the next starts only once it finished.
+    ASSERT_TRUE(PumpUntil([&] {
+        return CountLogged(log, "No IP present in PingTime structure.") == 1 &&
+               CountLogged(log, "Ping address is IPv4 mapped to IPv6, but we do not handle mapped addresses.") == 1;
+    }));
+    EXPECT_EQ(manager.GetQueuedPingCount(), 0u);
+    empty->Release();
+    mapped->Release();
+
+    // Requests still queued when the manager goes are released once each
+    // (the address sanitizer build sees a leak or a second free).
+    auto* left = new PingTime("");
+    manager.QueuePing(left);
+    manager.QueuePing(left);
+    left->Release();
+}
+} // namespace
+} // namespace Nuvra::PingTests
