@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <random>
 #include <cstring>
 #include <thread>
 
@@ -402,6 +403,36 @@ TEST_F(HostListTest, ACutAnswerEmptiesTheListAndStillAnnouncesIt)
         m_Master->HandlePacket(PacketOf(cut, m_Server.Address()));
         EXPECT_TRUE(m_Master->GetHostList().empty()) << length;
         EXPECT_EQ(CountMessage("OnMasterServerEvent", 4), 1u) << length;
+    }
+}
+
+TEST_F(HostListTest, ArbitraryBytesBehindEachIdentifierAreDroppedOrHandled)
+{
+    // What the fuzz target feeds, in a fixed sequence: every identifier the
+    // handler reads a body for, followed by bytes of any kind and length.
+    AddRow("whole", Slots({"10.1.1.1"}, 16), "1");
+    Net::BitStream valid;
+    m_Table.Serialize(valid);
+    std::mt19937 random(269);
+    const uint8_t identifiers[] = {78, 200, 201, 202};
+    LogCapture log;
+    for (int i = 0; i < 2000; ++i)
+    {
+        Net::BitStream packet;
+        packet.Write(identifiers[i % 4]);
+        if (i % 8 == 0)
+        {
+            // A valid table with some of its bytes changed.
+            std::vector<uint8_t> bytes(valid.GetData(), valid.GetData() + valid.GetNumberOfBytesUsed());
+            for (int flips = 0; flips < 3; ++flips)
+                bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+            packet.WriteBytes(bytes.data(), bytes.size());
+        }
+        else
+            for (uint32_t n = random() % 40; n > 0; --n)
+                packet.Write(static_cast<uint8_t>(random()));
+        m_Master->HandlePacket(PacketOf(packet, m_Server.Address()));
+        ASSERT_LE(m_Master->GetHostList().size(), 1u);
     }
 }
 
