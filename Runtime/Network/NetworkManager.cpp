@@ -183,8 +183,18 @@ void NetworkManager::ResetNatAndProxySettings()
 
 void NetworkManager::SetFacilitatorAddress(const Net::SystemAddress& address)
 {
+    // Asked before the close: a connection being closed no longer counts
+    // as connected, and only a fully connected facilitator is replaced at once.
+    const bool wasConnected = m_Peer->IsActive() && m_Peer->IsConnectedTo(m_FacilitatorAddress);
+    if (m_Peer->IsActive())
+        m_Peer->CloseConnection(m_FacilitatorAddress, true, 0, Net::LOW_PRIORITY);
     m_PreviousFacilitatorAddress = m_FacilitatorAddress;
     m_FacilitatorAddress = address;
+    if (!wasConnected)
+        return;
+    const std::string host = address.ToString(false);
+    if (m_Peer->Connect(host.c_str(), address.port, "", 12, 500) != Net::ConnectResult::Started)
+        ErrorString("Internal problem connecting to new facilitator address");
 }
 
 void NetworkManager::CleanupBeforeDestroy()
