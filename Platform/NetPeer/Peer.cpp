@@ -876,6 +876,12 @@ SystemAddress Peer::GetExternalID(const SystemAddress& target) const
                                                                                       : kUnassignedSystemAddress;
 }
 
+bool Peer::IsConnectedTo(const SystemAddress& address) const
+{
+    const Connection* connection = FindConnection(address);
+    return connection != nullptr && connection->state == Connection::State::Connected;
+}
+
 PeerGUID Peer::GetGuidFromSystemAddress(const SystemAddress& address) const
 {
     const Connection* connection = FindConnection(address);

@@ -144,6 +144,8 @@ public:
     PeerGUID GetGuidFromSystemAddress(const SystemAddress& address) const;
     SystemAddress GetSystemAddressFromGuid(PeerGUID guid) const;
     uint16_t NumberOfConnections() const;
+    // A finished handshake with `address` and the connection still open.
+    bool IsConnectedTo(const SystemAddress& address) const;
     // Round-trip time of a connection in milliseconds, -1 without one.
     int GetLastPing(const SystemAddress& address) const;
     // Remote clock minus local clock for a connection, in milliseconds.

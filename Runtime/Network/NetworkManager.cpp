@@ -2,6 +2,9 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/Network/InstalledLayerServices.h"
+#include "Runtime/Network/Linux/Ping.h"
+#include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkLayerServices.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -79,6 +82,14 @@ void ForwardInternalCall(Net::RPCParameters* call)
 {
     if (NetworkManager* manager = NetworkManager::FindManagerOfPeer(call->recipient))
         (manager->*Function)(*call);
+}
+
+constexpr int kPingProcessorMask = 2;
+
+void* PingThreadEntry(void* ping)
+{
+    PingThreadMain(static_cast<PingTime*>(ping));
+    return nullptr;
 }
 
 double WallClockSeconds()
@@ -172,8 +183,18 @@ void NetworkManager::ResetNatAndProxySettings()
 
 void NetworkManager::SetFacilitatorAddress(const Net::SystemAddress& address)
 {
+    // Asked before the close: a connection being closed no longer counts
+    // as connected, and only a fully connected facilitator is replaced at once.
+    const bool wasConnected = m_Peer->IsActive() && m_Peer->IsConnectedTo(m_FacilitatorAddress);
+    if (m_Peer->IsActive())
+        m_Peer->CloseConnection(m_FacilitatorAddress, true, 0, Net::LOW_PRIORITY);
     m_PreviousFacilitatorAddress = m_FacilitatorAddress;
     m_FacilitatorAddress = address;
+    if (!wasConnected)
+        return;
+    const std::string host = address.ToString(false);
+    if (m_Peer->Connect(host.c_str(), address.port, "", 12, 500) != Net::ConnectResult::Started)
+        ErrorString("Internal problem connecting to new facilitator address");
 }
 
 void NetworkManager::CleanupBeforeDestroy()
@@ -181,6 +202,11 @@ void NetworkManager::CleanupBeforeDestroy()
     if (m_Peer != nullptr)
         m_Peer->Shutdown(0);
     m_Peer.reset();
+    // A running ping ends within its one-second receive time-out.
+    m_PingThread.WaitForExit(true);
+    for (PingTime* ping : m_PingQueue)
+        ping->Release();
+    m_PingQueue.clear();
     ClearRPCBuffer();
     m_SyncedViews.Clear();
     m_UnsyncedViews.Clear();
@@ -258,6 +284,15 @@ void NetworkManager::NetworkUpdate()
     NetworkLayerServices& services = GetNetworkLayerServices();
     if (services.HasConnectionTester())
         m_ConnectionTesterStatus = services.PollConnectionTester();
+    if (!m_PingQueue.empty() && !m_PingThread.IsRunning())
+    {
+        m_PingThread.WaitForExit(true);
+        PingTime* ping = m_PingQueue.front();
+        m_PingQueue.pop_front();
+        // The thread's run owns the queue's reference from here on.
+        if (!m_PingThread.Run(&PingThreadEntry, ping, 0, kPingProcessorMask))
+            ping->Release();
+    }
 
     while (m_Packet != nullptr)
     {
@@ -507,6 +542,14 @@ template <class TransferFunction> void NetworkManager::Transfer(TransferFunction
     }
 }
 
+void NetworkManager::QueuePing(PingTime* ping)
+{
+    if (ping == nullptr)
+        return;
+    ping->Retain();
+    m_PingQueue.push_back(ping);
+}
+
 NetworkManager* GetNetworkManagerPtr()
 {
     return static_cast<NetworkManager*>(GetManagerFromTable(kNetworkManagerIndex));
@@ -523,6 +566,9 @@ void RegisterNetworkClasses()
                                                     nullptr, nullptr);
     GetClassRegistry().SetClassRegistrationCallback(NetworkView::kClassID, &NetworkView::RegisterClass,
                                                     &NetworkView::InitializeClass, nullptr, &NetworkView::CleanupClass);
+    GetClassRegistry().SetClassRegistrationCallback(MasterServerInterface::kClassID,
+                                                    &MasterServerInterface::RegisterClass, nullptr, nullptr, nullptr);
+    InstallNetworkLayerServices();
 }
 
 NUVRA_IMPLEMENT_OBJECT_CLASS(NetworkManager)

@@ -14,6 +14,7 @@
 // Main thread only.
 
 #include "Platform/NetPeer/Peer.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/GUID.h"
 #include "Runtime/Network/NetworkTypes.h"
 #include "Runtime/Network/NetworkViewIDAllocator.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/PPtr.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +32,7 @@
 namespace Nuvra
 {
 class GameObject;
+class PingTime;
 
 // A call kept by a server for players who join later: its own copy of the
 // parameter bytes, so that the received packet can go at once.
@@ -166,6 +169,12 @@ public:
     const Net::SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
     bool UsesProxy() const { return m_UseProxy; }
 
+    // Queues a ping (taking a reference of its own): the frame's update runs
+    // the queued pings one at a time on the manager's ping thread.
+    void QueuePing(PingTime* ping);
+    size_t GetQueuedPingCount() const { return m_PingQueue.size(); }
+    bool IsPingThreadRunning() const { return m_PingThread.IsRunning(); }
+
     // Script-facing queries.
     std::string GetIPAddress(int32_t index) const;
     uint16_t GetPort(int32_t index) const;
@@ -269,6 +278,10 @@ private:
     uint16_t m_RelayPort = 0;
     std::map<int32_t, StoredGUID> m_PrefabToAsset;
     RPCBufferList m_RPCBuffer;
+    // Main thread only; the ping thread holds its own reference to the
+    // one ping it runs and touches nothing else of the manager.
+    Thread m_PingThread;
+    std::deque<PingTime*> m_PingQueue;
 };
 
 NetworkManager* GetNetworkManagerPtr();

@@ -7,6 +7,8 @@
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkObservedStates.h"
 #include "Runtime/Network/NetworkScriptRPC.h"
+#include "Runtime/Network/NetworkScriptState.h"
+#include "Runtime/Scripting/ScriptBehaviour.h"
 #include "Runtime/Scripting/ScriptClassCache.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
@@ -240,7 +242,7 @@ void NetworkView::SendState(NetworkManager& manager, bool toServerOnly)
         SendStateUpdates(manager, m_OwnerAddress, true);
 }
 
-bool NetworkView::SerializeObserved(NetworkManager* manager, BitstreamPacker& packer)
+bool NetworkView::SerializeObserved(NetworkManager* manager, BitstreamPacker& packer, const NetworkMessageInfo& info)
 {
     Component* observed = m_Observed;
     if (observed == nullptr)
@@ -258,8 +260,10 @@ bool NetworkView::SerializeObserved(NetworkManager* manager, BitstreamPacker& pa
         SerializeAnimation(*observed, packer);
     else if (IsDerivedFrom(classID, ClassIDs::ScriptBehaviour))
     {
-        // A script packs its own state through the managed BitStream, which
-        // the scripting API does not offer yet: nothing is packed.
+        // A script packs its own state through the managed BitStream;
+        // one that packs nothing leaves the packer unchanged, so no
+        // message goes.
+        SerializeScriptState(static_cast<ScriptBehaviour&>(*observed), packer, info);
     }
     else
     {
@@ -288,14 +292,18 @@ bool NetworkView::WriteStateMessage(NetworkManager& manager, Net::BitStream& str
     stream.Write(messageID);
     if (!WriteViewID(stream, m_ViewID))
         return false;
+    NetworkMessageInfo info;
+    info.timestamp = static_cast<double>(Net::GetTimeMS()) / 1000.0;
+    info.sender = manager.GetPlayerID();
+    info.viewID = m_ViewID;
     if (newRecord != nullptr)
     {
         BitstreamPacker packer(stream, newRecord, reference != nullptr ? reference->data() : nullptr,
                                reference != nullptr ? static_cast<int32_t>(reference->size()) : 0, false);
-        return SerializeObserved(&manager, packer) && packer.HasChanged();
+        return SerializeObserved(&manager, packer, info) && packer.HasChanged();
     }
     BitstreamPacker packer(stream, false);
-    return SerializeObserved(&manager, packer) && packer.HasChanged();
+    return SerializeObserved(&manager, packer, info) && packer.HasChanged();
 }
 
 void NetworkView::SendToRecipients(NetworkManager& manager, const std::vector<const StateRecipient*>& recipients,
@@ -436,13 +444,13 @@ void NetworkView::ReceiveState(Net::BitStream& stream, const NetworkMessageInfo&
         record.reserve(m_LastReceivedState.capacity());
         BitstreamPacker packer(stream, &record, m_LastReceivedState.data(), static_cast<int32_t>(m_LastReceivedState.size()),
                                true);
-        SerializeObserved(manager, packer);
+        SerializeObserved(manager, packer, info);
         m_LastReceivedState = std::move(record);
     }
     else
     {
         BitstreamPacker packer(stream, true);
-        SerializeObserved(manager, packer);
+        SerializeObserved(manager, packer, info);
     }
     if (manager != nullptr)
         manager->NetworkLog(FormatString("Received state update for view ID %s\n", m_ViewID.ToString().c_str()).c_str(),

@@ -101,8 +101,9 @@ protected:
 private:
     bool UsesDeltaCompression() const { return m_StateSynchronization == kSyncReliableDeltaCompressed; }
     // Serialises the observed component both ways; false when there is
-    // none or it is of a kind the engine cannot pack.
-    bool SerializeObserved(NetworkManager* manager, BitstreamPacker& packer);
+    // none or it is of a kind the engine cannot pack. `info` is what an
+    // observed script is told of the message.
+    bool SerializeObserved(NetworkManager* manager, BitstreamPacker& packer, const NetworkMessageInfo& info);
     void SendToRecipients(NetworkManager& manager, const std::vector<const StateRecipient*>& recipients,
                           const Net::BitStream& message, Net::PacketReliability reliability, bool initial);
 

@@ -144,6 +144,7 @@ void RegisterWWWBindings()
 void RegisterNetworkBindings()
 {
     RegisterWWWBindings();
+    RegisterNetworkScriptingBindings();
 }
 
 void InstallNetworkBindings()

@@ -9,6 +9,9 @@
 #include "Tests/Runtime/Objects/SerializationTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 
+#include <chrono>
+#include <thread>
+
 namespace Nuvra::Testing
 {
 namespace
@@ -241,6 +244,56 @@ TEST_F(NetworkManagerTest, AssetToPrefabReadsInGUIDOrderAndTheReverseIndexKeepsT
     EXPECT_TRUE(read.m_AssetToPrefab.empty());
     DestroyObjectChecked(prefab, true);
     DestroyObjectChecked(other, true);
+}
+
+TEST_F(NetworkManagerTest, AConnectedFacilitatorIsReplacedAtOnceAnUnconnectedOneOnlyRecorded)
+{
+    // Two facilitators of our own: bare peers on 127.0.0.1.
+    Net::Peer first, second;
+    ASSERT_TRUE(first.Startup(4, 0));
+    ASSERT_TRUE(second.Startup(4, 0));
+    auto addressOf = [](const Net::Peer& peer) {
+        Net::SystemAddress address = peer.GetInternalID();
+        address.systemIndex = 0xFFFF;
+        return address;
+    };
+    auto drain = [](Net::Peer& peer, uint8_t wanted) {
+        bool seen = false;
+        while (Net::Packet* packet = peer.Receive())
+        {
+            seen |= packet->length > 0 && packet->data[0] == wanted;
+            peer.DeallocatePacket(packet);
+        }
+        return seen;
+    };
+    NetworkManager& manager = MakeServer();
+
+    // Not connected to the old one: only the address changes.
+    manager.SetFacilitatorAddress(addressOf(first));
+    bool connectedEarly = false;
+    for (int i = 0; i < 200; ++i)
+    {
+        manager.NetworkUpdate();
+        connectedEarly |= drain(first, Net::ID_NEW_INCOMING_CONNECTION);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(connectedEarly);
+
+    ASSERT_EQ(manager.GetPeer().Connect("127.0.0.1", addressOf(first).port, "", 12, 500), Net::ConnectResult::Started);
+    bool accepted = false;
+    ASSERT_TRUE(PumpUntil([&] {
+        accepted |= drain(first, Net::ID_NEW_INCOMING_CONNECTION);
+        return accepted && manager.GetPeer().IsConnectedTo(addressOf(first));
+    }));
+
+    // Connected: the old connection closes and the new facilitator is connected.
+    manager.SetFacilitatorAddress(addressOf(second));
+    bool closed = false, reached = false;
+    ASSERT_TRUE(PumpUntil([&] {
+        closed |= drain(first, Net::ID_DISCONNECTION_NOTIFICATION);
+        reached |= drain(second, Net::ID_NEW_INCOMING_CONNECTION);
+        return closed && reached;
+    }));
 }
 } // namespace
 } // namespace Nuvra::Testing

@@ -74,8 +74,10 @@ void NetworkTest::SetUp()
 {
     GameObject::InitializeClass();
     CreateMessageHandler();
-    for (const MessageIdentifier* message : {&kOnPlayerConnected, &kOnPlayerDisconnected, &kOnConnectedToServer,
-                                             &kOnDisconnectedFromServer, &kOnFailedToConnect, &kOnServerInitialized})
+    for (const MessageIdentifier* message :
+         {&kOnPlayerConnected, &kOnPlayerDisconnected, &kOnConnectedToServer, &kOnDisconnectedFromServer,
+          &kOnFailedToConnect, &kOnServerInitialized, &kOnMasterServerEvent, &kOnFailedToConnectToMasterServer,
+          &kOnDisconnectedFromMasterServer})
         RegisterMessageHandler(NetworkMessageRecorder::kClassID, *message, &Record, message->m_ParameterType);
     BuildMessageTable();
     s_Messages.clear();

@@ -36,7 +36,7 @@ std::string Text(System::String* text)
 std::string Describe(const char* who, int32_t amount, const NetworkMessageInfo& info, System::String* text)
 {
     return std::string(who) + " " + std::to_string(amount) + " sender " + std::to_string(info.m_Sender.index) + " view " +
-           std::to_string(info.m_ViewID.b) + " " + Text(text);
+           std::to_string(info.m_ViewID.m_ID) + " " + Text(text);
 }
 
 // Hit(int, NetworkMessageInfo, string) on four scripts: one that takes

@@ -61,6 +61,7 @@ public:
 
         NuvraEngine::RegisterScriptingApiClasses();
         RegisterTestScripts();
+        NetworkRecordsScriptTests::RegisterRecordsTestScripts();
         InstallNetworkBindings();
         StartScriptingRuntimeForDataFolder("/nonexistent/Data");
         ScriptingTests::OpenDefaultScriptAssemblies();

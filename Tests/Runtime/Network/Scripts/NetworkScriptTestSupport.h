@@ -13,3 +13,9 @@ inline constexpr const char* kTestImage = "Assembly-NetworkTests.dll";
 std::vector<std::string>& Calls();
 void RegisterTestScripts();
 } // namespace Nuvra::NetworkScriptTests
+
+namespace Nuvra::NetworkRecordsScriptTests
+{
+// The script records' test scripts, in the same image.
+void RegisterRecordsTestScripts();
+} // namespace Nuvra::NetworkRecordsScriptTests
