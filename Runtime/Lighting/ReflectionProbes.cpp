@@ -1,5 +1,7 @@
 #include "Runtime/Lighting/ReflectionProbes.h"
 
+#include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/Core/Utilities/FormatString.h"
@@ -116,17 +118,28 @@ struct Candidate
     int32_t m_Importance;
 };
 
+// A new active scene keeps none of the old one's idle probe targets.
+void ReleaseProbeTargetsOnSceneChange(RuntimeScene*, RuntimeScene*)
+{
+    if (s_Manager != nullptr)
+        s_Manager->ReleaseFreeRenderRecords(true);
+}
+
 DefaultReflectionTarget* CreateManager()
 {
     s_Manager = new ReflectionProbeManager();
     s_Manager->RebuildArrays();
+    GetGlobalCallbacks().m_ActiveSceneChanged.Register(&ReleaseProbeTargetsOnSceneChange);
     return s_Manager;
 }
 
 void DestroyManager(DefaultReflectionTarget* target)
 {
     if (target == s_Manager)
+    {
+        GetGlobalCallbacks().m_ActiveSceneChanged.Unregister(&ReleaseProbeTargetsOnSceneChange);
         s_Manager = nullptr;
+    }
     delete target;
 }
 } // namespace
@@ -180,6 +193,14 @@ void ReflectionProbeManager::RemoveProbe(ReflectionProbe& probe)
 {
     m_Probes.erase(std::remove(m_Probes.begin(), m_Probes.end(), &probe), m_Probes.end());
     probe.m_ArrayIndex = -1;
+    // Steps still queued for it would render through a dangling probe.
+    auto ofProbe = [&](const ReflectionProbeUpdateStep& step) { return step.m_Probe == &probe; };
+    m_Immediate.erase(std::remove_if(m_Immediate.begin(), m_Immediate.end(), ofProbe), m_Immediate.end());
+    m_Sliced.erase(std::remove_if(m_Sliced.begin(), m_Sliced.end(), ofProbe), m_Sliced.end());
+    probe.m_Scheduled = false;
+    probe.m_Pending = false;
+    ReturnRenderRecord(probe);
+    ReleaseRealtimeTexture(probe);
     RebuildArrays();
 }
 
@@ -350,6 +371,7 @@ ReflectionProbeManager* GetReflectionProbeManager()
 void InstallReflectionProbeManager()
 {
     SetDefaultReflectionTargetFactory(&CreateManager, &DestroyManager);
+    SetAfterOffscreenCamerasHook(&UpdateReflectionProbeManager);
 }
 
 void BindReflectionProbeBlendData(const ReflectionProbeBlendData& data, ShaderPropertySheet& sheet)
