@@ -173,19 +173,34 @@ void UpdateReflectionProbeManager()
 
 ReflectionProbeManager::~ReflectionProbeManager()
 {
+    // Probes may already be gone (their owners remove them first when they
+    // can): only what the manager made is touched.
     m_Immediate.clear();
     m_Sliced.clear();
-    for (ReflectionProbe* probe : m_Probes)
-    {
-        probe->m_RenderRecord = nullptr;
-        probe->m_Scheduled = false;
-        probe->m_Pending = false;
-        ReleaseRealtimeTexture(*probe);
-    }
+    for (int32_t id : m_RealtimeTextures)
+        if (Object* texture = ResolveInstanceId(id))
+            DestroySingleObject(texture);
     for (ReflectionProbeRenderRecord* record : m_RenderRecords)
         record->m_Free = true;
     ReleaseFreeRenderRecords(true);
     DestroyProbeCamera();
+}
+
+ReflectionProbeManager& ReflectionProbeManager::operator=(ReflectionProbeManager&& other) noexcept
+{
+    std::swap(m_DefaultReflection, other.m_DefaultReflection);
+    std::swap(m_DefaultIntensity, other.m_DefaultIntensity);
+    std::swap(m_Probes, other.m_Probes);
+    std::swap(m_Bounds, other.m_Bounds);
+    std::swap(m_Shading, other.m_Shading);
+    std::swap(m_DefaultBlend, other.m_DefaultBlend);
+    std::swap(m_Immediate, other.m_Immediate);
+    std::swap(m_Sliced, other.m_Sliced);
+    std::swap(m_RenderRecords, other.m_RenderRecords);
+    std::swap(m_RealtimeTextures, other.m_RealtimeTextures);
+    std::swap(m_ProbeCamera, other.m_ProbeCamera);
+    std::swap(m_RealtimeEnabled, other.m_RealtimeEnabled);
+    return *this;
 }
 
 bool ReflectionProbeManager::IsRegistered(const ReflectionProbe& probe) const
@@ -370,6 +385,8 @@ void ReflectionProbeManager::FinishProbe(ReflectionProbe& probe)
         probe.m_RealtimeRenderTexture =
             MakeProbeTexture(probe, probe.m_Type == kReflectionProbeCube ? kTexDimCube : kTexDim2D, ProbeName(probe));
         probe.m_RealtimeTexture = probe.m_RealtimeRenderTexture != nullptr ? probe.m_RealtimeRenderTexture->GetInstanceID() : 0;
+        if (probe.m_RealtimeTexture != 0)
+            m_RealtimeTextures.push_back(probe.m_RealtimeTexture);
     }
     if (probe.m_RealtimeRenderTexture != nullptr && record.m_Target != nullptr &&
         probe.m_RealtimeRenderTexture->GetDimension() == kTexDimCube)
@@ -448,13 +465,17 @@ void ReflectionProbeManager::ReleaseRealtimeTexture(ReflectionProbe& probe)
 {
     if (probe.m_RealtimeRenderTexture == nullptr)
         return;
-    if (probe.m_RealtimeTexture == probe.m_RealtimeRenderTexture->GetInstanceID())
-    {
-        probe.m_RealtimeTexture = 0;
-        probe.m_Rendered = false;
-    }
-    DestroySingleObject(probe.m_RealtimeRenderTexture);
+    // The pointer is only trusted while this manager's list holds its ID.
     probe.m_RealtimeRenderTexture = nullptr;
+    const int32_t id = probe.m_RealtimeTexture;
+    const auto made = std::find(m_RealtimeTextures.begin(), m_RealtimeTextures.end(), id);
+    if (id == 0 || made == m_RealtimeTextures.end())
+        return;
+    m_RealtimeTextures.erase(made);
+    probe.m_RealtimeTexture = 0;
+    probe.m_Rendered = false;
+    if (Object* texture = ResolveInstanceId(id))
+        DestroySingleObject(texture);
 }
 
 Camera* ReflectionProbeManager::GetProbeCamera()

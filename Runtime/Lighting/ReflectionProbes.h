@@ -157,6 +157,8 @@ public:
     ~ReflectionProbeManager() override;
     ReflectionProbeManager(const ReflectionProbeManager&) = delete;
     ReflectionProbeManager& operator=(const ReflectionProbeManager&) = delete;
+    // Takes other's state; what this manager held goes with other.
+    ReflectionProbeManager& operator=(ReflectionProbeManager&& other) noexcept;
 
     void SetDefaultReflection(int32_t cubemapInstanceID, float intensity) override;
     void AddProbe(ReflectionProbe& probe);
@@ -222,6 +224,8 @@ private:
     std::vector<ReflectionProbeUpdateStep> m_Immediate;
     std::vector<ReflectionProbeUpdateStep> m_Sliced;
     std::vector<ReflectionProbeRenderRecord*> m_RenderRecords;
+    // Instance IDs of the probes' realtime cubes this manager made.
+    std::vector<int32_t> m_RealtimeTextures;
     int32_t m_ProbeCamera = 0;
     bool m_RealtimeEnabled = false;
 };
