@@ -14,6 +14,8 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Meshes/Renderer.h"
+#include "Runtime/Player/CameraPlayerServices.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Tests/Runtime/Camera/CameraRenderTestSupport.h"
@@ -400,6 +402,45 @@ TEST_F(ReflectionProbeUpdatesTest, ARemovedProbeLeavesNoQueuedStepsAndReturnsIts
     for (int i = 0; i < 8 && !staying.m_Rendered; ++i)
         m_Manager->Update();
     EXPECT_TRUE(staying.m_Rendered);
+}
+TEST_F(ReflectionProbeUpdatesTest, ThePlayerLoopsCameraFrameIndexesRendersAndBindsAProbeAddedByCode)
+{
+    InstallReflectionProbeManager();
+    CreateDefaultReflectionTarget();
+    ReflectionProbeManager* installed = GetReflectionProbeManager();
+    ASSERT_NE(installed, nullptr);
+    m_Manager.reset();
+    GameObject* object = CreateGameObject("Probe", "Transform", nullptr);
+    Track(object);
+    ReflectionProbe probe;
+    probe.m_GameObject = object->GetInstanceID();
+    probe.m_Mode = kReflectionProbeRealtime;
+    probe.m_RefreshMode = 1;
+    probe.m_TimeSlicing = 2;
+    probe.m_Resolution = 16;
+    probe.m_BoxSize = Vector3f(4, 4, 4);
+    installed->AddProbe(probe);
+    EXPECT_EQ(probe.m_ArrayIndex, -1);
+
+    Renderer* renderer = static_cast<Renderer*>(ProduceObject(ClassIDs::MeshRenderer, 0, kMemBaseObject, kCreateObjectDefault));
+    Track(renderer);
+    renderer->SetReflectionProbeUsage(kReflectionProbesBlend);
+    const AABB inside(Vector3f(0.5f, 0, 0), Vector3f(0.5f, 0.5f, 0.5f));
+
+    // One frame's camera step: the off-screen cameras, then the probes.
+    CameraLoopNeighbours().PrepareCameraFrame();
+    EXPECT_EQ(probe.m_ArrayIndex, 0);
+    ASSERT_TRUE(probe.m_Rendered);
+    ASSERT_NE(probe.m_RealtimeRenderTexture, nullptr);
+    ReflectionProbeBlendData blend;
+    installed->ComputeRendererBlendData(*renderer, inside, installed->GetDefaultBlendData(), blend);
+    EXPECT_EQ(blend.m_Probes[0].m_Texture, probe.m_RealtimeRenderTexture->GetTextureID());
+    EXPECT_EQ(blend.m_Blend, 1.0f);
+
+    installed->RemoveProbe(probe);
+    DestroyDefaultReflectionTarget();
+    // Without a manager the frame's probe step does nothing.
+    CameraLoopNeighbours().PrepareCameraFrame();
 }
 } // namespace
 } // namespace Nuvra::Testing
