@@ -6,6 +6,7 @@
 
 #include "Runtime/Lighting/ReflectionProbes.h"
 
+#include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CubemapFiltering.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -388,9 +389,19 @@ void ReflectionProbeManager::FinishProbe(ReflectionProbe& probe)
         if (probe.m_RealtimeTexture != 0)
             m_RealtimeTextures.push_back(probe.m_RealtimeTexture);
     }
-    if (probe.m_RealtimeRenderTexture != nullptr && record.m_Target != nullptr &&
-        probe.m_RealtimeRenderTexture->GetDimension() == kTexDimCube)
-        BlendCubemaps(record.m_Target, record.m_Target, probe.m_RealtimeRenderTexture, 1.0f);
+    if (probe.m_RealtimeRenderTexture != nullptr && record.m_Target != nullptr)
+    {
+        // A card's flat render is copied as it is; a cube goes through the
+        // cube blend, which fills every mip and face.
+        if (probe.m_RealtimeRenderTexture->GetDimension() == kTexDimCube)
+            BlendCubemaps(record.m_Target, record.m_Target, probe.m_RealtimeRenderTexture, 1.0f);
+        else
+        {
+            RenderTexture* active = RenderTexture::GetActive();
+            Blit(record.m_Target, probe.m_RealtimeRenderTexture);
+            RenderTexture::SetActive(active);
+        }
+    }
     probe.m_Rendered = true;
     probe.m_Scheduled = false;
     probe.m_FrameRendered = CurrentFrame();

@@ -330,9 +330,22 @@ TEST_F(ReflectionProbeUpdatesTest, TheProbeCameraTakesTheProbesSettingsForTheRen
     card.m_RefreshMode = 0;
     card.m_NearClip = 0.5f;
     PPtr<GameObject>::FromInstanceID(card.m_GameObject)->GetTransform().SetLocalScale(Vector3f(4, 2, 1));
-    m_Manager->ScheduleProbe(card, 2);
+    m_Manager->ScheduleProbe(card, 0);
+    m_Manager->ProcessQueue();
+    ASSERT_NE(card.m_RenderRecord, nullptr);
+    ASSERT_NE(card.m_RenderRecord->m_Target, nullptr);
+    EXPECT_EQ(card.m_RenderRecord->m_Target->GetDimension(), kTexDim2D);
+    RenderTexture* const activeBefore = RenderTexture::GetActive();
+    m_Kind->ClearRecordedCalls();
+    m_Manager->ProcessQueue();
     m_Manager->ProcessQueue();
     EXPECT_TRUE(card.m_Rendered);
+    // Its flat render is copied into its own 2D texture (the one quad the
+    // convolution-free steps draw), and the active target is put back.
+    ASSERT_NE(card.m_RealtimeRenderTexture, nullptr);
+    EXPECT_EQ(card.m_RealtimeRenderTexture->GetDimension(), kTexDim2D);
+    EXPECT_EQ(CountCalls("SetShaders"), 1u);
+    EXPECT_EQ(RenderTexture::GetActive(), activeBefore);
     EXPECT_TRUE(camera->GetOrthographic());
     EXPECT_EQ(camera->GetOrthographicSize(), 2.0f);
     EXPECT_EQ(camera->GetAspect(), 2.0f);
