@@ -7,12 +7,14 @@
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Meshes/BaseRenderer.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/RenderTargetClear.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture.h"
 
 #include <algorithm>
@@ -185,8 +187,18 @@ void ReflectionProbeManager::SetDefaultReflection(int32_t cubemapInstanceID, flo
 
 void ReflectionProbeManager::AddProbe(ReflectionProbe& probe)
 {
-    if (std::find(m_Probes.begin(), m_Probes.end(), &probe) == m_Probes.end())
-        m_Probes.push_back(&probe);
+    if (std::find(m_Probes.begin(), m_Probes.end(), &probe) != m_Probes.end())
+        return;
+    // What a probe brings from another manager is not this one's: its record
+    // and queued state start empty, and a realtime texture is kept only while
+    // it still exists.
+    probe.m_RenderRecord = nullptr;
+    probe.m_Scheduled = false;
+    probe.m_Pending = false;
+    if (probe.m_RealtimeRenderTexture != nullptr &&
+        ResolveInstanceId(probe.m_RealtimeTexture) != static_cast<Object*>(probe.m_RealtimeRenderTexture))
+        probe.m_RealtimeRenderTexture = nullptr;
+    m_Probes.push_back(&probe);
 }
 
 void ReflectionProbeManager::RemoveProbe(ReflectionProbe& probe)

@@ -416,6 +416,34 @@ TEST_F(ReflectionProbeUpdatesTest, ARemovedProbeLeavesNoQueuedStepsAndReturnsIts
         m_Manager->Update();
     EXPECT_TRUE(staying.m_Rendered);
 }
+TEST_F(ReflectionProbeUpdatesTest, AProbeOutlivingItsManagerRendersAfreshInTheNextOne)
+{
+    ReflectionProbe& probe = AddProbe(0);
+    m_Manager->Update();
+    ASSERT_NE(probe.m_RenderRecord, nullptr);
+    // The manager goes mid-update (render settings cleaned up), then a new one.
+    m_Manager = std::make_unique<ReflectionProbeManager>();
+    m_Manager->AddProbe(probe);
+    EXPECT_EQ(probe.m_RenderRecord, nullptr);
+    EXPECT_FALSE(probe.m_Scheduled);
+    for (int i = 0; i < 3; ++i)
+        m_Manager->Update();
+    EXPECT_TRUE(probe.m_Rendered);
+    ASSERT_NE(probe.m_RealtimeRenderTexture, nullptr);
+    const int32_t first = probe.m_RealtimeTexture;
+
+    // Its finished cube went with the old manager: the next one makes another.
+    m_Manager = std::make_unique<ReflectionProbeManager>();
+    EXPECT_EQ(ResolveInstanceId(first), nullptr);
+    m_Manager->AddProbe(probe);
+    EXPECT_EQ(probe.m_RealtimeRenderTexture, nullptr);
+    for (int i = 0; i < 3; ++i)
+        m_Manager->Update();
+    ASSERT_NE(probe.m_RealtimeRenderTexture, nullptr);
+    EXPECT_NE(probe.m_RealtimeTexture, first);
+    EXPECT_EQ(probe.GetTexture(), probe.m_RealtimeRenderTexture->GetTextureID());
+}
+
 TEST_F(ReflectionProbeUpdatesTest, ThePlayerLoopsCameraFrameIndexesRendersAndBindsAProbeAddedByCode)
 {
     InstallReflectionProbeManager();
