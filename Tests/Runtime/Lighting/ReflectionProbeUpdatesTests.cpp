@@ -36,11 +36,11 @@ namespace
 const char* const kProbeUpdateCubeShader = "Shader \"Cube\" { SubShader { Pass {" NUVRA_TEST_PROGRAMS " } } }";
 
 // Run inside each camera render, from its "OnPostRender".
-std::function<void()> s_InsidePostRender;
+std::function<void()> s_ProbeUpdatesInsideRender;
 void ProbeUpdatesPostRender(Object&, int32_t, const MessageData&)
 {
-    if (s_InsidePostRender)
-        s_InsidePostRender();
+    if (s_ProbeUpdatesInsideRender)
+        s_ProbeUpdatesInsideRender();
 }
 
 class ReflectionProbeUpdatesTest : public CameraRenderTest
@@ -76,7 +76,7 @@ protected:
 
     void TearDown() override
     {
-        s_InsidePostRender = nullptr;
+        s_ProbeUpdatesInsideRender = nullptr;
         m_Manager.reset();
         ReleaseCubemapFilterMaterials();
         SetManagerInTable(kRenderSettingsIndex, nullptr);
@@ -112,7 +112,7 @@ protected:
     void CountProbeFaces()
     {
         m_ProbeFaces = 0;
-        s_InsidePostRender = [this] {
+        s_ProbeUpdatesInsideRender = [this] {
             Camera* current = GetCameraRenderManager().GetCurrentCamera();
             if (current != nullptr && current == m_Manager->GetProbeCamera())
                 ++m_ProbeFaces;
@@ -301,10 +301,10 @@ TEST_F(ReflectionProbeUpdatesTest, TheProbeCameraTakesTheProbesSettingsForTheRen
 
     // The shadow distance the render sees, through the sky's draw inside it.
     float seenShadowDistance = -1.0f;
-    s_InsidePostRender = [&] { seenShadowDistance = m_Quality->GetShadowDistance(); };
+    s_ProbeUpdatesInsideRender = [&] { seenShadowDistance = m_Quality->GetShadowDistance(); };
     m_Manager->ScheduleProbe(box, 2);
     m_Manager->ProcessQueue();
-    s_InsidePostRender = nullptr;
+    s_ProbeUpdatesInsideRender = nullptr;
     ASSERT_TRUE(box.m_Rendered);
     EXPECT_EQ(seenShadowDistance, 0.0f);
     EXPECT_EQ(m_Quality->GetShadowDistance(), 70.0f);
@@ -375,13 +375,13 @@ TEST_F(ReflectionProbeUpdatesTest, TheSkyHasNoSunColourWhileAProbeRenders)
     ReflectionProbe& probe = AddProbe(2);
     probe.m_RefreshMode = 0;
     std::vector<float> seen;
-    s_InsidePostRender = [&] {
+    s_ProbeUpdatesInsideRender = [&] {
         SetSkySunParams();
         seen.push_back(colour().x);
     };
     m_Manager->ScheduleProbe(probe, 2);
     m_Manager->ProcessQueue();
-    s_InsidePostRender = nullptr;
+    s_ProbeUpdatesInsideRender = nullptr;
     ASSERT_FALSE(seen.empty());
     for (float red : seen)
         EXPECT_EQ(red, 0.0f);
