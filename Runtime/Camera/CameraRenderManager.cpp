@@ -108,6 +108,22 @@ CameraRenderManager::~CameraRenderManager()
         m_RenderObjectScripts.GetNext()->RemoveFromList();
 }
 
+namespace
+{
+AfterOffscreenCamerasHook s_AfterOffscreenCameras = nullptr;
+} // namespace
+
+void SetAfterOffscreenCamerasHook(AfterOffscreenCamerasHook hook)
+{
+    s_AfterOffscreenCameras = hook;
+}
+
+void RunAfterOffscreenCamerasHook()
+{
+    if (s_AfterOffscreenCameras != nullptr)
+        s_AfterOffscreenCameras();
+}
+
 CameraRenderManager& GetCameraRenderManager()
 {
     return *s_Manager.Get();

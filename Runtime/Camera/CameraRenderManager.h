@@ -112,6 +112,12 @@ private:
     int32_t m_VRPaused = 0;
 };
 
+// Called by the player loop once per frame after the off-screen cameras
+// (the reflection-probe manager's update); null: nothing.
+using AfterOffscreenCamerasHook = void (*)();
+void SetAfterOffscreenCamerasHook(AfterOffscreenCamerasHook hook);
+void RunAfterOffscreenCamerasHook();
+
 CameraRenderManager& GetCameraRenderManager();
 // Null before the manager is made and after DestroyCameraRenderManager.
 CameraRenderManager* GetCameraRenderManagerIfExists();

@@ -1,16 +1,20 @@
 #include "Runtime/Lighting/ReflectionProbes.h"
 
+#include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Meshes/BaseRenderer.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/RenderTargetClear.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture.h"
 
 #include <algorithm>
@@ -116,17 +120,28 @@ struct Candidate
     int32_t m_Importance;
 };
 
+// A new active scene keeps none of the old one's idle probe targets.
+void ReleaseProbeTargetsOnSceneChange(RuntimeScene*, RuntimeScene*)
+{
+    if (s_Manager != nullptr)
+        s_Manager->ReleaseFreeRenderRecords(true);
+}
+
 DefaultReflectionTarget* CreateManager()
 {
     s_Manager = new ReflectionProbeManager();
     s_Manager->RebuildArrays();
+    GetGlobalCallbacks().m_ActiveSceneChanged.Register(&ReleaseProbeTargetsOnSceneChange);
     return s_Manager;
 }
 
 void DestroyManager(DefaultReflectionTarget* target)
 {
     if (target == s_Manager)
+    {
+        GetGlobalCallbacks().m_ActiveSceneChanged.Unregister(&ReleaseProbeTargetsOnSceneChange);
         s_Manager = nullptr;
+    }
     delete target;
 }
 } // namespace
@@ -172,14 +187,32 @@ void ReflectionProbeManager::SetDefaultReflection(int32_t cubemapInstanceID, flo
 
 void ReflectionProbeManager::AddProbe(ReflectionProbe& probe)
 {
-    if (std::find(m_Probes.begin(), m_Probes.end(), &probe) == m_Probes.end())
-        m_Probes.push_back(&probe);
+    if (std::find(m_Probes.begin(), m_Probes.end(), &probe) != m_Probes.end())
+        return;
+    // What a probe brings from another manager is not this one's: its record
+    // and queued state start empty, and a realtime texture is kept only while
+    // it still exists.
+    probe.m_RenderRecord = nullptr;
+    probe.m_Scheduled = false;
+    probe.m_Pending = false;
+    if (probe.m_RealtimeRenderTexture != nullptr &&
+        ResolveInstanceId(probe.m_RealtimeTexture) != static_cast<Object*>(probe.m_RealtimeRenderTexture))
+        probe.m_RealtimeRenderTexture = nullptr;
+    m_Probes.push_back(&probe);
 }
 
 void ReflectionProbeManager::RemoveProbe(ReflectionProbe& probe)
 {
     m_Probes.erase(std::remove(m_Probes.begin(), m_Probes.end(), &probe), m_Probes.end());
     probe.m_ArrayIndex = -1;
+    // Steps still queued for it would render through a dangling probe.
+    auto ofProbe = [&](const ReflectionProbeUpdateStep& step) { return step.m_Probe == &probe; };
+    m_Immediate.erase(std::remove_if(m_Immediate.begin(), m_Immediate.end(), ofProbe), m_Immediate.end());
+    m_Sliced.erase(std::remove_if(m_Sliced.begin(), m_Sliced.end(), ofProbe), m_Sliced.end());
+    probe.m_Scheduled = false;
+    probe.m_Pending = false;
+    ReturnRenderRecord(probe);
+    ReleaseRealtimeTexture(probe);
     RebuildArrays();
 }
 
@@ -350,6 +383,7 @@ ReflectionProbeManager* GetReflectionProbeManager()
 void InstallReflectionProbeManager()
 {
     SetDefaultReflectionTargetFactory(&CreateManager, &DestroyManager);
+    SetAfterOffscreenCamerasHook(&UpdateReflectionProbeManager);
 }
 
 void BindReflectionProbeBlendData(const ReflectionProbeBlendData& data, ShaderPropertySheet& sheet)

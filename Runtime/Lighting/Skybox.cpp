@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Lighting/ForwardLights.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/SharedLightData.h"
 #include "Runtime/Meshes/MeshDrawing.h"
@@ -139,7 +140,8 @@ void SetSkySunParams()
     BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
     const Vector4f direction = GetSkySunDirection();
     Vector4f colour(0.0f, 0.0f, 0.0f, 0.0f);
-    if (const Light* sun = FindSkySun())
+    // A probe rendering its faces sees the sky without the sun's colour.
+    if (const Light* sun = FindSkySun(); sun != nullptr && GetReflectionProbeRenderingCount() == 0)
         colour = sun->GetLightData().m_VertexLight.m_Color;
     if (const int index = FindBuiltinVector("_WorldSpaceLightPos0"); index >= 0)
         values.m_Vectors[index] = direction;

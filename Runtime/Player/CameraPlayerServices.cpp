@@ -333,6 +333,7 @@ void CameraLoopNeighbours::UpdateProceduralMaterialsAndRenderers()
 void CameraLoopNeighbours::PrepareCameraFrame()
 {
     GetCameraRenderManager().RenderOffscreenCameras();
+    RunAfterOffscreenCamerasHook();
 }
 
 void CameraLoopNeighbours::RenderDisplayCameras(int32_t display)

@@ -1,5 +1,6 @@
 #include "Tests/Runtime/Lighting/LightingTestFixture.h"
 
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/Lighting/RegisterLightingClasses.h"
@@ -38,6 +39,9 @@ public:
         RegisterLightingClasses();
         GetClassRegistry().SetClassRegistrationCallback(TestCookie::kClassID, &TestCookie::RegisterClass, nullptr,
                                                         nullptr, nullptr);
+        // The quality level switches realtime reflection probes and shadow distance.
+        GetClassRegistry().SetClassRegistrationCallback(QualitySettings::kClassID, &QualitySettings::RegisterClass,
+                                                        nullptr, nullptr, nullptr);
         GetClassRegistry().InitializeClasses();
         InitializeManagerTableClassIDs();
         if (!JobQueueExists())
