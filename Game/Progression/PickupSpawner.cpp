@@ -128,7 +128,26 @@ void PickupSpawner::ManagedConstructor()
 
 void PickupSpawner::Awake()
 {
+    // The spawner lives on the main scene, but the floors and the level
+    // scenes replace that scene: without staying loaded the kills and
+    // rooms of every floor would find no spawner and drop nothing. A
+    // reload of the main scene brings a second copy, which goes with a
+    // warning so the first keeps serving.
+    if (Obj<PickupSpawner>(Instance) && Instance != this)
+    {
+        NuvraEngine::Debug::LogWarning(NewString("PickupSpawner: a second spawner was removed"), this);
+        NuvraEngine::Object::Destroy(this);
+        return;
+    }
     Instance = this;
+    NuvraEngine::Object::DontDestroyOnLoad(get_gameObject());
+}
+
+void PickupSpawner::OnDestroy()
+{
+    // A removed duplicate is not the instance: the live spawner stays.
+    if (Instance == this)
+        Instance = nullptr;
 }
 
 PickupSpawner* PickupSpawner::LiveInstance()
@@ -679,4 +698,5 @@ VORPEX_BEGIN_CLASS(Game::PickupSpawner, "Game", "PickupSpawner", NuvraEngine::kG
     VORPEX_FIELD(CurrencyCollected, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Update)
+    VORPEX_METHOD(OnDestroy)
 VORPEX_END_CLASS()

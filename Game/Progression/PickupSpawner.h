@@ -75,6 +75,7 @@ public:
     void ManagedConstructor() override;
     void Awake();
     void Update();
+    void OnDestroy();
 
     static PickupSpawner* get_Instance() { return Instance; }
 

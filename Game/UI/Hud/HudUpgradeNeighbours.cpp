@@ -1,10 +1,13 @@
 // The HUD's answers to the slot table: a selected leveled upgrade shown on
 // ability slot one, and the leveled-upgrade display refreshed once an
 // override ends, and the gained and lost upgrades' notices queued for the
-// notice feed. The other neighbours' calls keep their null answers.
+// notice feed; and the upgrades' price rows from the level data's price
+// table, the heart-paying character's own section for it. The other
+// neighbours' calls keep their null answers.
 
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Progression/Upgrades/UpgradeNeighbours.h"
+#include "Game/Run/LevelDatabase.h"
 #include "Game/UI/Hud/HudLeveledUpgradeDisplay.h"
 #include "Game/UI/Hud/HudPanel.h"
 #include "Game/UI/Manager/UiManager.h"
@@ -27,6 +30,25 @@ HudPanel* LiveHud()
 class HudUpgradeNeighbours final : public UpgradeNeighbours
 {
 public:
+    // The coin rows would price a heart-paying character out of every
+    // offer: the table's second section holds its prices in hearts. Before
+    // the tables are loaded the shipped fallback rows answer.
+    bool GetPriceRow(int32_t rarity, bool kind3Table, int32_t& minimum, int32_t& maximum) override
+    {
+        LevelDatabase* data = LevelDatabase::get_Instance();
+        LevelDatabase::RowListArray* sections = Object::op_Implicit(data) ? data->PriceRowsByCharacter : nullptr;
+        if (sections == nullptr || sections->GetLength() < 2)
+            return UpgradeNeighbours::GetPriceRow(rarity, kind3Table, minimum, maximum);
+        LevelDatabase::RowList* rows = (*sections)[kind3Table ? 1 : 0];
+        if (rows == nullptr || rarity < 0 || rarity >= rows->GetCount())
+            return false;
+        LevelDatabase::IntArray* row = (*rows)[rarity];
+        if (row == nullptr || row->GetLength() < 2)
+            return false;
+        minimum = (*row)[0];
+        maximum = (*row)[1];
+        return true;
+    }
     void ShowLeveledUpgrade(LeveledUpgrade* entry) override
     {
         if (HudPanel* hud = LiveHud(); hud != nullptr && entry != nullptr)

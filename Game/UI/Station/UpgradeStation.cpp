@@ -37,6 +37,7 @@
 #include "ScriptingAPI/Lighting/Light.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Platform/Input.h"
 
 #include <string>
 
@@ -556,6 +557,18 @@ void UpgradeStation::Close()
     GameAudioManager::PlayMusicWithParameter(kStationMusicTrack, NewString(kMusicParameter), 0.0f);
 }
 
+void UpgradeStation::Update()
+{
+    // A purchase is the only other way out of a room's station: a visit the
+    // player cannot or will not pay for is left with the back key.
+    if (!NuvraEngine::Input::GetKeyDown(NuvraEngine::KeyCode::Escape))
+        return;
+    if (visit == nullptr || visit->usedFlag || details == nullptr || details->menuMode || purchaseBusy || machineBusy)
+        return;
+    NuvraEngine::Debug::Log(NewString("Upgrade station: left without a purchase"));
+    Leave();
+}
+
 void UpgradeStation::Leave()
 {
     ShowIfThere(leaveHideObject, false);
@@ -706,6 +719,7 @@ VORPEX_BEGIN_CLASS(Game::UpgradeStation, "Game", "UpgradeStation", NuvraEngine::
     VORPEX_FIELD(signChosen, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(initialised, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Start)
+    VORPEX_METHOD(Update)
     VORPEX_METHOD(Initialise)
     VORPEX_METHOD(Activate)
     VORPEX_METHOD(OpenSection)

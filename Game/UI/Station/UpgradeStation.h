@@ -116,6 +116,8 @@ public:
 
     // --- Closing, leaving and the coroutine starters -----------------------------------
     void Close();
+    // The back key leaves a room's visit that is not busy.
+    void Update();
     void Leave();
     void ReturnToRun();
     void OpenSection(int32_t section);

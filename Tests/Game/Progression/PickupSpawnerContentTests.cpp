@@ -4,10 +4,13 @@
 
 #include "Tests/Game/Combat/ShotVariantFixtures.h"
 
+#include "Game/Core/GameNames.h"
 #include "Game/Progression/PickupSpawner.h"
 #include "Game/Progression/Pickups/Drop.h"
 #include "Game/Run/LevelDatabase.h"
 
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/SceneManager.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 
@@ -84,6 +87,55 @@ TEST_F(PickupSpawnerContentTest, KilledEnemiesDropTheShippedTablesLootAsTheScene
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
     EXPECT_EQ(run.m_Trace, std::vector<std::string>{"91 ordinary kill paid, boss kill paid"});
+}
+
+int CountSpawners()
+{
+    auto* spawners = NuvraEngine::Object::FindObjectsOfType<PickupSpawner>();
+    int count = 0;
+    for (int32_t i = 0; spawners != nullptr && i < spawners->GetLength(); ++i)
+        count += Obj<PickupSpawner>((*spawners)[i]) ? 1 : 0;
+    return count;
+}
+
+const char* SpawnerFate(PickupSpawner* first)
+{
+    PickupSpawner* now = PickupSpawner::get_Instance();
+    if (!Obj<PickupSpawner>(now))
+        return "gone";
+    return now == first ? "kept" : "replaced";
+}
+
+// A level scene replaces the main scene as a floor's load does; the kills
+// there must still find the spawner. Loading the main scene again brings
+// its own copy, and the first spawner keeps serving alone.
+void KillsAfterSceneLoads(GameArena& arena)
+{
+    arena.StepFrames(1);
+    PickupSpawner* first = PickupSpawner::get_Instance();
+    NuvraEngine::SceneManagement::SceneManager::LoadScene(Nuvra::Vorpex::NewString(Names::kLevelScene1));
+    arena.StepFrames(2);
+    Trace("after %s: spawner %s, %d in the world", Names::kLevelScene1, SpawnerFate(first), CountSpawners());
+    const int before = CountDrops();
+    PickupSpawner::SpawnEnemyDrops(3, true, 3, 1, kArenaCentre + Vector3(0.0f, 0.0f, 25.0f));
+    arena.StepFrames(60);
+    Trace("a kill there drops %s", CountDrops() > before ? "loot" : "nothing");
+    NuvraEngine::SceneManagement::SceneManager::LoadScene(Nuvra::Vorpex::NewString(Names::kMainScene));
+    arena.StepFrames(2);
+    Trace("after %s: spawner %s, %d in the world", Names::kMainScene, SpawnerFate(first), CountSpawners());
+}
+
+// Regression: the spawner went with the main scene at the first floor's
+// load, so no floor ever dropped coins or refills.
+TEST_F(PickupSpawnerContentTest, TheSpawnerOutlivesTheFloorsSceneLoadsAndAReloadKeepsOnlyTheFirst)
+{
+    const ArenaRun run = Run(&KillsAfterSceneLoads);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+    ASSERT_EQ(run.m_Trace.size(), 3u) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_EQ(run.m_Trace[0], "3 after Level1: spawner kept, 1 in the world");
+    EXPECT_EQ(run.m_Trace[1], "63 a kill there drops loot");
+    EXPECT_EQ(run.m_Trace[2], "65 after Main: spawner kept, 1 in the world");
 }
 } // namespace
 } // namespace Game::Testing

@@ -25,6 +25,7 @@
 #include "Kits/Kite/ToolkitRect.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "Runtime/Player/InputManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -158,6 +159,55 @@ TEST_F(StationRoomContentTest, ThePlacedStationOpensThePanelBoundToThePoolAndSho
         "4 untranslated upgrade texts: none",
     };
     EXPECT_EQ(run.m_Trace, expected);
+}
+
+constexpr int32_t kEscapeKey = 27;
+
+void PressEscape(GameArena& arena)
+{
+    Nuvra::GetInputManager().SetKeyState(kEscapeKey, true);
+    arena.StepFrames(1);
+    Nuvra::GetInputManager().SetKeyState(kEscapeKey, false);
+    arena.StepFrames(1);
+}
+
+// Nothing at the station affordable and no button to close it: the back
+// key is the way out of a room's visit, once the station is not busy.
+void LeaveWithTheBackKey(GameArena& arena)
+{
+    arena.StepFrames(1);
+    NuvraEngine::Random::set_seed(1234);
+    UpgradePool::RebuildForRun();
+    Room* room = GameObject::New(NewString("Room"))->AddComponent<Room>();
+    room->data = RoomData::New(0);
+    EntityRegistry::get_Instance()->set_CurrentRoom(room);
+    GameObject* prefab =
+        LevelDatabase::get_Instance()->GetBuilderPrefab(NewString("Prefabs/Builder/Placed/"), NewString("StationRoom"));
+    auto* placed = NuvraEngine::CheckedCastTo<GameObject>(NuvraEngine::Object::Instantiate(prefab));
+    placed->get_transform()->set_parent(room->get_transform());
+    arena.StepFrames(1);
+    placed->GetComponentInChildren<StationTerminal>()->Use();
+    arena.StepFrames(2);
+    UpgradeStation* station =
+        UiManager::get_Instance()->FindPanel(NewString("UpgradeStation"))->get_gameObject()->GetComponent<UpgradeStation>();
+    station->OpenSection(1);
+    // While the section opens the station is busy: the key waits.
+    PressEscape(arena);
+    Trace("busy: visit used %d", station->visit->usedFlag);
+    for (int32_t frame = 0; frame < 600 && (station->purchaseBusy || station->get_IsBusy()); ++frame)
+        arena.StepFrames(1);
+    PressEscape(arena);
+    Trace("idle: visit used %d", station->visit->usedFlag);
+}
+
+TEST_F(StationRoomContentTest, TheBackKeyLeavesARoomsVisitOnceTheStationIsIdle)
+{
+    const ArenaRun run = Run(&LeaveWithTheBackKey);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+    ASSERT_EQ(run.m_Trace.size(), 2u) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_NE(run.m_Trace[0].find("busy: visit used 0"), std::string::npos) << run.m_Trace[0];
+    EXPECT_NE(run.m_Trace[1].find("idle: visit used 1"), std::string::npos) << run.m_Trace[1];
 }
 } // namespace
 } // namespace Game::Testing

@@ -10,6 +10,7 @@
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/Progression/Upgrades/UpgradeNeighbours.h"
 #include "Game/Run/Floor/RunSeed.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/World/Pools/ItemDefinition.h"
@@ -216,6 +217,40 @@ TEST_F(PoolsContentTest, ASeededRunsLoadoutDrawsTheSameGridsAndPricesWhateverThe
     EXPECT_NE(unseeded[0].substr(unseeded[0].find(':')), unseeded[1].substr(unseeded[1].find(':')));
     // ...with one it is the seed's alone.
     EXPECT_EQ(seeded[0].substr(seeded[0].find(':')), seeded[1].substr(seeded[1].find(':')));
+}
+
+// The price rows the game's upgrades draw from: the shipped price table's
+// coin section, and its heart section for the heart-paying character.
+void PriceRowsFromTheTable(GameArena& arena)
+{
+    arena.StepFrames(1);
+    struct Case
+    {
+        int32_t m_Rarity;
+        bool m_Hearts;
+    };
+    for (const Case c : {Case{0, false}, Case{2, false}, Case{0, true}, Case{3, true}, Case{7, true}, Case{-1, false}})
+    {
+        int32_t minimum = -1;
+        int32_t maximum = -1;
+        const bool found = GetUpgradeNeighbours().GetPriceRow(c.m_Rarity, c.m_Hearts, minimum, maximum);
+        Trace("rarity %d in %s: %s %d..%d", c.m_Rarity, c.m_Hearts ? "hearts" : "coins", found ? "row" : "none", minimum,
+              maximum);
+    }
+}
+
+// Regression: every upgrade was priced from fallback coin rows (12 to 90),
+// so the heart-paying character, with a handful of hearts, could buy
+// nothing at the station.
+TEST_F(PoolsContentTest, UpgradesArePricedFromTheShippedTableWithTheHeartPayersOwnRows)
+{
+    const ArenaRun run = Run(&PriceRowsFromTheTable);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "1 rarity 0 in coins: row 20..35",   "1 rarity 2 in coins: row 50..75",     "1 rarity 0 in hearts: row 2..4",
+        "1 rarity 3 in hearts: row 5..10",   "1 rarity 7 in hearts: none -1..-1",   "1 rarity -1 in coins: none -1..-1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace
 } // namespace Game::Testing
