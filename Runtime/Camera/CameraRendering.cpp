@@ -1,6 +1,7 @@
 // How one camera culls and renders a frame: the culling entry, the render
 // steps with their script messages, the built-in camera values and the clears.
 
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/CameraDisplays.h"
@@ -383,6 +384,10 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
     if ((renderFlags & kRenderFlagDrawGIPreview) != 0 || m_DrawGIPreview)
         if (IGIRuntimeHooks* gi = GetGIRuntimeHooks())
             gi->DrawGIPreview();
+    ExecuteCommandBuffers(kCameraEventAfterEverything);
+    // What the buffers took from the pool for this render goes back.
+    if (m_CommandBuffers != nullptr)
+        m_CommandBuffers->ReleaseAllTemporaries();
     m_CurrentTargetTexture = GetTargetTexture();
     // What grab passes took for this camera goes back to the pool.
     ReleaseGrabPassTextures();
@@ -442,7 +447,10 @@ void Camera::RenderSkybox()
     if (m_ClearFlags != kCameraClearSkybox)
         return;
     Material* material = GetSkyboxMaterial();
-    if (material != nullptr)
-        GetForwardLighting().DrawSkybox(*material, *this);
+    if (material == nullptr)
+        return;
+    ExecuteCommandBuffers(kCameraEventBeforeSkybox);
+    GetForwardLighting().DrawSkybox(*material, *this);
+    ExecuteCommandBuffers(kCameraEventAfterSkybox);
 }
 } // namespace Nuvra

@@ -4,6 +4,7 @@
 // changes and puts it back, so they may run from inside another camera's
 // render.
 
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/ForwardLighting.h"
@@ -197,9 +198,17 @@ void Camera::UpdateDepthTextures(const CullResults& results)
     if (required == 0 || !GetGraphicsCaps().hasRenderTextures || !IsValidToRender())
         return;
     if ((required & kDepthBitTexture) != 0)
+    {
+        ExecuteCommandBuffers(kCameraEventBeforeDepthTexture);
         RenderDepthTexture(results);
+        ExecuteCommandBuffers(kCameraEventAfterDepthTexture);
+    }
     if ((required & kDepthBitNormals) != 0)
+    {
+        ExecuteCommandBuffers(kCameraEventBeforeDepthNormalsTexture);
         RenderDepthNormalsTexture(results);
+        ExecuteCommandBuffers(kCameraEventAfterDepthNormalsTexture);
+    }
 }
 
 void Camera::RenderDepthTexture(const CullResults& results)

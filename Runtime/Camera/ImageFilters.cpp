@@ -1,3 +1,4 @@
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/ImageFilters.h"
 
 #include "Runtime/Camera/Blit.h"
@@ -315,7 +316,17 @@ void ImageFilters::DoRender(RenderTexture* destination, bool intermediateRequest
         ReleaseTemporaries();
 }
 
+static void RenderImageFiltersBetweenEvents(RenderLoop& loop, RenderTexture* destination, bool opaquePass);
+
 void RenderImageFilters(RenderLoop& loop, RenderTexture* destination, bool opaquePass)
+{
+    Camera& camera = loop.m_Camera;
+    camera.ExecuteCommandBuffers(opaquePass ? kCameraEventBeforeImageEffectsOpaque : kCameraEventBeforeImageEffects);
+    RenderImageFiltersBetweenEvents(loop, destination, opaquePass);
+    camera.ExecuteCommandBuffers(opaquePass ? kCameraEventAfterImageEffectsOpaque : kCameraEventAfterImageEffects);
+}
+
+void RenderImageFiltersBetweenEvents(RenderLoop& loop, RenderTexture* destination, bool opaquePass)
 {
     Camera& camera = loop.m_Camera;
     ImageFilters& filters = camera.GetImageFilters();
