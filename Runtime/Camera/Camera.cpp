@@ -1,5 +1,3 @@
-#include "Runtime/Camera/RenderingCommandBuffer.h"
-#include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Camera/Camera.h"
 
 #include "Runtime/Camera/CameraDisplays.h"
@@ -9,6 +7,7 @@
 #include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Meshes/IntermediateRenderers.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -20,6 +19,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/RenamedFields.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Textures/RenderTexture.h"
 

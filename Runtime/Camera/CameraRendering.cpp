@@ -1,7 +1,6 @@
 // How one camera culls and renders a frame: the culling entry, the render
 // steps with their script messages, the built-in camera values and the clears.
 
-#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/CameraDisplays.h"
@@ -14,6 +13,7 @@
 #include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/ReplacementPass.h"
 #include "Runtime/Meshes/BillboardParams.h"
 #include "Runtime/Meshes/IntermediateRenderers.h"
@@ -388,6 +388,7 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
     // What the buffers took from the pool for this render goes back.
     if (m_CommandBuffers != nullptr)
         m_CommandBuffers->ReleaseAllTemporaries();
+    GetForwardLighting().ReleaseLightCommandBufferTemporaries(results);
     m_CurrentTargetTexture = GetTargetTexture();
     // What grab passes took for this camera goes back to the pool.
     ReleaseGrabPassTextures();

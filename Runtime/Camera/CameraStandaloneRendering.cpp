@@ -4,7 +4,6 @@
 // changes and puts it back, so they may run from inside another camera's
 // render.
 
-#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/ForwardLighting.h"
@@ -13,6 +12,7 @@
 #include "Runtime/Camera/DepthPass.h"
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/HaloManager.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/SkyboxMeshes.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RendererScene.h"

@@ -1,10 +1,10 @@
-#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/ImageFilters.h"
 
 #include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"

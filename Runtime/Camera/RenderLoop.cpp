@@ -1,4 +1,3 @@
-#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/RenderLoop.h"
 
 #include "Runtime/Camera/BatchRenderer.h"
@@ -7,6 +6,7 @@
 #include "Runtime/Camera/DrawState.h"
 #include "Runtime/Camera/ForwardLighting.h"
 #include "Runtime/Camera/ParallelSort.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
