@@ -480,8 +480,10 @@ void RenderingCommandBuffer::Execute(RenderingCommandBuffer& buffer, GlobalShade
                 RenderTexture* shadowmap = dynamic_cast<RenderTexture*>(texture);
                 if (shadowmap == nullptr || shadowmap->GetColorFormat() != kShadowMapFormat)
                     break;
+                const int32_t mode = record.Read<int32_t>(16);
+                shadowmap->SetShadowSamplingMode(mode);
                 shadowmapFilterMode = shadowmap->GetSettings().m_FilterMode;
-                if (record.Read<int32_t>(16) == 1)
+                if (mode == 1)
                     shadowmap->SetFilterMode(0);
                 shadowmapToRestore = shadowmap;
                 break;
@@ -504,7 +506,10 @@ void RenderingCommandBuffer::Execute(RenderingCommandBuffer& buffer, GlobalShade
     }
 
     if (shadowmapToRestore != nullptr)
+    {
+        shadowmapToRestore->SetShadowSamplingMode(0);
         shadowmapToRestore->SetFilterMode(shadowmapFilterMode);
+    }
     if (targetChanged)
         RestoreTargets(device, savedTargets);
     passContext.m_StencilEnable = savedStencil;

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Tests/Runtime/Camera/CameraRenderTestSupport.h"
 
@@ -139,6 +140,59 @@ TEST_F(CommandBufferTest, EmptyStreamTouchesNothingAndPassSelectionDrawsInOrder)
     Execute(bad);
     EXPECT_EQ(Messages(log), std::vector<std::string>{"RenderingCommandBuffer: invalid pass index 3 in DrawMesh"});
     EXPECT_EQ(Draws(), 0u);
+
+    // A renderer's draw takes its world matrix and runs every pass too.
+    MeshRenderer& renderer = MakeRenderer("Drawn", &mesh, Vector3f(3.0f, 0.0f, 0.0f));
+    RenderingCommandBuffer& byRenderer = MakeBuffer("Renderer");
+    RenderingCommandBufferBuilder(byRenderer)
+        .DrawRenderer(renderer.GetInstanceID(), material->GetInstanceID(), 0, -1)
+        .DrawRenderer(0, material->GetInstanceID(), 0, -1);
+    m_Kind->ClearRecordedCalls();
+    Execute(byRenderer);
+    EXPECT_EQ(Draws(), 3u);
+    EXPECT_EQ(GetGfxDevice().GetWorldMatrix().m_Data[12], 0.0f) << "the device's world comes back";
+}
+
+namespace CommandBufferTestsLocal
+{
+RenderTexture* s_Watched = nullptr;
+std::vector<int32_t> s_FilterModes;
+std::vector<int32_t> s_SamplingModes;
+void RecordFilterMode(int32_t)
+{
+    s_FilterModes.push_back(s_Watched->GetSettings().m_FilterMode);
+    s_SamplingModes.push_back(s_Watched->GetShadowSamplingMode());
+}
+} // namespace CommandBufferTestsLocal
+
+TEST_F(CommandBufferTest, ShadowmapSamplingChangesOnlyShadowMapsAndRestoresTheirFilter)
+{
+    // Filtering of the shadow-map format is not forced to point on this device.
+    GetGraphicsCaps().hasHalfFloatLinear = true;
+    RenderTexture* shadowmap = MakeTexture(16, 16);
+    shadowmap->SetColorFormat(3);
+    shadowmap->SetFilterMode(1);
+    RenderTexture* plain = MakeTexture(16, 16);
+    plain->SetFilterMode(1);
+    for (RenderTexture* texture : {shadowmap, plain})
+    {
+        s_Watched = texture;
+        s_FilterModes.clear();
+        s_SamplingModes.clear();
+        const int32_t samplingBefore = texture->GetShadowSamplingMode();
+        RenderingCommandBuffer& buffer = MakeBuffer("Sampling");
+        RenderingCommandBufferBuilder(buffer)
+            .SetShadowmapSampling(RenderTargetRef::Texture(texture->GetInstanceID()), 1)
+            .CallPluginEvent(&RecordFilterMode, 0);
+        Execute(buffer);
+        // Point filtering while the buffer runs, for shadow maps only.
+        EXPECT_EQ(s_FilterModes, std::vector<int32_t>{texture == shadowmap ? 0 : 1});
+        EXPECT_EQ(s_SamplingModes, std::vector<int32_t>{texture == shadowmap ? 1 : samplingBefore});
+        EXPECT_EQ(texture->GetSettings().m_FilterMode, 1);
+        // The shadow map's sampling goes back to 0; the other texture keeps its own.
+        EXPECT_EQ(texture->GetShadowSamplingMode(), texture == shadowmap ? 0 : samplingBefore);
+    }
+    s_Watched = nullptr;
 }
 
 TEST_F(CommandBufferTest, UnknownKindStopsTheBufferAndRestoresTargetsMatricesAndStencil)
