@@ -1,6 +1,6 @@
 // Replays rendering command buffers. Records are read with bounds checks: a
 // record whose fixed part or property block runs past the bytes in use, a
-// block length below "no block" other than the "no block" values, or a
+// negative block length other than -1 (0 and -1 mean "no block"), or a
 // multi-target count outside 1..8 stops the buffer like an unknown kind, so
 // a damaged stream never reads past its end.
 
