@@ -7,6 +7,7 @@
 #include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Meshes/IntermediateRenderers.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -18,6 +19,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/RenamedFields.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Textures/RenderTexture.h"
 
@@ -132,6 +134,18 @@ Camera::Camera(MemLabel label, ObjectCreationMode mode)
 
 Camera::~Camera() = default;
 
+CommandBufferEventLists& Camera::GetCommandBufferLists()
+{
+    if (m_CommandBuffers == nullptr)
+        m_CommandBuffers = std::make_unique<CommandBufferEventLists>(kCameraEventCount);
+    return *m_CommandBuffers;
+}
+
+void Camera::ExecuteCommandBufferEvent(int32_t event)
+{
+    m_CommandBuffers->ExecuteEvent(event, GlobalShaderState::Get());
+}
+
 void Camera::InitializeClass()
 {
     RegisterAllowedFieldRename("Camera", "is ortho graphic", "orthographic");
@@ -228,6 +242,8 @@ void Camera::RemoveFromManager()
 void Camera::CleanupBeforeDestroy()
 {
     m_RenderLoop->Release();
+    // Every buffer attached to the camera loses the camera's reference.
+    m_CommandBuffers.reset();
     RemoveCameraFromLODManagers(GetInstanceID());
     Super::CleanupBeforeDestroy();
 }

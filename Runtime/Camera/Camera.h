@@ -33,6 +33,7 @@
 namespace Nuvra
 {
 class CameraShadowMapCache;
+class CommandBufferEventLists;
 class IntermediateRenderers;
 class Material;
 class RenderLoop;
@@ -268,6 +269,15 @@ public:
     RenderLoop& GetRenderLoop() { return *m_RenderLoop; }
     // The OnRenderImage chain of the behaviours on this camera's game object.
     ImageFilters& GetImageFilters();
+    // The camera's command-buffer lists, one per camera event (made on first use).
+    CommandBufferEventLists& GetCommandBufferLists();
+    bool HasCommandBuffers() const { return m_CommandBuffers != nullptr; }
+    // Runs the buffers attached at event; a camera without buffers pays one test.
+    void ExecuteCommandBuffers(int32_t event)
+    {
+        if (m_CommandBuffers != nullptr)
+            ExecuteCommandBufferEvent(event);
+    }
     void AddImageFilter(const ImageFilter& filter);
     void RemoveImageFilter(const Behaviour* object, ImageFilterCallback callback);
     // The camera draws its scene into an intermediate texture: opaque filters exist.
@@ -393,6 +403,9 @@ private:
     std::unique_ptr<RenderLoop> m_RenderLoop;
     std::unique_ptr<IntermediateRenderers> m_IntermediateRenderers;
     std::unique_ptr<CameraShadowMapCache> m_ShadowMapCache;
+    std::unique_ptr<CommandBufferEventLists> m_CommandBuffers;
+
+    void ExecuteCommandBufferEvent(int32_t event);
 };
 
 // The clear bits (colour 1, depth 2, stencil 4) of clear flags.

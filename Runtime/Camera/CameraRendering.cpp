@@ -13,6 +13,7 @@
 #include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/ReplacementPass.h"
 #include "Runtime/Meshes/BillboardParams.h"
 #include "Runtime/Meshes/IntermediateRenderers.h"
@@ -383,6 +384,11 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
     if ((renderFlags & kRenderFlagDrawGIPreview) != 0 || m_DrawGIPreview)
         if (IGIRuntimeHooks* gi = GetGIRuntimeHooks())
             gi->DrawGIPreview();
+    ExecuteCommandBuffers(kCameraEventAfterEverything);
+    // What the buffers took from the pool for this render goes back.
+    if (m_CommandBuffers != nullptr)
+        m_CommandBuffers->ReleaseAllTemporaries();
+    GetForwardLighting().ReleaseLightCommandBufferTemporaries(results);
     m_CurrentTargetTexture = GetTargetTexture();
     // What grab passes took for this camera goes back to the pool.
     ReleaseGrabPassTextures();
@@ -442,7 +448,10 @@ void Camera::RenderSkybox()
     if (m_ClearFlags != kCameraClearSkybox)
         return;
     Material* material = GetSkyboxMaterial();
-    if (material != nullptr)
-        GetForwardLighting().DrawSkybox(*material, *this);
+    if (material == nullptr)
+        return;
+    ExecuteCommandBuffers(kCameraEventBeforeSkybox);
+    GetForwardLighting().DrawSkybox(*material, *this);
+    ExecuteCommandBuffers(kCameraEventAfterSkybox);
 }
 } // namespace Nuvra

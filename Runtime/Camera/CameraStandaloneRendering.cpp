@@ -12,6 +12,7 @@
 #include "Runtime/Camera/DepthPass.h"
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/HaloManager.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/SkyboxMeshes.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RendererScene.h"
@@ -197,9 +198,17 @@ void Camera::UpdateDepthTextures(const CullResults& results)
     if (required == 0 || !GetGraphicsCaps().hasRenderTextures || !IsValidToRender())
         return;
     if ((required & kDepthBitTexture) != 0)
+    {
+        ExecuteCommandBuffers(kCameraEventBeforeDepthTexture);
         RenderDepthTexture(results);
+        ExecuteCommandBuffers(kCameraEventAfterDepthTexture);
+    }
     if ((required & kDepthBitNormals) != 0)
+    {
+        ExecuteCommandBuffers(kCameraEventBeforeDepthNormalsTexture);
         RenderDepthNormalsTexture(results);
+        ExecuteCommandBuffers(kCameraEventAfterDepthNormalsTexture);
+    }
 }
 
 void Camera::RenderDepthTexture(const CullResults& results)

@@ -60,6 +60,9 @@ public:
     virtual Material* GetSkyboxMaterial(const Camera& camera) { return nullptr; }
     // Draws the sky behind everything, with the device's view left as it was.
     virtual void DrawSkybox(Material& material, Camera& camera) {}
+    // After the camera rendered: the temporaries its visible lights'
+    // command buffers took go back to the pool.
+    virtual void ReleaseLightCommandBufferTemporaries(CullResults& results) {}
 };
 
 ForwardLighting& GetForwardLighting();

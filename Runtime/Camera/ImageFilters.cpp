@@ -4,6 +4,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
@@ -315,7 +316,17 @@ void ImageFilters::DoRender(RenderTexture* destination, bool intermediateRequest
         ReleaseTemporaries();
 }
 
+static void RenderImageFiltersBetweenEvents(RenderLoop& loop, RenderTexture* destination, bool opaquePass);
+
 void RenderImageFilters(RenderLoop& loop, RenderTexture* destination, bool opaquePass)
+{
+    Camera& camera = loop.m_Camera;
+    camera.ExecuteCommandBuffers(opaquePass ? kCameraEventBeforeImageEffectsOpaque : kCameraEventBeforeImageEffects);
+    RenderImageFiltersBetweenEvents(loop, destination, opaquePass);
+    camera.ExecuteCommandBuffers(opaquePass ? kCameraEventAfterImageEffectsOpaque : kCameraEventAfterImageEffects);
+}
+
+void RenderImageFiltersBetweenEvents(RenderLoop& loop, RenderTexture* destination, bool opaquePass)
 {
     Camera& camera = loop.m_Camera;
     ImageFilters& filters = camera.GetImageFilters();

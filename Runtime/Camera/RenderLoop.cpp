@@ -6,6 +6,7 @@
 #include "Runtime/Camera/DrawState.h"
 #include "Runtime/Camera/ForwardLighting.h"
 #include "Runtime/Camera/ParallelSort.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
@@ -516,13 +517,17 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderPath, const CullResults& resul
     // mark their nodes lit by off-screen lights.
     ForwardLighting& lighting = GetForwardLighting();
     lighting.BeginLoop(const_cast<CullResults&>(results), renderPath);
+    loop.m_Camera.ExecuteCommandBuffers(kCameraEventBeforeForwardOpaque);
     RenderForwardShadingLoop(loop, loop.m_OpaqueQueue, true, true, vertexLit);
+    loop.m_Camera.ExecuteCommandBuffers(kCameraEventAfterForwardOpaque);
     // The sky fills what the opaque objects left, behind them by depth.
     loop.m_Camera.RenderSkybox();
     RenderImageFilters(loop, loop.m_Camera.GetTargetTexture(), true);
     loop.m_FirstQueue = kOpaqueQueueLast + 1;
     loop.m_LastQueue = 5000;
+    loop.m_Camera.ExecuteCommandBuffers(kCameraEventBeforeForwardAlpha);
     RenderForwardShadingLoop(loop, loop.m_TransparentQueue, false, false, vertexLit);
+    loop.m_Camera.ExecuteCommandBuffers(kCameraEventAfterForwardAlpha);
     lighting.EndLoop();
     loop.m_CullResults = nullptr;
     device.SetWireframe(wireframe);

@@ -37,10 +37,12 @@ RenderTextureStartup& GetRenderTextureStartup();
 RenderTextureStartup* SetRenderTextureStartup(RenderTextureStartup* startup);
 
 // Where a device reports its events (event 0: initialised, with its
-// renderer kind as the device type). The player installs the sink that
+// renderer kind as the device type; event 1: shutting down, sent with its
+// context current before its resources go). The player installs the sink that
 // dispatches them to the registered device-event callbacks; the null sink
 // drops them.
 constexpr int32_t kGfxDeviceEventInitialized = 0;
+constexpr int32_t kGfxDeviceEventShutdown = 1;
 class GfxDeviceEventSink
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/ForwardLighting.h"
 #include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Lighting/CameraSkyOverride.h"
 #include "Runtime/Lighting/ForwardLights.h"
 #include "Runtime/Lighting/LightCulling.h"
+#include "Runtime/Lighting/SharedLightData.h"
 #include "Runtime/Lighting/LightTypes.h"
 #include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/ObjectLightLists.h"
@@ -37,6 +39,13 @@ public:
     bool IsActive() const override { return true; }
 
     void RenderShadowMaps(Camera& camera, CullResults& results) override { m_Shadows.Render(camera, results); }
+    void ReleaseLightCommandBufferTemporaries(CullResults& results) override
+    {
+        for (const ActiveLight& light : results.m_ActiveLights.lights)
+            if (light.lightData != nullptr)
+                if (CommandBufferEventLists* lists = GetActiveLightData(light).m_CommandBuffers)
+                    lists->ReleaseAllTemporaries();
+    }
     bool NeedsCameraDepthTexture(const Camera& camera, const CullResults& results) override
     {
         return CameraShadows::WantsScreenSpaceMask(results);

@@ -1,5 +1,6 @@
 #include "Runtime/Lighting/Light.h"
 
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Lighting/LayerMaskField.h"
@@ -86,6 +87,19 @@ void Light::UnshareLightData()
         return;
     m_LightData->Release(kMemVertexData);
     m_LightData = copy;
+}
+
+CommandBufferEventLists& Light::GetCommandBufferLists()
+{
+    return GetWritableLightData().GetCommandBufferLists();
+}
+
+void Light::RemoveAllCommandBuffers()
+{
+    if (m_LightData->m_CommandBuffers == nullptr)
+        return;
+    UnshareLightData();
+    m_LightData->m_CommandBuffers->RemoveAllCommandBuffers();
 }
 
 void Light::ResetToDefaults()

@@ -65,6 +65,10 @@ public:
     const SharedLightData& GetLightData() const { return *m_LightData; }
     // The record itself, for render-side holders that take a reference.
     SharedLightData* GetSharedLightDataPtr() const { return m_LightData; }
+    // The light's command-buffer lists, on a record private to this light.
+    CommandBufferEventLists& GetCommandBufferLists();
+    // Every buffer of every light event loses the light's reference.
+    void RemoveAllCommandBuffers();
     // Writable fields, for set-up code that calls UnshareLightData first.
     SharedLightData& GetWritableLightData()
     {

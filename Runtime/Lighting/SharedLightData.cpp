@@ -1,11 +1,13 @@
 #include "Runtime/Lighting/SharedLightData.h"
 
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Lighting/LightClamp.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Textures/Texture.h"
 
@@ -57,7 +59,28 @@ SharedLightData* SharedLightData::Clone() const
         copy->m_FinalColor[i] = m_FinalColor[i];
     copy->m_LocalToWorld = m_LocalToWorld;
     copy->m_WorldToLocal = m_WorldToLocal;
+    if (m_CommandBuffers != nullptr)
+        copy->m_CommandBuffers = NUVRA_NEW(CommandBufferEventLists, kMemRenderer)(*m_CommandBuffers);
     return copy;
+}
+
+SharedLightData::~SharedLightData()
+{
+    if (m_CommandBuffers != nullptr)
+        NUVRA_DELETE(m_CommandBuffers, kMemRenderer);
+}
+
+CommandBufferEventLists& SharedLightData::GetCommandBufferLists()
+{
+    if (m_CommandBuffers == nullptr)
+        m_CommandBuffers = NUVRA_NEW(CommandBufferEventLists, kMemRenderer)(kLightEventCount);
+    return *m_CommandBuffers;
+}
+
+void SharedLightData::ExecuteCommandBuffers(int32_t event) const
+{
+    if (m_CommandBuffers != nullptr)
+        m_CommandBuffers->ExecuteEvent(event, GlobalShaderState::Get());
 }
 
 void SharedLightData::ResetToDefaultValues()

@@ -50,6 +50,8 @@ struct FlareReference
     void SetInstanceID(int32_t instanceID) { m_InstanceID = instanceID; }
 };
 
+class CommandBufferEventLists;
+
 class SharedLightData : public ThreadSharedObject
 {
 public:
@@ -67,6 +69,11 @@ public:
     // Cookie flag, linear colour, spot terms and the vertex-light record.
     void UpdateDerivedValues();
     void ComputeVertexLightParams(VertexLightParams& out) const;
+
+    // Made on first use; callers unshare the record first.
+    CommandBufferEventLists& GetCommandBufferLists();
+    // Runs the buffers attached at a light event; nothing without lists.
+    void ExecuteCommandBuffers(int32_t event) const;
 
     Vector3f GetWorldPosition() const { return m_LocalToWorld.GetPosition(); }
     Vector3f GetForward() const { return m_LocalToWorld.GetAxisZ(); }
@@ -93,9 +100,12 @@ public:
     float m_FinalColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     Matrix4x4f m_LocalToWorld;
     Matrix4x4f m_WorldToLocal;
+    // The light's command-buffer lists (kLightEventCount of them), null
+    // while nothing was attached; a clone holds copies of every buffer.
+    CommandBufferEventLists* m_CommandBuffers = nullptr;
 
 protected:
-    ~SharedLightData() override = default;
+    ~SharedLightData() override;
 };
 
 // The shadow-map resolution index of the light: its own, or the quality

@@ -7,6 +7,7 @@ target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/InputManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeyNames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModuleInterfaces.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PluginInterfaces.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QualitySeams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QualityTextureOptions.cpp

@@ -95,6 +95,9 @@ public:
     void Destroy();
 
     Camera& GetCamera() const;
+    // An opaque material of one texel colour, destroyed with the scene.
+    Material* MakeOpaqueMaterial(const RGBA8Colour& texel) { return MakeMaterial(texel, false); }
+    Object* GetCubeMesh() const { return m_CubeMesh; }
     // The transparent quad's renderer (its material can be swapped).
     MeshRenderer& GetQuadRenderer() const;
     const Vector3f& GetCubePosition() const { return m_CubePosition; }

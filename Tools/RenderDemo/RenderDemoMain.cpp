@@ -11,12 +11,15 @@
 // goes up decoded on the CPU. With -scene filters the camera's picture goes through a chain of two
 // image filters (inverted, then blurred) before it reaches the PNG. With
 // -scene wind the camera looks at a row of quads swayed by the vegetation
-// wind, a quarter second further each frame. With -device metalkit the
-// first frame goes through the Metal device on the MetalKit stand-in, which
-// draws no pixels: the demo prints the recorded command list instead of a PNG.
+// wind, a quarter second further each frame. With -scene commandbuffers two
+// command buffers on the camera add a green cube after the opaque objects
+// and invert the picture through a temporary before the image effects. With
+// -device metalkit the first frame goes through the Metal device on the
+// MetalKit stand-in, which draws no pixels: the demo prints the recorded
+// command list instead of a PNG.
 //
 //   nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] [-shaders <folder>]
-//                     [-scene first|texture|lod|textures|filters|skinned|wind] [-cubes N]
+//                     [-scene first|texture|lod|textures|filters|skinned|wind|commandbuffers] [-cubes N]
 //                     [-device gles|metalkit]
 
 #include "Classes/GLES/EGLContextGlue.h"
@@ -37,6 +40,7 @@
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Textures/Image.h"
 #include "Runtime/Textures/ImageFileLoading.h"
+#include "Tools/RenderDemo/DemoCommandBuffers.h"
 #include "Tools/RenderDemo/DemoImageFilters.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Meshes/Skinning/SkinnedMeshSkinning.h"
@@ -102,8 +106,8 @@ struct Options
 int Usage(const char* message)
 {
     std::fprintf(stderr, "%s\nusage: nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] "
-                         "[-shaders <folder>] [-scene first|texture|lod|textures|filters|skinned|wind] [-cubes N] "
-                         "[-device gles|metalkit]\n",
+                         "[-shaders <folder>] [-scene first|texture|lod|textures|filters|skinned|wind|commandbuffers] "
+                         "[-cubes N] [-device gles|metalkit]\n",
                  message);
     return 2;
 }
@@ -211,6 +215,18 @@ int Run(const Options& options)
             else
                 filters.AddTo(scene.GetCamera(), {DemoImageFilters::kInvert, DemoImageFilters::kBlur});
         }
+        DemoCommandBuffers commandBuffers;
+        if (result == 0 && options.m_Scene == "commandbuffers")
+        {
+            if (!commandBuffers.Build(scene, error))
+            {
+                std::fprintf(stderr, "nuvra-render-demo: %s\n", error.c_str());
+                result = 1;
+            }
+            else
+                std::printf("command buffers: a tinted cube after the opaque objects, the screen inverted through a "
+                            "temporary before the image effects\n");
+        }
         if (result == 0 && options.m_Cubes > 0 && !showcaseScene)
             scene.AddCubeGrid(options.m_Cubes);
         DemoCameraSettings settings;
@@ -274,6 +290,7 @@ int Run(const Options& options)
                 std::printf("%s\n", path.c_str());
         }
         SetCameraSettingsSource(previousSettings);
+        commandBuffers.Destroy();
         filters.Destroy();
         wind.Destroy();
         scene.Destroy();
@@ -344,8 +361,10 @@ int main(int argc, char** argv)
             options.m_Scene = value;
             if (options.m_Scene != "first" && options.m_Scene != "texture" && options.m_Scene != "lod" &&
                 options.m_Scene != "skinned" && options.m_Scene != "wind" &&
-                options.m_Scene != "textures" && options.m_Scene != "filters")
-                return Usage("nuvra-render-demo: -scene is first, texture, lod, textures, filters, skinned or wind");
+                options.m_Scene != "textures" && options.m_Scene != "filters" &&
+                options.m_Scene != "commandbuffers")
+                return Usage("nuvra-render-demo: -scene is first, texture, lod, textures, filters, skinned, wind or "
+                             "commandbuffers");
         }
         else
             return Usage(("nuvra-render-demo: unknown option " + flag).c_str());

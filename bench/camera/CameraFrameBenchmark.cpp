@@ -11,12 +11,14 @@
 #include "Classes/GLES/EGLContextGlue.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsServices.h"
+#include "Runtime/Meshes/MeshDrawing.h"
 #include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/Material.h"
@@ -250,7 +252,83 @@ void FrameAndPlainBlits(benchmark::State& state)
     camera.SetTargetTexture(nullptr);
 }
 
+// The device state both draw loops below start from.
+void BeginPlainFrame(GfxDevice& device, Camera& camera)
+{
+    device.GetFrameStats().Reset();
+    device.SetViewport(RectInt{0, 0, kTargetSize, kTargetSize});
+    device.Clear(kGfxClearAll, camera.GetBackgroundColor(), 1.0f, 0);
+    device.SetProjectionMatrix(camera.GetProjectionMatrix());
+    device.SetViewMatrix(camera.GetWorldToCameraMatrix());
+}
+
+// One buffer of 1,000 DrawMesh records, one per cube, executed at once.
+void CommandBufferDraws(benchmark::State& state)
+{
+    FrameBench* bench = GetBench(state);
+    if (bench == nullptr)
+        return;
+    RenderingCommandBuffer* buffer = NUVRA_NEW(RenderingCommandBuffer, kMemNewDelete)("Bench draws");
+    RenderingCommandBufferBuilder builder(*buffer);
+    for (MeshRenderer* cube : bench->m_Cubes)
+        builder.DrawMesh(cube->GetWorldMatrix(), cube->GetSharedMeshID(), cube->GetMaterial(0).GetInstanceID(), 0, 0,
+                         nullptr);
+    GfxDevice& device = *bench->m_Device;
+    Camera& camera = bench->m_Scene->GetCamera();
+    int32_t draws = 0;
+    for (auto _ : state)
+    {
+        BeginPlainFrame(device, camera);
+        RenderingCommandBuffer::Execute(*buffer, GlobalShaderState::Get());
+        draws = device.GetFrameStats().GetDrawCounters().m_DrawCalls;
+    }
+    state.counters["draws"] = draws;
+    buffer->Release(kMemNewDelete);
+}
+
+// The same 1,000 draws through DrawMeshNow, each after its material's pass.
+void DirectDrawMeshNow(benchmark::State& state)
+{
+    FrameBench* bench = GetBench(state);
+    if (bench == nullptr)
+        return;
+    GfxDevice& device = *bench->m_Device;
+    Camera& camera = bench->m_Scene->GetCamera();
+    int32_t draws = 0;
+    for (auto _ : state)
+    {
+        BeginPlainFrame(device, camera);
+        for (MeshRenderer* cube : bench->m_Cubes)
+        {
+            Material* material = cube->GetMaterial(0).Dereference();
+            Mesh* mesh = cube->GetCachedMesh();
+            Vornish::SubProgram* vertex = material->SetPass(0, GlobalShaderState::Get(), 0);
+            if (vertex != nullptr && mesh != nullptr)
+                DrawMeshNow(ChannelsOf(*vertex), *mesh, cube->GetWorldMatrix(), 0);
+        }
+        draws = device.GetFrameStats().GetDrawCounters().m_DrawCalls;
+    }
+    state.counters["draws"] = draws;
+}
+
+// The camera frame with its 23 event lists made but empty: every event
+// point tests its list. Against the same frame before the camera had lists.
+void CameraFrameEmptyEventLists(benchmark::State& state)
+{
+    FrameBench* bench = GetBench(state);
+    if (bench == nullptr)
+        return;
+    bench->m_Scene->GetCamera().GetCommandBufferLists();
+    for (auto _ : state)
+        GetCameraRenderManager().RenderDisplayCameras(0);
+}
+
 BENCHMARK(CameraFrame)->Name("Frame1000Cubes/CameraFrame")->Unit(benchmark::kMicrosecond);
+// Registered in this order: the camera has no lists until the second runs.
+BENCHMARK(CameraFrame)->Name("FrameEventPoints/NoLists")->Unit(benchmark::kMicrosecond);
+BENCHMARK(CameraFrameEmptyEventLists)->Name("FrameEventPoints/EmptyLists")->Unit(benchmark::kMicrosecond);
+BENCHMARK(DirectDrawMeshNow)->Name("Draw1000Meshes/DrawMeshNow")->Unit(benchmark::kMicrosecond);
+BENCHMARK(CommandBufferDraws)->Name("Draw1000Meshes/CommandBuffer")->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainDeviceLoop)->Name("Frame1000Cubes/PlainLoop")->Unit(benchmark::kMicrosecond);
 BENCHMARK(FilterChain)->Name("Filtered256/FilterChain")->Unit(benchmark::kMicrosecond);
 BENCHMARK(FrameAndPlainBlits)->Name("Filtered256/PlainBlits")->Unit(benchmark::kMicrosecond);

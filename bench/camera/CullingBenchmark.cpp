@@ -193,7 +193,7 @@ int main(int argc, char** argv)
     const int processors = static_cast<int>(std::thread::hardware_concurrency());
     Nuvra::CreateJobQueue("Nuvra Job System", "Worker Thread", processors > 1 ? processors - 1 : 1);
     const int result =
-        Nuvra::RunBenchmarksWithRatios(argc, argv, {"SingleLoop", "StdSort", "PlainLoop", "NoGroups", "PlainBlits"});
+        Nuvra::RunBenchmarksWithRatios(argc, argv, {"SingleLoop", "StdSort", "PlainLoop", "NoGroups", "PlainBlits", "NoLists", "DrawMeshNow"});
     Nuvra::ReleaseCameraFrameBenchmark();
     Nuvra::DestroyJobQueue();
     Nuvra::RuntimeCleanup();

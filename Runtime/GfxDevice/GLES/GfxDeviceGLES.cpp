@@ -139,6 +139,8 @@ GfxDeviceGLES::~GfxDeviceGLES()
         return;
     GetGLESContextGlue().ActivateMainContextGLES();
     SetCurrentGLInterfaceGLES(&m_Api);
+    // Listeners release what they made on this device while it still works.
+    DispatchGfxDeviceEventFromDevice(m_Renderer, kGfxDeviceEventShutdown);
     ReleaseSkinProgramsGLES(m_Api);
     ReleaseDynamicGeometry();
     for (VertexBuffer*& buffer : m_DefaultVertexBuffers)

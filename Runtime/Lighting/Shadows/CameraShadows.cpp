@@ -3,6 +3,7 @@
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraShadowMapCache.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -119,7 +120,10 @@ void CameraShadows::Render(const Camera& camera, CullResults& results)
         if (!CreateShadowMapJob(entry->m_Record, m_Camera, results.m_VisibleNodes, quality, caps, screenSpace,
                                 entry->m_Job))
             continue;
+        const SharedLightData& light = *entry->m_Record.m_Light;
+        light.ExecuteCommandBuffers(kLightEventBeforeShadowMap);
         entry->m_Texture = AcquireAndQueueShadowMap(entry->m_Job);
+        light.ExecuteCommandBuffers(kLightEventAfterShadowMap);
         if (entry->m_Texture != nullptr && !cache.Insert(lightID, CacheRecord(*entry)))
             ReleaseTexture(*entry);
     }
@@ -127,7 +131,11 @@ void CameraShadows::Render(const Camera& camera, CullResults& results)
     if (screenSpace && camera.GetDepthTexture() != nullptr)
         for (auto& entry : m_Lights)
             if (entry->m_Texture != nullptr && entry->m_Job.m_LightType == kLightDirectional)
+            {
+                entry->m_Record.m_Light->ExecuteCommandBuffers(kLightEventBeforeScreenspaceMask);
                 BuildMask(camera, *entry);
+                entry->m_Record.m_Light->ExecuteCommandBuffers(kLightEventAfterScreenspaceMask);
+            }
 }
 
 bool CameraShadows::WantsScreenSpaceMask(const CullResults& results)

@@ -17,16 +17,19 @@
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/ForwardLighting.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/SkyboxMeshes.h"
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
 #include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Lighting/CameraSkyOverride.h"
 #include "Runtime/Lighting/ForwardLightingSetup.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/SharedLightData.h"
 #include "Runtime/Lighting/LightCulling.h"
 #include "Runtime/Lighting/Projector.h"
 #include "Runtime/Lighting/RegisterLightingClasses.h"
@@ -983,6 +986,65 @@ TEST_P(LitFrameRender, TheSunsMapHoldsOneTwoOrFourCascadeTiles)
     SetManagerInTable(kQualitySettingsIndex, previousQuality);
     SetManagerInTable(kGraphicsSettingsIndex, nullptr);
     SetManagerInTable(kScriptMapperIndex, nullptr);
+}
+
+// Command buffers on the shadowed sun run around its shadow map, once per
+// camera render; what they take from the pool goes back when the camera is
+// done, and a private copy of the light's record holds copies of them.
+std::vector<int32_t>* s_LightBufferEvents = nullptr;
+void RecordLightBufferEvent(int32_t eventID)
+{
+    if (s_LightBufferEvents != nullptr)
+        s_LightBufferEvents->push_back(eventID);
+}
+
+TEST_P(LitFrameRender, LightCommandBuffersRunAroundTheShadowMapAndReleaseTheirTemporaries)
+{
+    if (!GetGraphicsCaps().hasShadowComparison)
+        GTEST_SKIP() << "no shadow maps on this context";
+    AddCamera();
+    AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
+    AddBox("Caster", Vector3f(0.0f, 1.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    UpdateRenderers(true);
+    Light& sun = AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(90.0f, 0.0f, 0.0f),
+                          ColorRGBA(0.4f, 0.0f, 0.0f, 1.0f));
+    sun.SetShadows(kShadowsHard);
+    std::vector<int32_t> events;
+    s_LightBufferEvents = &events;
+    RenderingCommandBuffer* before = NUVRA_NEW(RenderingCommandBuffer, kMemNewDelete)("Before shadows");
+    const int32_t name = GetShaderPropertyId("_LightScratch");
+    RenderingCommandBufferBuilder(*before)
+        .CallPluginEvent(&RecordLightBufferEvent, kLightEventBeforeShadowMap)
+        .GetTemporaryRT(name, 8, 8, 0, 0, 0, 0, 1);
+    RenderingCommandBuffer* after = NUVRA_NEW(RenderingCommandBuffer, kMemNewDelete)("After shadows");
+    RenderingCommandBufferBuilder(*after).CallPluginEvent(&RecordLightBufferEvent, kLightEventAfterShadowMap);
+    ASSERT_TRUE(sun.GetCommandBufferLists().AddCommandBuffer(kLightEventAfterShadowMap, after));
+    ASSERT_TRUE(sun.GetCommandBufferLists().AddCommandBuffer(kLightEventBeforeShadowMap, before));
+
+    const size_t lent = GetTemporaryRenderTexturePool()->m_HandedOut.size();
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    EXPECT_EQ(events, (std::vector<int32_t>{kLightEventBeforeShadowMap, kLightEventAfterShadowMap}));
+    EXPECT_TRUE(before->GetTemporaries().empty());
+    EXPECT_EQ(GetTemporaryRenderTexturePool()->m_HandedOut.size(), lent);
+
+    SharedLightData* copy = sun.GetLightData().Clone();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->m_CommandBuffers, nullptr);
+    const RenderingCommandBuffer* copied = copy->m_CommandBuffers->GetList(kLightEventBeforeShadowMap)[0];
+    EXPECT_NE(copied, before);
+    EXPECT_EQ(copied->GetName(), "Before shadows");
+    EXPECT_EQ(copied->GetStream().GetSize(), before->GetStream().GetSize());
+    copy->Release(kMemVertexData);
+
+    // Taken off the light, the next frame runs nothing.
+    events.clear();
+    sun.RemoveAllCommandBuffers();
+    EXPECT_EQ(before->GetRefCount(), 1);
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    EXPECT_TRUE(events.empty());
+    s_LightBufferEvents = nullptr;
+    before->Release(kMemNewDelete);
+    after->Release(kMemNewDelete);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LitFrameRender, testing::Values(2, 3),

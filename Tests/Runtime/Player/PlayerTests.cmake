@@ -7,6 +7,7 @@ target_sources(nuvra_player_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GraphicsSettingsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InputManagerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModuleInterfacesTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PluginInterfacesTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerSettingsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QualitySettingsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenManagerTests.cpp
