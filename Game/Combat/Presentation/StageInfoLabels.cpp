@@ -21,10 +21,14 @@ UILabel* LabelAt(System::Collections::Generic::List<UILabel*>* labels, int32_t i
     return Obj<UILabel>(label) ? label : nullptr;
 }
 
+// The HUD's lines start hidden, so a run without console lines shows no
+// empty labels: a line given is shown with its text.
 void Show(UILabel* label, System::String* text)
 {
-    if (label != nullptr)
-        label->SetText(text);
+    if (label == nullptr)
+        return;
+    label->SetText(text);
+    label->get_gameObject()->SetActive(true);
 }
 } // namespace
 

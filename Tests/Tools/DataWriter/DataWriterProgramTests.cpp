@@ -40,11 +40,12 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     const std::string destination = output.Path("Data");
     const ProgramRun built = RunDataWriter(std::string("'") + NUVRA_SAMPLE_CONTENT_DIR + "' '" + destination + "'");
     EXPECT_EQ(built.m_ExitCode, 0) << built.m_Output;
-    // The sample's sixteen global managers: the seven start-up managers, tags,
-    // delayed calls, the script assembly manager, 3D and 2D physics, audio,
-    // the network manager, the shader name map the writer derives and the
-    // Resources catalogue (of the input kit's data).
-    EXPECT_NE(built.m_Output.find("globalgamemanagers: 16 objects\n"), std::string::npos) << built.m_Output;
+    // The sample's seventeen global managers: the seven start-up managers,
+    // tags, delayed calls, the script assembly manager, 3D and 2D physics,
+    // audio, the network manager and its master-server interface, the shader
+    // name map the writer derives and the Resources catalogue (of the input
+    // kit's data).
+    EXPECT_NE(built.m_Output.find("globalgamemanagers: 17 objects\n"), std::string::npos) << built.m_Output;
     EXPECT_NE(built.m_Output.find("globalgamemanagers.assets: 1 objects\n"), std::string::npos);
     // The scene's objects (with the chime's source and script, the sound
     // test keys' script, the camera's listener, the sparks' system, the
