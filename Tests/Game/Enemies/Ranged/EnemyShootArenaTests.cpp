@@ -421,18 +421,17 @@ void ShooterLobsABurstShell(GameArena& arena)
     arena.StepFrames(1);
     Waypath::WaypathCore::active->Scan();
     GameObject* shooterObject = InstantiatePrefab("Prefabs/Enemies/RangedShooter", centre);
-    // Its fan volleys end 40 frames after they start, as the attack clip's
-    // "OnVolleyEnd" event would end them.
+    // Its own attack clip ends each fan volley ("OnVolleyEnd"), so the fans
+    // leave room for the shell.
     auto* fan = shooterObject->GetComponent<EnemyShootBehaviour>();
-    int volleyEndFrame = -1;
+    int fans = 0;
+    bool wasFiring = false;
     BurstProjectile* shell = nullptr;
     for (int frame = 0; frame < 900 && shell == nullptr; ++frame)
     {
         arena.StepFrames(1);
-        if (fan->firing && volleyEndFrame < frame)
-            volleyEndFrame = frame + 40;
-        if (frame == volleyEndFrame)
-            fan->OnVolleyEnd();
+        fans += fan->firing && !wasFiring;
+        wasFiring = fan->firing;
         System::ArrayOf<Projectile*>* shots = NuvraEngine::Object::FindObjectsOfType<Projectile>();
         for (int32_t at = 0; shots != nullptr && at < shots->GetLength(); ++at)
             if ((*shots)[at]->get_Owner() == shooterObject)
@@ -442,6 +441,7 @@ void ShooterLobsABurstShell(GameArena& arena)
     arena.Expect(shell != nullptr, "the shooter fires a burst shell within 15 seconds");
     if (shell == nullptr)
         return;
+    Trace("fan volleys before the shell: more than one %d", fans > 1);
     Trace("shell fired: side %d, children %d, from the muzzle %d", shell->side, shell->childCount,
           (shell->get_transform()->get_position() -
            fan->movement->muzzle->get_transform()->get_position())
@@ -478,6 +478,7 @@ TEST_F(RangedArenaTest, TheRangedShooterFiresABurstShellOnItsShellTimer)
     const ArenaRun run = Run(&ShooterLobsABurstShell);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
+        "fan volleys before the shell: more than one 1",
         "shell fired: side 1, children 8, from the muzzle 1",
         "burst within 2 seconds 1, at the ground 1, children 8, enemy-side 8",
     };
