@@ -343,8 +343,8 @@ constexpr const char* kShooterGolden = NUVRA_GAME_TEST_SOURCE "/Enemies/Ranged/R
 // The game's ranged shooter beside a standing player on a floor grid for
 // ten seconds: it grows in, wanders on its companion and fires a fan of
 // three whenever its cooldown (2 to 3 s on the default difficulty) has
-// passed after the volley's end; its shell timer (6 s) puts one single
-// burst shell between the fans.
+// passed after the volley's end; its shell timer (0.6 s first, then 6 s)
+// puts one single burst shell before the first fan and one between fans.
 void ShooterWandersAndFires(GameArena& arena)
 {
     FakeServices fakes;
@@ -421,27 +421,22 @@ void ShooterLobsABurstShell(GameArena& arena)
     arena.StepFrames(1);
     Waypath::WaypathCore::active->Scan();
     GameObject* shooterObject = InstantiatePrefab("Prefabs/Enemies/RangedShooter", centre);
-    // Its own attack clip ends each fan volley ("OnVolleyEnd"), so the fans
-    // leave room for the shell.
+    // Its shell timer comes round once it has grown in, before the first
+    // fan: nothing here ends a fan volley.
     auto* fan = shooterObject->GetComponent<EnemyShootBehaviour>();
-    int fans = 0;
-    bool wasFiring = false;
     BurstProjectile* shell = nullptr;
-    for (int frame = 0; frame < 900 && shell == nullptr; ++frame)
+    for (int frame = 0; frame < 300 && shell == nullptr; ++frame)
     {
         arena.StepFrames(1);
-        fans += fan->firing && !wasFiring;
-        wasFiring = fan->firing;
         System::ArrayOf<Projectile*>* shots = NuvraEngine::Object::FindObjectsOfType<Projectile>();
         for (int32_t at = 0; shots != nullptr && at < shots->GetLength(); ++at)
             if ((*shots)[at]->get_Owner() == shooterObject)
                 if (auto* found = (*shots)[at]->get_gameObject()->GetComponent<BurstProjectile>())
                     shell = found;
     }
-    arena.Expect(shell != nullptr, "the shooter fires a burst shell within 15 seconds");
+    arena.Expect(shell != nullptr, "the shooter fires a burst shell within 5 seconds");
     if (shell == nullptr)
         return;
-    Trace("fan volleys before the shell: more than one %d", fans > 1);
     Trace("shell fired: side %d, children %d, from the muzzle %d", shell->side, shell->childCount,
           (shell->get_transform()->get_position() -
            fan->movement->muzzle->get_transform()->get_position())
@@ -478,7 +473,6 @@ TEST_F(RangedArenaTest, TheRangedShooterFiresABurstShellOnItsShellTimer)
     const ArenaRun run = Run(&ShooterLobsABurstShell);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "fan volleys before the shell: more than one 1",
         "shell fired: side 1, children 8, from the muzzle 1",
         "burst within 2 seconds 1, at the ground 1, children 8, enemy-side 8",
     };
