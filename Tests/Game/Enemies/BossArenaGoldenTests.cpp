@@ -1,8 +1,8 @@
 // The slice's boss fight on the game's main scene, driven by the enemies'
 // own loops and clips: the boss casts its ring twice and keeps six minions
-// circling at its cap while they shoot at the standing player; the
-// summoner mini-boss raises an enemy from the remains of one the test
-// killed; the boss's death leaves no minion. Its trace is a golden list,
+// circling at its cap while they (and its own lob volley) shoot at the
+// standing player; the summoner mini-boss raises an enemy from the remains
+// of one the test killed; the boss's death leaves no minion. Its trace is a golden list,
 // the same on two runs.
 
 #include "Tests/Game/Enemies/Boss/BossFixtures.h"
@@ -12,12 +12,14 @@
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/World/Projectiles/LobbedHomingProjectile.h"
 #include "Kits/Waypath/WaypathCore.h"
 #include "Tests/Support/Game/GoldenList.h"
 
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 
+#include <algorithm>
 #include <set>
 
 namespace Game::Testing
@@ -144,6 +146,104 @@ TEST_F(BossArenaTest, TheBossKeepsItsRingTheSummonerRaisesRemainsAndTheRingEndsW
                      "# speed and height, each enemy that came in with its position and health,\n"
                      "# and the minions left after the boss's death.\n",
                      first.m_Trace);
+}
+
+// The boss's lob volley: on its timer it throws a fan of three lobbed
+// homing shots at the standing player; each arcs, boosts at its boost age
+// and then homes, so it ends nearer the player than a straight flight
+// along its fanned heading would.
+void BossLobs(GameArena& arena)
+{
+    FakeServices fakes;
+    EnemyClassState::ResetForTests();
+    NuvraEngine::Random::set_seed(181);
+    arena.StepFrames(1);
+    const Vector3 centre(0.0f, 0.0f, -4.0f);
+    PlayerCharacter* player = ArenaPlayer(centre + Vector3(0.0f, 0.0f, 6.0f));
+    Waypath::WaypathCore* core = InactivePathCore({FloorGrid(centre)});
+    core->get_gameObject()->SetActive(true);
+    arena.StepFrames(1);
+    Waypath::WaypathCore::active->Scan();
+    TakeNewShots();
+    GameObject* bossObject = InstantiatePrefab("Prefabs/Enemies/SwarmBoss", centre + Vector3(-2.0f, 0.0f, -2.0f));
+    std::vector<LobbedHomingProjectile*> lobs;
+    int frame = 0;
+    for (; frame < 900 && lobs.size() < 3; ++frame)
+    {
+        arena.StepFrames(1);
+        System::ArrayOf<LobbedHomingProjectile*>* all = NuvraEngine::Object::FindObjectsOfType<LobbedHomingProjectile>();
+        for (int32_t at = 0; all != nullptr && at < all->GetLength(); ++at)
+            if ((*all)[at]->get_Owner() == bossObject &&
+                std::find(lobs.begin(), lobs.end(), (*all)[at]) == lobs.end())
+                lobs.push_back((*all)[at]);
+    }
+    arena.Expect(lobs.size() == 3, "the boss throws a fan of three lobbed shots within 15 seconds");
+    if (lobs.size() != 3)
+        return;
+    Trace("lob volley: %zu shots, aimed at the player %d %d %d", lobs.size(),
+          lobs[0]->get_Target() == player->get_gameObject(), lobs[1]->get_Target() == player->get_gameObject(),
+          lobs[2]->get_Target() == player->get_gameObject());
+    // Each shot's heading off the player, in degrees on the ground plane.
+    const auto offPlayer = [&](LobbedHomingProjectile* shot)
+    {
+        Vector3 to = player->get_transform()->get_position() - shot->get_transform()->get_position();
+        Vector3 nose = shot->get_transform()->get_forward();
+        to.y = nose.y = 0.0f;
+        return Vector3::Angle(nose, to);
+    };
+    struct Seen
+    {
+        float launchY = 0.0f, topY = -99.0f, atBoost = -1.0f, later = -1.0f;
+        int boostFrame = -1;
+    };
+    std::vector<Seen> seen(lobs.size());
+    for (size_t i = 0; i < lobs.size(); ++i)
+        seen[i].launchY = seen[i].topY = lobs[i]->get_transform()->get_position().y;
+    for (int step = 1; step <= 150; ++step)
+    {
+        arena.StepFrames(1);
+        for (size_t i = 0; i < lobs.size(); ++i)
+        {
+            LobbedHomingProjectile* shot = lobs[i];
+            if (!Obj<LobbedHomingProjectile>(shot) || !shot->get_gameObject()->get_activeInHierarchy() ||
+                shot->get_IsFinished())
+                continue;
+            Seen& one = seen[i];
+            if (!shot->boosted)
+                one.topY = std::max(one.topY, shot->get_transform()->get_position().y);
+            if (shot->boosted && one.boostFrame < 0)
+            {
+                one.boostFrame = step;
+                one.atBoost = offPlayer(shot);
+            }
+            if (one.boostFrame > 0 && step == one.boostFrame + 15)
+                one.later = offPlayer(shot);
+        }
+    }
+    for (size_t i = 0; i < lobs.size(); ++i)
+    {
+        const Seen& one = seen[i];
+        // Boosted at 1.2 s of age, give or take the frame it was read.
+        Trace("shot %zu: arced %d, boosted at its boost age %d, homing a quarter second later %d", i,
+              one.topY > one.launchY + 0.5f, one.boostFrame >= 70 && one.boostFrame <= 74,
+              one.later >= 0.0f && (one.later < one.atBoost - 5.0f || one.later < 5.0f));
+    }
+}
+
+TEST_F(BossArenaTest, TheBossThrowsAFanOfLobbedHomingShotsOnItsLobTimer)
+{
+    const ArenaRun run = Run(&BossLobs);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {
+        "lob volley: 3 shots, aimed at the player 1 1 1",
+        "shot 0: arced 1, boosted at its boost age 1, homing a quarter second later 1",
+        "shot 1: arced 1, boosted at its boost age 1, homing a quarter second later 1",
+        "shot 2: arced 1, boosted at its boost age 1, homing a quarter second later 1",
+    };
+    EXPECT_EQ(lines, expected);
 }
 } // namespace
 } // namespace Game::Testing

@@ -13,6 +13,7 @@
 #include "Game/Enemies/Sound/EnemySounds.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/SoundEvent.h"
+#include "Game/World/Projectiles/BurstProjectile.h"
 #include "Game/World/Tuning/DifficultyTables.h"
 #include "Kits/Waypath/WaypathCore.h"
 #include "Tests/Support/Game/GoldenList.h"
@@ -342,7 +343,8 @@ constexpr const char* kShooterGolden = NUVRA_GAME_TEST_SOURCE "/Enemies/Ranged/R
 // The game's ranged shooter beside a standing player on a floor grid for
 // ten seconds: it grows in, wanders on its companion and fires a fan of
 // three whenever its cooldown (2 to 3 s on the default difficulty) has
-// passed after the volley's end.
+// passed after the volley's end; its shell timer (0.6 s first, then 6 s)
+// puts one single burst shell before the first fan and one between fans.
 void ShooterWandersAndFires(GameArena& arena)
 {
     FakeServices fakes;
@@ -400,6 +402,81 @@ TEST_F(RangedArenaTest, TheRangedShooterWandersAndFiresFansAtItsCooldown)
                      "# The game's ranged shooter beside a standing player for 600 frames: each\n"
                      "# volley's start with both positions, and each shot's yaw offset and damage.\n",
                      first.m_Trace);
+}
+
+// The shooter's second volley kind: when its shell timer comes round it
+// fires one burst shell from its muzzle at the player; the shell falls
+// short, bursts as it comes down to the ground and throws its ring of
+// enemy-side child shots.
+void ShooterLobsABurstShell(GameArena& arena)
+{
+    FakeServices fakes;
+    EnemyClassState::ResetForTests();
+    NuvraEngine::Random::set_seed(9090);
+    arena.StepFrames(1);
+    const Vector3 centre(0.0f, 0.0f, -4.0f);
+    ArenaPlayer(centre + Vector3(0.0f, 0.0f, 6.0f));
+    Waypath::WaypathCore* core = InactivePathCore({FloorGrid(centre)});
+    core->get_gameObject()->SetActive(true);
+    arena.StepFrames(1);
+    Waypath::WaypathCore::active->Scan();
+    GameObject* shooterObject = InstantiatePrefab("Prefabs/Enemies/RangedShooter", centre);
+    // Its shell timer comes round once it has grown in, before the first
+    // fan: nothing here ends a fan volley.
+    auto* fan = shooterObject->GetComponent<EnemyShootBehaviour>();
+    BurstProjectile* shell = nullptr;
+    for (int frame = 0; frame < 300 && shell == nullptr; ++frame)
+    {
+        arena.StepFrames(1);
+        System::ArrayOf<Projectile*>* shots = NuvraEngine::Object::FindObjectsOfType<Projectile>();
+        for (int32_t at = 0; shots != nullptr && at < shots->GetLength(); ++at)
+            if ((*shots)[at]->get_Owner() == shooterObject)
+                if (auto* found = (*shots)[at]->get_gameObject()->GetComponent<BurstProjectile>())
+                    shell = found;
+    }
+    arena.Expect(shell != nullptr, "the shooter fires a burst shell within 5 seconds");
+    if (shell == nullptr)
+        return;
+    Trace("shell fired: side %d, children %d, from the muzzle %d", shell->side, shell->childCount,
+          (shell->get_transform()->get_position() -
+           fan->movement->muzzle->get_transform()->get_position())
+                  .get_magnitude() < 1.0f);
+    // The shell goes away once it has burst: its height is read each
+    // frame until then.
+    int flight = 0;
+    float burstY = shell->get_transform()->get_position().y;
+    while (!shell->burstDone && flight < 240)
+    {
+        arena.StepFrames(1);
+        ++flight;
+        if (NuvraEngine::Object::op_Implicit(shell))
+            burstY = shell->get_transform()->get_position().y;
+    }
+    int children = 0, hostile = 0;
+    System::ArrayOf<GameObject*>* all = NuvraEngine::Object::FindObjectsOfType<GameObject>();
+    for (int32_t at = 0; all != nullptr && at < all->GetLength(); ++at)
+    {
+        GameObject* child = (*all)[at];
+        if (!child->get_activeInHierarchy() ||
+            Utf8(child->get_name()).rfind(BurstProjectile::kChildNamePrefix, 0) != 0)
+            continue;
+        ++children;
+        Projectile* shot = child->GetComponent<Projectile>();
+        hostile += NuvraEngine::Object::op_Implicit(shot) && shot->side == 1;
+    }
+    Trace("burst within 2 seconds %d, at the ground %d, children %d, enemy-side %d", flight < 120,
+          burstY <= 0.15f && burstY > -0.05f, children, hostile);
+}
+
+TEST_F(RangedArenaTest, TheRangedShooterFiresABurstShellOnItsShellTimer)
+{
+    const ArenaRun run = Run(&ShooterLobsABurstShell);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "shell fired: side 1, children 8, from the muzzle 1",
+        "burst within 2 seconds 1, at the ground 1, children 8, enemy-side 8",
+    };
+    EXPECT_EQ(WithoutFrames(run), expected);
 }
 } // namespace
 } // namespace Game::Testing
