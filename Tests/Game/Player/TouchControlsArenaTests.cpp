@@ -348,6 +348,10 @@ void UiTapClaims(GameArena& arena)
     FakeServices fakes;
     Course course = MakeCourse(fakes);
     InputController* input = course.m_Input;
+    // The left control area reaches over the tap point: a tap the UI takes
+    // goes on to the control sets, which must not come to it either.
+    input->controlAreaInnerX = 100.0f;
+    input->controlAreaTop = 700.0f;
     UiClaimCamera();
     arena.StepFrames(2);
     // Left of the centre, half way up: the dash's tap zone.
@@ -361,8 +365,9 @@ void UiTapClaims(GameArena& arena)
         input->ProcessTouch();
         Vector2 press;
         const bool pressed = input->GetPointerPress(press);
-        Trace("%s: dash %d, target press %d, event pass hit kept %d", what, input->secondaryAimMode, pressed,
-              UICamera::hitObject == sentinel);
+        Trace("%s: dash %d, target press %d, event pass hit kept %d, movement stick %s", what,
+              input->secondaryAimMode, pressed, UICamera::hitObject == sentinel,
+              course.m_Movement->get_State() == OnScreenControl::kActive ? "taken" : "resting");
         TouchAt(arena, input, 3, x, y);
     };
     tap("open ground");
@@ -448,10 +453,10 @@ TEST_F(CoreArenaTest, ATapTheUiTakesReachesNeitherTheTapZonesNorADashTarget)
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     ASSERT_EQ(run.m_Trace.size(), 4u) << ::testing::PrintToString(run.m_Trace);
     const char* const expected[] = {
-        "open ground: dash 1, target press 1, event pass hit kept 1",
-        "on a UI card: dash 0, target press 0, event pass hit kept 1",
-        "card beside the touch: dash 1, target press 1, event pass hit kept 1",
-        "card hidden: dash 1, target press 1, event pass hit kept 1",
+        "open ground: dash 1, target press 1, event pass hit kept 1, movement stick resting",
+        "on a UI card: dash 0, target press 0, event pass hit kept 1, movement stick resting",
+        "card beside the touch: dash 1, target press 1, event pass hit kept 1, movement stick resting",
+        "card hidden: dash 1, target press 1, event pass hit kept 1, movement stick resting",
     };
     for (size_t i = 0; i < 4; ++i)
         EXPECT_NE(run.m_Trace[i].find(expected[i]), std::string::npos) << run.m_Trace[i];
