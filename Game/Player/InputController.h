@@ -185,6 +185,10 @@ public:
     // HUD registered in HudTouchTargets; fromReference: (x, y) in centred
     // reference units, else screen pixels.
     static bool IsOverHud(bool fromReference, float x, float y);
+    // Whether the UI takes touch index (the mouse when there are no
+    // touches): a press the UI's hit test claims never reaches the tap
+    // zones or a dash target.
+    static bool IsTouchOverUi(int32_t index);
     // The two on-screen control sets: movement and aim.
     OnScreenControl* get_PrimaryTouchControls() { return PrimaryTouchControls; }
     OnScreenControl* get_SecondaryTouchControls() { return SecondaryTouchControls; }

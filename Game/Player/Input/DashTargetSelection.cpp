@@ -198,13 +198,16 @@ bool InputController::GetPointerPress(Vector2& screenPoint)
     for (int32_t index = 0; index < Input::get_touchCount(); ++index)
     {
         const NuvraEngine::Touch touch = Input::GetTouch(index);
-        if (touch.get_phase() != NuvraEngine::TouchPhase::Began)
+        // A press on the UI is the UI's: it is no target point.
+        if (touch.get_phase() != NuvraEngine::TouchPhase::Began || IsTouchOverUi(index))
             continue;
         screenPoint = touch.get_position();
         targetingFingerId = touch.get_fingerId();
         return true;
     }
-    if (Input::GetMouseButtonDown(0) || pointerPressPending)
+    // Without touches IsTouchOverUi(0) tests the mouse: a click on the UI is the UI's.
+    const bool mousePress = Input::GetMouseButtonDown(0) && !(Input::get_touchCount() == 0 && IsTouchOverUi(0));
+    if (mousePress || pointerPressPending)
     {
         screenPoint = cursorPosition;
         return true;

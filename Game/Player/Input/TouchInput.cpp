@@ -8,6 +8,7 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/Input/HudTouchTargets.h"
 #include "Game/Player/Input/TouchControlPlacement.h"
+#include "Game/UI/Toolkit/UICamera.h"
 #include "Game/World/TouchControls/TouchLayout.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -61,6 +62,15 @@ bool InputController::IsOverHud(bool fromReference, float x, float y)
     return HudTouchTargets::Covers(point);
 }
 
+bool InputController::IsTouchOverUi(int32_t index)
+{
+    using NuvraEngine::Input;
+    if (Input::get_touchCount() > 0)
+        return UICamera::IsOverUi(Input::GetTouch(index).get_position());
+    const Vector3 mouse = Input::get_mousePosition();
+    return UICamera::IsOverUi(Vector2(mouse.x, mouse.y));
+}
+
 int32_t InputController::GetTouchZone(float x, float y)
 {
     return TouchZone(MakeTouchGeometry(), x, y, IsOverHud(true, x, y));
@@ -101,7 +111,9 @@ void InputController::ProcessTouch()
         const bool began = engineTouches ? Input::GetTouch(index).get_phase() == NuvraEngine::TouchPhase::Began
                                          : Input::GetMouseButtonDown(0);
         const Vector2 position = GetTouchPosition(index);
-        taps.push_back({position, began, began && IsOverHud(true, position.x, position.y)});
+        // The UI's claim wins: a tap on a button is the button's alone.
+        const bool claimed = began && (IsOverHud(true, position.x, position.y) || IsTouchOverUi(index));
+        taps.push_back({position, began, claimed});
     }
     const int32_t zone = FirstTappedZone(MakeTouchGeometry(), taps);
     // A tap ends the frame: movement and aim keep last frame's values.

@@ -105,6 +105,11 @@ public:
     static void Notify(NuvraEngine::GameObject* go, System::String* funcName, System::Object* obj);
     static void Notify(NuvraEngine::GameObject* go, const char* funcName, System::Object* obj);
     static bool Raycast(NuvraEngine::Vector2 inPos);
+    // True when a hit test at the screen position finds a UI object: the UI
+    // takes a press there, so the game's own controls must leave it alone.
+    // The event pass's hit state (hit object, last hit, current camera) is
+    // left as it was, so the query may run at any point of the frame.
+    static bool IsOverUi(NuvraEngine::Vector2 screenPosition);
     static UICamera* get_ActiveEventCamera();
     static UICamera* FindEventCameraForLayer(int32_t layer);
     static bool IsHighlightedObject(NuvraEngine::GameObject* go);

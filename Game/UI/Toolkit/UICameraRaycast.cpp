@@ -143,6 +143,24 @@ bool UICamera::Raycast(Vector2 inPos)
     return false;
 }
 
+bool UICamera::IsOverUi(Vector2 screenPosition)
+{
+    if (list == nullptr)
+        return false;
+    GameObject* const savedHit = hitObject;
+    const NuvraEngine::RaycastHit savedLastHit = lastHit;
+    const Vector3 savedWorldPosition = lastWorldPosition;
+    NuvraEngine::Camera* const savedCamera = currentCamera;
+    const bool hit = Raycast(screenPosition);
+    GameObject* const found = hitObject;
+    hitObject = savedHit;
+    lastHit = savedLastHit;
+    lastWorldPosition = savedWorldPosition;
+    currentCamera = savedCamera;
+    // The fall-through object stands for "nothing here": it is not a claim.
+    return hit && IsLive(found) && found != fallThrough;
+}
+
 bool UICamera::RaycastCamera(UICamera* cam, Vector2 inPos)
 {
     if (!IsLive(cam) || !Kite::KiteTools::GetActive(cam))

@@ -308,13 +308,15 @@ void OnScreenControl::StepTouch()
     const Vector2 p = InputController::GetTouchPosition(touch);
     const bool inZone = InZone(p);
     const bool resting = state == kReleased || state == kHome;
+    // A finger on the UI is the UI's: a resting control does not come to it.
+    const bool place = resting && inZone && !InputController::IsTouchOverUi(touch);
     switch (PhaseOf(touch))
     {
     case Phase::Began:
         if (highlightShown && side == 1)
             SetHighlight(false);
         heldFrames = 0;
-        if (resting && inZone)
+        if (place)
             PlaceAt(ClampToZone(p));
         break;
     case Phase::Moved:
@@ -326,7 +328,7 @@ void OnScreenControl::StepTouch()
             else
                 Release();
         }
-        else if (resting && inZone)
+        else if (place)
             PlaceAt(ClampToZone(p));
         break;
     case Phase::Ended:

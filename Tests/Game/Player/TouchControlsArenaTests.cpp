@@ -13,6 +13,7 @@
 #include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/UI/Toolkit/UICamera.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
@@ -21,6 +22,8 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/Platform/PlayerPrefs.h"
 #include "ScriptingAPI/Platform/Screen.h"
@@ -313,6 +316,77 @@ void CursorPlacement(GameArena& arena)
     }
 }
 
+// The UI's own event camera over the UI layer, one world unit a pixel with
+// the screen centre at the origin, and a button box on that layer at a
+// screen point, as the panels' cards and buttons carry them.
+constexpr int32_t kUiClaimLayer = 5;
+
+void UiClaimCamera()
+{
+    GameObject* go = GameObject::New(NewString("UiClaimCamera"));
+    go->get_transform()->set_position(Vector3(0.0f, 0.0f, -10.0f));
+    auto* camera = go->AddComponent<NuvraEngine::Camera>();
+    camera->set_orthographic(true);
+    camera->set_orthographicSize(NuvraEngine::Screen::get_height() * 0.5f);
+    camera->set_depth(1.0f);
+    camera->set_cullingMask(1 << kUiClaimLayer);
+    go->AddComponent<UICamera>();
+}
+
+GameObject* UiClaimButton(Vector2 screen)
+{
+    GameObject* go = GameObject::New(NewString("UiClaimCard"));
+    go->set_layer(kUiClaimLayer);
+    go->get_transform()->set_position(Vector3(screen.x - NuvraEngine::Screen::get_width() * 0.5f,
+                                              screen.y - NuvraEngine::Screen::get_height() * 0.5f, 0.0f));
+    go->AddComponent<NuvraEngine::BoxCollider>()->set_size(Vector3(80.0f, 80.0f, 1.0f));
+    return go;
+}
+
+void UiTapClaims(GameArena& arena)
+{
+    FakeServices fakes;
+    Course course = MakeCourse(fakes);
+    InputController* input = course.m_Input;
+    // The left control area reaches over the tap point: a tap the UI takes
+    // goes on to the control sets, which must not come to it either.
+    input->controlAreaInnerX = 100.0f;
+    input->controlAreaTop = 700.0f;
+    UiClaimCamera();
+    arena.StepFrames(2);
+    // Left of the centre, half way up: the dash's tap zone.
+    const double x = 94.0, y = 333.0;
+    GameObject* sentinel = GameObject::New(NewString("EventPassHit"));
+    const auto tap = [&](const char* what)
+    {
+        TouchAt(arena, input, 0, x, y);
+        input->ResetAimModes();
+        UICamera::hitObject = sentinel;
+        input->ProcessTouch();
+        Vector2 press;
+        const bool pressed = input->GetPointerPress(press);
+        Trace("%s: dash %d, target press %d, event pass hit kept %d, movement stick %s", what,
+              input->secondaryAimMode, pressed, UICamera::hitObject == sentinel,
+              course.m_Movement->get_State() == OnScreenControl::kActive ? "taken" : "resting");
+        TouchAt(arena, input, 3, x, y);
+    };
+    tap("open ground");
+    const Vector2 screen = NuvraEngine::Input::get_touchCount() > 0 ? NuvraEngine::Input::GetTouch(0).get_position()
+                                                                    : Vector2(NAN, NAN);
+    arena.Expect(!std::isnan(screen.x), "the tap was seen as a touch");
+    GameObject* card = UiClaimButton(screen);
+    arena.StepFrames(1);
+    tap("on a UI card");
+    // Beside the touch, and hidden: neither takes the tap.
+    card->get_transform()->set_position(card->get_transform()->get_position() + Vector3(200.0f, 0.0f, 0.0f));
+    arena.StepFrames(1);
+    tap("card beside the touch");
+    card->get_transform()->set_position(card->get_transform()->get_position() - Vector3(200.0f, 0.0f, 0.0f));
+    card->SetActive(false);
+    arena.StepFrames(1);
+    tap("card hidden");
+}
+
 TEST_F(CoreArenaTest, TheControlSetsFeedMovementAndAimAndFollowTheLocks)
 {
     const ArenaRun run = Run(&SticksAndLocks);
@@ -372,6 +446,20 @@ TEST_F(CoreArenaTest, AGamepadsSecondaryPressPutsTheCursorAtItsDistanceUnlessThe
         "2 no gamepad: cursor at 6.00 8.00",
     };
     EXPECT_EQ(run.m_Trace, expected);
+}
+TEST_F(CoreArenaTest, ATapTheUiTakesReachesNeitherTheTapZonesNorADashTarget)
+{
+    const ArenaRun run = Run(&UiTapClaims);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    ASSERT_EQ(run.m_Trace.size(), 4u) << ::testing::PrintToString(run.m_Trace);
+    const char* const expected[] = {
+        "open ground: dash 1, target press 1, event pass hit kept 1, movement stick resting",
+        "on a UI card: dash 0, target press 0, event pass hit kept 1, movement stick resting",
+        "card beside the touch: dash 1, target press 1, event pass hit kept 1, movement stick resting",
+        "card hidden: dash 1, target press 1, event pass hit kept 1, movement stick resting",
+    };
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NE(run.m_Trace[i].find(expected[i]), std::string::npos) << run.m_Trace[i];
 }
 } // namespace
 } // namespace Game::Testing
