@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace Nuvra
 {
@@ -273,8 +274,12 @@ DepthStencilState* GfxDeviceMetal::GetDepthStencilState(const DepthStencilKey& k
                 face(stencil.m_FrontFunction, stencil.m_FrontPass, stencil.m_FrontFail, stencil.m_FrontDepthFail);
             Ref<StencilDescriptor> back =
                 face(stencil.m_BackFunction, stencil.m_BackPass, stencil.m_BackFail, stencil.m_BackDepthFail);
-            descriptor->SetFrontFaceStencil(front.Get());
-            descriptor->SetBackFaceStencil(back.Get());
+            // Systems before 8.1 take the faces the other way round under an
+            // inverted projection, so the two are exchanged there.
+            const bool exchange = (m_Shell.GetIOSVersionFlags() & kIOSVersion8_1OrLater) == 0 &&
+                                  key.invertProjection != 0;
+            descriptor->SetFrontFaceStencil(exchange ? back.Get() : front.Get());
+            descriptor->SetBackFaceStencil(exchange ? front.Get() : back.Get());
         }
         if (key.depth != nullptr)
         {
@@ -383,6 +388,8 @@ void GfxDeviceMetal::UpdateBuffer(GfxBuffer* buffer, int32_t usage, int32_t mode
             metal.m_Current = 0;
         metal.m_Mode = usage;
         metal.m_Value = mode;
+        if (data != nullptr)
+            m_Stats.AddBufferUpload(std::is_same_v<std::decay_t<decltype(metal)>, IndexBufferMetal>, size);
     });
 }
 
@@ -390,6 +397,7 @@ void* GfxDeviceMetal::BeginBufferWrite(GfxBuffer* buffer, uint32_t offset, uint3
 {
     void* result = nullptr;
     WithMetalBuffer<void>(buffer, [&](auto& metal) {
+        m_Stats.AddBufferUpload(std::is_same_v<std::decay_t<decltype(metal)>, IndexBufferMetal>, metal.GetSize());
         if (metal.m_Dynamic && metal.m_FrameOfLastSwitch != m_FrameIndex)
         {
             metal.m_FrameOfLastSwitch = m_FrameIndex;
