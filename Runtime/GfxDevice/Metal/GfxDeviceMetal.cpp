@@ -197,6 +197,10 @@ GfxDeviceMetal::~GfxDeviceMetal()
         Commit(m_CommandBuffer.Get());
     m_CommandBuffer = nullptr;
     m_KitDevice->CompleteAll();
+    // The entries belong to the process-wide pool: give them back.
+    for (auto& [id, entry] : m_Textures)
+        FreeTextureEntry(entry);
+    m_Textures.clear();
 }
 
 void GfxDeviceMetal::InitMetalCaps()

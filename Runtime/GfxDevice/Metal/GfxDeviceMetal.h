@@ -366,6 +366,8 @@ private:
         MetalKit::Ref<MetalKit::Texture> texture;
         SamplerKey sampler{};
     };
+    TextureEntryMetal* NewTextureEntry();
+    void FreeTextureEntry(TextureEntryMetal* entry);
     struct ConstantBufferRing
     {
         MetalKit::Ref<MetalKit::Buffer> buffers[kRingBufferCount];
@@ -477,7 +479,8 @@ private:
     std::map<DepthStencilKey, MetalKit::Ref<MetalKit::DepthStencilState>, BytewiseLess<DepthStencilKey>>
         m_DepthStencilStates;
     std::map<SamplerKey, MetalKit::Ref<MetalKit::SamplerState>, BytewiseLess<SamplerKey>> m_Samplers;
-    std::map<TextureID, TextureEntryMetal> m_Textures;
+    // Entries live in the process-wide TextureEntryPool; the map finds them by ID.
+    std::map<TextureID, TextureEntryMetal*> m_Textures;
     VertexDeclarationCacheMetal m_Declarations{*this};
     MetalKit::Ref<MetalKit::Buffer> m_DefaultAttributes;
     // Blocks larger than a ring buffer, each with the frame that used it.

@@ -1,6 +1,7 @@
 // The Metal device's state caches (pipelines, depth-stencil states,
 // samplers), buffers and vertex declarations, textures and render surfaces.
 #include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/Metal/TextureEntryPool.h"
 
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
@@ -325,7 +326,7 @@ SamplerState* GfxDeviceMetal::GetSamplerState(const SamplerKey& key)
 SamplerState* GfxDeviceMetal::GetSamplerForTexture(TextureID texture)
 {
     auto found = m_Textures.find(texture);
-    return found != m_Textures.end() ? GetSamplerState(found->second.sampler) : nullptr;
+    return found != m_Textures.end() ? GetSamplerState(found->second->sampler) : nullptr;
 }
 
 // --- Buffers ----------------------------------------------------------------------------
@@ -477,7 +478,7 @@ void GfxDeviceMetal::VertexDeclarationCacheMetal::DestroyVertexDeclaration(Verte
 MetalKit::Texture* GfxDeviceMetal::GetTexture(TextureID texture) const
 {
     auto found = m_Textures.find(texture);
-    return found != m_Textures.end() ? found->second.texture.Get() : nullptr;
+    return found != m_Textures.end() ? found->second->texture.Get() : nullptr;
 }
 
 void GfxDeviceMetal::RegisterNativeTexture(TextureID texture, void* nativeTexture)
@@ -486,17 +487,42 @@ void GfxDeviceMetal::RegisterNativeTexture(TextureID texture, void* nativeTextur
     auto found = m_Textures.find(texture);
     if (found != m_Textures.end())
     {
-        found->second.texture = Ref<MetalKit::Texture>::Share(kitTexture);
+        found->second->texture = Ref<MetalKit::Texture>::Share(kitTexture);
         return;
     }
-    m_Textures[texture].texture = Ref<MetalKit::Texture>::Share(kitTexture);
+    TextureEntryMetal* entry = NewTextureEntry();
+    if (entry == nullptr)
+    {
+        PrintConsole("Metal: no texture entry could be had for texture %i\n", static_cast<int>(texture));
+        return;
+    }
+    entry->texture = Ref<MetalKit::Texture>::Share(kitTexture);
+    m_Textures.emplace(texture, entry);
     if (NativeTextureMap::Exists())
         NativeTextureMap::Register(texture, kitTexture);
 }
 
+GfxDeviceMetal::TextureEntryMetal* GfxDeviceMetal::NewTextureEntry()
+{
+    static_assert(sizeof(TextureEntryMetal) <= TextureEntryPool::kEntrySize);
+    void* slot = GetTextureEntryPool().Allocate();
+    return slot != nullptr ? new (slot) TextureEntryMetal() : nullptr;
+}
+
+void GfxDeviceMetal::FreeTextureEntry(TextureEntryMetal* entry)
+{
+    entry->~TextureEntryMetal();
+    GetTextureEntryPool().Free(entry);
+}
+
 void GfxDeviceMetal::UnregisterNativeTexture(TextureID texture)
 {
-    m_Textures.erase(texture);
+    auto found = m_Textures.find(texture);
+    if (found != m_Textures.end())
+    {
+        FreeTextureEntry(found->second);
+        m_Textures.erase(found);
+    }
     if (NativeTextureMap::Exists())
         NativeTextureMap::Unregister(texture);
 }
@@ -522,7 +548,7 @@ void GfxDeviceMetal::SetTextureParams(TextureID texture, TextureDimension, int32
     auto found = m_Textures.find(texture);
     if (found == m_Textures.end())
         return;
-    SamplerKey& sampler = found->second.sampler;
+    SamplerKey& sampler = found->second->sampler;
     sampler.filter = static_cast<uint8_t>(std::clamp(filter, 0, 2));
     sampler.wrap = static_cast<uint8_t>(std::clamp(wrap, 0, 2));
     sampler.anisotropy = static_cast<uint8_t>(std::clamp(anisotropy, 0, 255));
@@ -534,15 +560,15 @@ bool GfxDeviceMetal::BindTextureAndSampler(ShaderStage stage, int32_t unit, int3
     auto found = m_Textures.find(texture);
     if (found == m_Textures.end())
         return false;
-    SamplerState* sampler = GetSamplerState(found->second.sampler);
+    SamplerState* sampler = GetSamplerState(found->second->sampler);
     if (stage == kShaderFragment)
     {
-        SetFragmentTexture(m_Encoder.Get(), found->second.texture.Get(), uint32_t(unit));
+        SetFragmentTexture(m_Encoder.Get(), found->second->texture.Get(), uint32_t(unit));
         SetFragmentSamplerState(m_Encoder.Get(), sampler, uint32_t(samplerUnit));
     }
     else if (stage == kShaderVertex)
     {
-        SetVertexTexture(m_Encoder.Get(), found->second.texture.Get(), uint32_t(unit));
+        SetVertexTexture(m_Encoder.Get(), found->second->texture.Get(), uint32_t(unit));
         SetVertexSamplerState(m_Encoder.Get(), sampler, uint32_t(samplerUnit));
     }
     return true;

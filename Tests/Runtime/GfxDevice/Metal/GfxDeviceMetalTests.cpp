@@ -1425,3 +1425,111 @@ TEST_F(GfxDeviceMetalTest, StencilFacesAreExchangedUnderInvertedProjectionBefore
     m_Device->SetInvertProjection(false);
 }
 } // namespace Nuvra::GfxDeviceMetalTestsFile
+
+// --- The texture-entry pool -------------------------------------------------------------
+
+#include "Runtime/GfxDevice/Metal/TextureEntryPool.h"
+
+namespace Nuvra::GfxDeviceMetalTestsFile
+{
+TEST(TextureEntryPool, FillsABlockOfDistinctSlotsBeforeChainingANewOne)
+{
+    TextureEntryPool pool;
+    std::vector<uint8_t*> slots;
+    for (int i = 0; i < TextureEntryPool::kEntriesPerBlock; ++i)
+        slots.push_back(static_cast<uint8_t*>(pool.Allocate()));
+    ASSERT_EQ(pool.GetBlockCount(), 1u);
+    const TextureEntryPool::Block* first = pool.GetFirstBlock();
+    // Handed out in order from the block's start, 16 bytes apart, none twice.
+    for (int i = 0; i < TextureEntryPool::kEntriesPerBlock; ++i)
+        EXPECT_EQ(slots[i], &first->entries[i][0]) << i;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(slots[0]) % 16, 0u);
+    EXPECT_EQ(pool.GetFreeCount(), 0u);
+
+    void* next = pool.Allocate();
+    EXPECT_EQ(pool.GetBlockCount(), 2u);
+    EXPECT_EQ(pool.GetAllocationBlock(), first->next);
+    EXPECT_EQ(next, &first->next->entries[0][0]);
+    EXPECT_EQ(pool.GetFreeCount(), 254u);
+}
+
+TEST(TextureEntryPool, FreedSlotsAreReusedOnlyOnceTheAllocationBlockIsFull)
+{
+    TextureEntryPool pool;
+    std::vector<void*> slots;
+    for (int i = 0; i < 256; ++i)
+        slots.push_back(pool.Allocate());
+    const TextureEntryPool::Block* first = pool.GetFirstBlock();
+    EXPECT_TRUE(pool.Free(slots[10]));
+    EXPECT_TRUE(pool.Free(slots[20]));
+    EXPECT_EQ(pool.GetFreeBlock(), first);
+    // The second block still has room, so it keeps serving.
+    EXPECT_EQ(pool.Allocate(), &first->next->entries[1][0]);
+    for (int i = 2; i < TextureEntryPool::kEntriesPerBlock; ++i)
+        pool.Allocate();
+    // Now the first block with room: its last freed slot first.
+    EXPECT_EQ(pool.Allocate(), slots[20]);
+    EXPECT_EQ(pool.Allocate(), slots[10]);
+    EXPECT_EQ(pool.GetBlockCount(), 2u);
+    EXPECT_NE(pool.Allocate(), nullptr);
+    EXPECT_EQ(pool.GetBlockCount(), 3u);
+}
+
+TEST(TextureEntryPool, RefusesPointersThatAreNoLiveSlotAndCleanUpFreesEveryBlock)
+{
+    TextureEntryPool pool;
+    auto* a = static_cast<uint8_t*>(pool.Allocate());
+    uint8_t outside[16] = {};
+    const struct
+    {
+        const char* what;
+        void* pointer;
+    } refused[] = {{"null", nullptr}, {"outside every block", outside}, {"inside a slot", a + 4}};
+    for (const auto& c : refused)
+        EXPECT_FALSE(pool.Free(c.pointer)) << c.what;
+    EXPECT_EQ(pool.GetFreeCount(), 254u);
+    EXPECT_TRUE(pool.Free(a));
+    EXPECT_FALSE(pool.Free(a)) << "a second free would hand the slot to two owners";
+    EXPECT_EQ(pool.GetFreeCount(), 255u);
+    EXPECT_EQ(pool.Allocate(), a);
+    EXPECT_NE(pool.Allocate(), a);
+
+    pool.FreeAllBlocks();
+    EXPECT_EQ(pool.GetBlockCount(), 0u);
+    EXPECT_EQ(pool.GetFirstBlock(), nullptr);
+    EXPECT_EQ(pool.GetAllocationBlock(), nullptr);
+    EXPECT_EQ(pool.GetFreeBlock(), nullptr);
+    EXPECT_NE(pool.Allocate(), nullptr) << "the pool starts again after a clean-up";
+}
+
+TEST_F(GfxDeviceMetalTest, TextureEntriesComeFromTheProcessPoolAndGoBackOnDelete)
+{
+    TextureEntryPool& pool = GetTextureEntryPool();
+    auto used = [&pool] { return pool.GetBlockCount() * TextureEntryPool::kEntriesPerBlock - pool.GetFreeCount(); };
+    const size_t before = used();
+    Ref<Texture> texture = MakeTexture(m_Kit, MTLPixelFormatRGBA8Unorm, 4, 4);
+    const TextureID first = m_Device->AllocTextureId();
+    const TextureID second = m_Device->AllocTextureId();
+    m_Device->RegisterNativeTexture(first, texture.Get());
+    m_Device->RegisterNativeTexture(second, texture.Get());
+    m_Device->RegisterNativeTexture(second, texture.Get()); // again: the same entry
+    EXPECT_EQ(used(), before + 2);
+    m_Device->SetTextureParams(second, kTexDim2D, 2, 1, 0, 0.0f, false, 0);
+    EXPECT_EQ(m_Device->GetTexture(second), texture.Get());
+    ASSERT_NE(m_Device->GetSamplerForTexture(second), nullptr);
+    EXPECT_EQ(m_Device->GetSamplerForTexture(second)->values.label, "Sampler_flt2_wrap1");
+
+    m_Device->DeleteTexture(first);
+    EXPECT_EQ(used(), before + 1);
+    EXPECT_EQ(m_Device->GetTexture(first), nullptr);
+    EXPECT_EQ(m_Device->GetTexture(second), texture.Get());
+    m_Device->DeleteTexture(first); // unknown now: nothing changes
+    EXPECT_EQ(used(), before + 1);
+
+    // A device going away returns what it still holds (its one texture
+    // among them), so fewer entries are in use than before the case.
+    TearDown();
+    m_Device = nullptr;
+    EXPECT_LE(used(), before);
+}
+} // namespace Nuvra::GfxDeviceMetalTestsFile
