@@ -110,4 +110,18 @@ void GfxDeviceStats::AddDrawCall(int32_t primitives, int32_t vertices)
     m_Draw.m_Triangles += primitives;
     m_Draw.m_Vertices += vertices;
 }
+
+void GfxDeviceStats::AddBufferUpload(bool indexBuffer, int64_t bytes)
+{
+    if (indexBuffer)
+    {
+        m_Draw.m_IndexBufferUploads += 1;
+        m_Draw.m_IndexBufferUploadBytes += bytes;
+    }
+    else
+    {
+        m_Draw.m_VertexBufferUploads += 1;
+        m_Draw.m_VertexBufferUploadBytes += bytes;
+    }
+}
 } // namespace Nuvra

@@ -37,6 +37,13 @@ public:
         int32_t m_RenderTargetChanges = 0;
         int32_t m_UsedTextureCount = 0;
         int64_t m_UsedTextureBytes = 0;
+        // Draws that began a run of ranges (a device counts the first range
+        // of each DrawBuffers), and buffer data handed to the GPU by kind.
+        int32_t m_Batches = 0;
+        int32_t m_VertexBufferUploads = 0;
+        int64_t m_VertexBufferUploadBytes = 0;
+        int32_t m_IndexBufferUploads = 0;
+        int64_t m_IndexBufferUploadBytes = 0;
         bool operator==(const DrawCounters&) const = default;
     };
     struct ScreenParams
@@ -73,6 +80,9 @@ public:
     void AddDynamicBatch(int32_t primitives, int32_t vertices, int32_t draws);
     void AddStaticBatch(int32_t primitives, int32_t vertices, int32_t draws);
     void AddDrawCall(int32_t primitives, int32_t vertices);
+    void AddBatch() { ++m_Draw.m_Batches; }
+    void AddRenderTargetChange() { ++m_Draw.m_RenderTargetChanges; }
+    void AddBufferUpload(bool indexBuffer, int64_t bytes);
     // Time spent transforming and drawing dynamic batches (seconds).
     void AddBatchingTime(double seconds) { m_BatchingTime += static_cast<float>(seconds); }
 

@@ -94,6 +94,12 @@ int RunMetalKitFirstFrame(int32_t width, int32_t height, const std::string& shad
         {
             std::printf("metalkit: recorded command list of the first frame\n%s", kit->GetCommandText().c_str());
             std::printf("metalkit: %zu entries, %zu invalid\n", kit->GetCommands().size(), kit->GetInvalidCount());
+            const GfxDeviceStats::DrawCounters& counted = metal->GetFrameStats().GetDrawCounters();
+            std::printf("metalkit: counted %d draws, %d batches, %d render-target changes, %d vertex uploads (%lld "
+                        "bytes), %d index uploads (%lld bytes)\n",
+                        counted.m_DrawCalls, counted.m_Batches, counted.m_RenderTargetChanges,
+                        counted.m_VertexBufferUploads, static_cast<long long>(counted.m_VertexBufferUploadBytes),
+                        counted.m_IndexBufferUploads, static_cast<long long>(counted.m_IndexBufferUploadBytes));
         }
         if (HasGfxDevice() && &GetGfxDevice() == device)
             SetGfxDevice(nullptr);

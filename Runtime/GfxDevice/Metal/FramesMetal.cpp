@@ -147,6 +147,7 @@ void GfxDeviceMetal::SetRenderTargets(const RenderTargetSetup& setup)
                       setup.m_MipLevel == m_Setup.m_MipLevel && setup.m_CubemapFace == m_Setup.m_CubemapFace;
     if (same)
         return;
+    m_Stats.AddRenderTargetChange();
     InvalidateState();
     SetRenderTargetsImmediate(setup);
 }

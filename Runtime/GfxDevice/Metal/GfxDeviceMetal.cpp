@@ -197,6 +197,10 @@ GfxDeviceMetal::~GfxDeviceMetal()
         Commit(m_CommandBuffer.Get());
     m_CommandBuffer = nullptr;
     m_KitDevice->CompleteAll();
+    // The entries belong to the process-wide pool: give them back.
+    for (auto& [id, entry] : m_Textures)
+        FreeTextureEntry(entry);
+    m_Textures.clear();
 }
 
 void GfxDeviceMetal::InitMetalCaps()
@@ -287,6 +291,12 @@ void SetMainRenderSurfaceMetal()
 {
     if (GfxDeviceMetal* device = CurrentMetalDevice())
         device->StartFrame();
+}
+
+void SetMetalBackBufferSurfaces(RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    if (GfxDevice* device = GetRealGfxDevicePointer())
+        device->SetBackBufferSurfaces(color, depth);
 }
 
 Ref<CommandBuffer> FinishMetalFrame()
@@ -541,6 +551,7 @@ void GfxDeviceMetal::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSourc
         depthKey.depthPresent = depthPresent ? 1 : 0;
         depthKey.stencilPresent = stencilPresent ? 1 : 0;
         DepthStencilState* state = GetDepthStencilState(depthKey);
+        m_LastDepthStencil = state;
         if (depthPresent)
             MetalKit::SetDepthStencilState(encoder, state);
         SetStencilReferenceValue(encoder, static_cast<uint32_t>(m_StencilRef));
@@ -604,6 +615,8 @@ void GfxDeviceMetal::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSourc
             count = static_cast<int32_t>(range.m_VertexCount);
         }
         m_Stats.AddDrawCall(PrimitiveCount(range.m_Topology, count), static_cast<int32_t>(range.m_VertexCount));
+        if (r == 0)
+            m_Stats.AddBatch();
     }
 }
 

@@ -36,8 +36,15 @@ class ImageRef;
 
 // --- The shell's side ---------------------------------------------------------------
 
+// Bits of the system-version word the shell sets at start-up.
+enum IOSVersionFlags : uint32_t
+{
+    kIOSVersion8_1OrLater = 1u << 0,
+};
+
 // What the device asks of the application shell: the device, the main
-// display's command queue and layer, and the frame's drawable.
+// display's command queue and layer, the frame's drawable and the system
+// version.
 class MetalShell
 {
 public:
@@ -52,6 +59,7 @@ public:
     // Acquires the frame's drawable; null when none is available.
     virtual MetalKit::Drawable* StartFrameRendering() = 0;
     virtual MetalKit::Drawable* GetCurrentDrawable() = 0;
+    virtual uint32_t GetIOSVersionFlags() const = 0;
 };
 
 // A shell over the kit: one kit device, its queue and a layer of the screen's size.
@@ -68,6 +76,17 @@ public:
     uint64_t GetPhysicalMemoryMB() const override { return 3000; }
     MetalKit::Drawable* StartFrameRendering() override;
     MetalKit::Drawable* GetCurrentDrawable() override { return m_Drawable.Get(); }
+    // The system version the shell reports; a current one unless a test sets another.
+    void SetSystemVersion(int32_t major, int32_t minor)
+    {
+        m_SystemMajor = major;
+        m_SystemMinor = minor;
+    }
+    uint32_t GetIOSVersionFlags() const override
+    {
+        const bool atLeast8_1 = m_SystemMajor > 8 || (m_SystemMajor == 8 && m_SystemMinor >= 1);
+        return atLeast8_1 ? kIOSVersion8_1OrLater : 0u;
+    }
     // Tests take the device away to see creation fail.
     void DropDevice() { m_Device = nullptr; }
     MetalKit::Device* GetKitDevice() { return m_Device.Get(); }
@@ -79,6 +98,8 @@ private:
     MetalKit::Ref<MetalKit::Drawable> m_Drawable;
     uint32_t m_Width;
     uint32_t m_Height;
+    int32_t m_SystemMajor = 17;
+    int32_t m_SystemMinor = 0;
 };
 
 // The shell the device is made over (null: creation fails).
@@ -297,6 +318,8 @@ public:
     MetalKit::SamplerState* GetSamplerForTexture(TextureID texture);
     // The last pipeline built (or found) for a draw.
     MetalKit::RenderPipelineState* GetLastPipeline() const { return m_LastPipeline; }
+    // The depth-stencil state of the last draw that changed depth or stencil.
+    MetalKit::DepthStencilState* GetLastDepthStencilState() const { return m_LastDepthStencil; }
     static constexpr uint32_t kRingBufferSize = 524288;
     static constexpr int kRingBufferCount = 4;
     static constexpr uint32_t kBlockAlignment = 256;
@@ -343,6 +366,8 @@ private:
         MetalKit::Ref<MetalKit::Texture> texture;
         SamplerKey sampler{};
     };
+    TextureEntryMetal* NewTextureEntry();
+    void FreeTextureEntry(TextureEntryMetal* entry);
     struct ConstantBufferRing
     {
         MetalKit::Ref<MetalKit::Buffer> buffers[kRingBufferCount];
@@ -445,6 +470,7 @@ private:
     bool m_TexturesDirty = true;
     MetalKit::RenderPipelineState* m_LastPipelineSet = nullptr;
     MetalKit::RenderPipelineState* m_LastPipeline = nullptr;
+    MetalKit::DepthStencilState* m_LastDepthStencil = nullptr;
     std::map<GfxBlendState, std::unique_ptr<DeviceBlendState>, BytewiseLess<GfxBlendState>> m_BlendStates;
     std::map<GfxDepthState, std::unique_ptr<DeviceDepthState>, BytewiseLess<GfxDepthState>> m_DepthStates;
     std::map<GfxStencilState, std::unique_ptr<DeviceStencilState>, BytewiseLess<GfxStencilState>> m_StencilStates;
@@ -453,7 +479,8 @@ private:
     std::map<DepthStencilKey, MetalKit::Ref<MetalKit::DepthStencilState>, BytewiseLess<DepthStencilKey>>
         m_DepthStencilStates;
     std::map<SamplerKey, MetalKit::Ref<MetalKit::SamplerState>, BytewiseLess<SamplerKey>> m_Samplers;
-    std::map<TextureID, TextureEntryMetal> m_Textures;
+    // Entries live in the process-wide TextureEntryPool; the map finds them by ID.
+    std::map<TextureID, TextureEntryMetal*> m_Textures;
     VertexDeclarationCacheMetal m_Declarations{*this};
     MetalKit::Ref<MetalKit::Buffer> m_DefaultAttributes;
     // Blocks larger than a ring buffer, each with the frame that used it.
@@ -523,6 +550,9 @@ void RegisterGfxDeviceMetal();
 // The shell's frame steps, on the current real Metal device.
 void SetMainRenderSurfaceMetal();
 MetalKit::Ref<MetalKit::CommandBuffer> FinishMetalFrame();
+// After the shell recreated its surfaces: the real device takes them as its
+// back buffer (their records are copied into the device's own).
+void SetMetalBackBufferSurfaces(RenderSurfaceHandle color, RenderSurfaceHandle depth);
 // The frame's command buffer (the shell presents its drawable on it); null between frames.
 MetalKit::CommandBuffer* GetCurrentMetalCommandBuffer();
 } // namespace Nuvra

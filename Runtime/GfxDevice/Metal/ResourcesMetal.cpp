@@ -1,6 +1,7 @@
 // The Metal device's state caches (pipelines, depth-stencil states,
 // samplers), buffers and vertex declarations, textures and render surfaces.
 #include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/Metal/TextureEntryPool.h"
 
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace Nuvra
 {
@@ -273,8 +275,12 @@ DepthStencilState* GfxDeviceMetal::GetDepthStencilState(const DepthStencilKey& k
                 face(stencil.m_FrontFunction, stencil.m_FrontPass, stencil.m_FrontFail, stencil.m_FrontDepthFail);
             Ref<StencilDescriptor> back =
                 face(stencil.m_BackFunction, stencil.m_BackPass, stencil.m_BackFail, stencil.m_BackDepthFail);
-            descriptor->SetFrontFaceStencil(front.Get());
-            descriptor->SetBackFaceStencil(back.Get());
+            // Systems before 8.1 take the faces the other way round under an
+            // inverted projection, so the two are exchanged there.
+            const bool exchange = (m_Shell.GetIOSVersionFlags() & kIOSVersion8_1OrLater) == 0 &&
+                                  key.invertProjection != 0;
+            descriptor->SetFrontFaceStencil(exchange ? back.Get() : front.Get());
+            descriptor->SetBackFaceStencil(exchange ? front.Get() : back.Get());
         }
         if (key.depth != nullptr)
         {
@@ -320,7 +326,7 @@ SamplerState* GfxDeviceMetal::GetSamplerState(const SamplerKey& key)
 SamplerState* GfxDeviceMetal::GetSamplerForTexture(TextureID texture)
 {
     auto found = m_Textures.find(texture);
-    return found != m_Textures.end() ? GetSamplerState(found->second.sampler) : nullptr;
+    return found != m_Textures.end() ? GetSamplerState(found->second->sampler) : nullptr;
 }
 
 // --- Buffers ----------------------------------------------------------------------------
@@ -383,6 +389,8 @@ void GfxDeviceMetal::UpdateBuffer(GfxBuffer* buffer, int32_t usage, int32_t mode
             metal.m_Current = 0;
         metal.m_Mode = usage;
         metal.m_Value = mode;
+        if (data != nullptr)
+            m_Stats.AddBufferUpload(std::is_same_v<std::decay_t<decltype(metal)>, IndexBufferMetal>, size);
     });
 }
 
@@ -390,6 +398,7 @@ void* GfxDeviceMetal::BeginBufferWrite(GfxBuffer* buffer, uint32_t offset, uint3
 {
     void* result = nullptr;
     WithMetalBuffer<void>(buffer, [&](auto& metal) {
+        m_Stats.AddBufferUpload(std::is_same_v<std::decay_t<decltype(metal)>, IndexBufferMetal>, metal.GetSize());
         if (metal.m_Dynamic && metal.m_FrameOfLastSwitch != m_FrameIndex)
         {
             metal.m_FrameOfLastSwitch = m_FrameIndex;
@@ -469,7 +478,7 @@ void GfxDeviceMetal::VertexDeclarationCacheMetal::DestroyVertexDeclaration(Verte
 MetalKit::Texture* GfxDeviceMetal::GetTexture(TextureID texture) const
 {
     auto found = m_Textures.find(texture);
-    return found != m_Textures.end() ? found->second.texture.Get() : nullptr;
+    return found != m_Textures.end() ? found->second->texture.Get() : nullptr;
 }
 
 void GfxDeviceMetal::RegisterNativeTexture(TextureID texture, void* nativeTexture)
@@ -478,17 +487,42 @@ void GfxDeviceMetal::RegisterNativeTexture(TextureID texture, void* nativeTextur
     auto found = m_Textures.find(texture);
     if (found != m_Textures.end())
     {
-        found->second.texture = Ref<MetalKit::Texture>::Share(kitTexture);
+        found->second->texture = Ref<MetalKit::Texture>::Share(kitTexture);
         return;
     }
-    m_Textures[texture].texture = Ref<MetalKit::Texture>::Share(kitTexture);
+    TextureEntryMetal* entry = NewTextureEntry();
+    if (entry == nullptr)
+    {
+        PrintConsole("Metal: no texture entry could be had for texture %i\n", static_cast<int>(texture));
+        return;
+    }
+    entry->texture = Ref<MetalKit::Texture>::Share(kitTexture);
+    m_Textures.emplace(texture, entry);
     if (NativeTextureMap::Exists())
         NativeTextureMap::Register(texture, kitTexture);
 }
 
+GfxDeviceMetal::TextureEntryMetal* GfxDeviceMetal::NewTextureEntry()
+{
+    static_assert(sizeof(TextureEntryMetal) <= TextureEntryPool::kEntrySize);
+    void* slot = GetTextureEntryPool().Allocate();
+    return slot != nullptr ? new (slot) TextureEntryMetal() : nullptr;
+}
+
+void GfxDeviceMetal::FreeTextureEntry(TextureEntryMetal* entry)
+{
+    entry->~TextureEntryMetal();
+    GetTextureEntryPool().Free(entry);
+}
+
 void GfxDeviceMetal::UnregisterNativeTexture(TextureID texture)
 {
-    m_Textures.erase(texture);
+    auto found = m_Textures.find(texture);
+    if (found != m_Textures.end())
+    {
+        FreeTextureEntry(found->second);
+        m_Textures.erase(found);
+    }
     if (NativeTextureMap::Exists())
         NativeTextureMap::Unregister(texture);
 }
@@ -514,7 +548,7 @@ void GfxDeviceMetal::SetTextureParams(TextureID texture, TextureDimension, int32
     auto found = m_Textures.find(texture);
     if (found == m_Textures.end())
         return;
-    SamplerKey& sampler = found->second.sampler;
+    SamplerKey& sampler = found->second->sampler;
     sampler.filter = static_cast<uint8_t>(std::clamp(filter, 0, 2));
     sampler.wrap = static_cast<uint8_t>(std::clamp(wrap, 0, 2));
     sampler.anisotropy = static_cast<uint8_t>(std::clamp(anisotropy, 0, 255));
@@ -526,15 +560,15 @@ bool GfxDeviceMetal::BindTextureAndSampler(ShaderStage stage, int32_t unit, int3
     auto found = m_Textures.find(texture);
     if (found == m_Textures.end())
         return false;
-    SamplerState* sampler = GetSamplerState(found->second.sampler);
+    SamplerState* sampler = GetSamplerState(found->second->sampler);
     if (stage == kShaderFragment)
     {
-        SetFragmentTexture(m_Encoder.Get(), found->second.texture.Get(), uint32_t(unit));
+        SetFragmentTexture(m_Encoder.Get(), found->second->texture.Get(), uint32_t(unit));
         SetFragmentSamplerState(m_Encoder.Get(), sampler, uint32_t(samplerUnit));
     }
     else if (stage == kShaderVertex)
     {
-        SetVertexTexture(m_Encoder.Get(), found->second.texture.Get(), uint32_t(unit));
+        SetVertexTexture(m_Encoder.Get(), found->second->texture.Get(), uint32_t(unit));
         SetVertexSamplerState(m_Encoder.Get(), sampler, uint32_t(samplerUnit));
     }
     return true;

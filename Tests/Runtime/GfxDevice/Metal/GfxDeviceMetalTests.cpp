@@ -1310,3 +1310,226 @@ TEST(GfxDeviceMetalMessages, CreationCompilationAndPipelineFailuresPrintTheirTex
     SetMetalShell(nullptr);
 }
 } // namespace Nuvra::GfxDeviceMetalTestsFile
+
+// --- Statistics, back-buffer surfaces, the system version ------------------------------
+
+namespace Nuvra::GfxDeviceMetalTestsFile
+{
+TEST_F(GfxDeviceMetalTest, DrawsBatchesUploadsAndTargetChangesAreCounted)
+{
+    const GfxDeviceStats::DrawCounters before = m_Device->GetFrameStats().GetDrawCounters();
+    Draw(1, 0, 2); // one call over two ranges: two draws, one batch
+    Draw();
+    IndexBuffer* indices = m_Device->CreateIndexBuffer();
+    const uint8_t bytes[96] = {};
+    m_Device->UpdateBuffer(indices, 0, 0, 12, bytes, 0);
+    m_Device->UpdateBuffer(m_Vertices, 0, 0, 96, bytes, 0);
+    m_Device->UpdateBuffer(m_Vertices, 1, 0, 96, nullptr, 0); // storage only: no upload
+    // A write counts the buffer's whole size, also when it is refused.
+    m_Device->BeginBufferWrite(m_Vertices, 0, 16);
+    m_Device->EndBufferWrite(m_Vertices, 16);
+    EXPECT_EQ(m_Device->BeginBufferWrite(indices, 8, 16), nullptr);
+
+    RenderSurfaceHandle color = m_Device->CreateRenderColorSurface(7, 8, 8, 1, 1, kTexDim2D, 0, 0);
+    RenderTargetSetup setup;
+    setup.m_Color[0] = color;
+    setup.m_ColorCount = 1;
+    m_Device->SetRenderTargets(setup);
+    setup.m_ColorLoadActions[0] = 2; // actions alone are no change
+    m_Device->SetRenderTargets(setup);
+    m_Device->SetRenderTargets(RenderTargetSetup{m_Device->GetBackBufferColorSurface()});
+
+    const GfxDeviceStats::DrawCounters after = m_Device->GetFrameStats().GetDrawCounters();
+    EXPECT_EQ(after.m_DrawCalls - before.m_DrawCalls, 3);
+    EXPECT_EQ(after.m_Batches - before.m_Batches, 2);
+    EXPECT_EQ(after.m_Triangles - before.m_Triangles, 3);
+    EXPECT_EQ(after.m_VertexBufferUploads - before.m_VertexBufferUploads, 2);
+    EXPECT_EQ(after.m_VertexBufferUploadBytes - before.m_VertexBufferUploadBytes, 96 + 96);
+    EXPECT_EQ(after.m_IndexBufferUploads - before.m_IndexBufferUploads, 2);
+    EXPECT_EQ(after.m_IndexBufferUploadBytes - before.m_IndexBufferUploadBytes, 12 + 12);
+    EXPECT_EQ(after.m_RenderTargetChanges - before.m_RenderTargetChanges, 2);
+
+    m_Device->ResetFrameStats();
+    EXPECT_EQ(m_Device->GetFrameStats().GetDrawCounters(), GfxDeviceStats::DrawCounters());
+    m_Device->DeleteBuffer(indices);
+    m_Device->DestroyRenderSurface(color);
+}
+
+TEST_F(GfxDeviceMetalTest, RecreatedShellSurfacesBecomeTheBackBuffer)
+{
+    Ref<Texture> texture = MakeTexture(m_Kit, MTLPixelFormatBGRA8Unorm, 40, 20);
+    MetalSurfaceDesc desc;
+    desc.width = 40;
+    desc.height = 20;
+    RenderSurfaceMetal* shellColor = CreateRenderSurfaceMetal(*m_Device, true, desc);
+    ASSERT_NE(shellColor, nullptr);
+    shellColor->m_Texture = texture.Get();
+    Retain(texture.Get());
+    RenderSurfaceHandle backColor = m_Device->GetBackBufferColorSurface();
+    RenderSurfaceHandle backDepth = m_Device->GetBackBufferDepthSurface();
+    const int32_t depthWidth = static_cast<RenderSurfaceMetal*>(backDepth)->m_Width;
+
+    SetMetalBackBufferSurfaces(shellColor, nullptr);
+    // The device keeps its own records, now describing the shell's surface;
+    // a null surface leaves its record as it was.
+    EXPECT_EQ(m_Device->GetBackBufferColorSurface(), backColor);
+    const auto* color = static_cast<RenderSurfaceMetal*>(backColor);
+    EXPECT_EQ(color->m_Width, 40);
+    EXPECT_EQ(color->m_Height, 20);
+    EXPECT_EQ(color->m_Texture, texture.Get());
+    EXPECT_EQ(color->m_BackBuffer, 1);
+    EXPECT_EQ(static_cast<RenderSurfaceMetal*>(backDepth)->m_Width, depthWidth);
+    RenderSurfaceHandle shellHandle = shellColor;
+    m_Device->DestroyRenderSurface(shellHandle);
+
+    // Without a device the call does nothing.
+    SetRealGfxDevice(nullptr);
+    SetMetalBackBufferSurfaces(backColor, backDepth);
+    SetRealGfxDevice(m_Device);
+}
+
+TEST_F(GfxDeviceMetalTest, StencilFacesAreExchangedUnderInvertedProjectionBefore8_1)
+{
+    struct Case
+    {
+        int32_t major;
+        int32_t minor;
+        bool invert;
+        bool exchanged;
+    };
+    const Case cases[] = {
+        {17, 0, false, false}, {17, 0, true, false}, {8, 1, true, false}, {8, 0, false, false},
+        {8, 0, true, true},    {7, 1, true, true},
+    };
+    GfxStencilState stencil;
+    stencil.m_StencilEnable = true;
+    stencil.m_FrontFunction = 3;
+    stencil.m_BackFunction = 6;
+    for (const Case& c : cases)
+    {
+        m_Shell.SetSystemVersion(c.major, c.minor);
+        m_Device->SetInvertProjection(c.invert);
+        // A fresh stencil object per case, so each draw misses the cache.
+        GfxStencilState own = stencil;
+        own.m_ReadMask = static_cast<uint8_t>(&c - cases);
+        m_Device->SetStencilState(m_Device->CreateStencilState(own), 0);
+        Draw();
+        DepthStencilState* built = m_Device->GetLastDepthStencilState();
+        ASSERT_NE(built, nullptr);
+        ASSERT_TRUE(built->hasFrontStencil && built->hasBackStencil);
+        const CompareFunction front = kCompareEqual; // engine function 3
+        const CompareFunction back = kCompareNotEqual; // engine function 6
+        EXPECT_EQ(built->front.stencilCompareFunction, c.exchanged ? back : front) << c.major << "." << c.minor;
+        EXPECT_EQ(built->back.stencilCompareFunction, c.exchanged ? front : back) << c.major << "." << c.minor;
+    }
+    m_Device->SetInvertProjection(false);
+}
+} // namespace Nuvra::GfxDeviceMetalTestsFile
+
+// --- The texture-entry pool -------------------------------------------------------------
+
+#include "Runtime/GfxDevice/Metal/TextureEntryPool.h"
+
+namespace Nuvra::GfxDeviceMetalTestsFile
+{
+TEST(TextureEntryPool, FillsABlockOfDistinctSlotsBeforeChainingANewOne)
+{
+    TextureEntryPool pool;
+    std::vector<uint8_t*> slots;
+    for (int i = 0; i < TextureEntryPool::kEntriesPerBlock; ++i)
+        slots.push_back(static_cast<uint8_t*>(pool.Allocate()));
+    ASSERT_EQ(pool.GetBlockCount(), 1u);
+    const TextureEntryPool::Block* first = pool.GetFirstBlock();
+    // Handed out in order from the block's start, 16 bytes apart, none twice.
+    for (int i = 0; i < TextureEntryPool::kEntriesPerBlock; ++i)
+        EXPECT_EQ(slots[i], &first->entries[i][0]) << i;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(slots[0]) % 16, 0u);
+    EXPECT_EQ(pool.GetFreeCount(), 0u);
+
+    void* next = pool.Allocate();
+    EXPECT_EQ(pool.GetBlockCount(), 2u);
+    EXPECT_EQ(pool.GetAllocationBlock(), first->next);
+    EXPECT_EQ(next, &first->next->entries[0][0]);
+    EXPECT_EQ(pool.GetFreeCount(), 254u);
+}
+
+TEST(TextureEntryPool, FreedSlotsAreReusedOnlyOnceTheAllocationBlockIsFull)
+{
+    TextureEntryPool pool;
+    std::vector<void*> slots;
+    for (int i = 0; i < 256; ++i)
+        slots.push_back(pool.Allocate());
+    const TextureEntryPool::Block* first = pool.GetFirstBlock();
+    EXPECT_TRUE(pool.Free(slots[10]));
+    EXPECT_TRUE(pool.Free(slots[20]));
+    EXPECT_EQ(pool.GetFreeBlock(), first);
+    // The second block still has room, so it keeps serving.
+    EXPECT_EQ(pool.Allocate(), &first->next->entries[1][0]);
+    for (int i = 2; i < TextureEntryPool::kEntriesPerBlock; ++i)
+        pool.Allocate();
+    // Now the first block with room: its last freed slot first.
+    EXPECT_EQ(pool.Allocate(), slots[20]);
+    EXPECT_EQ(pool.Allocate(), slots[10]);
+    EXPECT_EQ(pool.GetBlockCount(), 2u);
+    EXPECT_NE(pool.Allocate(), nullptr);
+    EXPECT_EQ(pool.GetBlockCount(), 3u);
+}
+
+TEST(TextureEntryPool, RefusesPointersThatAreNoLiveSlotAndCleanUpFreesEveryBlock)
+{
+    TextureEntryPool pool;
+    auto* a = static_cast<uint8_t*>(pool.Allocate());
+    uint8_t outside[16] = {};
+    const struct
+    {
+        const char* what;
+        void* pointer;
+    } refused[] = {{"null", nullptr}, {"outside every block", outside}, {"inside a slot", a + 4}};
+    for (const auto& c : refused)
+        EXPECT_FALSE(pool.Free(c.pointer)) << c.what;
+    EXPECT_EQ(pool.GetFreeCount(), 254u);
+    EXPECT_TRUE(pool.Free(a));
+    EXPECT_FALSE(pool.Free(a)) << "a second free would hand the slot to two owners";
+    EXPECT_EQ(pool.GetFreeCount(), 255u);
+    EXPECT_EQ(pool.Allocate(), a);
+    EXPECT_NE(pool.Allocate(), a);
+
+    pool.FreeAllBlocks();
+    EXPECT_EQ(pool.GetBlockCount(), 0u);
+    EXPECT_EQ(pool.GetFirstBlock(), nullptr);
+    EXPECT_EQ(pool.GetAllocationBlock(), nullptr);
+    EXPECT_EQ(pool.GetFreeBlock(), nullptr);
+    EXPECT_NE(pool.Allocate(), nullptr) << "the pool starts again after a clean-up";
+}
+
+TEST_F(GfxDeviceMetalTest, TextureEntriesComeFromTheProcessPoolAndGoBackOnDelete)
+{
+    TextureEntryPool& pool = GetTextureEntryPool();
+    auto used = [&pool] { return pool.GetBlockCount() * TextureEntryPool::kEntriesPerBlock - pool.GetFreeCount(); };
+    const size_t before = used();
+    Ref<Texture> texture = MakeTexture(m_Kit, MTLPixelFormatRGBA8Unorm, 4, 4);
+    const TextureID first = m_Device->AllocTextureId();
+    const TextureID second = m_Device->AllocTextureId();
+    m_Device->RegisterNativeTexture(first, texture.Get());
+    m_Device->RegisterNativeTexture(second, texture.Get());
+    m_Device->RegisterNativeTexture(second, texture.Get()); // again: the same entry
+    EXPECT_EQ(used(), before + 2);
+    m_Device->SetTextureParams(second, kTexDim2D, 2, 1, 0, 0.0f, false, 0);
+    EXPECT_EQ(m_Device->GetTexture(second), texture.Get());
+    ASSERT_NE(m_Device->GetSamplerForTexture(second), nullptr);
+    EXPECT_EQ(m_Device->GetSamplerForTexture(second)->values.label, "Sampler_flt2_wrap1");
+
+    m_Device->DeleteTexture(first);
+    EXPECT_EQ(used(), before + 1);
+    EXPECT_EQ(m_Device->GetTexture(first), nullptr);
+    EXPECT_EQ(m_Device->GetTexture(second), texture.Get());
+    m_Device->DeleteTexture(first); // unknown now: nothing changes
+    EXPECT_EQ(used(), before + 1);
+
+    // A device going away returns what it still holds (its one texture
+    // among them), so fewer entries are in use than before the case.
+    TearDown();
+    m_Device = nullptr;
+    EXPECT_LE(used(), before);
+}
+} // namespace Nuvra::GfxDeviceMetalTestsFile
