@@ -27,7 +27,11 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
-#include "ScriptingAPI/Debug.h"
+#include "Game/Presentation/GameAudioManager.h"
+#include "Game/Presentation/Tween/TweenEngine.h"
+#include "ScriptingAPI/Core/Resources.h"
+#include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Platform/Time.h"
 
@@ -908,5 +912,90 @@ TEST_F(CoreArenaTest, EveryCardActionOnASeededFloorGivesTheSameTraceTwice)
     // The event lowered the one card it could: the variant choice's card.
     EXPECT_EQ(lines.back(), "board event: cards 0:3/0/0/0 shown 1:0/0/0/2 2:3/1/1/0 3:0/0/1/1 off 4:2/0/0/0 shown "
                             "5:0/0/0/0 shown");
+}
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+// The variant choice's two previews on a rendered board: every card wears a
+// cube, the chosen card is face up with one easier version, and the frame
+// after the glide is written as a PNG.
+std::string s_PreviewPng;
+
+void PreviewFrame(GameArena& arena)
+{
+    FakeServices fakes;
+    GatedUi ui;
+    UiServices* before = SetUiServices(&ui);
+    // The game's own tween library moves the previews.
+    TweenEngine::InstallServices();
+    Upgrades upgrades;
+    upgrades.m_Option = true;
+    SetActionBarUpgrades(&upgrades);
+    MakeCore({.m_FlowController = true});
+    arena.StepFrames(1);
+    s_Map = MakeBoard(Records({0, 1, 2}));
+    GameObject* cube = NuvraEngine::Resources::Load<GameObject>(NewString("Tween/Cube"));
+    arena.Expect(cube != nullptr, "the cube prefab loads");
+    if (cube == nullptr)
+        return;
+    GameObject* face = NuvraEngine::Object::Instantiate<GameObject>(cube);
+    face->get_transform()->set_parent(s_Map->CardPrefab->get_transform());
+    face->get_transform()->set_localPosition(NuvraEngine::Vector3(0.0f, 0.0f, 0.0f));
+    // The card's own scale is large: this makes a face about 36 x 50 units.
+    face->get_transform()->set_localScale(NuvraEngine::Vector3(0.05f, 0.07f, 0.05f));
+    AddAnchors(s_Map);
+    AddSlotPrefab();
+    s_Map->Open(2);
+    arena.Expect(StepUntil(arena, 4000, [] { return !s_Map->get_IsOpening(); }), "the deal ends");
+    arena.StepFrames(2);
+    OneLayoutPerTier();
+    RoomCard* card = s_Map->FindCardByIndex(1);
+    FaceUpFight(1, 2, 3);
+    VariantChoiceAction* action = PressAndPick(arena, 1);
+    arena.StepFrames(90);
+    if (!Live(action->LeftCopy) || !Live(action->RightCopy))
+    {
+        Trace("no previews");
+        return;
+    }
+    const NuvraEngine::Vector3 at = card->get_transform()->get_position();
+    NuvraEngine::Camera* view = NuvraEngine::Camera::get_main();
+    arena.Expect(NuvraEngine::Object::op_Implicit(view), "the arena has a main camera");
+    if (!NuvraEngine::Object::op_Implicit(view))
+        return;
+    view->set_orthographic(true);
+    view->set_orthographicSize(120.0f);
+    // Within the arena camera's far plane (200 units).
+    view->get_transform()->set_position(at + card->get_transform()->get_forward() * -100.0f);
+    view->get_transform()->LookAt(at, NuvraEngine::Vector3(0, 1, 0));
+    const auto offset = [&](GameObject* copy) {
+        return int(std::lround(copy->get_transform()->get_position().x - at.x));
+    };
+    Trace("previews at %d and %d from the card", offset(action->LeftCopy), offset(action->RightCopy));
+    arena.CaptureFrame(s_PreviewPng);
+    SetActionBarUpgrades(nullptr);
+    SetUiServices(before);
+    SetPresentationServices(&fakes.m_Presentation);
+}
+} // namespace
+
+TEST_F(CoreArenaTest, TheVariantChoicesPreviewsRenderApartBesideTheChosenCard)
+{
+    s_PreviewPng = std::string(NUVRA_GAME_TEST_ROOT) + "/VariantPreviews.png";
+    std::remove(s_PreviewPng.c_str());
+    const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &PreviewFrame, 480, 320);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {"previews at -60 and 60 from the card"};
+    EXPECT_EQ(Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
+    std::FILE* file = std::fopen(s_PreviewPng.c_str(), "rb");
+    ASSERT_NE(file, nullptr) << s_PreviewPng;
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::fclose(file);
+    EXPECT_GT(size, 100) << s_PreviewPng;
+    EXPECT_TRUE(BarErrors(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
 }
 } // namespace Game::Testing
