@@ -16,6 +16,7 @@
 #include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/Upgrades/Kinds/CharacterKindUpgrades.h"
+#include "Game/Progression/Upgrades/Kinds/CardActionUpgrade.h"
 #include "Game/Progression/Upgrades/Kinds/CyclingAuraUpgrade.h"
 #include "Game/Progression/Upgrades/Kinds/FollowerUpgrades.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -89,4 +90,8 @@ VORPEX_BEGIN_CLASS(Game::Kind3UpgradeCollection, "Game", "Kind3UpgradeCollection
     VORPEX_FIELD(secondWind, kFieldPublic)
     VORPEX_FIELD(floorStartA, kFieldPublic)
     VORPEX_FIELD(floorStartB, kFieldPublic)
+    VORPEX_FIELD(cardVariantCharges, kFieldPublic)
+    VORPEX_FIELD(cardTransmute, kFieldPublic)
+    VORPEX_FIELD(cardVariantChoice, kFieldPublic)
+    VORPEX_FIELD(cardRevealCharges, kFieldPublic)
 VORPEX_END_CLASS()

@@ -25,6 +25,7 @@ class CyclingAuraUpgrade;
 class AuraCompanionUpgrade;
 class ReadyEffectUpgrade;
 class SideFollowerUpgrade;
+class CardActionUpgrade;
 
 class Kind3UpgradeCollection : public UpgradeCollection
 {
@@ -73,5 +74,12 @@ public:
     // The two upgrades told when the player stands on a new floor.
     UpgradeEffect* floorStartA;
     UpgradeEffect* floorStartB;
+    // The card-map action bar's upgrades: the variant choice's charges, the
+    // transmute charge (a non-zero value adds the bonus card), the variant
+    // choice's two-preview option and the first floor's reveal charges.
+    CardActionUpgrade* cardVariantCharges;
+    CardActionUpgrade* cardTransmute;
+    CardActionUpgrade* cardVariantChoice;
+    CardActionUpgrade* cardRevealCharges;
 };
 } // namespace Game

@@ -2,7 +2,7 @@
 // The action bar's fixed texts by role: its object's name, the slot
 // prefab, the localisation keys of the titles, suffixes, count formats and
 // messages, the two confirmation panels and their buttons, the pad action,
-// the sounds, the statistics and the card-action upgrades it reads.
+// the sounds and the statistics.
 
 #include <cstdint>
 
@@ -40,13 +40,6 @@ inline constexpr const char* kRevealSound = "RevealSound";
 // "action_Used<kind>" per kind 0, 2, 3, 5 and the total.
 inline constexpr const char* kUsedStatPrefix = "action_Used";
 inline constexpr const char* kUsedTotalStat = "action_UsedTotal";
-// Upgrades: charges of kind 0 (its value), the transmute charge, the
-// variant choice's two-preview option (player's collection) and the
-// reveal-current charges on the first floor (the upgrade manager's).
-inline constexpr const char* kVariantChargesUpgrade = "cardVariantCharges";
-inline constexpr const char* kTransmuteUpgrade = "cardTransmute";
-inline constexpr const char* kVariantChoiceUpgrade = "cardVariantChoice";
-inline constexpr const char* kRevealChargesUpgrade = "cardRevealCharges";
 inline constexpr const char* kUnknownKind = "Action bar: no action of kind ";
 inline constexpr const char* kNoFreePosition = "; all five slot positions are taken, no slot made";
 } // namespace Game::ActionBarNames

@@ -1,34 +1,29 @@
 #include "Game/Run/ActionBar/ActionBarUpgrades.h"
 
+#include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kinds/CardActionUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
-#include "Game/Run/ActionBar/ActionBarNames.h"
-#include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Obj.h"
 
 namespace Game
 {
 namespace
 {
-// The player's own collection holds kind 2; the manager's relics kind 3.
-constexpr int32_t kPlayerCollection = 2;
-constexpr int32_t kManagerCollection = 3;
-
-UpgradeEffect* Active(const char* id, int32_t kind)
+// The bar's upgrades are fixed entries of the player's primary collection.
+Kind3UpgradeCollection* Primary()
 {
     UpgradeManager* manager = UpgradeManager::get_Instance();
-    if (!NuvraEngine::Obj<UpgradeManager>(manager))
-        return nullptr;
-    UpgradeEffect* upgrade = manager->FindInCollection(Nuvra::Vorpex::NewString(id), kind);
+    return NuvraEngine::Obj<UpgradeManager>(manager) ? manager->kind3Upgrades : nullptr;
+}
+
+CardActionUpgrade* Active(CardActionUpgrade* Kind3UpgradeCollection::*entry)
+{
+    Kind3UpgradeCollection* primary = Primary();
+    CardActionUpgrade* upgrade = primary != nullptr ? primary->*entry : nullptr;
     return upgrade != nullptr && upgrade->IsActive() ? upgrade : nullptr;
 }
 
-int32_t ValueOf(UpgradeEffect* upgrade)
-{
-    if (upgrade == nullptr || !upgrade->GetScriptingClass()->IsSubclassOf(CardActionUpgrade::VorpexClass()))
-        return upgrade != nullptr ? 1 : 0;
-    return static_cast<CardActionUpgrade*>(upgrade)->value;
-}
+int32_t ValueOf(CardActionUpgrade* upgrade) { return upgrade != nullptr ? upgrade->value : 0; }
 
 ActionBarUpgrades s_Default;
 ActionBarUpgrades* s_Current = &s_Default;
@@ -36,17 +31,17 @@ ActionBarUpgrades* s_Current = &s_Default;
 
 int32_t ActionBarUpgrades::VariantCharges()
 {
-    return ValueOf(Active(ActionBarNames::kVariantChargesUpgrade, kPlayerCollection));
+    return ValueOf(Active(&Kind3UpgradeCollection::cardVariantCharges));
 }
 bool ActionBarUpgrades::VariantChoiceOption()
 {
-    return Active(ActionBarNames::kVariantChoiceUpgrade, kPlayerCollection) != nullptr;
+    return Active(&Kind3UpgradeCollection::cardVariantChoice) != nullptr;
 }
-bool ActionBarUpgrades::TransmuteActive() { return Active(ActionBarNames::kTransmuteUpgrade, kPlayerCollection) != nullptr; }
-int32_t ActionBarUpgrades::TransmuteValue() { return ValueOf(Active(ActionBarNames::kTransmuteUpgrade, kPlayerCollection)); }
+bool ActionBarUpgrades::TransmuteActive() { return Active(&Kind3UpgradeCollection::cardTransmute) != nullptr; }
+int32_t ActionBarUpgrades::TransmuteValue() { return ValueOf(Active(&Kind3UpgradeCollection::cardTransmute)); }
 bool ActionBarUpgrades::RevealCharges(int32_t& value)
 {
-    UpgradeEffect* upgrade = Active(ActionBarNames::kRevealChargesUpgrade, kManagerCollection);
+    CardActionUpgrade* upgrade = Active(&Kind3UpgradeCollection::cardRevealCharges);
     value = ValueOf(upgrade);
     return upgrade != nullptr;
 }

@@ -6,6 +6,9 @@
 #include "Tests/Game/Progression/ProgressArena.h"
 
 #include "Game/Progression/Save/RunSnapshot.h"
+#include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kinds/CardActionUpgrade.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Progression/Stats/ProgressStatDefinition.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/ActionBar/ActionBar.h"
@@ -24,6 +27,12 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "Game/Presentation/GameAudioManager.h"
+#include "Game/Presentation/Tween/TweenEngine.h"
+#include "ScriptingAPI/Core/Resources.h"
+#include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Platform/Time.h"
 
 #include <algorithm>
@@ -543,7 +552,81 @@ void RevealAllTiming(GameArena& arena)
                  (revealed[at] < 0.0f ? std::string("none") : std::to_string(int(std::lround(revealed[at] / 0.25f))));
     Trace("revealed at steps%s", times.c_str());
 }
+
+// The bar's own upgrades in the player's primary collection, read through
+// the game's answers: nothing before they are acquired, their values after.
+CardActionUpgrade* OwnedCardUpgrade(const char* id, int32_t value)
+{
+    auto* upgrade = Nuvra::Vorpex::New<CardActionUpgrade>();
+    upgrade->id = NewString(id);
+    upgrade->state = 1;
+    upgrade->value = value;
+    return upgrade;
+}
+
+void UpgradeCharges(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    GameFlowController::set_CurrentLevel(1);
+    auto* manager = GameObject::New(NewString("Upgrades"))->AddComponent<UpgradeManager>();
+    auto* primary = Nuvra::Vorpex::New<Kind3UpgradeCollection>();
+    manager->kind3Upgrades = primary;
+    primary->cardVariantCharges = OwnedCardUpgrade("cardVariantCharges", 2);
+    primary->cardTransmute = OwnedCardUpgrade("cardTransmute", 1);
+    primary->cardVariantChoice = OwnedCardUpgrade("cardVariantChoice", 1);
+    primary->cardRevealCharges = OwnedCardUpgrade("cardRevealCharges", 3);
+    arena.StepFrames(1);
+    ActionBarUpgrades& read = GetActionBarUpgrades();
+    const auto answers = [&] {
+        int32_t reveal = -1;
+        const bool revealActive = read.RevealCharges(reveal);
+        char text[96];
+        std::snprintf(text, sizeof text, "variant %d option %d transmute %d/%d reveal %d/%d", read.VariantCharges(),
+                      read.VariantChoiceOption(), read.TransmuteActive(), read.TransmuteValue(), revealActive, reveal);
+        return std::string(text);
+    };
+    Trace("not owned: %s", answers().c_str());
+    DealtBoard(arena, {0, 1, 2}, 2);
+    ActionBar* bar = ActionBar::get_Instance();
+    Trace("dealt bare: counts %d %d %d, kinds %s", bar->CountKind0, bar->CountKind1, bar->CountKind3,
+          Kinds(bar).c_str());
+    for (CardActionUpgrade* upgrade :
+         {primary->cardVariantCharges, primary->cardTransmute, primary->cardVariantChoice, primary->cardRevealCharges})
+        primary->Activate(upgrade, false, false);
+    Trace("owned: %s", answers().c_str());
+    bar->Init(s_Map);
+    arena.StepFrames(2);
+    ActionSlot* zero = bar->FindSlot(0);
+    Trace("init 1: counts %d %d %d, kinds %s, kind-0 slot shows %d", bar->CountKind0, bar->CountKind1,
+          bar->CountKind3, Kinds(bar).c_str(), zero != nullptr ? zero->Count : -1);
+    // Later floors carry the reveal charges instead of taking the upgrade's.
+    bar->CountKind3 = 1;
+    GameFlowController::set_CurrentLevel(2);
+    bar->Init(s_Map);
+    Trace("init 2: counts %d %d %d", bar->CountKind0, bar->CountKind1, bar->CountKind3);
+    primary->Deactivate(primary->cardVariantCharges);
+    bar->Init(s_Map);
+    Trace("variant lost: kind-0 %d", bar->CountKind0);
+}
 } // namespace
+
+TEST_F(CoreArenaTest, ActionBarTakesItsChargesFromThePlayersOwnedCardUpgrades)
+{
+    const ArenaRun run = Run(&UpgradeCharges);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "not owned: variant 0 option 0 transmute 0/0 reveal 0/0",
+        "dealt bare: counts 0 0 0, kinds 66666",
+        "owned: variant 2 option 1 transmute 1/1 reveal 1/3",
+        // Init shows kinds 0, 1, 2, 5, 3 in turn.
+        "init 1: counts 2 1 3, kinds 01366, kind-0 slot shows 2",
+        "init 2: counts 2 1 1",
+        "variant lost: kind-0 0",
+    };
+    EXPECT_EQ(Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_TRUE(BarErrors(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+}
 
 TEST_F(CoreArenaTest, VariantChoiceTargetsOnlyFightsThatHaveAnEasierVersion)
 {
@@ -658,6 +741,261 @@ TEST_F(CoreArenaTest, TransmuteTurnsARevealedFightSpecialAndSpawnsTheBonusCardOn
         "upgrade 1: category 3 kind 1, count 0, bonus card made, selecting no",
     };
     EXPECT_EQ(Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_TRUE(BarErrors(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+}
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+// One seeded floor where every kind is used once, traced step by step:
+// counts, slot positions, the records of the board and the time each step
+// ends, so two runs can be compared line for line.
+std::string BoardRecords()
+{
+    std::string text;
+    for (int32_t at = 0; at < 6; ++at)
+    {
+        RoomCard* card = s_Map->FindCardByIndex(at);
+        RoomData* data = card->Data;
+        char part[64];
+        std::snprintf(part, sizeof part, " %d:%d/%d/%d/%d%s%s", at, data->Category, data->Kind, data->Tier,
+                      data->Variant, data->IsEnabled ? "" : " off", card->IsOverlayShown() ? " shown" : "");
+        text += part;
+    }
+    return text;
+}
+
+std::string SlotPlaces(ActionBar* bar)
+{
+    std::string text;
+    for (const int32_t kind : {0, 1, 2, 3, 5})
+        if (ActionSlot* slot = bar->FindSlot(kind))
+            text += " " + std::to_string(kind) + "@" +
+                    std::to_string(int(std::lround(slot->get_transform()->get_localPosition().y))) + "x" +
+                    std::to_string(slot->Count);
+    return text;
+}
+
+void TraceStep(ActionBar* bar, const char* step, float start)
+{
+    Trace("%s: counts %d %d %d %d %d, pending %d, kinds %s, slots%s, at %.2f s", step, bar->CountKind0,
+          bar->CountKind1, bar->CountKind2, bar->CountKind3, bar->CountKind5, bar->BoardEventPending,
+          Kinds(bar).c_str(), SlotPlaces(bar).c_str(), double(NuvraEngine::Time::get_time() - start));
+    Trace("%s: cards%s", step, BoardRecords().c_str());
+}
+
+void EveryKindOnce(GameArena& arena)
+{
+    FakeServices fakes;
+    fakes.m_Run.m_PlannerWeights[LevelDatabase::kSpecialKindWeights] = {0, 1, 1, 1, 0, 0, 0, 0, 0};
+    fakes.m_Run.m_PlannerWeights[LevelDatabase::kSpecialVariantWeights] = std::vector<int32_t>(20, 1);
+    GatedUi ui;
+    UiServices* before = SetUiServices(&ui);
+    Upgrades upgrades;
+    upgrades.m_Variant = 1;
+    upgrades.m_Transmute = true;
+    upgrades.m_Reveal = 1;
+    SetActionBarUpgrades(&upgrades);
+    MakeCore({.m_FlowController = true});
+    GameFlowController::get_Instance()->difficulty = 1;
+    GameFlowController::set_CurrentLevel(1);
+    arena.StepFrames(1);
+    NuvraEngine::Random::set_seed(1234);
+    DealtBoard(arena, {0, 1, 2, 3, 4, 5}, 3);
+    OneLayoutPerTier();
+    ActionBar* bar = ActionBar::get_Instance();
+    const float start = NuvraEngine::Time::get_time();
+    // Fights face up at 1, 2 and 3; face down rooms worth a reveal at 0 and 4.
+    FaceUpFight(1, 2, 3);
+    FaceUpFight(2, 1, 0);
+    FaceUpFight(3, 1, 1);
+    for (const int32_t at : {0, 4, 5})
+        s_Map->FindCardByIndex(at)->Data->IsHiddenCard = true;
+    s_Map->FindCardByIndex(0)->Data->Category = 3;
+    s_Map->FindCardByIndex(4)->Data->Category = 2;
+    s_Map->FindCardByIndex(5)->Data->IsMarked = true;
+    TraceStep(bar, "dealt", start);
+
+    // Pickups bring a charge of each counted kind and a board event.
+    for (const int32_t kind : {2, 5, 4})
+        bar->AddCharge(kind);
+    arena.StepFrames(60);
+    TraceStep(bar, "charges", start);
+
+    // Kind 0: one easier version, applied at once.
+    bar->FindSlot(0)->OnPressed();
+    s_Map->OnCardClicked(s_Map->FindCardByIndex(1));
+    arena.StepFrames(30);
+    TraceStep(bar, "variant", start);
+
+    // Kind 1: the revealed fight turns special, with the bonus card.
+    bar->FindSlot(1)->OnPressed();
+    s_Map->OnCardClicked(s_Map->FindCardByIndex(2));
+    arena.StepFrames(30);
+    TraceStep(bar, "transmute", start);
+    Trace("bonus card %s", Live(s_Map->get_BonusCard()) ? "made" : "none");
+
+    // Kind 2: a face-up card switched off.
+    bar->FindSlot(2)->OnPressed();
+    s_Map->OnCardClicked(s_Map->FindCardByIndex(3));
+    arena.StepFrames(30);
+    TraceStep(bar, "disable", start);
+
+    // Kind 3: asks, then reveals the tracked card.
+    bar->FindSlot(3)->OnPressed();
+    bar->FindSlot(3)->ConfirmFirst();
+    arena.StepFrames(30);
+    TraceStep(bar, "reveal current", start);
+
+    // Kind 5: asks, then turns the worthwhile hidden cards over in turn.
+    bar->FindSlot(5)->OnPressed();
+    bar->FindSlot(5)->ConfirmSecond();
+    arena.StepFrames(120);
+    TraceStep(bar, "reveal all", start);
+
+    // Kind 4: the board event waits for its start, then raises or lowers
+    // variants by the floor's weights (codes 0 and 1 only).
+    const auto ints = [](const std::vector<int32_t>& values) {
+        LevelDatabase::IntArray* array = Nuvra::Vorpex::NewArray<int32_t>(int32_t(values.size()));
+        for (size_t at = 0; at < values.size(); ++at)
+            (*array)[int32_t(at)] = values[at];
+        return array;
+    };
+    LevelDatabase* tables = LevelDatabase::get_Instance();
+    tables->CardRows = Nuvra::Vorpex::New<LevelDatabase::RowList>();
+    for (const auto& row : std::vector<std::vector<int32_t>>{{1, 50}, {1, 50}, {1, 50}, {1, 50}, {1, 0}})
+        tables->CardRows->Add(ints(row));
+    tables->CardObject = ints({1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const int32_t draws = BoardEventDraw::get_StartCount();
+    bar->StartPendingBoardEvent();
+    arena.StepFrames(260);
+    Trace("board event: draws %d", BoardEventDraw::get_StartCount() - draws);
+    TraceStep(bar, "board event", start);
+    SetActionBarUpgrades(nullptr);
+    SetUiServices(before);
+}
+} // namespace
+
+TEST_F(CoreArenaTest, EveryCardActionOnASeededFloorGivesTheSameTraceTwice)
+{
+    const ArenaRun first = Run(&EveryKindOnce);
+    ASSERT_EQ(first.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(first));
+    const ArenaRun second = Run(&EveryKindOnce);
+    ASSERT_EQ(second.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(second));
+    const std::vector<std::string> lines = Lines(first);
+    EXPECT_EQ(lines, Lines(second));
+    EXPECT_TRUE(BarErrors(first).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(first));
+    // Each step spent exactly its own kind's charge.
+    const auto counts = [&](const std::string& step) {
+        for (const std::string& line : lines)
+            if (line.rfind(step + ": counts ", 0) == 0)
+                return line.substr(step.size() + 9, 9);
+        return std::string("missing");
+    };
+    EXPECT_EQ(counts("dealt"), "1 1 0 1 0");
+    EXPECT_EQ(counts("charges"), "1 1 1 1 1");
+    EXPECT_EQ(counts("variant"), "0 1 1 1 1");
+    EXPECT_EQ(counts("transmute"), "0 0 1 1 1");
+    EXPECT_EQ(counts("disable"), "0 0 0 1 1");
+    EXPECT_EQ(counts("reveal current"), "0 0 0 0 1");
+    EXPECT_EQ(counts("reveal all"), "0 0 0 0 0");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "bonus card made"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "board event: draws 1"), lines.end());
+    // The bare rooms have no level text to build from; nothing else may fail.
+    std::vector<std::string> errors;
+    for (const std::string& line : ErrorsAfterStartUp(first))
+        if (line.find("no level text") == std::string::npos && line.find("ChanceUtil") == std::string::npos)
+            errors.push_back(line);
+    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+    // The event lowered the one card it could: the variant choice's card.
+    EXPECT_EQ(lines.back(), "board event: cards 0:3/0/0/0 shown 1:0/0/0/2 2:3/1/1/0 3:0/0/1/1 off 4:2/0/0/0 shown "
+                            "5:0/0/0/0 shown");
+}
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+// The variant choice's two previews on a rendered board: every card wears a
+// cube, the chosen card is face up with one easier version, and the frame
+// after the glide is written as a PNG.
+std::string s_PreviewPng;
+
+void PreviewFrame(GameArena& arena)
+{
+    FakeServices fakes;
+    GatedUi ui;
+    UiServices* before = SetUiServices(&ui);
+    // The game's own tween library moves the previews.
+    TweenEngine::InstallServices();
+    Upgrades upgrades;
+    upgrades.m_Option = true;
+    SetActionBarUpgrades(&upgrades);
+    MakeCore({.m_FlowController = true});
+    arena.StepFrames(1);
+    s_Map = MakeBoard(Records({0, 1, 2}));
+    GameObject* cube = NuvraEngine::Resources::Load<GameObject>(NewString("Tween/Cube"));
+    arena.Expect(cube != nullptr, "the cube prefab loads");
+    if (cube == nullptr)
+        return;
+    GameObject* face = NuvraEngine::Object::Instantiate<GameObject>(cube);
+    face->get_transform()->set_parent(s_Map->CardPrefab->get_transform());
+    face->get_transform()->set_localPosition(NuvraEngine::Vector3(0.0f, 0.0f, 0.0f));
+    // The card's own scale is large: this makes a face about 36 x 50 units.
+    face->get_transform()->set_localScale(NuvraEngine::Vector3(0.05f, 0.07f, 0.05f));
+    AddAnchors(s_Map);
+    AddSlotPrefab();
+    s_Map->Open(2);
+    arena.Expect(StepUntil(arena, 4000, [] { return !s_Map->get_IsOpening(); }), "the deal ends");
+    arena.StepFrames(2);
+    OneLayoutPerTier();
+    RoomCard* card = s_Map->FindCardByIndex(1);
+    FaceUpFight(1, 2, 3);
+    VariantChoiceAction* action = PressAndPick(arena, 1);
+    arena.StepFrames(90);
+    if (!Live(action->LeftCopy) || !Live(action->RightCopy))
+    {
+        Trace("no previews");
+        return;
+    }
+    const NuvraEngine::Vector3 at = card->get_transform()->get_position();
+    NuvraEngine::Camera* view = NuvraEngine::Camera::get_main();
+    arena.Expect(NuvraEngine::Object::op_Implicit(view), "the arena has a main camera");
+    if (!NuvraEngine::Object::op_Implicit(view))
+        return;
+    view->set_orthographic(true);
+    view->set_orthographicSize(120.0f);
+    // Within the arena camera's far plane (200 units).
+    view->get_transform()->set_position(at + card->get_transform()->get_forward() * -100.0f);
+    view->get_transform()->LookAt(at, NuvraEngine::Vector3(0, 1, 0));
+    const auto offset = [&](GameObject* copy) {
+        return int(std::lround(copy->get_transform()->get_position().x - at.x));
+    };
+    Trace("previews at %d and %d from the card", offset(action->LeftCopy), offset(action->RightCopy));
+    arena.CaptureFrame(s_PreviewPng);
+    SetActionBarUpgrades(nullptr);
+    SetUiServices(before);
+    SetPresentationServices(&fakes.m_Presentation);
+}
+} // namespace
+
+TEST_F(CoreArenaTest, TheVariantChoicesPreviewsRenderApartBesideTheChosenCard)
+{
+    s_PreviewPng = std::string(NUVRA_GAME_TEST_ROOT) + "/VariantPreviews.png";
+    std::remove(s_PreviewPng.c_str());
+    const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &PreviewFrame, 480, 320);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {"previews at -60 and 60 from the card"};
+    EXPECT_EQ(Lines(run), expected) << ::testing::PrintToString(run.m_Trace);
+    std::FILE* file = std::fopen(s_PreviewPng.c_str(), "rb");
+    ASSERT_NE(file, nullptr) << s_PreviewPng;
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::fclose(file);
+    EXPECT_GT(size, 100) << s_PreviewPng;
     EXPECT_TRUE(BarErrors(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
 }
 } // namespace Game::Testing

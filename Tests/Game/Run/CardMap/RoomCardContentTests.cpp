@@ -7,6 +7,10 @@
 #include "Tests/Game/Run/CardMap/RoomCardFixture.h"
 
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kinds/CardActionUpgrade.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/Run/ActionBar/ActionBarUpgrades.h"
 #include "Game/Run/CardMap/ExtraRowControls.h"
 #include "Game/Run/CardMap/RoomCardFlipper.h"
 #include "Game/Run/CardMap/RoomCardIcons.h"
@@ -212,6 +216,52 @@ TEST_F(RoomCardContentTest, TheScriptedFloorPlaysOnTheCompanionsScriptedMap)
         "scripted floor: scripted map 1, maps 2 enabled 1, row follows 11",
         "laid out 8 cards, 8 concealed, dealt 0",
         "after the first range: 5 concealed, dealt 1",
+    };
+    EXPECT_EQ(lines, expected) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+}
+// The content's upgrade manager holds the action bar's four upgrades in the
+// player's primary collection; owned, the bar's reads give their values.
+void CardUpgradesInContent(GameArena& arena)
+{
+    FakeServices fakes;
+    arena.StepFrames(1);
+    // The main scene's manager, made from the upgrade prefab.
+    UpgradeManager* manager = UpgradeManager::get_Instance();
+    Kind3UpgradeCollection* primary = manager != nullptr ? manager->kind3Upgrades : nullptr;
+    if (primary == nullptr)
+    {
+        Trace("no upgrade manager");
+        return;
+    }
+    std::string held;
+    for (CardActionUpgrade* upgrade :
+         {primary->cardVariantCharges, primary->cardTransmute, primary->cardVariantChoice, primary->cardRevealCharges})
+    {
+        held += upgrade == nullptr ? std::string(" none")
+                                   : " " + std::string(Nuvra::Vorpex::StringToUtf8(upgrade->id).c_str()) + "=" + std::to_string(upgrade->value) +
+                                         (upgrade->IsActive() ? " owned" : "");
+        if (upgrade != nullptr)
+            primary->Activate(upgrade, false, false);
+    }
+    Trace("content:%s", held.c_str());
+    ActionBarUpgrades& read = GetActionBarUpgrades();
+    int32_t reveal = 0;
+    const bool revealOwned = read.RevealCharges(reveal);
+    Trace("owned: variant %d, option %d, transmute %d with %d, reveal %d with %d", read.VariantCharges(),
+          read.VariantChoiceOption(), read.TransmuteActive(), read.TransmuteValue(), revealOwned, reveal);
+}
+
+TEST_F(RoomCardContentTest, TheUpgradeContentHoldsTheActionBarsChargeUpgrades)
+{
+    const ArenaRun run = Run(&CardUpgradesInContent);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {
+        "content: cardVariantCharges=2 cardTransmute=1 cardVariantChoice=1 cardRevealCharges=2",
+        "owned: variant 2, option 1, transmute 1 with 1, reveal 1 with 2",
     };
     EXPECT_EQ(lines, expected) << ::testing::PrintToString(run.m_Trace);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
