@@ -823,6 +823,21 @@ void GfxDeviceMetal::DestroySurfacePlatform(RenderSurfaceHandle handle)
     auto* surface = static_cast<RenderSurfaceMetal*>(handle);
     if (surface == nullptr)
         return;
+    // A surface the open pass draws into ends that pass first (its end reads
+    // the targets), and the targets go back to the back buffer, so nothing
+    // keeps the record once it is freed.
+    bool active = m_Setup.m_Depth == handle;
+    for (int i = 0; i < kMaxColorRenderTargets; ++i)
+        active = active || m_Setup.m_Color[i] == handle;
+    if (active)
+    {
+        EndRenderPass();
+        ResetSetupToBackBuffer();
+    }
+    if (m_BackColor == surface)
+        m_BackColor = nullptr;
+    if (m_BackDepth == surface)
+        m_BackDepth = nullptr;
     if (surface->m_TextureID != 0)
         DeleteTexture(surface->m_TextureID);
     Release(surface->m_Texture);

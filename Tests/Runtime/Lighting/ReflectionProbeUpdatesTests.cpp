@@ -463,8 +463,9 @@ TEST_F(ReflectionProbeUpdatesTest, ThePlayerLoopsCameraFrameIndexesRendersAndBin
     installed->AddProbe(probe);
     EXPECT_EQ(probe.m_ArrayIndex, -1);
 
+    // A renderer of no game object: the fixture's tracking destroys game
+    // objects, so this one is destroyed at the end of the case.
     Renderer* renderer = static_cast<Renderer*>(ProduceObject(ClassIDs::MeshRenderer, 0, kMemBaseObject, kCreateObjectDefault));
-    Track(renderer);
     renderer->SetReflectionProbeUsage(kReflectionProbesBlend);
     const AABB inside(Vector3f(0.5f, 0, 0), Vector3f(0.5f, 0.5f, 0.5f));
 
@@ -482,6 +483,7 @@ TEST_F(ReflectionProbeUpdatesTest, ThePlayerLoopsCameraFrameIndexesRendersAndBin
     DestroyDefaultReflectionTarget();
     // Without a manager the frame's probe step does nothing.
     CameraLoopNeighbours().PrepareCameraFrame();
+    DestroySingleObject(renderer);
 }
 } // namespace
 } // namespace Nuvra::Testing

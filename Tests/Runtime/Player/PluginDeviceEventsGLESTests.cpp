@@ -37,7 +37,7 @@ public:
 
 using namespace PluginDeviceEventsGLESTestsLocal;
 
-TEST(PluginDeviceEventsGLES, TheDeviceReportsItsKindAndItsShutdownWhileItsContextIsCurrent)
+TEST(PluginDeviceEventsRender, TheDeviceReportsItsKindAndItsShutdownWhileItsContextIsCurrent)
 {
     GLESRenderContext context{kDeviceTestSize, kDeviceTestSize, 3};
     ASSERT_TRUE(context.IsValid());

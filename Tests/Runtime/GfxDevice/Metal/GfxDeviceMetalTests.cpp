@@ -703,7 +703,9 @@ TEST_F(GfxDeviceMetalTest, ABlockLargerThanARingBufferGetsABufferOfItsOwn)
     EXPECT_EQ(m_Kit->GetInvalidCount(), 0u);
     // The next ordinary block goes back to the ring.
     const GpuProgramParameters* ordinary[kShaderStageCount] = {&m_NoParameters, &m_NoParameters};
-    m_Device->SetShadersThreadable(programs, ordinary, streams);
+    // Without the block its stream has no list for it.
+    const uint8_t* ordinaryStreams[kShaderStageCount] = {kEmptyStream, kEmptyStream};
+    m_Device->SetShadersThreadable(programs, ordinary, ordinaryStreams);
     m_Kit->ClearCommands();
     Draw();
     EXPECT_EQ(CountContaining(*m_Kit, "ConstBuffer_Oversized"), 0u);
@@ -905,6 +907,7 @@ void RunScriptedFrame(GfxDevice& device, VertexDeclaration* declaration, VertexB
 TEST_F(GfxDeviceMetalTest, AScriptedFrameMatchesTheRecordingDeviceDrawForDraw)
 {
     const uint8_t pixels[16] = {};
+    const uint8_t vertices[96] = {}; // the vertex buffer's bytes
     GfxBlendState alpha;
     alpha.m_SourceBlend = 5;      // source alpha
     alpha.m_DestinationBlend = 10; // one minus source alpha
@@ -918,7 +921,7 @@ TEST_F(GfxDeviceMetalTest, AScriptedFrameMatchesTheRecordingDeviceDrawForDraw)
     VertexChannelsLayout layout;
     layout.m_Channels[0] = {0, 0, 0, 3};
     VertexBuffer* recordingVertices = recording->CreateVertexBuffer();
-    recording->UpdateBuffer(recordingVertices, 0, 0, 96, pixels, 0);
+    recording->UpdateBuffer(recordingVertices, 0, 0, 96, vertices, 0);
     const DeviceBlendState* recordingOpaque = recording->CreateBlendState(GfxBlendState());
     const DeviceBlendState* recordingBlended = recording->CreateBlendState(alpha);
     GpuProgram* noPrograms[kShaderStageCount] = {};
