@@ -5,6 +5,7 @@
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Graphics/GL.h"
 #include "ScriptingAPI/Graphics/Material.h"
@@ -215,6 +216,15 @@ void EffectDrawHelper::DrawQuad(float x1, float x2, float y1, float y2, NuvraEng
 void EffectDrawHelper::DrawEdgeQuads(NuvraEngine::RenderTexture* destination, NuvraEngine::Material* material)
 {
     ScreenEffect::DrawEdgeQuads(destination, material);
+}
+
+float EffectDrawHelper::FocusDepth01(NuvraEngine::Camera* camera, float worldDistance)
+{
+    NuvraEngine::Transform* transform = camera->get_transform();
+    const float nearPlane = camera->get_nearClipPlane();
+    const NuvraEngine::Vector3 point =
+        transform->get_position() + transform->get_forward() * (worldDistance - nearPlane);
+    return camera->WorldToViewportPoint(point).z / (camera->get_farClipPlane() - nearPlane);
 }
 
 void EffectDrawHelper::DrawFrustumQuad(float distance, NuvraEngine::Texture* source,

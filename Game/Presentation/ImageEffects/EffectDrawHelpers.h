@@ -14,7 +14,8 @@
 //
 // EffectDrawHelper draws textured quads through the immediate-mode GL
 // interface: an orthographic rectangle, the one-texel border of a target,
-// and a quad that fills a camera's view at a distance.
+// and a quad that fills a camera's view at a distance; and it turns a focus
+// distance into the depth buffer's value.
 
 #include "Game/Presentation/ImageEffects/ScreenEffect.h"
 
@@ -68,6 +69,9 @@ public:
     static void DrawEdgeQuads(NuvraEngine::RenderTexture* destination, NuvraEngine::Material* material);
     static void DrawFrustumQuad(float distance, NuvraEngine::Texture* source, NuvraEngine::RenderTexture* destination,
                                 NuvraEngine::Material* material, NuvraEngine::Camera* camera);
+    // The depth buffer's 0-1 value of a point worldDistance ahead of the
+    // camera: where a depth of field puts its focus.
+    static float FocusDepth01(NuvraEngine::Camera* camera, float worldDistance);
     void LogDescription();
 };
 } // namespace Game

@@ -156,10 +156,7 @@ void LegacyDepthOfField::OnDisable()
 
 float LegacyDepthOfField::FocusDepth01(float worldDistance)
 {
-    NuvraEngine::Transform* transform = effectCamera->get_transform();
-    const float nearPlane = effectCamera->get_nearClipPlane();
-    const Vector3 point = transform->get_position() + transform->get_forward() * (worldDistance - nearPlane);
-    return effectCamera->WorldToViewportPoint(point).z / (effectCamera->get_farClipPlane() - nearPlane);
+    return EffectDrawHelper::FocusDepth01(effectCamera, worldDistance);
 }
 
 int32_t LegacyDepthOfField::BaseDivider()

@@ -3,6 +3,8 @@
 
 #include "Game/Presentation/ImageEffects/LensDepthOfField.h"
 
+#include "Game/Presentation/ImageEffects/EffectDrawHelpers.h"
+
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -202,11 +204,7 @@ void LensDepthOfField::ReleaseSpriteBuffers()
 
 float LensDepthOfField::FocusDepth01(float worldDistance)
 {
-    NuvraEngine::Camera* camera = EffectCamera();
-    NuvraEngine::Transform* transform = camera->get_transform();
-    const float nearPlane = camera->get_nearClipPlane();
-    const Vector3 point = transform->get_position() + transform->get_forward() * (worldDistance - nearPlane);
-    return camera->WorldToViewportPoint(point).z / (camera->get_farClipPlane() - nearPlane);
+    return EffectDrawHelper::FocusDepth01(EffectCamera(), worldDistance);
 }
 
 void LensDepthOfField::WriteCircleOfConfusion(RenderTexture* target, bool dilateForeground)
