@@ -16,6 +16,7 @@
 #include "Game/UI/PipEffects.h"
 #include "Game/UI/Screens/World/LookAtNamedObject.h"
 #include "Game/UI/Screens/World/MaterialCurveAnimator.h"
+#include "Game/UI/Screens/World/MoverRelay.h"
 #include "Game/UI/Screens/World/ShopStock.h"
 #include "Game/UI/Screens/World/TagTriggerMessenger.h"
 #include "Game/UI/Screens/World/ZoneTurret.h"
@@ -38,6 +39,8 @@ void RegisterScreenClasses()
     WidgetStateKeeper::VorpexClass();
     TwoStateSwitch::VorpexClass();
     EndOfFrameWaiter::VorpexClass();
+    FlagPickerItem::VorpexClass();
+    MoverRelay::VorpexClass();
     TagTriggerMessenger::VorpexClass();
     MaterialCurveAnimator::VorpexClass();
     LookAtNamedObject::VorpexClass();

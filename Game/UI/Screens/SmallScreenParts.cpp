@@ -1,14 +1,19 @@
 #include "Game/UI/Screens/SmallScreenParts.h"
 
 #include "Game/UI/Hud/HudVisibility.h"
+#include "Game/UI/Panels/Settings/FlagPicker.h"
 #include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
+
+#include <string>
 
 namespace Game
 {
@@ -55,6 +60,51 @@ Nuvra::Vorpex::ManagedEnumerator EndOfFrameWaiter::WaitForFrameEnd()
 {
     co_yield Nuvra::Vorpex::New<NuvraEngine::WaitForEndOfFrame>();
 }
+
+void FlagPickerItem::Start()
+{
+    widget = GetComponent<Kite::ToolkitWidget>();
+    NuvraEngine::Transform* own = get_transform();
+    startPosition = own->get_position();
+    if (Obj<NuvraEngine::Transform>(target))
+        own->set_position(target->get_position());
+    if (Obj<Kite::ToolkitWidget>(widget) && code != nullptr &&
+        std::string(Nuvra::Vorpex::StringToUtf8(StoredFlagCode()).c_str()) ==
+            Nuvra::Vorpex::StringToUtf8(code).c_str())
+        widget->set_Depth(kStoredDepth);
+}
+
+void FlagPickerItem::Update()
+{
+    if (!Obj<NuvraEngine::Transform>(target))
+        return;
+    NuvraEngine::Transform* own = get_transform();
+    const bool closing = Obj<FlagPicker>(picker) && picker->get_IsClosing();
+    const NuvraEngine::Vector3 destination = closing ? target->get_position() : startPosition;
+    const float whole = NuvraEngine::Vector3::Distance(startPosition, target->get_position());
+    // An item placed on its target has no way to go: the speed-up over the
+    // way left would divide by nothing.
+    if (whole <= 0.0f)
+    {
+        own->set_position(destination);
+        return;
+    }
+    const float left = NuvraEngine::Vector3::Distance(destination, own->get_position());
+    const float step = speed * (2.0f - left / whole) * NuvraEngine::Time::get_unscaledDeltaTime();
+    own->set_position(NuvraEngine::Vector3::Lerp(own->get_position(), destination, step));
+}
+
+void FlagPickerItem::Choose()
+{
+    if (Obj<FlagPicker>(picker) && picker->get_IsClosing())
+        return;
+    if (Obj<Kite::ToolkitWidget>(widget))
+        widget->set_Depth(kChosenDepth);
+    if (Obj<FlagPicker>(picker))
+        picker->Choose(code);
+    if (Obj<Kite::ToolkitWidget>(widget))
+        widget->Refresh();
+}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::SharedSwitch, "Game", "SharedSwitch", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
@@ -80,6 +130,19 @@ VORPEX_BEGIN_CLASS(Game::TwoStateSwitch, "Game", "TwoStateSwitch", NuvraEngine::
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Apply)
     VORPEX_METHOD(Update)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::FlagPickerItem, "Game", "FlagPickerItem", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_FIELD(code, kFieldPublic)
+    VORPEX_FIELD(target, kFieldPublic)
+    VORPEX_FIELD(speed, kFieldPublic)
+    VORPEX_FIELD(picker, kFieldPublic)
+    VORPEX_FIELD(startPosition, kFieldPublic)
+    VORPEX_FIELD(widget, kFieldPublic)
+    VORPEX_METHOD(Start)
+    VORPEX_METHOD(Update)
+    VORPEX_METHOD(Choose)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::EndOfFrameWaiter, "Game", "EndOfFrameWaiter", NuvraEngine::kGameScriptImageName,

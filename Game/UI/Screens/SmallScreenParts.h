@@ -10,6 +10,9 @@
 // TwoStateSwitch     shows its on object while its state is set and its off
 //                    object otherwise, following the state every frame.
 // EndOfFrameWaiter   waits for the end of its first frame, then ends.
+// FlagPickerItem     one flag of the flag picker: it flies out of the
+//                    picker's target to its own place on opening, back while
+//                    the picker closes, and a press chooses its code.
 
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/Component.h"
@@ -27,8 +30,15 @@ namespace Kite
 class ToolkitWidget;
 }
 
+namespace NuvraEngine
+{
+class Transform;
+}
+
 namespace Game
 {
+class FlagPicker;
+
 class SharedSwitch : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(SharedSwitch, NuvraEngine::ScriptBehaviour)
@@ -74,5 +84,25 @@ public:
     void Start() { Begin(); }
     void Begin();
     Nuvra::Vorpex::ManagedEnumerator WaitForFrameEnd();
+};
+
+class FlagPickerItem : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(FlagPickerItem, NuvraEngine::ScriptBehaviour)
+public:
+    // The kept flag's item is drawn over the others, a pressed one over all.
+    static constexpr int32_t kStoredDepth = 9;
+    static constexpr int32_t kChosenDepth = 10;
+
+    void Start();
+    void Update();
+    void Choose();
+
+    System::String* code;
+    NuvraEngine::Transform* target;
+    float speed;
+    FlagPicker* picker;
+    NuvraEngine::Vector3 startPosition;
+    Kite::ToolkitWidget* widget;
 };
 } // namespace Game

@@ -1,14 +1,19 @@
 // The small screen parts in the arena: the press looks with a gamepad and
 // without, the scroll arrows' one-held-at-a-time rule, their ramps and
-// their fading with the view's bar, the widget keeper, and the two-state
-// switch following its state.
+// their fading with the view's bar, the widget keeper, the two-state
+// switch following its state, the flag picker's items and the mover relay.
 
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Player/InputController.h"
+#include "Game/Progression/SaveStore.h"
+#include "Game/UI/Panels/Settings/FlagPicker.h"
+#include "Game/UI/Panels/Settings/SettingsNames.h"
+#include "Game/World/Movers/QuadraticPathMover.h"
 #include "Game/UI/Screens/ScrollArrowButton.h"
 #include "Game/UI/Screens/SmallScreenParts.h"
 #include "Game/UI/Screens/StateVisuals.h"
+#include "Game/UI/Screens/World/MoverRelay.h"
 #include "Kits/Kite/Controls/KiteButton.h"
 #include "Kits/Kite/Controls/KiteProgressBar.h"
 #include "Kits/Kite/Controls/KiteScrollView.h"
@@ -225,6 +230,106 @@ TEST_F(ScreenPartsTest, TheKeeperPutsItsWidgetBackAndTheSwitchFollowsItsState)
         "1 state set: on 1, off 0",
         "2 state cleared: on 0, off 1",
         "3 off object hidden from outside: on 0, off 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// ---------------------------------------------------------------------------
+
+// Three flags around a picker: each flies out of the picker's centre to its
+// own place and back while the picker closes; the kept flag sits over the
+// others, a pressed one over all, and a press while closing is late. One
+// flag placed on the centre itself has no way to go and must stay whole.
+void FlagItems(GameArena& arena)
+{
+    SaveStore::SetString(NewString(SettingsNames::kFlagKey), NewString("blue"), true);
+    GameObject* panel = GameObject::New(NewString("Picker"));
+    auto* picker = panel->AddComponent<FlagPicker>();
+    GameObject* centre = Child(panel, "Centre");
+    struct Flag
+    {
+        const char* code;
+        float x;
+        FlagPickerItem* item;
+    };
+    std::vector<Flag> flags = {{"red", -160.0f, nullptr}, {"blue", 0.0f, nullptr}, {"white", 160.0f, nullptr}};
+    for (Flag& flag : flags)
+    {
+        GameObject* object = Child(panel, flag.code);
+        object->SetActive(false);
+        object->get_transform()->set_position(Vector3(flag.x, 10.0f, 0.0f));
+        object->AddComponent<Kite::ToolkitWidget>()->set_Depth(8);
+        flag.item = object->AddComponent<FlagPickerItem>();
+        flag.item->code = NewString(flag.code);
+        flag.item->target = centre->get_transform();
+        flag.item->speed = 4.0f;
+        flag.item->picker = picker;
+        object->SetActive(true);
+    }
+    // "blue" stands on the centre: its way is zero long.
+    centre->get_transform()->set_position(Vector3(0.0f, 10.0f, 0.0f));
+    // Where each flag stands: on the centre, at its own place, on the way,
+    // or lost (a position that is no number).
+    auto report = [&](const char* when) {
+        std::string line = when;
+        for (const Flag& flag : flags)
+        {
+            const Vector3 at = flag.item->get_transform()->get_position();
+            const char* where = "on the way";
+            if (!(at.x == at.x && at.y == at.y))
+                where = "lost";
+            else if (Vector3::Distance(at, Vector3(flag.x, 10.0f, 0.0f)) < 0.5f)
+                where = flag.x == 0.0f ? "home on the centre" : "home";
+            else if (Vector3::Distance(at, Vector3(0.0f, 10.0f, 0.0f)) < 0.5f)
+                where = "centre";
+            line += std::string(", ") + flag.code + " " + std::to_string(flag.item->widget->get_Depth()) + " " + where;
+        }
+        Trace("%s", line.c_str());
+    };
+    arena.StepFrames(1);
+    report("started");
+    arena.StepFrames(2);
+    report("leaving");
+    arena.StepFrames(90);
+    report("opened");
+    flags[2].item->Choose();
+    report("white pressed");
+    Trace("chosen %s, closing %d", Nuvra::Vorpex::StringToUtf8(picker->get_ChosenCode()).c_str(),
+          picker->get_IsClosing());
+    flags[0].item->Choose();
+    report("red pressed late");
+    arena.StepFrames(90);
+    report("closed");
+
+    // The relay hands its wired calls on to the mover.
+    GameObject* moving = GameObject::New(NewString("Moving"));
+    moving->get_transform()->set_position(Vector3(3.0f, 4.0f, 5.0f));
+    auto* mover = moving->AddComponent<QuadraticPathMover>();
+    mover->waitForBegin = true;
+    auto* relay = moving->AddComponent<MoverRelay>();
+    relay->mover = mover;
+    relay->RememberPosition();
+    relay->SetTarget(centre);
+    Trace("relay: start (%.0f, %.0f, %.0f), target centre %d", mover->startPoint.x, mover->startPoint.y,
+          mover->startPoint.z, mover->endTarget == centre->get_transform());
+    relay->SetTarget(nullptr);
+    Trace("relay: target cleared %d", mover->endTarget == nullptr);
+}
+
+TEST_F(ScreenPartsTest, FlagItemsFlyOutAndBackAndThePressedOneIsDrawnOverAll)
+{
+    const ArenaRun run = Run(&FlagItems);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 started, red 8 on the way, blue 9 home on the centre, white 8 on the way",
+        "3 leaving, red 8 on the way, blue 9 home on the centre, white 8 on the way",
+        "93 opened, red 8 home, blue 9 home on the centre, white 8 home",
+        "93 white pressed, red 8 home, blue 9 home on the centre, white 10 home",
+        "93 chosen white, closing 1",
+        "93 red pressed late, red 8 home, blue 9 home on the centre, white 10 home",
+        "183 closed, red 8 centre, blue 9 home on the centre, white 10 centre",
+        "183 relay: start (3, 4, 5), target centre 1",
+        "183 relay: target cleared 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

@@ -31,6 +31,7 @@
 #include "Tests/Support/Game/FakeServices.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -273,6 +274,68 @@ TEST_F(ShopStockTest, ARestockKeepsTheSoldSlotAndSellingTheLastClosesTheShop)
     EXPECT_NE(run.m_Trace[4].find("0:sold 1:sold 2:"), std::string::npos) << run.m_Trace[4];
     EXPECT_NE(run.m_Trace[4].find("available 1"), std::string::npos) << run.m_Trace[4];
     EXPECT_EQ(run.m_Trace[5], "3 bought 2: 0:sold 1:sold 2:sold; available 0, room open 0, sold slots 3");
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+}
+
+// ---------------------------------------------------------------------------
+
+void Reentry(GameArena& arena)
+{
+    FakeServices fakes;
+    fakes.m_Run.m_Resources[LevelDatabase::kMoney] = 100;
+    ShopWorld world({0, 1, 0});
+    GameObject* optionPrefab = GameObject::New(NewString("Offer"));
+    optionPrefab->get_transform()->set_parent(world.m_Prefabs->get_transform());
+    optionPrefab->AddComponent<OfferOption>();
+    ShopStock* stock = world.AddStock();
+    stock->optionPrefab = optionPrefab;
+    stock->itemAnchor = GameObject::New(NewString("Anchor"))->get_transform();
+    GameObject* panel = GameObject::New(NewString("Panel"));
+    stock->set_Panel(panel);
+    arena.StepFrames(1);
+    const std::string first = Describe(stock);
+
+    // The offer of slot 1, bought with coins through its option.
+    stock->CreateOptions();
+    OfferOption* bought = nullptr;
+    for (int32_t i = 0; i < panel->get_transform()->get_childCount(); ++i)
+        if (auto* option = panel->get_transform()->GetChild(i)->GetComponent<OfferOption>();
+            Obj<OfferOption>(option) && option->offer != nullptr && option->offer->position == 1)
+            bought = option;
+    const int32_t price = bought->offer->price;
+    bought->Press(false);
+    arena.StepFrames(1);
+    Trace("coins 100 - price %d = %d; sold slots %zu", price, fakes.m_Run.m_Resources[LevelDatabase::kMoney],
+          stock->GetSoldSlots().size());
+
+    // The room is left and entered again: a new station on the same room
+    // record shows the stored stock, slot 1 sold and without its pickup.
+    // Entering hands the stations their slots from the first again.
+    NuvraEngine::Object::Destroy(stock->get_gameObject());
+    world.m_Room->get_gameObject()->SetActive(false);
+    arena.StepFrames(1);
+    world.m_Room->get_gameObject()->SetActive(true);
+    ShopStock* again = world.AddStock();
+    arena.StepFrames(1);
+    const std::string second = Describe(again);
+    Trace("again: same drawn slots %d, %s; pickups %s", first.substr(0, first.find(" 1:")) ==
+          second.substr(0, second.find(" 1:")), second.c_str(), Placement(again).c_str());
+}
+
+TEST_F(ShopStockTest, CoinsBuyAnOfferAndReenteringShowsTheSameStockWithTheSoldSlotLeftOut)
+{
+    const ArenaRun run = Run(&Reentry);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    ASSERT_EQ(run.m_Trace.size(), 2u) << ::testing::PrintToString(run.m_Trace);
+    // Slot tables price from 10 to 40: whatever was drawn, the coins paid it.
+    int32_t price = 0;
+    int32_t left = 0;
+    ASSERT_EQ(std::sscanf(run.m_Trace[0].c_str(), "%*d coins 100 - price %d = %d", &price, &left), 2) << run.m_Trace[0];
+    EXPECT_EQ(left, 100 - price);
+    EXPECT_NE(run.m_Trace[0].find("sold slots 1"), std::string::npos) << run.m_Trace[0];
+    EXPECT_NE(run.m_Trace[1].find("same drawn slots 1"), std::string::npos) << run.m_Trace[1];
+    EXPECT_NE(run.m_Trace[1].find(" 1:sold 2:"), std::string::npos) << run.m_Trace[1];
+    EXPECT_NE(run.m_Trace[1].find("pickups 0@0 2@2"), std::string::npos) << run.m_Trace[1];
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
 }
 

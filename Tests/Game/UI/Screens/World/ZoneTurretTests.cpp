@@ -1,11 +1,13 @@
 // The zone turret on real physics triggers: an idle turret fires on the
 // frame after something enters, the warning comes the lead time before a
 // charge ends, a destroyed enemy leaves the list without the others, a
-// turret without a projectile logs once and stays quiet, and an always-on
-// turret waits its start delay.
+// turret without a projectile logs once and stays quiet, an always-on
+// turret waits its start delay, and a spread at the threshold keeps the
+// muzzle's heading while a wider one scatters the shots.
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/World/Hazards/HazardZoneFixture.h"
+#include "Tests/Game/World/ShotFixtures.h"
 
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/UI/Screens/World/ZoneTurret.h"
@@ -16,6 +18,8 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Physics/Physics.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -135,6 +139,74 @@ TEST_F(ZoneTurretTest, AnIdleTurretFiresAtOnceWarnsBeforeEachChargeEndsAndKeepsQ
     const std::vector<std::string> errors = ErrorsAfterStartUp(run);
     ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
     EXPECT_NE(errors[0].find("Zone turret: Empty Turret has no projectile prefab"), std::string::npos) << errors[0];
+}
+
+// ---------------------------------------------------------------------------
+
+// Two turrets turned to a yaw of 90 degrees shoot real projectiles: one with
+// the threshold spread, one with a spread of 25 degrees. Each shot's yaw is
+// read as it stands after the burst.
+void Spread(GameArena& arena)
+{
+    MakeCore({.m_FlowController = true});
+    MakeOpenRoom();
+    GameObject::New(NewString("Effects"))->AddComponent<EffectSpawner>();
+    Projectile* prefab = MakeShot("Aimed Shot", kFar, 0.0f, nullptr, false);
+    AddProjectilePool(prefab->get_gameObject());
+    struct Case
+    {
+        const char* name;
+        float spread;
+        float x;
+        ZoneTurret* turret;
+    };
+    std::vector<Case> cases = {{"Narrow", ZoneTurret::kMinSpread, 30.0f, nullptr},
+                               {"Wide", 25.0f, 60.0f, nullptr}};
+    for (Case& c : cases)
+    {
+        c.turret = MakeTurret(c.name, Vector3(c.x, 0.0f, 0.0f), prefab->get_gameObject(), nullptr);
+        c.turret->get_transform()->set_eulerAngles(Vector3(0.0f, 90.0f, 0.0f));
+        c.turret->spread = c.spread;
+        c.turret->shotsPerBurst = 6;
+        c.turret->shotInterval = 0.02f;
+        MakeZoneEnemy(c.name, Vector3(c.x + 0.5f, 0.0f, 0.0f));
+    }
+    arena.StepFrames(30);
+    auto* shots = NuvraEngine::Object::FindObjectsOfType<Projectile>();
+    for (const Case& c : cases)
+    {
+        int32_t count = 0;
+        float lowest = 360.0f;
+        float highest = -360.0f;
+        for (int32_t i = 0; i < shots->GetLength(); ++i)
+        {
+            Projectile* shot = (*shots)[i];
+            if (shot->get_Owner() != c.turret->get_gameObject())
+                continue;
+            ++count;
+            const float yaw = shot->get_CachedTransform()->get_eulerAngles().y;
+            lowest = std::min(lowest, yaw);
+            highest = std::max(highest, yaw);
+        }
+        Trace("%s: %d shots, yaw from %.1f to %.1f, within the spread %d, scattered %d", c.name, count, lowest,
+              highest, lowest >= 90.0f - c.spread - 0.05f && highest <= 90.0f + c.spread + 0.05f,
+              highest - lowest > 1.0f);
+    }
+}
+
+TEST_F(ZoneTurretTest, ASpreadAtTheThresholdKeepsTheMuzzleHeadingAndAWiderOneScattersTheShots)
+{
+    const ArenaRun run = Run(&Spread);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "30 Narrow: 6 shots, yaw from 90.0 to 90.0, within the spread 1, scattered 0",
+    };
+    ASSERT_EQ(run.m_Trace.size(), 2u) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_EQ(run.m_Trace[0], expected[0]);
+    // The wide turret's yaws are the seeded draws: only their bounds are
+    // the turret's rule.
+    EXPECT_NE(run.m_Trace[1].find("Wide: 6 shots"), std::string::npos) << run.m_Trace[1];
+    EXPECT_NE(run.m_Trace[1].find("within the spread 1, scattered 1"), std::string::npos) << run.m_Trace[1];
 }
 } // namespace
 } // namespace Game::Testing
