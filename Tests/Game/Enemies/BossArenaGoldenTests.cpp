@@ -12,6 +12,7 @@
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/World/Projectiles/ArcingProjectile.h"
 #include "Game/World/Projectiles/LobbedHomingProjectile.h"
 #include "Kits/Waypath/WaypathCore.h"
 #include "Tests/Support/Game/GoldenList.h"
@@ -242,6 +243,78 @@ TEST_F(BossArenaTest, TheBossThrowsAFanOfLobbedHomingShotsOnItsLobTimer)
         "shot 0: arced 1, boosted at its boost age 1, homing a quarter second later 1",
         "shot 1: arced 1, boosted at its boost age 1, homing a quarter second later 1",
         "shot 2: arced 1, boosted at its boost age 1, homing a quarter second later 1",
+    };
+    EXPECT_EQ(lines, expected);
+}
+// The boss's arc volley: on its own timer it lobs one arcing shot from its
+// cast anchor; the shot turns onto the player, climbs harmless to enemies,
+// pitches over and comes down on the player rather than past it (its
+// levelling into homing is the projectile's own tests').
+void BossArcs(GameArena& arena)
+{
+    FakeServices fakes;
+    EnemyClassState::ResetForTests();
+    NuvraEngine::Random::set_seed(181);
+    arena.StepFrames(1);
+    const Vector3 centre(0.0f, 0.0f, -4.0f);
+    PlayerCharacter* player = ArenaPlayer(centre + Vector3(0.0f, 0.0f, 6.0f));
+    Waypath::WaypathCore* core = InactivePathCore({FloorGrid(centre)});
+    core->get_gameObject()->SetActive(true);
+    arena.StepFrames(1);
+    Waypath::WaypathCore::active->Scan();
+    TakeNewShots();
+    GameObject* bossObject = InstantiatePrefab("Prefabs/Enemies/SwarmBoss", centre + Vector3(-2.0f, 0.0f, -2.0f));
+    ArcingProjectile* shot = nullptr;
+    for (int frame = 0; frame < 900 && shot == nullptr; ++frame)
+    {
+        arena.StepFrames(1);
+        System::ArrayOf<ArcingProjectile*>* all = NuvraEngine::Object::FindObjectsOfType<ArcingProjectile>();
+        for (int32_t at = 0; all != nullptr && at < all->GetLength(); ++at)
+            if ((*all)[at]->get_Owner() == bossObject)
+                shot = (*all)[at];
+    }
+    arena.Expect(shot != nullptr, "the boss lobs an arcing shot within 15 seconds");
+    if (shot == nullptr)
+        return;
+    const Vector3 launch = shot->get_transform()->get_position();
+    Trace("arc volley: aimed at the player %d, side %d", shot->get_Target() == player->get_gameObject(), shot->side);
+    float topY = launch.y;
+    bool harmlessClimb = true, pitchedOver = false;
+    int endFrame = -1;
+    float endDistance = -1.0f;
+    for (int step = 1; step <= 300 && endFrame < 0; ++step)
+    {
+        arena.StepFrames(1);
+        if (!Obj<ArcingProjectile>(shot) || !shot->get_gameObject()->get_activeInHierarchy() || shot->get_IsFinished())
+        {
+            endFrame = step;
+            break;
+        }
+        const Vector3 at = shot->get_transform()->get_position();
+        Vector3 off = player->get_transform()->get_position() - at;
+        off.y = 0.0f;
+        endDistance = off.get_magnitude();
+        topY = std::max(topY, at.y);
+        pitchedOver = pitchedOver || shot->get_transform()->get_forward().y < 0.0f;
+        if (shot->climbing)
+            harmlessClimb = harmlessClimb && !shot->hitsEnemies;
+    }
+    // Where it ended, read on its last frame in flight: over the player,
+    // not past it against whatever stands behind.
+    Trace("climbed %d, harmless while climbing %d, pitched over %d, ended over the player %d", topY > launch.y + 0.5f,
+          harmlessClimb, pitchedOver, endFrame > 0 && endDistance >= 0.0f && endDistance < 1.0f);
+}
+
+TEST_F(BossArenaTest, TheBossLobsAnArcingShotThatComesDownOnThePlayer)
+{
+    const ArenaRun run = Run(&BossArcs);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {
+        "arc volley: aimed at the player 1, side 1",
+        "climbed 1, harmless while climbing 1, pitched over 1, ended over the player 1",
     };
     EXPECT_EQ(lines, expected);
 }

@@ -17,12 +17,18 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
 #include "Game/Progression/Upgrades/ShieldRelicUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/DeflectUpgrade.h"
+#include "Game/World/Projectiles/Projectile.h"
+#include "Game/World/Projectiles/ProjectileReflector.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/World/Pool/EffectSpawner.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
+#include "ScriptingAPI/Math/Quaternion.h"
+#include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Core/Transform.h"
 
 #include <cmath>
@@ -355,6 +361,102 @@ TEST_F(CoreArenaTest, CompanionJumpsAheadToTheDashTargetAndPosesOnCasts)
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+}
+// The shield's reflector: an enemy
+// shot flying at the character bounces back off the shield only while the
+// shield holds its charge and the deflect upgrade is active, as the
+// player's own shot with the upgrade's damage; otherwise it flies on
+// through, still the enemy's.
+void ShieldReflects(GameArena& arena)
+{
+    FakeServices fakes;
+    CompanionCharacter* player = MakeCompanion(fakes, arena);
+    // The reflector as the character's prefab holds it: a guard-tagged
+    // trigger round the body on the character's layer, carrying the
+    // reflector in its mirror mode, under the shield indicator.
+    GameObject* reflector = Child(player->shieldIndicator, "Shield Reflector", false);
+    reflector->set_tag(S("Guard"));
+    reflector->set_layer(player->get_gameObject()->get_layer());
+    reflector->get_transform()->set_localPosition(Vector3(0.0f, 1.0f, 0.0f));
+    auto* sphere = reflector->AddComponent<NuvraEngine::SphereCollider>();
+    sphere->set_radius(1.1f);
+    sphere->set_isTrigger(true);
+    reflector->AddComponent<ProjectileReflector>();
+    player->shieldReflector = reflector;
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    upgrades->kind4Upgrades = Nuvra::Vorpex::New<Kind4UpgradeCollection>();
+    DeflectUpgrade* deflect = Nuvra::Vorpex::New<DeflectUpgrade>();
+    deflect->LevelValues = Nuvra::Vorpex::New<System::Collections::Generic::List<float>>();
+    deflect->LevelValues->Add(7.0f);
+    deflect->HardLevelValues = deflect->LevelValues;
+    upgrades->kind4Upgrades->Deflect = deflect;
+    auto* shotPrefab = NuvraEngine::Resources::Load<GameObject>(S("Projectiles/EnemyShot"));
+
+    const struct
+    {
+        const char* m_Name;
+        bool m_Active;
+        bool m_Charged;
+    } cases[] = {
+        {"deflect active, shield charged", true, true},
+        {"deflect not held active", false, true},
+        {"deflect active, shield broken", true, false},
+    };
+    for (const auto& c : cases)
+    {
+        deflect->set_State(c.m_Active ? 3 : 1);
+        player->PrepareForPlay();
+        player->shieldCharges = c.m_Charged ? 1 : 0;
+        arena.StepFrames(2);
+        const Vector3 body = player->get_BodyTransform()->get_position();
+        const Vector3 from = body + Vector3(0.0f, 1.0f, -5.0f);
+        auto* copy = NuvraEngine::CheckedCast<GameObject>(NuvraEngine::Object::Instantiate(
+            shotPrefab, from, NuvraEngine::Quaternion::LookRotation(Vector3(0.0f, 0.0f, 1.0f))));
+        Projectile* shot = copy->GetComponent<Projectile>();
+        shot->side = 1;
+        // Not a shot that already hurts enemies: the mirror gives it the
+        // upgrade's damage.
+        shot->hitsEnemies = false;
+        bool reflected = false, turnedBack = false, pastHostile = false;
+        int32_t damage = -1, side = -1;
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            arena.StepFrames(1);
+            if (!NuvraEngine::Object::op_Implicit(shot) || shot->get_IsFinished())
+                break;
+            if (shot->get_Reflected() && !reflected)
+            {
+                reflected = true;
+                side = shot->side;
+                damage = shot->data.GetDamage();
+                turnedBack = shot->get_transform()->get_forward().z < -0.99f;
+            }
+            pastHostile = pastHostile || (shot->side == 1 && shot->get_transform()->get_position().z > body.z + 1.5f);
+        }
+        Trace("%s: reflector up %d, reflected %d as side %d, turned back %d, damage %d, flew on past it hostile %d",
+              c.m_Name, reflector->get_activeSelf(), reflected, side, turnedBack, damage, pastHostile);
+        if (NuvraEngine::Object::op_Implicit(copy))
+            NuvraEngine::Object::Destroy(copy);
+        arena.StepFrames(70);
+    }
+}
+
+TEST_F(CoreArenaTest, CompanionShieldReflectsEnemyShotsOnlyWithTheDeflectUpgrade)
+{
+    const ArenaRun run = Run(&ShieldReflects);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {
+        "deflect active, shield charged: reflector up 1, reflected 1 as side 0, turned back 1, damage 7, flew on past it "
+        "hostile 0",
+        "deflect not held active: reflector up 0, reflected 0 as side -1, turned back 0, damage -1, flew on past it "
+        "hostile 1",
+        "deflect active, shield broken: reflector up 0, reflected 0 as side -1, turned back 0, damage -1, flew on past "
+        "it hostile 1",
+    };
+    EXPECT_EQ(lines, expected);
 }
 } // namespace
 } // namespace Game::Testing

@@ -11,6 +11,7 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
 #include "Game/Progression/Upgrades/ShieldRelicUpgrade.h"
+#include "Game/Progression/Upgrades/Shot/DeflectUpgrade.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -124,6 +125,10 @@ void CompanionCharacter::Update()
     const bool shown = shieldCharges > 0;
     if (Exists(shieldIndicator) && shieldIndicator->get_activeSelf() != shown)
         shieldIndicator->SetActive(shown);
+    Kind4UpgradeCollection* held = get_Kind4Upgrades();
+    const bool reflecting = shown && held != nullptr && held->Deflect != nullptr && held->Deflect->IsActive();
+    if (Exists(shieldReflector) && shieldReflector->get_activeSelf() != reflecting)
+        shieldReflector->SetActive(reflecting);
 }
 
 void CompanionCharacter::SnapToGround()
@@ -336,6 +341,7 @@ VORPEX_BEGIN_CLASS(Game::CompanionCharacter, "Game", "CompanionCharacter", Nuvra
     VORPEX_FIELD(shotBuffered, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(bufferedAim, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(shieldIndicator, kFieldPublic)
+    VORPEX_FIELD(shieldReflector, kFieldPublic)
     VORPEX_FIELD(shieldBreakEffect, kFieldPublic)
     VORPEX_FIELD(readyThreshold, kFieldPublic)
     VORPEX_FIELD(companion, kFieldPublic)

@@ -57,6 +57,9 @@ public:
     bool shotBuffered;
     NuvraEngine::Vector3 bufferedAim;
     NuvraEngine::GameObject* shieldIndicator;
+    // The shield's reflecting face: up while the shield holds a charge and
+    // the deflect upgrade is active, so enemy shots bounce off the shield.
+    NuvraEngine::GameObject* shieldReflector;
     NuvraEngine::GameObject* shieldBreakEffect;
     float readyThreshold;
     NuvraEngine::GameObject* companion;

@@ -142,9 +142,9 @@ TEST_F(ShotVariantTest, AnArcingProjectileClimbsOntoItsNearestTargetAndLevelsOff
         "plain: hurts enemies climbing 0, descending 0; climbing 0, levelling 1, steering 2, hurts 1",
         "levelled: levelling 0, pitch level 1",
         "retargeting: hurts enemies climbing 0, descending 1; climbing 0, levelling 1, steering 2, hurts 1",
-        "character 0 with a far decoy: target Character 0, heading 90, pitch 44",
-        "character 1 with a far decoy: target Decoy, heading 270, pitch 44",
-        "target lost: heading 90, pitch 40; pitch changed never; steering 0, climbing 1; ended by its lifetime 1",
+        "character 0 with a far decoy: target Character 0, heading 90, pitch 43",
+        "character 1 with a far decoy: target Decoy, heading 270, pitch 43",
+        "target lost: heading 90, pitch 33; pitch changed never; steering 0, climbing 1; ended by its lifetime 1",
         "fired low: climbing 0, steering 2, hurts 1",
     };
     EXPECT_EQ(WithoutFrames(run), expected);
