@@ -258,10 +258,12 @@ void Labels(GameArena& arena)
     ProgressTracker* tracker = ProgressTracker::get_Instance();
     StatLine* play = make(GameObject::New(NewString("Play"))->AddComponent<StatLine>());
     play->showPlayTime = true;
-    tracker->totalPlayTime = 5400.0f;
+    // The tracker keeps hours, as the floor state adds them: a line that
+    // read seconds showed 1.5 hours as 0:00:01.
+    tracker->totalPlayTime = 1.5f;
     play->Refresh();
     const std::string hourAndHalf = Text(play->valueLabel);
-    tracker->totalPlayTime = 0.9999f * 3600.0f;
+    tracker->totalPlayTime = 0.9999f;
     play->Refresh();
     Trace("play time '%s': 1.5 h %s, 0.9999 h %s", Text(play->titleLabel).c_str(), hourAndHalf.c_str(),
           Text(play->valueLabel).c_str());
