@@ -196,7 +196,17 @@ void RunEnds(GameArena& arena)
           UiManager::get_Instance()->FindPanel(NewString(FlowNames::kEndPanel)) != nullptr);
     CloseEndPanel(arena);
 
-    // Five objectives from a fresh track: two levels (thresholds 2 and 5).
+    // One objective from a fresh track: below the first threshold the level
+    // stays 0, so the reveal lights no slot and only counts the point up.
+    tracker->completedObjectives->Add(ProgressGoal::Create(1));
+    results = OpenEndPanel(arena);
+    WaitForContinue(arena, results, 900);
+    Trace("one objective: counted to %d, level %d, slot 0 reached %d, rewards %d", results->trackPanel->get_Points(),
+          results->trackPanel->get_Level(), !(*results->trackPanel->slots)[0]->IsNotReached(),
+          results->newRewards->GetCount());
+    CloseEndPanel(arena);
+
+    // Five more objectives: two levels (thresholds 2 and 5).
     for (int i = 0; i < 5; ++i)
         tracker->completedObjectives->Add(ProgressGoal::Create(1));
     // The run beat its best time (as the last floor records it).
