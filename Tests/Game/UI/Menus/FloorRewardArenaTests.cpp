@@ -206,7 +206,8 @@ void FloorRewards(GameArena& arena)
           GameFlowController::get_CurrentLevel() == stage + 1);
 }
 
-// The floor's exit confirmed on the room-card map opens the floor reward.
+// The floor's exit confirmed on the room-card map opens the floor reward,
+// and its choice starts the next floor.
 void FloorExit(GameArena& arena)
 {
     Nuvra::GetGlobalCallbacks().m_LogMessage.Register(&TraceRewardLine);
@@ -236,6 +237,18 @@ void FloorExit(GameArena& arena)
         opened = ui->FindPanel(NewString(FloorRewardPanel::kPanelName)) != nullptr;
     }
     Trace("exit confirmed: floor reward open before %d, after %d", before, opened);
+    if (!opened)
+        return;
+    // Its choice starts the floor after the one just left.
+    Kite::ToolkitPanel* open = ui->FindPanel(NewString(FloorRewardPanel::kPanelName));
+    FloorRewardPanel* panel = open->get_gameObject()->GetComponent<FloorRewardPanel>();
+    const int32_t level = GameFlowController::get_CurrentLevel();
+    arena.StepFrames(5);
+    (*panel->slots)[0]->Choose();
+    arena.StepFrames(300);
+    Trace("chosen: panel gone %d, level %d after %d",
+          ui->FindPanel(NewString(FloorRewardPanel::kPanelName)) == nullptr, GameFlowController::get_CurrentLevel(),
+          level);
 }
 
 std::vector<std::string> Lines(const ArenaRun& run)
@@ -289,7 +302,7 @@ TEST_F(FloorRewardTest, TheSlotsTakeTheOfferedUpgradesAndTheChoiceMovesOnAfterIt
     EXPECT_TRUE(has("delay 3.00 at time scale 0: fade after 2.75 s (within a frame) 1")) << ::testing::PrintToString(lines);
     EXPECT_TRUE(has("after the fade: panel gone 1, the level after the stage 1")) << ::testing::PrintToString(lines);
 }
-TEST_F(FloorRewardTest, AFloorsExitConfirmedOnTheMapOpensTheFloorReward)
+TEST_F(FloorRewardTest, AFloorsExitConfirmedOnTheMapOpensTheFloorRewardWhoseChoiceStartsTheNextFloor)
 {
     std::string root = (std::filesystem::temp_directory_path() / "nuvra-floor-exit-XXXXXX").string();
     ASSERT_NE(mkdtemp(root.data()), nullptr);
@@ -312,6 +325,7 @@ TEST_F(FloorRewardTest, AFloorsExitConfirmedOnTheMapOpensTheFloorReward)
     const std::vector<std::string> lines = Lines(run);
     auto has = [&](const std::string& wanted) { return std::find(lines.begin(), lines.end(), wanted) != lines.end(); };
     EXPECT_TRUE(has("exit confirmed: floor reward open before 0, after 1")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(has("chosen: panel gone 1, level 2 after 1")) << ::testing::PrintToString(lines);
     // The panel drew its offer as it opened.
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.rfind("log: Floor reward: ", 0) == 0 && line.find(" rewards offered") != std::string::npos;
