@@ -22,6 +22,7 @@
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Progression/Ranks/RankKeys.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Run/Floor/FloorNames.h"
 #include "Game/UI/Indicators/TargetIndicatorManager.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/LaterPanels.h"
@@ -193,6 +194,16 @@ Nuvra::Vorpex::ManagedEnumerator AchievementManager::RunEndSequence(NuvraEngine:
             ui->DestroyPanel(NewString(StationSupport::kStationPanel), 1);
             ui->set_InteractionBlocked(false);
             Log("Run end: the upgrade station closed");
+        }
+        // A run can also end while the floor's room-card map is up: its
+        // cards lie on the UI layer and would cover the results and take
+        // their taps. The board is not coming back; the flow's way out
+        // clears it with the floor.
+        NuvraEngine::GameObject* board = ui->FindPanelCompanion(NewString(FloorNames::kFloorState));
+        if (Obj<NuvraEngine::GameObject>(board) && board->get_activeSelf())
+        {
+            board->SetActive(false);
+            Log("Run end: the room-card map hidden");
         }
     }
     co_yield ScreenTimeUtil::WaitGameSeconds(kPanelRemovalSeconds);

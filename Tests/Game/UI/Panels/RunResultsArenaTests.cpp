@@ -6,12 +6,17 @@
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Support/Game/GoldenList.h"
 
+#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Flow/FlowNames.h"
+#include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Stats/StatEvent.h"
+#include "Game/Run/CardMap/RoomCardMap.h"
+#include "Game/Run/Floor/FloorNames.h"
+#include "Game/Run/Generation/RunGenerator.h"
 #include "Game/UI/Manager/ConfirmDialog.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/Results/CharacterTrackPanel.h"
@@ -239,6 +244,67 @@ void RunEnds(GameArena& arena)
     // Continue leaves for the title.
     results->Continue();
     arena.StepFrames(120);
+}
+
+// A death with the floor's room-card map up: the run's end hides the board
+// before the results open over it, and the floor's panel made again shows
+// its board once more.
+void DeathOnTheMap(GameArena& arena)
+{
+    arena.StepFrames(2);
+    // A finished run behind the profile: the end opens the results.
+    ProgressTracker::AddToStat(NewString(FlowNames::kFirstRunStatistic), 1);
+    arena.PlayRunStart();
+    bool dealt = false;
+    for (int frame = 0; frame < 900 && !dealt; ++frame)
+    {
+        arena.StepFrames(1);
+        RunGenerator* floor = RunGenerator::CurrentFloor();
+        RoomCardMap* map = floor != nullptr ? floor->CardMap : nullptr;
+        dealt = map != nullptr && !map->get_IsOpening() && map->get_Cards() != nullptr && map->get_Cards()->GetCount() > 0;
+    }
+    UiManager* ui = UiManager::get_Instance();
+    auto boardShown = [&] {
+        GameObject* board = ui->FindPanelCompanion(NewString(FloorNames::kFloorState));
+        return board != nullptr && board->get_activeInHierarchy();
+    };
+    Trace("map dealt %d, board shown %d", dealt, boardShown());
+    EntityRegistry::get_Instance()->GetPlayer()->DieNow();
+    bool results = false;
+    for (int frame = 0; frame < 600 && !results; ++frame)
+    {
+        arena.StepFrames(1);
+        results = ui->FindPanel(NewString(FlowNames::kEndPanel)) != nullptr;
+    }
+    Trace("results open %d, board shown %d", results, boardShown());
+    ui->DestroyPanel(NewString(FloorNames::kFloorState), 0);
+    arena.StepFrames(2);
+    ui->GetOrCreatePanel(NewString(FloorNames::kFloorState));
+    arena.StepFrames(1);
+    Trace("floor panel made again: board shown %d", boardShown());
+}
+
+TEST_F(RunResultsTest, ARunEndingOnTheMapHidesTheBoardUnderTheResultsUntilTheFloorPanelIsMadeAgain)
+{
+    std::string root = (std::filesystem::temp_directory_path() / "nuvra-map-death-XXXXXX").string();
+    ASSERT_NE(mkdtemp(root.data()), nullptr);
+    const char* previousRoot = std::getenv("NUVRA_APPLICATION_ROOT");
+    const std::string savedRoot = previousRoot != nullptr ? previousRoot : "";
+    setenv("NUVRA_APPLICATION_ROOT", root.c_str(), 1);
+    const ArenaRun run = Run(&DeathOnTheMap);
+    if (previousRoot != nullptr)
+        setenv("NUVRA_APPLICATION_ROOT", savedRoot.c_str(), 1);
+    else
+        unsetenv("NUVRA_APPLICATION_ROOT");
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "map dealt 1, board shown 1",
+        "results open 1, board shown 0",
+        "floor panel made again: board shown 1",
+    };
+    EXPECT_EQ(Lines(run), expected);
 }
 
 TEST_F(RunResultsTest, RunEndsCountTheirObjectivesIntoTheTrackAndEndOnTheContinuePrompt)
