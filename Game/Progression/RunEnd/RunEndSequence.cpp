@@ -201,10 +201,7 @@ Nuvra::Vorpex::ManagedEnumerator AchievementManager::RunEndSequence(NuvraEngine:
         // clears it with the floor.
         NuvraEngine::GameObject* board = ui->FindPanelCompanion(NewString(FloorNames::kFloorState));
         if (Obj<NuvraEngine::GameObject>(board) && board->get_activeSelf())
-        {
             board->SetActive(false);
-            Log("Run end: the room-card map hidden");
-        }
     }
     co_yield ScreenTimeUtil::WaitGameSeconds(kPanelRemovalSeconds);
 
