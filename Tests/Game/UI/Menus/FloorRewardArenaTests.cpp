@@ -5,6 +5,7 @@
 // unscaled time even with the game time stopped.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Core/FreshApplicationRoot.h"
 
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
@@ -263,18 +264,9 @@ TEST_F(FloorRewardTest, TheSlotsTakeTheOfferedUpgradesAndTheChoiceMovesOnAfterIt
 {
     // A save of its own: the run starts from the first floor whatever other
     // runs stored.
-    std::string root = (std::filesystem::temp_directory_path() / "nuvra-floor-reward-XXXXXX").string();
-    ASSERT_NE(mkdtemp(root.data()), nullptr);
-    const char* previousRoot = std::getenv("NUVRA_APPLICATION_ROOT");
-    const std::string savedRoot = previousRoot != nullptr ? previousRoot : "";
-    setenv("NUVRA_APPLICATION_ROOT", root.c_str(), 1);
+    const FreshApplicationRoot root("nuvra-floor-reward");
+    ASSERT_TRUE(root.IsMade());
     const ArenaRun run = Run(&FloorRewards);
-    if (previousRoot != nullptr)
-        setenv("NUVRA_APPLICATION_ROOT", savedRoot.c_str(), 1);
-    else
-        unsetenv("NUVRA_APPLICATION_ROOT");
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     // The arena's small glyph atlas overflows with the panel's texts.
     std::vector<std::string> errors;
@@ -304,18 +296,9 @@ TEST_F(FloorRewardTest, TheSlotsTakeTheOfferedUpgradesAndTheChoiceMovesOnAfterIt
 }
 TEST_F(FloorRewardTest, AFloorsExitConfirmedOnTheMapOpensTheFloorRewardWhoseChoiceStartsTheNextFloor)
 {
-    std::string root = (std::filesystem::temp_directory_path() / "nuvra-floor-exit-XXXXXX").string();
-    ASSERT_NE(mkdtemp(root.data()), nullptr);
-    const char* previousRoot = std::getenv("NUVRA_APPLICATION_ROOT");
-    const std::string savedRoot = previousRoot != nullptr ? previousRoot : "";
-    setenv("NUVRA_APPLICATION_ROOT", root.c_str(), 1);
+    const FreshApplicationRoot root("nuvra-floor-exit");
+    ASSERT_TRUE(root.IsMade());
     const ArenaRun run = Run(&FloorExit);
-    if (previousRoot != nullptr)
-        setenv("NUVRA_APPLICATION_ROOT", savedRoot.c_str(), 1);
-    else
-        unsetenv("NUVRA_APPLICATION_ROOT");
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     std::vector<std::string> errors;
     for (const std::string& line : ErrorsAfterStartUp(run))

@@ -4,6 +4,7 @@
 // the results panel rendered beside the test output.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Core/FreshApplicationRoot.h"
 #include "Tests/Support/Game/GoldenList.h"
 
 #include "Game/Core/Registry/EntityRegistry.h"
@@ -286,18 +287,9 @@ void DeathOnTheMap(GameArena& arena)
 
 TEST_F(RunResultsTest, ARunEndingOnTheMapHidesTheBoardUnderTheResultsUntilTheFloorPanelIsMadeAgain)
 {
-    std::string root = (std::filesystem::temp_directory_path() / "nuvra-map-death-XXXXXX").string();
-    ASSERT_NE(mkdtemp(root.data()), nullptr);
-    const char* previousRoot = std::getenv("NUVRA_APPLICATION_ROOT");
-    const std::string savedRoot = previousRoot != nullptr ? previousRoot : "";
-    setenv("NUVRA_APPLICATION_ROOT", root.c_str(), 1);
+    const FreshApplicationRoot root("nuvra-map-death");
+    ASSERT_TRUE(root.IsMade());
     const ArenaRun run = Run(&DeathOnTheMap);
-    if (previousRoot != nullptr)
-        setenv("NUVRA_APPLICATION_ROOT", savedRoot.c_str(), 1);
-    else
-        unsetenv("NUVRA_APPLICATION_ROOT");
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
         "map dealt 1, board shown 1",
@@ -313,18 +305,9 @@ TEST_F(RunResultsTest, RunEndsCountTheirObjectivesIntoTheTrackAndEndOnTheContinu
     std::remove(s_Frame.c_str());
     // A save of its own: the track starts from no points whatever other
     // runs stored.
-    std::string root = (std::filesystem::temp_directory_path() / "nuvra-run-results-XXXXXX").string();
-    ASSERT_NE(mkdtemp(root.data()), nullptr);
-    const char* previousRoot = std::getenv("NUVRA_APPLICATION_ROOT");
-    const std::string savedRoot = previousRoot != nullptr ? previousRoot : "";
-    setenv("NUVRA_APPLICATION_ROOT", root.c_str(), 1);
+    const FreshApplicationRoot root("nuvra-run-results");
+    ASSERT_TRUE(root.IsMade());
     const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &RunEnds, 960, 540);
-    if (previousRoot != nullptr)
-        setenv("NUVRA_APPLICATION_ROOT", savedRoot.c_str(), 1);
-    else
-        unsetenv("NUVRA_APPLICATION_ROOT");
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     std::vector<std::string> errors;
     for (const std::string& line : ErrorsAfterStartUp(run))
