@@ -5,7 +5,7 @@
 // unscaled time even with the game time stopped.
 
 #include "Tests/Game/Core/CoreArena.h"
-#include "Tests/Game/Core/FreshApplicationRoot.h"
+#include "Tests/Game/Core/ContentRunHelpers.h"
 
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
@@ -268,12 +268,7 @@ TEST_F(FloorRewardTest, TheSlotsTakeTheOfferedUpgradesAndTheChoiceMovesOnAfterIt
     ASSERT_TRUE(root.IsMade());
     const ArenaRun run = Run(&FloorRewards);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    // The arena's small glyph atlas overflows with the panel's texts.
-    std::vector<std::string> errors;
-    for (const std::string& line : ErrorsAfterStartUp(run))
-        if (line.find("dynamic font") == std::string::npos)
-            errors.push_back(line);
-    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(ErrorsBesidesTheAtlas(run), std::vector<std::string>{});
     const std::vector<std::string> lines = Lines(run);
     auto has = [&](const std::string& wanted) { return std::find(lines.begin(), lines.end(), wanted) != lines.end(); };
     const auto offeredLine = std::find_if(lines.begin(), lines.end(),
@@ -300,11 +295,7 @@ TEST_F(FloorRewardTest, AFloorsExitConfirmedOnTheMapOpensTheFloorRewardWhoseChoi
     ASSERT_TRUE(root.IsMade());
     const ArenaRun run = Run(&FloorExit);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    std::vector<std::string> errors;
-    for (const std::string& line : ErrorsAfterStartUp(run))
-        if (line.find("dynamic font") == std::string::npos)
-            errors.push_back(line);
-    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(ErrorsBesidesTheAtlas(run), std::vector<std::string>{});
     const std::vector<std::string> lines = Lines(run);
     auto has = [&](const std::string& wanted) { return std::find(lines.begin(), lines.end(), wanted) != lines.end(); };
     EXPECT_TRUE(has("exit confirmed: floor reward open before 0, after 1")) << ::testing::PrintToString(lines);

@@ -4,7 +4,7 @@
 // the results panel rendered beside the test output.
 
 #include "Tests/Game/Core/CoreArena.h"
-#include "Tests/Game/Core/FreshApplicationRoot.h"
+#include "Tests/Game/Core/ContentRunHelpers.h"
 #include "Tests/Support/Game/GoldenList.h"
 
 #include "Game/Core/Registry/EntityRegistry.h"
@@ -309,11 +309,7 @@ TEST_F(RunResultsTest, RunEndsCountTheirObjectivesIntoTheTrackAndEndOnTheContinu
     ASSERT_TRUE(root.IsMade());
     const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &RunEnds, 960, 540);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    std::vector<std::string> errors;
-    for (const std::string& line : ErrorsAfterStartUp(run))
-        if (line.find("dynamic font") == std::string::npos)
-            errors.push_back(line);
-    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(ErrorsBesidesTheAtlas(run), std::vector<std::string>{});
     ExpectGoldenList(kGoldenPath, "# Written by NUVRA_UPDATE_GOLDEN=1; see RunResultsArenaTests.cpp.\n", Lines(run));
     FILE* frame = std::fopen(s_Frame.c_str(), "rb");
     EXPECT_NE(frame, nullptr) << s_Frame;

@@ -1,10 +1,15 @@
 #pragma once
+// What the game-content cases of a run share: a save folder of their own
+// and the run's errors besides the arena's glyph atlas.
+
+#include "Tests/Game/Core/CoreArena.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace Game::Testing
 {
@@ -50,4 +55,16 @@ private:
     std::string m_Previous;
     bool m_HadPrevious = false;
 };
+
+// The error entries after start-up, less the arena's own: the panels' texts
+// overflow its small glyph atlas ("dynamic font"), which the game's strict
+// runs never do.
+inline std::vector<std::string> ErrorsBesidesTheAtlas(const ArenaRun& run)
+{
+    std::vector<std::string> errors;
+    for (const std::string& line : ErrorsAfterStartUp(run))
+        if (line.find("dynamic font") == std::string::npos)
+            errors.push_back(line);
+    return errors;
+}
 } // namespace Game::Testing
