@@ -145,6 +145,10 @@ void RunEnds(GameArena& arena)
     arena.StepFrames(2);
     arena.PlayRunStart();
     arena.StepFrames(20);
+    // The screen as a run's end leaves it for the results: no HUD, no board.
+    UiManager::get_Instance()->HideHud(true);
+    if (GameObject* board = UiManager::get_Instance()->FindPanelCompanion(NewString(FloorNames::kFloorState)))
+        board->SetActive(false);
     ProgressTracker* tracker = ProgressTracker::get_Instance();
     const int32_t character = AchievementManager::CurrentCharacter();
 
