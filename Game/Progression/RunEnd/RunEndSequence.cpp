@@ -197,8 +197,8 @@ Nuvra::Vorpex::ManagedEnumerator AchievementManager::RunEndSequence(NuvraEngine:
         }
         // A run can also end while the floor's room-card map is up: its
         // cards lie on the UI layer and would cover the results and take
-        // their taps. The board is not coming back; the flow's way out
-        // clears it with the floor.
+        // their taps. It stays hidden until the floor's panel is made
+        // again, which shows it.
         NuvraEngine::GameObject* board = ui->FindPanelCompanion(NewString(FloorNames::kFloorState));
         if (Obj<NuvraEngine::GameObject>(board) && board->get_activeSelf())
             board->SetActive(false);
