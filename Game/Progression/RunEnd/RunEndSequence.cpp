@@ -22,6 +22,7 @@
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Progression/Ranks/RankKeys.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Run/Floor/FloorNames.h"
 #include "Game/UI/Indicators/TargetIndicatorManager.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/LaterPanels.h"
@@ -194,6 +195,13 @@ Nuvra::Vorpex::ManagedEnumerator AchievementManager::RunEndSequence(NuvraEngine:
             ui->set_InteractionBlocked(false);
             Log("Run end: the upgrade station closed");
         }
+        // A run can also end while the floor's room-card map is up: its
+        // cards lie on the UI layer and would cover the results and take
+        // their taps. It stays hidden until the floor's panel is made
+        // again, which shows it.
+        NuvraEngine::GameObject* board = ui->FindPanelCompanion(NewString(FloorNames::kFloorState));
+        if (Obj<NuvraEngine::GameObject>(board) && board->get_activeSelf())
+            board->SetActive(false);
     }
     co_yield ScreenTimeUtil::WaitGameSeconds(kPanelRemovalSeconds);
 

@@ -19,6 +19,7 @@
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/Run/Rooms/RoomKindNames.h"
 #include "Game/UI/Manager/UiServices.h"
+#include "Game/UI/Menus/FloorRewardPanel.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -63,7 +64,6 @@ constexpr const char* kCardPickedPrefix = "cardPicked";
 constexpr const char* kPendingPicked = "pendingCardsPicked";
 constexpr const char* kRevisits = "cardsRevisited";
 constexpr const char* kKeysSpent = "keysSpent";
-constexpr const char* kNextFloorPanel = "Panel_NextFloor";
 
 void Play(const char* sound) { GameAudioManager::PlaySound(NewString(sound)); }
 void Stat(const std::string& id) { ProgressTracker::AddToStat(NewString(id.c_str()), 1); }
@@ -371,7 +371,9 @@ Nuvra::Vorpex::ManagedEnumerator RoomCard::ConfirmExitBody()
         co_yield fade;
     ui.DestroyPanel(NewString(kConfirmPanel), 0);
     ui.FadeMenuBackdrop(false, true);
-    ui.GetOrCreatePanel(NewString(kNextFloorPanel));
+    // The floor is done: its reward comes next, and its choice starts the
+    // next floor.
+    ui.GetOrCreatePanel(NewString(FloorRewardPanel::kPanelName));
     if (System::Object* fade = ui.FadeOverlayA(false, false))
         co_yield fade;
 }

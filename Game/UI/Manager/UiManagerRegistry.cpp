@@ -251,8 +251,14 @@ Kite::ToolkitPanel* UiManager::InstantiatePanel(System::String* name, NuvraEngin
 
 NuvraEngine::GameObject* UiManager::EnsureCompanion(System::String* name)
 {
+    // A panel made again shows the companion it kept, as finding the panel
+    // does (the run's end hides the floor's board).
     if (GameObject* existing = FindPanelCompanion(name))
+    {
+        if (!existing->get_activeSelf())
+            existing->SetActive(true);
         return existing;
+    }
     System::String* companionName = CompanionObjectName(name);
     GameObject* prefab = FindPrefab(companionName);
     if (!Alive(prefab))

@@ -479,6 +479,53 @@ TEST_F(GameSmokeRender, AContinuedRunOfTheLevelingCharacterGoesOnFromItsMap)
     EXPECT_TRUE(second.Printed("Floor: entered room 1 (category 0, 1HallA), rooms visited 1"));
 }
 
+// The game-over replay: the second character's run ends on the first
+// floor, the run's end opens the results, whose continue goes back to the
+// title; frame 500 shows the results panel with its reward track of 13
+// slots (none lit on a fresh profile) above Continue and Quit.
+TEST_F(GameSmokeRender, TheGameOverReplayEndsOnTheResultsAndTheirTrackThenTheTitle)
+{
+    const std::string bundle = Folder("game-over");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const std::string frames = bundle + "/frames";
+    const ProgramRun run = RunGame(bundle, "-strict -frames 600 -pngframes 500 -out '" + frames + "' -replay '" +
+                                               NUVRA_GAME_CONTENT + "/Replays/GameOver.replay'");
+    EXPECT_EQ(run.m_ExitCode, 0);
+    EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
+    std::vector<std::string> ending;
+    for (const std::string& line : run.m_Lines)
+        if (line.rfind("Run end: results", 0) == 0 || line.rfind("Run results: ", 0) == 0 ||
+            (!ending.empty() && line.rfind("Flow state: ", 0) == 0))
+            ending.push_back(line);
+    const std::vector<std::string> expected = {"Run end: results panel opened", "Run results: 0 points, 0 rewards",
+                                               "Run results: continue shown", "Run results: back to the menu",
+                                               "Flow state: Title (kind 4)"};
+    EXPECT_EQ(ending, expected);
+
+    Nuvra::Testing::DecodedPNG results;
+    ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_500.png", results));
+    // The decoded rows run bottom up; these read from the top, in the
+    // frame's 1334 by 750 layout.
+    auto near = [&](int32_t x, int32_t y, int r, int g, int b) {
+        const uint8_t* pixel =
+            results.At(results.m_Width * x / 1334, results.m_Height - 1 - results.m_Height * y / 750);
+        return std::abs(pixel[0] - r) <= 12 && std::abs(pixel[1] - g) <= 12 && std::abs(pixel[2] - b) <= 12;
+    };
+    // The track's row: the unlit slots' grey in runs on the panel's dark.
+    int32_t slots = 0;
+    bool inSlot = false;
+    for (int32_t x = 0; x < 1334; ++x)
+    {
+        const bool slot = near(x, 404, 61, 66, 78);
+        slots += slot && !inSlot ? 1 : 0;
+        inSlot = slot;
+    }
+    EXPECT_EQ(slots, 13);
+    // Continue's light face and Quit's red beside it.
+    EXPECT_TRUE(near(460, 470, 212, 241, 241));
+    EXPECT_TRUE(near(700, 470, 109, 50, 50));
+}
+
 // The options replay opens the options panel from the main menu's sound
 // entry and steps the music down to 0 and back up a step; a second start
 // on the same folder shows the step it kept.

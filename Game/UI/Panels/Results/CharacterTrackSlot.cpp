@@ -106,6 +106,7 @@ void CharacterTrackSlot::SetReward(RankReward* value, int32_t characterIndex, in
     reward = Obj<RankReward>(value) ? value : nullptr;
     character = characterIndex;
     placeholder = false;
+    characterInfo = false;
     if (reward == nullptr)
     {
         ShowEmptyReward();
@@ -123,6 +124,11 @@ void CharacterTrackSlot::SetReward(RankReward* value, int32_t characterIndex, in
         break;
     case kUpgradeDisplay:
         ShowUpgradeReward();
+        break;
+    case kCharacterDisplay:
+        ShowEmptyReward();
+        textKey = NewString(kCharacterTextKey);
+        characterInfo = true;
         break;
     default:
         ShowEmptyReward();
@@ -250,12 +256,24 @@ void CharacterTrackSlot::GetRewardTexts(System::Object*& reference, System::Stri
     cardSprite = Text(std::string(kCardSprite) + MenuSupport::Utf8(bonusSuffix));
 }
 
+System::String* CharacterTrackSlot::CharacterInfoText()
+{
+    const std::string prefix = kCharacterNamePrefix + std::to_string(character);
+    if (MenuSupport::Utf8(Localization::GetLanguage()) == kCharacterWholeTextLanguage)
+        return Localization::Get(Text(prefix + kCharacterWholeTextSuffix));
+    std::string text = MenuSupport::Utf8(Localization::Get(textKey));
+    const std::string name = MenuSupport::Utf8(Localization::Get(Text(prefix + kCharacterNameSuffix)));
+    if (const size_t at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, name);
+    return Text(text);
+}
+
 void CharacterTrackSlot::PublishInfo()
 {
     if (reward == nullptr || !Obj<CharacterTrackPanel>(panel))
         return;
     System::String* title = Localization::Get(titleKey);
-    System::String* text = Localization::Get(textKey);
+    System::String* text = characterInfo ? CharacterInfoText() : Localization::Get(textKey);
     panel->SetInfo(title, text, reached, current, requiredPoints);
 }
 } // namespace Game

@@ -43,6 +43,15 @@ public:
     static constexpr const char* kPlaceholderTitleKey = "track_reward_unknown_title";
     static constexpr const char* kPlaceholderCaptionKey = "track_reward_unknown_caption";
     static constexpr const char* kPlaceholderTextKey = "track_reward_unknown_text";
+    // A character's unlock shows the placeholder card; its info text names
+    // the character the track unlocks ("{0}" in the text), except in the
+    // one language whose sentence cannot take the name as it stands: there
+    // the whole text comes from a key of its own.
+    static constexpr const char* kCharacterTextKey = "track_reward_character_text";
+    static constexpr const char* kCharacterNamePrefix = "track_reward_character_";
+    static constexpr const char* kCharacterNameSuffix = "_name";
+    static constexpr const char* kCharacterWholeTextSuffix = "_text";
+    static constexpr const char* kCharacterWholeTextLanguage = "de";
     static constexpr const char* kCardSprite = "RewardCard";
     static constexpr const char* kMissingRewardLog = "Reward track: no reward for slot ";
     static constexpr const char* kSelectSound = "ui_select";
@@ -103,8 +112,11 @@ public:
     bool selected;
     bool bonus;
     bool placeholder;
+    // The reward is a character's unlock (its info text names the character).
+    bool characterInfo;
 
 private:
+    System::String* CharacterInfoText();
     void ShowEmptyReward();
     void ShowTrackReward(int32_t trackCounter);
     void ShowUpgradeReward();

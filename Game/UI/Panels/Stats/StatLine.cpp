@@ -62,19 +62,21 @@ void StatLine::ShowSecondRecord() { ShowRecord(kSecondRecordStat, kSecondRecordT
 void StatLine::ShowPlayTime()
 {
     ProgressTracker* tracker = ProgressTracker::get_Instance();
-    float seconds = 0.0f;
+    // The tracker counts play time in hours (the floor state adds the hours
+    // of each stretch it measures).
+    float hours = 0.0f;
     if (characterIndex < 0)
     {
         Write(titleLabel, Localised(kPlayTimeTitleKey));
-        seconds = Obj<ProgressTracker>(tracker) ? tracker->totalPlayTime : 0.0f;
+        hours = Obj<ProgressTracker>(tracker) ? tracker->totalPlayTime : 0.0f;
     }
     else
     {
         Write(titleLabel, Localised(kCharacterPlayTimeKeyPrefix + std::to_string(characterIndex)));
         if (Obj<ProgressTracker>(tracker) && tracker->characterPlayTime != nullptr)
-            seconds = tracker->characterPlayTime->GetValueOrDefault(characterIndex, 0.0f);
+            hours = tracker->characterPlayTime->GetValueOrDefault(characterIndex, 0.0f);
     }
-    Write(valueLabel, FormatPlayTime(static_cast<int64_t>(std::floor(static_cast<double>(seconds) * 1000.0)),
+    Write(valueLabel, FormatPlayTime(static_cast<int64_t>(std::floor(static_cast<double>(hours) * kMsPerHour)),
                                      Localised(kSeparatorKey)));
 }
 

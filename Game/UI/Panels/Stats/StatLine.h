@@ -25,6 +25,7 @@ public:
     static constexpr const char* kSecondRecordStat = "bestRunTimeHardMs";
     static constexpr const char* kFirstRecordTitleKey = "stat_title_best_time";
     static constexpr const char* kSecondRecordTitleKey = "stat_title_best_time_hard";
+    static constexpr double kMsPerHour = 3600000.0;
     static constexpr const char* kPlayTimeTitleKey = "stat_title_play_time";
     // Filled with the character index.
     static constexpr const char* kCharacterPlayTimeKeyPrefix = "stat_title_play_time_";

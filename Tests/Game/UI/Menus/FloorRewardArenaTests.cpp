@@ -5,12 +5,16 @@
 // unscaled time even with the game time stopped.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Core/ContentRunHelpers.h"
 
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/UpgradeCollection.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/Run/CardMap/RoomCard.h"
+#include "Game/Run/CardMap/RoomCardMap.h"
+#include "Game/Run/Generation/RunGenerator.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Menus/FloorRewardPanel.h"
 #include "Game/UI/Menus/RewardSlot.h"
@@ -203,6 +207,51 @@ void FloorRewards(GameArena& arena)
           GameFlowController::get_CurrentLevel() == stage + 1);
 }
 
+// The floor's exit confirmed on the room-card map opens the floor reward,
+// and its choice starts the next floor.
+void FloorExit(GameArena& arena)
+{
+    Nuvra::GetGlobalCallbacks().m_LogMessage.Register(&TraceRewardLine);
+    arena.StepFrames(2);
+    arena.PlayRunStart();
+    RoomCard* card = nullptr;
+    for (int frame = 0; frame < 900 && card == nullptr; ++frame)
+    {
+        arena.StepFrames(1);
+        RunGenerator* floor = RunGenerator::CurrentFloor();
+        RoomCardMap* map = floor != nullptr ? floor->CardMap : nullptr;
+        if (map != nullptr && !map->get_IsOpening() && map->get_Cards() != nullptr && map->get_Cards()->GetCount() > 0)
+            card = (*map->get_Cards())[0];
+    }
+    if (card == nullptr)
+    {
+        Trace("no card map");
+        return;
+    }
+    UiManager* ui = UiManager::get_Instance();
+    const bool before = ui->FindPanel(NewString(FloorRewardPanel::kPanelName)) != nullptr;
+    card->ConfirmExit();
+    bool opened = false;
+    for (int frame = 0; frame < 240 && !opened; ++frame)
+    {
+        arena.StepFrames(1);
+        opened = ui->FindPanel(NewString(FloorRewardPanel::kPanelName)) != nullptr;
+    }
+    Trace("exit confirmed: floor reward open before %d, after %d", before, opened);
+    if (!opened)
+        return;
+    // Its choice starts the floor after the one just left.
+    Kite::ToolkitPanel* open = ui->FindPanel(NewString(FloorRewardPanel::kPanelName));
+    FloorRewardPanel* panel = open->get_gameObject()->GetComponent<FloorRewardPanel>();
+    const int32_t level = GameFlowController::get_CurrentLevel();
+    arena.StepFrames(5);
+    (*panel->slots)[0]->Choose();
+    arena.StepFrames(300);
+    Trace("chosen: panel gone %d, level %d after %d",
+          ui->FindPanel(NewString(FloorRewardPanel::kPanelName)) == nullptr, GameFlowController::get_CurrentLevel(),
+          level);
+}
+
 std::vector<std::string> Lines(const ArenaRun& run)
 {
     std::vector<std::string> lines;
@@ -215,25 +264,11 @@ TEST_F(FloorRewardTest, TheSlotsTakeTheOfferedUpgradesAndTheChoiceMovesOnAfterIt
 {
     // A save of its own: the run starts from the first floor whatever other
     // runs stored.
-    std::string root = (std::filesystem::temp_directory_path() / "nuvra-floor-reward-XXXXXX").string();
-    ASSERT_NE(mkdtemp(root.data()), nullptr);
-    const char* previousRoot = std::getenv("NUVRA_APPLICATION_ROOT");
-    const std::string savedRoot = previousRoot != nullptr ? previousRoot : "";
-    setenv("NUVRA_APPLICATION_ROOT", root.c_str(), 1);
+    const FreshApplicationRoot root("nuvra-floor-reward");
+    ASSERT_TRUE(root.IsMade());
     const ArenaRun run = Run(&FloorRewards);
-    if (previousRoot != nullptr)
-        setenv("NUVRA_APPLICATION_ROOT", savedRoot.c_str(), 1);
-    else
-        unsetenv("NUVRA_APPLICATION_ROOT");
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    // The arena's small glyph atlas overflows with the panel's texts.
-    std::vector<std::string> errors;
-    for (const std::string& line : ErrorsAfterStartUp(run))
-        if (line.find("dynamic font") == std::string::npos)
-            errors.push_back(line);
-    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(ErrorsBesidesTheAtlas(run), std::vector<std::string>{});
     const std::vector<std::string> lines = Lines(run);
     auto has = [&](const std::string& wanted) { return std::find(lines.begin(), lines.end(), wanted) != lines.end(); };
     const auto offeredLine = std::find_if(lines.begin(), lines.end(),
@@ -253,6 +288,22 @@ TEST_F(FloorRewardTest, TheSlotsTakeTheOfferedUpgradesAndTheChoiceMovesOnAfterIt
     EXPECT_TRUE(has("log: Floor reward: chosen, the next floor follows")) << ::testing::PrintToString(lines);
     EXPECT_TRUE(has("delay 3.00 at time scale 0: fade after 2.75 s (within a frame) 1")) << ::testing::PrintToString(lines);
     EXPECT_TRUE(has("after the fade: panel gone 1, the level after the stage 1")) << ::testing::PrintToString(lines);
+}
+TEST_F(FloorRewardTest, AFloorsExitConfirmedOnTheMapOpensTheFloorRewardWhoseChoiceStartsTheNextFloor)
+{
+    const FreshApplicationRoot root("nuvra-floor-exit");
+    ASSERT_TRUE(root.IsMade());
+    const ArenaRun run = Run(&FloorExit);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsBesidesTheAtlas(run), std::vector<std::string>{});
+    const std::vector<std::string> lines = Lines(run);
+    auto has = [&](const std::string& wanted) { return std::find(lines.begin(), lines.end(), wanted) != lines.end(); };
+    EXPECT_TRUE(has("exit confirmed: floor reward open before 0, after 1")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(has("chosen: panel gone 1, level 2 after 1")) << ::testing::PrintToString(lines);
+    // The panel drew its offer as it opened.
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("log: Floor reward: ", 0) == 0 && line.find(" rewards offered") != std::string::npos;
+    })) << ::testing::PrintToString(lines);
 }
 } // namespace
 } // namespace Game::Testing

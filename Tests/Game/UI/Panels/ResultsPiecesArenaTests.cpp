@@ -17,6 +17,7 @@
 #include "Game/UI/Panels/Results/TetherBeam.h"
 #include "Game/UI/Panels/Stats/StatLine.h"
 #include "Game/UI/Panels/Stats/SummedStatLabel.h"
+#include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -216,6 +217,33 @@ void Track(GameArena& arena)
     Trace("reveals %d %d", firstReveal, slot->RevealReward());
 }
 
+// The info box of the content's character unlock (the first character's
+// fifth slot unlocks the second): the name in the sentence, and the whole
+// sentence of its own in the language that words it apart.
+void CharacterInfo(GameArena& arena)
+{
+    arena.StepFrames(2);
+    CharacterTrackPanel* track = MakeTrack();
+    track->ShowCharacter(0, false, false);
+    CharacterTrackSlot* slot = (*track->slots)[4];
+    auto info = [&] {
+        slot->PublishInfo();
+        System::String* title = nullptr;
+        System::String* text = nullptr;
+        System::String* header = nullptr;
+        System::String* remaining = nullptr;
+        const bool shown = track->GetInfo(title, text, header, remaining);
+        return std::string(shown ? "shown " : "hidden ") + (text != nullptr ? Utf8(text) : "");
+    };
+    Localization::SetLanguage(NewString("en"));
+    const std::string english = info();
+    Localization::SetLanguage(NewString("de"));
+    const std::string german = info();
+    Localization::SetLanguage(NewString("en"));
+    Trace("character unlock: placeholder card %d; en '%s'; de '%s'", slot->placeholder, english.c_str(),
+          german.c_str());
+}
+
 void Card(GameArena& arena)
 {
     arena.StepFrames(2);
@@ -258,10 +286,12 @@ void Labels(GameArena& arena)
     ProgressTracker* tracker = ProgressTracker::get_Instance();
     StatLine* play = make(GameObject::New(NewString("Play"))->AddComponent<StatLine>());
     play->showPlayTime = true;
-    tracker->totalPlayTime = 5400.0f;
+    // The tracker keeps hours, as the floor state adds them: a line that
+    // read seconds showed 1.5 hours as 0:00:01.
+    tracker->totalPlayTime = 1.5f;
     play->Refresh();
     const std::string hourAndHalf = Text(play->valueLabel);
-    tracker->totalPlayTime = 0.9999f * 3600.0f;
+    tracker->totalPlayTime = 0.9999f;
     play->Refresh();
     Trace("play time '%s': 1.5 h %s, 0.9999 h %s", Text(play->titleLabel).c_str(), hourAndHalf.c_str(),
           Text(play->valueLabel).c_str());
@@ -397,6 +427,17 @@ TEST_F(ResultsPiecesTest, TheTrackStepsOnAHeldStickOnlyOutsideTransitionsAndMiss
     EXPECT_EQ(lines[4], "select during a transition 0, during a fade 0, after them 1");
     EXPECT_EQ(lines[5], "tapped slot 7: selected 1, focus 7");
     EXPECT_EQ(lines[6], "reveals 1 0");
+}
+
+TEST_F(ResultsPiecesTest, ACharacterUnlocksInfoNamesTheCharacterItUnlocks)
+{
+    const ArenaRun run = RunFresh(&CharacterInfo);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+    const std::vector<std::string> lines = Lines(run);
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], "character unlock: placeholder card 1; en 'shown Overcharge can now be played'; "
+                        "de 'shown Ab jetzt kannst du mit Overcharge spielen'");
 }
 
 TEST_F(ResultsPiecesTest, ACardHiddenBeforeItPlayedIsPutAwayByItsReset)

@@ -4,14 +4,20 @@
 // the results panel rendered beside the test output.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Core/ContentRunHelpers.h"
 #include "Tests/Support/Game/GoldenList.h"
 
+#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Flow/FlowNames.h"
+#include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Stats/StatEvent.h"
+#include "Game/Run/CardMap/RoomCardMap.h"
+#include "Game/Run/Floor/FloorNames.h"
+#include "Game/Run/Generation/RunGenerator.h"
 #include "Game/UI/Manager/ConfirmDialog.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/Results/CharacterTrackPanel.h"
@@ -139,6 +145,10 @@ void RunEnds(GameArena& arena)
     arena.StepFrames(2);
     arena.PlayRunStart();
     arena.StepFrames(20);
+    // The screen as a run's end leaves it for the results: no HUD, no board.
+    UiManager::get_Instance()->HideHud(true);
+    if (GameObject* board = UiManager::get_Instance()->FindPanelCompanion(NewString(FloorNames::kFloorState)))
+        board->SetActive(false);
     ProgressTracker* tracker = ProgressTracker::get_Instance();
     const int32_t character = AchievementManager::CurrentCharacter();
 
@@ -196,7 +206,17 @@ void RunEnds(GameArena& arena)
           UiManager::get_Instance()->FindPanel(NewString(FlowNames::kEndPanel)) != nullptr);
     CloseEndPanel(arena);
 
-    // Five objectives from a fresh track: two levels (thresholds 2 and 5).
+    // One objective from a fresh track: below the first threshold the level
+    // stays 0, so the reveal lights no slot and only counts the point up.
+    tracker->completedObjectives->Add(ProgressGoal::Create(1));
+    results = OpenEndPanel(arena);
+    WaitForContinue(arena, results, 900);
+    Trace("one objective: counted to %d, level %d, slot 0 reached %d, rewards %d", results->trackPanel->get_Points(),
+          results->trackPanel->get_Level(), !(*results->trackPanel->slots)[0]->IsNotReached(),
+          results->newRewards->GetCount());
+    CloseEndPanel(arena);
+
+    // Five more objectives: two levels (thresholds 2 and 5).
     for (int i = 0; i < 5; ++i)
         tracker->completedObjectives->Add(ProgressGoal::Create(1));
     // The run beat its best time (as the last floor records it).
@@ -231,30 +251,69 @@ void RunEnds(GameArena& arena)
     arena.StepFrames(120);
 }
 
+// A death with the floor's room-card map up: the run's end hides the board
+// before the results open over it, and the floor's panel made again shows
+// its board once more.
+void DeathOnTheMap(GameArena& arena)
+{
+    arena.StepFrames(2);
+    // A finished run behind the profile: the end opens the results.
+    ProgressTracker::AddToStat(NewString(FlowNames::kFirstRunStatistic), 1);
+    arena.PlayRunStart();
+    bool dealt = false;
+    for (int frame = 0; frame < 900 && !dealt; ++frame)
+    {
+        arena.StepFrames(1);
+        RunGenerator* floor = RunGenerator::CurrentFloor();
+        RoomCardMap* map = floor != nullptr ? floor->CardMap : nullptr;
+        dealt = map != nullptr && !map->get_IsOpening() && map->get_Cards() != nullptr && map->get_Cards()->GetCount() > 0;
+    }
+    UiManager* ui = UiManager::get_Instance();
+    auto boardShown = [&] {
+        GameObject* board = ui->FindPanelCompanion(NewString(FloorNames::kFloorState));
+        return board != nullptr && board->get_activeInHierarchy();
+    };
+    Trace("map dealt %d, board shown %d", dealt, boardShown());
+    EntityRegistry::get_Instance()->GetPlayer()->DieNow();
+    bool results = false;
+    for (int frame = 0; frame < 600 && !results; ++frame)
+    {
+        arena.StepFrames(1);
+        results = ui->FindPanel(NewString(FlowNames::kEndPanel)) != nullptr;
+    }
+    Trace("results open %d, board shown %d", results, boardShown());
+    ui->DestroyPanel(NewString(FloorNames::kFloorState), 0);
+    arena.StepFrames(2);
+    ui->GetOrCreatePanel(NewString(FloorNames::kFloorState));
+    arena.StepFrames(1);
+    Trace("floor panel made again: board shown %d", boardShown());
+}
+
+TEST_F(RunResultsTest, ARunEndingOnTheMapHidesTheBoardUnderTheResultsUntilTheFloorPanelIsMadeAgain)
+{
+    const FreshApplicationRoot root("nuvra-map-death");
+    ASSERT_TRUE(root.IsMade());
+    const ArenaRun run = Run(&DeathOnTheMap);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "map dealt 1, board shown 1",
+        "results open 1, board shown 0",
+        "floor panel made again: board shown 1",
+    };
+    EXPECT_EQ(Lines(run), expected);
+}
+
 TEST_F(RunResultsTest, RunEndsCountTheirObjectivesIntoTheTrackAndEndOnTheContinuePrompt)
 {
     s_Frame = std::string(NUVRA_GAME_TEST_ROOT) + "/RunResults.png";
     std::remove(s_Frame.c_str());
     // A save of its own: the track starts from no points whatever other
     // runs stored.
-    std::string root = (std::filesystem::temp_directory_path() / "nuvra-run-results-XXXXXX").string();
-    ASSERT_NE(mkdtemp(root.data()), nullptr);
-    const char* previousRoot = std::getenv("NUVRA_APPLICATION_ROOT");
-    const std::string savedRoot = previousRoot != nullptr ? previousRoot : "";
-    setenv("NUVRA_APPLICATION_ROOT", root.c_str(), 1);
+    const FreshApplicationRoot root("nuvra-run-results");
+    ASSERT_TRUE(root.IsMade());
     const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &RunEnds, 960, 540);
-    if (previousRoot != nullptr)
-        setenv("NUVRA_APPLICATION_ROOT", savedRoot.c_str(), 1);
-    else
-        unsetenv("NUVRA_APPLICATION_ROOT");
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    std::vector<std::string> errors;
-    for (const std::string& line : ErrorsAfterStartUp(run))
-        if (line.find("dynamic font") == std::string::npos)
-            errors.push_back(line);
-    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(ErrorsBesidesTheAtlas(run), std::vector<std::string>{});
     ExpectGoldenList(kGoldenPath, "# Written by NUVRA_UPDATE_GOLDEN=1; see RunResultsArenaTests.cpp.\n", Lines(run));
     FILE* frame = std::fopen(s_Frame.c_str(), "rb");
     EXPECT_NE(frame, nullptr) << s_Frame;
