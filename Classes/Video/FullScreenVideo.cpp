@@ -172,6 +172,9 @@ void MPVideoPlayback::actuallyStartTheMovie(const std::string& url)
     });
     m_MovieView = std::make_unique<MovieView>(*m_MoviePlayer);
     m_MovieView->m_BackgroundColor = m_BgColor;
+    // Inside a cancel view the touch is the cancel view's: the movie view
+    // draws no controls that would want it.
+    m_MovieView->m_TakesTouches = !m_CancelOnTouch;
     FitToRoot(*m_MovieView);
     if (m_CancelOnTouch)
     {

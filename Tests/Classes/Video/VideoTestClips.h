@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace Nuvra::Testing
@@ -28,14 +29,15 @@ inline std::vector<uint8_t> MakePatternClipBytes(uint32_t width, uint32_t height
     return std::vector<uint8_t>(out.begin(), out.end());
 }
 
-// keepBytes: 0 keeps the whole clip.
+// keepBytes: 0 keeps the whole clip. The file name carries the process id:
+// test processes running side by side share the temporary folder.
 inline std::string WritePatternClip(const std::string& name, uint32_t width, uint32_t height, uint32_t rate,
                                     uint32_t frames, size_t keepBytes = 0)
 {
     std::vector<uint8_t> bytes = MakePatternClipBytes(width, height, rate, frames);
     if (keepBytes != 0 && keepBytes < bytes.size())
         bytes.resize(keepBytes);
-    const std::string path = ::testing::TempDir() + "/" + name;
+    const std::string path = ::testing::TempDir() + "/" + std::to_string(getpid()) + "-" + name;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     EXPECT_NE(file, nullptr) << path;
     if (file != nullptr)
