@@ -109,6 +109,25 @@ void MediaAssetReader::CancelReading()
         m_Status = kMediaReaderCancelled;
 }
 
+std::shared_ptr<MediaPixelBuffer> MediaAssetReader::TakeImageBuffer(size_t bytes)
+{
+    constexpr size_t kKeptBuffers = 3;
+    const bool mayReuse = m_Output != nullptr && !m_Output->m_AlwaysCopies;
+    if (mayReuse)
+        for (const std::shared_ptr<MediaPixelBuffer>& each : m_Recent)
+            if (each.use_count() == 1 && each->m_Bytes.size() == bytes)
+                return each;
+    auto image = std::make_shared<MediaPixelBuffer>();
+    image->m_Bytes.resize(bytes);
+    if (mayReuse)
+    {
+        if (m_Recent.size() >= kKeptBuffers)
+            m_Recent.erase(m_Recent.begin());
+        m_Recent.push_back(image);
+    }
+    return image;
+}
+
 std::shared_ptr<MediaSampleBuffer> MediaAssetReader::NextSample()
 {
     if (m_Status != kMediaReaderReading)
@@ -127,20 +146,20 @@ std::shared_ptr<MediaSampleBuffer> MediaAssetReader::NextSample()
         return nullptr;
     }
     const Video::ClipInfo& info = m_Clip->GetInfo();
-    auto image = std::make_shared<MediaPixelBuffer>();
+    std::shared_ptr<MediaPixelBuffer> image = TakeImageBuffer(info.FrameBytes());
     image->m_Width = info.m_Width;
     image->m_Height = info.m_Height;
     image->m_BytesPerRow = info.m_Width * 4;
-    image->m_Bytes.resize(info.FrameBytes());
-    // The clip holds RGBA; the output's format is BGRA.
+    // The clip holds RGBA; the output's format is BGRA: red and blue swap,
+    // a whole pixel at a time.
     const uint8_t* from = m_Clip->GetPixels();
     uint8_t* to = image->m_Bytes.data();
     for (size_t at = 0, end = image->m_Bytes.size(); at < end; at += 4)
     {
-        to[at + 0] = from[at + 2];
-        to[at + 1] = from[at + 1];
-        to[at + 2] = from[at + 0];
-        to[at + 3] = from[at + 3];
+        uint32_t pixel;
+        std::memcpy(&pixel, from + at, 4);
+        pixel = (pixel & 0xFF00FF00u) | ((pixel & 0x000000FFu) << 16) | ((pixel >> 16) & 0x000000FFu);
+        std::memcpy(to + at, &pixel, 4);
     }
     auto sample = std::make_shared<MediaSampleBuffer>();
     sample->m_PresentationTime =

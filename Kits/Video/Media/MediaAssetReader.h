@@ -59,6 +59,8 @@ public:
         : m_Track(track), m_PixelFormat(pixelFormat)
     {
     }
+    // Off: the output may hand out again an image buffer that nobody holds
+    // any more instead of a fresh one.
     void SetAlwaysCopiesSampleData(bool copies) { m_AlwaysCopies = copies; }
     const MediaAssetTrack& GetTrack() const { return m_Track; }
     uint32_t GetPixelFormat() const { return m_PixelFormat; }
@@ -95,6 +97,7 @@ private:
     friend class MediaAssetReaderTrackOutput;
     MediaAssetReader() = default;
     std::shared_ptr<MediaSampleBuffer> NextSample();
+    std::shared_ptr<MediaPixelBuffer> TakeImageBuffer(size_t bytes);
 
     std::shared_ptr<MediaAsset> m_Asset;
     std::unique_ptr<Video::ClipReader> m_Clip;
@@ -103,5 +106,8 @@ private:
     uint32_t m_EndFrame = 0;
     int32_t m_Status = kMediaReaderUnknown;
     MediaError m_Error;
+    // The last image buffers handed out, reused once only the reader holds
+    // them (outputs that do not always copy).
+    std::vector<std::shared_ptr<MediaPixelBuffer>> m_Recent;
 };
 } // namespace Nuvra::Media
