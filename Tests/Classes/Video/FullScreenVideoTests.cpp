@@ -252,6 +252,16 @@ TEST_P(FullScreenVideoRender, WithCancelOnTouchTheFirstEndedTouchEndsItAndTheGam
     PublishTouches();
     EXPECT_EQ(GetTouchCount(), 0);
     EXPECT_TRUE(IsFullScreenVideoPlaying());
+    // A new layout of the root view gives the cancel view and what it holds the new bounds.
+    m_Controller->nuvraView()->SetBoundsSize(160.0f, 90.0f);
+    m_Controller->nuvraView()->layoutSubviews();
+    CancelOnTouchView* cancel = GetParam() ? GetCurrentAVKitVideoPlayback()->cancelOnTouchView()
+                                           : GetCurrentMPVideoPlayback()->cancelOnTouchView();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->m_Width, 160.0f);
+    EXPECT_EQ(cancel->m_Height, 90.0f);
+    for (const ShellView* each : cancel->GetSubviews())
+        EXPECT_TRUE(each->m_Width == 160.0f && each->m_Height == 90.0f);
     Touch(kTouchEnded);
     PublishTouches();
     EXPECT_EQ(GetTouchCount(), 0);
