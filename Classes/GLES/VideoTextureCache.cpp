@@ -12,13 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#define GL_CHECK(call)                                                                                                 \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        call;                                                                                                          \
-        CheckGLError(__FILE__, __LINE__);                                                                              \
-    } while (0)
-
 namespace Nuvra
 {
 namespace

@@ -45,18 +45,12 @@ intptr_t VideoSamplingFrameToTexture(CMVideoSampling* sampling, const Media::Med
         return 0;
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-    glBindTexture(GL_TEXTURE_2D, name);
-    CheckGLError(__FILE__, __LINE__);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    CheckGLError(__FILE__, __LINE__);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    CheckGLError(__FILE__, __LINE__);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    CheckGLError(__FILE__, __LINE__);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    CheckGLError(__FILE__, __LINE__);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-    CheckGLError(__FILE__, __LINE__);
+    GL_CHECK(glBindTexture(GL_TEXTURE_2D, name));
+    GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
+    GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
+    GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
+    GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+    GL_CHECK(glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous)));
     return static_cast<intptr_t>(name);
 }
 
