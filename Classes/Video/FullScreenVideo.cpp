@@ -4,6 +4,7 @@
 #include "Classes/NuvraAppController.h"
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellPlatform.h"
+#include "Classes/UI/NuvraViewControllerBase.h"
 #include "Classes/UI/ViewControllerListeners.h"
 #include "Kits/Video/Media/MediaMainQueue.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
@@ -299,6 +300,14 @@ void PlayerViewController::DidDismiss()
 {
     if (m_TransitioningDelegate != nullptr)
         m_TransitioningDelegate->animationControllerForDismissedController(this);
+}
+
+int32_t PlayerViewController::supportedInterfaceOrientations() const
+{
+    NuvraAppController* host = GetShellViewHost();
+    if (host != nullptr && host->rootViewController() != nullptr)
+        return host->rootViewController()->supportedInterfaceOrientations();
+    return kAppSupportedInterfaceOrientations;
 }
 
 void AVKitVideoPlayback::InitClass()

@@ -100,6 +100,9 @@ class PlayerViewController final : public ShellPresentedController
 public:
     ShellView* GetView() override { return &m_View; }
     void DidDismiss() override;
+    // The application's root view controller's answer, so the movie turns
+    // with the game (every orientation the application allows without one).
+    int32_t supportedInterfaceOrientations() const;
 
     VideoPlayerView m_View;
     bool m_ShowsPlaybackControls = true;

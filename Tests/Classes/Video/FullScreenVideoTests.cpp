@@ -7,6 +7,7 @@
 #include "Classes/Headless/HeadlessPlatform.h"
 #include "Classes/NuvraAppController.h"
 #include "Classes/ShellFlags.h"
+#include "Classes/UI/NuvraViewControllerBase.h"
 #include "Classes/Video/FullScreenVideo.h"
 #include "Classes/Video/ShellViews.h"
 #include "Kits/Video/Clip/ClipPatterns.h"
@@ -177,6 +178,13 @@ TEST_P(FullScreenVideoRender, PausesAtOnceStartsAfterTheCallerReturnsDrawsOverIt
     EXPECT_TRUE(CurrentIsOfTheForm());
     EXPECT_FALSE(HasShellViews());
     ASSERT_TRUE(TickUntilShown());
+    if (GetParam())
+    {
+        // The presented movie turns as the game's root controller does.
+        ASSERT_NE(m_Controller->rootViewController(), nullptr);
+        EXPECT_EQ(GetCurrentAVKitVideoPlayback()->videoViewController()->supportedInterfaceOrientations(),
+                  m_Controller->rootViewController()->supportedInterfaceOrientations());
+    }
 
     // The engine renders nothing while the movie's views draw and present.
     const int32_t engineFrames = m_Engine.m_Frames;
