@@ -8,6 +8,9 @@
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellFlags.h"
 #include "Classes/ShellPlatform.h"
+#include "Classes/Video/FullScreenVideo.h"
+#include "Classes/Video/ShellViews.h"
+#include "Classes/Video/VideoPlayer.h"
 #include "Runtime/Platform/Keyboard.h"
 
 #include <cstdio>
@@ -27,9 +30,17 @@ void PrintLifeCycleLine(const char* line)
 NuvraAppController::NuvraAppController(ShellEngine& engine, ShellPlatform& platform, std::string bundlePath)
     : m_Engine(engine), m_Platform(platform), m_BundlePath(std::move(bundlePath))
 {
+    // The shell's views (full-screen video) ask this controller for the
+    // root view, the run loop and the engine's pause.
+    SetShellViewHost(this);
+    ConnectMediaLayerToShell();
 }
 
-NuvraAppController::~NuvraAppController() = default;
+NuvraAppController::~NuvraAppController()
+{
+    if (GetShellViewHost() == this)
+        SetShellViewHost(nullptr);
+}
 
 void NuvraAppController::SetKeyboard(ShellKeyboard* keyboard)
 {
@@ -96,6 +107,8 @@ void NuvraAppController::startNuvra()
     showGameUI();
     createDisplayLink();
     m_Engine.SetFocus(true);
+    // The player's "-video" clip plays over the paused game before its first frame.
+    StartStartupVideo(m_BundlePath + "/Data");
 }
 
 void NuvraAppController::applicationWillResignActive()

@@ -11,6 +11,9 @@
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellFlags.h"
 #include "Classes/ShellPlatform.h"
+#include "Classes/Video/ShellViewRendering.h"
+#include "Classes/Video/ShellViews.h"
+#include "Kits/Video/Media/MediaMainQueue.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
@@ -94,8 +97,12 @@ void NuvraAppController::repaint()
     checkOrientationRequest();
     recreateGLESSurfaceIfNeeded();
     m_Engine.DeliverDeferredEvents();
+    // The media layer's loads and players move on every tick, paused or not.
+    Media::RunMediaMainQueue();
     if (!m_Engine.IsPaused())
         RenderFrame();
+    else if (HasShellViews())
+        RenderShellViews(); // a full-screen video over the paused game
 }
 
 void NuvraAppController::RenderFrame()

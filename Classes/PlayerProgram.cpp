@@ -5,11 +5,13 @@
 #include "Classes/PlayerModules.h"
 #include "Classes/PlayerSeams.h"
 #include "Classes/ShellInit.h"
+#include "Classes/Video/FullScreenVideo.h"
 #include "Kits/EventAudio/Integration/RegisterEventAudioIntegrationClasses.h"
 #include "Kits/Joyline/RegisterJoylineClasses.h"
 #include "Kits/Kite/RegisterKiteClasses.h"
 #include "Kits/Video/RegisterVideoClasses.h"
 #include "Kits/Waypath/RegisterWaypathClasses.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -28,6 +30,10 @@ ContentClassRegistration s_RegisterContentClasses = nullptr;
 int RunApplication(int argc, char** argv)
 {
     PreparePlayerProgram(s_RegisterContentClasses);
+    // "-video <clip>": a clip of the Data folder (or a URL) played full
+    // screen over the paused game before its first frame.
+    if (HasCommandLineOption("video"))
+        SetStartupVideo(GetCommandLineOptionValue("video").c_str());
     const int exitCode = s_Windowed ? RunDesktopApplication(argc, argv) : RunHeadlessApplication(argc, argv);
     RemovePlayerSeams();
     return exitCode;

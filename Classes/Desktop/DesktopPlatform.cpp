@@ -3,11 +3,13 @@
 #include "Classes/Ads/AdBanners.h"
 #include "Classes/Desktop/DesktopKeys.h"
 #include "Classes/Desktop/WindowPresenter.h"
+#include "Classes/NotificationCenter.h"
 #include "Classes/NuvraAppController.h"
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellInfo.h"
 #include "Classes/ShellInit.h"
 #include "Classes/URLOpening.h"
+#include "Kits/Video/Media/MediaMainQueue.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Platform/ControllerElements.h"
@@ -386,6 +388,11 @@ bool DesktopPlatform::HandleEvent(const SDL_Event& event)
         break;
     case SDL_MOUSEWHEEL:
         DispatchWheel(event);
+        break;
+    case SDL_AUDIODEVICEADDED:
+    case SDL_AUDIODEVICEREMOVED:
+        // An output came or went: the players' audio route changed.
+        GetNotificationCenter().Post(Media::kMediaAudioRouteChanged, nullptr);
         break;
     default:
         break;

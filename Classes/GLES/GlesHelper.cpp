@@ -13,13 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define GL_CHECK(call)                                                                                                 \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        call;                                                                                                          \
-        CheckGLError(__FILE__, __LINE__);                                                                              \
-    } while (0)
-
 namespace Nuvra
 {
 namespace

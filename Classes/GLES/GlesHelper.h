@@ -87,6 +87,14 @@ void SetGLESSurfaceCapsForTests(const GLESSurfaceCaps& caps);
 // Prints "OpenGLES error 0x%04X in %s:%i\n" when GL reports an error.
 void CheckGLError(const char* file, int line);
 
+// A GL call followed by CheckGLError at its place.
+#define GL_CHECK(call)                                                                                                 \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        call;                                                                                                          \
+        ::Nuvra::CheckGLError(__FILE__, __LINE__);                                                                              \
+    } while (0)
+
 // Makes a context (and its layer) current for a scope and restores the
 // previous one. From a record: the record's context; nothing for a Metal record.
 class ContextScope

@@ -1,5 +1,8 @@
 #include "Classes/Headless/HeadlessInput.h"
 
+#include "Classes/Video/FullScreenVideo.h"
+#include "Classes/Video/ShellViews.h"
+
 #include "Platform/Social/Service/SocialService.h"
 #include "Runtime/Platform/Keyboard.h"
 #include "Runtime/Player/InputManager.h"
@@ -61,6 +64,14 @@ void HeadlessInput::DispatchTouch(const ReplayInput& input)
     touch.m_X = static_cast<float>(input.m_X);
     touch.m_Y = static_cast<float>(input.m_Y);
     touch.m_Timestamp = m_Clock.GetSeconds();
+    // The shell's views over the game (full-screen video) see touches
+    // first; one they take never reaches the game.
+    if (DeliverTouchToShellViews(touch))
+    {
+        if (down != m_Down.end() && (input.m_Phase == kTouchEnded || input.m_Phase == kTouchCancelled))
+            m_Down.erase(down);
+        return;
+    }
     if (down != m_Down.end())
         *down = touch;
     else
@@ -118,6 +129,9 @@ bool HeadlessInput::Dispatch(const ReplayEvent& event)
             Social::GetSocialService().DismissScreen();
             return true;
         }
+        // Escape is the Done button of a full-screen video's controls.
+        if (index == kEscapeKeyCode && input.m_Wired && PressFullScreenVideoDone())
+            return true;
         if (InputManager* keys = GetInputManagerPtr())
             keys->SetKeyState(index, input.m_Wired);
         return true;

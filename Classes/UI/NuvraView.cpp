@@ -4,6 +4,7 @@
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellFlags.h"
 #include "Classes/ShellPlatform.h"
+#include "Classes/Video/ShellViews.h"
 #include "Runtime/Platform/Accelerometer.h"
 
 namespace Nuvra
@@ -38,6 +39,8 @@ void NuvraView::layoutSubviews()
     if (m_SurfaceWidth != m_Geometry.m_Width || m_SurfaceHeight != m_Geometry.m_Height)
         m_RecreateView = true;
     onUpdateSurfaceSize(m_Geometry.m_Width, m_Geometry.m_Height);
+    // The shell's views over the game (full-screen video) follow the new bounds.
+    LayoutShellViews();
 }
 
 void NuvraView::willRotateToOrientation(int32_t to, int32_t from)

@@ -5,6 +5,7 @@
 #include "Tests/Platform/AudioKit/AudioKitTestSupport.h"
 #include "Tests/Support/PngFileReading.h"
 
+#include "Kits/Video/Clip/ClipPatterns.h"
 #include "Runtime/Core/Utilities/Crc32.h"
 
 #include <gtest/gtest.h>
@@ -617,6 +618,39 @@ TEST_F(PlayerRender, TheSampleDrawsItsSkyAndTitleAndBothBodiesLandAndItsChimePla
 // through Material.SetColor. The texture's tinted colours appear where the
 // camera sees the cube and nowhere else; untinted white would mean the
 // script's colour never reached the draw.
+TEST_F(PlayerRender, TheVideoSwitchPlaysTheClipOverThePausedSampleAndTheSampleGoesOnAfter)
+{
+    const RunResult run = RunIn("", "-video Raw/Cutscenes/intro.nvclip -frames 90 -pngframes 10,30,89 -out .");
+    ASSERT_EQ(run.m_ExitCode, 0);
+    const int paused = Find(run.m_Lines, "Full-screen video: engine paused");
+    ASSERT_GE(paused, 0);
+    EXPECT_GT(Find(run.m_Lines, "Full-screen video: engine resumed", paused), paused);
+    // The 160 x 90 clip fitted to the 750 x 1334 screen: 422 rows in the
+    // middle, black above and below; its counter band shows the clip's frame.
+    const int32_t top = 457, bottom = 877;
+    int32_t counters[2] = {-1, -1};
+    for (int index = 0; index < 2; ++index)
+    {
+        DecodedPNG png;
+        const std::string name = index == 0 ? "frame_10.png" : "frame_30.png";
+        ASSERT_TRUE(DecodePNGFile((m_Folder / name).string(), png)) << name;
+        ASSERT_EQ(png.m_Width, 750);
+        EXPECT_EQ(png.At(375, 100)[0] + png.At(375, 100)[1] + png.At(375, 100)[2], 0) << name;
+        // The decoded rows run bottom-up: the picture is read top-down.
+        std::vector<uint8_t> picture;
+        for (int32_t row = top; row < bottom; ++row)
+            picture.insert(picture.end(), png.At(0, png.m_Height - 1 - row), png.At(0, png.m_Height - row));
+        counters[index] = Video::ReadTestPatternCounter(picture.data(), 750, bottom - top);
+    }
+    EXPECT_GE(counters[0], 0);
+    EXPECT_GT(counters[1], counters[0]);
+    EXPECT_LT(counters[1], 30);
+    // After the clip the sample's sky is drawn there again.
+    DecodedPNG after;
+    ASSERT_TRUE(DecodePNGFile((m_Folder / "frame_89.png").string(), after));
+    EXPECT_GT(after.At(375, 100)[0] + after.At(375, 100)[1] + after.At(375, 100)[2], 0);
+}
+
 TEST_F(PlayerRender, TheSampleDrawsItsTexturedCubeFromDataTintedByItsScript)
 {
     const RunResult run = RunIn("", "-frames 31 -pngframes 30 -out .");

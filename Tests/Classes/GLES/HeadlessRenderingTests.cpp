@@ -10,74 +10,13 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsServices.h"
+#include "Tests/Classes/GLES/DeviceShellEngine.h"
 #include "Tests/Classes/GLES/DisplaySurfaceFixture.h"
 
 #include <gtest/gtest.h>
 
-
 namespace Nuvra::Testing
 {
-namespace
-{
-// An engine that only makes the OpenGL ES device and clears each frame.
-class DeviceShellEngine final : public ShellEngine, public RenderingAPISource
-{
-public:
-    int32_t GetSelectedRenderingAPI() const override { return m_API; }
-    void InitApplicationNoGraphics(const char*) override {}
-    int32_t SelectRenderingAPI(int32_t maxCount, int32_t* apis) override
-    {
-        apis[0] = 3;
-        return maxCount > 0 ? 1 : 0;
-    }
-    void SetRenderingAPI(int32_t api) override { m_API = api; }
-    void InitApplicationGraphics() override
-    {
-        m_Previous = SetRenderingAPISource(this);
-        RegisterGfxDeviceGLES();
-        m_Device = CreateGraphicsDevice(0);
-    }
-    void LoadApplication() override {}
-    int32_t DisplayLinkFrameRate() override { return 30; }
-    void SetFocus(bool) override {}
-    bool IsPaused() override { return false; }
-    void SetPause(bool) override {}
-    void WillResignActive() override {}
-    void DidBecomeActive() override {}
-    void UpdateInputs() override {}
-    void DeliverDeferredEvents() override {}
-    bool PlayerLoop() override
-    {
-        if (!HasGfxDevice())
-            return true;
-        GetGfxDevice().Clear(7u, ColorRGBA{0.0f, 0.5f, 1.0f, 1.0f}, 1.0f, 0);
-        GetGfxDevice().PresentFrame();
-        return true;
-    }
-    void Cleanup() override
-    {
-        if (m_Device == nullptr)
-            return;
-        SetGfxDevice(nullptr);
-        NUVRA_DELETE(m_Device, kMemGfxDevice);
-        m_Device = nullptr;
-        SetRenderingAPISource(m_Previous);
-    }
-    void FinishRendering() override {}
-    int32_t AppInBackgroundBehavior() override { return 0; }
-    int32_t ReportViewResize(int32_t, int32_t, int32_t orientation) override { return orientation == 0 ? 1 : orientation; }
-    bool IsAutorotating() override { return false; }
-    int32_t GetTargetOrientation() override { return 1; }
-    bool IsOrientationAllowed(int32_t) override { return true; }
-
-    GfxDevice* m_Device = nullptr;
-
-private:
-    int32_t m_API = 0;
-    RenderingAPISource* m_Previous = nullptr;
-};
-} // namespace
-
 TEST(HeadlessRender, AResizeOfTheVirtualViewRebuildsTheSurfaceOnce)
 {
     PrepareShellRenderTest();
