@@ -432,7 +432,9 @@ void GfxDeviceGLES::DrawNullGeometry(GfxPrimitiveType topology, int32_t vertexCo
     // No streams: the vertex shader makes its vertices from gl_VertexID.
     for (int32_t index = 0; index < kGLESMaxVertexAttributes; ++index)
         m_Api.DisableVertexAttrib(index);
-    const bool points = topology == kPrimitivePoints && m_Level != 1;
+    // OpenGL ES (levels 1-4) always takes gl_PointSize; only desktop levels
+    // have the switch.
+    const bool points = topology == kPrimitivePoints && (m_Level < 1 || m_Level > 4);
     if (points)
         m_Api.Enable(kGLESProgramPointSize);
     m_Api.DrawArrays(topology, 0, vertexCount, std::max(instanceCount, 1));
@@ -474,7 +476,9 @@ bool GfxDeviceGLES::DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeB
     GLES_CALL(m_Api, glGetIntegerv)(GL_VERTEX_ARRAY_BINDING, &previous);
     GLES_CALL(m_Api, glBindVertexArray)(vertexArray);
     m_Api.BindDrawIndirectBuffer(record.buffer);
-    const bool points = topology == kPrimitivePoints && m_Level != 1;
+    // OpenGL ES (levels 1-4) always takes gl_PointSize; only desktop levels
+    // have the switch.
+    const bool points = topology == kPrimitivePoints && (m_Level < 1 || m_Level > 4);
     if (points)
         m_Api.Enable(kGLESProgramPointSize);
     m_Api.DrawArraysIndirect(topology, argumentOffset);
