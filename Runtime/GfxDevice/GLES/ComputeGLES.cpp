@@ -222,7 +222,8 @@ void GfxDeviceGLES::BindStorageBuffer(ComputeBufferID id, int32_t binding, int32
 
 // --- Random-write targets -------------------------------------------------------------
 
-void GfxDeviceGLES::SetRandomWriteTargetTexture(int32_t index, TextureID texture)
+// A slot holds an image or a buffer: setting one clears the other.
+void GfxDeviceGLES::SetRandomWriteSlot(int32_t index, TextureID texture, ComputeBufferID buffer)
 {
     if (index < 0 || index >= kRandomWriteSlots)
     {
@@ -230,20 +231,18 @@ void GfxDeviceGLES::SetRandomWriteTargetTexture(int32_t index, TextureID texture
         return;
     }
     m_RandomWriteTextures[index] = texture;
-    m_RandomWriteBuffers[index] = 0;
+    m_RandomWriteBuffers[index] = buffer;
     m_RandomWriteHighest = std::max(m_RandomWriteHighest, index);
+}
+
+void GfxDeviceGLES::SetRandomWriteTargetTexture(int32_t index, TextureID texture)
+{
+    SetRandomWriteSlot(index, texture, 0);
 }
 
 void GfxDeviceGLES::SetRandomWriteTargetBuffer(int32_t index, ComputeBufferID buffer)
 {
-    if (index < 0 || index >= kRandomWriteSlots)
-    {
-        ErrorString("Random write target index out of bounds");
-        return;
-    }
-    m_RandomWriteBuffers[index] = buffer;
-    m_RandomWriteTextures[index] = 0;
-    m_RandomWriteHighest = std::max(m_RandomWriteHighest, index);
+    SetRandomWriteSlot(index, 0, buffer);
 }
 
 void GfxDeviceGLES::ClearRandomWriteTargets()

@@ -401,6 +401,7 @@ private:
     TextureID m_RandomWriteTextures[8] = {};
     ComputeBufferID m_RandomWriteBuffers[8] = {};
     int32_t m_RandomWriteHighest = -1;
+    void SetRandomWriteSlot(int32_t index, TextureID texture, ComputeBufferID buffer);
     // An empty vertex array per context for indirect draws.
     std::map<void*, uint32_t> m_IndirectVertexArrays;
     void BindRandomWriteTargets();
