@@ -675,7 +675,10 @@ void GfxDevice::UpdateComputeResources(int32_t, const void*, int32_t, const void
 void GfxDevice::ReleaseComputeProgramResources(void*) {}
 void GfxDevice::DispatchComputeProgram(void*, uint32_t, uint32_t, uint32_t) {}
 void GfxDevice::DrawNullGeometry(GfxPrimitiveType, int32_t, int32_t) {}
-void GfxDevice::DrawNullGeometryIndirect(GfxPrimitiveType, ComputeBufferID, uint32_t) {}
+bool GfxDevice::DrawNullGeometryIndirect(GfxPrimitiveType, ComputeBufferID, uint32_t)
+{
+    return false;
+}
 
 // --- VR, displays, uploads and the rest ------------------------------------------
 

@@ -314,7 +314,8 @@ public:
     virtual void ReleaseComputeProgramResources(void* program);
     virtual void DispatchComputeProgram(void* program, uint32_t groupsX, uint32_t groupsY, uint32_t groupsZ);
     virtual void DrawNullGeometry(GfxPrimitiveType topology, int32_t vertexCount, int32_t instanceCount);
-    virtual void DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID argumentBuffer,
+    // True when the draw was issued (the frame statistics count it then).
+    virtual bool DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID argumentBuffer,
                                           uint32_t argumentOffset);
 
     // --- VR, displays, uploads and the rest ----------------------------------

@@ -194,6 +194,19 @@ struct GfxTextureBinding
     TextureID m_TextureID;
 };
 
+// One storage buffer of a compute dispatch (UpdateComputeResources):
+// the buffer at a storage binding, its counter at an atomic-counter
+// binding (-1: none), reset to 0 first when asked, and whether the
+// program writes it.
+struct ComputeBufferBinding
+{
+    ComputeBufferID m_Buffer;
+    int32_t m_Binding;
+    int32_t m_CounterBinding;
+    bool m_ResetCounter;
+    bool m_Written;
+};
+
 // One draw range of DrawBuffers.
 struct DrawBuffersRange
 {

@@ -482,10 +482,11 @@ void RecordingGfxDevice::ClearRandomWriteTargets()
     Record("ClearRandomWriteTargets");
 }
 
-void RecordingGfxDevice::DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID argumentBuffer,
+bool RecordingGfxDevice::DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID argumentBuffer,
                                                   uint32_t argumentOffset)
 {
     Record("DrawNullGeometryIndirect %d %u %u", static_cast<int>(topology), argumentBuffer, argumentOffset);
+    return true;
 }
 
 void RecordingGfxDevice::BeginFrame()

@@ -151,7 +151,7 @@ public:
                                 uint32_t destinationOffset) override;
     void SetRandomWriteTargetBuffer(int32_t index, ComputeBufferID buffer) override;
     void ClearRandomWriteTargets() override;
-    void DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID argumentBuffer,
+    bool DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID argumentBuffer,
                                   uint32_t argumentOffset) override;
 
     bool CanBeginFrame() override { return true; }

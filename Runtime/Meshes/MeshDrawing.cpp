@@ -134,8 +134,10 @@ void DrawProceduralIndirect(GfxPrimitiveType topology, ComputeBufferID buffer, u
         return;
     }
     GfxDevice& device = GetGfxDevice();
-    device.DrawNullGeometryIndirect(topology, buffer, argumentsOffset);
-    device.GetFrameStats().AddDrawCall(0, 0);
+    // The vertex count is in GPU memory; a draw the device did not issue
+    // (no storage, an empty argument buffer) is not counted.
+    if (device.DrawNullGeometryIndirect(topology, buffer, argumentsOffset))
+        device.GetFrameStats().AddDrawCall(0, 0);
 }
 
 void DrawMeshRenderNode(const MeshRenderNodeData& data, const Matrix4x4f& worldMatrix, uint32_t transformFlags,

@@ -101,6 +101,8 @@ bool ParseMarker(const std::string& body, Marker& marker, std::string& error)
         marker.m_Type = kGpuProgramGLES;
     else if (parts[0] == "gles3")
         marker.m_Type = kGpuProgramGLES3;
+    else if (parts[0] == "gles31")
+        marker.m_Type = kGpuProgramGLES31;
     else
     {
         error = "unknown program level '" + parts[0] + "'";

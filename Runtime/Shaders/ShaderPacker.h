@@ -8,7 +8,8 @@
 //
 //   SubProgram "gles3 " { $PROGRAM(gles3, unlit.vert, FOG_LINEAR) }
 //
-// naming the program level ("gles": GLSL ES 1.00, "gles3": GLSL ES 3.00),
+// naming the program level ("gles": GLSL ES 1.00, "gles3": GLSL ES 3.00,
+// "gles31": GLSL ES 3.10),
 // the source (looked up in the sources given) and optional keywords
 // separated by spaces, each defined as a macro (after a "#version" line)
 // in that variant's code.

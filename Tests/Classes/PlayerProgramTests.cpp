@@ -929,4 +929,73 @@ TEST_F(PlayerRender, TheSamplesMarbleCubeIsGeneratedOnceAndThenReadFromTheCache)
     EXPECT_EQ(blue, 0);
     EXPECT_EQ(differing, 0) << "the cached images draw the same cube";
 }
+
+// The sample's indirect draw: a ring of points whose positions and draw
+// arguments live in two compute buffers, drawn magenta above the title by
+// Graphics.DrawProceduralIndirect after the camera has rendered. Under
+// OpenGL ES 2.0 the draw is refused once, with its error, and the frame
+// holds no point.
+TEST_F(PlayerRender, TheSampleDrawsARingOfPointsFromComputeBuffersIndirectly)
+{
+    // The ring as the scene gives it: 24 points of radius 0.18 in clip
+    // space around (0, 0.66), 6 pixels wide.
+    constexpr int kPoints = 24;
+    constexpr double kRadius = 0.18, kCentreY = 0.66;
+    const auto magenta = [](const uint8_t* pixel) { return pixel[0] > 200 && pixel[1] < 60 && pixel[2] > 200; };
+    const auto countMagenta = [&](const DecodedPNG& png, int& inRing, int& outside)
+    {
+        inRing = outside = 0;
+        for (int32_t y = 0; y < png.m_Height; ++y)
+            for (int32_t x = 0; x < png.m_Width; ++x)
+            {
+                if (!magenta(png.At(x, y)))
+                    continue;
+                const double cx = (x + 0.5) / png.m_Width * 2.0 - 1.0;
+                const double cy = (y + 0.5) / png.m_Height * 2.0 - 1.0;
+                const bool near = std::abs(cx) < kRadius + 0.03 && std::abs(cy - kCentreY) < kRadius + 0.03;
+                ++(near ? inRing : outside);
+            }
+    };
+
+    std::filesystem::create_directories(m_Folder / "es3");
+    const RunResult run = RunIn("", "-frames 61 -pngframes 60 -out es3");
+    ASSERT_EQ(run.m_ExitCode, 0);
+    EXPECT_GE(Find(run.m_Lines, "IndirectDrawDemo: a ring of 24 points from a compute buffer (compute supported)"), 0);
+    EXPECT_EQ(Find(run.m_Lines, "Can't do indirect Graphics.DrawProcedural"), -1);
+    EXPECT_EQ(Find(run.m_Lines, "Graphics.DrawProceduralIndirect: "), -1);
+    EXPECT_EQ(Find(run.m_Lines, "OpenGLES error"), -1);
+    DecodedPNG png;
+    ASSERT_TRUE(DecodePNGFile((m_Folder / "es3" / "frame_60.png").string(), png));
+    for (int i = 0; i < kPoints; ++i)
+    {
+        // Each point covers the pixels around its centre.
+        const double angle = 2.0 * 3.14159265358979323846 * i / kPoints;
+        const int32_t x = static_cast<int32_t>((kRadius * std::cos(angle) + 1.0) * 0.5 * png.m_Width);
+        const int32_t y = static_cast<int32_t>((kCentreY + kRadius * std::sin(angle) + 1.0) * 0.5 * png.m_Height);
+        int covered = 0;
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx)
+                covered += magenta(png.At(x + dx, y + dy)) ? 1 : 0;
+        EXPECT_EQ(covered, 9) << "point " << i << " at " << x << "," << y;
+    }
+    int inRing = 0, outside = 0;
+    countMagenta(png, inRing, outside);
+    EXPECT_GE(inRing, kPoints * 25);
+    EXPECT_LE(inRing, kPoints * 49);
+    EXPECT_EQ(outside, 0);
+
+    std::filesystem::create_directories(m_Folder / "es2");
+    const RunResult gles2 = RunIn("", "-frames 61 -pngframes 60 -out es2 -gles2");
+    ASSERT_EQ(gles2.m_ExitCode, 0);
+    EXPECT_GE(Find(gles2.m_Lines, "OPENGL LOG: Creating OpenGL ES 2.0 graphics device"), 0);
+    EXPECT_GE(Find(gles2.m_Lines, "IndirectDrawDemo: a ring of 24 points from a compute buffer (compute not supported)"),
+              0);
+    const int refused = Find(gles2.m_Lines, "Can't do indirect Graphics.DrawProcedural");
+    EXPECT_GE(refused, 0);
+    EXPECT_EQ(Find(gles2.m_Lines, "Can't do indirect Graphics.DrawProcedural", refused + 1), -1) << "logged once";
+    EXPECT_EQ(Find(gles2.m_Lines, "OpenGLES error"), -1);
+    ASSERT_TRUE(DecodePNGFile((m_Folder / "es2" / "frame_60.png").string(), png));
+    countMagenta(png, inRing, outside);
+    EXPECT_EQ(inRing + outside, 0);
+}
 } // namespace Nuvra::Testing

@@ -7,6 +7,7 @@
 #include "Content/Sample/Scripts/EventSoundKeys.h"
 #include "Content/Sample/Scripts/MenuDemo.h"
 #include "Content/Sample/Scripts/FogReporter.h"
+#include "Content/Sample/Scripts/IndirectDrawDemo.h"
 #include "Content/Sample/Scripts/PlayableDriver.h"
 #include "Content/Sample/Scripts/SamplePlayable.h"
 #include "Content/Sample/Scripts/SocialReporter.h"
@@ -29,5 +30,6 @@ void RegisterSampleScripts()
     AnimatedChildReporter::VorpexClass();
     AnimatorDriver::VorpexClass();
     SocialReporter::VorpexClass();
+    IndirectDrawDemo::VorpexClass();
 }
 } // namespace Game

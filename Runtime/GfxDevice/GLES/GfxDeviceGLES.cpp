@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 
 namespace Nuvra
 {
@@ -125,6 +126,25 @@ GpuProgram* CreateGlslProgram(int32_t, const void* data, size_t size, void* outp
 
 // --- Construction and start-up ------------------------------------------------
 
+namespace
+{
+// 3 (OpenGL ES 3.1) when the current OpenGL ES 3 context reports 3.1 or
+// later, else the requested level.
+int32_t LevelOfCurrentContext(int32_t requested)
+{
+    using GetStringFunction = const GLubyte* (*)(GLenum);
+    auto getString = reinterpret_cast<GetStringFunction>(GetGLESContextGlue().GetProcAddressGLES("glGetString"));
+    if (getString == nullptr)
+        return requested;
+    const char* version = reinterpret_cast<const char*>(getString(GL_VERSION));
+    int major = 0;
+    int minor = 0;
+    if (version == nullptr || std::sscanf(version, "OpenGL ES %d.%d", &major, &minor) != 2)
+        return requested;
+    return major > 3 || (major == 3 && minor >= 1) ? 3 : requested;
+}
+} // namespace
+
 GfxDeviceGLES::GfxDeviceGLES()
 {
     m_Contexts.SetMipmapList(&m_MipmapList);
@@ -150,6 +170,20 @@ GfxDeviceGLES::~GfxDeviceGLES()
     }
     m_ConstantBuffers.Clear();
     m_VertexDeclarations.Clear();
+    for (auto& [id, record] : m_ComputeBuffers)
+    {
+        if (record.buffer != 0)
+            m_Api.DeleteBuffer(record.buffer);
+        if (record.counterBuffer != 0)
+            m_Api.DeleteBuffer(record.counterBuffer);
+    }
+    m_ComputeBuffers.clear();
+    // Only the main context's array can be deleted here; the others went
+    // with their contexts.
+    const auto mainArray = m_IndirectVertexArrays.find(GetGLESContextGlue().GetCurrentContextGLES());
+    if (mainArray != m_IndirectVertexArrays.end() && mainArray->second != 0)
+        m_Api.DeleteVertexArray(mainArray->second);
+    m_IndirectVertexArrays.clear();
     DestroyDataBufferPool();
     ReleaseDeviceSamplers(m_Api, m_State);
     for (auto& [id, record] : m_Textures)
@@ -175,6 +209,10 @@ bool GfxDeviceGLES::Initialize(int32_t apiLevel)
     m_Renderer = apiLevel == 1 ? kGfxRendererOpenGLES20
                                : (IsESLevel(apiLevel) ? kGfxRendererOpenGLES3x : kGfxRendererOpenGLCore);
 
+    // An OpenGL ES 3 context may be newer than 3.0; the level follows what
+    // the driver made, so compute and indirect draws come with 3.1.
+    if (apiLevel == 2)
+        apiLevel = LevelOfCurrentContext(apiLevel);
     m_Api.Init(apiLevel);
     if (m_Api.m_Functions.glGetString == nullptr || m_Api.m_Functions.glClear == nullptr)
     {
@@ -1045,6 +1083,7 @@ void GfxDeviceGLES::BeforeDrawCall()
     GetFramebuffers().FlushPendingTargets();
     UploadBuiltinMatrices();
     m_ConstantBuffers.Apply();
+    BindRandomWriteTargets();
     // Barriers: one call for everything pending that may be issued now.
     const uint32_t issue = m_PendingBarriers & m_BarrierIssueMask;
     if (issue != 0 && GetGraphicsCaps().hasComputeShaders && m_Api.m_Functions.glMemoryBarrier != nullptr)
@@ -1204,6 +1243,8 @@ bool GfxDeviceGLES::CreateColorSurfacePlatform(RenderSurfaceHandle surface, int3
     {
         TextureRecordGLES& record = GetOrCreateTextureRecord(gles.textureID, gles.dimension);
         record.dimension = gles.dimension;
+        record.renderTextureFormat = format;
+        record.sRGB = (surface->m_CreateFlags & kSurfaceSRGB) != 0;
         record.mipCount = (surface->m_CreateFlags & kSurfaceMipmaps) != 0
                               ? static_cast<int32_t>(CalculateMipMapCount3D(gles.width, gles.height, 1))
                               : 1;

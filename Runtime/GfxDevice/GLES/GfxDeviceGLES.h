@@ -64,6 +64,33 @@ struct TextureRecordGLES
     int32_t dimension = kTexDim2D;
     int32_t mipCount = 1;
     uint64_t lastRandomWrite = 0;
+    // The render-texture format of a colour surface's texture (-1 for
+    // other textures): what an image binding of it needs.
+    int32_t renderTextureFormat = -1;
+    bool sRGB = false;
+};
+
+// The device's record of a compute buffer: its storage, its size, and for
+// append and counter buffers the 4-byte buffer holding the counter.
+struct ComputeBufferRecordGLES
+{
+    uint32_t buffer = 0;
+    uint64_t count = 0;
+    uint64_t stride = 0;
+    uint32_t flags = 0;
+    uint64_t lastWrite = 0;
+    uint32_t counterBuffer = 0;
+    int32_t counterBinding = -1;
+    int32_t counterOffset = -1;
+    // Set while the buffer holds the arguments of an indirect draw.
+    bool indirectArguments = false;
+    uint64_t Size() const { return count * stride; }
+};
+
+// A compute program: the GL program and what its reflection found.
+struct ComputeProgramGLES
+{
+    uint32_t program = 0;
 };
 
 // The size and kind of a surface the shell wraps: on-screen surfaces are
@@ -228,6 +255,40 @@ public:
     void SetStereoTarget(int32_t eye) override;
     DynamicVBO* CreateDynamicVBO() override;
 
+    // Compute and random-write targets; without compute support creation
+    // gives null or nothing and the rest does nothing.
+    void SetComputeBufferData(ComputeBufferID id, const void* data, size_t size) override;
+    void GetComputeBufferData(ComputeBufferID id, void* destination, size_t size) override;
+    void CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination,
+                                uint32_t destinationOffset) override;
+    void SetRandomWriteTargetTexture(int32_t index, TextureID texture) override;
+    void SetRandomWriteTargetBuffer(int32_t index, ComputeBufferID buffer) override;
+    void ClearRandomWriteTargets() override;
+    bool HasRandomWriteTargets() override;
+    // code is the GLSL ES 3.10 text of the compute stage.
+    void* CreateComputeProgram(const uint8_t* code, size_t size) override;
+    void DestroyComputeProgram(void*& program) override;
+    void CreateComputeBuffer(ComputeBufferID id, size_t count, size_t stride, uint32_t flags) override;
+    void DestroyComputeBuffer(ComputeBufferID id) override;
+    // parameter is a GpuProgramParameters::ValueParameter of the program.
+    void SetComputeUniform(void* program, const void* parameter, const void* data, size_t size) override;
+    // buffers is an array of bufferCount ComputeBufferBinding records;
+    // textures and samplers are not taken by this device.
+    void UpdateComputeResources(int32_t textureCount, const void* textures, int32_t samplerCount,
+                                const void* samplers, int32_t bufferCount, const void* buffers) override;
+    void DispatchComputeProgram(void* program, uint32_t groupsX, uint32_t groupsY, uint32_t groupsZ) override;
+    void DrawNullGeometry(GfxPrimitiveType topology, int32_t vertexCount, int32_t instanceCount) override;
+    bool DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID argumentBuffer,
+                                  uint32_t argumentOffset) override;
+    // Writes the counter of an append or counter buffer.
+    void SetComputeBufferCounterValue(ComputeBufferID id, uint32_t value);
+    // Binds a compute buffer as a storage buffer (the buffer parameters of
+    // draw programs and the compute resources); written marks a GPU write.
+    void BindStorageBuffer(ComputeBufferID id, int32_t binding, int32_t counterBinding, bool used, bool written);
+    const ComputeBufferRecordGLES* FindComputeBuffer(ComputeBufferID id) const;
+    TextureID GetRandomWriteTexture(int32_t index) const { return m_RandomWriteTextures[index]; }
+    ComputeBufferID GetRandomWriteBuffer(int32_t index) const { return m_RandomWriteBuffers[index]; }
+
     // --- GfxThreadableDevice ---------------------------------------------------
     void NotifyThreadingMode(bool onWorkerThread) override;
     void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
@@ -333,6 +394,18 @@ private:
     int32_t m_ActiveColorCount = 1;
     RenderTargetSetup m_CurrentSetup;
     std::vector<RenderSurfaceGLES*> m_MipmapList;
+
+    // Compute buffers by id, and the random-write slots (an image or a
+    // storage buffer each; 0 = none) with the highest set index.
+    std::map<ComputeBufferID, ComputeBufferRecordGLES> m_ComputeBuffers;
+    TextureID m_RandomWriteTextures[8] = {};
+    ComputeBufferID m_RandomWriteBuffers[8] = {};
+    int32_t m_RandomWriteHighest = -1;
+    void SetRandomWriteSlot(int32_t index, TextureID texture, ComputeBufferID buffer);
+    // An empty vertex array per context for indirect draws.
+    std::map<void*, uint32_t> m_IndirectVertexArrays;
+    void BindRandomWriteTargets();
+    void BindImage(int32_t unit, TextureID texture);
 
     int32_t m_Level = 0;
     bool m_Initialized = false;

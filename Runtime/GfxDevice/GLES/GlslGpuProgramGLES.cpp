@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/GLES/ApiGLES.h"
 #include "Runtime/GfxDevice/GLES/CapsGLES.h"
 #include "Runtime/GfxDevice/GLES/DataBufferGLES.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -456,6 +457,26 @@ void GlslGpuProgramGLES::FillProgramParameters(GpuProgramParameters& parameters)
         }
     }
 
+    // Storage blocks become buffer parameters at their bindings; a material
+    // buffer of the block's name is bound there.
+    if (caps.hasComputeShaders && m_Api.m_Functions.glGetProgramInterfaceiv != nullptr)
+    {
+        GLint storageCount = 0;
+        GLES_CALL(m_Api, glGetProgramInterfaceiv)(m_Program, GL_SHADER_STORAGE_BLOCK, GL_ACTIVE_RESOURCES,
+                                                  &storageCount);
+        for (GLint block = 0; block < storageCount; ++block)
+        {
+            GLsizei length = 0;
+            GLES_CALL(m_Api, glGetProgramResourceName)(m_Program, GL_SHADER_STORAGE_BLOCK, block, sizeof(name),
+                                                       &length, name);
+            const GLenum property = GL_BUFFER_BINDING;
+            GLint binding = -1;
+            GLES_CALL(m_Api, glGetProgramResourceiv)(m_Program, GL_SHADER_STORAGE_BLOCK, block, 1, &property, 1,
+                                                     nullptr, &binding);
+            parameters.AddBufferParam(name, binding, nullptr);
+        }
+    }
+
     GLint uniformCount = 0;
     GLES_CALL(m_Api, glGetProgramiv)(m_Program, GL_ACTIVE_UNIFORMS, &uniformCount);
     int32_t textureUnit = 0;
@@ -663,10 +684,15 @@ const uint8_t* ApplyGpuProgramGLES(GfxDevice& device, GlslGpuProgramGLES& progra
 
     values = ApplyTextureBindings(values, device, kShaderFragment);
 
-    // Buffer records: storage buffers come with random-write targets; no
-    // buffer handle exists yet, so the records are only stepped over.
+    // Buffer records: the binding (the records are indexed by it here) and
+    // the compute buffer read at it.
+    auto* gles = dynamic_cast<GfxDeviceGLES*>(&device);
     for (int32_t index = readWord(); index != kListEnd; index = readWord())
-        values += sizeof(uint32_t);
+    {
+        const auto buffer = static_cast<ComputeBufferID>(readWord());
+        if (gles != nullptr && buffer != 0)
+            gles->BindStorageBuffer(buffer, index, -1, true, false);
+    }
     return values;
 }
 } // namespace Nuvra

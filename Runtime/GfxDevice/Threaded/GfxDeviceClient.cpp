@@ -2324,7 +2324,7 @@ void GfxDeviceClient::DrawNullGeometry(GfxPrimitiveType topology, int32_t vertex
         m_RealDevice->DrawNullGeometry(topology, vertexCount, instanceCount);
 }
 
-void GfxDeviceClient::DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID argumentBuffer,
+bool GfxDeviceClient::DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID argumentBuffer,
                                                uint32_t argumentOffset)
 {
     if (m_Recording)
@@ -2332,9 +2332,12 @@ void GfxDeviceClient::DrawNullGeometryIndirect(GfxPrimitiveType topology, Comput
         const uint32_t words[3] = {static_cast<uint32_t>(topology), argumentBuffer, argumentOffset};
         m_Writer.WriteCommand(kGfxCmd_DrawNullGeometryIndirect);
         m_Writer.WriteValue(words);
+        // The worker draws later; a recorded draw with a buffer counts.
+        return argumentBuffer != 0;
     }
-    else if (m_RealDevice != nullptr)
-        m_RealDevice->DrawNullGeometryIndirect(topology, argumentBuffer, argumentOffset);
+    if (m_RealDevice != nullptr)
+        return m_RealDevice->DrawNullGeometryIndirect(topology, argumentBuffer, argumentOffset);
+    return false;
 }
 
 // --- VR, displays, uploads and the rest -----------------------------------------------------

@@ -317,7 +317,7 @@ public:
     void ReleaseComputeProgramResources(void* program) override;
     void DispatchComputeProgram(void* program, uint32_t groupsX, uint32_t groupsY, uint32_t groupsZ) override;
     void DrawNullGeometry(GfxPrimitiveType topology, int32_t vertexCount, int32_t instanceCount) override;
-    void DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID argumentBuffer,
+    bool DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID argumentBuffer,
                                   uint32_t argumentOffset) override;
 
     // --- VR, displays, uploads and the rest ----------------------------------

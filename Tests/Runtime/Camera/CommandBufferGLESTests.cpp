@@ -2,18 +2,31 @@
 // on the first-frame scene's camera draw a cube after the opaque objects and
 // copy the screen through a temporary back inverted before the image
 // effects; the frame is checked against the frame without them and left as
-// a PNG beside the test output.
+// a PNG beside the test output. A points draw from the sample's material
+// takes its arguments from a compute buffer.
 
 #include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Core/Math/ColorSpace.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
+#include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GraphicsFakes.h"
 #include "Tools/RenderDemo/DemoCommandBuffers.h"
 #include "Tools/RenderDemo/FirstFrameScene.h"
+#include "Tools/ShaderPacker/PackShaderFile.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +122,73 @@ TEST_P(CommandBufferRender, BuffersDrawAfterOpaqueAndInvertTheScreenThroughATemp
     // Taken off again, the next frame is the plain one.
     m_Buffers.Destroy();
     EXPECT_TRUE(Near(Pixel(Render(), tintX, tintY), clear));
+}
+
+
+// A DrawProceduralIndirect record on the sample's points material: from
+// OpenGL ES 3.1 the positions and the draw's arguments come from compute
+// buffers and the draw counts once; under OpenGL ES 2.0 the record's draw is
+// refused with its error, puts nothing on screen and counts nothing.
+TEST_P(CommandBufferRender, AnIndirectDrawRecordTakesItsArgumentsFromAComputeBuffer)
+{
+    ShaderPacker::PackedShader packed;
+    std::string error;
+    ASSERT_TRUE(ShaderPacker::PackShaderFile(NUVRA_SAMPLE_SHADERS_DIR, "Procedural-Points.shader", packed, error))
+        << error;
+    Shader* shader = static_cast<Shader*>(ProduceObject(ClassIDs::Shader, 0, kMemBaseObject, kCreateObjectDefault));
+    shader->SetSubProgramBlob(packed.m_CompressedBlob.data(), packed.m_CompressedBlob.size(), packed.m_DecompressedSize);
+    shader->SetScriptText(packed.m_Text.c_str());
+    Material* material = Material::CreateFromShader(shader, 0);
+    material->SetColor(GetShaderPropertyId("_Color"), ColorRGBA(0.0f, 1.0f, 0.0f, 1.0f));
+
+    GfxDevice& device = GetGfxDevice();
+    const bool compute = GetGraphicsCaps().hasComputeShaders;
+    EXPECT_EQ(compute, GetParam() == 3);
+    ComputeBufferID positions = 0, arguments = 0;
+    if (compute)
+    {
+        positions = device.AllocComputeBufferId();
+        arguments = device.AllocComputeBufferId();
+        device.CreateComputeBuffer(positions, 2, 16, 0);
+        device.CreateComputeBuffer(arguments, 4, 4, 0);
+        const float points[8] = {-0.5f, -0.5f, 0.0f, 1.0f, 0.5f, 0.5f, 0.0f, 1.0f};
+        const uint32_t draw[4] = {2, 1, 0, 0};
+        device.SetComputeBufferData(positions, points, sizeof(points));
+        device.SetComputeBufferData(arguments, draw, sizeof(draw));
+        material->SetBuffer(GetShaderPropertyId("_Points"), positions);
+    }
+    RenderingCommandBuffer* buffer = NUVRA_NEW(RenderingCommandBuffer, kMemNewDelete)("points");
+    Matrix4x4f world;
+    world.SetIdentity();
+    RenderingCommandBufferBuilder(*buffer).DrawProceduralIndirect(
+        world, material->GetInstanceID(), 0, kPrimitivePoints, compute ? arguments : 1, 0, nullptr);
+
+    device.Clear(kGfxClearAll, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+    const int32_t before = device.GetFrameStats().GetDrawCounters().m_DrawCalls;
+    LogCapture log;
+    RenderingCommandBuffer::Execute(*buffer, GlobalShaderState::Get());
+    const std::vector<uint8_t> frame = m_Context.ReadBackBuffer();
+    const RGBA8 green{0, 255, 0, 255}, black{0, 0, 0, 255};
+    // Clip -0.5 and 0.5 on 64 pixels: centres 16 and 48.
+    EXPECT_TRUE(Near(Pixel(frame, 16, 16), compute ? green : black));
+    EXPECT_TRUE(Near(Pixel(frame, 48, 48), compute ? green : black));
+    EXPECT_TRUE(Near(Pixel(frame, 16, 48), black));
+    EXPECT_TRUE(Near(Pixel(frame, 32, 32), black));
+    EXPECT_EQ(device.GetFrameStats().GetDrawCounters().m_DrawCalls, before + (compute ? 1 : 0));
+    std::vector<std::string> messages;
+    for (const LogCapture::Entry& entry : log.Entries())
+        messages.push_back(entry.m_Message);
+    EXPECT_EQ(messages, compute ? std::vector<std::string>{}
+                                : std::vector<std::string>{"Can't do indirect Graphics.DrawProcedural"});
+
+    buffer->Release(kMemNewDelete);
+    DestroySingleObject(material);
+    DestroySingleObject(shader);
+    if (compute)
+    {
+        device.DestroyComputeBuffer(positions);
+        device.DestroyComputeBuffer(arguments);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CommandBufferRender, testing::Values(2, 3),

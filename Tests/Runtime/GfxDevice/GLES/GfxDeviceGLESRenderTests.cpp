@@ -286,7 +286,9 @@ TEST_P(GfxDeviceGLESRender, StartUpPrintsTheDeviceAndPassesTheRequirements)
     EXPECT_NE(console.Text().find(expected), std::string::npos) << console.Text();
     EXPECT_EQ(CheckGPURequirements(caps), "");
     EXPECT_EQ(Device().GetRenderer(), kind);
-    EXPECT_EQ(caps.apiLevel, LevelForAPI(GetParam()));
+    // An OpenGL ES 3 context of 3.1 or later (Mesa's is 3.2) runs at level 3.
+    const bool es31 = caps.glMajorVersion * 10 + caps.glMinorVersion >= 31;
+    EXPECT_EQ(caps.apiLevel, GetParam() == 2 ? 1 : (es31 ? 3 : 2));
 
     Device().Clear(kGfxClearColor, ColorRGBA(0, 1, 0, 1), 1.0f, 0);
     EXPECT_TRUE(Shows([](int32_t, int32_t) { return kGreen; }, 0));
