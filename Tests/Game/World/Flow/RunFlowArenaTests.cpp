@@ -6,6 +6,7 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Combat/GameUtil.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Player/InputController.h"
@@ -17,6 +18,9 @@
 #include "Game/World/Flow/GuidedGameUiController.h"
 #include "Game/World/Flow/LevelPortal.h"
 #include "Game/World/Flow/RunLauncher.h"
+#include "Game/World/Flow/TutorialLevelState.h"
+#include "Game/UI/Manager/UiServices.h"
+#include "Game/UI/Tutorial/TutorialController.h"
 #include "Game/World/ReloadState.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
 #include "Game/Core/GameNames.h"
@@ -288,6 +292,45 @@ TEST_F(RunFlowTest, TheGuidedStartWaitsForTheControlsThenHidesBothSticksAndSetsG
                                                "10 unlocked: mode 1, hidden by request 1 1, locked 0"};
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
+}
+
+bool s_OverlayShown = false;
+
+std::string ActiveScene() { return Utf8(NuvraEngine::SceneManagement::SceneManager::GetActiveScene().get_name()); }
+
+void TutorialLevels(GameArena& arena)
+{
+    arena.StepFrames(3);
+    // The overlay's own switch: shown, or hidden whatever the device says.
+    DevConsole::get_Instance()->HideOverlay = !s_OverlayShown;
+    DevConsole::get_Instance()->ShowOverlay = s_OverlayShown;
+    GameFlowController::get_Instance()->SetState(TutorialLevelState::New());
+    for (int frame = 0; frame < 300 && ActiveScene() != Names::kTutorialScene; ++frame)
+        arena.StepFrames(1);
+    // The level's start sequences get their frames.
+    arena.StepFrames(120);
+    // The level's start panel waits for its confirm: its start got past the
+    // hand-over of the controls.
+    Trace("scene %s, overlay panel %d, start panel %d", ActiveScene().c_str(),
+          GetUiServices().FindPanelObject(NewString(TutorialLevelState::kOverlayPanel)) != nullptr,
+          GetUiServices().FindPanelObject(NewString(TutorialController::kStartPanel)) != nullptr);
+}
+
+TEST_F(RunFlowTest, TheTutorialLevelStateOpensItsPanelWhileTheOverlayShowsAndOtherwiseLoadsTheLevel)
+{
+    for (const bool shown : {true, false})
+    {
+        SCOPED_TRACE(shown ? "overlay shown" : "overlay hidden");
+        s_OverlayShown = shown;
+        const ArenaRun run = Run(&TutorialLevels);
+        ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+        ASSERT_EQ(run.m_Trace.size(), 1u) << ::testing::PrintToString(run.m_Trace);
+        const std::string line = run.m_Trace[0].substr(run.m_Trace[0].find(' ') + 1);
+        // Hidden: the level loads and its start goes on (the controls were
+        // once left locked, and the start waited for them for good).
+        EXPECT_EQ(line, shown ? "scene Main, overlay panel 1, start panel 0" : "scene Tutorial, overlay panel 0, start panel 1");
+        EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
+    }
 }
 } // namespace
 } // namespace Game::Testing
