@@ -33,6 +33,7 @@
 #include "ScriptingAPI/Obj.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Game::Testing
@@ -265,33 +266,47 @@ OnScreenControl* Stick(const char* name)
     return Obj<GameObject>(object) ? object->GetComponent<OnScreenControl>() : nullptr;
 }
 
+int32_t s_RunCounter = 0;
+
 void GuidedStart(GameArena& arena)
 {
     arena.StepFrames(3);
     InputController* input = InputController::get_Instance();
     GameFlowController::get_Instance()->set_GameMode(0);
     input->LockControls();
+    PlayerCharacter* player = CurrentPlayerOrNone();
+    arena.Expect(player != nullptr, "the main scene has its player");
+    player->set_RunCounter(s_RunCounter);
     GameFlowController::get_Instance()->StartCoroutine(GuidedGameUiController::RunGuidedStart(nullptr));
     arena.StepFrames(5);
     OnScreenControl* move = Stick(Names::kMovementControlsObject);
     OnScreenControl* aim = Stick(Names::kAimControlsObject);
     arena.Expect(move != nullptr && aim != nullptr, "the main scene has both sticks");
-    Trace("locked: mode %d, hidden by request %d %d", GameFlowController::get_Instance()->get_GameMode(),
-          move->get_HiddenByRequest(), aim->get_HiddenByRequest());
+    Trace("locked: mode %d, hidden by request %d %d, run counter %d", GameFlowController::get_Instance()->get_GameMode(),
+          move->get_HiddenByRequest(), aim->get_HiddenByRequest(), player->get_RunCounter());
     input->UnlockControls();
     arena.StepFrames(2);
-    Trace("unlocked: mode %d, hidden by request %d %d, locked %d", GameFlowController::get_Instance()->get_GameMode(),
-          move->get_HiddenByRequest(), aim->get_HiddenByRequest(), input->get_ControlsLocked());
+    Trace("unlocked: mode %d, hidden by request %d %d, locked %d, run counter %d",
+          GameFlowController::get_Instance()->get_GameMode(), move->get_HiddenByRequest(), aim->get_HiddenByRequest(),
+          input->get_ControlsLocked(), player->get_RunCounter());
 }
 
-TEST_F(RunFlowTest, TheGuidedStartWaitsForTheControlsThenHidesBothSticksAndSetsGameModeOne)
+TEST_F(RunFlowTest, TheGuidedStartWaitsForTheControlsThenHidesBothSticksSetsGameModeOneAndClearsTheRunCounter)
 {
-    const ArenaRun run = Run(&GuidedStart);
-    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {"8 locked: mode 0, hidden by request 0 0",
-                                               "10 unlocked: mode 1, hidden by request 1 1, locked 0"};
-    EXPECT_EQ(run.m_Trace, expected);
-    EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
+    // A counter above 0 is cleared once the controls are free; one below
+    // is left as it is.
+    for (const auto& [counter, after] : {std::pair{3, 0}, std::pair{-1, -1}})
+    {
+        SCOPED_TRACE(counter);
+        s_RunCounter = counter;
+        const ArenaRun run = Run(&GuidedStart);
+        ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+        const std::vector<std::string> expected = {
+            "8 locked: mode 0, hidden by request 0 0, run counter " + std::to_string(counter),
+            "10 unlocked: mode 1, hidden by request 1 1, locked 0, run counter " + std::to_string(after)};
+        EXPECT_EQ(run.m_Trace, expected);
+        EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
+    }
 }
 
 bool s_OverlayShown = false;
