@@ -455,6 +455,8 @@ public:
     void PlayDashVoice();
     virtual void TickSecondWind();
     int32_t get_SecondWindCounter() { return secondWindCounter; }
+    int32_t get_RunCounter() { return runCounter; }
+    void set_RunCounter(int32_t value) { runCounter = value; }
     // The leap's steps: the body vanishes, the camera pans ahead to the
     // target while the path is swept, and the body falls onto it.
     void Vanish();
@@ -640,6 +642,9 @@ public:
     int32_t slamKills;
     // Calls of TickSecondWind this run.
     int32_t secondWindCounter;
+    // The guided first play's count for the current run; the guided start
+    // clears it.
+    int32_t runCounter;
     // Shown while the leap is in the air; the hover visuals hide with it
     // when set.
     NuvraEngine::GameObject* leapObject;

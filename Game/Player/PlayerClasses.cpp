@@ -148,6 +148,7 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_FIELD(powerBonus, kFieldPublic)
     VORPEX_FIELD(dashMaterial, kFieldPublic)
     VORPEX_FIELD(secondWindCounter, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(runCounter, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(leapObject, kFieldPublic)
     VORPEX_FIELD(leapHidesHoverVisuals, kFieldPublic)
     VORPEX_FIELD(hoverUpgrade, kFieldPrivate | kFieldNotSerialized)

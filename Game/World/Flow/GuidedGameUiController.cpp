@@ -5,6 +5,7 @@
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/UI/Indicators/TargetIndicatorManager.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/UI/Tutorial/CameraZoneStep.h"
@@ -122,6 +123,8 @@ Nuvra::Vorpex::ManagedEnumerator GuidedGameUiController::RunGuidedStart(Tutorial
         touch->ResetLayout(false);
     if (GameFlowController* flow = GameFlowController::get_Instance(); Obj<GameFlowController>(flow))
         flow->set_GameMode(kGuidedStartMode);
+    if (PlayerCharacter* player = CurrentPlayerOrNone(); Obj<PlayerCharacter>(player) && player->get_RunCounter() > 0)
+        player->set_RunCounter(0);
     if (TargetIndicatorManager* indicators = TargetIndicatorManager::get_Instance();
         Obj<TargetIndicatorManager>(indicators))
         indicators->get_gameObject()->SetActive(true);

@@ -3,13 +3,12 @@
 #include "Game/Core/GameNames.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Player/InputController.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/UI/Menus/MenuNames.h"
 #include "Game/UI/Manager/SlidingPanel.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Manager/UiServices.h"
-#include "Game/UI/Tutorial/TutorialController.h"
-#include "Game/World/Flow/GuidedGameUiController.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Debug.h"
@@ -74,11 +73,13 @@ Nuvra::Vorpex::ManagedEnumerator TutorialLevelState::LoadRoutine()
     co_yield nullptr;
     if (SlidingPanel* curtain = LoadingCurtain())
         curtain->Show(false);
-    // The guided first play starts on the level's own controller.
-    TutorialController* ui = TutorialController::get_Instance();
-    GameFlowController* flow = GameFlowController::get_Instance();
-    if (ui != nullptr && Obj<GameFlowController>(flow))
-        flow->StartCoroutine(GuidedGameUiController::RunGuidedStart(ui));
+    // The player is handed over unlocked: the level's controller starts its
+    // guided start on arrival (start marker, guided panel, sticks, game
+    // mode 1) and waits for unlocked controls before it goes on. A second
+    // start run from here would wait on the same lock, and neither would
+    // ever go on.
+    if (InputController* input = InputController::get_Instance(); Obj<InputController>(input))
+        input->UnlockControls();
 }
 } // namespace Game
 

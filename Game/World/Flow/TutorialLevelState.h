@@ -3,7 +3,7 @@
 // behind the sliding loading panel. Its loading routine runs on the flow
 // controller, so it outlives the state object; with the debug overlay
 // visible it opens the overlay's level panel instead of loading. Once the
-// level is in, the guided start runs on the tutorial controller.
+// level is in, the player is handed over unlocked to the level's own start.
 //
 //   flow->SetState(TutorialLevelState::New());
 

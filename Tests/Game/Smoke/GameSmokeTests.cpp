@@ -359,6 +359,31 @@ TEST_F(GameSmokeRender, TheNewRunReplayStartsARunFromTheTitleAndArrivesOnTheMark
     EXPECT_GT(FindFloor(arrived).m_X, FindFloor(title).m_X + 60.0);
 }
 
+// The tutorial replay starts from the title in game mode 1: the loading
+// state brings the tutorial level, its start panel is confirmed, and the
+// walk north crosses the step trigger of the portal the level holds closed,
+// then the portal: one walk-out, after the first step opened, and the
+// portal stays used while the player stands on it.
+TEST_F(GameSmokeRender, TheTutorialReplayWalksFromTheTitleIntoTheTutorialLevelAndOutThroughItsPortalOnce)
+{
+    const std::string bundle = Folder("game-tutorial");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const ProgramRun run = RunGame(bundle, "-strict -gamemode 1 -frames 600 -replay '" + std::string(NUVRA_GAME_CONTENT) +
+                                               "/Replays/Tutorial.replay'");
+    EXPECT_EQ(run.m_ExitCode, 0);
+    EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
+    std::vector<std::string> flow;
+    for (const std::string& line : run.m_Lines)
+        for (const char* prefix : {"Flow state: ", "Tutorial: start panel", "Tutorial: step opened", "Portal: "})
+            if (line.rfind(prefix, 0) == 0)
+                flow.push_back(line);
+    const std::vector<std::string> expected = {
+        "Flow state: Menu (kind 4)",   "Flow state: Title (kind 4)", "Flow state: Character Screen (kind 4)",
+        "Flow state: Loading (kind 3)", "Tutorial: start panel",     "Tutorial: start panel confirmed, game mode 1",
+        "Tutorial: step opened 1",     "Portal: walk-out",           "Portal: walked out"};
+    EXPECT_EQ(flow, expected);
+}
+
 // The character-select replay: Return on the title opens the main menu over
 // the four cards, two Rights and Return open character 2's screen, Tab turns
 // to its Character page, and Return on Start runs character 2.

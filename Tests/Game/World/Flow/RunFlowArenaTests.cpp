@@ -6,6 +6,7 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Combat/GameUtil.h"
+#include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Player/InputController.h"
@@ -17,6 +18,9 @@
 #include "Game/World/Flow/GuidedGameUiController.h"
 #include "Game/World/Flow/LevelPortal.h"
 #include "Game/World/Flow/RunLauncher.h"
+#include "Game/World/Flow/TutorialLevelState.h"
+#include "Game/UI/Manager/UiServices.h"
+#include "Game/UI/Tutorial/TutorialController.h"
 #include "Game/World/ReloadState.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
 #include "Game/Core/GameNames.h"
@@ -29,6 +33,7 @@
 #include "ScriptingAPI/Obj.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Game::Testing
@@ -261,33 +266,86 @@ OnScreenControl* Stick(const char* name)
     return Obj<GameObject>(object) ? object->GetComponent<OnScreenControl>() : nullptr;
 }
 
+int32_t s_RunCounter = 0;
+
 void GuidedStart(GameArena& arena)
 {
     arena.StepFrames(3);
     InputController* input = InputController::get_Instance();
     GameFlowController::get_Instance()->set_GameMode(0);
     input->LockControls();
+    PlayerCharacter* player = CurrentPlayerOrNone();
+    arena.Expect(player != nullptr, "the main scene has its player");
+    player->set_RunCounter(s_RunCounter);
     GameFlowController::get_Instance()->StartCoroutine(GuidedGameUiController::RunGuidedStart(nullptr));
     arena.StepFrames(5);
     OnScreenControl* move = Stick(Names::kMovementControlsObject);
     OnScreenControl* aim = Stick(Names::kAimControlsObject);
     arena.Expect(move != nullptr && aim != nullptr, "the main scene has both sticks");
-    Trace("locked: mode %d, hidden by request %d %d", GameFlowController::get_Instance()->get_GameMode(),
-          move->get_HiddenByRequest(), aim->get_HiddenByRequest());
+    Trace("locked: mode %d, hidden by request %d %d, run counter %d", GameFlowController::get_Instance()->get_GameMode(),
+          move->get_HiddenByRequest(), aim->get_HiddenByRequest(), player->get_RunCounter());
     input->UnlockControls();
     arena.StepFrames(2);
-    Trace("unlocked: mode %d, hidden by request %d %d, locked %d", GameFlowController::get_Instance()->get_GameMode(),
-          move->get_HiddenByRequest(), aim->get_HiddenByRequest(), input->get_ControlsLocked());
+    Trace("unlocked: mode %d, hidden by request %d %d, locked %d, run counter %d",
+          GameFlowController::get_Instance()->get_GameMode(), move->get_HiddenByRequest(), aim->get_HiddenByRequest(),
+          input->get_ControlsLocked(), player->get_RunCounter());
 }
 
-TEST_F(RunFlowTest, TheGuidedStartWaitsForTheControlsThenHidesBothSticksAndSetsGameModeOne)
+TEST_F(RunFlowTest, TheGuidedStartWaitsForTheControlsThenHidesBothSticksSetsGameModeOneAndClearsTheRunCounter)
 {
-    const ArenaRun run = Run(&GuidedStart);
-    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {"8 locked: mode 0, hidden by request 0 0",
-                                               "10 unlocked: mode 1, hidden by request 1 1, locked 0"};
-    EXPECT_EQ(run.m_Trace, expected);
-    EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
+    // A counter above 0 is cleared once the controls are free; one below
+    // is left as it is.
+    for (const auto& [counter, after] : {std::pair{3, 0}, std::pair{-1, -1}})
+    {
+        SCOPED_TRACE(counter);
+        s_RunCounter = counter;
+        const ArenaRun run = Run(&GuidedStart);
+        ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+        const std::vector<std::string> expected = {
+            "8 locked: mode 0, hidden by request 0 0, run counter " + std::to_string(counter),
+            "10 unlocked: mode 1, hidden by request 1 1, locked 0, run counter " + std::to_string(after)};
+        EXPECT_EQ(run.m_Trace, expected);
+        EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
+    }
+}
+
+bool s_OverlayShown = false;
+
+std::string ActiveScene() { return Utf8(NuvraEngine::SceneManagement::SceneManager::GetActiveScene().get_name()); }
+
+void TutorialLevels(GameArena& arena)
+{
+    arena.StepFrames(3);
+    // The overlay's own switch: shown, or hidden whatever the device says.
+    DevConsole::get_Instance()->HideOverlay = !s_OverlayShown;
+    DevConsole::get_Instance()->ShowOverlay = s_OverlayShown;
+    GameFlowController::get_Instance()->SetState(TutorialLevelState::New());
+    for (int frame = 0; frame < 300 && ActiveScene() != Names::kTutorialScene; ++frame)
+        arena.StepFrames(1);
+    // The level's start sequences get their frames.
+    arena.StepFrames(120);
+    // The level's start panel waits for its confirm: its start got past the
+    // hand-over of the controls.
+    Trace("scene %s, overlay panel %d, start panel %d", ActiveScene().c_str(),
+          GetUiServices().FindPanelObject(NewString(TutorialLevelState::kOverlayPanel)) != nullptr,
+          GetUiServices().FindPanelObject(NewString(TutorialController::kStartPanel)) != nullptr);
+}
+
+TEST_F(RunFlowTest, TheTutorialLevelStateOpensItsPanelWhileTheOverlayShowsAndOtherwiseLoadsTheLevel)
+{
+    for (const bool shown : {true, false})
+    {
+        SCOPED_TRACE(shown ? "overlay shown" : "overlay hidden");
+        s_OverlayShown = shown;
+        const ArenaRun run = Run(&TutorialLevels);
+        ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+        ASSERT_EQ(run.m_Trace.size(), 1u) << ::testing::PrintToString(run.m_Trace);
+        const std::string line = run.m_Trace[0].substr(run.m_Trace[0].find(' ') + 1);
+        // Hidden: the level loads and its start goes on (the controls were
+        // once left locked, and the start waited for them for good).
+        EXPECT_EQ(line, shown ? "scene Main, overlay panel 1, start panel 0" : "scene Tutorial, overlay panel 0, start panel 1");
+        EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
+    }
 }
 } // namespace
 } // namespace Game::Testing
