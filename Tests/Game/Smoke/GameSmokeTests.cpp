@@ -1467,7 +1467,7 @@ TEST_F(GameSmokeRender, WalkFramesThroughEachSmallerEffectDifferFromThePlainFram
                 count += std::memcmp(plain.At(x, y), png.At(x, y), 3) != 0 ? 1 : 0;
         return count;
     };
-    Nuvra::Testing::DecodedPNG grey, twirled, vignetted;
+    Nuvra::Testing::DecodedPNG grey, sepia, twirled, vortexed, vignetted;
     for (const char* name : {"GrayscaleEffect", "SepiaToneEffect", "TwirlEffect", "VortexEffect",
                              "ColorAccumulationBlurEffect", "FourTapBlurEffect", "FastBlurEffect", "FastBloomEffect",
                              "FisheyeEffect", "SunShaftsEffect", "ScreenOverlayEffect", "TiltShiftEffect",
@@ -1480,22 +1480,39 @@ TEST_F(GameSmokeRender, WalkFramesThroughEachSmallerEffectDifferFromThePlainFram
         const std::string which = name;
         if (which == "GrayscaleEffect")
             grey = std::move(png);
+        else if (which == "SepiaToneEffect")
+            sepia = std::move(png);
         else if (which == "TwirlEffect")
             twirled = std::move(png);
+        else if (which == "VortexEffect")
+            vortexed = std::move(png);
         else if (which == "VignetteEffect")
             vignetted = std::move(png);
     }
 
-    // Grey: equal channels everywhere but the interface drawn after the
-    // effects (its red and blue markers and the text).
+    // The interface is drawn after the effects (the title, its card row, the
+    // red and blue markers, the text): a pixel two different effects both
+    // leave as the plain frame has it is the interface's, and no effect's
+    // probe counts it.
+    const auto interface = [&](const Nuvra::Testing::DecodedPNG& one, const Nuvra::Testing::DecodedPNG& other, int x,
+                               int y)
+    {
+        return std::memcmp(one.At(x, y), plain.At(x, y), 3) == 0 &&
+               std::memcmp(other.At(x, y), plain.At(x, y), 3) == 0;
+    };
+
+    // Grey: equal channels everywhere but the interface.
     int sampled = 0, equal = 0;
     for (int y = 0; y < height; y += 5)
         for (int x = 0; x < width; x += 5)
         {
+            if (interface(grey, sepia, x, y))
+                continue;
             const uint8_t* pixel = grey.At(x, y);
             ++sampled;
             equal += pixel[0] == pixel[1] && pixel[1] == pixel[2] ? 1 : 0;
         }
+    ASSERT_GT(sampled, 30000);
     EXPECT_GT(equal * 100, sampled * 99) << equal << " of " << sampled;
 
     // The twirl: inside its radius 0.3 a pixel shows the plain frame where
@@ -1512,6 +1529,8 @@ TEST_F(GameSmokeRender, WalkFramesThroughEachSmallerEffectDifferFromThePlainFram
             const float v = (y + 0.5f) / height - 0.5f;
             const float reach = std::min(1.0f, std::hypot(u / 0.3f, v / 0.3f));
             const uint8_t* got = twirled.At(x, y);
+            if (reach < 1.0f && interface(twirled, vortexed, x, y))
+                continue;
             if (reach >= 1.0f)
             {
                 ++outside;
