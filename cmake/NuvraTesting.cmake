@@ -47,16 +47,44 @@ endif()
 
 # Most of a test source's compile time goes to the engine and game headers it
 # parses, and the test programs' sources parse the same ones: compiled a few
-# to a translation unit (a batch: a generated file that includes them), the
-# headers are parsed once per batch. Batches stay inside one area of the
-# tests, so a new test file changes only its area's batches, and files that define the same
-# file-local name never share one (Tests/TestBatches.cmake, written by
-# scripts/test-batch-clashes). A batch names its files relative to the
-# checkout's root, so it reads the same in every clone and the compiler cache
-# serves one clone's batch to another.
+# to a translation unit (a batch), the headers are parsed once per batch.
+# Batches stay inside one area of the tests, so a new test file changes only
+# its area's batches.
+#
+# A batch is not a list of #includes: nearly every test file keeps helpers of
+# its own in an unnamed namespace (kGoldenPath, Shown, a fixture), usually
+# inside the same named namespace as its neighbours, and in one translation
+# unit those unnamed namespaces are one namespace, so same-named helpers
+# collide. scripts/test-batch-source writes each batch at build time (a
+# custom command that depends on its sources and the script): each file's
+# text behind a #line marker naming the real file, with every
+# `namespace {` opening a namespace of the file's own inside it and closing
+# with a using-directive for it. The file's helpers then live apart from its
+# neighbours', its own code finds its own names first, and code after the
+# unnamed namespace still finds them; no line moves, so messages, __FILE__
+# and the debugger point at the real file and line. Quoted includes of files
+# beside the source are named from the root (on the include path), as the
+# compiler looks beside the batch, not beside the source. A file that
+# compiles alone (a batch of one, or NUVRA_BATCHED_TESTS off) is compiled as
+# it stands.
+#
+# What can still collide is what that namespace does not enclose: names
+# defined at namespace scope outside an unnamed namespace, code outside one
+# using a name that two files define, a macro left defined, a using-directive
+# (it reaches every later file, even from inside the file's own namespace).
+# scripts/test-batch-clashes scans for those and writes Tests/TestBatches.cmake:
+# files that clash never share a batch, files with different using-directives
+# never share one, and a file that leaves a macro behind compiles alone. The
+# markers name the files relative to the build folder (where the compiler
+# runs; the compiler cache rewrites a lone source's path the same way under
+# scripts/build), so a batch reads the same in every clone and the compiler
+# cache serves one clone's batch to another.
 option(NUVRA_BATCHED_TESTS "Compile the test programs' sources several to a translation unit" ON)
 set(NUVRA_TEST_BATCH_SIZE 8 CACHE STRING "Most test sources in one batch")
 include(${PROJECT_SOURCE_DIR}/Tests/TestBatches.cmake)
+if(NUVRA_BATCHED_TESTS)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+endif()
 
 function(nuvra_add_test_executable name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
@@ -92,11 +120,23 @@ endfunction()
 # NUVRA_TEST_BATCH_SIZE files of one area, in path order. A file goes to the
 # first open batch of its area holding no file it clashes with.
 function(nuvra_batch_test_sources target)
-  foreach(group IN LISTS NUVRA_TEST_BATCH_CLASHES)
-    string(REPLACE "|" ";" members "${group}")
+  # An entry "a|b|c" keeps a out of every batch holding b or c (and so them
+  # out of a's).
+  foreach(entry IN LISTS NUVRA_TEST_BATCH_CLASHES)
+    string(REPLACE "|" ";" members "${entry}")
+    list(POP_FRONT members first)
+    list(APPEND clash_${first} ${members})
     foreach(member IN LISTS members)
-      list(APPEND clash_${member} "${group}")
+      list(APPEND clash_${member} ${first})
     endforeach()
+  endforeach()
+  # An entry "a=kind": a shares batches only with files of the same kind (the
+  # same using-directives); files not listed are of the empty kind.
+  foreach(entry IN LISTS NUVRA_TEST_BATCH_KINDS)
+    string(FIND "${entry}" "=" at)
+    string(SUBSTRING "${entry}" 0 ${at} member)
+    math(EXPR at "${at} + 1")
+    string(SUBSTRING "${entry}" ${at} -1 kind_${member})
   endforeach()
   get_target_property(sources ${target} SOURCES)
   # Sources added in the program's own folder are named relative to it.
@@ -120,21 +160,26 @@ function(nuvra_batch_test_sources target)
   list(REMOVE_DUPLICATES candidates)
   list(SORT candidates)
   set(batch_count 0)
-  set(open_batches "")
   set(folder "")
+  set(kinds "")
   foreach(relative IN LISTS candidates)
     # The area is the folder two levels under Tests/ (Tests/Game/World holds
     # World/Movers too): narrow enough that a new file moves few batches.
     string(REGEX MATCH "^Tests/[^/]+/[^/]+" file_folder "${relative}")
     if(NOT file_folder STREQUAL folder)
       set(folder ${file_folder})
-      set(open_batches "")
+      foreach(kind IN LISTS kinds)
+        set(open_${kind} "")
+      endforeach()
+      set(kinds "")
     endif()
+    string(MAKE_C_IDENTIFIER "k${kind_${relative}}" kind)
+    list(APPEND kinds ${kind})
     set(chosen "")
-    foreach(batch IN LISTS open_batches)
+    foreach(batch IN LISTS open_${kind})
       set(free TRUE)
-      foreach(group IN LISTS clash_${relative})
-        if(group IN_LIST groups_${batch})
+      foreach(other IN LISTS clash_${relative})
+        if(other IN_LIST files_${batch})
           set(free FALSE)
           break()
         endif()
@@ -147,13 +192,12 @@ function(nuvra_batch_test_sources target)
     if(chosen STREQUAL "")
       set(chosen ${batch_count})
       math(EXPR batch_count "${batch_count} + 1")
-      list(APPEND open_batches ${chosen})
+      list(APPEND open_${kind} ${chosen})
     endif()
     list(APPEND files_${chosen} ${relative})
-    list(APPEND groups_${chosen} ${clash_${relative}})
     list(LENGTH files_${chosen} size)
     if(size GREATER_EQUAL NUVRA_TEST_BATCH_SIZE)
-      list(REMOVE_ITEM open_batches ${chosen})
+      list(REMOVE_ITEM open_${kind} ${chosen})
     endif()
   endforeach()
   set(batch_dir ${CMAKE_BINARY_DIR}/Tests/batches/${target})
@@ -162,6 +206,11 @@ function(nuvra_batch_test_sources target)
   list(JOIN test_sources "\n" listing)
   file(CONFIGURE OUTPUT ${batch_dir}/sources.txt CONTENT "${listing}\n")
   set(batch_sources "")
+  # The root as the compiler, run from the build folder, names it.
+  file(RELATIVE_PATH seen_root ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+  if(seen_root STREQUAL "")
+    set(seen_root ".")
+  endif()
   if(batch_count GREATER 0)
     math(EXPR last "${batch_count} - 1")
     foreach(batch RANGE ${last})
@@ -170,14 +219,30 @@ function(nuvra_batch_test_sources target)
         list(APPEND batch_sources ${PROJECT_SOURCE_DIR}/${files_${batch}})
         continue()
       endif()
-      set(content "// Generated by nuvra_batch_test_sources: test sources compiled as one unit.\n")
+      set(batch_file ${batch_dir}/batch_${batch}.cpp)
+      set(depends "")
       foreach(relative IN LISTS files_${batch})
-        string(APPEND content "#include \"${relative}\"\n")
+        list(APPEND depends ${PROJECT_SOURCE_DIR}/${relative})
       endforeach()
-      # Written only when it changes, so an unchanged batch is not rebuilt.
-      file(CONFIGURE OUTPUT ${batch_dir}/batch_${batch}.cpp CONTENT "${content}")
-      list(APPEND batch_sources ${batch_dir}/batch_${batch}.cpp)
+      add_custom_command(OUTPUT ${batch_file}
+        COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/test-batch-source
+          ${batch_file} ${PROJECT_SOURCE_DIR} ${seen_root} ${files_${batch}}
+        DEPENDS ${depends} ${PROJECT_SOURCE_DIR}/scripts/test-batch-source
+        COMMENT "Writing test batch ${target}/batch_${batch}.cpp"
+        VERBATIM)
+      list(APPEND batch_sources ${batch_file})
     endforeach()
+  endif()
+  # A custom command's rule belongs to the targets of its own folder, and this
+  # call runs in the root's: a target here writes the batches, and the
+  # program waits for it.
+  if(batch_sources)
+    set(written ${batch_sources})
+    list(FILTER written INCLUDE REGEX "^${batch_dir}/")
+    if(written)
+      add_custom_target(${target}_batches DEPENDS ${written})
+      add_dependencies(${target} ${target}_batches)
+    endif()
   endif()
   # Batches an earlier configuration wrote and this one does not use.
   file(GLOB stale ${batch_dir}/batch_*.cpp)

@@ -8,6 +8,7 @@
 #include "Runtime/Network/NetworkManager.h"
 #include "Tests/Runtime/Network/NetworkManagerTestAccess.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
