@@ -144,6 +144,12 @@ public:
     // The exit of a cleared room, from its layout's exit line (else the
     // last group's position, else the room's).
     void PlaceExitOnly();
+    // A side room's way back to the map once the room is completed: placed
+    // once, kSideExitSetback units behind the entry anchor (on the side
+    // away from the room's middle, so the player standing where it came in
+    // is not taken out at once), and opened.
+    void OpenSideExit();
+    static constexpr float kSideExitSetback = 3.0f;
     void RegisterEnemy(EnemyCharacter* enemy, bool add);
     void OnGroupFinished() { ++finishedGroups; }
     // The spawn groups' cleared message, sent upwards from each group.

@@ -283,6 +283,37 @@ void RoomEncounter::PlaceExitOnly()
     PlaceExit(origin + (exitLine ? exitAt : last), room->get_transform());
 }
 
+void RoomEncounter::OpenSideExit()
+{
+    if (!Object::op_Implicit(room))
+        return;
+    if (!Object::op_Implicit(exitObject))
+    {
+        const Vector3 middle = room->get_transform()->get_position();
+        NuvraEngine::Transform* anchor = room->FindEntryAnchor();
+        Vector3 at = middle;
+        if (anchor != nullptr)
+        {
+            // Behind the anchor as seen from the middle; straight back along
+            // -z when the anchor is the middle itself.
+            const Vector3 entry = anchor->get_position();
+            Vector3 away(entry.x - middle.x, 0.0f, entry.z - middle.z);
+            const float length = away.get_magnitude();
+            away = length > 0.01f ? away * (1.0f / length) : Vector3(0.0f, 0.0f, -1.0f);
+            at = Vector3(entry.x, middle.y, entry.z) + away * kSideExitSetback;
+        }
+        PlaceExit(at, room->get_transform());
+        if (!Object::op_Implicit(exitObject))
+            return;
+        const RoomData* data = room->get_Data();
+        Log("Room encounter: side room " + std::to_string(data != nullptr ? data->Index : -1) + " exit at (" +
+            std::to_string(static_cast<int>(at.x - middle.x)) + ", " + std::to_string(static_cast<int>(at.z - middle.z)) +
+            ")");
+    }
+    if (!exitObject->get_Activated())
+        exitObject->Activate();
+}
+
 Nuvra::Vorpex::ManagedEnumerator RoomEncounter::LoadLayout()
 {
     SpawnGroup::ActiveCount = 0;
