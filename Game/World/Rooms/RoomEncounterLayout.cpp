@@ -14,6 +14,7 @@
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Sequences/LevelExitSequence.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Progression/SaveStore.h"
@@ -314,6 +315,48 @@ void RoomEncounter::OpenSideExit()
         exitObject->Activate();
 }
 
+bool RoomEncounter::OpenLevelExit()
+{
+    const RoomData* data = room->get_Data();
+    if (data == nullptr || !data->IsMarked || GameFlowController::get_CurrentLevel() >= Names::kBossArenaLevel ||
+        !Object::op_Implicit(exitObject))
+        return false;
+    Object* resource = NuvraEngine::Resources::Load(NewString(kLevelExitResource));
+    if (!Object::op_Implicit(resource))
+    {
+        NuvraEngine::Debug::LogError(NewString((std::string("Room encounter: room ") + std::to_string(data->Index) +
+                                                " found no level exit at " + kLevelExitResource +
+                                                "; its map exit opens instead")
+                                                   .c_str()));
+        return false;
+    }
+    NuvraEngine::Transform* stand = exitObject->get_transform();
+    Object* clone = Object::Instantiate(resource, stand->get_position(), Quaternion::get_identity());
+    auto* placed = NuvraEngine::CheckedCast<GameObject>(clone);
+    placed->get_transform()->set_parent(room->get_transform());
+    LevelExitSequence* exit = placed->GetComponentInChildren<LevelExitSequence>(true);
+    if (!Object::op_Implicit(exit))
+    {
+        Object::Destroy(placed);
+        NuvraEngine::Debug::LogError(NewString((std::string("Room encounter: ") + kLevelExitResource +
+                                                " has no level exit sequence; room " + std::to_string(data->Index) +
+                                                "'s map exit opens instead")
+                                                   .c_str()));
+        return false;
+    }
+    exitObject->get_gameObject()->SetActive(false);
+    Log("Room encounter: room " + std::to_string(data->Index) + " opens the level exit");
+    StartCoroutine(ActivateLevelExit(exit));
+    return true;
+}
+
+Nuvra::Vorpex::ManagedEnumerator RoomEncounter::ActivateLevelExit(NuvraEngine::Component* exit)
+{
+    co_yield nullptr;
+    if (Object::op_Implicit(exit))
+        static_cast<LevelExitSequence*>(exit)->Activate();
+}
+
 Nuvra::Vorpex::ManagedEnumerator RoomEncounter::LoadLayout()
 {
     SpawnGroup::ActiveCount = 0;
@@ -516,7 +559,8 @@ void RoomEncounter::Finish()
     }
     else if (Object::op_Implicit(exitObject))
     {
-        exitObject->Activate();
+        if (!OpenLevelExit())
+            exitObject->Activate();
         data->IsCleared = true;
         room->RecordContents();
         if (!NoSaveSwitchOn())
