@@ -321,6 +321,10 @@ bool RoomEncounter::OpenLevelExit()
     if (data == nullptr || !data->IsMarked || GameFlowController::get_CurrentLevel() >= Names::kBossArenaLevel ||
         !Object::op_Implicit(exitObject))
         return false;
+    // A room's clear can be reported more than once; the floor keeps the
+    // one level exit the first report placed.
+    if (Object::op_Implicit(room->GetComponentInChildren<LevelExitSequence>(true)))
+        return true;
     Object* resource = NuvraEngine::Resources::Load(NewString(kLevelExitResource));
     if (!Object::op_Implicit(resource))
     {

@@ -159,11 +159,16 @@ void ExitRoomsClear(GameArena& arena)
         encounter->exitObject = exit;
         encounter->Finish();
         arena.StepFrames(2);
+        // The game reports a room's clear more than once.
+        encounter->Finish();
+        arena.StepFrames(2);
         LevelExitSequence* level = roomObject->GetComponentInChildren<LevelExitSequence>(true);
+        auto* levels = roomObject->GetComponentsInChildren<LevelExitSequence>(true);
+        const int32_t placed = levels != nullptr ? levels->GetLength() : 0;
         const Vector3 at = level != nullptr ? level->get_transform()->get_position() - room->get_transform()->get_position()
                                             : Vector3::get_zero();
         Trace("level %d, exit room %d: map exit open %d, level exit %d at (%g, %g), begun %d, lines %d", c.m_Level,
-              c.m_Marked, mapExit->get_activeSelf() && exit->get_Activated(), level != nullptr, at.x, at.z,
+              c.m_Marked, mapExit->get_activeSelf() && exit->get_Activated(), placed, at.x, at.z,
               level != nullptr && level->get_Phase() >= LevelExitSequence::kBegun,
               ConversationDatabase::get_Instance() != nullptr);
         NuvraEngine::Object::Destroy(roomObject);
