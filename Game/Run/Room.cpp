@@ -300,6 +300,26 @@ Transform* Room::FindItemAnchor()
 {
     return FindMarkerNamed(this, kItemAnchorName);
 }
+
+Transform* Room::FindItemAnchorNearest(NuvraEngine::Vector3 point)
+{
+    Transform* nearest = nullptr;
+    float best = 0.0f;
+    auto* markers = GetComponentsInChildren<MarkerComponent>(true);
+    for (int32_t i = 0; markers != nullptr && i < markers->GetLength(); ++i)
+    {
+        MarkerComponent* marker = (*markers)[i];
+        if (!Obj<MarkerComponent>(marker) || Utf8(marker->get_gameObject()->get_name()) != kItemAnchorName)
+            continue;
+        const float distance = (marker->get_transform()->get_position() - point).get_sqrMagnitude();
+        if (nearest == nullptr || distance < best)
+        {
+            nearest = marker->get_transform();
+            best = distance;
+        }
+    }
+    return nearest;
+}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::Room, "Game", "Room", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

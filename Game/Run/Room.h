@@ -187,6 +187,9 @@ public:
     // The anchors of the room's layout (null when it has none).
     NuvraEngine::Transform* FindEntryAnchor();
     NuvraEngine::Transform* FindItemAnchor();
+    // The item anchor closest to a point: a room with several stations
+    // holds an anchor beside each, and a station delivers at its own.
+    NuvraEngine::Transform* FindItemAnchorNearest(NuvraEngine::Vector3 point);
     // Whether a ray straight down onto the point hits the floor.
     static bool IsOnFloor(NuvraEngine::Vector3 point);
 

@@ -76,6 +76,10 @@ void Room::ApplyComplete()
     const bool marked = data != nullptr && data->IsMarked;
     if (!marked && Category == 0)
         StartClearedLightFade(true);
+    // A combat room's exit comes from its fight; a side room has none in its
+    // layout, so its encounter opens one now that the visit is over.
+    if (data != nullptr && !data->HasExit())
+        GetRoomNeighbours().OpenSideRoomExit(this);
 }
 
 void Room::ApplyReopen(bool block, bool fightHudFlag)

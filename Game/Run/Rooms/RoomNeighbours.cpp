@@ -81,6 +81,18 @@ NuvraEngine::Component* RoomNeighbours::SetUpReward(Room* room)
     return encounter;
 }
 
+void RoomNeighbours::OpenSideRoomExit(Room* room)
+{
+    // A side room's encounter is its reward component.
+    NuvraEngine::Component* spawner = Checked(room)->RewardComponent;
+    if (!NuvraEngine::Obj<NuvraEngine::Component>(spawner) ||
+        !spawner->GetScriptingClass()->IsSubclassOf(RoomEncounter::VorpexClass()))
+        return;
+    auto* encounter = static_cast<RoomEncounter*>(spawner);
+    if (encounter->get_OwnerRoom() == room)
+        encounter->OpenSideExit();
+}
+
 System::Object* RoomNeighbours::CreateChallenge(int32_t kind) { return RoomChallenge::Create(kind); }
 
 void RoomNeighbours::BeginChallenge(System::Object* challenge, Room* room)

@@ -47,6 +47,9 @@ public:
     virtual void HandClearToSpawner(Room* room);
     // A non-combat room's encounter got or added and set up; answers it.
     virtual NuvraEngine::Component* SetUpReward(Room* room);
+    // A completed side room's way back to the map opened by its encounter
+    // (nothing for a room without one).
+    virtual void OpenSideRoomExit(Room* room);
     // A challenge of the kind (0..4); null for another kind.
     virtual System::Object* CreateChallenge(int32_t kind);
     virtual void BeginChallenge(System::Object* challenge, Room* room);

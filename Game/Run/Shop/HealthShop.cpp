@@ -61,7 +61,7 @@ void HealthShop::Start()
 {
     InteractionStation::Start();
     if (!Obj<NuvraEngine::Transform>(DeliveryAnchor) && Obj<Room>(room))
-        DeliveryAnchor = room->FindItemAnchor();
+        DeliveryAnchor = room->FindItemAnchorNearest(get_transform()->get_position());
     StockList* stock = GetStock();
     if (stock != nullptr && stock->GetCount() == 0)
         GenerateStock(StockSize);

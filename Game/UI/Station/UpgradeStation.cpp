@@ -3,6 +3,7 @@
 
 #include "Game/UI/Station/UpgradeStation.h"
 
+#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/Checked.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Orchestration/Flow/GameState.h"
@@ -13,6 +14,7 @@
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/SaveStore.h"
+#include "Game/Run/Room.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Station/StationLight.h"
 #include "Game/UI/Station/StationRecords.h"
@@ -615,6 +617,12 @@ void UpgradeStation::ReturnToRun()
     NuvraEngine::Debug::Log(NewString("Upgrade station: back to the run"));
     ui->DestroyPanel(NewString(kStationPanel), 1);
     ui->FadeScreen(false, false);
+    // The visit was the station room's business: once it is over the room is
+    // done, and its completion opens the way back to the map.
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    Room* room = Obj<EntityRegistry>(registry) ? registry->get_CurrentRoom() : nullptr;
+    if (Obj<Room>(room))
+        room->Complete();
 }
 
 // --- Coroutine starters ----------------------------------------------------------------------------

@@ -144,6 +144,18 @@ public:
     // The exit of a cleared room, from its layout's exit line (else the
     // last group's position, else the room's).
     void PlaceExitOnly();
+    // A side room's way back to the map once the room is completed: placed
+    // once, kSideExitSetback units behind the entry anchor (on the side
+    // away from the room's middle, so the player standing where it came in
+    // is not taken out at once), and opened.
+    void OpenSideExit();
+    static constexpr float kSideExitSetback = 3.0f;
+    // The floor's exit room (the marked record) below the boss level ends
+    // the floor: its clear opens the level exit where its map exit stood,
+    // in place of that exit. False (the map exit opens) on the boss level,
+    // off the exit room, or when the level exit's prefab does not load.
+    bool OpenLevelExit();
+    static constexpr const char* kLevelExitResource = "World/LevelExit";
     void RegisterEnemy(EnemyCharacter* enemy, bool add);
     void OnGroupFinished() { ++finishedGroups; }
     // The spawn groups' cleared message, sent upwards from each group.
@@ -195,6 +207,8 @@ private:
     Nuvra::Vorpex::ManagedEnumerator LoadLayout();
     Nuvra::Vorpex::ManagedEnumerator ArmLater();
     Nuvra::Vorpex::ManagedEnumerator WaitThenReward();
+    // Lights the level exit once its own start has hidden its parts.
+    Nuvra::Vorpex::ManagedEnumerator ActivateLevelExit(NuvraEngine::Component* exit);
     // The level database's exit prefab at the point under the parent.
     void PlaceExit(NuvraEngine::Vector3 at, NuvraEngine::Transform* parent);
     Nuvra::Vorpex::ManagedEnumerator CompleteRoom(bool immediate);

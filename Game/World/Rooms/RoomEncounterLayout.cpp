@@ -14,6 +14,7 @@
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Sequences/LevelExitSequence.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Progression/SaveStore.h"
@@ -283,6 +284,83 @@ void RoomEncounter::PlaceExitOnly()
     PlaceExit(origin + (exitLine ? exitAt : last), room->get_transform());
 }
 
+void RoomEncounter::OpenSideExit()
+{
+    if (!Object::op_Implicit(room))
+        return;
+    if (!Object::op_Implicit(exitObject))
+    {
+        const Vector3 middle = room->get_transform()->get_position();
+        NuvraEngine::Transform* anchor = room->FindEntryAnchor();
+        Vector3 at = middle;
+        if (anchor != nullptr)
+        {
+            // Behind the anchor as seen from the middle; straight back along
+            // -z when the anchor is the middle itself.
+            const Vector3 entry = anchor->get_position();
+            Vector3 away(entry.x - middle.x, 0.0f, entry.z - middle.z);
+            const float length = away.get_magnitude();
+            away = length > 0.01f ? away * (1.0f / length) : Vector3(0.0f, 0.0f, -1.0f);
+            at = Vector3(entry.x, middle.y, entry.z) + away * kSideExitSetback;
+        }
+        PlaceExit(at, room->get_transform());
+        if (!Object::op_Implicit(exitObject))
+            return;
+        const RoomData* data = room->get_Data();
+        Log("Room encounter: side room " + std::to_string(data != nullptr ? data->Index : -1) + " exit at (" +
+            std::to_string(static_cast<int>(at.x - middle.x)) + ", " + std::to_string(static_cast<int>(at.z - middle.z)) +
+            ")");
+    }
+    if (!exitObject->get_Activated())
+        exitObject->Activate();
+}
+
+bool RoomEncounter::OpenLevelExit()
+{
+    const RoomData* data = room->get_Data();
+    if (data == nullptr || !data->IsMarked || GameFlowController::get_CurrentLevel() >= Names::kBossArenaLevel ||
+        !Object::op_Implicit(exitObject))
+        return false;
+    // A room's clear can be reported more than once; the floor keeps the
+    // one level exit the first report placed.
+    if (Object::op_Implicit(room->GetComponentInChildren<LevelExitSequence>(true)))
+        return true;
+    Object* resource = NuvraEngine::Resources::Load(NewString(kLevelExitResource));
+    if (!Object::op_Implicit(resource))
+    {
+        NuvraEngine::Debug::LogError(NewString((std::string("Room encounter: room ") + std::to_string(data->Index) +
+                                                " found no level exit at " + kLevelExitResource +
+                                                "; its map exit opens instead")
+                                                   .c_str()));
+        return false;
+    }
+    NuvraEngine::Transform* stand = exitObject->get_transform();
+    Object* clone = Object::Instantiate(resource, stand->get_position(), Quaternion::get_identity());
+    auto* placed = NuvraEngine::CheckedCast<GameObject>(clone);
+    placed->get_transform()->set_parent(room->get_transform());
+    LevelExitSequence* exit = placed->GetComponentInChildren<LevelExitSequence>(true);
+    if (!Object::op_Implicit(exit))
+    {
+        Object::Destroy(placed);
+        NuvraEngine::Debug::LogError(NewString((std::string("Room encounter: ") + kLevelExitResource +
+                                                " has no level exit sequence; room " + std::to_string(data->Index) +
+                                                "'s map exit opens instead")
+                                                   .c_str()));
+        return false;
+    }
+    exitObject->get_gameObject()->SetActive(false);
+    Log("Room encounter: room " + std::to_string(data->Index) + " opens the level exit");
+    StartCoroutine(ActivateLevelExit(exit));
+    return true;
+}
+
+Nuvra::Vorpex::ManagedEnumerator RoomEncounter::ActivateLevelExit(NuvraEngine::Component* exit)
+{
+    co_yield nullptr;
+    if (Object::op_Implicit(exit))
+        static_cast<LevelExitSequence*>(exit)->Activate();
+}
+
 Nuvra::Vorpex::ManagedEnumerator RoomEncounter::LoadLayout()
 {
     SpawnGroup::ActiveCount = 0;
@@ -485,7 +563,8 @@ void RoomEncounter::Finish()
     }
     else if (Object::op_Implicit(exitObject))
     {
-        exitObject->Activate();
+        if (!OpenLevelExit())
+            exitObject->Activate();
         data->IsCleared = true;
         room->RecordContents();
         if (!NoSaveSwitchOn())

@@ -44,6 +44,7 @@ VORPEX_BEGIN_CLASS(Game::RoomExit, "Game", "RoomExit", NuvraEngine::kGameScriptI
     VORPEX_FIELD(activated, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(used, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Activate)
+    VORPEX_METHOD(OnEnable)
     VORPEX_METHOD(OnTriggerEnter)
     VORPEX_METHOD(get_Owner)
     VORPEX_METHOD(set_Owner)

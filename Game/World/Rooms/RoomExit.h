@@ -23,6 +23,9 @@ class RoomExit : public NuvraEngine::ScriptBehaviour
     VORPEX_CLASS(RoomExit, NuvraEngine::ScriptBehaviour)
 public:
     void Activate();
+    // The room became active again (the player is back in it): the exit
+    // takes the player once more.
+    void OnEnable() { used = false; }
     void OnTriggerEnter(NuvraEngine::Collider* other);
     RoomEncounter* get_Owner() { return owner; }
     void set_Owner(RoomEncounter* value) { owner = value; }

@@ -19,6 +19,7 @@
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/World/Rooms/EnemyGroupEntry.h"
 #include "Game/World/Rooms/RoomEncounter.h"
+#include "Game/World/Rooms/RoomExit.h"
 #include "Game/World/Rooms/SpecialRoomSchedule.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -366,10 +367,16 @@ int32_t CountChildrenNamed(Room* room, const char* name)
 // up the layout's encounter for the record's kind, the second only
 // revisits. Kind 6 leaves its prop and waits; kind 11 completes by itself;
 // a modified kind 3 without a floor event planner logs and gets its plain item.
+// A room that completes opens one way back to the map, kept for the revisit.
 void RewardRoomsEnteredTwice(GameArena& arena)
 {
     FakeServices fakes;
     RoomWorld world;
+    LevelDatabase* database = GameObject::New(NewString("Level Data"))->AddComponent<LevelDatabase>();
+    GameObject* exitTemplate = GameObject::New(NewString("Exit Template"));
+    exitTemplate->AddComponent<RoomExit>();
+    exitTemplate->SetActive(false);
+    database->SpawnPrefabB = exitTemplate;
     struct Case
     {
         int32_t m_Kind;
@@ -386,17 +393,19 @@ void RewardRoomsEnteredTwice(GameArena& arena)
         room->BeginRoom();
         arena.StepFrames(150);
         RoomEncounter* encounter = room->get_gameObject()->GetComponent<RoomEncounter>();
-        Trace("kind %d: the layout's encounter %d, props %d, contents spawned %d, completed %d", c.m_Kind,
+        Trace("kind %d: the layout's encounter %d, props %d, contents spawned %d, completed %d, exits %d", c.m_Kind,
               room->RewardComponent == encounter, CountChildrenNamed(room, "RoomProp(Clone)"),
-              room->get_Data()->RewardGiven, room->get_IsCompleted());
+              room->get_Data()->RewardGiven, room->get_IsCompleted(),
+              room->get_gameObject()->GetComponentsInChildren<RoomExit>(true)->GetLength());
         room->get_gameObject()->SetActive(false);
         arena.StepFrames(1);
         room->get_gameObject()->SetActive(true);
         room->BeginRoom();
         arena.StepFrames(150);
-        Trace("kind %d again: encounters %d, props %d, completed %d", c.m_Kind,
+        Trace("kind %d again: encounters %d, props %d, completed %d, exits %d", c.m_Kind,
               room->get_gameObject()->GetComponents<RoomEncounter>()->GetLength(),
-              CountChildrenNamed(room, "RoomProp(Clone)"), room->get_IsCompleted());
+              CountChildrenNamed(room, "RoomProp(Clone)"), room->get_IsCompleted(),
+              room->get_gameObject()->GetComponentsInChildren<RoomExit>(true)->GetLength());
         NuvraEngine::Object::Destroy(room->get_gameObject());
         arena.StepFrames(1);
     }
@@ -410,12 +419,12 @@ TEST_F(RoomScenarioTests, ANonCombatRoomSetsUpItsEncounterOnTheFirstEntryOnly)
     for (const std::string& line : run.m_Trace)
         lines.push_back(line.substr(line.find(' ') + 1));
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         "kind 6: the layout's encounter 1, props 1, contents spawned 0, completed 0",
-                         "kind 6 again: encounters 1, props 1, completed 0",
-                         "kind 11: the layout's encounter 1, props 0, contents spawned 1, completed 1",
-                         "kind 11 again: encounters 1, props 0, completed 0",
-                         "kind 3: the layout's encounter 1, props 0, contents spawned 1, completed 1",
-                         "kind 3 again: encounters 1, props 0, completed 0",
+                         "kind 6: the layout's encounter 1, props 1, contents spawned 0, completed 0, exits 0",
+                         "kind 6 again: encounters 1, props 1, completed 0, exits 0",
+                         "kind 11: the layout's encounter 1, props 0, contents spawned 1, completed 1, exits 1",
+                         "kind 11 again: encounters 1, props 0, completed 0, exits 1",
+                         "kind 3: the layout's encounter 1, props 0, contents spawned 1, completed 1, exits 1",
+                         "kind 3 again: encounters 1, props 0, completed 0, exits 1",
                      }));
     std::vector<std::string> errors;
     for (const std::string& entry : ScenarioLog(run))

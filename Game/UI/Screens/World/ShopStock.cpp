@@ -160,7 +160,7 @@ void ShopStock::Start()
 {
     InteractionStation::Start();
     if (Obj<Room>(room))
-        itemAnchor = room->FindItemAnchor();
+        itemAnchor = room->FindItemAnchorNearest(get_transform()->get_position());
     ItemList* items = GetItems();
     if (items == nullptr)
     {

@@ -2,12 +2,18 @@
 // content into its main scene: the exit opens, charges under the player,
 // flies its approach curve, picks the character's first-visit line of the
 // level from the database and, skipped, finishes without an error entry.
+// A cleared exit room below the boss level opens it in place of its map exit.
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Orchestration/Sequences/LevelExitArena.h"
 
 #include "Game/Orchestration/Sequences/ConversationDatabase.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Orchestration/Sequences/LevelExitSequence.h"
+#include "Game/Run/Room.h"
+#include "Game/Run/Rooms/RoomData.h"
+#include "Game/World/Rooms/RoomEncounter.h"
+#include "Game/World/Rooms/RoomExit.h"
 #include "Game/Player/Camera/CurveMover.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/UI/Manager/UiManager.h"
@@ -58,7 +64,7 @@ GameObject* Place(const char* resource, Vector3 position)
 void ContentExit(GameArena& arena)
 {
     arena.StepFrames(2);
-    Place("World/Conversations", Vector3::get_zero());
+    // The exit carries the conversation lines it speaks.
     LevelExitSequence* exit = Place("World/LevelExit", Vector3(4.0f, 0.0f, 4.0f))->GetComponent<LevelExitSequence>();
     GameFlowController::set_CurrentLevel(2);
     arena.StepFrames(1);
@@ -118,6 +124,78 @@ TEST_F(LevelExitContentTests, TheGamesExitPrefabRunsToItsFinishWithTheCharacters
         "322 floor reward panel open 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
+}
+
+// A cleared room's encounter with its map exit placed, per case: the
+// floor's exit room (the marked record) on level 1 and on the boss level,
+// and an ordinary room on level 1.
+void ExitRoomsClear(GameArena& arena)
+{
+    arena.StepFrames(2);
+    struct Case
+    {
+        int32_t m_Level;
+        bool m_Marked;
+    };
+    const Case cases[] = {{1, true}, {6, true}, {1, false}};
+    float x = 0.0f;
+    for (const Case& c : cases)
+    {
+        GameFlowController::set_CurrentLevel(c.m_Level);
+        GameObject* roomObject = GameObject::New(NewString("Exit Room"));
+        roomObject->get_transform()->set_position(Vector3(x += 40.0f, 0.0f, 0.0f));
+        Room* room = roomObject->AddComponent<Room>();
+        room->data = RoomData::New(4);
+        room->data->IsMarked = c.m_Marked;
+        room->data->IsCleared = true;
+        EntityRegistry::get_Instance()->set_CurrentRoom(room);
+        GameObject* mapExit = GameObject::New(NewString("Map Exit"));
+        mapExit->get_transform()->set_parent(room->get_transform());
+        mapExit->get_transform()->set_localPosition(Vector3(0.0f, 0.0f, 7.0f));
+        RoomExit* exit = mapExit->AddComponent<RoomExit>();
+        mapExit->SetActive(false);
+        auto* encounter = roomObject->AddComponent<RoomEncounter>();
+        encounter->set_OwnerRoom(room);
+        encounter->exitObject = exit;
+        encounter->Finish();
+        arena.StepFrames(2);
+        // The game reports a room's clear more than once.
+        encounter->Finish();
+        arena.StepFrames(2);
+        LevelExitSequence* level = roomObject->GetComponentInChildren<LevelExitSequence>(true);
+        auto* levels = roomObject->GetComponentsInChildren<LevelExitSequence>(true);
+        const int32_t placed = levels != nullptr ? levels->GetLength() : 0;
+        const Vector3 at = level != nullptr ? level->get_transform()->get_position() - room->get_transform()->get_position()
+                                            : Vector3::get_zero();
+        Trace("level %d, exit room %d: map exit open %d, level exit %d at (%g, %g), begun %d, lines %d", c.m_Level,
+              c.m_Marked, mapExit->get_activeSelf() && exit->get_Activated(), placed, at.x, at.z,
+              level != nullptr && level->get_Phase() >= LevelExitSequence::kBegun,
+              ConversationDatabase::get_Instance() != nullptr);
+        NuvraEngine::Object::Destroy(roomObject);
+        arena.StepFrames(1);
+    }
+}
+
+TEST_F(LevelExitContentTests, AClearedExitRoomBelowTheBossLevelOpensTheLevelExitInPlaceOfItsMapExit)
+{
+    const ArenaRun run = GameArena::Run(s_Bundle->GetPath(), &ExitRoomsClear);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // The run's save (written from an earlier case of the suite) has its
+    // own entries; none of the encounter's or the exit's is an error.
+    std::vector<std::string> errors;
+    for (const std::string& line : ScenarioLog(run))
+        if (line.find("Room encounter") != std::string::npos || line.find("level exit") != std::string::npos)
+            errors.push_back(line);
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    std::vector<std::string> traced;
+    for (const std::string& line : run.m_Trace)
+        traced.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {
+        "level 1, exit room 1: map exit open 0, level exit 1 at (0, 7), begun 1, lines 1",
+        "level 6, exit room 1: map exit open 1, level exit 0 at (0, 0), begun 0, lines 0",
+        "level 1, exit room 0: map exit open 1, level exit 0 at (0, 0), begun 0, lines 0",
+    };
+    EXPECT_EQ(traced, expected) << ::testing::PrintToString(run.m_Log);
 }
 } // namespace
 } // namespace Game::Testing

@@ -13,6 +13,7 @@
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/UI/Manager/UiManager.h"
+#include "Game/Run/World/MarkerComponent.h"
 #include "Game/UI/Station/StationRecords.h"
 #include "Game/UI/Station/StationTerminal.h"
 #include "Game/UI/Station/UpgradeOfferPanel.h"
@@ -21,6 +22,8 @@
 #include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Pools/UpgradePool.h"
+#include "Game/World/Rooms/RoomEncounter.h"
+#include "Game/World/Rooms/RoomExit.h"
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Kits/Kite/ToolkitRect.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -31,6 +34,7 @@
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 
+#include <cstdio>
 #include <string>
 
 namespace Game::Testing
@@ -178,8 +182,11 @@ void LeaveWithTheBackKey(GameArena& arena)
     arena.StepFrames(1);
     NuvraEngine::Random::set_seed(1234);
     UpgradePool::RebuildForRun();
+    // The station stands in a side room, which the visit's end completes.
     Room* room = GameObject::New(NewString("Room"))->AddComponent<Room>();
     room->data = RoomData::New(0);
+    room->data->Category = 2;
+    room->Category = 2;
     EntityRegistry::get_Instance()->set_CurrentRoom(room);
     GameObject* prefab =
         LevelDatabase::get_Instance()->GetBuilderPrefab(NewString("Prefabs/Builder/Placed/"), NewString("StationRoom"));
@@ -208,6 +215,76 @@ TEST_F(StationRoomContentTest, TheBackKeyLeavesARoomsVisitOnceTheStationIsIdle)
     ASSERT_EQ(run.m_Trace.size(), 2u) << ::testing::PrintToString(run.m_Trace);
     EXPECT_NE(run.m_Trace[0].find("busy: visit used 0"), std::string::npos) << run.m_Trace[0];
     EXPECT_NE(run.m_Trace[1].find("idle: visit used 1"), std::string::npos) << run.m_Trace[1];
+}
+
+// The station's side room has no exit of its own: leaving the visit
+// completes the room, and its encounter opens the way back to the map
+// behind the entry anchor, away from the room's middle.
+void LeaveTheStationsSideRoom(GameArena& arena)
+{
+    arena.StepFrames(1);
+    NuvraEngine::Random::set_seed(1234);
+    UpgradePool::RebuildForRun();
+    GameObject* roomObject = GameObject::New(NewString("Room"));
+    roomObject->get_transform()->set_position(NuvraEngine::Vector3(75.0f, 0.0f, 0.0f));
+    Room* room = roomObject->AddComponent<Room>();
+    room->data = RoomData::New(3);
+    room->data->Category = 2;
+    room->Category = 2;
+    GameObject* anchor = GameObject::New(NewString(Room::kEntryAnchorName));
+    anchor->AddComponent<MarkerComponent>();
+    anchor->get_transform()->set_parent(room->get_transform());
+    anchor->get_transform()->set_localPosition(NuvraEngine::Vector3(0.0f, 0.0f, -6.0f));
+    auto* encounter = roomObject->AddComponent<RoomEncounter>();
+    encounter->set_OwnerRoom(room);
+    room->RewardComponent = encounter;
+    EntityRegistry::get_Instance()->set_CurrentRoom(room);
+    GameObject* prefab =
+        LevelDatabase::get_Instance()->GetBuilderPrefab(NewString("Prefabs/Builder/Placed/"), NewString("StationRoom"));
+    auto* placed = NuvraEngine::CheckedCastTo<GameObject>(NuvraEngine::Object::Instantiate(prefab));
+    placed->get_transform()->set_parent(room->get_transform());
+    arena.StepFrames(1);
+    placed->GetComponentInChildren<StationTerminal>()->Use();
+    arena.StepFrames(2);
+    UpgradeStation* station =
+        UiManager::get_Instance()->FindPanel(NewString("UpgradeStation"))->get_gameObject()->GetComponent<UpgradeStation>();
+    station->OpenSection(1);
+    for (int32_t frame = 0; frame < 600 && (station->purchaseBusy || station->get_IsBusy()); ++frame)
+        arena.StepFrames(1);
+    // While the visit lasts the room stays open and has no way out.
+    Trace("visiting: completed %d, exit %d", room->IsCompleted, Obj<RoomExit>(encounter->get_ExitObject()) ? 1 : 0);
+    PressEscape(arena);
+    RoomExit* exit = encounter->get_ExitObject();
+    if (!Obj<RoomExit>(exit))
+    {
+        Trace("left: completed %d, no exit", room->IsCompleted);
+        return;
+    }
+    const NuvraEngine::Vector3 at = exit->get_transform()->get_position();
+    char line[128];
+    std::snprintf(line, sizeof line, "left: completed %d, exit activated %d active %d at (%.1f, %.1f)",
+                  room->IsCompleted, exit->get_Activated(), exit->get_gameObject()->get_activeInHierarchy(), at.x, at.z);
+    Trace("%s", line);
+    // A second completion places no second exit.
+    room->Complete();
+    Trace("exits in the room: %d", roomObject->GetComponentsInChildren<RoomExit>(true)->GetLength());
+}
+
+TEST_F(StationRoomContentTest, LeavingTheVisitCompletesTheSideRoomAndOpensItsExitBehindTheEntry)
+{
+    const ArenaRun run = Run(&LeaveTheStationsSideRoom);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));
+    // The frame a line was traced in counts unscaled time: only the texts.
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {
+        "visiting: completed 0, exit 0",
+        "left: completed 1, exit activated 1 active 1 at (75.0, -9.0)",
+        "exits in the room: 1",
+    };
+    EXPECT_EQ(lines, expected);
 }
 } // namespace
 } // namespace Game::Testing

@@ -17,6 +17,7 @@
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomContents.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Game/Run/World/MarkerComponent.h"
 #include "Game/UI/Screens/World/ShopStock.h"
 #include "Game/World/Shop/ShopOffer.h"
 #include "Game/World/Stations/OfferOption.h"
@@ -340,6 +341,40 @@ TEST_F(ShopStockTest, CoinsBuyAnOfferAndReenteringShowsTheSameStockWithTheSoldSl
 }
 
 // ---------------------------------------------------------------------------
+
+// A room holding two stations, each with an item anchor beside it (the
+// first floor's start room: the paid station's and the shop's): each shop
+// delivers at the anchor beside it, whichever anchor the room lists first.
+void TwoStations(GameArena& arena)
+{
+    ShopWorld world({0, 1, 0});
+    auto addAnchor = [&](float x, float z) {
+        GameObject* anchor = GameObject::New(NewString(Room::kItemAnchorName));
+        anchor->AddComponent<MarkerComponent>();
+        anchor->get_transform()->set_parent(world.m_Room->get_transform());
+        anchor->get_transform()->set_position(NuvraEngine::Vector3(x, 0.0f, z));
+        return anchor->get_transform();
+    };
+    NuvraEngine::Transform* east = addAnchor(6.0f, -8.0f);
+    NuvraEngine::Transform* west = addAnchor(-5.0f, -8.0f);
+    for (float x : {-5.0f, 6.0f})
+    {
+        ShopStock* stock = world.AddStock();
+        stock->get_transform()->set_position(NuvraEngine::Vector3(x, 0.0f, -6.0f));
+        arena.StepFrames(1);
+        NuvraEngine::Transform* anchor = GetShopStationLink().GetDeliveryAnchor(stock);
+        Trace("stock at %g delivers at %s", x, anchor == west ? "west" : anchor == east ? "east" : "none");
+    }
+}
+
+TEST_F(ShopStockTest, AShopDeliversAtTheItemAnchorBesideItInARoomWithSeveralStations)
+{
+    const ArenaRun run = Run(&TwoStations);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    ASSERT_EQ(run.m_Trace.size(), 2u) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_EQ(run.m_Trace[0], "1 stock at -5 delivers at west");
+    EXPECT_EQ(run.m_Trace[1], "2 stock at 6 delivers at east");
+}
 
 void RestockDevice(GameArena& arena)
 {
