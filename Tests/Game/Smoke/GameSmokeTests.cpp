@@ -1467,7 +1467,7 @@ TEST_F(GameSmokeRender, WalkFramesThroughEachSmallerEffectDifferFromThePlainFram
                 count += std::memcmp(plain.At(x, y), png.At(x, y), 3) != 0 ? 1 : 0;
         return count;
     };
-    Nuvra::Testing::DecodedPNG grey, sepia, twirled, vortexed, vignetted;
+    Nuvra::Testing::DecodedPNG grey, sepia, twirled, vignetted;
     for (const char* name : {"GrayscaleEffect", "SepiaToneEffect", "TwirlEffect", "VortexEffect",
                              "ColorAccumulationBlurEffect", "FourTapBlurEffect", "FastBlurEffect", "FastBloomEffect",
                              "FisheyeEffect", "SunShaftsEffect", "ScreenOverlayEffect", "TiltShiftEffect",
@@ -1484,21 +1484,19 @@ TEST_F(GameSmokeRender, WalkFramesThroughEachSmallerEffectDifferFromThePlainFram
             sepia = std::move(png);
         else if (which == "TwirlEffect")
             twirled = std::move(png);
-        else if (which == "VortexEffect")
-            vortexed = std::move(png);
         else if (which == "VignetteEffect")
             vignetted = std::move(png);
     }
 
     // The interface is drawn after the effects (the title, its card row, the
-    // red and blue markers, the text): a pixel two different effects both
-    // leave as the plain frame has it is the interface's, and no effect's
-    // probe counts it.
-    const auto interface = [&](const Nuvra::Testing::DecodedPNG& one, const Nuvra::Testing::DecodedPNG& other, int x,
-                               int y)
+    // red and blue markers, the text): a pixel both colour effects leave as
+    // the plain frame has it is the interface's, and no effect's probe
+    // counts it, nor a moved pixel whose source lies under it (the effect
+    // moved the scene, which the plain frame covers there).
+    const auto interface = [&](int x, int y)
     {
-        return std::memcmp(one.At(x, y), plain.At(x, y), 3) == 0 &&
-               std::memcmp(other.At(x, y), plain.At(x, y), 3) == 0;
+        return std::memcmp(grey.At(x, y), plain.At(x, y), 3) == 0 &&
+               std::memcmp(sepia.At(x, y), plain.At(x, y), 3) == 0;
     };
 
     // Grey: equal channels everywhere but the interface.
@@ -1506,7 +1504,7 @@ TEST_F(GameSmokeRender, WalkFramesThroughEachSmallerEffectDifferFromThePlainFram
     for (int y = 0; y < height; y += 5)
         for (int x = 0; x < width; x += 5)
         {
-            if (interface(grey, sepia, x, y))
+            if (interface(x, y))
                 continue;
             const uint8_t* pixel = grey.At(x, y);
             ++sampled;
@@ -1529,8 +1527,6 @@ TEST_F(GameSmokeRender, WalkFramesThroughEachSmallerEffectDifferFromThePlainFram
             const float v = (y + 0.5f) / height - 0.5f;
             const float reach = std::min(1.0f, std::hypot(u / 0.3f, v / 0.3f));
             const uint8_t* got = twirled.At(x, y);
-            if (reach < 1.0f && interface(twirled, vortexed, x, y))
-                continue;
             if (reach >= 1.0f)
             {
                 ++outside;
@@ -1542,6 +1538,8 @@ TEST_F(GameSmokeRender, WalkFramesThroughEachSmallerEffectDifferFromThePlainFram
             const float sourceV = v * reach + turnedV * (1.0f - reach) + 0.5f;
             const int sx = std::clamp(static_cast<int>(sourceU * width), 0, width - 1);
             const int sy = std::clamp(static_cast<int>(sourceV * height), 0, height - 1);
+            if (interface(x, y) || interface(sx, sy))
+                continue;
             const uint8_t* expected = plain.At(sx, sy);
             bool close = true;
             for (int channel = 0; channel < 3; ++channel)
