@@ -65,7 +65,9 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // transform, mesh filter and renderer: four more. The marble cube's game
     // object, transform, mesh filter and renderer: four more. The social
     // reporter script on the environment object and its script asset: two more.
-    EXPECT_NE(built.m_Output.find("level0: 107 objects\n"), std::string::npos) << built.m_Output;
+    // The indirect points' game object, transform, script and its script
+    // asset: four more.
+    EXPECT_NE(built.m_Output.find("level0: 111 objects\n"), std::string::npos) << built.m_Output;
     // The preload list, the chime's clip, whose sound lies beside them, the
     // sparks' material and the animated child's clip; the sky's shader, its
     // three textures, whose pixels lie beside, and its material; the
@@ -77,8 +79,8 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // and the spinner's material with its texture, whose pixels lie beside,
     // and the crate sprite cut from that texture; the floor's lit material
     // and its texture; the marble archive and its two procedural materials
-    // with two textures each.
-    EXPECT_NE(built.m_Output.find("resources.assets: 13 objects\n"), std::string::npos);
+    // with two textures each; the procedural points' material and its shader.
+    EXPECT_NE(built.m_Output.find("resources.assets: 15 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("resources.assets.resS: streamed data\n"), std::string::npos);
     // The built-in resources: the fifteen shaders of the shader folder with a
     // table row, packed, the sprite material, the default font with its glyph

@@ -161,7 +161,8 @@ TEST(DataFolderBuild, EverySampleObjectLoadsBackAsItsDocumentSays)
         if (const auto* shader = dynamic_cast<const Shader*>(object))
         {
             EXPECT_TRUE(shader->IsSupported()) << built.m_ID;
-            EXPECT_STREQ(shader->GetName(), "Skybox/6 Sided") << built.m_ID;
+            const std::string name = shader->GetName();
+            EXPECT_TRUE(name == "Skybox/6 Sided" || name == "Sample/Procedural Points") << built.m_ID << ": " << name;
             continue;
         }
         TypeTree tree;
@@ -324,8 +325,9 @@ TEST(DataFolderBuild, TheShaderNameMapFindsTheBuiltinShadersInTheirOwnFile)
     GetPersistentManager().SetPathRemap(BuiltinResourceRegistry::kResourceFilePath, builtinFile.c_str());
     auto* mapper = dynamic_cast<ScriptMapper*>(loaded.Load("globalgamemanagers", kScriptMapperIndex + 1));
     ASSERT_NE(mapper, nullptr);
-    // The built-in shaders and the scene's own sky shader.
-    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), options.m_BuiltinShaders.size() + 1);
+    // The built-in shaders, the scene's own sky shader and the procedural
+    // points' shader.
+    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), options.m_BuiltinShaders.size() + 2);
     // Each name loads its shader from the built-in resources file on lookup.
     for (const char* name : {"Hidden/InternalClear", "Hidden/InternalErrorShader", "GUI/Text Shader"})
     {

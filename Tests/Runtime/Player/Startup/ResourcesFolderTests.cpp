@@ -80,8 +80,9 @@ void CheckResourcesLoad(const std::string& bundle)
     // The sample's own Resources assets (its input kit data, the spinner's
     // material, its texture, the crate sprite, the floor's material and its
     // texture, the marble archive with its two procedural materials and their
-    // four textures) and the three here.
-    checks.Expect(all.size() == 16, ("the catalogue holds the sixteen top-level assets and nothing else (found " +
+    // four textures, the procedural points' material and its shader) and the
+    // three here.
+    checks.Expect(all.size() == 18, ("the catalogue holds the eighteen top-level assets and nothing else (found " +
                                      std::to_string(all.size()) + ")").c_str());
 
     // The game object's dependencies are derived: its components, never itself.
