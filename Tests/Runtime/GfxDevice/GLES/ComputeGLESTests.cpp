@@ -60,7 +60,7 @@ void main() { o = vec4(0.0, 1.0, 0.0, 1.0); }
 )";
 } // namespace
 
-class ComputeGLES : public testing::Test
+class ComputeGLESRender : public testing::Test
 {
 protected:
     void SetUp() override
@@ -102,7 +102,7 @@ protected:
     std::vector<std::unique_ptr<TestProgram>> m_Programs;
 };
 
-TEST_F(ComputeGLES, TheContextsOpenGLES31GivesComputeAtLevelThree)
+TEST_F(ComputeGLESRender, TheContextsOpenGLES31GivesComputeAtLevelThree)
 {
     EXPECT_EQ(Device().GetAPILevel(), 3);
     EXPECT_TRUE(GetGraphicsCaps().hasComputeShaders);
@@ -110,7 +110,7 @@ TEST_F(ComputeGLES, TheContextsOpenGLES31GivesComputeAtLevelThree)
     EXPECT_EQ(CheckGPURequirements(GetGraphicsCaps(), kGfxRendererOpenGLES3x), "");
 }
 
-TEST_F(ComputeGLES, DispatchWritesAStorageBufferAndCountsOnItsCounter)
+TEST_F(ComputeGLESRender, DispatchWritesAStorageBufferAndCountsOnItsCounter)
 {
     void* program = Compute(kFillProgram);
     ASSERT_NE(program, nullptr);
@@ -161,7 +161,7 @@ TEST_F(ComputeGLES, DispatchWritesAStorageBufferAndCountsOnItsCounter)
     EXPECT_EQ(copied, (std::array<uint32_t, 4>{128, 0, 64, 0}));
 }
 
-TEST_F(ComputeGLES, ReadsAndCountCopiesOutsideABufferLogAndTouchNothing)
+TEST_F(ComputeGLESRender, ReadsAndCountCopiesOutsideABufferLogAndTouchNothing)
 {
     const ComputeBufferID plain = Buffer(4, 4);
     const ComputeBufferID append = Buffer(4, 4, kComputeBufferAppend);
@@ -186,7 +186,7 @@ TEST_F(ComputeGLES, ReadsAndCountCopiesOutsideABufferLogAndTouchNothing)
     EXPECT_EQ(into, (std::array<uint32_t, 8>{1, 2, 3, 4, 7, 7, 7, 7}));
 }
 
-TEST_F(ComputeGLES, ComputeProgramsThatDoNotBuildAreNull)
+TEST_F(ComputeGLESRender, ComputeProgramsThatDoNotBuildAreNull)
 {
     LogCapture log;
     // Does not compile: the check prints the text; nothing is made.
@@ -197,7 +197,7 @@ TEST_F(ComputeGLES, ComputeProgramsThatDoNotBuildAreNull)
     EXPECT_NE(Compute("#version 310 es\nlayout(local_size_x = 1) in;\nvoid main() {}\n"), nullptr);
 }
 
-TEST_F(ComputeGLES, RandomWriteSlotsHoldAnImageOrABuffer)
+TEST_F(ComputeGLESRender, RandomWriteSlotsHoldAnImageOrABuffer)
 {
     const ComputeBufferID buffer = Buffer(4, 4);
     EXPECT_FALSE(Device().HasRandomWriteTargets());
@@ -221,7 +221,7 @@ TEST_F(ComputeGLES, RandomWriteSlotsHoldAnImageOrABuffer)
     EXPECT_EQ(Device().GetRandomWriteBuffer(1), 0u);
 }
 
-TEST_F(ComputeGLES, IndirectDrawTakesArgumentsAndPositionsFromComputeBuffers)
+TEST_F(ComputeGLESRender, IndirectDrawTakesArgumentsAndPositionsFromComputeBuffers)
 {
     Device().Clear(kGfxClearColor, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
     m_Programs.push_back(CreateTestProgram(Device(), kGpuProgramGLES31, kPointsProgram));
