@@ -246,7 +246,11 @@ private:
 
 uint8_t ToByte(float v)
 {
-    return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    // A graph can compute NaN (0/0 in its inputs): clamping passes NaN
+    // through, and converting it to an integer is undefined, so it is black.
+    if (!(v > 0.0f))
+        return 0;
+    return uint8_t(std::min(v, 1.0f) * 255.0f + 0.5f);
 }
 } // namespace
 
