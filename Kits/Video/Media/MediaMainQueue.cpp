@@ -42,6 +42,10 @@ void PostToMediaMainQueue(std::function<void()> call)
 
 int RunMediaMainQueue()
 {
+    // Called every tick: with nothing loading or playing it costs nothing
+    // (a deque allocates even when empty).
+    if (s_Pending.empty() && s_Ticking.empty())
+        return 0;
     std::deque<PendingCall> due;
     due.swap(s_Pending);
     int ran = 0;
