@@ -1,7 +1,8 @@
 // The small screen parts in the arena: the press looks with a gamepad and
 // without, the scroll arrows' one-held-at-a-time rule, their ramps and
 // their fading with the view's bar, the widget keeper, the two-state
-// switch following its state, the flag picker's items and the mover relay.
+// switch following its state, the flag picker's items and the mover relay;
+// and, over the game's content, the parts the menu screens carry.
 
 #include "Tests/Game/Core/CoreArena.h"
 
@@ -15,12 +16,15 @@
 #include "Game/UI/Screens/StateVisuals.h"
 #include "Game/UI/Screens/World/MoverRelay.h"
 #include "Kits/Kite/Controls/KiteButton.h"
+#include "Kits/Kite/Controls/KiteToggle.h"
+#include "Kits/Kite/Events/EventDelegate.h"
 #include "Kits/Kite/Controls/KiteProgressBar.h"
 #include "Kits/Kite/Controls/KiteScrollView.h"
 #include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Core/Resources.h"
 
 #include <string>
 #include <vector>
@@ -330,6 +334,93 @@ TEST_F(ScreenPartsTest, FlagItemsFlyOutAndBackAndThePressedOneIsDrawnOverAll)
         "183 closed, red 8 centre, blue 9 home on the centre, white 10 centre",
         "183 relay: start (3, 4, 5), target centre 1",
         "183 relay: target cleared 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// ---------------------------------------------------------------------------
+
+class ScreenPartsContentTest : public GameContentArenaTest<ScreenPartsContentTest>
+{
+public:
+    static constexpr const char* kBundleName = "screen-parts-main";
+};
+
+GameObject* Open(const char* prefabName)
+{
+    auto* prefab = NuvraEngine::Resources::Load<GameObject>(NewString(prefabName));
+    return prefab != nullptr ? static_cast<GameObject*>(NuvraEngine::Object::Instantiate(prefab)) : nullptr;
+}
+
+// The credits' back button keeps its look through a press: its click puts
+// it back before the panel goes. The quiet-aiming toggle of the options
+// hands its value to the shared switch, both ways.
+void MenuScreenParts(GameArena& arena)
+{
+    arena.StepFrames(1);
+    GameObject* credits = Open("Prefabs/Panel_Credits");
+    GameObject* options = Open("Prefabs/Panel_Options");
+    if (credits == nullptr || options == nullptr)
+    {
+        Trace("a panel did not load");
+        return;
+    }
+    arena.StepFrames(2);
+    GameObject* back = GameObject::Find(NewString("Back Button"));
+    auto* keeper = back != nullptr ? back->GetComponent<WidgetStateKeeper>() : nullptr;
+    Trace("credits: keeper %d, frame waiter %d", keeper != nullptr,
+          credits->GetComponent<EndOfFrameWaiter>() != nullptr);
+    if (keeper == nullptr)
+        return;
+    NuvraEngine::Transform* at = back->get_transform();
+    const Vector3 home = at->get_localPosition();
+    at->set_localScale(Vector3(1.2f, 1.2f, 1.0f));
+    at->set_localPosition(Vector3(home.x + 30.0f, home.y, 0.0f));
+    keeper->widget->set_Depth(3);
+    // The click list's first entry, without the panel's own leaving.
+    auto* button = back->GetComponent<Kite::KiteButton>();
+    const bool ran = button != nullptr && button->onClick->GetCount() > 0 && (*button->onClick)[0]->Execute();
+    const Vector3 scale = at->get_localScale();
+    Trace("back clicked %d: depth %d, at home %d, scale %g %g", ran, keeper->widget->get_Depth(),
+          Vector3::Distance(at->get_localPosition(), home) < 0.01f, static_cast<double>(scale.x),
+          static_cast<double>(scale.y));
+
+    GameObject* toggleObject = GameObject::Find(NewString("Quiet Aiming Toggle"));
+    auto* toggle = toggleObject != nullptr ? toggleObject->GetComponent<Kite::KiteToggle>() : nullptr;
+    auto* shared = toggleObject != nullptr ? toggleObject->GetComponent<SharedSwitch>() : nullptr;
+    if (toggle == nullptr || shared == nullptr)
+    {
+        Trace("no quiet-aiming toggle with its switch");
+        return;
+    }
+    // The toggle's change list also runs the panel's own option, which
+    // needs a player: only the switch's entry runs here, reading the value
+    // from the toggle as the list hands it over.
+    Kite::EventDelegate* entry = nullptr;
+    for (int32_t i = 0; i < toggle->onChange->GetCount(); ++i)
+        if ((*toggle->onChange)[i]->target == shared)
+            entry = (*toggle->onChange)[i];
+    Trace("options: switch entry %d, switch %d", entry != nullptr, SharedSwitch::Get());
+    if (entry == nullptr)
+        return;
+    for (bool value : {true, false})
+    {
+        toggle->isActive = value;
+        const bool ran = entry->Execute();
+        Trace("toggle %d: ran %d, switch %d", value, ran, SharedSwitch::Get());
+    }
+}
+
+TEST_F(ScreenPartsContentTest, TheMenuScreensKeepTheBackButtonsLookAndShareTheQuietAimingSwitch)
+{
+    const ArenaRun run = Run(&MenuScreenParts);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "3 credits: keeper 1, frame waiter 1",
+        "3 back clicked 1: depth 20, at home 1, scale 1 1",
+        "3 options: switch entry 1, switch 0",
+        "3 toggle 1: ran 1, switch 1",
+        "3 toggle 0: ran 1, switch 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
