@@ -81,7 +81,7 @@ namespace
 // Every switch the program, its shell and its engine read; any other is
 // named in a warning (it would otherwise be ignored without a word).
 constexpr const char* kKnownSwitches[] = {
-    "-strict", "-character", "-seed", "-forceroom", "-noeffects", "-effect", "-gamemode",
+    "-strict", "-character", "-seed", "-forceroom", "-noeffects", "-effect", "-gamemode", "-firstvisit",
     "-frames", "-replay", "-pngframes", "-out", "-gles2", "-landscape", "-adsnofill", "-headless",
     "-batchmode", "-automated", "-runNativeTests", "-stackTraceLogType", "-vrdevice", "-no-extensions",
     "-force-clamped", "-force-desktop-glcontext", "-debugallocator", "-fmoddebuglevel", "-audiowav",
@@ -130,6 +130,8 @@ int main(int argc, char** argv)
             Game::SetShowcaseEffects(index + 1 < argc ? argv[++index] : "");
         else if (index > 0 && std::strcmp(argv[index], "-gamemode") == 0)
             Game::SetStartGameModeText(index + 1 < argc ? argv[++index] : "");
+        else if (index > 0 && std::strcmp(argv[index], "-firstvisit") == 0)
+            Game::SetFirstVisitSwitch();
         else
             arguments.push_back(argv[index]);
     }

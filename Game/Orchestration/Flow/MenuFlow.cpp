@@ -2,6 +2,7 @@
 // the run mode chosen there, the mode-2 table and the first visit's test.
 
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/StartGameMode.h"
 
 #include "Game/Combat/CharacterKindUtil.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
@@ -24,7 +25,7 @@ constexpr int32_t kSecondMode = 2;
 
 bool GameFlowController::IsFirstCharacterNew()
 {
-    if (!firstVisit || launchMode == kDirectFlowMode)
+    if (!(firstVisit || IsFirstVisitSwitched()) || launchMode == kDirectFlowMode)
         return false;
     DevConsole* console = DevConsole::get_Instance();
     if (!NuvraEngine::Obj<DevConsole>(console) || !console->SaveProgress)

@@ -18,6 +18,7 @@ namespace
 std::string s_GameModeText;
 bool s_HasGameMode = false;
 bool s_Logged = false;
+bool s_FirstVisit = false;
 constexpr int kHighestMode = 2;
 } // namespace
 
@@ -26,6 +27,10 @@ void SetStartGameModeText(const char* text)
     s_GameModeText = text != nullptr ? text : "";
     s_HasGameMode = true;
 }
+
+void SetFirstVisitSwitch() { s_FirstVisit = true; }
+
+bool IsFirstVisitSwitched() { return s_FirstVisit; }
 
 bool IsStartGameMode(int mode)
 {

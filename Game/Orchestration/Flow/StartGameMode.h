@@ -15,4 +15,8 @@ void SetStartGameModeText(const char* text);
 void ApplyStartGameMode(GameFlowController* flow);
 // Whether the command line asked for that mode (a readable one only).
 bool IsStartGameMode(int mode);
+// "nuvra-game -firstvisit": the title's first-visit route on, as the flow
+// controller's own switch would turn it on, for a fresh save folder.
+void SetFirstVisitSwitch();
+bool IsFirstVisitSwitched();
 } // namespace Game

@@ -68,8 +68,11 @@ SceneLoadState* SceneLoadState::New(int32_t runType)
     const char* scene = runType == kRunTypeB ? FlowNames::kRunSceneB : runType == kRunTypeA ? FlowNames::kRunSceneA : nullptr;
     // The developer route into the tutorial level: a run the command line
     // starts in game mode 1 plays the tutorial scene instead of the hub (a
-    // mode set by the game itself keeps the hub and its first floor).
-    if (scene != nullptr && IsStartGameMode(kTutorialMode))
+    // mode set by the game itself keeps the hub and its first floor, and so
+    // does a run started from inside the tutorial level, which leaves it).
+    if (scene != nullptr && IsStartGameMode(kTutorialMode) &&
+        !TextEquals(NuvraEngine::SceneManagement::SceneManager::GetActiveScene().get_name(),
+                    NewString(Names::kTutorialScene)))
         scene = Names::kTutorialScene;
     if (scene != nullptr)
         NuvraEngine::SceneManagement::SceneManager::LoadSceneAsync(

@@ -3,6 +3,7 @@
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Upgrades/RunReads.h"
@@ -33,6 +34,10 @@ using NuvraEngine::Obj;
 
 constexpr int32_t kFirstLevel = 1;
 constexpr int32_t kGuidedStartMode = 1;
+// Flow-state kinds: a floor on its map or in a room, and the menus.
+constexpr int32_t kFloorMapKind = 1;
+constexpr int32_t kFloorRoomKind = 2;
+constexpr int32_t kMenuKind = 4;
 
 OnScreenControl* NamedStick(const char* name)
 {
@@ -131,6 +136,32 @@ Nuvra::Vorpex::ManagedEnumerator GuidedGameUiController::RunGuidedStart(Tutorial
     if (InputController* input = LiveInput())
         input->UnlockControls();
     NuvraEngine::Debug::Log(NewString("Guided: start, game mode 1"));
+}
+
+Nuvra::Vorpex::ManagedEnumerator GuidedGameUiController::RunGuidedStartOnFloor()
+{
+    // The run's loading states come first; the menus' kind before a floor
+    // means the run was left.
+    bool loaded = false;
+    while (true)
+    {
+        GameFlowController* flow = GameFlowController::get_Instance();
+        if (!Obj<GameFlowController>(flow))
+            co_return;
+        GameState* state = flow->get_CurrentState();
+        const int32_t kind = state != nullptr ? state->kind : kMenuKind;
+        if (kind == kFloorMapKind || kind == kFloorRoomKind)
+            break;
+        if (state != nullptr && state->IsLoading())
+            loaded = true;
+        else if (loaded && kind == kMenuKind)
+            co_return;
+        co_yield nullptr;
+    }
+    NuvraEngine::Debug::Log(NewString("Guided: first floor"));
+    GameFlowController* flow = GameFlowController::get_Instance();
+    TutorialController* ui = TutorialController::get_Instance();
+    co_yield flow->StartCoroutine(RunGuidedStart(ui));
 }
 } // namespace Game
 

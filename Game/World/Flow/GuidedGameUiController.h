@@ -8,6 +8,7 @@
 //
 //   guided->RecordInput(1);
 //   host->StartCoroutine(GuidedGameUiController::RunGuidedStart(ui));
+//   flow->StartCoroutine(GuidedGameUiController::RunGuidedStartOnFloor());
 
 #include "Game/UI/Tutorial/TutorialController.h"
 
@@ -33,6 +34,11 @@ public:
     // marker action step; the zero vector otherwise.
     NuvraEngine::Vector3 GetStepTargetPosition();
     static Nuvra::Vorpex::ManagedEnumerator RunGuidedStart(TutorialController* ui);
+    // The guided start of a run's first floor: waits until the run has left
+    // its loading states for a floor (map or room), then runs the guided
+    // start with the live tutorial controller. A run that goes back to the
+    // menus first ends the wait without it.
+    static Nuvra::Vorpex::ManagedEnumerator RunGuidedStartOnFloor();
 
     bool stepAInput1;
     bool stepAInput2;

@@ -6,11 +6,13 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/UI/Tutorial/TutorialController.h"
+#include "Game/World/Flow/RunLauncher.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/SceneManager.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Obj.h"
@@ -38,6 +40,12 @@ bool IsPlayer(NuvraEngine::Collider* other)
         return false;
     System::String* tag = other->get_tag();
     return tag != nullptr && Nuvra::Vorpex::StringToUtf8(tag) == Names::kPlayerTag;
+}
+
+bool IsTutorialLevelActive()
+{
+    System::String* scene = NuvraEngine::SceneManagement::SceneManager::GetActiveScene().get_name();
+    return scene != nullptr && Nuvra::Vorpex::StringToUtf8(scene) == Names::kTutorialScene;
 }
 } // namespace
 
@@ -141,17 +149,22 @@ Nuvra::Vorpex::ManagedEnumerator LevelPortal::WalkOut()
     SetLayersIgnored(false);
     NuvraEngine::Debug::Log(NewString("Portal: walked out"));
     ui = TutorialController::get_Instance();
-    if (ui == nullptr)
-        co_return;
-    if (advancesTutorial)
-        ui->AdvanceStep();
-    else
+    if (ui != nullptr)
     {
-        if (Obj<NuvraEngine::Component>(ui->ObjectOnWhenUnset))
-            ui->ObjectOnWhenUnset->get_gameObject()->SetActive(true);
-        if (Obj<NuvraEngine::Component>(ui->ObjectOnWhenSet))
-            ui->ObjectOnWhenSet->get_gameObject()->SetActive(false);
+        if (advancesTutorial)
+            ui->AdvanceStep();
+        else
+        {
+            if (Obj<NuvraEngine::Component>(ui->ObjectOnWhenUnset))
+                ui->ObjectOnWhenUnset->get_gameObject()->SetActive(true);
+            if (Obj<NuvraEngine::Component>(ui->ObjectOnWhenSet))
+                ui->ObjectOnWhenSet->get_gameObject()->SetActive(false);
+        }
     }
+    // The tutorial level's way out: the walk-out leads into the guided
+    // first floor.
+    if (IsTutorialLevelActive())
+        RunLauncher::StartGuidedRun();
 }
 } // namespace Game
 

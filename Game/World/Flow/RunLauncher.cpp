@@ -14,6 +14,7 @@
 #include "Game/UI/Manager/ExtraRoomPlanner.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/UI/Tutorial/TutorialController.h"
+#include "Game/World/Flow/GuidedGameUiController.h"
 #include "Game/World/Flow/TutorialLevelState.h"
 #include "Game/World/Rooms/SpecialRoomSchedule.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -25,6 +26,8 @@ namespace
 {
 using Nuvra::Vorpex::NewString;
 using NuvraEngine::Obj;
+
+constexpr int32_t kGuidedMode = 1;
 } // namespace
 
 void RunLauncher::Step(const char* name)
@@ -90,5 +93,17 @@ void RunLauncher::LeaveRun()
     GetUiServices().DestroyAllPanels(true, false);
     flow->ResetRunProgress();
     flow->SetState(TutorialLevelState::New());
+}
+
+void RunLauncher::StartGuidedRun()
+{
+    GameFlowController* flow = GameFlowController::get_Instance();
+    if (!Obj<GameFlowController>(flow))
+        return;
+    Step("guided run");
+    // Set before the run starts: its floors are generated in the guided mode.
+    flow->set_GameMode(kGuidedMode);
+    StartRun(false, kDefaultRunType);
+    flow->StartCoroutine(GuidedGameUiController::RunGuidedStartOnFloor());
 }
 } // namespace Game

@@ -5,6 +5,7 @@
 //
 //   RunLauncher::StartRun(false, runType);   // a counted run start
 //   RunLauncher::LeaveRun();                  // back through the UI or into the tutorial level
+//   RunLauncher::StartGuidedRun();            // from the tutorial level to the guided first floor
 //
 // StartRun always ends with a state change; LeaveRun with a state change
 // or, when the replay flag is stored, with the UI's restart sequence.
@@ -33,6 +34,10 @@ public:
     // the player's run counters, panels destroyed, the tutorial's restart)
     // or panels destroyed, flow reset and the tutorial-level state.
     static void LeaveRun();
+    // Out of the tutorial level into the guided first floor: the guided game
+    // mode (1) set for the run's floors, a counted run start, and the guided
+    // start on the flow controller once the run's first floor is up.
+    static void StartGuidedRun();
 
     // Each step's name, for the developer log and the tests; null by default.
     using StepObserver = void (*)(const char* step);

@@ -61,6 +61,7 @@ Nuvra::Vorpex::ManagedEnumerator TutorialLevelState::LoadRoutine()
         curtain->Hide(true);
     if (DebugOverlay::IsVisible())
     {
+        NuvraEngine::Debug::Log(NewString("Tutorial level: the overlay is shown, its tutorial panel opens"));
         GetUiServices().GetOrCreatePanel(NewString(kOverlayPanel));
         co_return;
     }

@@ -363,24 +363,28 @@ TEST_F(GameSmokeRender, TheNewRunReplayStartsARunFromTheTitleAndArrivesOnTheMark
 // state brings the tutorial level, its start panel is confirmed, and the
 // walk north crosses the step trigger of the portal the level holds closed,
 // then the portal: one walk-out, after the first step opened, and the
-// portal stays used while the player stands on it.
-TEST_F(GameSmokeRender, TheTutorialReplayWalksFromTheTitleIntoTheTutorialLevelAndOutThroughItsPortalOnce)
+// portal stays used while the player stands on it. The walk-out leads out
+// of the level into the run's first floor, where the guided start runs.
+TEST_F(GameSmokeRender, TheTutorialReplayWalksFromTheTitleIntoTheTutorialLevelAndOutThroughItsPortalIntoTheGuidedFloor)
 {
     const std::string bundle = Folder("game-tutorial");
     ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
-    const ProgramRun run = RunGame(bundle, "-strict -gamemode 1 -frames 600 -replay '" + std::string(NUVRA_GAME_CONTENT) +
+    const ProgramRun run = RunGame(bundle, "-strict -gamemode 1 -frames 1200 -replay '" + std::string(NUVRA_GAME_CONTENT) +
                                                "/Replays/Tutorial.replay'");
     EXPECT_EQ(run.m_ExitCode, 0);
     EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
     std::vector<std::string> flow;
     for (const std::string& line : run.m_Lines)
-        for (const char* prefix : {"Flow state: ", "Tutorial: start panel", "Tutorial: step opened", "Portal: "})
+        for (const char* prefix : {"Flow state: ", "Tutorial: start panel", "Tutorial: step opened", "Portal: ", "Guided: "})
             if (line.rfind(prefix, 0) == 0)
                 flow.push_back(line);
     const std::vector<std::string> expected = {
         "Flow state: Menu (kind 4)",   "Flow state: Title (kind 4)", "Flow state: Character Screen (kind 4)",
         "Flow state: Loading (kind 3)", "Tutorial: start panel",     "Tutorial: start panel confirmed, game mode 1",
-        "Tutorial: step opened 1",     "Portal: walk-out",           "Portal: walked out"};
+        "Tutorial: step opened 1",     "Portal: walk-out",           "Portal: walked out",
+        // Out of the tutorial level into the guided first floor.
+        "Flow state: Loading (kind 3)", "Flow state: Floor (kind 1)", "Guided: first floor",
+        "Guided: start, game mode 1"};
     EXPECT_EQ(flow, expected);
 }
 

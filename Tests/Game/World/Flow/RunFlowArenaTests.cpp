@@ -11,6 +11,7 @@
 #include "Game/Orchestration/Flow/GameState.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Progression/Save/SaveKeys.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/RunReads.h"
@@ -347,5 +348,65 @@ TEST_F(RunFlowTest, TheTutorialLevelStateOpensItsPanelWhileTheOverlayShowsAndOth
         EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
     }
 }
+
+bool StickHiddenByRequest(const char* name)
+{
+    GameObject* object = EntityRegistry::get_Instance()->FindNamedObject(NewString(name));
+    OnScreenControl* control = Obj<GameObject>(object) ? object->GetComponent<OnScreenControl>() : nullptr;
+    return Obj<OnScreenControl>(control) && control->get_HiddenByRequest();
+}
+
+void TutorialWalkOut(GameArena& arena)
+{
+    arena.StepFrames(3);
+    // A profile that has seen the opening scene: the hub does not hold the
+    // controls for it.
+    SaveStore::SetInt(NewString(SaveKeys::kIntroSeenKey), 1, false);
+    DevConsole::get_Instance()->HideOverlay = true;
+    DevConsole::get_Instance()->ShowOverlay = false;
+    GameFlowController* flow = GameFlowController::get_Instance();
+    flow->SetState(TutorialLevelState::New());
+    for (int frame = 0; frame < 300 && ActiveScene() != Names::kTutorialScene; ++frame)
+        arena.StepFrames(1);
+    arena.StepFrames(30);
+    LevelPortal* portal = NuvraEngine::Object::FindObjectOfType<LevelPortal>();
+    arena.Expect(static_cast<bool>(Obj<LevelPortal>(portal)), "the tutorial level holds its portal");
+    flow->set_GameMode(0);
+    RunLauncher::Observer = &TraceStep;
+    portal->SetEnabled(true);
+    portal->StartCoroutine(portal->WalkOut());
+    // The walk-out's 0.6 s, the hub's load and the run's first floor.
+    for (int frame = 0; frame < 900 && (flow->get_CurrentState() == nullptr || flow->get_CurrentState()->kind != 1);
+         ++frame)
+        arena.StepFrames(1);
+    RunLauncher::Observer = nullptr;
+    Trace("floor: scene %s, state %s, game mode %d, guided panel %d", ActiveScene().c_str(), StateName().c_str(),
+          flow->get_GameMode(),
+          GetUiServices().FindPanelObject(NewString(GuidedGameUiController::kSecondGuidedPanel)) != nullptr);
+    for (int frame = 0; frame < 600 &&
+                        GetUiServices().FindPanelObject(NewString(GuidedGameUiController::kSecondGuidedPanel)) == nullptr;
+         ++frame)
+        arena.StepFrames(1);
+    // The prompt waits for its confirm with the controls locked again.
+    Trace("guided start: sticks hidden by request %d %d", StickHiddenByRequest(Names::kMovementControlsObject),
+          StickHiddenByRequest(Names::kAimControlsObject));
+}
+
+TEST_F(RunFlowTest, TheTutorialLevelsPortalLeadsIntoTheGuidedFirstFloor)
+{
+    const ArenaRun run = Run(&TutorialWalkOut);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // Frame numbers aside: the run's one start sequence, the floor, then
+    // the guided start on it.
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(lines, (std::vector<std::string>{"step guided run", "step panels", "step flow reset", "step modifiers",
+                                               "step special rooms", "step per-run reset", "step run state",
+                                               "floor: scene Hub, state Floor, game mode 1, guided panel 0",
+                                               "guided start: sticks hidden by request 1 1"}));
+    EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
+}
+
 } // namespace
 } // namespace Game::Testing
