@@ -371,6 +371,25 @@ void DeathAndCompletion(GameArena& arena)
     arena.StepFrames(1);
     arena.Expect(goneAtOnce, "without drops the enemies are cleared in the first wait's frame");
 
+    // The player's own death in game mode 1: the run's end hands it to the
+    // controller's routine, which clears the room and offers the retry, and
+    // the retry brings the player back alive.
+    UiManager* ui = UiManager::get_Instance();
+    ui->DestroyPanel(NewString(TutorialController::kRetryPanel), 1);
+    arena.StepFrames(2);
+    GameFlowController::get_Instance()->set_GameMode(TutorialController::kTutorialMode);
+    PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
+    tutorial->Player = player; // as the level's start sequence binds it
+    foe = enemy();
+    player->DieNow();
+    arena.StepFrames(4);
+    arena.Expect(player->get_IsDead() && !Live(foe), "the death in game mode 1 clears the room");
+    arena.Expect(Live(ui->FindPanel(NewString(TutorialController::kRetryPanel))),
+                 "the death in game mode 1 opens the retry panel");
+    tutorial->RestartAfterRespawn();
+    arena.Expect(!player->get_IsDead(), "the retry revives the player");
+    GameFlowController::get_Instance()->set_GameMode(0);
+
     // Completion: 100, 2 and 3 by default; the second skipped when the
     // first collection owns an upgrade.
     struct GrantRow
