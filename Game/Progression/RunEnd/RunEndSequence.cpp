@@ -2,8 +2,10 @@
 // the player dies (or a run is abandoned), it silences the run, clears its
 // projectiles, indicators and HUD, shows the camera's run-end overlays,
 // fades the screen and opens the results (or, on the first run, the intro's
-// way on), then counts the finished run. Every wait is game time, so the
-// timings are exact frame counts. Also the player's visibility routine.
+// way on), then counts the finished run; on the tutorial level (game mode
+// 1) the tutorial's own death routine takes over. Every wait is game time,
+// so the timings are exact frame counts. Also the player's visibility
+// routine.
 
 #include "Game/Progression/AchievementManager.h"
 
