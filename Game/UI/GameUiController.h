@@ -15,6 +15,8 @@
 //   PrepareModeFloor                       RestartKeepingUpgrades
 //   SetLoadScreenClosed                    the start sequence's LoadScreenClosed flag
 //   uiState, RaisePointerClick             uiState, the click callback (clickCallback)
+//   ModeOneEndRoutine                      DeathSequence (the run's end in mode 1)
+//   the touch-setup flag                   TouchSetupDone
 //   trackedObjects, MarkSlotUsed,          the members of the same names
 //   UpdateSlotVisibility, ResumeAfterRoom,
 //   KeepCursor, DialogFlag, RoomCleared

@@ -2,8 +2,10 @@
 // the player dies (or a run is abandoned), it silences the run, clears its
 // projectiles, indicators and HUD, shows the camera's run-end overlays,
 // fades the screen and opens the results (or, on the first run, the intro's
-// way on), then counts the finished run. Every wait is game time, so the
-// timings are exact frame counts. Also the player's visibility routine.
+// way on), then counts the finished run; on the tutorial level (game mode
+// 1) the tutorial's own death routine takes over. Every wait is game time,
+// so the timings are exact frame counts. Also the player's visibility
+// routine.
 
 #include "Game/Progression/AchievementManager.h"
 
@@ -23,6 +25,7 @@
 #include "Game/Progression/Ranks/RankKeys.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/Floor/FloorNames.h"
+#include "Game/UI/GameUiController.h"
 #include "Game/UI/Indicators/TargetIndicatorManager.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/LaterPanels.h"
@@ -126,7 +129,6 @@ NuvraEngine::Coroutine* AchievementManager::StartRunEnd(NuvraEngine::ScriptBehav
 Nuvra::Vorpex::ManagedEnumerator AchievementManager::RunEndSequence(NuvraEngine::ScriptBehaviour* host,
                                                                      bool cameraEffect)
 {
-    (void)host;
     runEndRunning = true;
     // The run ends with the player's death: the period summary reports it.
     if (AnalyticsReporter* reporter = AnalyticsReporter::get_Instance())
@@ -139,6 +141,15 @@ Nuvra::Vorpex::ManagedEnumerator AchievementManager::RunEndSequence(NuvraEngine:
     {
         AnalyticsReporter::ReportRunEnd();
         Log("Run end: reported (game mode 1)");
+        // The tutorial level's death: its controller fades, clears the room
+        // and offers the retry. The host runs it unless it cannot (an
+        // inactive object), then the controller itself does.
+        if (GameUiController* tutorial = GameUiController::get_Instance(); Obj<GameUiController>(tutorial))
+        {
+            NuvraEngine::ScriptBehaviour* runner =
+                Obj<NuvraEngine::ScriptBehaviour>(host) && host->get_isActiveAndEnabled() ? host : tutorial;
+            runner->StartCoroutine(tutorial->ModeOneEndRoutine());
+        }
         runEndRunning = false;
         co_return;
     }

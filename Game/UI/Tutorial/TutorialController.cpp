@@ -288,6 +288,9 @@ void TutorialController::RestartAfterRespawn()
     {
         player->get_transform()->set_position(GetRespawnPoint());
         player->Reinitialize();
+        // The retry follows the player's death: without its health back the
+        // player stays dead, and a second death would never be counted.
+        player->RestoreFullHealth();
     }
     if (InputController* input = Alive(InputController::get_Instance()))
         input->UnlockControls();
@@ -589,6 +592,7 @@ VORPEX_BEGIN_CLASS(Game::TutorialController, "Game", "TutorialController", Nuvra
     VORPEX_FIELD(unlockedSlotCount, kFieldPublic)
     VORPEX_FIELD(killCounter, kFieldPublic | kFieldNotSerialized)
     VORPEX_FIELD(trackedObjects, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(touchSetupDone, kFieldPublic | kFieldNotSerialized)
     VORPEX_FIELD(slotFlags, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(cutsceneHandler, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(afterRoomCallback, kFieldPrivate | kFieldNotSerialized)

@@ -215,6 +215,9 @@ public:
     Nuvra::Vorpex::ManagedEnumerator ExitWalkRoutine(bool skipWalk) { return IntroWalk(skipWalk); }
     Nuvra::Vorpex::ManagedEnumerator FinishAfterDelayRoutine() { return EndAfterDelay(); }
     Nuvra::Vorpex::ManagedEnumerator TutorialDeathRoutine() { return DeathSequence(); }
+    // The run-end sequence's routine of game mode 1: the player's death on
+    // the tutorial level ends in the retry panel, not in the results.
+    Nuvra::Vorpex::ManagedEnumerator ModeOneEndRoutine() { return DeathSequence(); }
     static Nuvra::Vorpex::ManagedEnumerator IntroCutsceneRoutine() { return AwaitCutscene(); }
     static Nuvra::Vorpex::ManagedEnumerator DelayedPopupMusicRoutine() { return PopupMusicAfterDelay(); }
     void BeginOpening() { PlayIntroOrEnter(this); }
@@ -304,6 +307,9 @@ public:
     void set_DialogFlag(bool value) { dialogFlag = value; }
     bool get_RoomCleared() { return roomCleared; }
     void set_RoomCleared(bool value) { roomCleared = value; }
+    // Set when the touch setup panel, opened on purpose, closes.
+    bool get_TouchSetupDone() { return touchSetupDone; }
+    void set_TouchSetupDone(bool value) { touchSetupDone = value; }
     // A slot outside 0..kSlotCount-1 marks nothing.
     void MarkSlotUsed(int32_t slot);
     bool IsSlotUsed(int32_t slot);
@@ -447,6 +453,7 @@ public:
     ObjectList* trackedObjects;
     bool dialogFlag;
     bool roomCleared;
+    bool touchSetupDone;
     // One flag per slot, set once the slot is used.
     List<bool>* slotFlags;
     // The controller's cut-scene handler, made once so the director can

@@ -6,6 +6,7 @@
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Player/InputController.h"
 #include "Game/Presentation/GameAudioManager.h"
+#include "Game/UI/GameUiController.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Menus/MenuNames.h"
 #include "Game/UI/Panels/Settings/SettingsNames.h"
@@ -348,6 +349,8 @@ Nuvra::Vorpex::ManagedEnumerator TouchControlsSetupPanel::ConfirmRoutine()
     {
         ui->FadeMenuBackdrop(false, false);
         PlayTweens(false);
+        if (GameUiController* tutorial = GameUiController::get_Instance(); Live(tutorial))
+            tutorial->set_TouchSetupDone(true);
         destroyOnClose = true;
         deactivateOnClose = true;
     }

@@ -1,12 +1,14 @@
 // The touch controls setup panel in the game's main scene, opened from the
 // options panel: a reset from scheme 1 lands on scheme 0 first, the preview
 // and the kept height clamp a full slider from opposite sides, and a panel
-// that was never opened hands over to the settings panel on confirmation.
+// that was never opened hands over to the settings panel on confirmation;
+// only an opened panel's close sets the game UI controller's flag.
 // Its frame is left as a PNG beside the test output and probed.
 
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Player/InputController.h"
+#include "Game/UI/GameUiController.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Panels/Settings/OptionsPanel.h"
 #include "Game/UI/Panels/Settings/TouchControlsSetupPanel.h"
@@ -36,6 +38,13 @@ public:
 };
 
 std::string s_FramePath;
+
+// The game UI controller's touch-setup flag; -1 without a controller.
+int TouchSetupDone()
+{
+    GameUiController* tutorial = GameUiController::get_Instance();
+    return NuvraEngine::Object::op_Implicit(tutorial) ? tutorial->get_TouchSetupDone() : -1;
+}
 
 bool Shown(const char* name)
 {
@@ -73,7 +82,8 @@ void DriveSetup(GameArena& arena)
         Trace("no touch setup panel");
         return;
     }
-    Trace("opened: options shown %d, shown %d", Shown("Options"), panel->shown);
+    Trace("opened: options shown %d, shown %d, touch setup done %d", Shown("Options"), panel->shown,
+          TouchSetupDone());
     arena.CaptureFrame(s_FramePath);
 
     // A reset from scheme 1 switches back to scheme 0 before the slider
@@ -92,16 +102,19 @@ void DriveSetup(GameArena& arena)
     arena.StepFrames(3);
     TraceLayout("confirmed at 1.0", panel);
     arena.StepFrames(30);
-    Trace("closed: setup %d, options shown %d, settings shown %d", Shown("TouchSetup"), Shown("Options"),
-          Shown("Settings"));
+    Trace("closed: setup %d, options shown %d, settings shown %d, touch setup done %d", Shown("TouchSetup"),
+          Shown("Options"), Shown("Settings"), TouchSetupDone());
 
     // A panel that was never opened: the settings panel follows and the
     // setup stays where it is.
     panel = OpenSetup(arena);
     panel->ClearShown();
+    if (GameUiController* tutorial = GameUiController::get_Instance(); NuvraEngine::Object::op_Implicit(tutorial))
+        tutorial->set_TouchSetupDone(false);
     panel->OnConfirm();
     arena.StepFrames(30);
-    Trace("never opened: setup %d, settings shown %d", Shown("TouchSetup"), Shown("Settings"));
+    Trace("never opened: setup %d, settings shown %d, touch setup done %d", Shown("TouchSetup"), Shown("Settings"),
+          TouchSetupDone());
 }
 
 TEST_F(TouchSetupTest, ResetClampsAndTheConfirmationsFollowUps)
@@ -112,13 +125,13 @@ TEST_F(TouchSetupTest, ResetClampsAndTheConfirmationsFollowUps)
     const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &DriveSetup, 960, 540);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log) << ::testing::PrintToString(run.m_Trace);
     const std::vector<std::string> expected = {
-        "100 opened: options shown 0, shown 1",
+        "100 opened: options shown 0, shown 1, touch setup done 0",
         "101 toggled: scheme 1",
         "101 reset: scheme 0, slider 0.600, preview y -300.0, kept scheme 0 slider 0.600 height -300.000",
         "104 confirmed at 1.0: scheme 0, slider 1.000, preview y -200.0, kept scheme 0 slider 1.000 height "
         "-250.000",
-        "134 closed: setup 0, options shown 1, settings shown 0",
-        "234 never opened: setup 1, settings shown 1",
+        "134 closed: setup 0, options shown 1, settings shown 0, touch setup done 1",
+        "234 never opened: setup 1, settings shown 1, touch setup done 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(ErrorsAfterStartUp(run));

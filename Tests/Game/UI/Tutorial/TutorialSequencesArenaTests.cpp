@@ -1,6 +1,7 @@
 // The tutorial level's sequences on the main scene's controller: the
 // layout builder's table of texts (data errors included), the walk to the
-// exit, entering play, the death sequence, the completion's grants, the
+// exit, entering play, the death sequence (also as the player's own death
+// in game mode 1 reaches it) and its retry, the completion's grants, the
 // camera zone step with its triggers and the marker action step; and the
 // tutorial level itself played from its start panel to the exit fade by
 // the replay file, kept as a golden trace.
@@ -29,6 +30,7 @@
 #include "Game/UI/Tutorial/MarkerActionStep.h"
 #include "Game/UI/Tutorial/TutorialController.h"
 #include "Game/UI/Tutorial/TutorialStep.h"
+#include "Game/UI/Tutorial/TutorialTriggers.h"
 #include "Game/World/Display/WaveCounter.h"
 #include "Game/World/Rooms/PlacementEntry.h"
 #include "Game/World/Rooms/SpawnGroup.h"
@@ -370,6 +372,26 @@ void DeathAndCompletion(GameArena& arena)
     const bool goneAtOnce = !Live(foe);
     arena.StepFrames(1);
     arena.Expect(goneAtOnce, "without drops the enemies are cleared in the first wait's frame");
+
+    // The player's own death in game mode 1: the run's end hands it to the
+    // controller's routine, which clears the room and offers the retry, and
+    // the retry brings the player back alive.
+    UiManager* ui = UiManager::get_Instance();
+    ui->DestroyPanel(NewString(TutorialController::kRetryPanel), 1);
+    arena.StepFrames(2);
+    GameFlowController::get_Instance()->set_GameMode(TutorialController::kTutorialMode);
+    PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
+    tutorial->Player = player; // as the level's start sequence binds it
+    foe = enemy();
+    player->DieNow();
+    arena.StepFrames(4);
+    arena.Expect(player->get_IsDead() && !Live(foe), "the death in game mode 1 clears the room");
+    Kite::ToolkitPanel* retry = ui->FindPanel(NewString(TutorialController::kRetryPanel));
+    arena.Expect(Live(retry), "the death in game mode 1 opens the retry panel");
+    if (TutorialRetryPanel* button = Live(retry) ? retry->GetComponent<TutorialRetryPanel>() : nullptr)
+        button->Retry();
+    arena.Expect(!player->get_IsDead() && player->get_Health() > 0, "the retry panel's button revives the player");
+    GameFlowController::get_Instance()->set_GameMode(0);
 
     // Completion: 100, 2 and 3 by default; the second skipped when the
     // first collection owns an upgrade.
