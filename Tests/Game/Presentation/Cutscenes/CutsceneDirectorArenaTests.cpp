@@ -308,6 +308,59 @@ TEST_F(CutsceneDirectorTest, SeenRecordsStatisticsTheFunnelFlagAndSubtitlesFollo
     EXPECT_EQ(soundErrors, (std::vector<std::string>{"No sound for cut-scene 9", "No sound for cut-scene 3"}));
 }
 
+// What a cut-scene of the game proper changes, and what its end gives back.
+void TraceGame(const char* when, CutsceneDirector* director, GameObject* scratch)
+{
+    GameCamera* rig = EntityRegistry::get_Instance()->get_GameCamera();
+    Trace("%s: playing %d music paused %d drawer open %d run object active %d cursor %d cover %.2f", when,
+          CutsceneDirector::get_IsPlaying(), GameAudioManager::get_Instance()->IsMusicPaused(),
+          !GetUiServices().IsDrawerClosed(), scratch->get_activeSelf(), rig->cursorController->get_CursorMode(),
+          static_cast<double>(director->GetCoverAlpha()));
+}
+
+void SilenceAndRestore(GameArena& arena)
+{
+    arena.StepFrames(5);
+    CutsceneDirector* director = CutsceneDirector::get_Instance();
+    GameObject* scratch = GameObject::New(NewString("Run Scratch"));
+    EntityRegistry::get_Instance()->set_RunScratchObject(scratch);
+    // The title leaves the drawer open: closed, it is the director's to open.
+    GetUiServices().HideDrawer(true);
+    arena.StepFrames(1);
+    TraceGame("before", director, scratch);
+    GetUiServices().SetAuxObjectActive(true);
+    CutsceneDirector::PlayCutscene(true, 2);
+    TraceGame("requested", director, scratch);
+    for (int frame = 0; frame < 400 && director->GetCoverAlpha() > 0.0f; ++frame)
+        arena.StepFrames(1);
+    TraceGame("clear", director, scratch);
+    director->Skip();
+    for (int frame = 0; frame < 400 && CutsceneDirector::get_IsPlaying(); ++frame)
+        arena.StepFrames(1);
+    TraceGame("ended", director, scratch);
+    arena.StepFrames(1);
+    TraceGame("a frame on", director, scratch);
+}
+
+TEST_F(CutsceneDirectorTest, TheGameIsSilencedAndCoveredWhileACutscenePlaysAndItsEndGivesBackWhatItTook)
+{
+    const ArenaRun run = GameArena::Run(s_Bundle->GetPath(), &SilenceAndRestore, &RegisterRecorder);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        // The cover as the scene stores it, under the director's inactive object.
+        "before: playing 0 music paused 0 drawer open 0 run object active 1 cursor 0 cover 1.00",
+        // Covered, the drawer opened, the run's object put away and the
+        // cursor hidden before the clip has loaded.
+        "requested: playing 1 music paused 1 drawer open 1 run object active 0 cursor 4 cover 1.00",
+        "clear: playing 1 music paused 1 drawer open 1 run object active 0 cursor 4 cover 0.00",
+        // Covered again when the listeners hear the end; the drawer it
+        // opened is closed and the run's object back.
+        "ended: playing 0 music paused 1 drawer open 0 run object active 1 cursor 4 cover 1.00",
+        "a frame on: playing 0 music paused 1 drawer open 0 run object active 1 cursor 0 cover 0.00",
+    };
+    EXPECT_EQ(Lines(run.m_Trace), expected);
+}
+
 // --- The prompt, focus, a newer director and the fades -----------------------------------
 
 void Key(GameArena& arena, int32_t code)
