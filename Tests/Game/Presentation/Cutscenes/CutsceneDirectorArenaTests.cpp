@@ -20,11 +20,13 @@
 #include "Classes/Headless/ReplayFile.h"
 #include "Game/Presentation/CutsceneDirector.h"
 #include "Game/Presentation/Cutscenes/CutsceneVideoPlayer.h"
+#include "Kits/Kite/Controls/KiteButton.h"
 #include "Kits/Kite/ToolkitWidget.h"
 #include "Kits/Video/VideoPlayer.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"
 #include "Platform/Vorpex/ManagedList.h"
 
@@ -334,7 +336,14 @@ void SilenceAndRestore(GameArena& arena)
     for (int frame = 0; frame < 400 && director->GetCoverAlpha() > 0.0f; ++frame)
         arena.StepFrames(1);
     TraceGame("clear", director, scratch);
-    director->Skip();
+    // Through the scene's own buttons: the skip button opens the prompt,
+    // whose Skip (its second child) ends the cut-scene.
+    GameObject* prompt = director->skipPrompt->get_gameObject();
+    director->skipButton->get_gameObject()->GetComponent<Kite::KiteButton>()->OnClick();
+    arena.StepFrames(1);
+    Trace("skip button: prompt %d clip %d", prompt->get_activeSelf(), director->videoPlayer->player->get_IsPlaying());
+    prompt->get_transform()->GetChild(1)->get_gameObject()->GetComponent<Kite::KiteButton>()->OnClick();
+    Trace("prompt's skip: prompt %d skipped %d", prompt->get_activeSelf(), director->get_WasSkipped());
     for (int frame = 0; frame < 400 && CutsceneDirector::get_IsPlaying(); ++frame)
         arena.StepFrames(1);
     TraceGame("ended", director, scratch);
@@ -353,9 +362,12 @@ TEST_F(CutsceneDirectorTest, TheGameIsSilencedAndCoveredWhileACutscenePlaysAndIt
         // cursor hidden before the clip has loaded.
         "requested: playing 1 music paused 1 drawer open 1 run object active 0 cursor 4 cover 1.00",
         "clear: playing 1 music paused 1 drawer open 1 run object active 0 cursor 4 cover 0.00",
+        // The prompt brought the cursor back (mode 5) and the skip leaves it.
+        "skip button: prompt 1 clip 0",
+        "prompt's skip: prompt 0 skipped 1",
         // Covered again when the listeners hear the end; the drawer it
         // opened is closed and the run's object back.
-        "ended: playing 0 music paused 1 drawer open 0 run object active 1 cursor 4 cover 1.00",
+        "ended: playing 0 music paused 1 drawer open 0 run object active 1 cursor 0 cover 1.00",
         "a frame on: playing 0 music paused 1 drawer open 0 run object active 1 cursor 0 cover 0.00",
     };
     EXPECT_EQ(Lines(run.m_Trace), expected);
