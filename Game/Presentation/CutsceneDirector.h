@@ -156,6 +156,8 @@ private:
     void SetSkipAllowed(bool allowed);
     void StartClip(int32_t number);
     void PlayCutsceneSound(int32_t number);
+    // One plain line about the current cut-scene.
+    void LogLine(const char* what);
     static CutsceneDirector* instance;
 };
 } // namespace Game

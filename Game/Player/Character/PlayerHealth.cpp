@@ -32,6 +32,7 @@
 #include "ScriptingAPI/Math/Random.h"
 #include "Game/Player/Character/PlayerStatistics.h"
 #include "Game/Presentation/GameAudioManager.h"
+#include "Game/Presentation/Cutscenes/FadeWidgetGroup.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Score/ScoreKeeper.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
@@ -67,6 +68,8 @@ constexpr const char* kCountdownPanel = "CountdownPanel";
 constexpr const char* kCountdownRanOutText = "0";
 // The enemy shots the deflector turns.
 constexpr const char* kDeflectedSources[2] = {"EnemyShot", "EnemyBeam"};
+// The death screen: the fade-in widget group's panel.
+constexpr const char* kDeathFadePanel = "DeathFade";
 constexpr const char* kNoDeathCountdownLine = "No death: a deadly countdown ran out";
 
 bool ConsoleFlag(bool (DevConsole::*flag)())
@@ -304,6 +307,11 @@ void PlayerCharacter::DieNow()
     EndLastChance();
     SetControlsLocked(true, false);
     SetAnimState(kDeathAnimState, false);
+    // The death screen's widgets fade in over the fallen player; the panel
+    // goes with the others when the run's panels are cleared.
+    GetUiServices().GetOrCreatePanelObject(Nuvra::Vorpex::NewString(kDeathFadePanel));
+    if (FadeWidgetGroup* group = FadeWidgetGroup::instance; NuvraEngine::Object::op_Implicit(group))
+        group->Play();
     // The death takes the run to its results.
     if (AchievementManager* ranks = AchievementManager::get_Instance())
         ranks->StartRunEnd(this, true);

@@ -491,6 +491,7 @@ void CutsceneDirector::OpenSkipPrompt()
     if (!standaloneMode)
         SetCursorMode(CursorController::kResume);
     SetPaused(true);
+    LogLine(shown ? "prompt hidden, clip and sound paused" : "prompt open, clip and sound paused");
 }
 
 void CutsceneDirector::CloseSkipPrompt()
@@ -503,6 +504,7 @@ void CutsceneDirector::CloseSkipPrompt()
     if (!standaloneMode)
         SetCursorMode(CursorController::kSuspended);
     SetPaused(false);
+    LogLine("prompt closed, clip and sound resumed");
 }
 
 void CutsceneDirector::Skip()
@@ -515,6 +517,7 @@ void CutsceneDirector::Skip()
     if (currentNumber == 9)
         GetAnalyticsServices().ReportFunnelFlag(true);
     wasSkipped = true;
+    LogLine("skipped");
     Finish();
 }
 
@@ -642,6 +645,11 @@ void CutsceneDirector::OnApplicationFocus(bool hasFocus)
 {
     if (isPlaying && !standaloneMode)
         SetPaused(!hasFocus);
+}
+
+void CutsceneDirector::LogLine(const char* what)
+{
+    NuvraEngine::Debug::Log(NewString(("Cut-scene " + std::to_string(currentNumber) + ": " + what).c_str()));
 }
 
 void CutsceneDirector::SetSkipAllowed(bool allowed)

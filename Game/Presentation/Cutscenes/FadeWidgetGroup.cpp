@@ -8,6 +8,8 @@
 #include "ScriptingAPI/ScriptingApiClasses.h"
 #include "Platform/Vorpex/ManagedString.h"
 
+#include <string>
+
 namespace Game
 {
 void FadeWidgetGroup::Awake()
@@ -35,7 +37,12 @@ void FadeWidgetGroup::OnDestroy()
 void FadeWidgetGroup::Play()
 {
     if (NuvraEngine::Obj<Kite::KitePlayTween>(playTween))
+    {
+        const int32_t count = widgets != nullptr ? widgets->GetLength() : 0;
+        NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(
+            ("Fade widget group: " + std::to_string(count) + " widgets fade in").c_str()));
         playTween->Play(true);
+    }
     else
         NuvraEngine::Debug::LogWarning(Nuvra::Vorpex::NewString("Fade widget group: no play-tween to bring its widgets in"));
 }

@@ -20,11 +20,13 @@
 #include "Classes/Headless/ReplayFile.h"
 #include "Game/Presentation/CutsceneDirector.h"
 #include "Game/Presentation/Cutscenes/CutsceneVideoPlayer.h"
+#include "Kits/Kite/Controls/KiteButton.h"
 #include "Kits/Kite/ToolkitWidget.h"
 #include "Kits/Video/VideoPlayer.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"
 #include "Platform/Vorpex/ManagedList.h"
 
@@ -306,6 +308,69 @@ TEST_F(CutsceneDirectorTest, SeenRecordsStatisticsTheFunnelFlagAndSubtitlesFollo
     // The ending (1) has no sound by design: its line is a warning, so the
     // errors name only the numbers that should have had one.
     EXPECT_EQ(soundErrors, (std::vector<std::string>{"No sound for cut-scene 9", "No sound for cut-scene 3"}));
+}
+
+// What a cut-scene of the game proper changes, and what its end gives back.
+void TraceGame(const char* when, CutsceneDirector* director, GameObject* scratch)
+{
+    GameCamera* rig = EntityRegistry::get_Instance()->get_GameCamera();
+    Trace("%s: playing %d music paused %d drawer open %d run object active %d cursor %d cover %.2f", when,
+          CutsceneDirector::get_IsPlaying(), GameAudioManager::get_Instance()->IsMusicPaused(),
+          !GetUiServices().IsDrawerClosed(), scratch->get_activeSelf(), rig->cursorController->get_CursorMode(),
+          static_cast<double>(director->GetCoverAlpha()));
+}
+
+void SilenceAndRestore(GameArena& arena)
+{
+    arena.StepFrames(5);
+    CutsceneDirector* director = CutsceneDirector::get_Instance();
+    GameObject* scratch = GameObject::New(NewString("Run Scratch"));
+    EntityRegistry::get_Instance()->set_RunScratchObject(scratch);
+    // The title leaves the drawer open: closed, it is the director's to open.
+    GetUiServices().HideDrawer(true);
+    arena.StepFrames(1);
+    TraceGame("before", director, scratch);
+    GetUiServices().SetAuxObjectActive(true);
+    CutsceneDirector::PlayCutscene(true, 2);
+    TraceGame("requested", director, scratch);
+    for (int frame = 0; frame < 400 && director->GetCoverAlpha() > 0.0f; ++frame)
+        arena.StepFrames(1);
+    TraceGame("clear", director, scratch);
+    // Through the scene's own buttons: the skip button opens the prompt,
+    // whose Skip (its second child) ends the cut-scene.
+    GameObject* prompt = director->skipPrompt->get_gameObject();
+    director->skipButton->get_gameObject()->GetComponent<Kite::KiteButton>()->OnClick();
+    arena.StepFrames(1);
+    Trace("skip button: prompt %d clip %d", prompt->get_activeSelf(), director->videoPlayer->player->get_IsPlaying());
+    prompt->get_transform()->GetChild(1)->get_gameObject()->GetComponent<Kite::KiteButton>()->OnClick();
+    Trace("prompt's skip: prompt %d skipped %d", prompt->get_activeSelf(), director->get_WasSkipped());
+    for (int frame = 0; frame < 400 && CutsceneDirector::get_IsPlaying(); ++frame)
+        arena.StepFrames(1);
+    TraceGame("ended", director, scratch);
+    arena.StepFrames(1);
+    TraceGame("a frame on", director, scratch);
+}
+
+TEST_F(CutsceneDirectorTest, TheGameIsSilencedAndCoveredWhileACutscenePlaysAndItsEndGivesBackWhatItTook)
+{
+    const ArenaRun run = GameArena::Run(s_Bundle->GetPath(), &SilenceAndRestore, &RegisterRecorder);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        // The cover as the scene stores it, under the director's inactive object.
+        "before: playing 0 music paused 0 drawer open 0 run object active 1 cursor 0 cover 1.00",
+        // Covered, the drawer opened, the run's object put away and the
+        // cursor hidden before the clip has loaded.
+        "requested: playing 1 music paused 1 drawer open 1 run object active 0 cursor 4 cover 1.00",
+        "clear: playing 1 music paused 1 drawer open 1 run object active 0 cursor 4 cover 0.00",
+        // The prompt brought the cursor back (mode 5) and the skip leaves it.
+        "skip button: prompt 1 clip 0",
+        "prompt's skip: prompt 0 skipped 1",
+        // Covered again when the listeners hear the end; the drawer it
+        // opened is closed and the run's object back.
+        "ended: playing 0 music paused 1 drawer open 0 run object active 1 cursor 0 cover 1.00",
+        "a frame on: playing 0 music paused 1 drawer open 0 run object active 1 cursor 0 cover 0.00",
+    };
+    EXPECT_EQ(Lines(run.m_Trace), expected);
 }
 
 // --- The prompt, focus, a newer director and the fades -----------------------------------

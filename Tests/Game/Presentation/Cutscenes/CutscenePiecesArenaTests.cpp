@@ -154,12 +154,12 @@ TEST_F(CutscenePiecesTest, TheDesktopMoviePlayerChecksItsIndexAndNameAndOpensNot
                                                 "Desktop movie: no clip at index 0"}));
 }
 
-// The game's fade group prefab: a backdrop and a banner, each with its
-// alpha tween, under a play-tween that plays its children's tweens.
+// The game's death screen: a backdrop, a banner and its label, each with
+// its alpha tween, under a play-tween that plays its children's tweens.
 void FadeGroup(GameArena& arena)
 {
     arena.StepFrames(2);
-    GameObject* prefab = NuvraEngine::Resources::Load<GameObject>(NewString("UI/FadeWidgetGroup"));
+    GameObject* prefab = NuvraEngine::Resources::Load<GameObject>(NewString("Prefabs/Panel_DeathFade"));
     arena.Expect(static_cast<bool>(Obj<GameObject>(prefab)), "the fade group prefab loads");
     if (!Obj<GameObject>(prefab))
         return;
@@ -191,10 +191,13 @@ TEST_F(CutscenePiecesTest, AFadeGroupClearsItsWidgetsAlphaOnlyAndPlaysItsTweenFo
         lines.push_back(line.substr(line.find(' ') + 1));
     EXPECT_EQ(lines, (std::vector<std::string>{
                          // The prefab's colours with alpha 0, kept until the tween plays.
-                         "woken, widget 0: 0.30 0.00 0.05 0.00", "woken, widget 1: 0.90 0.85 0.80 0.00", "instance 1",
+                         "woken, widget 0: 0.30 0.00 0.05 0.00", "woken, widget 1: 0.90 0.85 0.80 0.00",
+                         "woken, widget 2: 0.30 0.00 0.05 0.00", "instance 1",
                          "before play, widget 0: 0.30 0.00 0.05 0.00", "before play, widget 1: 0.90 0.85 0.80 0.00",
+                         "before play, widget 2: 0.30 0.00 0.05 0.00",
                          // Forward: each widget's tween brings it to its own end value.
-                         "played, widget 0: 0.30 0.00 0.05 0.80", "played, widget 1: 0.90 0.85 0.80 1.00"}));
+                         "played, widget 0: 0.30 0.00 0.05 0.80", "played, widget 1: 0.90 0.85 0.80 1.00",
+                         "played, widget 2: 0.30 0.00 0.05 1.00"}));
 }
 } // namespace
 } // namespace Game::Testing

@@ -10,6 +10,7 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Flow/FlowNames.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Presentation/Cutscenes/FadeWidgetGroup.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
@@ -27,6 +28,7 @@
 #include "Kits/Kite/Controls/KiteButton.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Kits/Kite/ToolkitPanel.h"
+#include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -251,9 +253,27 @@ void RunEnds(GameArena& arena)
     arena.StepFrames(120);
 }
 
+// The death screen's widgets by their alpha: the group on the death fade
+// panel, or nothing without one.
+std::string DeathFadeAlphas(UiManager* ui)
+{
+    Kite::ToolkitPanel* panel = ui->FindPanel(NewString("DeathFade"));
+    FadeWidgetGroup* group = panel != nullptr ? panel->get_gameObject()->GetComponent<FadeWidgetGroup>() : nullptr;
+    if (group == nullptr)
+        return "no death fade";
+    std::string text = "death fade playing " + std::to_string(FadeWidgetGroup::instance == group) + ":";
+    char value[16];
+    for (int32_t i = 0; i < group->widgets->GetLength(); ++i)
+    {
+        std::snprintf(value, sizeof value, " %.2f", static_cast<double>((*group->widgets)[i]->get_Color().a));
+        text += value;
+    }
+    return text;
+}
+
 // A death with the floor's room-card map up: the run's end hides the board
 // before the results open over it, and the floor's panel made again shows
-// its board once more.
+// its board once more. The death screen fades in under the results.
 void DeathOnTheMap(GameArena& arena)
 {
     arena.StepFrames(2);
@@ -274,7 +294,9 @@ void DeathOnTheMap(GameArena& arena)
         return board != nullptr && board->get_activeInHierarchy();
     };
     Trace("map dealt %d, board shown %d", dealt, boardShown());
+    Trace("alive: %s", DeathFadeAlphas(ui).c_str());
     EntityRegistry::get_Instance()->GetPlayer()->DieNow();
+    Trace("died: %s", DeathFadeAlphas(ui).c_str());
     bool results = false;
     for (int frame = 0; frame < 600 && !results; ++frame)
     {
@@ -282,6 +304,7 @@ void DeathOnTheMap(GameArena& arena)
         results = ui->FindPanel(NewString(FlowNames::kEndPanel)) != nullptr;
     }
     Trace("results open %d, board shown %d", results, boardShown());
+    Trace("results: %s", DeathFadeAlphas(ui).c_str());
     ui->DestroyPanel(NewString(FloorNames::kFloorState), 0);
     arena.StepFrames(2);
     ui->GetOrCreatePanel(NewString(FloorNames::kFloorState));
@@ -297,7 +320,11 @@ TEST_F(RunResultsTest, ARunEndingOnTheMapHidesTheBoardUnderTheResultsUntilTheFlo
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
         "map dealt 1, board shown 1",
+        "alive: no death fade",
+        // Made clear at once, then each widget's tween brings it to its end.
+        "died: death fade playing 1: 0.00 0.00 0.00",
         "results open 1, board shown 0",
+        "results: death fade playing 1: 0.80 1.00 1.00",
         "floor panel made again: board shown 1",
     };
     EXPECT_EQ(Lines(run), expected);
