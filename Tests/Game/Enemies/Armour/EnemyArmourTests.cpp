@@ -14,6 +14,8 @@
 #include "Game/Enemies/Armour/EnemyArmourBreak.h"
 #include "Game/Enemies/Armour/EnemyArmourShedding.h"
 #include "Game/Enemies/Armour/EnemyDeathProp.h"
+#include "Game/Enemies/Behaviours/BehaviourRecords.h"
+#include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Character/EnemyGuard.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
@@ -21,6 +23,8 @@
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
 #include "Game/Player/GameCamera.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Presentation/SoundEvent.h"
 #include "Game/UI/GaugeBar.h"
 
@@ -406,6 +410,61 @@ TEST_F(EnemyArmourTest, TheLightCookieNarrowsForItsTimeOnlyAlsoWithoutRamps)
         // The narrowing ends: after its last frame it leaves the factor alone.
         EXPECT_NE(line.find("frames that changed it fewer than all"), std::string::npos) << line;
     }
+}
+
+// The knock-back an animation event asks for reaches the player only when
+// the enemy's current behaviour is after the player.
+void Pushes(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    EnemyClassState::ResetForTests();
+    PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
+    arena.StepFrames(1);
+    NuvraEngine::Transform* body = player->get_BodyTransform();
+    struct Case
+    {
+        const char* name;
+        int32_t targetKind; // -1: no current behaviour
+    };
+    const Case cases[] = {{"after the player", 0}, {"after itself", 9}, {"between behaviours", -1}};
+    float z = 0.0f;
+    for (const Case& c : cases)
+    {
+        EnemyArmourShedding* shedder = nullptr;
+        EnemyCharacter* enemy = Spawn(c.name, [&](EnemyCharacter* made) {
+            made->get_transform()->set_position(Vector3(0.0f, 0.0f, z));
+            shedder = made->get_gameObject()->AddComponent<EnemyArmourShedding>();
+            shedder->pushSteps = 5;
+            shedder->pushSpeed = 10.0f;
+        });
+        arena.StepFrames(1);
+        if (c.targetKind >= 0)
+        {
+            EnemyBehaviour* behaviour = enemy->get_gameObject()->AddComponent<EnemyBehaviour>();
+            behaviour->target = Nuvra::Vorpex::New<TargetSelector>();
+            behaviour->target->kind = c.targetKind;
+            enemy->currentBehaviour = behaviour;
+        }
+        body->set_position(Vector3(2.0f, body->get_position().y, z));
+        shedder->PushPlayer();
+        arena.StepFrames(30);
+        Trace("%s: player pushed %s", c.name, YesNo(body->get_position().x > 2.5f));
+        NuvraEngine::Object::Destroy(enemy->get_gameObject());
+        z += 6.0f;
+    }
+}
+
+TEST_F(EnemyArmourTest, PushPlayerKnocksThePlayerBackOnlyWhenTheCurrentBehaviourIsAfterThePlayer)
+{
+    const ArenaRun run = Run(&Pushes);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "32 after the player: player pushed yes",
+        "63 after itself: player pushed no",
+        "94 between behaviours: player pushed no",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 
 TEST(EnemyDeathPropCookie, TheBlendRampsHoldsAndRampsBackAndAZeroRampJumps)
