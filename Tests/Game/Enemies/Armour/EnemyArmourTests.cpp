@@ -15,6 +15,7 @@
 #include "Game/Enemies/Armour/EnemyArmourBreak.h"
 #include "Game/Enemies/Armour/EnemyArmourShedding.h"
 #include "Game/Enemies/Armour/EnemyDeathProp.h"
+#include "Game/Enemies/Body/EnemyBodyParentLink.h"
 #include "Game/Enemies/Body/EnemyRagdoll.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"
 #include "Game/Enemies/Behaviours/BehaviourRecords.h"
@@ -490,7 +491,13 @@ void GameBodies(GameArena& arena)
     GameObject* blade = ChildNamed(chaser, "Blade")->get_gameObject();
     GameObject* helmet = ChildNamed(shooter, "Helmet")->get_gameObject();
     GameObject* shoulder = ChildNamed(shooter, "Shoulder Plate")->get_gameObject();
+    GameObject* mark = ChildNamed(chaser, "Ground Mark")->get_gameObject();
     arena.StepFrames(3);
+    // The ground mark leaves the chaser for its parent (none here) and stays
+    // where the chaser came in.
+    chaser->get_transform()->set_position(Vector3(-2.0f, 0.0f, 1.0f));
+    Trace("mark beside the chaser %s, at %.1f %.1f", YesNo(mark->get_transform()->get_parent() == nullptr),
+          mark->get_transform()->get_position().x, mark->get_transform()->get_position().z);
     Trace("worn: rig inside %s, blade inside %s, helmet inside %s shown %s, shoulder inside %s",
           YesNo(rig->get_transform()->get_parent() != nullptr), YesNo(blade->get_transform()->get_parent() != nullptr),
           YesNo(helmet->get_transform()->get_parent() != nullptr), YesNo(helmet->get_activeSelf()),
@@ -509,8 +516,9 @@ void GameBodies(GameArena& arena)
           YesNo(rig->get_layer() == GameUtil::get_Layer11()), YesNo(blade->get_transform()->get_parent() == nullptr),
           YesNo(blade->GetComponent<Rigidbody>()->get_isKinematic()), YesNo(Thrown(helmet)), YesNo(Thrown(shoulder)));
     arena.StepFramesOf(40, 0.1);
-    Trace("4 s on: chaser %s, rig %s, blade %s", Obj<GameObject>(chaser) ? "kept" : "gone",
-          Obj<GameObject>(rig) ? "kept" : "gone", Obj<GameObject>(blade) ? "kept" : "gone");
+    Trace("4 s on: chaser %s, rig %s, blade %s, mark %s with its link %s", Obj<GameObject>(chaser) ? "kept" : "gone",
+          Obj<GameObject>(rig) ? "kept" : "gone", Obj<GameObject>(blade) ? "kept" : "gone",
+          Obj<GameObject>(mark) ? "kept" : "gone", Obj<EnemyBodyParentLink>(mark->GetComponent<EnemyBodyParentLink>()) ? "kept" : "gone");
 }
 
 TEST_F(GameEnemyBodiesTest, TheGamesChaserRagdollsAndDropsItsBladeAndTheShooterThrowsOffItsArmourAtDeath)
@@ -519,12 +527,13 @@ TEST_F(GameEnemyBodiesTest, TheGamesChaserRagdollsAndDropsItsBladeAndTheShooterT
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
     const std::vector<std::string> expected = {
+        "4 mark beside the chaser yes, at -2.0 0.0",
         "4 worn: rig inside yes, blade inside yes, helmet inside yes shown yes, shoulder inside yes",
         "9 killed: chaser ragdoll started yes, rig out yes on layer 11 yes, blade out yes kinematic no; helmet thrown "
         "yes, shoulder thrown yes",
         // The enemy object goes half a second after the ragdoll; the rig
         // stays on the floor, the blade sinks and goes after 3 s.
-        "49 4 s on: chaser gone, rig kept, blade gone",
+        "49 4 s on: chaser gone, rig kept, blade gone, mark kept with its link gone",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
