@@ -4,6 +4,7 @@
 // cookie's narrowing.
 
 #include "Tests/Game/Enemies/Body/BodyProbes.h"
+#include "Tests/Game/Combat/RemainsFixtures.h"
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Enemies/EnemySpawn.h"
 #include "Tests/Game/Enemies/TestSounds.h"
@@ -14,6 +15,11 @@
 #include "Game/Enemies/Armour/EnemyArmourBreak.h"
 #include "Game/Enemies/Armour/EnemyArmourShedding.h"
 #include "Game/Enemies/Armour/EnemyDeathProp.h"
+#include "Game/Enemies/Body/EnemyBodyParentLink.h"
+#include "Game/Enemies/Body/EnemyRagdoll.h"
+#include "Game/Enemies/Character/EnemyDeathSettings.h"
+#include "Game/Enemies/Behaviours/BehaviourRecords.h"
+#include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Character/EnemyGuard.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
@@ -21,6 +27,8 @@
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
 #include "Game/Player/GameCamera.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Presentation/SoundEvent.h"
 #include "Game/UI/GaugeBar.h"
 
@@ -50,6 +58,12 @@ using NuvraEngine::Vector3;
 
 class EnemyArmourTest : public CoreArenaTest
 {
+};
+
+class GameEnemyBodiesTest : public GameContentArenaTest<GameEnemyBodiesTest>
+{
+public:
+    static constexpr const char* kBundleName = "enemy-bodies";
 };
 
 const char* YesNo(bool value) { return value ? "yes" : "no"; }
@@ -406,6 +420,122 @@ TEST_F(EnemyArmourTest, TheLightCookieNarrowsForItsTimeOnlyAlsoWithoutRamps)
         // The narrowing ends: after its last frame it leaves the factor alone.
         EXPECT_NE(line.find("frames that changed it fewer than all"), std::string::npos) << line;
     }
+}
+
+// The knock-back an animation event asks for reaches the player only when
+// the enemy's current behaviour is after the player.
+void Pushes(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    EnemyClassState::ResetForTests();
+    PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
+    arena.StepFrames(1);
+    NuvraEngine::Transform* body = player->get_BodyTransform();
+    struct Case
+    {
+        const char* name;
+        int32_t targetKind; // -1: no current behaviour
+    };
+    const Case cases[] = {{"after the player", 0}, {"after itself", 9}, {"between behaviours", -1}};
+    float z = 0.0f;
+    for (const Case& c : cases)
+    {
+        EnemyArmourShedding* shedder = nullptr;
+        EnemyCharacter* enemy = Spawn(c.name, [&](EnemyCharacter* made) {
+            made->get_transform()->set_position(Vector3(0.0f, 0.0f, z));
+            shedder = made->get_gameObject()->AddComponent<EnemyArmourShedding>();
+            shedder->pushSteps = 5;
+            shedder->pushSpeed = 10.0f;
+        });
+        arena.StepFrames(1);
+        if (c.targetKind >= 0)
+        {
+            EnemyBehaviour* behaviour = enemy->get_gameObject()->AddComponent<EnemyBehaviour>();
+            behaviour->target = Nuvra::Vorpex::New<TargetSelector>();
+            behaviour->target->kind = c.targetKind;
+            enemy->currentBehaviour = behaviour;
+        }
+        body->set_position(Vector3(2.0f, body->get_position().y, z));
+        shedder->PushPlayer();
+        arena.StepFrames(30);
+        Trace("%s: player pushed %s", c.name, YesNo(body->get_position().x > 2.5f));
+        NuvraEngine::Object::Destroy(enemy->get_gameObject());
+        z += 6.0f;
+    }
+}
+
+TEST_F(EnemyArmourTest, PushPlayerKnocksThePlayerBackOnlyWhenTheCurrentBehaviourIsAfterThePlayer)
+{
+    const ArenaRun run = Run(&Pushes);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "32 after the player: player pushed yes",
+        "63 after itself: player pushed no",
+        "94 between behaviours: player pushed no",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// The game's own chaser and shooter as their prefabs hold them: a killed
+// chaser ragdolls out of its rig and loses its blade, a killed shooter
+// throws off the helmet and shoulder plate it wore.
+void GameBodies(GameArena& arena)
+{
+    FakeServices fakes;
+    EnemyClassState::ResetForTests();
+    arena.StepFrames(1);
+    GameObject* chaser = InstantiatePrefab("Prefabs/Enemies/MeleeChaser", Vector3(-2.0f, 0.0f, 0.0f));
+    GameObject* shooter = InstantiatePrefab("Prefabs/Enemies/RangedShooter", Vector3(2.0f, 0.0f, 0.0f));
+    GameObject* rig = ChildNamed(chaser, "Rig")->get_gameObject();
+    GameObject* blade = ChildNamed(chaser, "Blade")->get_gameObject();
+    GameObject* helmet = ChildNamed(shooter, "Helmet")->get_gameObject();
+    GameObject* shoulder = ChildNamed(shooter, "Shoulder Plate")->get_gameObject();
+    GameObject* mark = ChildNamed(chaser, "Ground Mark")->get_gameObject();
+    arena.StepFrames(3);
+    // The ground mark leaves the chaser for its parent (none here) and stays
+    // where the chaser came in.
+    chaser->get_transform()->set_position(Vector3(-2.0f, 0.0f, 1.0f));
+    Trace("mark beside the chaser %s, at %.1f %.1f", YesNo(mark->get_transform()->get_parent() == nullptr),
+          mark->get_transform()->get_position().x, mark->get_transform()->get_position().z);
+    Trace("worn: rig inside %s, blade inside %s, helmet inside %s shown %s, shoulder inside %s",
+          YesNo(rig->get_transform()->get_parent() != nullptr), YesNo(blade->get_transform()->get_parent() != nullptr),
+          YesNo(helmet->get_transform()->get_parent() != nullptr), YesNo(helmet->get_activeSelf()),
+          YesNo(shoulder->get_transform()->get_parent() != nullptr));
+    for (GameObject* object : {chaser, shooter})
+    {
+        EnemyCharacter* enemy = object->GetComponent<EnemyCharacter>();
+        enemy->death->noDrops = true;
+        enemy->isEnabled = true;
+        enemy->TakeHit(Kill());
+    }
+    arena.StepFrames(5);
+    Trace("killed: chaser ragdoll started %s, rig out %s on layer 11 %s, blade out %s kinematic %s; helmet thrown %s, "
+          "shoulder thrown %s",
+          YesNo(chaser->GetComponent<EnemyRagdoll>()->ragdollStarted), YesNo(rig->get_transform()->get_parent() == nullptr),
+          YesNo(rig->get_layer() == GameUtil::get_Layer11()), YesNo(blade->get_transform()->get_parent() == nullptr),
+          YesNo(blade->GetComponent<Rigidbody>()->get_isKinematic()), YesNo(Thrown(helmet)), YesNo(Thrown(shoulder)));
+    arena.StepFramesOf(40, 0.1);
+    Trace("4 s on: chaser %s, rig %s, blade %s, mark %s with its link %s", Obj<GameObject>(chaser) ? "kept" : "gone",
+          Obj<GameObject>(rig) ? "kept" : "gone", Obj<GameObject>(blade) ? "kept" : "gone",
+          Obj<GameObject>(mark) ? "kept" : "gone", Obj<EnemyBodyParentLink>(mark->GetComponent<EnemyBodyParentLink>()) ? "kept" : "gone");
+}
+
+TEST_F(GameEnemyBodiesTest, TheGamesChaserRagdollsAndDropsItsBladeAndTheShooterThrowsOffItsArmourAtDeath)
+{
+    const ArenaRun run = Run(&GameBodies);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+    const std::vector<std::string> expected = {
+        "4 mark beside the chaser yes, at -2.0 0.0",
+        "4 worn: rig inside yes, blade inside yes, helmet inside yes shown yes, shoulder inside yes",
+        "9 killed: chaser ragdoll started yes, rig out yes on layer 11 yes, blade out yes kinematic no; helmet thrown "
+        "yes, shoulder thrown yes",
+        // The enemy object goes half a second after the ragdoll; the rig
+        // stays on the floor, the blade sinks and goes after 3 s.
+        "49 4 s on: chaser gone, rig kept, blade gone, mark kept with its link gone",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 
 TEST(EnemyDeathPropCookie, TheBlendRampsHoldsAndRampsBackAndAZeroRampJumps)
