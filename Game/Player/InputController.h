@@ -353,6 +353,13 @@ public:
     // The console's mouse-always switch, read at start: the software
     // cursor is drawn for the mouse too.
     bool mouseAlways;
+    // A game controller drives the on-screen pointer: its pointer axes
+    // moved by more than half, and the mouse has not moved since. Narrower
+    // than gamepadActive, which any of the kit's inputs sets (keys and
+    // buttons too): the software cursor is drawn only for this.
+    bool controllerPointerActive;
+    // How far the pointer axes (or the mouse, in pixels) move to take it.
+    static constexpr float kPointerTakeover = 0.5f;
 
 private:
     void LogChange(const char* what, bool value, bool quiet);

@@ -343,6 +343,7 @@ VORPEX_BEGIN_CLASS(Game::InputController, "Game", "InputController", NuvraEngine
     VORPEX_FIELD(defaultZoneVectorA, kFieldPublic)
     VORPEX_FIELD(defaultZoneVectorB, kFieldPublic)
     VORPEX_FIELD(mouseAlways, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(controllerPointerActive, kFieldPublic | kFieldNotSerialized)
     VORPEX_METHOD(TriggerPrimaryAction)
     VORPEX_METHOD(TriggerSecondaryAction)
     VORPEX_METHOD(ToggleTouchLayout)

@@ -213,6 +213,13 @@ void InputController::UpdateAimCursor()
     PlayerCharacter* player = CurrentPlayer();
     const bool slow = player != nullptr && player->slowMotionOn;
     const Vector2 aim(KitAxis(kit, 2), KitAxis(kit, 3));
+    const Vector2 cursorAxes(KitAxis(kit, kMenuCursorHorizontal), KitAxis(kit, kMenuCursorVertical));
+    // The pointer axes this context reads: the aim stick, and in a menu the
+    // menu cursor's axes too.
+    const float pointerMove =
+        menu ? std::max(cursorAxes.get_magnitude(), aim.get_magnitude()) : aim.get_magnitude();
+    if (pointerMove > kPointerTakeover)
+        controllerPointerActive = true;
     if (slow && stickAimInSlowMotion)
     {
         MoveSlowMotionCursor(aim);
@@ -220,7 +227,6 @@ void InputController::UpdateAimCursor()
     }
     else if (menu)
     {
-        const Vector2 cursorAxes(KitAxis(kit, kMenuCursorHorizontal), KitAxis(kit, kMenuCursorVertical));
         const Vector2 v = cursorAxes.get_magnitude() > aim.get_magnitude() ? cursorAxes : aim;
         if (!gamepadActive)
         {

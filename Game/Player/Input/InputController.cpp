@@ -256,6 +256,8 @@ void InputController::Update()
     bool gamepadInUse = false;
     if (mouse != lastMousePosition)
     {
+        if ((mouse - lastMousePosition).get_magnitude() > kPointerTakeover)
+            controllerPointerActive = false;
         lastMousePosition = mouse;
         cursorPosition = Vector2(mouse.x, mouse.y);
         gamepadActive = false;

@@ -32,8 +32,9 @@ InputController* LiveInput()
 }
 
 // A game controller drives the pointer (set by the input layer when the
-// pad moves it, cleared when the mouse moves).
-bool ControllerPointer(InputController* input) { return input != nullptr && input->get_GamepadActive(); }
+// pad moves its pointer axes, cleared when the mouse moves); keys and pad
+// buttons alone draw no cursor.
+bool ControllerPointer(InputController* input) { return input != nullptr && input->controllerPointerActive; }
 bool MouseAlways(InputController* input) { return input != nullptr && input->mouseAlways; }
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "Game/UI/Hud/WidgetAutoHide.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Manager/UiNames.h"
+#include "Game/UI/Menus/UpgradePanel.h"
 #include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Stations/OptionButton.h"
@@ -92,6 +93,15 @@ void InteractionStation::Update()
         if (completionTimer <= 0.0f)
             OnComplete();
     }
+    if (HasPanel() && panel->get_activeSelf() && UpgradeChoiceOpen())
+        panel->SetActive(false);
+}
+
+bool InteractionStation::UpgradeChoiceOpen()
+{
+    UiManager* ui = UiManager::get_Instance();
+    Kite::ToolkitPanel* choice = Obj<UiManager>(ui) ? ui->FindPanel(NewString(UpgradePanel::kPanelName)) : nullptr;
+    return Obj<Kite::ToolkitPanel>(choice) && choice->get_gameObject()->get_activeInHierarchy();
 }
 
 bool InteractionStation::HasPanel() { return NuvraEngine::Object::op_Implicit(panel); }
@@ -100,7 +110,8 @@ void InteractionStation::OnTriggerEnter(NuvraEngine::Collider* other)
 {
     if (!IsPlayer(other))
         return;
-    Engage(false);
+    if (!UpgradeChoiceOpen())
+        Engage(false);
     AfterStay();
 }
 
@@ -108,8 +119,10 @@ void InteractionStation::OnTriggerStay(NuvraEngine::Collider* other)
 {
     if (!IsPlayer(other))
         return;
-    // A panel hidden by something else is shown again.
-    Engage(HasPanel() && !panel->get_activeInHierarchy());
+    // A panel hidden by something else is shown again, once the upgrade
+    // cards are not up.
+    if (!UpgradeChoiceOpen())
+        Engage(HasPanel() && !panel->get_activeInHierarchy());
     AfterStay();
 }
 

@@ -10,6 +10,9 @@
 // While engaged the player's secondary controls are hidden and, in game
 // mode 2, so is the guide panel's auto-hide widget; standing at the station
 // hides the HUD's hint object and plays the approach sound once a visit.
+// While the room's upgrade cards are up they hold the screen and the
+// input: an engaged station's panel steps aside and comes back once they
+// are gone (the player still standing there).
 
 #include "Game/World/Attractor.h"
 #include "Platform/Vorpex/ManagedList.h"
@@ -117,5 +120,7 @@ private:
     static void SetHintShown(bool shown);
     static void SetEngagedLook(bool engagedLook);
     void AfterStay();
+    // Whether the room's upgrade choice panel is up.
+    static bool UpgradeChoiceOpen();
 };
 } // namespace Game

@@ -66,6 +66,8 @@ using Nuvra::Vorpex::NewString;
 
 constexpr int32_t kPadButtonA = 8, kPadButtonB = 7;
 constexpr int32_t kPadLeftStickX = 0;
+// The scripted pad's aim stick (the kit's "axis 2" binding of AimHorizontal).
+constexpr int32_t kPadAimStickX = 2;
 constexpr int32_t kReturn = 13, kEscape = 27, kKeyK = 107;
 constexpr int32_t kConfirmAction = 7, kCancelAction = 16;
 
@@ -539,6 +541,34 @@ void GamepadTakesOverAndMouseReturns(GameArena& arena)
     Trace("mouse: mouse %d touch %d controller %d", s_Camera->useMouse, s_Camera->useTouch, s_Camera->useController);
 }
 
+// Who owns the on-screen pointer, as the software cursor reads it: a pad
+// button in use takes it not, the aim stick beyond half does, a mouse
+// twitch under half a pixel leaves it and a real move gives it back.
+void PointerTakeover(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeMenu(arena);
+    auto step = [&](const char* what) {
+        arena.StepFrames(1);
+        s_Input->Update();
+        Trace("%s: kit in use %d, pointer %d", what, s_Input->gamepadActive, s_Input->controllerPointerActive);
+    };
+    Nuvra::GetInputManager().SetMousePosition(100.0f, 100.0f);
+    step("mouse placed");
+    PadButton(kPadButtonA, true);
+    step("a button held");
+    PadButton(kPadButtonA, false);
+    s_Pads->SetAxis(s_Pad, kPadAimStickX, 0.4f);
+    step("aim stick at 0.4");
+    s_Pads->SetAxis(s_Pad, kPadAimStickX, 0.8f);
+    step("aim stick at 0.8");
+    s_Pads->SetAxis(s_Pad, kPadAimStickX, 0.0f);
+    Nuvra::GetInputManager().SetMousePosition(100.3f, 100.0f);
+    step("mouse by 0.3");
+    Nuvra::GetInputManager().SetMousePosition(140.0f, 100.0f);
+    step("mouse by 40");
+}
+
 // ---- the game's own content ----------------------------------------------------------
 
 // The game's menu content in its main scene: the bridge on the UI camera,
@@ -740,6 +770,19 @@ TEST_F(MenuInputArenaTest, TheStickAndTheKeyboardAxisAddUp)
         "15 an unmapped axis: 0.000",
     };
     EXPECT_EQ(RunMenu(&AxesAddUp).m_Trace, expected);
+}
+
+TEST_F(MenuInputArenaTest, OnlyThePadsPointerAxesTakeThePointerAndTheMouseMovingGivesItBack)
+{
+    const std::vector<std::string> expected = {
+        "4 mouse placed: kit in use 0, pointer 0",
+        "5 a button held: kit in use 1, pointer 0",
+        "6 aim stick at 0.4: kit in use 1, pointer 0",
+        "7 aim stick at 0.8: kit in use 1, pointer 1",
+        "8 mouse by 0.3: kit in use 1, pointer 1",
+        "9 mouse by 40: kit in use 0, pointer 0",
+    };
+    EXPECT_EQ(RunMenu(&PointerTakeover).m_Trace, expected);
 }
 
 TEST_F(MenuInputArenaTest, TheFirstGamepadInputSelectsTheTopPanelsStartAndTheMouseTakesItBack)

@@ -1,6 +1,7 @@
 // The game's HUD prefab in the running player: the UI manager makes it in
 // its HUD slot, every numbered element and group of its record is filled
-// in order, its ability slots and drawers are wired, and it fades in.
+// in order, its ability slots and drawers are wired, it fades in, and every
+// sprite it draws (the hearts it swaps in too) is one its atlas holds.
 
 #include "Tests/Game/Core/CoreArena.h"
 
@@ -12,6 +13,8 @@
 #include "Game/World/Gauges/TimedGauge.h"
 #include "Kits/Kite/Tweens/KiteTweener.h"
 #include "Game/UI/Manager/UiManager.h"
+#include "Game/UI/Panels/HeartBar.h"
+#include "Kits/Kite/Sprites/KiteAtlas.h"
 #include "Kits/Kite/Sprites/KiteSprite.h"
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -76,6 +79,29 @@ void HudPrefabScenario(GameArena& arena)
     hud->SetDrawerShown(false);
     arena.StepFrames(30);
     arena.Expect(!hud->drawer->get_gameObject()->get_activeSelf(), "a closed drawer hides when its tween finishes");
+
+    // A name its atlas lacks draws nothing: every sprite of the HUD, shown
+    // or not, and the heart bar's three looks on its icon's atlas.
+    auto* sprites = hud->get_gameObject()->GetComponentsInChildren<Kite::KiteSprite>(true);
+    for (int32_t i = 0; sprites != nullptr && i < sprites->GetLength(); ++i)
+    {
+        Kite::KiteSprite* widget = (*sprites)[i];
+        arena.Expect(widget->GetAtlasSprite() != nullptr,
+                     ("the sprite of " + std::string(Nuvra::Vorpex::StringToUtf8(widget->get_gameObject()->get_name()).c_str()) +
+                      " is in its atlas")
+                         .c_str());
+    }
+    HeartBar* hearts = hud->get_gameObject()->GetComponentInChildren<HeartBar>(true);
+    Kite::KiteSprite* heart = Object::op_Implicit(hearts) && Object::op_Implicit(hearts->iconPrefab)
+                                  ? hearts->iconPrefab->GetComponentInChildren<Kite::KiteSprite>(true)
+                                  : nullptr;
+    arena.Expect(heart != nullptr && heart->get_Atlas() == elements->portraitSprite->get_Atlas(),
+                 "the heart icon draws from the HUD's atlas");
+    if (heart == nullptr || !Object::op_Implicit(heart->get_Atlas()))
+        return;
+    for (System::String* look : {hearts->fullSprite, hearts->emptySprite, hearts->alternateSprite})
+        arena.Expect(look != nullptr && heart->get_Atlas()->GetSprite(look) != nullptr,
+                     ("the heart look " + std::string(look != nullptr ? Nuvra::Vorpex::StringToUtf8(look).c_str() : "(none)") + " is in it").c_str());
 }
 
 TEST_F(HudPrefabTest, TheGamesHudPrefabFillsItsRecordAndFadesIn)

@@ -1,6 +1,7 @@
 // The software cursor's modes, one table of stored mode, request and who
 // drives the pointer against the stored mode, the image shown and whether
-// the display is on; and the system cursor's edge rule.
+// the display is on (the pad in use by its keys and buttons alone drives no
+// pointer); and the system cursor's edge rule.
 
 #include "Tests/Game/Core/CoreArena.h"
 
@@ -66,7 +67,10 @@ void Modes(GameArena& arena)
         cursor->cursorImage2 = NewString("image2");
         cursor->cursorMode = c.m_Stored;
         input->mouseAlways = c.m_MouseAlways;
-        input->gamepadActive = c.m_Controller;
+        // The kit in use throughout (a key or a button), which alone is no
+        // pointer to draw.
+        input->gamepadActive = true;
+        input->controllerPointerActive = c.m_Controller;
         cursor->lastControllerPointer = c.m_Controller;
         const Vector3 away(99.0f, 99.0f, 99.0f);
         holder->get_transform()->set_position(away);
@@ -79,7 +83,7 @@ void Modes(GameArena& arena)
                            ", display " + std::to_string(display->get_enabled()) + ", placed " + std::to_string(placed);
         if (c.m_ControllerLater)
         {
-            input->gamepadActive = true;
+            input->controllerPointerActive = true;
             cursor->UpdateCursor();
             line += "; a controller takes the pointer: stored " + std::to_string(cursor->get_CursorMode()) +
                     ", image " + Utf8(static_cast<System::String*>(display->get_Image())) + ", display " +
@@ -95,7 +99,7 @@ void Modes(GameArena& arena)
     cursor->set_enabled(false);
     cursor->cursorDisplay = holder->AddComponent<CursorDisplay>();
     cursor->cursorMode = CursorController::kSuspended;
-    input->gamepadActive = true;
+    input->controllerPointerActive = true;
     cursor->lastControllerPointer = true;
     input->cursorPosition = Vector2(300.0f, 200.0f);
     cursor->SetCursorMode(CursorController::kResume);
@@ -103,6 +107,7 @@ void Modes(GameArena& arena)
     const Vector3 onScreen = view->WorldToScreenPoint(holder->get_transform()->get_position());
     Trace("placed at (%.1f, %.1f) for the pointer at (300, 200)", onScreen.x, onScreen.y);
     input->gamepadActive = false;
+    input->controllerPointerActive = false;
 }
 
 TEST_F(CursorControllerTest, TheStoredModeTheImageAndTheDisplayFollowTheRequestAndWhoDrivesThePointer)

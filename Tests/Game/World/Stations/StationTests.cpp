@@ -12,6 +12,9 @@
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Game/UI/Manager/UiManager.h"
+#include "Game/UI/Manager/UiNames.h"
+#include "Game/UI/Menus/UpgradePanel.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Shop/ShopOffer.h"
 #include "Game/World/Stations/InteractionStation.h"
@@ -25,6 +28,7 @@
 #include "Kits/Joyline/JoylineKit.h"
 #include "Kits/Kite/Sprites/KiteAtlas.h"
 #include "Kits/Kite/Sprites/KiteSprite.h"
+#include "Kits/Kite/ToolkitPanel.h"
 #include "Kits/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedException.h"
@@ -259,6 +263,54 @@ TEST_F(StationTest, OptionsStandBySlotAndAVisitEngagesOnceWithOneSoundAndComplet
         "72 cooled, stayed: engaged 1, panel 1, controls hidden 1, completion 0.0, prompt sounds 2, completions 0",
         "73 closed: engaged 0, controls hidden 0, panel alive 0",
         "113 completions 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// The room's upgrade cards up while the player stands at a station: its
+// panel steps aside for them (it drew over the cards) and comes back when
+// they close; a station walked onto meanwhile waits for them too.
+void StepsAsideForTheUpgradeCards(GameArena& arena)
+{
+    StationWorld world;
+    GameObject* prefab = world.MakePrefab<OptionButton>("Option");
+    UiManager* ui = GameObject::New(NewString("UI Manager"))->AddComponent<UiManager>();
+    GameObject* cards = GameObject::New(PanelObjectName(NewString(UpgradePanel::kPanelName)));
+    ui->panels->Add(cards->AddComponent<Kite::ToolkitPanel>());
+    cards->SetActive(false);
+    auto* station = world.AddStation<InteractionStation>(prefab, 1);
+    GameObject* panel = world.GivePanel(station);
+    auto* other = world.AddStation<InteractionStation>(prefab, 1);
+    GameObject* otherPanel = world.GivePanel(other);
+    otherPanel->SetActive(false);
+    arena.StepFrames(1);
+    auto state = [&](const char* when) {
+        Trace("%s: engaged %d, panel %d; other engaged %d, panel %d", when, station->get_Engaged(),
+              panel->get_activeSelf(), other->get_Engaged(), otherPanel->get_activeSelf());
+    };
+    station->OnTriggerEnter(world.m_PlayerCollider);
+    state("at the station");
+    cards->SetActive(true);
+    arena.StepFrames(1);
+    station->OnTriggerStay(world.m_PlayerCollider);
+    other->OnTriggerEnter(world.m_PlayerCollider);
+    other->OnTriggerStay(world.m_PlayerCollider);
+    arena.StepFrames(1);
+    state("cards up, stayed");
+    cards->SetActive(false);
+    station->OnTriggerStay(world.m_PlayerCollider);
+    other->OnTriggerStay(world.m_PlayerCollider);
+    state("cards closed, stayed");
+}
+
+TEST_F(StationTest, AStationsPanelStepsAsideWhileTheUpgradeCardsAreUp)
+{
+    const ArenaRun run = Run(&StepsAsideForTheUpgradeCards);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 at the station: engaged 1, panel 1; other engaged 0, panel 0",
+        "3 cards up, stayed: engaged 1, panel 0; other engaged 0, panel 0",
+        "3 cards closed, stayed: engaged 1, panel 1; other engaged 1, panel 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
