@@ -1,7 +1,9 @@
 // The sweep against the game's own enemies: a strike finds them only
 // through their hit volumes (their bodies' solid colliders lie outside the
 // sweep's layers), strikes each once, and every kill shakes the game camera
-// once; a strike that kills nothing adds no shake.
+// once; a strike that kills nothing adds no shake. A capsule a script adds
+// to the part of a game enemy that draws it is found by sphere casts at
+// once, fitted to what that part draws.
 
 #include "Tests/Game/Combat/RemainsFixtures.h"
 #include "Tests/Game/Core/CoreArena.h"
@@ -23,6 +25,8 @@
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Obj.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -122,6 +126,65 @@ void SweepKills(GameArena& arena)
     sweep->Strike();
     Trace("on the dead: kills %d, shakes +%d", sweep->Kills, Shakes(camera) - shakes);
     PlayerShot::set_Stats(nullptr);
+}
+
+// The chaser's "Look" part draws the built-in capsule mesh (half extents
+// 0.5, 1, 0.5) raised 0.9 and scaled 0.9 below the chaser's body: the capsule
+// added to it fits radius 0.5 and height 2, which the scale makes 0.45 about
+// the part's origin. The casts come from the player's side, level with it,
+// and list what they pass by name and distance, the chaser's own solid
+// capsule (radius 0.4 around 1 up) behind the added one.
+void CastAtAnAddedCapsule(GameArena& arena)
+{
+    arena.StepFrames(1);
+    const Vector3 at = kAt + Vector3(0.0f, 0.0f, 5.0f);
+    GameObject* chaser = InstantiatePrefab("Prefabs/Enemies/MeleeChaser", at);
+    NuvraEngine::Transform* look = NuvraEngine::Obj<GameObject>(chaser) ? ChildNamed(chaser, "Look") : nullptr;
+    if (look == nullptr)
+    {
+        Trace("no chaser look");
+        return;
+    }
+    auto* capsule = look->get_gameObject()->AddComponent<NuvraEngine::CapsuleCollider>();
+    Trace("added: radius %.2f", capsule->get_radius());
+    // Level with the part's origin at the chaser's current scale.
+    auto cast = [&](const char* when) {
+        const float scale = chaser->get_transform()->get_localScale().y;
+        System::ArrayOf<NuvraEngine::RaycastHit>* hits = NuvraEngine::Physics::SphereCastAll(
+            kAt + Vector3(0.0f, 0.9f * scale, 0.0f), 0.25f, Vector3(0.0f, 0.0f, 1.0f), 20.0f, ~0,
+            NuvraEngine::QueryTriggerInteraction::IgnoreTriggers);
+        std::vector<std::string> found;
+        for (int32_t i = 0; i < hits->GetLength(); ++i)
+        {
+            const NuvraEngine::RaycastHit& hit = (*hits)[i];
+            char line[96];
+            std::snprintf(line, sizeof line, "%s%s %.3f", Utf8(hit.get_collider()->get_gameObject()->get_name()).c_str(),
+                          hit.get_collider() == capsule ? " (added)" : "", hit.get_distance());
+            found.push_back(line);
+        }
+        std::sort(found.begin(), found.end());
+        std::string text;
+        for (const std::string& one : found)
+            text += (text.empty() ? "" : ", ") + one;
+        Trace("%s, scale %.2f: %s", when, scale, text.c_str());
+    };
+    cast("at once");
+    // The chaser's grow-in shrinks it on its first frame; the added capsule
+    // shrinks with it.
+    arena.StepFrames(1);
+    cast("a frame on");
+}
+
+TEST_F(SweepKillTest, ACapsuleAddedToAGameEnemysDrawnPartIsFoundBySphereCasts)
+{
+    const ArenaRun run = Run(&CastAtAnAddedCapsule);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 added: radius 0.50",
+        "1 at once, scale 1.00: Look (added) 4.300, Solid 4.350",
+        "2 a frame on, scale 0.10: Look (added) 4.705, Solid 4.710",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 
 TEST_F(SweepKillTest, TheSweepFindsTheGameEnemiesByTheirHitVolumesAndShakesOncePerKill)

@@ -8,11 +8,13 @@
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/PhysicsStep.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SphereCollider.h"
 #include "Tests/Runtime/Physics/PhysicsTestFixture.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -462,6 +464,60 @@ TEST_F(CharacterControllerTest, AColliderOnTheControllersOwnObjectNeitherCrashes
         EXPECT_EQ(flags, CharacterController::kCollidedBelow);
         EXPECT_NEAR(PositionOf(controller).x, before.x + 1.0f, 1e-4f);
         DestroyGameObjectHierarchy(controller.GetGameObject());
+    }
+}
+
+// The game's two sphere set-ups in the player's way: a pickup (a kinematic
+// body with a solid sphere on the floor) stops a walk into it and lets one
+// that passes beside it go on; a shot (a body whose only collider is a
+// trigger sphere, which the broad phase keeps on a placeholder shape) is
+// walked through. Every step moves, then simulates.
+TEST_F(CharacterControllerTest, WalksIntoAndAlongTheGamesSphereBodies)
+{
+    struct Case
+    {
+        const char* m_What;
+        bool m_Trigger;
+        float m_Side; // the sphere's offset across the walk
+        float m_EndX;
+    };
+    // Contact where the foot sphere (centre 0.58 up) is 0.5 + 0.2 + the
+    // contact offset from the pickup's centre (0.2 up).
+    const float skin = 0.08f;
+    const float blocked = 2.0f - std::sqrt((0.7f + skin) * (0.7f + skin) - 0.38f * 0.38f);
+    const Case cases[] = {
+        {"into a pickup", false, 0.0f, blocked},
+        {"past a pickup", false, 0.69f, 6.0f},
+        {"through a shot", true, 0.0f, 6.0f},
+    };
+    MakeFloor();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_What);
+        GameObject& sphere = Make("Sphere", {"SphereCollider", "Rigidbody"});
+        Get<SphereCollider>(sphere).SetRadius(0.2f);
+        Get<SphereCollider>(sphere).SetIsTrigger(c.m_Trigger);
+        Get<Rigidbody>(sphere).SetUseGravity(false);
+        Get<Rigidbody>(sphere).SetIsKinematic(!c.m_Trigger);
+        sphere.GetTransform().SetPosition(Vector3f(2, 0.2f, c.m_Side));
+        CharacterController& controller = MakeController("Walker", Vector3f(0, 1.01f, 0));
+        ASSERT_FLOAT_EQ(controller.GetSkinWidth(), skin);
+        SetSupportedMessages(controller.GetGameObject(), 0);
+        ControllerHits().clear();
+        for (int step = 0; step < 60; ++step)
+        {
+            controller.Move(Vector3f(0.1f, -0.05f, 0.0f));
+            FixedStepPhysics(0.02f);
+        }
+        EXPECT_NEAR(PositionOf(controller).x, c.m_EndX, 1e-3f);
+        EXPECT_NEAR(PositionOf(controller).z, 0.0f, 1e-4f);
+        const bool sphereHit = std::any_of(ControllerHits().begin(), ControllerHits().end(),
+                                           [&](const ControllerColliderHit& hit) {
+                                               return hit.m_Collider == &Get<SphereCollider>(sphere);
+                                           });
+        EXPECT_EQ(sphereHit, c.m_EndX < 2.0f);
+        DestroyGameObjectHierarchy(controller.GetGameObject());
+        DestroyGameObjectHierarchy(sphere);
     }
 }
 } // namespace

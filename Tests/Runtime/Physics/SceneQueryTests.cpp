@@ -125,6 +125,63 @@ TEST_F(SceneQueryTest, ACapsuleAddedAtRunTimeIsHitBySphereCasts)
     }
 }
 
+// An enemy's set-up: the body on the root, the capsule added at run time
+// to the child that draws it, fitted to that renderer's local bounds
+// (centred on the child's origin or offset from it), the child raised and
+// shrunk; the sphere cast from the player's side hits the fitted capsule
+// where it stands, also after the root moved and turned.
+TEST_F(SceneQueryTest, ACapsuleFittedToAChildsRendererOnABodyIsHitBySphereCasts)
+{
+    struct ChildBounds : RendererBoundsQuery
+    {
+        bool GetRendererLocalBounds(const GameObject&, AABB& bounds) override
+        {
+            bounds = AABB(centre, Vector3f(0.5f, 1.0f, 0.5f));
+            return true;
+        }
+        Vector3f centre;
+    } query;
+    RendererBoundsQuery* previous = SetRendererBoundsQuery(&query);
+    const Vector3f forward(0, 0, 1);
+    struct Case
+    {
+        float centreY; // of the renderer's bounds in the child
+        bool moved;
+    };
+    for (const Case c : {Case{0.0f, false}, Case{0.5f, false}, Case{0.0f, true}, Case{0.5f, true}})
+    {
+        SCOPED_TRACE(testing::Message() << "centre " << c.centreY << (c.moved ? " moved" : ""));
+        query.centre = Vector3f(0, c.centreY, 0);
+        GameObject& root = Make("Enemy", {"Rigidbody"});
+        Get<Rigidbody>(root).SetUseGravity(false);
+        root.GetTransform().SetPosition(Vector3f(0, 0, c.moved ? 3.0f : 5.0f));
+        GameObject& look = Make("Look", {}, &root.GetTransform());
+        look.GetTransform().SetLocalPosition(Vector3f(0, 0.9f, 0));
+        look.GetTransform().SetLocalScale(Vector3f(0.9f, 0.9f, 0.9f));
+        EngineString error;
+        ASSERT_NE(look.AddComponentByName("CapsuleCollider", &error), nullptr) << error.c_str();
+        CapsuleCollider& capsule = Get<CapsuleCollider>(look);
+        if (c.moved)
+        {
+            root.GetTransform().SetPosition(Vector3f(0, 0, 5));
+            root.GetTransform().SetRotation(Quaternionf(0.0f, 0.38268343f, 0.0f, 0.92387953f));
+        }
+        // Radius 0.45 about the child's axis at world z = 5.
+        const float height = 0.9f + 0.9f * c.centreY;
+        const Vector3f from(0, height, 0);
+        RaycastHit ray;
+        ASSERT_TRUE(Manager().Raycast(from, forward, 100.0f, kAllLayers, 0, ray));
+        EXPECT_EQ(ray.m_Collider, &capsule);
+        EXPECT_NEAR(ray.m_Distance, 4.55f, 1e-3f);
+        RaycastHit hit;
+        ASSERT_TRUE(Manager().CapsuleCast(from, from, 0.25f, forward, 100.0f, kAllLayers, 0, hit));
+        EXPECT_EQ(hit.m_Collider, &capsule);
+        EXPECT_NEAR(hit.m_Distance, 4.3f, 1e-3f);
+        DestroyGameObjectHierarchy(root);
+    }
+    SetRendererBoundsQuery(previous);
+}
+
 TEST_F(SceneQueryTest, RaycastAllReturnsEveryColliderBeyondOneTouchBuffer)
 {
     for (int i = 0; i < 200; ++i)
