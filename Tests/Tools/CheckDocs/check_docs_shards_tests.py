@@ -59,8 +59,17 @@ class Shards(unittest.TestCase):
 
     def test_an_unreadable_frame_count_costs_the_start_only(self):
         blocks = read([[1]])
-        blocks[0].commands = ["scripts/run -frames", "scripts/run -frames many", "scripts/run 'unclosed"]
-        self.assertEqual(check_docs.block_cost(blocks[0]), 3 * check_docs.START_COST_FRAMES)
+        blocks[0].commands = ["scripts/run -frames", "scripts/run -frames many", "scripts/run 'unclosed",
+                              "scripts/run -frames 10 -effect"]
+        self.assertEqual(check_docs.block_cost(blocks[0]), 3 * check_docs.START_COST_FRAMES + 10 + check_docs.START_COST_FRAMES)
+
+    def test_a_frame_through_image_effects_costs_more_for_each(self):
+        blocks = read([[1]])
+        start, effect = check_docs.START_COST_FRAMES, check_docs.EFFECT_COST_FRAMES
+        for effects, factor in (("", 1), ("-effect Bloom", 1 + effect), ("-effect Bloom,Twirl,Fog", 1 + 3 * effect)):
+            with self.subTest(effects=effects):
+                blocks[0].commands = [f"scripts/run -replay R -frames 120 {effects}"]
+                self.assertEqual(check_docs.block_cost(blocks[0]), start + 120 * factor)
 
 
 if __name__ == "__main__":
