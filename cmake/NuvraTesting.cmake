@@ -118,7 +118,14 @@ endfunction()
 
 # Replaces a test program's sources under Tests/ by batches of at most
 # NUVRA_TEST_BATCH_SIZE files of one area, in path order. A file goes to the
-# first open batch of its area holding no file it clashes with.
+# first open batch of its area holding no file it clashes with. The area is
+# the folder two levels under Tests/ (Tests/Game/World holds World/Movers
+# too): narrow enough that a new file moves few batches. A file that is the
+# program's only one in its area shares the area of such files of its top
+# folder ("Tests/Game/+"), or it would always compile alone. A file that
+# still ends alone joins the smallest batch of its area it does not clash
+# with, full or not (a batch holds one more file then at most).
+# scripts/test-batch-clashes pairs the files by the same areas.
 function(nuvra_batch_test_sources target)
   # An entry "a|b|c" keeps a out of every batch holding b or c (and so them
   # out of a's).
@@ -158,14 +165,34 @@ function(nuvra_batch_test_sources target)
     endif()
   endforeach()
   list(REMOVE_DUPLICATES candidates)
-  list(SORT candidates)
+  foreach(relative IN LISTS candidates)
+    string(REGEX MATCH "^Tests/[^/]+/[^/]+" file_folder "${relative}")
+    string(MAKE_C_IDENTIFIER "${file_folder}" folder_id)
+    if(DEFINED count_${folder_id})
+      math(EXPR count_${folder_id} "${count_${folder_id}} + 1")
+    else()
+      set(count_${folder_id} 1)
+    endif()
+  endforeach()
+  set(ordered "")
+  foreach(relative IN LISTS candidates)
+    string(REGEX MATCH "^Tests/[^/]+/[^/]+" file_folder "${relative}")
+    string(MAKE_C_IDENTIFIER "${file_folder}" folder_id)
+    if(count_${folder_id} EQUAL 1)
+      string(REGEX MATCH "^Tests/[^/]+" file_folder "${relative}")
+      string(APPEND file_folder "/+")
+    endif()
+    set(area_${relative} ${file_folder})
+    list(APPEND ordered "${file_folder}|${relative}")
+  endforeach()
+  list(SORT ordered)
+  list(TRANSFORM ordered REPLACE "^[^|]*[|]" "")
+  set(candidates ${ordered})
   set(batch_count 0)
   set(folder "")
   set(kinds "")
   foreach(relative IN LISTS candidates)
-    # The area is the folder two levels under Tests/ (Tests/Game/World holds
-    # World/Movers too): narrow enough that a new file moves few batches.
-    string(REGEX MATCH "^Tests/[^/]+/[^/]+" file_folder "${relative}")
+    set(file_folder ${area_${relative}})
     if(NOT file_folder STREQUAL folder)
       set(folder ${file_folder})
       foreach(kind IN LISTS kinds)
@@ -193,6 +220,7 @@ function(nuvra_batch_test_sources target)
       set(chosen ${batch_count})
       math(EXPR batch_count "${batch_count} + 1")
       list(APPEND open_${kind} ${chosen})
+      set(batch_key_${chosen} "${file_folder}|${kind}")
     endif()
     list(APPEND files_${chosen} ${relative})
     list(LENGTH files_${chosen} size)
@@ -200,6 +228,42 @@ function(nuvra_batch_test_sources target)
       list(REMOVE_ITEM open_${kind} ${chosen})
     endif()
   endforeach()
+  # The files left alone: each to the smallest batch of its area and kind it
+  # clashes with nothing in, up to one file over the size.
+  if(batch_count GREATER 0)
+    math(EXPR last "${batch_count} - 1")
+    foreach(single RANGE ${last})
+      list(LENGTH files_${single} size)
+      if(NOT size EQUAL 1)
+        continue()
+      endif()
+      set(chosen "")
+      set(chosen_size 0)
+      foreach(batch RANGE ${last})
+        list(LENGTH files_${batch} size)
+        if(size LESS 2 OR size GREATER NUVRA_TEST_BATCH_SIZE
+           OR NOT batch_key_${batch} STREQUAL batch_key_${single}
+           OR (NOT chosen STREQUAL "" AND size GREATER_EQUAL chosen_size))
+          continue()
+        endif()
+        set(free TRUE)
+        foreach(other IN LISTS clash_${files_${single}})
+          if(other IN_LIST files_${batch})
+            set(free FALSE)
+            break()
+          endif()
+        endforeach()
+        if(free)
+          set(chosen ${batch})
+          set(chosen_size ${size})
+        endif()
+      endforeach()
+      if(NOT chosen STREQUAL "")
+        list(APPEND files_${chosen} ${files_${single}})
+        set(files_${single} "")
+      endif()
+    endforeach()
+  endif()
   set(batch_dir ${CMAKE_BINARY_DIR}/Tests/batches/${target})
   # The program's test sources, for scripts/test-batch-clashes to scan.
   list(REMOVE_DUPLICATES test_sources)
@@ -215,7 +279,9 @@ function(nuvra_batch_test_sources target)
     math(EXPR last "${batch_count} - 1")
     foreach(batch RANGE ${last})
       list(LENGTH files_${batch} size)
-      if(size EQUAL 1)
+      if(size EQUAL 0)
+        continue()
+      elseif(size EQUAL 1)
         list(APPEND batch_sources ${PROJECT_SOURCE_DIR}/${files_${batch}})
         continue()
       endif()
@@ -314,9 +380,26 @@ endfunction()
 #     run in the default preset only (Mesa's own allocations read as leaks to
 #     the address sanitizer and its JIT confuses the thread sanitizer); the
 #     other cases are "unit".
+#   nuvra_discover_render_tests(<name> WIDE <gtest filter> <processors>)
+#     As above, but the render cases the filter names run several things at
+#     once: ctest gives each of them that many of its slots.
 function(nuvra_discover_render_tests name)
+  cmake_parse_arguments(PARSE_ARGV 1 discover "" "" "WIDE")
+  set(render_filter "*Render.*:*Render/*")
+  if(discover_WIDE)
+    list(GET discover_WIDE 0 wide_filter)
+    list(GET discover_WIDE 1 wide_processors)
+    string(APPEND render_filter "-${wide_filter}")
+    gtest_discover_tests(${name}
+      TEST_FILTER "${wide_filter}"
+      TEST_LIST ${name}_wide
+      NO_PRETTY_VALUES
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS render TIMEOUT 300 PROCESSORS ${wide_processors})
+  endif()
   gtest_discover_tests(${name}
-    TEST_FILTER "*Render.*:*Render/*"
+    TEST_FILTER "${render_filter}"
     TEST_LIST ${name}_render
     NO_PRETTY_VALUES
     DISCOVERY_MODE PRE_TEST

@@ -21,6 +21,7 @@
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -34,15 +35,21 @@ struct RunResult
     int m_ExitCode = -1;
 };
 
+// No display: the player runs headless unless a test names SDL's dummy
+// video driver in its prefix. Unset only when set, so runs side by side
+// (once this has run before them) leave the environment as it is.
+void UnsetDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (std::getenv(name) != nullptr)
+            unsetenv(name);
+}
+
 // Standard output is a pipe, as under scripts/run piped to a reader.
 RunResult RunPlayer(const std::string& arguments, const std::string& prefix = "")
 {
     RunResult result;
-    // No display: the player runs headless unless a test names SDL's dummy
-    // video driver in its prefix.
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
+    UnsetDisplay();
     // Each run on an application folder of its own, unless the prefix names
     // one: what a run leaves there (the procedural materials' cache, the
     // preferences) must not change the next run, nor land in the user's library.
@@ -824,8 +831,22 @@ TEST_F(PlayerRender, ThroughTheDeviceClientTheFramesAreByteIdentical)
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
-    const RunResult direct = RunIn("", "-frames 120 -pngframes 60,119 -out direct");
-    const RunResult client = RunIn("", "-frames 120 -pngframes 60,119 -out client -gfxclient");
+    // The four runs (plain, through the client, and the render worker's two
+    // below) write folders of their own: they play side by side, on the four
+    // slots ctest gives this test (Tests/Classes/CMakeLists.txt).
+    const std::pair<const char*, const char*> ways[] = {
+        {"direct", ""}, {"client", " -gfxclient"}, {"worker", " -gfxthreaded -gfxnothread"}, {"workerthread", " -gfxthreaded"}};
+    std::array<RunResult, std::size(ways)> runs;
+    UnsetDisplay();
+    std::vector<std::thread> players;
+    for (size_t way = 0; way < std::size(ways); ++way)
+        players.emplace_back([&, way] {
+            runs[way] = RunIn("", std::string("-frames 120 -pngframes 60,119 -out ") + ways[way].first + ways[way].second);
+        });
+    for (std::thread& player : players)
+        player.join();
+    const RunResult& direct = runs[0];
+    const RunResult& client = runs[1];
     ASSERT_EQ(direct.m_ExitCode, 0);
     ASSERT_EQ(client.m_ExitCode, 0);
     EXPECT_EQ(Find(direct.m_Lines, "GfxDevice: creating device client"), -1);
@@ -841,11 +862,10 @@ TEST_F(PlayerRender, ThroughTheDeviceClientTheFramesAreByteIdentical)
     // without one: start-up, loading, the loop and shutdown all go through
     // the command stream, and the read-back of each frame is a waiting
     // command sent before that frame's present.
-    for (const char* folder : {"worker", "workerthread"})
+    for (size_t way = 2; way < std::size(ways); ++way)
     {
-        const bool withThread = std::string(folder) == "workerthread";
-        const RunResult worker = RunIn("", std::string("-frames 120 -pngframes 60,119 -out ") + folder +
-                                               (withThread ? " -gfxthreaded" : " -gfxthreaded -gfxnothread"));
+        const char* folder = ways[way].first;
+        const RunResult& worker = runs[way];
         ASSERT_EQ(worker.m_ExitCode, 0) << folder;
         EXPECT_GE(Find(worker.m_Lines, "GfxDevice: creating device client; threaded=1"), 0) << folder;
         for (const char* name : {"frame_60.png", "frame_119.png"})

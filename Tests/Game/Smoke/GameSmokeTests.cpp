@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <cmath>
@@ -28,6 +29,7 @@
 #include <map>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -50,13 +52,10 @@ struct ProgramRun
     }
 };
 
-ProgramRun RunGame(const std::string& bundle, const std::string& arguments)
+// A shell command's output lines and exit code.
+ProgramRun RunCommand(const std::string& command)
 {
     ProgramRun result;
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
-    const std::string command = "'" + bundle + "/nuvra-game' " + arguments + " 2>/dev/null";
     FILE* output = popen(command.c_str(), "r");
     if (output == nullptr)
         return result;
@@ -74,6 +73,14 @@ ProgramRun RunGame(const std::string& bundle, const std::string& arguments)
     const int status = pclose(output);
     result.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+ProgramRun RunGame(const std::string& bundle, const std::string& arguments)
+{
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    return RunCommand("'" + bundle + "/nuvra-game' " + arguments + " 2>/dev/null");
 }
 
 // The strict run's own lines (its tallies and what it listed), for a
@@ -1078,6 +1085,9 @@ struct FaultCase
     const char* m_Reported = nullptr;
 };
 
+// How many fault cases start side by side.
+constexpr int kFaultCaseWorkers = 4;
+
 class LastingDataFaultsRender : public ::testing::Test
 {
 protected:
@@ -1118,18 +1128,26 @@ protected:
         return root;
     }
 
-    // Two starts, a handful of frames each; the lines of both.
-    static std::vector<std::string> TwoStarts(const std::string& root, const std::string& prefix = "")
+    // Two starts, a handful of frames each; the lines of both. The folder
+    // and the display variables go on the command line, not into this
+    // process's environment, so several cases can start side by side.
+    static std::vector<std::string> TwoStarts(const std::string& root)
     {
         std::vector<std::string> lines;
         for (int start = 0; start < 2; ++start)
         {
-            const ProgramRun run = RunGameOnRoot(s_Bundle, root, "-frames 20");
+            const ProgramRun run =
+                RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER NUVRA_APPLICATION_ROOT='" + root + "' '" +
+                           s_Bundle + "/nuvra-game' -frames 20 2>/dev/null");
             EXPECT_EQ(run.m_ExitCode, 0) << "start " << start;
             lines.insert(lines.end(), run.m_Lines.begin(), run.m_Lines.end());
         }
         return lines;
     }
+
+    // One case of the fault table: the fault made on a copy of the valid
+    // folder, two starts, and where the progress is then.
+    static void RunFaultCase(const FaultCase& test);
 
     inline static std::string s_Bundle;
     inline static std::string s_Valid;
@@ -1210,36 +1228,50 @@ TEST_F(LastingDataFaultsRender, EachFaultLosesNoProgressOverTwoStarts)
          },
          "lost", "cannot be made; nothing is saved or read this session"},
     };
-    for (const FaultCase& test : cases)
+    // Each case on a folder of its own: a few at once (as many as the test's
+    // PROCESSORS in Tests/Game/CMakeLists.txt), each its two starts in turn.
+    std::atomic<size_t> next{0};
+    const auto runCases = [&] {
+        for (size_t index = next++; index < std::size(cases); index = next++)
+            RunFaultCase(cases[index]);
+    };
+    std::vector<std::thread> workers;
+    for (int worker = 0; worker < kFaultCaseWorkers; ++worker)
+        workers.emplace_back(runCases);
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+void LastingDataFaultsRender::RunFaultCase(const FaultCase& test)
+{
+    const auto documents = [](const std::string& root) { return root + "/Documents"; };
+    SCOPED_TRACE(test.m_Name);
+    std::string name = std::string("fault-") + test.m_Name;
+    std::replace(name.begin(), name.end(), ' ', '-');
+    const std::string root = CopyOfValid(name);
+    test.m_Apply(root);
+    std::error_code code;
+    const std::string damaged =
+        fs::is_regular_file(documents(root) + "/progress.sav", code) ? ReadBytes(documents(root) + "/progress.sav") : "";
+    const std::vector<std::string> lines = TwoStarts(root);
+    EXPECT_EQ(WhereIsTheMarker(documents(root), damaged), test.m_Progress);
+    if (test.m_Reported != nullptr)
     {
-        SCOPED_TRACE(test.m_Name);
-        std::string name = std::string("fault-") + test.m_Name;
-        std::replace(name.begin(), name.end(), ' ', '-');
-        const std::string root = CopyOfValid(name);
-        test.m_Apply(root);
-        std::error_code code;
-        const std::string damaged =
-            fs::is_regular_file(documents(root) + "/progress.sav", code) ? ReadBytes(documents(root) + "/progress.sav") : "";
-        const std::vector<std::string> lines = TwoStarts(root);
-        EXPECT_EQ(WhereIsTheMarker(documents(root), damaged), test.m_Progress);
-        if (test.m_Reported != nullptr)
-        {
-            EXPECT_TRUE(PrintedPart(lines, test.m_Reported)) << ::testing::PrintToString(lines);
-        }
-        // Nothing lasting lands at the file system's root.
-        EXPECT_FALSE(fs::exists("/progress.sav"));
-        EXPECT_FALSE(fs::exists("/run.snapshot"));
-        EXPECT_FALSE(fs::exists("/analytics-archive.txt"));
-        if (std::string(test.m_Name) == "persistent folder is a plain file")
-        {
-            EXPECT_TRUE(HoldsMarker(root + "/Documents.kept/progress.sav"));
-        }
-        if (std::string(test.m_Name) == "vendor id oversized")
-        {
-            EXPECT_EQ(fs::file_size(documents(root) + "/analytics-vendor-id"), 36u);
-        }
-        fs::remove_all(root);
+        EXPECT_TRUE(PrintedPart(lines, test.m_Reported)) << ::testing::PrintToString(lines);
     }
+    // Nothing lasting lands at the file system's root.
+    EXPECT_FALSE(fs::exists("/progress.sav"));
+    EXPECT_FALSE(fs::exists("/run.snapshot"));
+    EXPECT_FALSE(fs::exists("/analytics-archive.txt"));
+    if (std::string(test.m_Name) == "persistent folder is a plain file")
+    {
+        EXPECT_TRUE(HoldsMarker(root + "/Documents.kept/progress.sav"));
+    }
+    if (std::string(test.m_Name) == "vendor id oversized")
+    {
+        EXPECT_EQ(fs::file_size(documents(root) + "/analytics-vendor-id"), 36u);
+    }
+    fs::remove_all(root);
 }
 
 // A full disk: the save cannot be replaced, and the one there stays whole.
