@@ -578,6 +578,7 @@
 #include "Game/Combat/Skills/Emitters/TwinEmitterSkill.h"
 #include "Game/UI/Panels/Buttons/GameButtons.h"
 #include "Game/UI/Panels/Buttons/RunButtons.h"
+#include "Game/UI/Panels/Buttons/UpgradeScreenButtons.h"
 #include "Game/UI/Panels/ModeTwoPanel.h"
 #include "Game/UI/Panels/Developer/DeveloperFreeCamera.h"
 #include "Game/UI/Panels/Developer/DeveloperLogPanel.h"
@@ -1585,6 +1586,9 @@ void RegisterGameClasses()
     LogTextButton::VorpexClass();
     QuitRunButton::VorpexClass();
     ResumeRunButton::VorpexClass();
+    // The HUD's upgrade-screen opener and the screen's close button.
+    UpgradeScreenButton::VorpexClass();
+    UpgradeScreenCloseButton::VorpexClass();
     ScoreRow::VorpexClass();
     ModeTwoPanel::VorpexClass();
     DeveloperMenuButton::VorpexClass();

@@ -94,6 +94,7 @@ void TutorialController::ManagedConstructor()
     CreatedMarkers = New<List<SpawnGroup*>>();
     RecordedValues = New<List<float>>();
     ComboThreshold = 4;
+    NoticeSeconds = 2.0f;
     SpawnedObjectsA = New<ObjectList>();
     SpawnedObjectsB = New<ObjectList>();
     RevealedKinds = Nuvra::Vorpex::NewArray<bool>(kBoardSlots);

@@ -348,6 +348,10 @@ public:
     TUTORIAL_PROPERTY(int32_t, StepCount8)
     TUTORIAL_PROPERTY(bool, UpgradePopupSeen)
     TUTORIAL_PROPERTY(bool, CursorAllowed)
+    // The guided runs' rule for the HUD's upgrade-screen button in their
+    // locked rooms, and the seconds its upgrade notice stays there.
+    TUTORIAL_PROPERTY(bool, ScreenOpenAllowed)
+    TUTORIAL_PROPERTY(float, NoticeSeconds)
     TUTORIAL_PROPERTY(NuvraEngine::GameObject*, CurrentObject)
     TUTORIAL_PROPERTY(bool, FlagF)
     TUTORIAL_PROPERTY(int32_t, LastEventValue)
@@ -434,6 +438,8 @@ public:
     int32_t StepCount8;
     bool UpgradePopupSeen;
     bool CursorAllowed;
+    bool ScreenOpenAllowed;
+    float NoticeSeconds;
     NuvraEngine::GameObject* CurrentObject;
     bool FlagF;
     int32_t LastEventValue;

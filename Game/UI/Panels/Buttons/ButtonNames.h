@@ -41,6 +41,16 @@ inline constexpr const char* kExitSound = PauseNames::kCloseSound;
 inline constexpr const char* kRefuseSound = "ui_notice";
 inline constexpr const char* kResumeSound = PauseNames::kResumeSound;
 
+// The upgrade screen opened from the HUD: its sounds, the music parameter
+// of the station's track, the mode-two HUD panel and the four HUD panels
+// hidden while it is open.
+inline constexpr const char* kUpgradeScreenOpenSound = "ui_click";
+inline constexpr const char* kUpgradeScreenCloseSound = MenuNames::kBackSound;
+inline constexpr const char* kUpgradeScreenMusicParameter = "Screen";
+inline constexpr const char* kModeTwoHudPanel = "ModeTwoObjective";
+inline constexpr const char* kUpgradeScreenHiddenPanels[] = {PauseNames::kRoomPanelA, PauseNames::kRoomPanelB,
+                                                             PauseNames::kHubPanel, Names::kChallengeNoticePanel};
+
 // Seconds of the screen's fade while the application quits.
 inline constexpr float kQuitFadeSeconds = 1.0f;
 

@@ -20,11 +20,18 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/UI/Manager/ConfirmDialog.h"
 #include "Game/UI/Manager/UiManager.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Run/Room.h"
+#include "Game/Run/Rooms/RoomData.h"
+#include "Game/UI/Panels/PauseController.h"
+#include "Game/UI/Station/StationSupport.h"
+#include "Game/UI/Tutorial/TutorialController.h"
 #include "Game/UI/Panels/Buttons/ButtonNames.h"
 #include "Game/UI/Panels/Buttons/ButtonSupport.h"
 #include "Game/UI/Panels/Buttons/CurrencyPurse.h"
 #include "Game/UI/Panels/Buttons/GameButtons.h"
 #include "Game/UI/Panels/Buttons/RunButtons.h"
+#include "Game/UI/Panels/Buttons/UpgradeScreenButtons.h"
 #include "Game/UI/Panels/Developer/DeveloperFreeCamera.h"
 #include "Game/UI/Panels/Developer/DeveloperLogPanel.h"
 #include "Game/UI/Panels/Developer/DeveloperMenuButton.h"
@@ -262,6 +269,129 @@ void PricedResume(GameArena& arena)
     purse.m_Balance = 10;
     Trace("can resume with 10: %d", resume->CanResume());
     SetCurrencyPurse(previous);
+}
+
+// --- Upgrade screen opener ----------------------------------------------------------------
+
+// The screen's opening left behind: time running, pausing allowed, the station gone.
+void UndoOpening(GameArena& arena)
+{
+    Ui()->DestroyPanel(NewString(StationSupport::kStationPanel), 1);
+    PauseController::set_AllowPause(true);
+    NuvraEngine::Time::set_timeScale(1.0f);
+    arena.StepFrames(2);
+    PastTheGuard(arena);
+}
+
+void UpgradeOpener(GameArena& arena)
+{
+    ToTitle(arena);
+    GameFlowController* flow = GameFlowController::get_Instance();
+    TutorialController* tutorial = TutorialController::get_Instance();
+    GameObject* roomObject = GameObject::New(NewString("Opener Room"));
+    Room* room = roomObject->AddComponent<Room>();
+    room->set_Data(RoomData::New(0));
+    EntityRegistry::get_Instance()->set_CurrentRoom(room);
+    UpgradeScreenButton* button = GameObject::New(NewString("Upgrade Screen"))->AddComponent<UpgradeScreenButton>();
+    struct Case
+    {
+        int32_t mode;
+        int32_t roomKind;
+        bool tutorialAllows;
+        bool playerCanAct;
+    };
+    for (const Case& c : {Case{0, 0, false, true}, Case{2, 5, false, false}, Case{2, 5, true, false},
+                          Case{2, 4, false, false}, Case{0, 0, false, false}})
+    {
+        flow->set_GameMode(c.mode);
+        room->get_Data()->Kind = c.roomKind;
+        if (tutorial != nullptr)
+            tutorial->set_ScreenOpenAllowed(c.tutorialAllows);
+        button->set_PlayerCanAct(c.playerCanAct);
+        button->Press();
+        arena.StepFrames(60);
+        const bool station = Ui()->FindPanel(NewString(StationSupport::kStationPanel)) != nullptr;
+        Trace("mode %d room %d allowed %d can act %d: station %d, time scale %.0f, pause allowed %d", c.mode,
+              c.roomKind, c.tutorialAllows, c.playerCanAct, station, NuvraEngine::Time::get_timeScale(),
+              PauseController::get_AllowPause());
+        UndoOpening(arena);
+    }
+    flow->set_GameMode(0);
+    if (tutorial != nullptr)
+        tutorial->set_ScreenOpenAllowed(false);
+
+    // The close button: the station back to its plain look, the overlay and the menu panel closed.
+    button->set_PlayerCanAct(false);
+    button->Press();
+    arena.StepFrames(60);
+    PastTheGuard(arena);
+    UpgradeScreenCloseButton* close =
+        GameObject::New(NewString("Close Upgrade Screen"))->AddComponent<UpgradeScreenCloseButton>();
+    close->OnClick();
+    arena.StepFrames(60);
+    Trace("closed: station %d, time scale %.0f, pause allowed %d",
+          Ui()->FindPanel(NewString(StationSupport::kStationPanel)) != nullptr, NuvraEngine::Time::get_timeScale(),
+          PauseController::get_AllowPause());
+    UndoOpening(arena);
+}
+
+void UpgradeNotice(GameArena& arena)
+{
+    ToTitle(arena);
+    GameObject* hud = GameObject::New(NewString("Notice Hud"));
+    UpgradeScreenButton* button = hud->AddComponent<UpgradeScreenButton>();
+    // Its start closes a running notice: the notices below come after it.
+    arena.StepFrames(1);
+    button->noticeObject = GameObject::New(NewString("Notice"));
+    button->noticeObject->SetActive(false);
+    button->noticeLabel = GameObject::New(NewString("Notice Text"))->AddComponent<UILabel>();
+    button->rewardPrefab = GameObject::New(NewString("Reward"));
+    button->rewardParent = GameObject::New(NewString("Reward Parent"));
+    struct Case
+    {
+        float duration;
+        bool parent;
+    };
+    // Duration 0 ends the frame after the notice shows; without a parent no reward.
+    for (const Case& c : {Case{0.0f, true}, Case{0.0f, false}, Case{0.5f, true}})
+    {
+        button->noticeDuration = c.duration;
+        GameObject* parent = button->rewardParent;
+        if (!c.parent)
+            button->rewardParent = nullptr;
+        UpgradeScreenButton::ShowNotice(button, NewString("no_such_upgrade"), 1);
+        std::string frames;
+        for (int frame = 1; frame <= 3; ++frame)
+        {
+            arena.StepFrames(1);
+            frames += " " + std::to_string(frame) + ":" + (Shown(button->noticeObject) ? "shown" : "-") +
+                      (button->noticeShown ? "/running" : "");
+        }
+        Trace("duration %.1f parent %d:%s, reward %d, under parent %d, text \"%s\"", c.duration, c.parent,
+              frames.c_str(), NuvraEngine::Object::op_Implicit(button->spawnedReward),
+              parent->get_transform()->get_childCount(), Text(button->noticeLabel).c_str());
+        button->rewardParent = parent;
+        button->CloseNotice();
+        button->DestroyReward();
+        arena.StepFrames(1);
+    }
+
+    // The level tint: 0 and 1 share a colour, -1 and 9 are white.
+    GameObject* art = GameObject::New(NewString("Button Art"));
+    button->buttonWidget = art->AddComponent<UILabel>();
+    std::string tints;
+    for (int32_t level : {-1, 0, 1, 2, 8, 9})
+    {
+        NuvraEngine::Color colour = UpgradeScreenButton::LevelColour(level);
+        tints += " " + std::to_string(level) + "=" + std::to_string(static_cast<int>(colour.r * 100)) + "/" +
+                 std::to_string(static_cast<int>(colour.g * 100)) + "/" + std::to_string(static_cast<int>(colour.b * 100));
+    }
+    Trace("tints:%s", tints.c_str());
+    art->SetActive(false);
+    GameFlowController::set_CurrentLevel(8);
+    button->Colourize();
+    Trace("colourized at level 8 in state kind %d: kind %d, shown %d, red %d", ButtonSupport::CurrentStateKind(),
+          button->levelKind, Shown(art), static_cast<int>(button->buttonWidget->get_Color().r * 100));
 }
 
 // --- Mode-two panel -----------------------------------------------------------------------
@@ -564,6 +694,37 @@ TEST_F(ButtonsTest, APricedResumeTakesTheWholeBalanceAndARefusingPurseChangesNot
         "balance 80 refuses 1 level 3: balance after 80, music []",
         "balance 50 refuses 0 level 7: balance after 0, music [stop music]",
         "can resume with 10: 0",
+    };
+    EXPECT_EQ(TraceTexts(run), expected);
+}
+
+TEST_F(ButtonsTest, TheUpgradeScreenOpensOnlyPastItsGuardsAndItsCloseButtonLeavesIt)
+{
+    const ArenaRun run = Run(&UpgradeOpener);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "mode 0 room 0 allowed 0 can act 1: station 0, time scale 1, pause allowed 1",
+        "mode 2 room 5 allowed 0 can act 0: station 0, time scale 1, pause allowed 1",
+        "mode 2 room 5 allowed 1 can act 0: station 1, time scale 0, pause allowed 0",
+        "mode 2 room 4 allowed 0 can act 0: station 1, time scale 0, pause allowed 0",
+        "mode 0 room 0 allowed 0 can act 0: station 1, time scale 0, pause allowed 0",
+        "closed: station 0, time scale 1, pause allowed 1",
+    };
+    EXPECT_EQ(TraceTexts(run), expected);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+}
+
+TEST_F(ButtonsTest, TheUpgradeNoticeEndsOnTimeWithItsRewardAndTheButtonTintsByLevel)
+{
+    const ArenaRun run = Run(&UpgradeNotice);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "duration 0.0 parent 1: 1:shown/running 2:- 3:-, reward 1, under parent 1, text \"no_such_upgrade\"",
+        "duration 0.0 parent 0: 1:shown/running 2:- 3:-, reward 0, under parent 0, text \"no_such_upgrade\"",
+        "duration 0.5 parent 1: 1:shown/running 2:shown/running 3:shown/running, reward 0, under parent 0, text "
+        "\"no_such_upgrade\"",
+        "tints: -1=100/100/100 0=62/78/93 1=62/78/93 2=55/86/55 8=30/90/85 9=100/100/100",
+        "colourized at level 8 in state kind 4: kind 8, shown 1, red 30",
     };
     EXPECT_EQ(TraceTexts(run), expected);
 }
