@@ -245,6 +245,7 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_FIELD(statusKinds, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(statusValues, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(collisionsIgnored, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(inHazard, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(actionAssistFlag, kFieldPublic | kFieldNotSerialized)
     VORPEX_FIELD(activeStates, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(runAllowanceA, kFieldPrivate | kFieldNotSerialized)
