@@ -858,6 +858,14 @@ public:
     int32_t get_StatusCount() { return statusKinds != nullptr ? statusKinds->GetCount() : 0; }
     // Set while the dash has the player's collisions with the world off.
     bool get_CollisionIgnoreFlag() { return collisionsIgnored; }
+    // The same flag as ground hazards read it: no hazard hurts a player
+    // passing through.
+    bool get_IsPassThrough() { return collisionsIgnored; }
+    // Set while a damage zone keeps hitting the player; cleared as it
+    // leaves or the zone ends.
+    bool get_InHazard() { return inHazard; }
+    void set_InHazard(bool value) { inHazard = value; }
+    bool inHazard;
     NuvraEngine::CharacterController* get_CharacterController() { return controller; }
     System::Collections::Generic::List<int32_t>* statusKinds;
     System::Collections::Generic::List<float>* statusValues;

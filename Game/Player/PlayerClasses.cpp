@@ -242,6 +242,7 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_FIELD(pullImmune, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(hooked, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(hookedBy, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(inHazard, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(statusKinds, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(statusValues, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(collisionsIgnored, kFieldPrivate | kFieldNotSerialized)

@@ -94,7 +94,7 @@ void GroundHazard::OnTriggerEnter(NuvraEngine::Collider* other)
             Start();
         GameFlowController* flow = GameFlowController::get_Instance();
         const bool hard = flow != nullptr && flow->get_Difficulty() == 2;
-        if (Obj<PlayerCharacter>(player))
+        if (Obj<PlayerCharacter>(player) && !player->get_IsPassThrough())
             player->TakeHit(hard ? playerDamageHard : playerDamage, NewString(kDamageSource), nullptr);
     }
     if (other->CompareTag(NewString(Names::kEnemyTag)) && IsReady())

@@ -1,8 +1,8 @@
 #pragma once
 // GroundHazard: the damaging patch an enemy behaviour places on the floor.
 // While its collider is enabled (armed) the player takes damage on every
-// entry, by difficulty, and an entering enemy takes a hit at most once per
-// cooldown.
+// entry, by difficulty, unless it is passing through (dashing), and an
+// entering enemy takes a hit at most once per cooldown.
 //
 //   hazard->SetArmed(false);   // placed, harmless until armed
 //   hazard->SetArmed(true);    // plays its arm sound

@@ -84,6 +84,8 @@ void WorldDamageZone::Deactivate()
 {
     active = false;
     playerInside = false;
+    if (Obj<PlayerCharacter>(player))
+        player->set_InHazard(false);
     // An enemy destroyed inside sent no exit: it is skipped and dropped.
     for (int32_t index = 0; index < trackedEnemies->GetCount(); ++index)
     {
@@ -149,7 +151,11 @@ void WorldDamageZone::OnTriggerExit(Collider* other)
         }
     }
     if (PlayerDamageNow() > 0 && other->CompareTag(NewString(Names::kPlayerTag)))
+    {
         playerInside = false;
+        if (Obj<PlayerCharacter>(player))
+            player->set_InHazard(false);
+    }
 }
 
 void WorldDamageZone::HitEnemy(EnemyCharacter* enemy)
@@ -190,6 +196,7 @@ void WorldDamageZone::HitPlayer()
             SoundFacade::Play(playerHitSound, false);
     }
     playerInside = true;
+    player->set_InHazard(true);
 }
 } // namespace Game
 

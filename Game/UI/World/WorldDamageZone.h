@@ -1,7 +1,8 @@
 #pragma once
 // WorldDamageZone: a trigger area of the world (a burning patch, a blast)
 // that damages what it touches: enemies (by one hit, or by a periodic hit
-// while they stay), the player (by difficulty, every frame while inside),
+// while they stay), the player (by difficulty, every frame while inside,
+// with the player's in-hazard flag set until it leaves or the zone ends),
 // world objects of the prop tag, loot droppers, and objects of the
 // destroyable tag, which go. Enabled, it sweeps everything already inside;
 // a single-pulse zone turns inactive after that sweep.

@@ -115,9 +115,16 @@ void Zones(GameArena& arena)
     const int32_t before = player->get_Health();
     burning->OnTriggerEnter(BodyOf(player));
     const bool inside = burning->playerInside;
+    const bool inHazard = player->get_InHazard();
     const int32_t after = player->get_Health();
     burning->OnTriggerExit(BodyOf(player));
-    Trace("player zone: health %d -> %d, inside %d, after leaving %d", before, after, inside, burning->playerInside);
+    Trace("player zone: health %d -> %d, inside %d in hazard %d, after leaving %d in hazard %d", before, after, inside,
+          inHazard, burning->playerInside, player->get_InHazard());
+    // Ending the zone with the player inside clears the flag too.
+    burning->OnTriggerEnter(BodyOf(player));
+    const bool again = player->get_InHazard();
+    burning->get_gameObject()->SetActive(false);
+    Trace("zone ended with the player inside: in hazard %d -> %d", again, player->get_InHazard());
     WorldDamageZone* harmless = Zone(Course(0.0f, 30.0f));
     harmless->playerDamage = DifficultyInt(0);
     harmless->get_gameObject()->SetActive(true);
@@ -149,7 +156,8 @@ TEST_F(WorldZonesArenaTest, ADamageZoneSweepsOnceTracksThePlayerDropsTheDestroye
         "6 single pulse: A 90, B 90, outside 100, active 0",
         "6 an entry after the pulse: A 90",
         "8 effect zone: tracked 2, effect on the stayer 1; after one went and the zone ended: tracked 0",
-        "8 player zone: health 3 -> 1, inside 1, after leaving 0",
+        "8 player zone: health 3 -> 1, inside 1 in hazard 1, after leaving 0 in hazard 0",
+        "8 zone ended with the player inside: in hazard 1 -> 0",
         "8 zero zone: health 1 -> 1, inside 0",
         "9 destroyable: parent gone 1",
     };
@@ -203,6 +211,13 @@ void Hazards(GameArena& arena)
     const int32_t hard = player->get_Health();
     hazard->OnTriggerEnter(BodyOf(player));
     Trace("difficulty 2: %d -> %d", hard, player->get_Health());
+    // A player passing through (the dash's collisions off) is not hurt.
+    arena.StepFrames(180);
+    const int32_t passing = player->get_Health();
+    player->SetDashCollisions(true);
+    hazard->OnTriggerEnter(BodyOf(player));
+    player->SetDashCollisions(false);
+    Trace("passing through: %d -> %d", passing, player->get_Health());
     hazard->SetArmed(false);
     hazard->timer = hazard->cooldown;
     hazard->OnTriggerEnter(BodyOf(second));
@@ -218,7 +233,8 @@ TEST_F(WorldZonesArenaTest, AGroundHazardHurtsOnlyWhileArmedOneEnemyPerCooldownA
         "2 armed, within one cooldown: first 93, second 100",
         "182 player entries on difficulty 1: 10 -> 9 -> 8",
         "362 difficulty 2: 8 -> 6",
-        "362 disarmed again: second 100",
+        "542 passing through: 6 -> 6",
+        "542 disarmed again: second 100",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
