@@ -3,6 +3,7 @@
 #include "Game/World/Util/ControlModeSwitch.h"
 #include "Game/World/Util/DeviceInfoUtil.h"
 #include "Game/World/Util/LinkedPanel.h"
+#include "Game/World/Util/MarketingLifecycleHook.h"
 #include "Game/World/Util/ObjectGroup.h"
 #include "Game/World/Util/PanelToggleLink.h"
 #include "Game/World/Util/PersistentValueHolder.h"
@@ -33,5 +34,6 @@ void RegisterWorldUtilClasses()
     DeviceInfoUtil::VorpexClass();
     PersistentValueHolder::VorpexClass();
     ReferenceQuad::VorpexClass();
+    MarketingLifecycleHook::VorpexClass();
 }
 } // namespace Game
