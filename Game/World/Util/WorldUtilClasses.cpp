@@ -1,5 +1,6 @@
 #include "Game/World/Util/WorldUtilClasses.h"
 
+#include "Game/World/Analytics/AdBannerManager.h"
 #include "Game/World/Util/ControlModeSwitch.h"
 #include "Game/World/Util/DeviceInfoUtil.h"
 #include "Game/World/Util/LinkedPanel.h"
@@ -35,5 +36,6 @@ void RegisterWorldUtilClasses()
     PersistentValueHolder::VorpexClass();
     ReferenceQuad::VorpexClass();
     MarketingLifecycleHook::VorpexClass();
+    AdBannerManager::VorpexClass();
 }
 } // namespace Game
