@@ -1,5 +1,7 @@
 #include "Platform/Vorpex/SystemExceptions.h"
 
+#include "Platform/Vorpex/CryptographyExceptions.h"
+
 #include "Platform/Vorpex/ManagedList.h"
 #include "Platform/Vorpex/ScriptingImage.h"
 

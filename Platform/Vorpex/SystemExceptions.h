@@ -99,25 +99,6 @@ class SecurityException : public SystemException
 };
 } // namespace System::Security
 
-namespace System::Security::Cryptography
-{
-// A cipher that cannot run: a key of the wrong size, damaged input or a
-// padding that does not check after decryption.
-class CryptographicException : public SystemException
-{
-    VORPEX_CLASS(CryptographicException, SystemException)
-};
-} // namespace System::Security::Cryptography
-
-namespace System::IO
-{
-// A file that cannot be opened, read or written.
-class IOException : public SystemException
-{
-    VORPEX_CLASS(IOException, SystemException)
-};
-} // namespace System::IO
-
 namespace Nuvra::Vorpex
 {
 void RegisterSystemExceptionClasses();

@@ -4,6 +4,7 @@
 #include "Platform/Vorpex/ManagedBase64.h"
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/CryptographyExceptions.h"
 #include "Platform/Vorpex/SystemExceptions.h"
 
 #include <cstdio>
@@ -42,7 +43,7 @@ struct KeyAndIv
 KeyAndIv DeriveFromPassword(System::String* password)
 {
     RequireNotNull(password, "password");
-    const EngineString utf8 = Nuvra::Vorpex::StringToUtf8(password);
+    const auto utf8 = Nuvra::Vorpex::StringToUtf8(password);
     KeyAndIv derived;
     if (!Vorpex::DerivePasswordBytes(std::string_view(utf8.c_str(), utf8.size()), kSalt, sizeof kSalt,
                                      TextCipher::kIterations, derived.bytes, sizeof derived.bytes))

@@ -25,7 +25,7 @@ template <class T>
 T* MakeByName(const char* name)
 {
     Nuvra::Vorpex::ScriptingClass* klass =
-        Nuvra::Vorpex::ScriptingClassFromName(Nuvra::Vorpex::ScriptingClassImage(LevelLine::VorpexClass()), "Game", name);
+        Nuvra::ScriptingClassFromName(Nuvra::ScriptingClassImage(LevelLine::VorpexClass()), "Game", name);
     EXPECT_EQ(klass, T::VorpexClass()) << name;
     if (klass == nullptr)
         return nullptr;
@@ -69,7 +69,7 @@ TEST(WorldRecords, ContentMakesThemByNameWithTheirDefaults)
     EXPECT_EQ(lists->names->GetCount() + lists->numbers->GetCount() + lists->weights->GetCount(), 0);
 
     for (const char* name : {"HitMessageArgs", "CinematicLevel", "EmptyRecordA", "EmptyRecordD", "EmptyBehaviourC"})
-        EXPECT_NE(Nuvra::Vorpex::ScriptingClassFromName(Nuvra::Vorpex::ScriptingClassImage(LevelLine::VorpexClass()),
+        EXPECT_NE(Nuvra::ScriptingClassFromName(Nuvra::ScriptingClassImage(LevelLine::VorpexClass()),
                                                         "Game", name),
                   nullptr)
             << name;

@@ -7,6 +7,7 @@
 
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/CryptographyExceptions.h"
 #include "Platform/Vorpex/SystemExceptions.h"
 
 #include <gtest/gtest.h>
