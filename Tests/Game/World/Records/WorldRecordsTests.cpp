@@ -7,6 +7,7 @@
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "Platform/Vorpex/ReflectionType.h"
 #include "Platform/Vorpex/ScriptingServices.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,9 @@ TEST(WorldRecords, ContentMakesThemByNameWithTheirDefaults)
     ASSERT_NE(colour, nullptr);
     EXPECT_EQ(colour->colour.r + colour->colour.g + colour->colour.b + colour->colour.a, 4.0f);
 
-    ListSetAsset* lists = MakeByName<ListSetAsset>("ListSetAsset");
+    // A data asset is made the engine's way, with its native object.
+    auto* lists = static_cast<ListSetAsset*>(NuvraEngine::ScriptableObject::CreateInstance(
+        static_cast<System::Type*>(Nuvra::ScriptingClassTypeObject(ListSetAsset::VorpexClass()))));
     ASSERT_NE(lists, nullptr);
     EXPECT_EQ(lists->count, 5);
     ASSERT_TRUE(lists->names != nullptr && lists->numbers != nullptr && lists->weights != nullptr);
