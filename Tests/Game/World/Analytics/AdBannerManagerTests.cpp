@@ -1,9 +1,10 @@
-// The ad banner manager in the running arena, with no ad ever loaded (the
-// arena installs no ad service): arming by call only with the defaults,
+// The ad banner manager in the running arena: arming by call only with the defaults,
 // by the second launch with launch arming, a launch counted once per
 // process, a second manager removing itself, a trigger of the second event
 // class answering only that class, the client's hook put back when the
-// manager goes, and play time that arms across a restart.
+// manager goes, play time that arms across a restart, and, with the
+// arena's local ad service filling, a shown banner that blocks further shows for its ten
+// seconds.
 
 #include "Tests/Game/Core/CoreArena.h"
 
@@ -12,7 +13,9 @@
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Platform/DeviceServices.h"
 #include "ScriptingAPI/Platform/PlayerPrefs.h"
+
 
 #include <memory>
 #include <string>
@@ -67,6 +70,9 @@ void ArmsByCallAndByLaunches(GameArena& arena)
 
     auto settings = std::make_shared<AnalyticsSettings>();
     settings->bannerArmByLaunches = true;
+    // Banners off: every request records its reason and none shows, so no
+    // shown banner blocks the later ones.
+    settings->bannersEnabled = false;
     settings->bannerEventTriggers = {{1, "shop:open"}, {0, "run:won"}};
     manager = Launch(settings);
     TraceState("first launch", manager);
@@ -155,6 +161,51 @@ TEST_F(AdBannerManagerTest, PlayTimeArmsAtThreeHundredSecondsAcrossARestart)
         "first run: armed 0, saved 200",
         "second run at 299 s: armed 0",
         "second run past 300 s: armed 1",
+    };
+    EXPECT_EQ(trace, expected);
+}
+
+void ShowsForTenSeconds(GameArena& arena)
+{
+    FakeServices fakes;
+    NuvraEngine::PlayerPrefs::DeleteAll();
+    auto settings = std::make_shared<AnalyticsSettings>();
+    settings->bannerEventTriggers = {{0, "boss:down"}, {0, "boss:fled"}};
+    AdBannerManager* manager = Launch(settings);
+    // The arena's local ad service fills: it answers the banner's request
+    // with an ad on a later turn.
+    arena.StepFrames(5);
+    Trace("before arming: loaded %d", manager->banner != nullptr && manager->banner->get_loaded());
+    AdBannerManager::Notify(2, 0, NewString("boss:down"));
+    Trace("unarmed trigger: showing %d", manager->showing);
+    AdBannerManager::Arm();
+    AnalyticsSdk::NotifyEvent(2, 0, "boss:down");
+    Trace("trigger: showing %d, reason %s", manager->showing, Text(manager->reason).c_str());
+    // Two more triggers during the show: neither is even asked for.
+    AnalyticsSdk::NotifyEvent(2, 0, "boss:fled");
+    AdBannerManager::Notify(2, 0, NewString("boss:fled"));
+    arena.StepFrames(9 * 60);
+    Trace("after 9 s: showing %d, reason %s", manager->showing, Text(manager->reason).c_str());
+    arena.StepFrames(2 * 60);
+    Trace("after 11 s: showing %d", manager->showing);
+    AdBannerManager::Notify(2, 0, NewString("boss:fled"));
+    Trace("trigger again: showing %d, reason %s", manager->showing, Text(manager->reason).c_str());
+}
+
+TEST_F(AdBannerManagerTest, AShownBannerBlocksFurtherShowsForItsTenSeconds)
+{
+    const ArenaRun run = Run(&ShowsForTenSeconds);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> trace;
+    for (const std::string& line : run.m_Trace)
+        trace.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {
+        "before arming: loaded 1",
+        "unarmed trigger: showing 0",
+        "trigger: showing 1, reason event:boss:down",
+        "after 9 s: showing 1, reason event:boss:down",
+        "after 11 s: showing 0",
+        "trigger again: showing 1, reason event:boss:fled",
     };
     EXPECT_EQ(trace, expected);
 }
