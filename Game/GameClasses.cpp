@@ -228,6 +228,7 @@
 #include "Game/World/Hazards/HazardClasses.h"
 #include "Game/World/Props/PropClasses.h"
 #include "Game/World/Util/WorldUtilClasses.h"
+#include "Game/World/Records/WorldRecords.h"
 #include "Game/World/Geometry/NoiseGeometryClasses.h"
 #include "Game/UI/Panels/Gauge/OverchargeGaugePanel.h"
 #include "Game/Player/Character/CountdownStep.h"
@@ -1435,6 +1436,7 @@ void RegisterGameClasses()
     RegisterHazardClasses();
     RegisterPropClasses();
     RegisterWorldUtilClasses();
+    Records::RegisterWorldRecordClasses();
     RegisterNoiseGeometryClasses();
     // The room stations' bases, and the health shop over them.
     RegisterStationClasses();

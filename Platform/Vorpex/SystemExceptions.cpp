@@ -1,5 +1,7 @@
 #include "Platform/Vorpex/SystemExceptions.h"
 
+#include "Platform/Vorpex/CryptographyExceptions.h"
+
 #include "Platform/Vorpex/ManagedList.h"
 #include "Platform/Vorpex/ScriptingImage.h"
 
@@ -18,6 +20,8 @@ void RegisterSystemExceptionClasses()
     System::MissingMemberException::VorpexClass();
     System::MissingMethodException::VorpexClass();
     System::Security::SecurityException::VorpexClass();
+    System::Security::Cryptography::CryptographicException::VorpexClass();
+    System::IO::IOException::VorpexClass();
     System::NotImplementedException::VorpexClass();
     System::NotSupportedException::VorpexClass();
     System::FormatException::VorpexClass();
@@ -92,3 +96,16 @@ VORPEX_BEGIN_CLASS(SecurityException, "System.Security", "SecurityException", kC
                    System::kExceptionFlags)
 VORPEX_END_CLASS()
 } // namespace System::Security
+
+namespace System::Security::Cryptography
+{
+VORPEX_BEGIN_CLASS(CryptographicException, "System.Security.Cryptography", "CryptographicException",
+                   kCoreLibraryImageName, System::kExceptionFlags)
+VORPEX_END_CLASS()
+} // namespace System::Security::Cryptography
+
+namespace System::IO
+{
+VORPEX_BEGIN_CLASS(IOException, "System.IO", "IOException", kCoreLibraryImageName, System::kExceptionFlags)
+VORPEX_END_CLASS()
+} // namespace System::IO

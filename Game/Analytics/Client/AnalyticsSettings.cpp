@@ -39,7 +39,22 @@ std::shared_ptr<AnalyticsSettings> AnalyticsSettings::FromText(const std::string
                                {"useArchive", &AnalyticsSettings::useArchive},
                                {"newSessionOnResume", &AnalyticsSettings::newSessionOnResume},
                                {"sendDeviceInfo", &AnalyticsSettings::sendDeviceInfo},
-                               {"customUserId", &AnalyticsSettings::customUserId}};
+                               {"customUserId", &AnalyticsSettings::customUserId},
+                               {"bannersEnabled", &AnalyticsSettings::bannersEnabled},
+                               {"bannerArmByCall", &AnalyticsSettings::bannerArmByCall},
+                               {"bannerArmByPlayTime", &AnalyticsSettings::bannerArmByPlayTime},
+                               {"bannerArmByLaunches", &AnalyticsSettings::bannerArmByLaunches},
+                               {"bannerOnArm", &AnalyticsSettings::bannerOnArm},
+                               {"bannerOnStart", &AnalyticsSettings::bannerOnStart}};
+    struct IntField
+    {
+        const char* key;
+        int AnalyticsSettings::*field;
+    };
+    const IntField ints[] = {{"bannerPlayTimeSeconds", &AnalyticsSettings::bannerPlayTimeSeconds},
+                             {"bannerLaunchThreshold", &AnalyticsSettings::bannerLaunchThreshold},
+                             {"bannerType", &AnalyticsSettings::bannerType},
+                             {"bannerLayout", &AnalyticsSettings::bannerLayout}};
     const AnalyticsTable& table = *root.table;
     for (const TextField& entry : texts)
         if (const AnalyticsValue* value = table.Find(entry.key))
@@ -80,6 +95,64 @@ std::shared_ptr<AnalyticsSettings> AnalyticsSettings::FromText(const std::string
             return nullptr;
         }
         settings->submitInterval = static_cast<float>(value->number);
+    }
+    auto isWhole = [](const AnalyticsValue* value) {
+        return value->kind == AnalyticsValue::Kind::Double && value->number >= -2147483648.0 &&
+               value->number <= 2147483647.0 && std::floor(value->number) == value->number;
+    };
+    for (const IntField& entry : ints)
+        if (const AnalyticsValue* value = table.Find(entry.key))
+        {
+            if (!isWhole(value))
+            {
+                error = std::string("\"") + entry.key + "\" expects a whole number";
+                return nullptr;
+            }
+            (*settings).*entry.field = static_cast<int>(value->number);
+        }
+    if (const AnalyticsValue* value = table.Find("bannerSeconds"))
+    {
+        if (value->kind != AnalyticsValue::Kind::Double || !(value->number >= 0.0) || value->number > 86400.0)
+        {
+            error = "\"bannerSeconds\" expects seconds from 0";
+            return nullptr;
+        }
+        settings->bannerSeconds = static_cast<float>(value->number);
+    }
+    if (const AnalyticsValue* value = table.Find("bannerPosition"))
+    {
+        if (value->kind != AnalyticsValue::Kind::List || value->list == nullptr || value->list->size() != 2 ||
+            (*value->list)[0].kind != AnalyticsValue::Kind::Double || (*value->list)[1].kind != AnalyticsValue::Kind::Double)
+        {
+            error = "\"bannerPosition\" expects two numbers";
+            return nullptr;
+        }
+        settings->bannerPosition[0] = static_cast<float>((*value->list)[0].number);
+        settings->bannerPosition[1] = static_cast<float>((*value->list)[1].number);
+    }
+    if (const AnalyticsValue* value = table.Find("bannerEventTriggers"))
+    {
+        const char* kTriggersError = "\"bannerEventTriggers\" expects a list of {\"eventClass\": 0 or 1, \"eventId\": text}";
+        if (value->kind != AnalyticsValue::Kind::List || value->list == nullptr)
+        {
+            error = kTriggersError;
+            return nullptr;
+        }
+        for (const AnalyticsValue& item : *value->list)
+        {
+            const AnalyticsValue* eventClass = item.kind == AnalyticsValue::Kind::Table && item.table != nullptr
+                                                   ? item.table->Find("eventClass")
+                                                   : nullptr;
+            const AnalyticsValue* eventId =
+                item.kind == AnalyticsValue::Kind::Table && item.table != nullptr ? item.table->Find("eventId") : nullptr;
+            if (eventClass == nullptr || eventId == nullptr || !isWhole(eventClass) ||
+                eventId->kind != AnalyticsValue::Kind::Text)
+            {
+                error = kTriggersError;
+                return nullptr;
+            }
+            settings->bannerEventTriggers.push_back({static_cast<int>(eventClass->number), eventId->text});
+        }
     }
     return settings;
 }

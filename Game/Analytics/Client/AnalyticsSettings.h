@@ -23,6 +23,14 @@ struct AnalyticsWatchEntry
     std::string eventId;
 };
 
+// An analytics event that shows the ad banner: event class 0 for design
+// events, 1 for the client's second class, and the event's identifier.
+struct BannerTrigger
+{
+    int eventClass = 0;
+    std::string eventId;
+};
+
 // A settings check message and its kind: 0 none, 2 warning, 3 error.
 using AnalyticsCheckMessage = std::pair<std::string, int>;
 
@@ -54,6 +62,21 @@ public:
     // The feedback window's button image: the path of a texture resource
     // (empty: the button shows a text instead).
     std::string feedbackButtonImage;
+
+    // The ad banner manager's switches (see AdBannerManager).
+    bool bannersEnabled = true;
+    bool bannerArmByCall = true;
+    bool bannerArmByPlayTime = false;
+    bool bannerArmByLaunches = false;
+    int bannerPlayTimeSeconds = 300;
+    int bannerLaunchThreshold = 1;
+    bool bannerOnArm = false;
+    bool bannerOnStart = true;
+    int bannerType = 0;
+    int bannerLayout = 0;
+    float bannerPosition[2] = {0.0f, 0.0f};
+    float bannerSeconds = 10.0f;
+    std::vector<BannerTrigger> bannerEventTriggers;
 
     // Runtime state, not stored.
     bool online = false;

@@ -1,8 +1,10 @@
 #include "Game/World/Util/WorldUtilClasses.h"
 
+#include "Game/World/Analytics/AdBannerManager.h"
 #include "Game/World/Util/ControlModeSwitch.h"
 #include "Game/World/Util/DeviceInfoUtil.h"
 #include "Game/World/Util/LinkedPanel.h"
+#include "Game/World/Util/MarketingLifecycleHook.h"
 #include "Game/World/Util/ObjectGroup.h"
 #include "Game/World/Util/PanelToggleLink.h"
 #include "Game/World/Util/PersistentValueHolder.h"
@@ -33,5 +35,7 @@ void RegisterWorldUtilClasses()
     DeviceInfoUtil::VorpexClass();
     PersistentValueHolder::VorpexClass();
     ReferenceQuad::VorpexClass();
+    MarketingLifecycleHook::VorpexClass();
+    AdBannerManager::VorpexClass();
 }
 } // namespace Game

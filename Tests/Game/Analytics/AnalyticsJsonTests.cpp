@@ -1,6 +1,7 @@
 // The client's JSON reader and writer: values, failures with their
 // snippet, word tokens, the writer's character rules and the nesting bound.
 #include "Game/Analytics/Client/AnalyticsJson.h"
+#include "Game/Analytics/Client/AnalyticsSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,53 @@ TEST(AnalyticsJson, WriterCharacterRulesAndUnsupportedValues)
     table->Set("d", AnalyticsValue::Double(2.0));
     EXPECT_FALSE(AnalyticsJson::Serialize(AnalyticsValue::Table(table)).has_value());
     EXPECT_FALSE(AnalyticsJson::Serialize(AnalyticsValue::Null()).has_value());
+}
+
+TEST(AnalyticsSettingsText, ReadsTheBannerSwitchesKeepsTheirDefaultsAndRefusesValuesOfTheWrongKind)
+{
+    std::string error;
+    const auto defaults = AnalyticsSettings::FromText("{}", error);
+    ASSERT_NE(defaults, nullptr) << error;
+    EXPECT_TRUE(defaults->bannersEnabled && defaults->bannerArmByCall && defaults->bannerOnStart);
+    EXPECT_FALSE(defaults->bannerArmByPlayTime || defaults->bannerArmByLaunches || defaults->bannerOnArm);
+    EXPECT_EQ(defaults->bannerPlayTimeSeconds, 300);
+    EXPECT_EQ(defaults->bannerLaunchThreshold, 1);
+    EXPECT_EQ(defaults->bannerSeconds, 10.0f);
+
+    const auto read = AnalyticsSettings::FromText(
+        R"({"bannersEnabled": false, "bannerLayout": -1, "bannerPosition": [12, 34.5], "bannerSeconds": 2.5,
+            "bannerEventTriggers": [{"eventClass": 1, "eventId": "shop:open"}, {"eventClass": 0, "eventId": "run:won"}]})",
+        error);
+    ASSERT_NE(read, nullptr) << error;
+    EXPECT_FALSE(read->bannersEnabled);
+    EXPECT_EQ(read->bannerLayout, -1);
+    EXPECT_EQ(read->bannerPosition[0], 12.0f);
+    EXPECT_EQ(read->bannerPosition[1], 34.5f);
+    EXPECT_EQ(read->bannerSeconds, 2.5f);
+    ASSERT_EQ(read->bannerEventTriggers.size(), 2u);
+    EXPECT_EQ(read->bannerEventTriggers[0].eventClass, 1);
+    EXPECT_EQ(read->bannerEventTriggers[1].eventId, "run:won");
+
+    struct Case
+    {
+        const char* text;
+        const char* key;
+    };
+    const Case refused[] = {
+        {R"({"bannerLaunchThreshold": 1.5})", "bannerLaunchThreshold"},
+        {R"({"bannerType": "1"})", "bannerType"},
+        {R"({"bannerSeconds": -1})", "bannerSeconds"},
+        {R"({"bannerPosition": [1]})", "bannerPosition"},
+        {R"({"bannerEventTriggers": [{"eventId": "x"}]})", "bannerEventTriggers"},
+        {R"({"bannerEventTriggers": {"eventClass": 0, "eventId": "x"}})", "bannerEventTriggers"},
+        {R"({"bannerOnArm": 1})", "bannerOnArm"},
+    };
+    for (const Case& c : refused)
+    {
+        error.clear();
+        EXPECT_EQ(AnalyticsSettings::FromText(c.text, error), nullptr) << c.text;
+        EXPECT_NE(error.find(c.key), std::string::npos) << c.text << ": " << error;
+    }
 }
 } // namespace
 } // namespace Game

@@ -10,6 +10,7 @@
 #include "Game/World/Upgrades/UpgradeChoiceCard.h"
 #include "Game/World/Hold/DualHoldInput.h"
 
+#include "Classes/Ads/AdBanners.h"
 #include "Classes/GameProgramClasses.h"
 #include "Classes/Headless/HeadlessPlatform.h"
 #include "Classes/NuvraAppController.h"
@@ -116,6 +117,11 @@ int RunArenaApplication(int, char**)
         HeadlessPlatform platform(config, InstallHeadlessClock());
         EngineEntryPointsShellEngine engine;
         NuvraAppController controller(engine, platform, s_Bundle);
+        // Ads from the local ad service, as the headless player has them: a
+        // scenario makes it fill with an "ads fill" event.
+        ShellAdServices ads(engine, platform, platform.GetInput().GetRootView());
+        AdPlatformServices* previousAds = SetAdPlatformServices(&ads);
+        platform.SetAdService(&ads.GetAdService());
         controller.applicationDidFinishLaunching();
         controller.applicationDidBecomeActive();
         platform.GetRunLoop().RunPending();
@@ -149,6 +155,8 @@ int RunArenaApplication(int, char**)
             s_Scenario(arena);
         s_ChildExitCode = arena.GetFailures() == 0 ? 0 : 2;
         controller.applicationWillTerminate();
+        platform.SetAdService(nullptr);
+        SetAdPlatformServices(previousAds);
     }
     RemovePlayerSeams();
     return s_ChildExitCode;
