@@ -59,7 +59,8 @@ public:
     // Enables the tweener on the label's object once the line is set up.
     bool enableExtra;
     bool drift;
-    // In the line's own axes, scaled by driftSpeed, per second of game time.
+    // Along the line's own axes in world units, times driftSpeed, per
+    // second of game time.
     NuvraEngine::Vector3 driftDirection;
     float driftSpeed;
     // The icon's sprite; empty for a line without an icon.

@@ -118,8 +118,8 @@ struct CoreParts
 NuvraEngine::GameObject* MakeCore(const CoreParts& parts);
 
 // A screen log on the holder, anchored at it, making its lines in a plain
-// default style from a template shaped like the game's entry prefab (its
-// label at (3, 4) with the left pivot).
+// default style from a template of the entry prefab's parts: a view over
+// a label (on a child at (3, 4), left pivot) and an icon sprite.
 ScreenLogList* AddScreenLog(NuvraEngine::GameObject* holder);
 
 // The log's error entries of the scenario's frames (start-up's, frame -1,
