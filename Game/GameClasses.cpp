@@ -619,8 +619,11 @@ void RegisterGameClasses()
     DevConsole::VorpexClass();
     DebugOverlay::LogEntry::VorpexClass();
     DebugOverlay::VorpexClass();
-    ScreenLogStyle::VorpexClass();
-    ScreenLogEntry::VorpexClass();
+    TextEntryStyle::VorpexClass();
+    TextEntryScales::VorpexClass();
+    TextEntryIconScales::VorpexClass();
+    ScreenTextEntryView::VorpexClass();
+    ScreenTextEntry::VorpexClass();
     ScreenLogList::VorpexClass();
     UnscaledClock::VorpexClass();
     ParticleClock::VorpexClass();

@@ -32,7 +32,7 @@ void ScreenLogList::Update()
     // every entry updates exactly once per frame.
     for (int32_t index = 0; index < entries->GetCount();)
     {
-        if ((*entries)[index]->Update())
+        if ((*entries)[index]->Tick())
             ListRemoveAt(entries, index);
         else
             ++index;
@@ -42,39 +42,45 @@ void ScreenLogList::Update()
 NuvraEngine::GameObject* ScreenLogList::AddEntry(System::String* text)
 {
     const int32_t before = entries->GetCount();
-    ScreenLogEntry* entry = ScreenLogEntry::Create(this, defaultStyle, text);
-    entry->Move(0.0f, kEntrySpacing * static_cast<float>(before));
-    entries->Add(entry);
-    return entry->entryObject;
+    ScreenTextEntry* entry = Keep(ScreenTextEntry::Create(Parent(), defaultStyle, text));
+    if (entry == nullptr)
+        return nullptr;
+    entry->Offset(0.0f, kEntrySpacing * static_cast<float>(before));
+    return entry->get_View()->get_gameObject();
 }
 
-ScreenLogEntry* ScreenLogList::AddEntry(int32_t styleId, System::String* text) { return AddTextEntry(styleId, text); }
+ScreenTextEntry* ScreenLogList::AddEntry(int32_t styleId, System::String* text) { return AddTextEntry(styleId, text); }
 
-ScreenLogEntry* ScreenLogList::AddAmountEntry(int32_t styleId, int32_t amount)
+ScreenTextEntry* ScreenLogList::AddAmountEntry(int32_t styleId, int32_t amount)
 {
-    ScreenLogEntry* entry = ScreenLogEntry::Create(this, FindStyle(styleId), FormatAmount(amount));
-    entries->Add(entry);
-    return entry;
+    return Keep(ScreenTextEntry::Create(Parent(), FindStyle(styleId), FormatAmount(amount)));
 }
 
-ScreenLogEntry* ScreenLogList::AddAmountEntryAt(int32_t styleId, int32_t amount, float x, float y, float z)
+ScreenTextEntry* ScreenLogList::AddAmountEntryAt(int32_t styleId, int32_t amount, float x, float y, float z)
 {
-    ScreenLogEntry* entry = ScreenLogEntry::CreateAt(this, FindStyle(styleId), FormatAmount(amount), x, y, z);
-    entries->Add(entry);
-    return entry;
+    return Keep(ScreenTextEntry::CreateAt(Parent(), FindStyle(styleId), FormatAmount(amount), x, y, z));
 }
 
-ScreenLogEntry* ScreenLogList::AddAmountEntryUnder(int32_t styleId, NuvraEngine::GameObject* parent, int32_t amount)
+ScreenTextEntry* ScreenLogList::AddAmountEntryUnder(int32_t styleId, NuvraEngine::GameObject* parent, int32_t amount)
 {
-    ScreenLogEntry* entry = ScreenLogEntry::CreateUnder(this, FindStyle(styleId), parent, FormatAmount(amount));
-    entries->Add(entry);
-    return entry;
+    NuvraEngine::Transform* under = NuvraEngine::Object::op_Implicit(parent) ? parent->get_transform() : nullptr;
+    return Keep(ScreenTextEntry::CreateAt(Parent(), FindStyle(styleId), under, FormatAmount(amount)));
 }
 
-ScreenLogEntry* ScreenLogList::AddTextEntry(int32_t styleId, System::String* text)
+ScreenTextEntry* ScreenLogList::AddTextEntry(int32_t styleId, System::String* text)
 {
-    ScreenLogEntry* entry = ScreenLogEntry::Create(this, FindTextStyle(styleId), text);
-    entries->Add(entry);
+    return Keep(ScreenTextEntry::Create(Parent(), FindTextStyle(styleId), text));
+}
+
+NuvraEngine::GameObject* ScreenLogList::Parent()
+{
+    return NuvraEngine::Object::op_Implicit(anchor) ? anchor->get_gameObject() : nullptr;
+}
+
+ScreenTextEntry* ScreenLogList::Keep(ScreenTextEntry* entry)
+{
+    if (entry != nullptr)
+        entries->Add(entry);
     return entry;
 }
 
@@ -89,12 +95,12 @@ System::String* ScreenLogList::FormatAmount(int32_t amount)
     return Nuvra::Vorpex::NewString(std::to_string(amount).c_str());
 }
 
-ScreenLogStyle* ScreenLogList::FindIn(StyleList* styles, int32_t id)
+TextEntryStyle* ScreenLogList::FindIn(StyleList* styles, int32_t id)
 {
     const int32_t count = styles != nullptr ? styles->GetCount() : 0;
     for (int32_t index = 0; index < count; ++index)
     {
-        ScreenLogStyle* style = (*styles)[index];
+        TextEntryStyle* style = (*styles)[index];
         if (style != nullptr && style->styleId == id)
             return style;
     }

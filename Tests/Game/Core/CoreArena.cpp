@@ -3,11 +3,15 @@
 
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Singletons/PersistentRoot.h"
+#include "Game/Orchestration/Debug/ScreenLogList.h"
+#include "Game/UI/Toolkit/UILabel.h"
+#include "Kits/Kite/Sprites/KiteSprite.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/Run/PersistentPrefabRoot.h"
 #include "Kits/Joyline/JoylineDeviceSource.h"
 #include "Kits/Joyline/JoylineKit.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Resources.h"
@@ -89,6 +93,30 @@ NuvraEngine::GameObject* PlacePrefab(const char* prefab, NuvraEngine::Vector3 at
     auto* placed = NuvraEngine::CheckedCast<NuvraEngine::GameObject>(NuvraEngine::Object::Instantiate(source));
     placed->get_transform()->set_position(at);
     return placed;
+}
+
+ScreenLogList* AddScreenLog(NuvraEngine::GameObject* holder)
+{
+    using NuvraEngine::GameObject;
+    // The entry prefab's shape: a view over a label and an icon sprite; an
+    // inactive template, so only its copies count as lines.
+    GameObject* prefab = GameObject::New(Nuvra::Vorpex::NewString("Entry Prefab"));
+    GameObject* text = GameObject::New(Nuvra::Vorpex::NewString("Text"));
+    GameObject* icon = GameObject::New(Nuvra::Vorpex::NewString("Icon"));
+    text->get_transform()->set_parent(prefab->get_transform());
+    icon->get_transform()->set_parent(prefab->get_transform());
+    text->get_transform()->set_localPosition(NuvraEngine::Vector3(3.0f, 4.0f, 0.0f));
+    auto* view = prefab->AddComponent<ScreenTextEntryView>();
+    view->label = text->AddComponent<UILabel>();
+    view->label->set_Pivot(Kite::Pivot::Left);
+    view->icon = icon->AddComponent<Kite::KiteSprite>();
+    prefab->SetActive(false);
+
+    ScreenLogList* list = holder->AddComponent<ScreenLogList>();
+    list->anchor = holder->get_transform();
+    list->entryPrefab = prefab;
+    list->defaultStyle = Nuvra::Vorpex::New<TextEntryStyle>();
+    return list;
 }
 
 NuvraEngine::Transform* ChildNamed(NuvraEngine::GameObject* root, const char* name)

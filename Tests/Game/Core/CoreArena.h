@@ -25,6 +25,11 @@ namespace Nuvra::Joyline
 class ScriptedDeviceSource;
 }
 
+namespace Game
+{
+class ScreenLogList;
+}
+
 namespace Game::Testing
 {
 // The arena's player reads its streaming assets (the cut-scene clips) beside
@@ -111,6 +116,11 @@ struct CoreParts
 
 // The registry object "Game Manager" of the running scene, made fresh.
 NuvraEngine::GameObject* MakeCore(const CoreParts& parts);
+
+// A screen log on the holder, anchored at it, making its lines in a plain
+// default style from a template of the entry prefab's parts: a view over
+// a label (on a child at (3, 4), left pivot) and an icon sprite.
+ScreenLogList* AddScreenLog(NuvraEngine::GameObject* holder);
 
 // The log's error entries of the scenario's frames (start-up's, frame -1,
 // are the engine's own).

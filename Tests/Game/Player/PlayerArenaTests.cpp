@@ -397,8 +397,7 @@ void LocksAndReset(GameArena& arena)
 {
     FakeServices fakes;
     GameObject* logObject = GameObject::New(NewString("Screen Log"));
-    ScreenLogList* list = logObject->AddComponent<ScreenLogList>();
-    list->anchor = logObject->get_transform();
+    ScreenLogList* list = AddScreenLog(logObject);
     PlayerCharacter* player = MakePlayer(fakes);
     arena.StepFrames(2);
     InputController* input = InputController::get_Instance();
@@ -415,7 +414,7 @@ void LocksAndReset(GameArena& arena)
     const int32_t before = list->entries->GetCount();
     input->ResetControls(true);
     for (int32_t index = before; index < list->entries->GetCount(); ++index)
-        Trace("screen log: %s", Utf8((*list->entries)[index]->entryObject->get_name()).c_str());
+        Trace("screen log: %s", Utf8((*list->entries)[index]->get_View()->get_gameObject()->get_name()).c_str());
     Trace("blocked %d locked %d", input->get_ActionsBlocked() ? 1 : 0, input->secondaryControlsLocked ? 1 : 0);
 }
 

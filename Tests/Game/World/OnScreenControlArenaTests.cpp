@@ -507,8 +507,7 @@ void ResetAndTargets(GameArena& arena)
     FakeServices fakes;
     Sticks sticks = MakeSticks(fakes);
     GameObject* logObject = GameObject::New(NewString("Screen Log"));
-    ScreenLogList* list = logObject->AddComponent<ScreenLogList>();
-    list->anchor = logObject->get_transform();
+    ScreenLogList* list = AddScreenLog(logObject);
     GameObject* prefab = GameObject::New(NewString("Highlight"));
     sticks.m_Left->highlightPrefab = prefab;
     sticks.m_Right->highlightPrefab = prefab;
@@ -571,8 +570,7 @@ void AnnouncedReset(GameArena& arena)
     FakeServices fakes;
     Sticks sticks = MakeSticks(fakes);
     GameObject* logObject = GameObject::New(NewString("Screen Log"));
-    ScreenLogList* list = logObject->AddComponent<ScreenLogList>();
-    list->anchor = logObject->get_transform();
+    ScreenLogList* list = AddScreenLog(logObject);
     arena.StepFrames(1);
     InputController* input = sticks.m_Input;
     input->PrimaryTouchControls = sticks.m_Left;
@@ -588,7 +586,7 @@ void AnnouncedReset(GameArena& arena)
     const int32_t before = list->entries->GetCount();
     input->ResetControls(true);
     for (int32_t index = before; index < list->entries->GetCount(); ++index)
-        Trace("screen log: %s", Utf8((*list->entries)[index]->entryObject->get_name()).c_str());
+        Trace("screen log: %s", Utf8((*list->entries)[index]->get_View()->get_gameObject()->get_name()).c_str());
     Trace("after: blocked %d primary %d secondary %d locked %d usable %d; right shown %d menu %d; "
           "left at %.0f %.0f",
           input->get_ActionsBlocked(), input->primaryActionBlocked, input->secondaryActionBlocked,

@@ -240,8 +240,7 @@ void ScreenLogStacks(GameArena& arena)
 {
     FakeServices fakes;
     GameObject* holder = GameObject::New(NewString("Screen Log"));
-    ScreenLogList* list = holder->AddComponent<ScreenLogList>();
-    list->anchor = holder->get_transform();
+    AddScreenLog(holder);
     for (const char* text : {"one", "two", "three"})
     {
         GameObject* entry = NuvraEngine::Obj<ScreenLogList>(ScreenLogList::get_Instance())->AddEntry(NewString(text));

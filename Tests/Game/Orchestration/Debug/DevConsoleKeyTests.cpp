@@ -87,16 +87,14 @@ DevConsole* MakeConsole(bool flowController = false)
 ScreenLogList* MakeScreenLog()
 {
     GameObject* object = GameObject::New(NewString("Screen Log"));
-    ScreenLogList* log = object->AddComponent<ScreenLogList>();
-    log->anchor = object->get_transform();
-    return log;
+    return AddScreenLog(object);
 }
 
 std::string LastScreenLine()
 {
     ScreenLogList* log = ScreenLogList::get_Instance();
     const int32_t count = log->entries->GetCount();
-    return count == 0 ? "none" : Utf8((*log->entries)[count - 1]->entryObject->get_name());
+    return count == 0 ? "none" : Utf8((*log->entries)[count - 1]->get_View()->get_gameObject()->get_name());
 }
 
 // --- The gate ------------------------------------------------------------------------------

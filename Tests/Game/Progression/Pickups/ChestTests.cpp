@@ -103,7 +103,7 @@ struct ChestWorld
         for (LevelDatabase::RowList** table : {&m_Data->DropKindRows0, &m_Data->DropKindRows1, &m_Data->DropKindRows2,
                                                 &m_Data->DropKindRows3, &m_Data->DropKindRows4})
             *table = Rows({});
-        m_Log = GameObject::New(S("Screen Log"))->AddComponent<ScreenLogList>();
+        m_Log = AddScreenLog(GameObject::New(S("Screen Log")));
         GameObject::New(S("Score"))->AddComponent<ScoreKeeper>();
         ProgressTracker* tracker = GameObject::New(S("Progress"))->AddComponent<ProgressTracker>();
         for (const char* id : {ItemPickup::kOpenedStat, ItemPickup::kOpenedLockedStat, ItemPickup::kKeyUsedStat})

@@ -56,11 +56,11 @@ void PlacedScenePieces(GameArena& arena)
     std::string offsets;
     for (int32_t i = 0; i < lines->entries->GetCount(); ++i)
         offsets += (i ? ", " : "") + std::to_string(static_cast<int>(
-                                          (*lines->entries)[i]->entryObject->get_transform()->get_localPosition().y));
+                                          (*lines->entries)[i]->get_View()->get_transform()->get_localPosition().y));
     // Under the interface's scaled root an entry takes the root's scale,
     // not the world scale it was made with.
     Trace("three lines at %s, scale %.6f", offsets.c_str(),
-          (*lines->entries)[0]->entryObject->get_transform()->get_lossyScale().x);
+          (*lines->entries)[0]->get_View()->get_transform()->get_lossyScale().x);
 
     std::vector<std::string> visits;
     int32_t lastIndex = post->index;
