@@ -297,8 +297,10 @@ Nuvra::Vorpex::ManagedEnumerator RunGenerator::SetupRoutine()
     TargetIndicatorManager::RefreshAll();
 
     // The console's skip-floors switch: the floor ends as soon as it is
-    // dealt, as its exit would end it.
-    if (DevConsole* console = Live(DevConsole::get_Instance()); console != nullptr && console->SkipFloors)
+    // dealt, as its exit would end it. The last level has no floor after
+    // it, so it is left to be played.
+    if (DevConsole* console = Live(DevConsole::get_Instance());
+        console != nullptr && console->SkipFloors && GameFlowController::get_CurrentLevel() < LevelBuilder::kLastLevel)
     {
         if (GameFlowController::get_StageIndex() < GameFlowController::get_CurrentLevel())
             GameFlowController::set_StageIndex(GameFlowController::get_StageIndex() + 1);

@@ -421,6 +421,7 @@ VORPEX_BEGIN_CLASS(Game::RoomEncounter, "Game", "RoomEncounter", NuvraEngine::kG
     VORPEX_FIELD(armed, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(finishedGroups, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(cleared, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(completed, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(runsLayout, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Setup)
     VORPEX_METHOD(Init)

@@ -197,6 +197,10 @@ public:
     bool armed;
     int32_t finishedGroups;
     bool cleared;
+    // This visit's completion ran: the console's clear leaves the encounter
+    // armed, and its next frame, or a second clear, would report, reward and
+    // complete the room again.
+    bool completed;
     // Init ran: the layout's completion test applies.
     bool runsLayout;
 

@@ -194,6 +194,7 @@ void RoomEncounter::Init(Room* owner)
 {
     room = Checked(owner);
     runsLayout = true;
+    completed = false;
     roomNumber = owner->get_RoomIndex();
     roomKind = Checked(owner->get_Data())->Kind;
     if (Waypath::WaypathCore* core = Waypath::WaypathCore::active; Object::op_Implicit(core) && core->graphs != nullptr)
@@ -551,6 +552,9 @@ void RoomEncounter::Finish()
             hud->EndGuideStep();
         }
     }
+    if (completed)
+        return;
+    completed = true;
     RoomData* data = Checked(room->get_Data());
     Log("Room encounter: room " + std::to_string(data->Index) + " cleared");
     // A combat room's first clear pays out a choice of upgrade cards.

@@ -526,6 +526,64 @@ TEST_F(FloorStateTest, TheSetUpGeneratesTheFloorWaitsForTheTapAndOpensTheMapWith
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
 }
 
+// The console's skip-floors switch ends each dealt floor but the last
+// level's, which has no floor after it.
+void SkipsFloors(GameArena& arena)
+{
+    UiAndSoundFakes fakes;
+    RecordedFloorServices floorServices;
+    arena.StepFrames(1);
+    UseDifficulty(1);
+    MakeCardFloor();
+    RoomCard* prefab = MakeCard();
+    prefab->get_transform()->set_position(NuvraEngine::Vector3(0.0f, -10000.0f, 0.0f));
+    s_Map = MakeMapObject("Room Card Map");
+    s_Map->CardPrefab = prefab->get_gameObject();
+    fakes.m_Ui.m_Companion = s_Map->get_gameObject();
+    DevConsole* console = DevConsole::get_Instance();
+    console->SkipTransitions = false;
+    console->SkipFloors = true;
+    // The last level first: an ended floor hands over to the level scene.
+    for (const int32_t level : {6, 5})
+    {
+        console->InstantUi = false;
+        s_Map->BoardScale = 0.0f;
+        s_Floor = RunGenerator::New(level);
+        GameFlowController::get_Instance()->SetState(s_Floor);
+        arena.StepFrames(40);
+        console->InstantUi = true;
+        // Stopped at the hand-over: the arena has no level scene to load.
+        const bool ended = StepUntil(arena, 30, [] { return GameFlowController::get_Instance()->get_CurrentState() != s_Floor; });
+        Trace("level %d: floor ended %d, map opened %d", level, ended, s_Map->BoardScale != 0.0f);
+    }
+    console->SkipFloors = false;
+    console->InstantUi = false;
+}
+
+TEST_F(FloorStateTest, SkippingFloorsEndsEachDealtFloorButTheLastLevelsWhichIsLeftToBePlayed)
+{
+    const ArenaRun run = Run(&SkipsFloors);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {
+        "level 6: floor ended 0, map opened 1",
+        "level 5: floor ended 1, map opened 1",
+    };
+    EXPECT_EQ(lines, expected);
+    // Before the frame of the hand-over (the one before the trace): from it
+    // on the arena's map, which the level scene would take away, still
+    // deals its cards without a floor.
+    ASSERT_EQ(run.m_Trace.size(), 2u);
+    const int handOver = std::stoi(run.m_Trace[1]) - 1;
+    std::vector<std::string> errors;
+    for (const std::string& line : ErrorsAfterStartUp(run))
+        if (std::stoi(line) < handOver)
+            errors.push_back(line);
+    EXPECT_EQ(errors, std::vector<std::string>{});
+}
+
 // --- Leaving the run ----------------------------------------------------------------------------
 
 int32_t s_Ticks;

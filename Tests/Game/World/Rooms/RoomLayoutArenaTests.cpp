@@ -251,6 +251,37 @@ void CompletesLayoutsWithoutGroups(GameArena& arena)
     ForgetTheRun(arena);
 }
 
+// The console's clear, on a room still fighting and on one its layout has
+// already completed: the room completes once a visit, and a frame after the
+// clear (which leaves the encounter armed) reports nothing more.
+void CompletesOnceWhenTheConsoleClears(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    LayoutLevelData();
+    struct Case
+    {
+        const char* m_Label;
+        int32_t m_Variant;
+        bool m_CompleteFirst;
+    };
+    for (const Case& row : {Case{"Fighting", 1, false}, Case{"Done Before", 2, true}})
+    {
+        RoomEncounter* encounter =
+            static_cast<RoomEncounter*>(GetRoomNeighbours().SetUpSpawner(LayoutRoom(row.m_Label, row.m_Variant)));
+        for (int frame = 0; frame < 200 && !encounter->get_Armed(); ++frame)
+            arena.StepFrames(1);
+        if (row.m_CompleteFirst)
+            arena.StepFrames(2);
+        encounter->ClearRoom();
+        arena.StepFrames(5);
+        encounter->ClearRoom();
+        arena.StepFrames(5);
+        Trace("%s: %s", row.m_Label, ::testing::PrintToString(TakeCompletions(fakes)).c_str());
+    }
+    ForgetTheRun(arena);
+}
+
 // Prefabs with bonus families: Grunt and Runner share "GruntGold", Brute has
 // "BruteRed"; Boss (kind 3) has two boss variants.
 void AddFamilyPrefabs(LevelDatabase* data)
@@ -428,6 +459,17 @@ TEST_F(CoreArenaTest, RoomLayoutWithoutGroupsOrLayoutCompletesAndAClearedRoomOnl
     for (const std::string& error : Errors(run))
         missing = missing || error.find("Room encounter: no layout text at Levels/Combat9/Waves/Difficulty1/Wave9Encounter_9") != std::string::npos;
     EXPECT_TRUE(missing) << ::testing::PrintToString(Errors(run));
+}
+
+TEST_F(CoreArenaTest, TheConsolesClearCompletesTheRoomOnceAVisit)
+{
+    const ArenaRun run = Run(&CompletesOnceWhenTheConsoleClears);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "Fighting: { \"complete Fighting\" }",
+        "Done Before: { \"complete Done Before\" }",
+    };
+    EXPECT_EQ(TraceLines(run), expected) << ::testing::PrintToString(run.m_Trace);
 }
 
 TEST_F(CoreArenaTest, BonusVariantsTakeOnePerFamilyAndTheRecordRestoresThemOnTheNextVisit)
