@@ -568,6 +568,13 @@ RankReward* AsReward(System::Object* object)
 class RankAchievementService final : public AchievementServices
 {
 public:
+    // A completed goal earns the selected character's points; the manager
+    // answers for the current character, which is the one the goal names.
+    void RecordGoalCompletion(int32_t, bool hard) override
+    {
+        if (AchievementManager* m = LiveManager())
+            m->AddObjectivePoints(hard);
+    }
     int32_t GetShownPoints(int32_t character) override
     {
         AchievementManager* m = LiveManager();

@@ -16,6 +16,7 @@
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/Save/SaveKeys.h"
 #include "Game/Progression/SaveStore.h"
+#include "Game/Progression/Stats/ProgressGoal.h"
 #include "Game/Progression/Stats/ProgressStatDefinition.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/Room.h"
@@ -171,6 +172,52 @@ TEST_F(RankTests, PointsRaiseTheRankOverTheThresholdsWithTheBonusBelowTheRankThr
         "0 remaining for rank 1 with 3 points: 2, rank 0: 0",
         "0 stored rank0=3 points0=9, rank1=1 points1=3",
         "0 reloaded character 0: points 9 rank 3 shown 9/3",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// --- Points earned by completed goals ------------------------------------------------------------
+
+// Goals completed through the tracker earn the selected character's points
+// in the real manager: one on difficulty 1, two on difficulty 2 while the
+// shown rank is below the rank threshold; a finished goal earns nothing more.
+void GoalsEarnPoints(GameArena&)
+{
+    ProgressWorld world;
+    ProgressTracker* tracker = world.MakeTracker(true);
+    AchievementManager* ranks = Ranks({2, 5, 9});
+    GameFlowController* flow = GameFlowController::get_Instance();
+    Select(2);
+    const struct
+    {
+        int32_t difficulty;
+        const char* step;
+    } cases[] = {{1, "difficulty 1"}, {2, "difficulty 2"}, {1, "again on difficulty 1"}};
+    int32_t id = 40;
+    for (const auto& c : cases)
+    {
+        flow->set_Difficulty(c.difficulty);
+        ProgressGoal* goal = Goal(id++, 1, {Reference("kills", "", 0, 99)});
+        tracker->objectives->Add(goal);
+        goal->ForceComplete();
+        ShowRank(ranks, c.step);
+        goal->ForceComplete();
+    }
+    flow->set_Difficulty(1);
+    Trace("remaining for the next reward %d, stored %s", AchievementManager::GetRemaining(2, ranks->GetRank(2, true)),
+          Stored(2).c_str());
+}
+
+TEST_F(RankTests, CompletedGoalsEarnTheSelectedCharactersPointsWithTheHardBonus)
+{
+    const ArenaRun run = RunRanks(&GoalsEarnPoints);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "0 difficulty 1: points 1 rank 0 shown 0/0",
+        "0 difficulty 2: points 3 rank 1 shown 0/0",
+        "0 again on difficulty 1: points 4 rank 1 shown 0/0",
+        "0 remaining for the next reward 1, stored rank2=1 points2=4",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
