@@ -15,6 +15,32 @@
 
 namespace Nuvra::Testing
 {
+// The clips a test process wrote, removed when it exits: the temporary
+// folder is shared by every run on the machine. A forked child leaves
+// them to the process that wrote them.
+class WrittenClips
+{
+public:
+    static WrittenClips& Get()
+    {
+        static WrittenClips clips;
+        return clips;
+    }
+    void Add(const std::string& path) { m_Paths.push_back(path); }
+    ~WrittenClips()
+    {
+        if (getpid() != m_Writer)
+            return;
+        for (const std::string& path : m_Paths)
+            std::remove(path.c_str());
+    }
+
+private:
+    WrittenClips() : m_Writer(getpid()) {}
+    pid_t m_Writer;
+    std::vector<std::string> m_Paths;
+};
+
 inline std::vector<uint8_t> MakePatternClipBytes(uint32_t width, uint32_t height, uint32_t rate, uint32_t frames)
 {
     Video::ClipWriter writer(width, height, rate, 1, 5);
@@ -44,6 +70,7 @@ inline std::string WritePatternClip(const std::string& name, uint32_t width, uin
     {
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
+        WrittenClips::Get().Add(path);
     }
     return path;
 }
