@@ -2,8 +2,8 @@
 // own loops and clips: the boss casts its ring twice and keeps six minions
 // circling at its cap while they (and its own lob volley) shoot at the
 // standing player; the summoner mini-boss raises an enemy from the remains
-// of one the test killed; the boss's death leaves no minion. Its trace is a golden list,
-// the same on two runs.
+// of one the test killed, using them up; the boss's death leaves no minion.
+// Its trace is a golden list, the same on two runs.
 
 #include "Tests/Game/Enemies/Boss/BossFixtures.h"
 
@@ -11,6 +11,8 @@
 #include "Game/Enemies/Behaviours/Boss/EnemySwarmSummonBehaviour.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"
+#include "Game/Combat/Remains/EnemyRemains.h"
+#include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/World/Projectiles/ArcingProjectile.h"
 #include "Game/World/Projectiles/LobbedHomingProjectile.h"
@@ -43,6 +45,9 @@ void BossFight(GameArena& arena)
     FakeServices fakes;
     EnemyClassState::ResetForTests();
     NuvraEngine::Random::set_seed(179);
+    // The fight is on level 2, where the registry offers the tracked remains
+    // of the dead to summoners.
+    GameFlowController::set_CurrentLevel(2);
     arena.StepFrames(1);
     const Vector3 centre(0.0f, 0.0f, -4.0f);
     PlayerCharacter* player = ArenaPlayer(centre + Vector3(0.0f, 0.0f, 6.0f));
@@ -115,12 +120,16 @@ void BossFight(GameArena& arena)
     EnemyCharacter* victim = victimObject->GetComponent<EnemyCharacter>();
     known.insert(victim);
     victim->death->noDrops = true;
+    // The chaser dies into a ragdoll, which leaves no target point of its
+    // own: the summoner finds it through its remains, tracked here.
+    victim->death->ragdollControl->body->level2Tracked = true;
     watch(5);
     victim->isEnabled = true;
     for (int blow = 0; blow < 5 && !victim->get_IsDead(); ++blow)
         victim->TakeHit(Blow(100.0f, centre));
     Trace("the victim is dead %s", YesNo(victim->get_IsDead()));
     watch(600);
+    Trace("the victim's remains are used up %s", YesNo(!Obj<GameObject>(victimObject)));
 
     boss->isEnabled = true;
     for (int blow = 0; blow < 40 && !boss->get_IsDead(); ++blow)
@@ -145,7 +154,8 @@ TEST_F(BossArenaTest, TheBossKeepsItsRingTheSummonerRaisesRemainsAndTheRingEndsW
                      "# The swarm boss, the summoner mini-boss and a victim beside a standing\n"
                      "# player: each cast with the minions it found, each minion's drawn radius,\n"
                      "# speed and height, each enemy that came in with its position and health,\n"
-                     "# and the minions left after the boss's death.\n",
+                     "# whether the raise used up the victim's remains, and the minions left\n"
+                     "# after the boss's death.\n",
                      first.m_Trace);
 }
 
