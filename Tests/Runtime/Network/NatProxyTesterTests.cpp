@@ -10,10 +10,12 @@
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Player/InputManager.h"
+#include "Tests/Runtime/Network/MasterServerProgram.h"
 #include "Tests/Runtime/Network/NetworkTestFixture.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace Nuvra::Testing
@@ -576,5 +578,76 @@ TEST_F(ConnectionTestTest, ApplicationQuitDestroysTheTesterOnce)
     SetManagerInTable(kInputManagerIndex, nullptr);
     DestroySingleObject(input);
 }
+#ifdef NUVRA_MASTER_SERVER_PROGRAM
+// The master server program serving the whole local set-up on one port:
+// a punch-through, a proxied client's call and both connection tests go
+// through it, and it says what it did. With NUVRA_LOCAL_SERVERS_PORT set the
+// test uses a program already running there instead of starting one.
+TEST_F(ConnectionTestTest, TheMasterServerProgramServesPunchThroughRelayAndTests)
+{
+    const char* running = std::getenv("NUVRA_LOCAL_SERVERS_PORT");
+    const uint16_t port = running != nullptr ? static_cast<uint16_t>(std::atoi(running)) : FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    std::unique_ptr<MasterServerProgram> program;
+    if (running == nullptr)
+    {
+        program = std::make_unique<MasterServerProgram>(
+            port, std::vector<std::string>{"-facilitator", "-proxy", "-tester", "3"});
+        ASSERT_TRUE(program->Started());
+        ASSERT_TRUE(PumpUntil([&] {
+            return program->Output().find("connection tester (NAT type 3)") != std::string::npos;
+        }));
+    }
+    const Net::SystemAddress servers{0x0100007F, port, 0xFFFF};
+    auto printed = [&](const std::string& text) {
+        return program == nullptr || program->Output().find(text) != std::string::npos;
+    };
+
+    // Punch-through.
+    NetworkManager& natServer = MakeServer();
+    natServer.SetFacilitatorAddress(servers);
+    NetworkManagerTestAccess::UseNat(natServer, Net::kUnassignedPeerGUID, "");
+    ASSERT_EQ(natServer.GetPeer().Connect("127.0.0.1", port, "", 12, 500), Net::ConnectResult::Started);
+    ASSERT_TRUE(PumpUntil([&] { return natServer.GetPeer().IsConnectedTo(servers); }));
+    NetworkManager& natClient = MakeIdleClient();
+    natClient.SetFacilitatorAddress(servers);
+    NetworkManagerTestAccess::UseNat(natClient, natServer.GetPeer().GetMyGUID(), "");
+    ASSERT_EQ(natClient.GetPeer().Connect("127.0.0.1", port, "", 12, 500), Net::ConnectResult::Started);
+    ASSERT_TRUE(PumpUntil([&] { return natClient.IsClient(); }));
+    EXPECT_EQ(natClient.GetServerAddress(), natServer.GetPeer().GetInternalID());
+    EXPECT_TRUE(PumpUntil([&] { return printed("Facilitator: introduced "); }));
+
+    // A proxied client's call.
+    NetworkManager& server = MakeServer();
+    server.SetUseProxy(true);
+    server.SetProxyAddress(servers);
+    server.RegisterRPC("TestCall", &RecordCall);
+    ASSERT_EQ(server.GetPeer().Connect("127.0.0.1", port, "", 12, 500), Net::ConnectResult::Started);
+    ASSERT_TRUE(PumpUntil([&] { return server.GetRelayPort() != 0; }));
+    NetworkManager& client = MakeIdleClient();
+    client.SetUseProxy(true);
+    client.SetProxyAddress(servers);
+    ASSERT_EQ(client.ClientConnect("127.0.0.1", server.GetPeer().GetInternalID().port, ""), 0);
+    ASSERT_TRUE(PumpUntil([&] { return client.IsClient(); }));
+    Net::BitStream payload;
+    payload.Write(int32_t{5});
+    ASSERT_TRUE(client.GetPeer().RPC("TestCall", &payload, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0,
+                                     client.GetServerAddress(), false, nullptr));
+    ASSERT_TRUE(PumpUntil([&] { return !s_Calls.empty(); }));
+    EXPECT_EQ(s_Calls[0].sender, client.GetPeer().GetInternalID());
+    EXPECT_TRUE(PumpUntil([&] { return printed("Proxy: message 11 from client "); }));
+
+    // Both connection tests.
+    NetworkManager& tested = MakeIdleClient();
+    tested.SetConnectionTesterAddress(servers);
+    for (int32_t mode : {1, 2})
+    {
+        ASSERT_TRUE(Services().CreateConnectionTester(tested, mode));
+        ASSERT_TRUE(PumpUntil([&] { return Finished(); }));
+        EXPECT_EQ(tested.GetConnectionTesterStatus(), mode == 1 ? 5 : 2) << mode;
+    }
+    EXPECT_TRUE(PumpUntil([&] { return printed("Tester: NAT type 3 reported to ") && printed("Tester: connected back to "); }));
+}
+#endif
 } // namespace
 } // namespace Nuvra::Testing
