@@ -35,8 +35,9 @@ void Dropped(const Packet& packet)
 
 bool IsConnectionNotice(uint8_t id)
 {
-    return id == ID_NEW_INCOMING_CONNECTION || id == ID_DISCONNECTION_NOTIFICATION || id == ID_CONNECTION_LOST ||
-           id == ID_CONNECTION_REQUEST_ACCEPTED || id == ID_CONNECTION_ATTEMPT_FAILED;
+    return id == ID_NEW_INCOMING_CONNECTION || id == ID_DISCONNECTION_NOTIFICATION ||
+           id == ID_CONNECTION_LOST || id == ID_CONNECTION_REQUEST_ACCEPTED ||
+           id == ID_CONNECTION_ATTEMPT_FAILED;
 }
 
 // The identifier of a relayed message, behind its time stamp when it has one.
@@ -60,17 +61,23 @@ void ServeLocalServers(Peer& peer)
         peer.DeallocatePacket(packet);
 }
 
-// --- Facilitator ------------------------------------------------------------
-
-LocalFacilitator::LocalFacilitator(Peer& peer, LocalServerLog log) : m_Peer(peer), m_Log(std::move(log))
+LocalServer::LocalServer(Peer& peer, LocalServerLog log) : m_Peer(peer), m_Log(std::move(log))
 {
     m_Peer.AttachPlugin(this);
 }
 
-LocalFacilitator::~LocalFacilitator()
+LocalServer::~LocalServer()
 {
     m_Peer.DetachPlugin(this);
 }
+
+void LocalServer::Log(const EngineString& text) const
+{
+    if (m_Log)
+        m_Log(text.c_str());
+}
+
+// --- Facilitator ------------------------------------------------------------
 
 bool LocalFacilitator::OnReceive(Peer& peer, Packet& packet)
 {
@@ -91,9 +98,8 @@ bool LocalFacilitator::OnReceive(Peer& peer, Packet& packet)
     if (server == kUnassignedSystemAddress || !peer.IsConnectedTo(server) || server == packet.systemAddress)
     {
         toClient.outcome = kNatTargetNotConnected;
-        if (m_Log)
-            m_Log(FormatString("Facilitator: %s asked for %llu, which is not connected", packet.systemAddress.ToString().c_str(),
-                               static_cast<unsigned long long>(target)).c_str());
+        Log(FormatString("Facilitator: %s asked for %llu, which is not connected",
+                         packet.systemAddress.ToString().c_str(), static_cast<unsigned long long>(target)));
     }
     else
     {
@@ -107,16 +113,14 @@ bool LocalFacilitator::OnReceive(Peer& peer, Packet& packet)
         {
             toClient.outcome = kNatOpened;
             toClient.address = server;
-            if (m_Log)
-                m_Log(FormatString("Facilitator: introduced %s to %s", packet.systemAddress.ToString().c_str(),
-                                   server.ToString().c_str()).c_str());
+            Log(FormatString("Facilitator: introduced %s to %s", packet.systemAddress.ToString().c_str(),
+                             server.ToString().c_str()));
         }
         else
         {
             toClient.outcome = kNatOpenFailed;
-            if (m_Log)
-                m_Log(FormatString("Facilitator: could not reach %s for %s", server.ToString().c_str(),
-                                   packet.systemAddress.ToString().c_str()).c_str());
+            Log(FormatString("Facilitator: could not reach %s for %s", server.ToString().c_str(),
+                             packet.systemAddress.ToString().c_str()));
         }
     }
     BitStream clientMessage;
@@ -126,22 +130,6 @@ bool LocalFacilitator::OnReceive(Peer& peer, Packet& packet)
 }
 
 // --- Proxy server -----------------------------------------------------------
-
-LocalProxyServer::LocalProxyServer(Peer& peer, LocalServerLog log) : m_Peer(peer), m_Log(std::move(log))
-{
-    m_Peer.AttachPlugin(this);
-}
-
-LocalProxyServer::~LocalProxyServer()
-{
-    m_Peer.DetachPlugin(this);
-}
-
-void LocalProxyServer::Log(const EngineString& text) const
-{
-    if (m_Log)
-        m_Log(text.c_str());
-}
 
 const LocalProxyServer::RelayedServer* LocalProxyServer::FindServer(const SystemAddress& address) const
 {
@@ -211,9 +199,10 @@ void LocalProxyServer::RegisterServer(const Packet& packet)
     answer.Write(kProxyVersion);
     answer.Write(relayPort);
     m_Peer.Send(answer, HIGH_PRIORITY, RELIABLE_ORDERED, 0, packet.systemAddress, false);
-    Log(relayPort != 0 ? FormatString("Proxy: relaying for server %s on port %u", packet.systemAddress.ToString().c_str(),
-                                      relayPort)
-                       : FormatString("Proxy: no relay port left for server %s", packet.systemAddress.ToString().c_str()));
+    Log(relayPort != 0 ? FormatString("Proxy: relaying for server %s on port %u",
+                                      packet.systemAddress.ToString().c_str(), relayPort)
+                       : FormatString("Proxy: no relay port left for server %s",
+                                      packet.systemAddress.ToString().c_str()));
 }
 
 void LocalProxyServer::RegisterClient(const Packet& packet)
@@ -248,8 +237,8 @@ void LocalProxyServer::RegisterClient(const Packet& packet)
     }
     if (server == nullptr)
     {
-        Log(FormatString("Proxy: %s asked for %s, which is not relayed here", packet.systemAddress.ToString().c_str(),
-                         asked.ToString().c_str()));
+        Log(FormatString("Proxy: %s asked for %s, which is not relayed here",
+                         packet.systemAddress.ToString().c_str(), asked.ToString().c_str()));
         m_Peer.CloseConnection(packet.systemAddress, true);
         return;
     }
@@ -291,12 +280,12 @@ void LocalProxyServer::DeliverToClient(const Packet& packet)
     const auto known = m_Clients.find(Key(client));
     if (known == m_Clients.end() || !(known->second == packet.systemAddress))
     {
-        Log(FormatString("Proxy: server %s named %s, which is not its client", packet.systemAddress.ToString().c_str(),
-                         client.ToString().c_str()));
+        Log(FormatString("Proxy: server %s named %s, which is not its client",
+                         packet.systemAddress.ToString().c_str(), client.ToString().c_str()));
         return;
     }
-    m_Peer.Send(packet.data + kRelayHeaderBytes, packet.length - kRelayHeaderBytes, HIGH_PRIORITY, RELIABLE_ORDERED, 0,
-                client, false);
+    m_Peer.Send(packet.data + kRelayHeaderBytes, packet.length - kRelayHeaderBytes, HIGH_PRIORITY,
+                RELIABLE_ORDERED, 0, client, false);
     ++m_Relayed;
     Log(FormatString("Proxy: message %d from server %s to client %s",
                      InnerIdentifier(packet.data + kRelayHeaderBytes, packet.length - kRelayHeaderBytes),
@@ -313,7 +302,8 @@ void LocalProxyServer::Forget(const SystemAddress& address)
         WriteRelayHeader(goodbye, kProxyServerMessage, address);
         goodbye.Write(static_cast<uint8_t>(ID_DISCONNECTION_NOTIFICATION));
         m_Peer.Send(goodbye, HIGH_PRIORITY, RELIABLE_ORDERED, 0, client->second, false);
-        Log(FormatString("Proxy: client %s left server %s", address.ToString().c_str(), client->second.ToString().c_str()));
+        Log(FormatString("Proxy: client %s left server %s", address.ToString().c_str(),
+                         client->second.ToString().c_str()));
         m_Clients.erase(client);
         return;
     }
@@ -337,32 +327,16 @@ void LocalProxyServer::Forget(const SystemAddress& address)
 
 // --- Connection tester --------------------------------------------------------
 
-LocalConnectionTester::LocalConnectionTester(Peer& peer, uint8_t natType, LocalServerLog log)
-    : m_Peer(peer), m_NatType(natType), m_Log(std::move(log))
-{
-    m_Peer.AttachPlugin(this);
-}
-
-LocalConnectionTester::~LocalConnectionTester()
-{
-    m_Peer.DetachPlugin(this);
-}
-
-void LocalConnectionTester::Log(const EngineString& text) const
-{
-    if (m_Log)
-        m_Log(text.c_str());
-}
-
 bool LocalConnectionTester::OnReceive(Peer& peer, Packet& packet)
 {
     if (packet.length == 0)
         return false;
     const uint8_t id = packet.data[0];
     const auto pending = m_ConnectingBack.find(Key(packet.systemAddress));
-    if (pending != m_ConnectingBack.end() && (id == ID_CONNECTION_REQUEST_ACCEPTED || id == ID_CONNECTION_ATTEMPT_FAILED ||
-                                              id == ID_NO_FREE_INCOMING_CONNECTIONS || id == ID_INVALID_PASSWORD ||
-                                              id == ID_CONNECTION_BANNED || id == ID_ALREADY_CONNECTED))
+    if (pending != m_ConnectingBack.end() &&
+        (id == ID_CONNECTION_REQUEST_ACCEPTED || id == ID_CONNECTION_ATTEMPT_FAILED ||
+         id == ID_NO_FREE_INCOMING_CONNECTIONS || id == ID_INVALID_PASSWORD || id == ID_CONNECTION_BANNED ||
+         id == ID_ALREADY_CONNECTED))
     {
         const SystemAddress requester = pending->second;
         m_ConnectingBack.erase(pending);
@@ -370,14 +344,15 @@ bool LocalConnectionTester::OnReceive(Peer& peer, Packet& packet)
         {
             // The connection itself was the answer.
             peer.CloseConnection(packet.systemAddress, true);
-            Log(FormatString("Tester: connected back to %s, reachable", packet.systemAddress.ToString().c_str()));
+            Log(FormatString("Tester: connected back to %s, reachable",
+                             packet.systemAddress.ToString().c_str()));
         }
         else
         {
             const uint8_t unreachable = ID_TESTER_CONNECT_BACK_UNREACHABLE;
             peer.Send(&unreachable, 1, HIGH_PRIORITY, RELIABLE_ORDERED, 0, requester, false);
-            Log(FormatString("Tester: %s cannot be connected to, told %s", packet.systemAddress.ToString().c_str(),
-                             requester.ToString().c_str()));
+            Log(FormatString("Tester: %s cannot be connected to, told %s",
+                             packet.systemAddress.ToString().c_str(), requester.ToString().c_str()));
         }
         return true;
     }
@@ -385,7 +360,8 @@ bool LocalConnectionTester::OnReceive(Peer& peer, Packet& packet)
     {
         const uint8_t answer[2] = {ID_NAT_TYPE_DETECTION_RESULT, m_NatType};
         peer.Send(answer, 2, HIGH_PRIORITY, RELIABLE_ORDERED, 0, packet.systemAddress, false);
-        Log(FormatString("Tester: NAT type %u reported to %s", m_NatType, packet.systemAddress.ToString().c_str()));
+        Log(FormatString("Tester: NAT type %u reported to %s", m_NatType,
+                         packet.systemAddress.ToString().c_str()));
         return true;
     }
     if (id != ID_TESTER_CONNECT_BACK_REQUEST)
@@ -406,7 +382,8 @@ bool LocalConnectionTester::OnReceive(Peer& peer, Packet& packet)
     {
         const uint8_t unreachable = ID_TESTER_CONNECT_BACK_UNREACHABLE;
         peer.Send(&unreachable, 1, HIGH_PRIORITY, RELIABLE_ORDERED, 0, packet.systemAddress, false);
-        Log(FormatString("Tester: cannot connect back to port %d of %s", port, packet.systemAddress.ToString().c_str()));
+        Log(FormatString("Tester: cannot connect back to port %d of %s", port,
+                         packet.systemAddress.ToString().c_str()));
         return true;
     }
     m_ConnectingBack[Key(target)] = packet.systemAddress;

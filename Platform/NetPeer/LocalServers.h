@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Nuvra::Net
@@ -44,28 +45,35 @@ using LocalServerLog = std::function<void(const char*)>;
 // Takes every waiting packet of the peer (the plug-ins see them first).
 void ServeLocalServers(Peer& peer);
 
-class LocalFacilitator : public PeerPlugin
+// What the three servers share: attached to their peer for their lifetime,
+// and a line for each thing they do.
+class LocalServer : public PeerPlugin
 {
 public:
-    explicit LocalFacilitator(Peer& peer, LocalServerLog log = nullptr);
-    ~LocalFacilitator() override;
-    LocalFacilitator(const LocalFacilitator&) = delete;
-    LocalFacilitator& operator=(const LocalFacilitator&) = delete;
+    LocalServer(const LocalServer&) = delete;
+    LocalServer& operator=(const LocalServer&) = delete;
 
-    bool OnReceive(Peer& peer, Packet& packet) override;
+protected:
+    LocalServer(Peer& peer, LocalServerLog log);
+    ~LocalServer() override;
+    void Log(const EngineString& text) const;
 
-private:
     Peer& m_Peer;
     LocalServerLog m_Log;
 };
 
-class LocalProxyServer : public PeerPlugin
+class LocalFacilitator : public LocalServer
 {
 public:
-    explicit LocalProxyServer(Peer& peer, LocalServerLog log = nullptr);
-    ~LocalProxyServer() override;
-    LocalProxyServer(const LocalProxyServer&) = delete;
-    LocalProxyServer& operator=(const LocalProxyServer&) = delete;
+    explicit LocalFacilitator(Peer& peer, LocalServerLog log = nullptr) : LocalServer(peer, std::move(log)) {}
+
+    bool OnReceive(Peer& peer, Packet& packet) override;
+};
+
+class LocalProxyServer : public LocalServer
+{
+public:
+    explicit LocalProxyServer(Peer& peer, LocalServerLog log = nullptr) : LocalServer(peer, std::move(log)) {}
 
     bool OnReceive(Peer& peer, Packet& packet) override;
 
@@ -88,25 +96,22 @@ private:
     void ForwardToServer(const Packet& packet, const SystemAddress& server, uint32_t skip);
     void DeliverToClient(const Packet& packet);
     void Forget(const SystemAddress& address);
-    void Log(const EngineString& text) const;
 
-    Peer& m_Peer;
-    LocalServerLog m_Log;
     std::vector<RelayedServer> m_Servers;
     std::map<uint64_t, SystemAddress> m_Clients; // client (address and port) -> its server
     uint16_t m_NextRelayPort = 0;
     uint64_t m_Relayed = 0;
 };
 
-class LocalConnectionTester : public PeerPlugin
+class LocalConnectionTester : public LocalServer
 {
 public:
     // `natType` is the NAT type detection's answer byte (0 no NAT, 1 full
     // cone, 2 address-restricted, 3 port-restricted, 4 symmetric).
-    LocalConnectionTester(Peer& peer, uint8_t natType, LocalServerLog log = nullptr);
-    ~LocalConnectionTester() override;
-    LocalConnectionTester(const LocalConnectionTester&) = delete;
-    LocalConnectionTester& operator=(const LocalConnectionTester&) = delete;
+    LocalConnectionTester(Peer& peer, uint8_t natType, LocalServerLog log = nullptr)
+        : LocalServer(peer, std::move(log)), m_NatType(natType)
+    {
+    }
 
     bool OnReceive(Peer& peer, Packet& packet) override;
 
@@ -115,11 +120,7 @@ public:
     static constexpr uint32_t kConnectBackInterval = 250;
 
 private:
-    void Log(const EngineString& text) const;
-
-    Peer& m_Peer;
     uint8_t m_NatType;
-    LocalServerLog m_Log;
     std::map<uint64_t, SystemAddress> m_ConnectingBack; // target -> the client that asked
 };
 } // namespace Nuvra::Net

@@ -50,7 +50,8 @@ public:
     void DisconnectMasterServer(NetworkManager& manager) override;
 
     // NAT punch-through and connecting.
-    void OpenNat(NetworkManager& manager, Net::PeerGUID target, const Net::SystemAddress& facilitator) override;
+    void OpenNat(NetworkManager& manager, Net::PeerGUID target,
+                 const Net::SystemAddress& facilitator) override;
     int32_t ClientConnect(NetworkManager& manager, const std::string& address, uint16_t port,
                           const std::string& password) override;
     void DetachNat(NetworkManager& manager) override;

@@ -44,7 +44,8 @@ public:
     }
     bool OnReceive(Net::Peer&, Net::Packet& packet) override
     {
-        if (packet.length == 0 || packet.data[0] != Net::ID_NAT_TYPE_DETECTION_RESULT || packet.systemAddress == m_Tester)
+        if (packet.length == 0 || packet.data[0] != Net::ID_NAT_TYPE_DETECTION_RESULT ||
+            packet.systemAddress == m_Tester)
             return false;
         LogString(FormatString("Dropped a NAT type result from %s, which is not the connection tester",
                                packet.systemAddress.ToString().c_str())
@@ -84,7 +85,8 @@ const std::string& InstalledLayerServices::GetDefaultProxyHost()
 
 // --- NAT punch-through and connecting ------------------------------------------
 
-void InstalledLayerServices::OpenNat(NetworkManager& manager, Net::PeerGUID target, const Net::SystemAddress& facilitator)
+void InstalledLayerServices::OpenNat(NetworkManager& manager, Net::PeerGUID target,
+                                     const Net::SystemAddress& facilitator)
 {
     if (!manager.m_NatPunchthrough.OpenNat(*manager.m_Peer, target, facilitator))
         ErrorString(FormatString("Failed to ask the NAT facilitator at %s for a path to %s",
@@ -97,8 +99,8 @@ void InstalledLayerServices::DetachNat(NetworkManager& manager)
     manager.m_Peer->DetachPlugin(&manager.m_NatPunchthrough);
 }
 
-int32_t InstalledLayerServices::ClientConnect(NetworkManager& manager, const std::string& address, uint16_t port,
-                                              const std::string& password)
+int32_t InstalledLayerServices::ClientConnect(NetworkManager& manager, const std::string& address,
+                                              uint16_t port, const std::string& password)
 {
     Net::Peer& peer = *manager.m_Peer;
     if (manager.m_UseNat)
@@ -108,21 +110,25 @@ int32_t InstalledLayerServices::ClientConnect(NetworkManager& manager, const std
     }
     if (manager.m_UseProxy)
     {
-        ResolveDefaultAddress(manager.m_ProxyAddress, s_DefaultProxyHost.c_str(),
-                              "Cannot resolve proxy address, make sure you are connected to the internet before "
-                              "connecting to a server.");
+        ResolveDefaultAddress(
+            manager.m_ProxyAddress, s_DefaultProxyHost.c_str(),
+            "Cannot resolve proxy address, make sure you are connected to the internet before "
+            "connecting to a server.");
         const Net::SystemAddress proxy = manager.m_ProxyAddress;
-        if (peer.Connect(proxy.ToString(false).c_str(), proxy.port, manager.m_ProxyPassword.c_str(), kConnectAttempts,
-                         kConnectInterval) != Net::ConnectResult::Started)
+        if (peer.Connect(proxy.ToString(false).c_str(), proxy.port, manager.m_ProxyPassword.c_str(),
+                         kConnectAttempts, kConnectInterval) != Net::ConnectResult::Started)
         {
-            ErrorString(FormatString("Failed to connect to proxy server at %s\n", proxy.ToString().c_str()).c_str());
+            ErrorString(
+                FormatString("Failed to connect to proxy server at %s\n", proxy.ToString().c_str()).c_str());
             return -2;
         }
-        manager.NetworkInfo(FormatString("Sent connect request to proxy at %s\n", proxy.ToString().c_str()).c_str());
+        manager.NetworkInfo(
+            FormatString("Sent connect request to proxy at %s\n", proxy.ToString().c_str()).c_str());
         Net::SystemAddress server{0, port, 0xFFFF};
         if (!server.SetBinaryAddress(address.c_str()))
-            ResolveDefaultAddress(server, address.c_str(),
-                                  FormatString("Cannot resolve the server address %s", address.c_str()).c_str());
+            ResolveDefaultAddress(
+                server, address.c_str(),
+                FormatString("Cannot resolve the server address %s", address.c_str()).c_str());
         server.port = port;
         manager.m_ServerAddress = server;
         if (!password.empty())
@@ -131,7 +137,8 @@ int32_t InstalledLayerServices::ClientConnect(NetworkManager& manager, const std
     else if (peer.Connect(address.c_str(), port, password.c_str(), kConnectAttempts, kConnectInterval) !=
              Net::ConnectResult::Started)
     {
-        ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too many existing "
+        ErrorString("Failed to connect. This is caused by an incorrect parameters, internal error or too "
+                    "many existing "
                     "connections.");
         return -3;
     }
@@ -146,7 +153,8 @@ bool InstalledLayerServices::SendProxyServerInit(NetworkManager& manager)
     Net::BitStream init;
     init.Write(static_cast<uint8_t>(ID_PROXY_INIT_SERVER));
     init.Write(kProxyVersion);
-    return manager.m_Peer->Send(init, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0, manager.m_ProxyAddress, false);
+    return manager.m_Peer->Send(init, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0, manager.m_ProxyAddress,
+                                false);
 }
 
 bool InstalledLayerServices::SendProxiedClientInit(NetworkManager& manager)
@@ -165,7 +173,8 @@ bool InstalledLayerServices::SendProxiedClientInit(NetworkManager& manager)
     }
     init.Write(manager.m_UseNat);
     init.Write(kNetworkProtocolVersion);
-    return manager.m_Peer->Send(init, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0, manager.m_ProxyAddress, false);
+    return manager.m_Peer->Send(init, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0, manager.m_ProxyAddress,
+                                false);
 }
 
 // --- Connection tester ----------------------------------------------------------
@@ -188,11 +197,11 @@ bool InstalledLayerServices::CreateConnectionTester(NetworkManager& manager, int
     test->testerAddress = tester;
     test->startTime = WholeSeconds();
     if (!test->peer->Startup(1, 0) ||
-        test->peer->Connect(tester.ToString(false).c_str(), tester.port, "", kConnectAttempts, kConnectInterval) !=
-            Net::ConnectResult::Started)
+        test->peer->Connect(tester.ToString(false).c_str(), tester.port, "", kConnectAttempts,
+                            kConnectInterval) != Net::ConnectResult::Started)
     {
-        ErrorString(FormatString("Failed to start a connection test against %s: %s", tester.ToString().c_str(),
-                                 test->peer->GetLastError().c_str())
+        ErrorString(FormatString("Failed to start a connection test against %s: %s",
+                                 tester.ToString().c_str(), test->peer->GetLastError().c_str())
                         .c_str());
         return false;
     }
@@ -232,14 +241,16 @@ void InstalledLayerServices::StartTest(NetworkManager& manager)
     if (test.testMode == 1)
     {
         manager.NetworkInfo("Starting NAT connection test.");
-        static_cast<NatTypeDetectionClient&>(*test.natTypeDetection).DetectNatType(*test.peer, test.testerAddress);
+        static_cast<NatTypeDetectionClient&>(*test.natTypeDetection)
+            .DetectNatType(*test.peer, test.testerAddress);
         return;
     }
     // Our local port is for the configured tester alone.
     if (!(test.testerAddress == manager.m_ConnectionTesterAddress))
     {
-        ErrorString(FormatString("Refused to send the local port to %s, which is not the configured connection tester",
-                                 test.testerAddress.ToString().c_str())
+        ErrorString(FormatString(
+                        "Refused to send the local port to %s, which is not the configured connection tester",
+                        test.testerAddress.ToString().c_str())
                         .c_str());
         test.status = -2;
         FinishTest();
@@ -250,7 +261,8 @@ void InstalledLayerServices::StartTest(NetworkManager& manager)
     request.Write(static_cast<uint8_t>(ID_TESTER_REQUEST));
     request.Write(port);
     test.peer->Send(request, Net::HIGH_PRIORITY, Net::RELIABLE, 0, test.testerAddress, false);
-    manager.NetworkInfo(FormatString("Connection Tester requesting test on external IP and port %d", port).c_str());
+    manager.NetworkInfo(
+        FormatString("Connection Tester requesting test on external IP and port %d", port).c_str());
 }
 
 int32_t InstalledLayerServices::PollConnectionTester(NetworkManager& manager)
@@ -279,7 +291,8 @@ int32_t InstalledLayerServices::PollConnectionTester(NetworkManager& manager)
             StartTest(manager);
             break;
         case Net::ID_CONNECTION_ATTEMPT_FAILED:
-            manager.NetworkInfo(FormatString("Failed to connect to connection tester at %s", testerText.c_str()).c_str());
+            manager.NetworkInfo(
+                FormatString("Failed to connect to connection tester at %s", testerText.c_str()).c_str());
             test.status = -2;
             FinishTest();
             break;
@@ -310,7 +323,8 @@ int32_t InstalledLayerServices::PollConnectionTester(NetworkManager& manager)
         case Net::ID_NAT_TYPE_DETECTION_RESULT:
             if (packet->length < 2)
             {
-                ErrorString(FormatString("Dropped a truncated message %d from %s", id, testerText.c_str()).c_str());
+                ErrorString(
+                    FormatString("Dropped a truncated message %d from %s", id, testerText.c_str()).c_str());
                 break;
             }
             test.status = StatusOfNatType(packet->data[1]);
@@ -323,8 +337,8 @@ int32_t InstalledLayerServices::PollConnectionTester(NetworkManager& manager)
             FinishTest();
             break;
         default:
-            manager.NetworkInfo(FormatString("Received invalid message type %d from connection tester at %s", id,
-                                             testerText.c_str())
+            manager.NetworkInfo(FormatString("Received invalid message type %d from connection tester at %s",
+                                             id, testerText.c_str())
                                     .c_str());
             break;
         }

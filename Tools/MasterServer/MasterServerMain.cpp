@@ -66,7 +66,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.facilitator = true;
         else if (std::strcmp(argv[i], "-proxy") == 0)
             options.proxy = true;
-        else if (std::strcmp(argv[i], "-tester") == 0 && i + 1 < argc && ParseNumber(argv[i + 1], 0, 4, value))
+        else if (std::strcmp(argv[i], "-tester") == 0 && i + 1 < argc &&
+                 ParseNumber(argv[i + 1], 0, 4, value))
         {
             options.tester = static_cast<int>(value);
             ++i;
@@ -89,8 +90,8 @@ std::string Describe(const Nuvra::Net::DatabaseRow& row)
     auto number = [&](size_t index) { return static_cast<long>(row.cells[index].numeric); };
     const size_t first = LightweightDatabaseServer::kOwnColumns;
     return "\"" + row.cells[first + 1].text + "\" " + std::to_string(number(first + 2)) + "/" +
-           std::to_string(number(first + 3)) + " players, port " + std::to_string(number(first + 6)) + ", host " +
-           row.cells[0].text + ", GUID " + row.cells[LightweightDatabaseServer::kGUIDColumn].text;
+           std::to_string(number(first + 3)) + " players, port " + std::to_string(number(first + 6)) +
+           ", host " + row.cells[0].text + ", GUID " + row.cells[LightweightDatabaseServer::kGUIDColumn].text;
 }
 } // namespace
 
@@ -99,24 +100,29 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
     {
-        std::fprintf(stderr,
-                     "usage: %s -port N [-facilitator] [-proxy] [-tester T]   (N from 1 to 65535, T from 0 to 4)\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s -port N [-facilitator] [-proxy] [-tester T]   (N from 1 to 65535, T from 0 to 4)\n",
+            argv[0]);
         return 2;
     }
     Nuvra::Net::Peer peer;
     if (!peer.Startup(kMaxHosts, options.port))
     {
-        std::fprintf(stderr, "Cannot listen on 127.0.0.1:%u: %s\n", options.port, peer.GetLastError().c_str());
+        std::fprintf(stderr, "Cannot listen on 127.0.0.1:%u: %s\n", options.port,
+                     peer.GetLastError().c_str());
         return 1;
     }
     std::signal(SIGINT, &RequestStop);
     std::signal(SIGTERM, &RequestStop);
     Nuvra::Net::LightweightDatabaseServer server(peer, Nuvra::Net::MasterServerHostColumns());
-    server.SetRowStoredCallback([](const std::string& table, const Nuvra::Net::DatabaseRow& row) {
-        std::printf("Stored host row %u of game type '%s': %s\n", row.id, table.c_str(), Describe(row).c_str());
-        std::fflush(stdout);
-    });
+    server.SetRowStoredCallback(
+        [](const std::string& table, const Nuvra::Net::DatabaseRow& row)
+        {
+            std::printf("Stored host row %u of game type '%s': %s\n", row.id, table.c_str(),
+                        Describe(row).c_str());
+            std::fflush(stdout);
+        });
     std::unique_ptr<Nuvra::Net::LocalFacilitator> facilitator;
     std::unique_ptr<Nuvra::Net::LocalProxyServer> proxy;
     std::unique_ptr<Nuvra::Net::LocalConnectionTester> tester;
@@ -125,9 +131,10 @@ int main(int argc, char** argv)
     if (options.proxy)
         proxy = std::make_unique<Nuvra::Net::LocalProxyServer>(peer, &PrintLine);
     if (options.tester >= 0)
-        tester = std::make_unique<Nuvra::Net::LocalConnectionTester>(peer, static_cast<uint8_t>(options.tester), &PrintLine);
-    std::printf("Master server listening on 127.0.0.1:%u%s%s", options.port, facilitator ? ", facilitator" : "",
-                proxy ? ", proxy" : "");
+        tester = std::make_unique<Nuvra::Net::LocalConnectionTester>(
+            peer, static_cast<uint8_t>(options.tester), &PrintLine);
+    std::printf("Master server listening on 127.0.0.1:%u%s%s", options.port,
+                facilitator ? ", facilitator" : "", proxy ? ", proxy" : "");
     if (tester)
         std::printf(", connection tester (NAT type %d)", options.tester);
     std::printf("\n");

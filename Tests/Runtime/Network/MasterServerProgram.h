@@ -46,7 +46,8 @@ public:
         for (std::string& text : switches)
             arguments.push_back(text.data());
         arguments.push_back(nullptr);
-        if (posix_spawn(&m_Pid, NUVRA_MASTER_SERVER_PROGRAM, &actions, nullptr, arguments.data(), environ) != 0)
+        if (posix_spawn(&m_Pid, NUVRA_MASTER_SERVER_PROGRAM, &actions, nullptr, arguments.data(), environ) !=
+            0)
             m_Pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(pipeEnds[1]);

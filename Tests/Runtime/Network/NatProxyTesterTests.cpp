@@ -40,7 +40,8 @@ void RecordCall(Net::RPCParameters* call)
 
 bool HasPrefix(const std::vector<std::string>& lines, const std::string& prefix)
 {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
 }
 
 bool Logged(const LogCapture& log, const std::string& text)
@@ -92,10 +93,12 @@ protected:
     // Runs the managers and our servers until `done`.
     bool Serve(const std::function<bool()>& done)
     {
-        return PumpUntil([&] {
-            Net::ServeLocalServers(m_Servers);
-            return done();
-        });
+        return PumpUntil(
+            [&]
+            {
+                Net::ServeLocalServers(m_Servers);
+                return done();
+            });
     }
     NetworkManager& MakeIdleClient()
     {
@@ -111,7 +114,8 @@ protected:
         server.m_DebugLevel = 2;
         server.SetUseProxy(true);
         server.SetProxyAddress(Servers());
-        EXPECT_EQ(server.GetPeer().Connect("127.0.0.1", Servers().port, "", 12, 500), Net::ConnectResult::Started);
+        EXPECT_EQ(server.GetPeer().Connect("127.0.0.1", Servers().port, "", 12, 500),
+                  Net::ConnectResult::Started);
         EXPECT_TRUE(Serve([&] { return Count("OnServerInitialized") == 1; }));
         return server;
     }
@@ -139,20 +143,22 @@ TEST_F(NatProxyTest, AClientReachesAServerThroughTheFacilitatorsPunchThrough)
     server.m_DebugLevel = 1;
     server.SetFacilitatorAddress(Servers());
     NetworkManagerTestAccess::UseNat(server, Net::kUnassignedPeerGUID, "");
-    ASSERT_EQ(server.GetPeer().Connect("127.0.0.1", Servers().port, "", 12, 500), Net::ConnectResult::Started);
+    ASSERT_EQ(server.GetPeer().Connect("127.0.0.1", Servers().port, "", 12, 500),
+              Net::ConnectResult::Started);
     ASSERT_TRUE(Serve([&] { return server.GetPeer().IsConnectedTo(Servers()); }));
 
     NetworkManager& client = MakeIdleClient();
     client.SetFacilitatorAddress(Servers());
     NetworkManagerTestAccess::UseNat(client, server.GetPeer().GetMyGUID(), "");
     LogCapture log;
-    ASSERT_EQ(client.GetPeer().Connect("127.0.0.1", Servers().port, "", 12, 500), Net::ConnectResult::Started);
+    ASSERT_EQ(client.GetPeer().Connect("127.0.0.1", Servers().port, "", 12, 500),
+              Net::ConnectResult::Started);
     ASSERT_TRUE(Serve([&] { return client.IsClient() && server.GetPlayerCount() == 1; }));
 
     const std::string facilitator = Servers().ToString();
     EXPECT_TRUE(Logged(log, "Connected to facilitator at " + facilitator + "\n"));
-    EXPECT_TRUE(Logged(log, "Doing NAT punch through to " + server.GetPeer().GetMyGUID().ToString() + " using " +
-                                facilitator + "\n"));
+    EXPECT_TRUE(Logged(log, "Doing NAT punch through to " + server.GetPeer().GetMyGUID().ToString() +
+                                " using " + facilitator + "\n"));
     // On loopback the punched address is the server's own: the connection is direct.
     EXPECT_EQ(client.GetServerAddress(), server.GetPeer().GetInternalID());
     EXPECT_TRUE(client.GetPeer().IsConnectedTo(server.GetPeer().GetInternalID()));
@@ -168,10 +174,12 @@ TEST_F(NatProxyTest, APunchThroughToATargetTheFacilitatorDoesNotKnowFails)
     client.SetFacilitatorAddress(Servers());
     NetworkManagerTestAccess::UseNat(client, Net::PeerGUID{12345}, "");
     LogCapture log;
-    ASSERT_EQ(client.GetPeer().Connect("127.0.0.1", Servers().port, "", 12, 500), Net::ConnectResult::Started);
+    ASSERT_EQ(client.GetPeer().Connect("127.0.0.1", Servers().port, "", 12, 500),
+              Net::ConnectResult::Started);
     ASSERT_TRUE(Serve([&] { return Count("OnFailedToConnect") == 1; }));
     EXPECT_EQ(Messages().back(), (Message{"OnFailedToConnect", Net::ID_NAT_TARGET_NOT_CONNECTED}));
-    EXPECT_TRUE(Logged(log, "NAT target 12345 not connected to NAT facilitator " + Servers().ToString() + "\n"));
+    EXPECT_TRUE(
+        Logged(log, "NAT target 12345 not connected to NAT facilitator " + Servers().ToString() + "\n"));
 }
 
 TEST_F(NatProxyTest, TheNatPlugInTakesAnswersOnlyFromItsFacilitatorAndWholeOnes)
@@ -185,10 +193,12 @@ TEST_F(NatProxyTest, TheNatPlugInTakesAnswersOnlyFromItsFacilitatorAndWholeOnes)
     for (Net::Peer* peer : {&other, &m_Servers})
         ASSERT_EQ(client.GetPeer().Connect("127.0.0.1", peer->GetInternalID().port, "", 12, 500),
                   Net::ConnectResult::Started);
-    ASSERT_TRUE(Serve([&] {
-        Net::ServeLocalServers(other);
-        return client.GetPeer().NumberOfConnections() == 2;
-    }));
+    ASSERT_TRUE(Serve(
+        [&]
+        {
+            Net::ServeLocalServers(other);
+            return client.GetPeer().NumberOfConnections() == 2;
+        }));
     Net::NatOpenAnswer answer;
     answer.outcome = Net::kNatOpened;
     answer.initiator = true;
@@ -198,15 +208,19 @@ TEST_F(NatProxyTest, TheNatPlugInTakesAnswersOnlyFromItsFacilitatorAndWholeOnes)
     LogCapture log;
     const Net::SystemAddress clientAddress = client.GetPeer().GetInternalID();
     ASSERT_TRUE(other.Send(whole, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0, clientAddress, false));
-    ASSERT_TRUE(m_Servers.Send(whole.GetData(), 5, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0, clientAddress, false));
-    ASSERT_TRUE(Serve([&] {
-        Net::ServeLocalServers(other);
-        return Logged(log, "Dropped a truncated message 67 from " + Servers().ToString());
-    }));
+    ASSERT_TRUE(m_Servers.Send(whole.GetData(), 5, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0,
+                               clientAddress, false));
+    ASSERT_TRUE(Serve(
+        [&]
+        {
+            Net::ServeLocalServers(other);
+            return Logged(log, "Dropped a truncated message 67 from " + Servers().ToString());
+        }));
     EXPECT_TRUE(Logged(log, "Dropped a NAT answer from " + other.GetInternalID().ToString() +
                                 ", which is not the facilitator"));
     EXPECT_EQ(Count("OnFailedToConnect"), 0u);
-    EXPECT_FALSE(Logged(log, "Successfully performed NAT punchthrough to " + other.GetInternalID().ToString() + "\n"));
+    EXPECT_FALSE(
+        Logged(log, "Successfully performed NAT punchthrough to " + other.GetInternalID().ToString() + "\n"));
 }
 
 TEST_F(NatProxyTest, AProxiedClientsCallsAndStatesReachTheServerAndItsAnswerComesBack)
@@ -224,7 +238,8 @@ TEST_F(NatProxyTest, AProxiedClientsCallsAndStatesReachTheServerAndItsAnswerCome
     client.SetServerPassword("earlier");
     LogCapture log;
     ASSERT_EQ(client.ClientConnect("127.0.0.1", server.GetPeer().GetInternalID().port, ""), 0);
-    EXPECT_EQ(NetworkManagerTestAccess::ServerPassword(client), "earlier") << "an empty password keeps the earlier one";
+    EXPECT_EQ(NetworkManagerTestAccess::ServerPassword(client), "earlier")
+        << "an empty password keeps the earlier one";
     EXPECT_TRUE(Logged(log, "Sent connect request to proxy at " + Servers().ToString() + "\n"));
     ASSERT_TRUE(Serve([&] { return client.IsClient() && server.GetPlayerCount() == 1; }));
     EXPECT_EQ(client.GetServerAddress(), Servers()) << "the server is reached through the proxy";
@@ -262,7 +277,8 @@ TEST_F(NatProxyTest, AProxiedClientsCallsAndStatesReachTheServerAndItsAnswerCome
     state.Write(static_cast<uint8_t>(ID_STATE_UPDATE));
     ASSERT_TRUE(WriteViewID(state, view.m_ID));
     state.Write(int32_t{7});
-    ASSERT_TRUE(client.GetPeer().Send(state, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0, client.GetServerAddress(), false));
+    ASSERT_TRUE(client.GetPeer().Send(state, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0,
+                                      client.GetServerAddress(), false));
     ASSERT_TRUE(Serve([&] { return !view.m_ReceivedIDs.empty(); }));
     EXPECT_EQ(view.m_ReceivedIDs[0], ID_STATE_UPDATE);
     EXPECT_EQ(view.m_Infos[0].sender, player.playerIndex);
@@ -280,10 +296,12 @@ TEST_F(NatProxyTest, OnlyAProxyThatAcceptedTheServerMovesTheProxyAddress)
     server.SetProxyAddress(secondPeer.GetInternalID());
     ASSERT_EQ(server.GetPeer().Connect("127.0.0.1", secondPeer.GetInternalID().port, "", 12, 500),
               Net::ConnectResult::Started);
-    ASSERT_TRUE(Serve([&] {
-        Net::ServeLocalServers(secondPeer);
-        return Count("OnServerInitialized") == 2;
-    }));
+    ASSERT_TRUE(Serve(
+        [&]
+        {
+            Net::ServeLocalServers(secondPeer);
+            return Count("OnServerInitialized") == 2;
+        }));
     EXPECT_EQ(server.GetProxyAddress(), secondPeer.GetInternalID());
 
     // A client of the first proxy: its relayed request moves the address back.
@@ -291,10 +309,12 @@ TEST_F(NatProxyTest, OnlyAProxyThatAcceptedTheServerMovesTheProxyAddress)
     client.SetUseProxy(true);
     client.SetProxyAddress(Servers());
     ASSERT_EQ(client.ClientConnect("127.0.0.1", server.GetPeer().GetInternalID().port, ""), 0);
-    ASSERT_TRUE(Serve([&] {
-        Net::ServeLocalServers(secondPeer);
-        return server.GetPlayerCount() == 1;
-    }));
+    ASSERT_TRUE(Serve(
+        [&]
+        {
+            Net::ServeLocalServers(secondPeer);
+            return server.GetPlayerCount() == 1;
+        }));
     EXPECT_EQ(server.GetProxyAddress(), Servers());
 
     // A directly connected system that was never the proxy may not.
@@ -302,10 +322,12 @@ TEST_F(NatProxyTest, OnlyAProxyThatAcceptedTheServerMovesTheProxyAddress)
     ASSERT_TRUE(intruder.Startup(2, 0));
     ASSERT_EQ(intruder.Connect("127.0.0.1", server.GetPeer().GetInternalID().port, "", 12, 500),
               Net::ConnectResult::Started);
-    ASSERT_TRUE(Serve([&] {
-        Net::ServeLocalServers(intruder);
-        return intruder.NumberOfConnections() == 1;
-    }));
+    ASSERT_TRUE(Serve(
+        [&]
+        {
+            Net::ServeLocalServers(intruder);
+            return intruder.NumberOfConnections() == 1;
+        }));
     Net::BitStream relayed;
     relayed.Write(static_cast<uint8_t>(ID_PROXY_SERVER_MESSAGE));
     relayed.Write(~uint32_t{0x0100007F});
@@ -316,12 +338,14 @@ TEST_F(NatProxyTest, OnlyAProxyThatAcceptedTheServerMovesTheProxyAddress)
     LogCapture log;
     ASSERT_TRUE(intruder.Send(relayed, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0,
                               server.GetPeer().GetInternalID(), false));
-    const std::string dropped =
-        "Dropped a relayed message from " + intruder.GetInternalID().ToString() + ", which is not this server's proxy";
-    ASSERT_TRUE(Serve([&] {
-        Net::ServeLocalServers(intruder);
-        return Logged(log, dropped);
-    }));
+    const std::string dropped = "Dropped a relayed message from " + intruder.GetInternalID().ToString() +
+                                ", which is not this server's proxy";
+    ASSERT_TRUE(Serve(
+        [&]
+        {
+            Net::ServeLocalServers(intruder);
+            return Logged(log, dropped);
+        }));
     EXPECT_EQ(CountLogged(log, dropped), 1u);
     EXPECT_EQ(server.GetProxyAddress(), Servers());
     EXPECT_EQ(server.GetPlayerCount(), 1);
@@ -339,8 +363,9 @@ TEST_F(NatProxyTest, ProxyConnectFailuresAndALostProxy)
         client.SetUseProxy(true);
         LogCapture log;
         EXPECT_EQ(client.ClientConnect("127.0.0.1", serverPort, ""), -2);
-        EXPECT_TRUE(Logged(log, "Cannot resolve proxy address, make sure you are connected to the internet before "
-                                "connecting to a server."));
+        EXPECT_TRUE(Logged(log,
+                           "Cannot resolve proxy address, make sure you are connected to the internet before "
+                           "connecting to a server."));
         EXPECT_TRUE(Logged(log, "Failed to connect to proxy server at 0.0.0.0:10746\n"));
     }
     {
@@ -353,8 +378,9 @@ TEST_F(NatProxyTest, ProxyConnectFailuresAndALostProxy)
         ASSERT_EQ(client.ClientConnect("127.0.0.1", serverPort, "pw"), 0);
         ASSERT_TRUE(Serve([&] { return Count("OnFailedToConnect") == 1; }));
         EXPECT_EQ(Messages().back(), (Message{"OnFailedToConnect", Net::ID_INVALID_PASSWORD}));
-        EXPECT_TRUE(Logged(log, "The proxy server is using a password and has refused our connection because we did "
-                                "not set it correctly."));
+        EXPECT_TRUE(
+            Logged(log, "The proxy server is using a password and has refused our connection because we did "
+                        "not set it correctly."));
         m_Servers.SetIncomingPassword("");
     }
     NetworkManager& client = MakeProxiedClient(server);
@@ -374,10 +400,12 @@ TEST_F(NatProxyTest, TheProxyChecksWhatItIsToldBeforeRelaying)
     Net::Peer client;
     ASSERT_TRUE(client.Startup(2, 0));
     ASSERT_EQ(client.Connect("127.0.0.1", Servers().port, "", 12, 500), Net::ConnectResult::Started);
-    ASSERT_TRUE(Serve([&] {
-        Net::ServeLocalServers(client);
-        return client.NumberOfConnections() == 1;
-    }));
+    ASSERT_TRUE(Serve(
+        [&]
+        {
+            Net::ServeLocalServers(client);
+            return client.NumberOfConnections() == 1;
+        }));
     // A password length far past the message's end, then a cut request.
     const Net::SystemAddress target = server.GetPeer().GetInternalID();
     Net::BitStream lying;
@@ -389,12 +417,15 @@ TEST_F(NatProxyTest, TheProxyChecksWhatItIsToldBeforeRelaying)
     lying.Write(uint64_t{1} << 40);
     LogCapture log;
     ASSERT_TRUE(client.Send(lying, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0, Servers(), false));
-    ASSERT_TRUE(client.Send(lying.GetData(), 3, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0, Servers(), false));
+    ASSERT_TRUE(
+        client.Send(lying.GetData(), 3, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0, Servers(), false));
     const std::string dropped = "Dropped a truncated message 132 from " + client.GetInternalID().ToString();
-    ASSERT_TRUE(Serve([&] {
-        Net::ServeLocalServers(client);
-        return CountLogged(log, dropped) == 2;
-    }));
+    ASSERT_TRUE(Serve(
+        [&]
+        {
+            Net::ServeLocalServers(client);
+            return CountLogged(log, dropped) == 2;
+        }));
     EXPECT_EQ(m_Proxy->GetClientCount(), 0u);
     EXPECT_EQ(server.GetPlayerCount(), 0);
     // A server naming a client that is not its own reaches no one.
@@ -404,7 +435,8 @@ TEST_F(NatProxyTest, TheProxyChecksWhatItIsToldBeforeRelaying)
     wrong.Write(client.GetInternalID().port);
     wrong.Write(static_cast<uint8_t>(ID_CLIENT_INIT));
     ASSERT_TRUE(server.GetPeer().Send(wrong, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0, Servers(), false));
-    ASSERT_TRUE(Serve([&] { return HasPrefix(m_ServerLog, "Proxy: server " + target.ToString() + " named "); }));
+    ASSERT_TRUE(
+        Serve([&] { return HasPrefix(m_ServerLog, "Proxy: server " + target.ToString() + " named "); }));
     EXPECT_EQ(m_Proxy->GetRelayedCount(), 0u);
 }
 
@@ -449,8 +481,14 @@ TEST_F(ConnectionTestTest, EachIdentifierFromTheTesterGivesItsTextAndStatus)
     };
     const std::vector<Case> cases = {
         {{Net::ID_CONNECTION_ATTEMPT_FAILED}, -2, true, "Failed to connect to connection tester at %s"},
-        {{Net::ID_ALREADY_CONNECTED}, -1, false, "Already connected to connection tester, attempting to trigger new test."},
-        {{Net::ID_NO_FREE_INCOMING_CONNECTIONS}, -2, true, "The connection tester is not accepting new connections, test finished."},
+        {{Net::ID_ALREADY_CONNECTED},
+         -1,
+         false,
+         "Already connected to connection tester, attempting to trigger new test."},
+        {{Net::ID_NO_FREE_INCOMING_CONNECTIONS},
+         -2,
+         true,
+         "The connection tester is not accepting new connections, test finished."},
         {{Net::ID_DISCONNECTION_NOTIFICATION}, -2, true, "Disconnected from connection tester."},
         {{Net::ID_CONNECTION_LOST}, -2, true, "Lost connection to connection tester."},
         {{Net::ID_CONNECTION_BANNED}, -2, true, "The connection tester has banned this connection."},
@@ -565,7 +603,8 @@ TEST_F(ConnectionTestTest, TheLocalPortGoesOnlyToTheConfiguredTester)
 TEST_F(ConnectionTestTest, ApplicationQuitDestroysTheTesterOnce)
 {
     NetworkManager& manager = StartTest(1);
-    auto* input = static_cast<InputManager*>(ProduceObject(InputManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* input = static_cast<InputManager*>(
+        ProduceObject(InputManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     SetManagerInTable(kInputManagerIndex, input);
     input->SetShouldQuit(true);
     manager.OnQuitHook();
@@ -594,14 +633,12 @@ TEST_F(ConnectionTestTest, TheMasterServerProgramServesPunchThroughRelayAndTests
         program = std::make_unique<MasterServerProgram>(
             port, std::vector<std::string>{"-facilitator", "-proxy", "-tester", "3"});
         ASSERT_TRUE(program->Started());
-        ASSERT_TRUE(PumpUntil([&] {
-            return program->Output().find("connection tester (NAT type 3)") != std::string::npos;
-        }));
+        ASSERT_TRUE(PumpUntil(
+            [&] { return program->Output().find("connection tester (NAT type 3)") != std::string::npos; }));
     }
     const Net::SystemAddress servers{0x0100007F, port, 0xFFFF};
-    auto printed = [&](const std::string& text) {
-        return program == nullptr || program->Output().find(text) != std::string::npos;
-    };
+    auto printed = [&](const std::string& text)
+    { return program == nullptr || program->Output().find(text) != std::string::npos; };
 
     // Punch-through.
     NetworkManager& natServer = MakeServer();
@@ -646,7 +683,8 @@ TEST_F(ConnectionTestTest, TheMasterServerProgramServesPunchThroughRelayAndTests
         ASSERT_TRUE(PumpUntil([&] { return Finished(); }));
         EXPECT_EQ(tested.GetConnectionTesterStatus(), mode == 1 ? 5 : 2) << mode;
     }
-    EXPECT_TRUE(PumpUntil([&] { return printed("Tester: NAT type 3 reported to ") && printed("Tester: connected back to "); }));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return printed("Tester: NAT type 3 reported to ") && printed("Tester: connected back to "); }));
 }
 #endif
 } // namespace
