@@ -13,7 +13,6 @@
 // proxied connect on a script's request; the operations here are the
 // interface. Main thread only.
 
-#include "Platform/NetPeer/NatPunchthrough.h"
 #include "Platform/NetPeer/Peer.h"
 #include "Runtime/Network/NetworkLayerServices.h"
 
@@ -36,7 +35,6 @@ struct ConnectionTester
     int32_t status = -1;
     int32_t testMode = 0;
     std::unique_ptr<Net::Peer> peer;
-    Net::NatPunchthroughClient punchthrough;
     std::unique_ptr<Net::PeerPlugin> natTypeDetection; // attached to `peer`
     Net::SystemAddress testerAddress;
     double startTime = 0.0; // whole seconds of the engine's clock

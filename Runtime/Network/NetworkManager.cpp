@@ -173,6 +173,7 @@ NetworkManager* NetworkManager::FindManagerOfPeer(const Net::Peer* peer)
 void NetworkManager::ResetNatAndProxySettings()
 {
     m_FacilitatorAddress = UnsetServer(kDefaultFacilitatorPort);
+    m_NatPunchthrough.SetFacilitator(m_FacilitatorAddress);
     m_ConnectionTesterAddress = UnsetServer(kDefaultConnectionTesterPort);
     m_ConnectionTesterStatus = -1;
     m_MaxConnections = 0;
@@ -376,7 +377,6 @@ void NetworkManager::NetworkOnApplicationQuit()
         GetNetworkLayerServices().DetachNat(*this);
     }
     m_FacilitatorAddress = UnsetServer(kDefaultFacilitatorPort);
-    m_NatPunchthrough.SetFacilitator(m_FacilitatorAddress);
     GetNetworkLayerServices().DestroyConnectionTester(*this);
     ResetNatAndProxySettings();
     // A running ping ends within its one-second receive time-out.
