@@ -221,6 +221,16 @@ TEST_F(NatProxyTest, TheNatPlugInTakesAnswersOnlyFromItsFacilitatorAndWholeOnes)
     EXPECT_EQ(Count("OnFailedToConnect"), 0u);
     EXPECT_FALSE(
         Logged(log, "Successfully performed NAT punchthrough to " + other.GetInternalID().ToString() + "\n"));
+
+    // The facilitator's own failure reaches the scripts as the transport's.
+    answer.outcome = Net::kNatOpenFailed;
+    answer.other = Net::PeerGUID{77};
+    Net::BitStream failed;
+    answer.Write(failed);
+    ASSERT_TRUE(m_Servers.Send(failed, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0, clientAddress, false));
+    ASSERT_TRUE(Serve([&] { return Count("OnFailedToConnect") == 1; }));
+    EXPECT_EQ(Messages().back(), (Message{"OnFailedToConnect", Net::ID_NAT_PUNCHTHROUGH_FAILED}));
+    EXPECT_TRUE(Logged(log, "Initiating NAT punchthrough attempt to target 77 failed\n"));
 }
 
 TEST_F(NatProxyTest, AProxiedClientsCallsAndStatesReachTheServerAndItsAnswerComesBack)
