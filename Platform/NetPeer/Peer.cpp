@@ -305,11 +305,62 @@ Packet* Peer::Receive()
     // service also sends and times out, far too much to do per message.
     if (m_Host != nullptr && m_Incoming.empty())
         Service();
-    if (m_Incoming.empty())
-        return nullptr;
-    Packet* packet = m_Incoming.front();
-    m_Incoming.pop_front();
-    return packet;
+    while (!m_Incoming.empty())
+    {
+        Packet* packet = m_Incoming.front();
+        m_Incoming.pop_front();
+        // A plug-in may detach itself (or another) while it handles a packet.
+        const std::vector<PeerPlugin*> plugins = m_Plugins;
+        const bool taken = std::any_of(plugins.begin(), plugins.end(),
+                                       [&](PeerPlugin* plugin) { return plugin->OnReceive(*this, *packet); });
+        if (!taken)
+            return packet;
+        DeallocatePacket(packet);
+    }
+    return nullptr;
+}
+
+void Peer::ReplacePacketData(Packet& packet, const uint8_t* data, uint32_t length)
+{
+    auto* bytes = new uint8_t[std::max<uint32_t>(length, 1)];
+    if (length > 0)
+        std::memcpy(bytes, data, length);
+    delete[] packet.data;
+    packet.data = bytes;
+    packet.length = length;
+    packet.bitSize = length * 8;
+}
+
+void Peer::AttachPlugin(PeerPlugin* plugin)
+{
+    if (plugin != nullptr && !HasPlugin(plugin))
+        m_Plugins.push_back(plugin);
+}
+
+void Peer::DetachPlugin(PeerPlugin* plugin)
+{
+    std::erase(m_Plugins, plugin);
+}
+
+bool Peer::HasPlugin(const PeerPlugin* plugin) const
+{
+    return std::find(m_Plugins.begin(), m_Plugins.end(), plugin) != m_Plugins.end();
+}
+
+bool Peer::SendPunchDatagram(const SystemAddress& target)
+{
+    if (m_Host == nullptr || (m_LoopbackOnly && !target.IsLoopback()))
+        return false;
+    ENetAddress address{};
+    address.host = target.binaryAddress;
+    address.port = target.port;
+    // Shorter than the transport's smallest header: the other side's host
+    // ignores it, and the address translators on the way have seen it.
+    uint8_t byte = 0;
+    ENetBuffer buffer{};
+    buffer.data = &byte;
+    buffer.dataLength = 1;
+    return enet_socket_send(m_Host->socket, &address, &buffer, 1) == 1;
 }
 
 void Peer::DeallocatePacket(Packet* packet)

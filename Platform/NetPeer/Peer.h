@@ -50,6 +50,17 @@ struct RPCParameters
 };
 using RPCFunction = void (*)(RPCParameters* parameters);
 
+// Sees every received packet before the peer hands it out, in the order the
+// plug-ins were attached: it may rewrite the packet (its address, GUID and
+// bytes, through Peer::ReplacePacketData) or keep it from the receiver.
+class PeerPlugin
+{
+public:
+    virtual ~PeerPlugin() = default;
+    // True: the plug-in took the packet and the peer frees it.
+    virtual bool OnReceive(Peer& peer, Packet& packet) = 0;
+};
+
 enum class ConnectResult
 {
     Started,
@@ -95,6 +106,19 @@ public:
     // packets too (identifier 11), for DispatchRPC. Null when none waits.
     Packet* Receive();
     void DeallocatePacket(Packet* packet);
+    // Gives a received packet new bytes (a copy of `data`).
+    static void ReplacePacketData(Packet& packet, const uint8_t* data, uint32_t length);
+
+    // Plug-ins stay the caller's; a plug-in attached twice sees packets once.
+    void AttachPlugin(PeerPlugin* plugin);
+    void DetachPlugin(PeerPlugin* plugin);
+    bool HasPlugin(const PeerPlugin* plugin) const;
+
+    // One datagram outside every connection, from this peer's own socket: it
+    // opens this side's path through an address translator towards `target`.
+    // The transport drops datagrams this short on arrival. False when not
+    // started, the target is refused (see SetLoopbackOnly) or the send failed.
+    bool SendPunchDatagram(const SystemAddress& target);
 
     // Sends a stream to one system, or with `broadcast` to every connected
     // system except `target`. False when not started, the stream is empty or
@@ -202,6 +226,7 @@ private:
     _ENetHost* m_Host = nullptr;
     std::vector<std::unique_ptr<Connection>> m_Connections;
     std::deque<Packet*> m_Incoming;
+    std::vector<PeerPlugin*> m_Plugins;
     std::map<std::string, RPCFunction, std::less<>> m_RPCs;
     std::string m_DispatchError;
     std::string m_LastError;

@@ -24,10 +24,11 @@ public:
 
     // NAT punch-through and connecting.
     virtual void OpenNat(NetworkManager& manager, Net::PeerGUID target, const Net::SystemAddress& facilitator) {}
-    virtual bool ClientConnect(NetworkManager& manager, const std::string& address, uint16_t port,
-                               const std::string& password)
+    // 0, -2 (the proxy cannot be reached) or -3 (the connect was refused).
+    virtual int32_t ClientConnect(NetworkManager& manager, const std::string& address, uint16_t port,
+                                  const std::string& password)
     {
-        return false;
+        return -3;
     }
     virtual void DetachNat(NetworkManager& manager) {}
 
@@ -37,10 +38,11 @@ public:
     virtual bool SendProxiedClientInit(NetworkManager& manager) { return false; }
 
     // The connection tester.
-    virtual bool HasConnectionTester() const { return false; }
-    virtual int32_t PollConnectionTester() { return -1; }
-    virtual void ConnectionTestSucceeded() {}
-    virtual void DestroyConnectionTester() {}
+    // The test belongs to the manager that made it.
+    virtual bool HasConnectionTester(const NetworkManager& manager) const { return false; }
+    virtual int32_t PollConnectionTester(NetworkManager& manager) { return -1; }
+    virtual void ConnectionTestSucceeded(NetworkManager& manager) {}
+    virtual void DestroyConnectionTester(NetworkManager& manager) {}
 
     // The master-server client.
     virtual void ProcessMasterServerPacket(NetworkManager& manager, Net::Packet& packet) {}

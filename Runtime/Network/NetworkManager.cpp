@@ -173,12 +173,14 @@ NetworkManager* NetworkManager::FindManagerOfPeer(const Net::Peer* peer)
 void NetworkManager::ResetNatAndProxySettings()
 {
     m_FacilitatorAddress = UnsetServer(kDefaultFacilitatorPort);
+    m_NatPunchthrough.SetFacilitator(m_FacilitatorAddress);
     m_ConnectionTesterAddress = UnsetServer(kDefaultConnectionTesterPort);
     m_ConnectionTesterStatus = -1;
     m_MaxConnections = 0;
     m_ProxyAddress = UnsetServer(kDefaultProxyPort);
     m_UseProxy = false;
     m_ProxyPassword.clear();
+    m_AcceptedProxies.clear();
 }
 
 void NetworkManager::SetFacilitatorAddress(const Net::SystemAddress& address)
@@ -190,6 +192,7 @@ void NetworkManager::SetFacilitatorAddress(const Net::SystemAddress& address)
         m_Peer->CloseConnection(m_FacilitatorAddress, true, 0, Net::LOW_PRIORITY);
     m_PreviousFacilitatorAddress = m_FacilitatorAddress;
     m_FacilitatorAddress = address;
+    m_NatPunchthrough.SetFacilitator(address);
     if (!wasConnected)
         return;
     const std::string host = address.ToString(false);
@@ -199,8 +202,13 @@ void NetworkManager::SetFacilitatorAddress(const Net::SystemAddress& address)
 
 void NetworkManager::CleanupBeforeDestroy()
 {
+    // The connection test goes with the manager that made it.
+    GetNetworkLayerServices().DestroyConnectionTester(*this);
     if (m_Peer != nullptr)
+    {
+        m_Peer->DetachPlugin(&m_NatPunchthrough);
         m_Peer->Shutdown(0);
+    }
     m_Peer.reset();
     // A running ping ends within its one-second receive time-out.
     m_PingThread.WaitForExit(true);
@@ -282,8 +290,8 @@ void NetworkManager::NetworkUpdate()
         SendToAll(kOnFailedToConnect, -5);
     }
     NetworkLayerServices& services = GetNetworkLayerServices();
-    if (services.HasConnectionTester())
-        m_ConnectionTesterStatus = services.PollConnectionTester();
+    if (services.HasConnectionTester(*this))
+        m_ConnectionTesterStatus = services.PollConnectionTester(*this);
     if (!m_PingQueue.empty() && !m_PingThread.IsRunning())
     {
         m_PingThread.WaitForExit(true);
@@ -369,8 +377,15 @@ void NetworkManager::NetworkOnApplicationQuit()
         GetNetworkLayerServices().DetachNat(*this);
     }
     m_FacilitatorAddress = UnsetServer(kDefaultFacilitatorPort);
-    GetNetworkLayerServices().DestroyConnectionTester();
+    GetNetworkLayerServices().DestroyConnectionTester(*this);
     ResetNatAndProxySettings();
+    // A running ping ends within its one-second receive time-out.
+    m_PingThread.WaitForExit(true);
+}
+
+int32_t NetworkManager::ClientConnect(const std::string& address, uint16_t port, const std::string& password)
+{
+    return GetNetworkLayerServices().ClientConnect(*this, address, port, password);
 }
 
 NetworkPlayerEntry* NetworkManager::FindPlayer(const Net::SystemAddress& address)

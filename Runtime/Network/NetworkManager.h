@@ -13,6 +13,7 @@
 // request; tests and tools do it through the peer and the operations here.
 // Main thread only.
 
+#include "Platform/NetPeer/NatPunchthrough.h"
 #include "Platform/NetPeer/Peer.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/GUID.h"
@@ -204,7 +205,18 @@ public:
     void SetFacilitatorAddress(const Net::SystemAddress& address);
     void SetConnectionTesterAddress(const Net::SystemAddress& address) { m_ConnectionTesterAddress = address; }
     void SetProxyAddress(const Net::SystemAddress& address) { m_ProxyAddress = address; }
+    void SetUseProxy(bool useProxy) { m_UseProxy = useProxy; }
+    void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
     void SetMasterServerAddress(const Net::SystemAddress& address) { m_MasterServerAddress = address; }
+    const Net::SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    const Net::SystemAddress& GetConnectionTesterAddress() const { return m_ConnectionTesterAddress; }
+    int32_t GetConnectionTesterStatus() const { return m_ConnectionTesterStatus; }
+    uint16_t GetRelayPort() const { return m_RelayPort; }
+
+    // Connects as a client to a server (through the proxy when it is in
+    // use): 0, -2 when the proxy cannot be reached, -3 when the connect was
+    // refused. The connection completes with the server's acceptance.
+    int32_t ClientConnect(const std::string& address, uint16_t port, const std::string& password);
 
     // Log lines by m_DebugLevel: errors from 0, informational from 1, full
     // detail from 2.
@@ -222,6 +234,9 @@ protected:
 
 private:
     friend class NetworkManagerTestAccess;
+    // The NAT, proxy and tester operations of the layer's services work on
+    // the fields below.
+    friend class InstalledLayerServices;
 
     void InitializeClient(const Net::SystemAddress& proxiedClient);
     // True (with an error line) when the client already is a player.
@@ -263,6 +278,8 @@ private:
     NetworkViewIDAllocator m_ViewIDAllocator;
     uint32_t m_SendingGroups = 0;
     bool m_UseNat = false;
+    // Attached to the peer while m_UseNat is set.
+    Net::NatPunchthroughClient m_NatPunchthrough;
     Net::SystemAddress m_FacilitatorAddress;
     Net::SystemAddress m_PreviousFacilitatorAddress;
     Net::SystemAddress m_MasterServerAddress;
@@ -276,6 +293,9 @@ private:
     bool m_UseProxy = false;
     std::string m_ProxyPassword;
     uint16_t m_RelayPort = 0;
+    // Proxies that answered this server's relay registration: the only
+    // systems whose relayed messages may move m_ProxyAddress.
+    std::vector<Net::SystemAddress> m_AcceptedProxies;
     std::map<int32_t, StoredGUID> m_PrefabToAsset;
     RPCBufferList m_RPCBuffer;
     // Main thread only; the ping thread holds its own reference to the

@@ -9,6 +9,8 @@
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 
+#include <algorithm>
+
 namespace Nuvra
 {
 namespace
@@ -64,10 +66,10 @@ void NetworkManager::ProcessPacket(uint8_t messageID)
     case Net::ID_NEW_INCOMING_CONNECTION:
         if (sender == m_ConnectionTesterAddress)
         {
-            if (services.HasConnectionTester())
+            if (services.HasConnectionTester(*this))
             {
                 m_ConnectionTesterStatus = 2;
-                services.ConnectionTestSucceeded();
+                services.ConnectionTestSucceeded(*this);
             }
         }
         else if (IsServer())
@@ -235,6 +237,8 @@ void NetworkManager::ProcessPacket(uint8_t messageID)
         if (port != 0)
         {
             m_RelayPort = port;
+            if (std::find(m_AcceptedProxies.begin(), m_AcceptedProxies.end(), sender) == m_AcceptedProxies.end())
+                m_AcceptedProxies.push_back(sender);
             NetworkLog(FormatString("Successfully initialized relay service from proxy server. Using port %u.", port).c_str());
             SendToAll(kOnServerInitialized, kProxyPlayerIndex);
         }
@@ -347,6 +351,18 @@ void NetworkManager::HandleProxiedMessage()
     uint16_t port = 0;
     if (!m_BitStream.Read(complemented) || !m_BitStream.Read(port) || m_Packet->length <= kRelayHeaderBytes)
         return LogTruncated(ID_PROXY_SERVER_MESSAGE, sender);
+    // Relayed messages move where this server sends its proxied players'
+    // traffic: only a proxy this server is connected to and that accepted it
+    // (or the one it connected through) may do that.
+    const bool isProxy = sender == m_ProxyAddress ||
+                         std::find(m_AcceptedProxies.begin(), m_AcceptedProxies.end(), sender) != m_AcceptedProxies.end();
+    if (!isProxy || !m_Peer->IsConnectedTo(sender))
+    {
+        NetworkInfo(FormatString("Dropped a relayed message from %s, which is not this server's proxy",
+                                 sender.ToString().c_str())
+                        .c_str());
+        return;
+    }
     const Net::SystemAddress relayed{~complemented, port, 0xFFFF};
     m_ProxyAddress = sender;
     uint8_t inner = m_Packet->data[kRelayHeaderBytes];

@@ -1,4 +1,5 @@
 #include "Platform/NetPeer/BitStream.h"
+#include "Platform/NetPeer/LocalServers.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Tests/Runtime/Network/NetworkManagerTestAccess.h"
 #include "Runtime/Network/NetworkView.h"
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace Nuvra
@@ -619,6 +621,103 @@ void SingleSend(benchmark::State& state)
     }
 }
 
+constexpr int kProxiedCalls = 10000;
+int64_t g_ProxiedCallsReceived = 0;
+
+void CountProxiedCall(Net::RPCParameters*)
+{
+    ++g_ProxiedCallsReceived;
+}
+
+// A server and one client on 127.0.0.1, joined directly or through our
+// proxy server (whose peer this thread serves between the managers' frames).
+struct ProxyWorld
+{
+    Net::Peer proxyPeer;
+    std::unique_ptr<Net::LocalProxyServer> proxy;
+    NetworkManager* server = MakeManager();
+    NetworkManager* client = MakeManager();
+
+    explicit ProxyWorld(bool throughProxy)
+    {
+        server->GetPeer().Startup(4, 0);
+        NetworkManagerTestAccess::MakeServer(*server);
+        server->m_Sendrate = 0.0f;
+        server->RegisterRPC("ProxiedCall", &CountProxiedCall);
+        client->GetPeer().Startup(2, 0);
+        client->m_Sendrate = 0.0f;
+        const uint16_t serverPort = server->GetPeer().GetInternalID().port;
+        if (throughProxy)
+        {
+            proxyPeer.Startup(8, 0);
+            proxy = std::make_unique<Net::LocalProxyServer>(proxyPeer);
+            for (NetworkManager* manager : {server, client})
+            {
+                manager->SetUseProxy(true);
+                manager->SetProxyAddress(proxyPeer.GetInternalID());
+            }
+            server->GetPeer().Connect("127.0.0.1", proxyPeer.GetInternalID().port, "", 12, 500);
+            while (server->GetRelayPort() == 0)
+                Pump();
+            client->ClientConnect("127.0.0.1", serverPort, "");
+        }
+        else
+            client->GetPeer().Connect("127.0.0.1", serverPort, "", 12, 500);
+        while (!client->IsClient() || server->GetPlayerCount() == 0)
+            Pump();
+    }
+    ~ProxyWorld()
+    {
+        client->Disconnect(0, true);
+        server->Disconnect(0, true);
+        DestroySingleObject(client);
+        DestroySingleObject(server);
+        proxy.reset();
+        proxyPeer.Shutdown(0);
+    }
+    void Pump()
+    {
+        client->NetworkUpdate();
+        if (proxy != nullptr)
+            Net::ServeLocalServers(proxyPeer);
+        server->NetworkUpdate();
+    }
+};
+
+// 10,000 calls of 32 bytes from the client to the server, every one
+// handled by the server's registered function; through the proxy each
+// crosses two connections and is framed twice.
+void ProxiedCalls(benchmark::State& state, bool throughProxy)
+{
+    ProxyWorld world(throughProxy);
+    const Net::BitStream parameters = BenchCallParameters(1);
+    for (auto _ : state)
+    {
+        g_ProxiedCallsReceived = 0;
+        for (int i = 0; i < kProxiedCalls; ++i)
+        {
+            world.client->GetPeer().RPC("ProxiedCall", &parameters, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0,
+                                        world.client->GetServerAddress(), false, nullptr);
+            if (i % 64 == 63)
+                world.Pump();
+        }
+        while (g_ProxiedCallsReceived < kProxiedCalls)
+            world.Pump();
+    }
+    if (g_ProxiedCallsReceived != kProxiedCalls)
+        state.SkipWithError("not every call arrived");
+}
+
+void DirectCalls(benchmark::State& state)
+{
+    ProxiedCalls(state, false);
+}
+
+void CallsThroughProxy(benchmark::State& state)
+{
+    ProxiedCalls(state, true);
+}
+
 BENCHMARK(RawChangedValues)->Name("StatePass1000Views/reference")->Unit(benchmark::kMicrosecond);
 BENCHMARK(ViewStatePass)->Name("StatePass1000Views/views")->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawEnetMessages)->Name("Messages10000/reference")->Unit(benchmark::kMillisecond);
@@ -629,6 +728,8 @@ BENCHMARK(RelayedCalls)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(DirectCalls)->Name("ProxiedRPC10000/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(CallsThroughProxy)->Name("ProxiedRPC10000/proxy")->Unit(benchmark::kMillisecond);
 BENCHMARK(MemcpyFields)->Name("MixedFields/reference");
 BENCHMARK(BitStreamFields)->Name("MixedFields/bitstream");
 } // namespace

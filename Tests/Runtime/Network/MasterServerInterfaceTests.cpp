@@ -9,6 +9,7 @@
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/ManagerTable.h"
+#include "Tests/Runtime/Network/MasterServerProgram.h"
 #include "Tests/Runtime/Network/NetworkTestFixture.h"
 
 #include <arpa/inet.h>
@@ -554,68 +555,11 @@ TEST_F(MasterServerTest, WithoutAnAddressNothingConnects)
     EXPECT_FALSE(m_Master->IsRegistrationPending());
 }
 #ifdef NUVRA_MASTER_SERVER_PROGRAM
-// The master server program, started on a free port of 127.0.0.1 with its
-// output in a pipe; stopped with SIGTERM at the end.
-class MasterServerProgram
-{
-public:
-    explicit MasterServerProgram(uint16_t port)
-    {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        const std::string portText = std::to_string(port);
-        char* arguments[] = {const_cast<char*>(NUVRA_MASTER_SERVER_PROGRAM), const_cast<char*>("-port"),
-                             const_cast<char*>(portText.c_str()), nullptr};
-        if (posix_spawn(&m_Pid, NUVRA_MASTER_SERVER_PROGRAM, &actions, nullptr, arguments, environ) != 0)
-            m_Pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeEnds[1]);
-        m_Output = pipeEnds[0];
-        fcntl(m_Output, F_SETFL, O_NONBLOCK);
-    }
-    ~MasterServerProgram()
-    {
-        if (m_Pid > 0)
-        {
-            kill(m_Pid, SIGTERM);
-            waitpid(m_Pid, nullptr, 0);
-        }
-        if (m_Output >= 0)
-            close(m_Output);
-    }
-    bool Started() const { return m_Pid > 0; }
-    // Everything printed so far.
-    const std::string& Output()
-    {
-        char buffer[512];
-        ssize_t count = 0;
-        while ((count = read(m_Output, buffer, sizeof(buffer))) > 0)
-            m_Text.append(buffer, static_cast<size_t>(count));
-        return m_Text;
-    }
-
-private:
-    pid_t m_Pid = -1;
-    int m_Output = -1;
-    std::string m_Text;
-};
-
 TEST_F(MasterServerTest, TheMasterServerProgramStoresAPlayerSideHost)
 {
-    // A free port: taken by a peer, then let go for the program.
-    uint16_t port = 0;
-    {
-        Net::Peer probe;
-        ASSERT_TRUE(probe.Startup(1, 0));
-        port = probe.GetInternalID().port;
-        probe.Shutdown(0);
-    }
-    MasterServerProgram program(port);
+    const uint16_t port = Testing::FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    Testing::MasterServerProgram program(port);
     ASSERT_TRUE(program.Started());
     ASSERT_TRUE(Pump([&] { return program.Output().find("Master server listening on 127.0.0.1:") != std::string::npos; }));
 

@@ -6,6 +6,7 @@
 
 #include "Runtime/Network/NetworkManager.h"
 
+#include <string>
 #include <vector>
 
 namespace Nuvra
@@ -21,5 +22,16 @@ public:
     }
     static void UseProxy(NetworkManager& manager, bool on) { manager.m_UseProxy = on; }
     static std::vector<bool>& PlayerSlots(NetworkManager& manager) { return manager.m_PlayerSlots; }
+    // What an operation that starts a NAT connect (or a NAT server) leaves:
+    // the plug-in attached, the target and the password stored.
+    static void UseNat(NetworkManager& manager, Net::PeerGUID server, const std::string& password)
+    {
+        manager.m_UseNat = true;
+        manager.m_Peer->AttachPlugin(&manager.m_NatPunchthrough);
+        manager.m_NatPunchthrough.SetFacilitator(manager.m_FacilitatorAddress);
+        manager.m_ServerGUID = server;
+        manager.m_ServerPassword = password;
+    }
+    static const std::string& ServerPassword(NetworkManager& manager) { return manager.m_ServerPassword; }
 };
 } // namespace Nuvra

@@ -196,6 +196,7 @@ TEST_F(NetworkProtocolTest, ProxiedClientsRegisterAndLeaveThroughRelayedMessages
     NetworkManagerTestAccess::UseProxy(server, true);
     RawPeer proxy;
     const Net::SystemAddress serverAddress = ConnectRaw(proxy, server);
+    server.SetProxyAddress(proxy->GetInternalID());
     const Net::SystemAddress relayedClient{0x0200007F, 7777, 0};
 
     auto relay = [&](std::initializer_list<uint8_t> inner, std::initializer_list<int32_t> integers) {
