@@ -1,6 +1,7 @@
 #include "Game/World/Util/WorldUtilClasses.h"
 
 #include "Game/World/Analytics/AdBannerManager.h"
+#include "Game/World/Audio/SoundEmitter.h"
 #include "Game/World/Util/ControlModeSwitch.h"
 #include "Game/World/Util/DeviceInfoUtil.h"
 #include "Game/World/Util/LinkedPanel.h"
@@ -37,5 +38,6 @@ void RegisterWorldUtilClasses()
     ReferenceQuad::VorpexClass();
     MarketingLifecycleHook::VorpexClass();
     AdBannerManager::VorpexClass();
+    SoundEmitter::VorpexClass();
 }
 } // namespace Game
