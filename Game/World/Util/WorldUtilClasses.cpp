@@ -2,8 +2,10 @@
 
 #include "Game/World/Analytics/AdBannerManager.h"
 #include "Game/World/Audio/SoundEmitter.h"
+#include "Game/World/Util/ComponentFieldCopier.h"
 #include "Game/World/Util/ControlModeSwitch.h"
 #include "Game/World/Util/DeviceInfoUtil.h"
+#include "Game/World/Util/LinkOpener.h"
 #include "Game/World/Util/LinkedPanel.h"
 #include "Game/World/Util/MarketingLifecycleHook.h"
 #include "Game/World/Util/ObjectGroup.h"
@@ -13,6 +15,7 @@
 #include "Game/World/Util/PopupLabelUtil.h"
 #include "Game/World/Util/PrefabPlacement.h"
 #include "Game/World/Util/ReferenceQuad.h"
+#include "Game/World/Util/SceneUtilities.h"
 #include "Game/World/Util/ScreenStateRecords.h"
 #include "Game/World/Util/SliderTimingBinding.h"
 
@@ -39,5 +42,12 @@ void RegisterWorldUtilClasses()
     MarketingLifecycleHook::VorpexClass();
     AdBannerManager::VorpexClass();
     SoundEmitter::VorpexClass();
+    ComponentFieldCopier::VorpexClass();
+    LinkOpener::VorpexClass();
+    RemoveOnStart::VorpexClass();
+    DescendingOrder::VorpexClass();
+    DateText::VorpexClass();
+    InterfaceScreenSize::VorpexClass();
+    WidgetEnvelope::VorpexClass();
 }
 } // namespace Game
