@@ -54,9 +54,11 @@ NuvraEngine::Vector2 InterfaceScreenSize::GetRootSize()
     const float height = static_cast<float>(NuvraEngine::Screen::get_height());
     if (root == nullptr || height <= 0.0f)
         return NuvraEngine::Vector2(0, 0);
-    const float scale = static_cast<float>(root->get_ActiveHeight()) / height;
-    return NuvraEngine::Vector2(std::ceil(scale * static_cast<float>(NuvraEngine::Screen::get_width())),
-                                std::ceil(scale * height));
+    // Multiplied before the one division, so that a whole result stays whole
+    // (h / height x height is h + a rounding error in floats, rounded up to h + 1).
+    const double active = root->get_ActiveHeight();
+    return NuvraEngine::Vector2(static_cast<float>(std::ceil(active * NuvraEngine::Screen::get_width() / height)),
+                                static_cast<float>(std::ceil(active * height / height)));
 }
 
 void WidgetEnvelope::Start()

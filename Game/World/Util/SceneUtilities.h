@@ -50,8 +50,8 @@ class InterfaceScreenSize : public System::Object
 {
     VORPEX_CLASS(InterfaceScreenSize, System::Object)
 public:
-    // The interface root's active height h over the screen: (ceil(h / height
-    // x width), ceil(h / height x height)); zero without a root.
+    // The interface root's active height h over the screen: (ceil(h x width
+    // / height), ceil(h x height / height)); zero without a root.
     static NuvraEngine::Vector2 GetRootSize();
 };
 
