@@ -15,6 +15,7 @@
 #include "Game/World/Util/PopupLabelUtil.h"
 #include "Game/World/Util/PrefabPlacement.h"
 #include "Game/World/Util/ReferenceQuad.h"
+#include "Game/World/Util/RemoteTexture.h"
 #include "Game/World/Util/SceneUtilities.h"
 #include "Game/World/Util/ScreenStateRecords.h"
 #include "Game/World/Util/SliderTimingBinding.h"
@@ -49,5 +50,6 @@ void RegisterWorldUtilClasses()
     DateText::VorpexClass();
     InterfaceScreenSize::VorpexClass();
     WidgetEnvelope::VorpexClass();
+    RemoteTexture::VorpexClass();
 }
 } // namespace Game

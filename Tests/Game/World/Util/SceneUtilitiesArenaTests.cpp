@@ -12,6 +12,7 @@
 #include "Game/World/Util/ComponentFieldCopier.h"
 #include "Game/World/Util/CoroutineHost.h"
 #include "Game/World/Util/LinkOpener.h"
+#include "Game/World/Util/RemoteTexture.h"
 #include "Game/World/Util/SceneUtilities.h"
 #include "Kits/Kite/Sprites/KiteTexture.h"
 #include "Kits/Kite/ToolkitRoot.h"
@@ -23,10 +24,12 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Math/ValueTypeSupport.h"
 #include "ScriptingAPI/Platform/Screen.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/LoopbackHttpServer.h"
 
 #include <cmath>
 #include <cstring>
@@ -301,6 +304,81 @@ TEST_F(SceneUtilitiesArenaTest, TheEnvelopeRefusesItsOwnHierarchyAndOtherwiseSpa
         "1 enveloped: widget at (20, 22), 150 x 90",
     };
     EXPECT_EQ(run.m_Trace, expected);
+}
+
+// A 4 x 2 RGBA image: red, green, blue, white over black, yellow, cyan, brown.
+const std::vector<uint8_t> kImage = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+    0x00, 0x04, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x7f, 0xa8, 0x7d, 0x63, 0x00, 0x00, 0x00,
+    0x1e, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x0c, 0x19, 0xfe, 0x83, 0x01,
+    0x03, 0x03, 0x98, 0x05, 0x12, 0xfa, 0xff, 0xbf, 0xc1, 0x41, 0xe1, 0x3f, 0x00, 0x32, 0x01, 0x12, 0xcf, 0xc7,
+    0xa8, 0xac, 0x3c, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+std::string s_ImageUrl, s_MissingUrl;
+Kite::KiteTexture* s_Shown;
+Kite::KiteTexture* s_Kept;
+NuvraEngine::Texture2D* s_Downloaded;
+
+Kite::KiteTexture* TextureWidget(const char* name, const std::string& url)
+{
+    GameObject* object = GameObject::New(NewString(name));
+    Kite::KiteTexture* widget = object->AddComponent<Kite::KiteTexture>();
+    widget->SetRect(0, 0, 10, 10);
+    object->AddComponent<RemoteTexture>()->url = NewString(url.c_str());
+    return widget;
+}
+
+std::string Pixel(NuvraEngine::Texture2D* texture, int x, int y)
+{
+    const NuvraEngine::Color c = (*texture->GetPixels(x, y, 1, 1, 0))[0];
+    char text[48];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", static_cast<double>(c.r), static_cast<double>(c.g),
+                  static_cast<double>(c.b));
+    return text;
+}
+
+void DownloadsTextures(GameArena& arena)
+{
+    s_Shown = TextureWidget("Downloaded", s_ImageUrl);
+    s_Kept = TextureWidget("Missing", s_MissingUrl);
+    for (int frame = 0; frame < 300 && !NuvraEngine::Object::op_Implicit(s_Shown->get_MainTexture()); ++frame)
+        arena.StepFrames(1);
+    arena.StepFrames(30);
+    s_Downloaded = static_cast<NuvraEngine::Texture2D*>(s_Shown->get_MainTexture());
+    arena.Expect(NuvraEngine::Object::op_Implicit(s_Downloaded), "the image reached the widget");
+    if (!NuvraEngine::Object::op_Implicit(s_Downloaded))
+        return;
+    Trace("downloaded: %d x %d texture, widget %d x %d, top left %s, bottom right %s", s_Downloaded->get_width(),
+          s_Downloaded->get_height(), s_Shown->width, s_Shown->height, Pixel(s_Downloaded, 0, 1).c_str(),
+          Pixel(s_Downloaded, 3, 0).c_str());
+    Trace("failed download: texture %s, widget %d x %d",
+          NuvraEngine::Object::op_Implicit(s_Kept->get_MainTexture()) ? "set" : "none", s_Kept->width,
+          s_Kept->height);
+    NuvraEngine::Object::Destroy(s_Shown->get_gameObject());
+    arena.StepFrames(1);
+    Trace("texture after the component: %s", NuvraEngine::Object::op_Implicit(s_Downloaded) ? "kept" : "destroyed");
+}
+
+TEST_F(SceneUtilitiesArenaTest, ARemoteTextureLandsPixelPerfectOnItsWidgetAndAFailedOneChangesNothing)
+{
+    Nuvra::Testing::LoopbackHttpServer server;
+    Nuvra::Testing::HttpResponse image;
+    image.body = std::string(kImage.begin(), kImage.end());
+    image.headers = {{"Content-Type", "image/png"}};
+    server.SetResponse("/badge.png", image);
+    s_ImageUrl = server.Url("/badge.png");
+    s_MissingUrl = server.Url("/missing.png");
+    const ArenaRun run = Run(&DownloadsTextures);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> trace;
+    for (const std::string& line : run.m_Trace)
+        trace.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {
+        "downloaded: 4 x 2 texture, widget 4 x 2, top left (1.00, 0.00, 0.00), bottom right (0.50, 0.25, 0.13)",
+        "failed download: texture none, widget 10 x 10",
+        "texture after the component: destroyed",
+    };
+    EXPECT_EQ(trace, expected);
 }
 } // namespace
 } // namespace Game::Testing
