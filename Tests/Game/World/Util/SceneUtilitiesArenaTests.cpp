@@ -22,6 +22,7 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/Player/ApplicationPlatformServices.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Graphics/Texture.h"
@@ -339,7 +340,12 @@ std::string Pixel(NuvraEngine::Texture2D* texture, int x, int y)
 
 void DownloadsTextures(GameArena& arena)
 {
-    s_Shown = TextureWidget("Downloaded", s_ImageUrl);
+    // The test panel: its badge downloads, its frame envelopes the content.
+    GameObject* panel = static_cast<GameObject*>(NuvraEngine::Object::Instantiate(
+        NuvraEngine::Resources::Load<GameObject>(NewString("UI/RemotePanel"))));
+    ChildNamed(panel, "Badge")->get_gameObject()->GetComponent<RemoteTexture>()->url = NewString(s_ImageUrl.c_str());
+    s_Shown = ChildNamed(panel, "Badge")->get_gameObject()->GetComponent<Kite::KiteTexture>();
+    Kite::KiteTexture* frame = ChildNamed(panel, "Frame")->get_gameObject()->GetComponent<Kite::KiteTexture>();
     s_Kept = TextureWidget("Missing", s_MissingUrl);
     for (int frame = 0; frame < 300 && !NuvraEngine::Object::op_Implicit(s_Shown->get_MainTexture()); ++frame)
         arena.StepFrames(1);
@@ -351,6 +357,9 @@ void DownloadsTextures(GameArena& arena)
     Trace("downloaded: %d x %d texture, widget %d x %d, top left %s, bottom right %s", s_Downloaded->get_width(),
           s_Downloaded->get_height(), s_Shown->width, s_Shown->height, Pixel(s_Downloaded, 0, 1).c_str(),
           Pixel(s_Downloaded, 3, 0).c_str());
+    const Vector3 at = frame->get_transform()->get_localPosition();
+    Trace("panel frame: at (%g, %g), %d x %d", static_cast<double>(at.x), static_cast<double>(at.y), frame->width,
+          frame->height);
     Trace("failed download: texture %s, widget %d x %d",
           NuvraEngine::Object::op_Implicit(s_Kept->get_MainTexture()) ? "set" : "none", s_Kept->width,
           s_Kept->height);
@@ -375,6 +384,8 @@ TEST_F(SceneUtilitiesArenaTest, ARemoteTextureLandsPixelPerfectOnItsWidgetAndAFa
         trace.push_back(line.substr(line.find(' ') + 1));
     const std::vector<std::string> expected = {
         "downloaded: 4 x 2 texture, widget 4 x 2, top left (1.00, 0.00, 0.00), bottom right (0.50, 0.25, 0.13)",
+        // The content spans x -50..90 and y -20..60, padded by 8 and 6.
+        "panel frame: at (20, 20), 156 x 92",
         "failed download: texture none, widget 10 x 10",
         "texture after the component: destroyed",
     };
