@@ -4,6 +4,8 @@
 #include "Game/World/Audio/SoundEmitter.h"
 #include "Game/World/Util/ComponentFieldCopier.h"
 #include "Game/World/Util/ControlModeSwitch.h"
+#include "Game/World/Util/EquipItems.h"
+#include "Game/UI/Items/InventoryItems.h"
 #include "Game/World/Util/DeviceInfoUtil.h"
 #include "Game/World/Util/LinkOpener.h"
 #include "Game/World/Util/LinkedPanel.h"
@@ -51,5 +53,11 @@ void RegisterWorldUtilClasses()
     InterfaceScreenSize::VorpexClass();
     WidgetEnvelope::VorpexClass();
     RemoteTexture::VorpexClass();
+    BaseItem::VorpexClass();
+    GameItem::VorpexClass();
+    ItemDatabase::VorpexClass();
+    ItemEquipment::VorpexClass();
+    EquipItemsOnStart::VorpexClass();
+    EquipRandomItem::VorpexClass();
 }
 } // namespace Game

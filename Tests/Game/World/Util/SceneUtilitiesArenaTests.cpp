@@ -9,7 +9,9 @@
 
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/UI/Toolkit/Localization.h"
+#include "Game/UI/Items/InventoryItems.h"
 #include "Game/World/Util/ComponentFieldCopier.h"
+#include "Game/World/Util/EquipItems.h"
 #include "Game/World/Util/CoroutineHost.h"
 #include "Game/World/Util/LinkOpener.h"
 #include "Game/World/Util/RemoteTexture.h"
@@ -390,6 +392,72 @@ TEST_F(SceneUtilitiesArenaTest, ARemoteTextureLandsPixelPerfectOnItsWidgetAndAFa
         "texture after the component: destroyed",
     };
     EXPECT_EQ(trace, expected);
+}
+
+std::string Equipped(ItemEquipment* equipment, int from)
+{
+    std::string text;
+    for (int32_t i = from; i < equipment->equipped->GetCount(); ++i)
+    {
+        GameItem* item = (*equipment->equipped)[i];
+        const bool inRange = item->level >= item->baseItem->minLevel && item->level <= item->baseItem->maxLevel &&
+                             item->quality >= 0 && item->quality < 12;
+        text += (text.empty() ? "" : ", ") + std::to_string(item->id) + " " + Utf8(item->baseItem->name) +
+                (inRange ? "" : " (out of range)");
+    }
+    return text;
+}
+
+void EquipsItems(GameArena& arena)
+{
+    Nuvra::LogCapture log;
+    GameObject* inventory = static_cast<GameObject*>(NuvraEngine::Object::Instantiate(
+        NuvraEngine::Resources::Load<GameObject>(NewString("UI/Inventory"))));
+    GameObject* wearer = ChildNamed(inventory, "Wearer")->get_gameObject();
+    arena.StepFrames(1);
+    ItemEquipment* equipment = wearer->GetComponent<ItemEquipment>();
+    Trace("on start: %s; warnings %d; component %s", Equipped(equipment, 0).c_str(),
+          CountContaining(log, "Equip items: no base item with id 99"),
+          NuvraEngine::Object::op_Implicit(wearer->GetComponent<EquipItemsOnStart>()) ? "kept" : "removed");
+    // The interface's message draws one item each time.
+    GameObject* button = ChildNamed(inventory, "Random Item Button")->get_gameObject();
+    for (int i = 0; i < 20; ++i)
+        button->SendMessage(NewString("Equip"));
+    int drawnIdsMatch = 0;
+    for (int32_t i = 2; i < equipment->equipped->GetCount(); ++i)
+    {
+        GameItem* item = (*equipment->equipped)[i];
+        ItemDatabase* database = ItemDatabase::GetFirst();
+        drawnIdsMatch += (*database->items)[item->id] == item->baseItem;
+    }
+    Trace("drawn: %d, each the item at its index %d, in range %s", equipment->equipped->GetCount() - 2,
+          drawnIdsMatch, Equipped(equipment, 2).find("out of range") == std::string::npos ? "yes" : "no");
+
+    // Without ids or without a database: nothing equipped, removed all the same.
+    GameObject* bare = GameObject::New(NewString("Bare"));
+    EquipItemsOnStart* none = bare->AddComponent<EquipItemsOnStart>();
+    NuvraEngine::Object::Destroy(inventory);
+    arena.StepFrames(1);
+    GameObject* lost = GameObject::New(NewString("Lost"));
+    EquipItemsOnStart* unknown = lost->AddComponent<EquipItemsOnStart>();
+    unknown->itemIds = Nuvra::Vorpex::NewArray<int32_t>(1);
+    (*unknown->itemIds)[0] = 1;
+    arena.StepFrames(1);
+    Trace("no ids: removed %d, equipment %d; no database: removed %d, equipped %d",
+          !NuvraEngine::Object::op_Implicit(none), NuvraEngine::Object::op_Implicit(bare->GetComponent<ItemEquipment>()),
+          !NuvraEngine::Object::op_Implicit(unknown), lost->GetComponent<ItemEquipment>()->equipped->GetCount());
+}
+
+TEST_F(SceneUtilitiesArenaTest, EquippingOnStartSkipsUnknownIdsAndRemovesItselfAndARandomItemIsDrawnPerMessage)
+{
+    const ArenaRun run = Run(&EquipsItems);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 on start: 2 Ember Charm, 1 Iron Blade; warnings 1; component removed",
+        "1 drawn: 20, each the item at its index 20, in range yes",
+        "3 no ids: removed 1, equipment 0; no database: removed 1, equipped 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace
 } // namespace Game::Testing
