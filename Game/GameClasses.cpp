@@ -584,6 +584,7 @@
 #include "Game/UI/Panels/Developer/DeveloperFreeCamera.h"
 #include "Game/UI/Panels/Developer/DeveloperLogPanel.h"
 #include "Game/World/Controls/ControlGlyph.h"
+#include "Game/World/Controls/ControlMarkers.h"
 #include "Game/World/Controls/ControllerRemapPanel.h"
 #include "Game/World/Controls/KeyLabel.h"
 #include "Game/UI/Panels/Developer/DeveloperMenuButton.h"
@@ -1631,6 +1632,7 @@ void RegisterGameClasses()
     InstallWorldServices();
     KeyLabel::VorpexClass();
     ControlGlyph::VorpexClass();
+    GizmoMarker::VorpexClass();
     ControllerBindingRow::VorpexClass();
     ControllerBindingGroupToggle::VorpexClass();
     ControllerRemapPanel::VorpexClass();

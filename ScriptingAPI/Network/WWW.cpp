@@ -1,5 +1,7 @@
 #include "ScriptingAPI/Network/WWW.h"
 
+#include "ScriptingAPI/Graphics/Texture.h"
+
 #include "Platform/Vorpex/InternalCallSlot.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -134,6 +136,11 @@ System::String* WWW::INTERNAL_get_responseHeadersString()
     return InstanceInternalCall<"NuvraEngine.WWW::get_responseHeadersString", System::String*(WWW*)>::Invoke(this);
 }
 
+Texture2D* WWW::GetTexture(bool nonReadable)
+{
+    return InstanceInternalCall<"NuvraEngine.WWW::GetTexture", Texture2D*(WWW*, bool)>::Invoke(this, nonReadable);
+}
+
 int32_t WWW::get_threadPriority()
 {
     return InstanceInternalCall<"NuvraEngine.WWW::get_threadPriority", int32_t(WWW*)>::Invoke(this);
@@ -150,6 +157,8 @@ VORPEX_BEGIN_CLASS(WWW, "NuvraEngine", "WWW", kEngineImageName, kTypeAttributePu
     VORPEX_METHOD(get_isDone)
     VORPEX_METHOD(get_error)
     VORPEX_METHOD(get_text)
+    VORPEX_METHOD(GetTexture)
+    VORPEX_METHOD(get_texture)
 VORPEX_END_CLASS()
 
 void RegisterWWWApiClasses()

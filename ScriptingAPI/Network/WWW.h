@@ -18,6 +18,8 @@
 
 namespace NuvraEngine
 {
+class Texture2D;
+
 class WWW : public System::Object
 {
     VORPEX_CLASS(WWW, System::Object)
@@ -35,6 +37,11 @@ public:
 
     // Raises NuvraException while the request is not done.
     System::String* get_text();
+    // A new texture from the downloaded PNG or JPEG bytes; an 8 x 8
+    // placeholder while the request runs or when the bytes are no image.
+    // nonReadable: the pixels cannot be read back by scripts.
+    Texture2D* GetTexture(bool nonReadable);
+    Texture2D* get_texture() { return GetTexture(false); }
     // The response headers' text, one "Name: value\r\n" line each (the
     // status line first).
     System::String* get_responseHeadersString();

@@ -1,8 +1,13 @@
 #include "Game/World/Util/WorldUtilClasses.h"
 
 #include "Game/World/Analytics/AdBannerManager.h"
+#include "Game/World/Audio/SoundEmitter.h"
+#include "Game/World/Util/ComponentFieldCopier.h"
 #include "Game/World/Util/ControlModeSwitch.h"
+#include "Game/World/Util/EquipItems.h"
+#include "Game/UI/Items/InventoryItems.h"
 #include "Game/World/Util/DeviceInfoUtil.h"
+#include "Game/World/Util/LinkOpener.h"
 #include "Game/World/Util/LinkedPanel.h"
 #include "Game/World/Util/MarketingLifecycleHook.h"
 #include "Game/World/Util/ObjectGroup.h"
@@ -12,6 +17,8 @@
 #include "Game/World/Util/PopupLabelUtil.h"
 #include "Game/World/Util/PrefabPlacement.h"
 #include "Game/World/Util/ReferenceQuad.h"
+#include "Game/World/Util/RemoteTexture.h"
+#include "Game/World/Util/SceneUtilities.h"
 #include "Game/World/Util/ScreenStateRecords.h"
 #include "Game/World/Util/SliderTimingBinding.h"
 
@@ -37,5 +44,20 @@ void RegisterWorldUtilClasses()
     ReferenceQuad::VorpexClass();
     MarketingLifecycleHook::VorpexClass();
     AdBannerManager::VorpexClass();
+    SoundEmitter::VorpexClass();
+    ComponentFieldCopier::VorpexClass();
+    LinkOpener::VorpexClass();
+    RemoveOnStart::VorpexClass();
+    DescendingOrder::VorpexClass();
+    DateText::VorpexClass();
+    InterfaceScreenSize::VorpexClass();
+    WidgetEnvelope::VorpexClass();
+    RemoteTexture::VorpexClass();
+    BaseItem::VorpexClass();
+    GameItem::VorpexClass();
+    ItemDatabase::VorpexClass();
+    ItemEquipment::VorpexClass();
+    EquipItemsOnStart::VorpexClass();
+    EquipRandomItem::VorpexClass();
 }
 } // namespace Game

@@ -6,8 +6,13 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/Network/Bindings/NetworkBindings.h"
 #include "Runtime/Network/WebRequest/WWW.h"
+#include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"
+#include "Runtime/Textures/ImageFileLoading.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Network/WWW.h"
 
 #include <cstring>
@@ -90,6 +95,33 @@ System::ArrayOf<uint8_t>* WWW_get_bytes(ManagedWWW* self)
     return bytes;
 }
 
+// A new texture of the downloaded image; before the request is done it
+// loads from no bytes, which gives the image loader's placeholder.
+NuvraEngine::Texture2D* WWW_GetTexture(ManagedWWW* self, bool nonReadable)
+{
+    WWW& request = RequestOf(self);
+    Texture2D* texture = static_cast<Texture2D*>(Texture2D::Produce(kMemBaseObject, kCreateObjectDefault));
+    if (texture == nullptr)
+        RaiseNuvraException("Failed to create texture because of invalid parameters.");
+    RegisterRuntimeObject(texture);
+    texture->ResetToDefaults();
+    if (!texture->InitTexture(8, 8, kTexFormatRGB24, 0u, 1, -1, nullptr))
+    {
+        DestroySingleObject(texture);
+        RaiseNuvraException("Failed to create texture because of invalid parameters.");
+    }
+    if (request.IsDone())
+    {
+        request.BeginDataAccess();
+        LoadImageIntoTextureAndApply(*texture, request.GetData(), request.GetDataLength(), false, nonReadable);
+        request.EndDataAccess();
+    }
+    else
+        LoadImageIntoTextureAndApply(*texture, nullptr, 0, false, nonReadable);
+    texture->AwakeAfterLoad(kAwakeDefault);
+    return static_cast<NuvraEngine::Texture2D*>(GetOrCreateScriptingWrapper(texture));
+}
+
 // The connection hands over "Status: <line>\n" then "Name: value\n"; scripts
 // see the status line itself first and "\r\n" line ends.
 System::String* WWW_get_responseHeadersString(ManagedWWW* self)
@@ -137,6 +169,7 @@ void RegisterWWWBindings()
     RegisterInternalCall("NuvraEngine.WWW::get_progress", &WWW_get_progress);
     RegisterInternalCall("NuvraEngine.WWW::get_bytes", &WWW_get_bytes);
     RegisterInternalCall("NuvraEngine.WWW::get_responseHeadersString", &WWW_get_responseHeadersString);
+    RegisterInternalCall("NuvraEngine.WWW::GetTexture", &WWW_GetTexture);
     RegisterInternalCall("NuvraEngine.WWW::get_threadPriority", &WWW_get_threadPriority);
     RegisterInternalCall("NuvraEngine.WWW::set_threadPriority", &WWW_set_threadPriority);
 }

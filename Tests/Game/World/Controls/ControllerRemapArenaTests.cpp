@@ -3,10 +3,18 @@
 // element (the two swap and the other row flashes for three seconds), a
 // second click that cancels, clicks on other rows ignored, Back refused
 // while an action is unbound, and a pad pulled out while a row listens.
+// Rendered on Mesa: the panel with the flashing row, then the HUD in a
+// running room with the gamepad hint under three stacked screen-log lines,
+// each frame compared with its kept PNG.
 
 #include "Tests/Game/Core/CoreArena.h"
 
+#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/InputController.h"
+#include "Game/Run/Room.h"
+#include "Game/Orchestration/Debug/ScreenLogList.h"
+#include "Game/UI/Hud/HudPanel.h"
+#include "Game/UI/Hud/HudPromptSet.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/Controls/ControllerRemapPanel.h"
@@ -20,7 +28,10 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Platform/PlayerPrefs.h"
+#include "Tests/Support/PngFileReading.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,6 +51,12 @@ class ControllerRemapArenaTest : public GameContentArenaTest<ControllerRemapAren
 {
 public:
     static constexpr const char* kBundleName = "controller-remap";
+};
+
+class ControllerRemapRender : public GameContentArenaTest<ControllerRemapRender>
+{
+public:
+    static constexpr const char* kBundleName = "controller-remap-render";
 };
 
 struct Screen
@@ -221,5 +238,102 @@ TEST_F(ControllerRemapArenaTest, APressSwapsWithTheOtherActionAndEveryWayOutGive
     for (const std::string& line : run.m_Log)
         logged = logged || line.find("the joystick went away while listening") != std::string::npos;
     EXPECT_TRUE(logged) << ::testing::PrintToString(run.m_Log);
+}
+
+namespace
+{
+std::string s_FlashFrame;
+std::string s_HudFrame;
+
+void RendersTheFlashingRow(GameArena& arena)
+{
+    Screen screen = OpenScreen(arena);
+    screen.dash->OnClick();
+    arena.StepFrames(2);
+    Press(arena, kButtonX);
+    arena.StepFrames(30);
+    arena.Expect(Flashing(screen.details) && Shown(screen.dash) == "buttonX", "the swap flashes the details row");
+    arena.CaptureFrame(s_FlashFrame);
+    TraceRows("captured", screen);
+
+    // Back in a running room with the pad still in hand: the HUD's gamepad
+    // hint, and three lines of the screen log stacked above one another.
+    NuvraEngine::Object::Destroy(screen.panel->get_gameObject());
+    Room* room = GameObject::New(NewString("Room"))->AddComponent<Room>();
+    room->set_SequenceActive(true);
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    arena.Expect(registry != nullptr, "the main scene's registry");
+    if (registry == nullptr)
+        return;
+    registry->set_CurrentRoom(room);
+    Kite::ToolkitPanel* hud = screen.ui->GetOrCreatePanel(NewString("Hud"));
+    screen.ui->ShowPanel(NewString("Hud"));
+    HudPanel* hudPanel = hud != nullptr ? hud->get_gameObject()->GetComponentInChildren<HudPanel>(true) : nullptr;
+    HudPromptSet* hints = hudPanel != nullptr ? hudPanel->promptSet : nullptr;
+    arena.Expect(hints != nullptr, "the HUD's prompt set");
+    ScreenLogList* log = ScreenLogList::get_Instance();
+    arena.Expect(log != nullptr, "the main scene's screen log");
+    if (hints == nullptr || log == nullptr)
+        return;
+    // A press in play: the pad is the device in use.
+    Press(arena, kButtonX);
+    for (const char* line : {"Dash rebound", "Details rebound", "Maps saved"})
+    {
+        log->AddEntry(NewString(line));
+        arena.StepFrames(1);
+    }
+    arena.StepFrames(10);
+    arena.CaptureFrame(s_HudFrame);
+    const auto shown = [](NuvraEngine::Behaviour* hint) { return hint->get_gameObject()->get_activeSelf() ? 1 : 0; };
+    Trace("hud: gamepad hint %d, touch hints %d %d, log lines %d", shown(hints->promptBehaviourC),
+          shown(hints->promptBehaviourA), shown(hints->promptBehaviourB), log->entries->GetCount());
+}
+
+// The share of pixels whose largest channel difference is over 24.
+double DifferingShare(const Nuvra::Testing::DecodedPNG& a, const Nuvra::Testing::DecodedPNG& b)
+{
+    size_t differing = 0;
+    for (int32_t y = 0; y < a.m_Height; ++y)
+        for (int32_t x = 0; x < a.m_Width; ++x)
+        {
+            int largest = 0;
+            for (int c = 0; c < 3; ++c)
+                largest = std::max(largest, std::abs(int(a.At(x, y)[c]) - int(b.At(x, y)[c])));
+            differing += largest > 24;
+        }
+    return static_cast<double>(differing) / (static_cast<double>(a.m_Width) * a.m_Height);
+}
+} // namespace
+
+TEST_F(ControllerRemapRender, TheFlashingRowAndThenTheGamepadHintUnderThreeLogLinesAreRendered)
+{
+    s_FlashFrame = (std::filesystem::current_path() / "ControllerRemapFlash.png").string();
+    s_HudFrame = (std::filesystem::current_path() / "ControllerRemapHud.png").string();
+    std::filesystem::remove(s_FlashFrame);
+    std::filesystem::remove(s_HudFrame);
+    const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &RendersTheFlashingRow, 480, 270);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    ASSERT_EQ(run.m_Trace.size(), 2u) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_NE(run.m_Trace[0].find("dash 'buttonX' listening 0, details 'rightShoulder' flashing 1"), std::string::npos)
+        << run.m_Trace[0];
+    EXPECT_EQ(run.m_Trace[1].substr(run.m_Trace[1].find(' ') + 1),
+              "hud: gamepad hint 1, touch hints 0 0, log lines 3")
+        << ::testing::PrintToString(run.m_Log);
+    // Each frame beside the test output against its kept copy (rewritten
+    // with NUVRA_UPDATE_GOLDEN set); Mesa's rasterisation may move an edge
+    // by a pixel between versions.
+    for (const std::string& frame : {s_FlashFrame, s_HudFrame})
+    {
+        const std::string golden = std::string(NUVRA_GAME_TEST_SOURCE) + "/World/Controls/" +
+                                   std::filesystem::path(frame).filename().string();
+        if (std::getenv("NUVRA_UPDATE_GOLDEN") != nullptr)
+            std::filesystem::copy_file(frame, golden, std::filesystem::copy_options::overwrite_existing);
+        Nuvra::Testing::DecodedPNG taken, kept;
+        ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frame, taken)) << frame;
+        ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(golden, kept)) << golden;
+        ASSERT_EQ(taken.m_Width, kept.m_Width);
+        ASSERT_EQ(taken.m_Height, kept.m_Height);
+        EXPECT_LT(DifferingShare(taken, kept), 0.01) << frame << " differs from " << golden;
+    }
 }
 } // namespace Game::Testing
