@@ -1586,6 +1586,9 @@ void RegisterGameClasses()
     EmpowerAura::VorpexClass();
     // The whole-game and run buttons, the mode-two panel and the developer menu.
     QuitGameButton::VorpexClass();
+    TutorialReplayButton::VorpexClass();
+    ModeStartButton::VorpexClass();
+    ModeOneStartButton::VorpexClass();
     ResetProgressButton::VorpexClass();
     GameCenterAchievementsButton::VorpexClass();
     ModeTwoPanelButton::VorpexClass();

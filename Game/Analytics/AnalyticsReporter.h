@@ -257,6 +257,9 @@ public:
     // --- State.
     void MarkDeath() { deathMarked = true; }
     void set_InputFlag(bool value) { inputFlag = value; }
+    // Whether the tutorial is being played (again); a change logs a warning line.
+    void SetTutorialFlag(bool value);
+    bool tutorialFlag;
     void CountType1OfferMade();
     void AddCardKindCode(int32_t code);
 

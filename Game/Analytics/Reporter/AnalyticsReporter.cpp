@@ -172,6 +172,14 @@ void AnalyticsReporter::SuppressReportingNow()
     suppressed = true;
 }
 
+void AnalyticsReporter::SetTutorialFlag(bool value)
+{
+    if (tutorialFlag == value)
+        return;
+    tutorialFlag = value;
+    NuvraEngine::Debug::LogWarning(Nuvra::Vorpex::NewString(value ? kTutorialFlagOn : kTutorialFlagOff));
+}
+
 void AnalyticsReporter::SetReportingPaused(bool value)
 {
     if (value == paused)

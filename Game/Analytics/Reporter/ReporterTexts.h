@@ -149,6 +149,9 @@ inline constexpr int kNf2Width = 4;
 inline constexpr const char* kW1 = "Analytics reporting suppressed for the rest of the run";
 inline constexpr const char* kW2 = "Analytics reporting paused";
 inline constexpr const char* kW3 = "Analytics reporting resumed";
+// The tutorial flag's change.
+inline constexpr const char* kTutorialFlagOn = "Analytics: the tutorial is played again";
+inline constexpr const char* kTutorialFlagOff = "Analytics: the tutorial is no longer played";
 
 // The report-once list in the save store: "analyticsOnce[<index>]" and its count.
 inline constexpr const char* kK1 = "analyticsOnce[";

@@ -238,6 +238,10 @@ public:
     NuvraEngine::GameObject* heartBar;
     NuvraEngine::GameObject* get_HeartBar() { return heartBar; }
     void set_HeartBar(NuvraEngine::GameObject* value) { heartBar = value; }
+    // The tutorial's progress marker; a replay of the tutorial clears it.
+    int32_t tutorialMarker;
+    int32_t get_TutorialMarker() { return tutorialMarker; }
+    void set_TutorialMarker(int32_t value) { tutorialMarker = value; }
     // Flags that level-track rewards raise, made with kRewardFlagCount
     // entries; a reward of upgrade type 4 raises the second.
     static constexpr int32_t kRewardFlagCount = 2;

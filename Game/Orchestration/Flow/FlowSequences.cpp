@@ -34,6 +34,8 @@
 #include "Game/UI/Panels/PauseController.h"
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/World/Pools/ItemPool.h"
+#include "Game/World/Flow/RunLauncher.h"
+#include "Game/World/Flow/TutorialLevelState.h"
 #include "Game/World/Util/CoroutineHost.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -520,6 +522,23 @@ void GameFlowController::ResetProfile()
     GetUiServices().DestroyPanel(NewString(FlowNames::kSecondMenuPanel), 1);
     GetUiServices().CreatePanel(NewString(FlowNames::kMainMenuPanel), true, false);
     GetUiServices().ShowDrawer(false);
+}
+
+void GameFlowController::EnterStartState(int32_t runType)
+{
+    // A run entered without the shared start would keep the last run's
+    // progress, seed and planned rooms.
+    GetUiServices().DestroyAllPanels(true, false);
+    RunLauncher::StartRun(false, runType);
+}
+
+void GameFlowController::EnterModeOne()
+{
+    GetUiServices().DestroyAllPanels(true, false);
+    constexpr int32_t kModeOne = 1;
+    set_GameMode(kModeOne);
+    NuvraEngine::Debug::Log(NewString("Flow: mode one, the tutorial level"));
+    SetState(TutorialLevelState::New());
 }
 
 void GameFlowController::QuitGame()

@@ -282,6 +282,13 @@ public:
     static void EnterAltRunState();
     void EnterBootState();
     void ResetProfile();
+    // The menu's mode buttons. A run of the given type, through the shared
+    // run start (every panel destroyed, the run's reset, then its loading
+    // state); and the tutorial level in game mode 1, asked for by setting
+    // modeOneRequested first.
+    void EnterStartState(int32_t runType);
+    void EnterModeOne();
+    bool modeOneRequested;
     // Stops every coroutine of the controller first, so no game-over or
     // rebuild routine runs on while the application quits.
     void QuitGame();

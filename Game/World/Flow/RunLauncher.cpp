@@ -95,6 +95,20 @@ void RunLauncher::LeaveRun()
     flow->SetState(TutorialLevelState::New());
 }
 
+void RunLauncher::Relaunch()
+{
+    GameFlowController* flow = GameFlowController::get_Instance();
+    if (!Obj<GameFlowController>(flow))
+        return;
+    Step("relaunch");
+    GameFlowController::set_CurrentLevel(0);
+    flow->ResetRunProgress();
+    if (PlayerCharacter* player = CurrentPlayerOrNone(); Obj<PlayerCharacter>(player))
+        player->ResetRunCounters();
+    GetUiServices().DestroyAllPanels(true, false);
+    flow->SetState(TutorialLevelState::New());
+}
+
 void RunLauncher::StartGuidedRun()
 {
     GameFlowController* flow = GameFlowController::get_Instance();

@@ -6,6 +6,7 @@
 //   RunLauncher::StartRun(false, runType);   // a counted run start
 //   RunLauncher::LeaveRun();                  // back through the UI or into the tutorial level
 //   RunLauncher::StartGuidedRun();            // from the tutorial level to the guided first floor
+//   RunLauncher::Relaunch();                  // the tutorial again, from the menus
 //
 // StartRun always ends with a state change; LeaveRun with a state change
 // or, when the replay flag is stored, with the UI's restart sequence.
@@ -38,6 +39,10 @@ public:
     // mode (1) set for the run's floors, a counted run start, and the guided
     // start on the flow controller once the run's first floor is up.
     static void StartGuidedRun();
+    // The tutorial played again from the menus: the flow's run progress and
+    // the player's run counters reset, every panel destroyed, then the
+    // tutorial level, whose controller takes the player over on arrival.
+    static void Relaunch();
 
     // Each step's name, for the developer log and the tests; null by default.
     using StepObserver = void (*)(const char* step);

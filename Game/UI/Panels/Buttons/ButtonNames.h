@@ -26,6 +26,12 @@ inline constexpr const char* kQuitRunMessageKey = "Confirm/QuitRun";
 // The tutorial-done flag of the save store and the menu-visited flag.
 inline constexpr const char* kTutorialDoneKey = "tutorialDone";
 inline constexpr const char* kMenuVisitedKey = "menuVisited";
+// What a replay of the tutorial clears beside the done flag: its two
+// counters, its text value and its further flag.
+inline constexpr const char* kTutorialCounterKey = "tutorialSteps";
+inline constexpr const char* kSecondTutorialCounterKey = "tutorialRetries";
+inline constexpr const char* kTutorialTextKey = "tutorialText";
+inline constexpr const char* kFurtherTutorialFlagKey = "secondTutorialDone";
 // The run exit's first-exit statistic and the two resume statistics.
 inline constexpr const char* kFirstExitStat = "runExits";
 inline constexpr const char* kResumedStat = "resumed";

@@ -1,6 +1,12 @@
 #include "Game/UI/Panels/Buttons/GameButtons.h"
 
+#include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Core/EngineSeams/GameCenterPort.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Presentation/GameAudioManager.h"
+#include "Game/UI/Manager/SlidingPanel.h"
+#include "Game/UI/Menus/MenuNames.h"
+#include "Game/World/Flow/RunLauncher.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/UI/Manager/UiManager.h"
@@ -158,6 +164,80 @@ void ModeTwoPanelButton::OnClick()
     Obj<ModeTwoPanel>(panel->get_gameObject()->GetComponent<ModeTwoPanel>())->set_OpenedFromButton(true);
 }
 
+// --- TutorialReplayButton ----------------------------------------------------------------
+
+void TutorialReplayButton::Begin()
+{
+    if (!SaveStore::GetBool(NewString(ButtonNames::kTutorialDoneKey), false, false))
+        get_gameObject()->SetActive(false);
+}
+
+void TutorialReplayButton::OnClick()
+{
+    if (!ButtonSupport::TransitionStarts())
+        return;
+    GameFlowController* flow = GameFlowController::get_Instance();
+    constexpr int32_t kReplayGameMode = 2;
+    if (Obj<GameFlowController>(flow))
+        flow->set_GameMode(kReplayGameMode);
+    SaveStore::SetIntChecked(NewString(ButtonNames::kTutorialCounterKey), 0, false);
+    SaveStore::SetIntChecked(NewString(ButtonNames::kTutorialDoneKey), 0, false);
+    SaveStore::SetIntChecked(NewString(ButtonNames::kSecondTutorialCounterKey), 0, false);
+    SaveStore::SetString(NewString(ButtonNames::kTutorialTextKey), NewString(""), false);
+    SaveStore::SetIntChecked(NewString(ButtonNames::kFurtherTutorialFlagKey), 0, false);
+    if (EntityRegistry* registry = EntityRegistry::get_Instance(); Obj<EntityRegistry>(registry))
+        registry->set_TutorialMarker(0);
+    if (AnalyticsReporter* reporter = AnalyticsReporter::get_Instance(); Obj<AnalyticsReporter>(reporter))
+        reporter->SetTutorialFlag(true);
+    NuvraEngine::Debug::Log(NewString("Tutorial replay: the tutorial's progress cleared, it plays again"));
+    UiManager* ui = UiManager::get_Instance();
+    if (Obj<UiManager>(ui))
+        ui->DestroyAllPanels(false, false);
+    PlaySound(ButtonNames::kClickSound);
+    GameAudioManager::StopAllMusic();
+    GameAudioManager::PlayPopupMusic(0);
+    if (Obj<UiManager>(ui))
+        ui->FadeScreen(true, true);
+    RunLauncher::Relaunch();
+}
+
+// --- ModeStartButton --------------------------------------------------------------------
+
+void ModeStartButton::OnClick()
+{
+    GameFlowController* flow = GameFlowController::get_Instance();
+    if (!resetTutorial)
+    {
+        if (Obj<GameFlowController>(flow))
+            flow->EnterStartState(startArgument);
+        return;
+    }
+    if (clearTutorialKeys)
+    {
+        SaveStore::SetIntChecked(NewString(ButtonNames::kTutorialDoneKey), 0, false);
+        SaveStore::SetIntChecked(NewString(ButtonNames::kTutorialCounterKey), 0, false);
+        SaveStore::SetString(NewString(ButtonNames::kTutorialTextKey), NewString(""), false);
+    }
+    UiManager* ui = UiManager::get_Instance();
+    if (Obj<UiManager>(ui))
+        ui->DestroyAllPanels(false, false);
+    PlaySound(MenuNames::kSelectSound);
+    if (Obj<UiManager>(ui) && Obj<SlidingPanel>(ui->slidingPanel))
+        ui->slidingPanel->Hide(true);
+    RunLauncher::Relaunch();
+}
+
+// --- ModeOneStartButton -----------------------------------------------------------------
+
+void ModeOneStartButton::OnClick()
+{
+    GameFlowController* flow = GameFlowController::get_Instance();
+    if (!Obj<GameFlowController>(flow))
+        return;
+    flow->modeOneRequested = true;
+    flow->EnterModeOne();
+}
+
 // --- LogTextButton ----------------------------------------------------------------------
 
 void LogTextButton::OnClick()
@@ -196,6 +276,25 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(Game::ModeTwoPanelButton, "Game", "ModeTwoPanelButton", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
     VORPEX_METHOD_EX("Start", &Self::Begin, kMethodPublic)
+    VORPEX_METHOD(OnClick)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::TutorialReplayButton, "Game", "TutorialReplayButton", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_METHOD_EX("Start", &Self::Begin, kMethodPublic)
+    VORPEX_METHOD(OnClick)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::ModeStartButton, "Game", "ModeStartButton", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_FIELD(startArgument, kFieldPublic)
+    VORPEX_FIELD(resetTutorial, kFieldPublic)
+    VORPEX_FIELD(clearTutorialKeys, kFieldPublic)
+    VORPEX_METHOD(OnClick)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::ModeOneStartButton, "Game", "ModeOneStartButton", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
     VORPEX_METHOD(OnClick)
 VORPEX_END_CLASS()
 

@@ -80,6 +80,40 @@ public:
     void OnClick();
 };
 
+// Shown only once the tutorial is done; a click clears the tutorial's
+// stored progress and plays it again (game mode 2 until the tutorial
+// level takes over).
+class TutorialReplayButton : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(TutorialReplayButton, NuvraEngine::ScriptBehaviour)
+public:
+    void Begin();
+    void OnClick();
+};
+
+// A run of type startArgument through the flow's start state; with
+// resetTutorial the tutorial again instead (its keys cleared first when
+// clearTutorialKeys is set).
+class ModeStartButton : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(ModeStartButton, NuvraEngine::ScriptBehaviour)
+public:
+    void OnClick();
+
+    // Serialized, in this order.
+    int32_t startArgument;
+    bool resetTutorial;
+    bool clearTutorialKeys;
+};
+
+// The flow's mode one (the tutorial level), asked for by its flag.
+class ModeOneStartButton : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(ModeOneStartButton, NuvraEngine::ScriptBehaviour)
+public:
+    void OnClick();
+};
+
 class LogTextButton : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(LogTextButton, NuvraEngine::ScriptBehaviour)

@@ -10,6 +10,8 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Classes/Headless/ReplayFile.h"
+#include "Game/Analytics/AnalyticsReporter.h"
+#include "Game/Progression/SaveStore.h"
 #include "Game/Core/EngineSeams/GameCenterPort.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Orchestration/Flow/FlowNames.h"
@@ -231,6 +233,85 @@ void MenuAndRunButtons(GameArena& arena)
     achievements->OnClick();
     Trace("its click: %s", center.Calls().c_str());
     SetGameCenterPort(previous);
+}
+
+// --- Mode buttons -------------------------------------------------------------------------
+
+int32_t Stored(const char* key)
+{
+    return SaveStore::GetInt(NewString(key), -1, false);
+}
+
+// The tutorial's stored progress, set to values a clearing must change.
+void StoreTutorialProgress()
+{
+    SaveStore::SetIntChecked(NewString(ButtonNames::kTutorialCounterKey), 3, false);
+    SaveStore::SetIntChecked(NewString(ButtonNames::kTutorialDoneKey), 1, false);
+    SaveStore::SetIntChecked(NewString(ButtonNames::kSecondTutorialCounterKey), 2, false);
+    SaveStore::SetString(NewString(ButtonNames::kTutorialTextKey), NewString("step 4"), false);
+    SaveStore::SetIntChecked(NewString(ButtonNames::kFurtherTutorialFlagKey), 1, false);
+    EntityRegistry::get_Instance()->set_TutorialMarker(5);
+}
+
+void TraceTutorialProgress(const char* label)
+{
+    AnalyticsReporter* reporter = AnalyticsReporter::get_Instance();
+    Trace("%s: state %s, game mode %d, counters %d %d, done %d, text \"%s\", further %d, marker %d, analytics %d",
+          label, StateName().c_str(), GameFlowController::get_Instance()->get_GameMode(),
+          Stored(ButtonNames::kTutorialCounterKey), Stored(ButtonNames::kSecondTutorialCounterKey),
+          Stored(ButtonNames::kTutorialDoneKey),
+          Utf8(SaveStore::GetString(NewString(ButtonNames::kTutorialTextKey), false)).c_str(),
+          Stored(ButtonNames::kFurtherTutorialFlagKey), EntityRegistry::get_Instance()->get_TutorialMarker(),
+          NuvraEngine::Object::op_Implicit(reporter) ? reporter->tutorialFlag : -1);
+}
+
+template <class T>
+T* FreshButton(const char* name)
+{
+    return GameObject::New(NewString(name))->AddComponent<T>();
+}
+
+void ModeButtons(GameArena& arena)
+{
+    ToTitle(arena);
+    // Before the tutorial is done the replay button hides itself; after, it stays.
+    SaveStore::SetIntChecked(NewString(ButtonNames::kTutorialDoneKey), 0, false);
+    TutorialReplayButton* early = FreshButton<TutorialReplayButton>("Replay Early");
+    arena.StepFrames(1);
+    SaveStore::SetIntChecked(NewString(ButtonNames::kTutorialDoneKey), 1, false);
+    TutorialReplayButton* replay = FreshButton<TutorialReplayButton>("Replay");
+    arena.StepFrames(1);
+    Trace("replay button: before done %d, after done %d", Shown(early->get_gameObject()),
+          Shown(replay->get_gameObject()));
+
+    ModeStartButton* start = FreshButton<ModeStartButton>("Start");
+    start->startArgument = 1;
+    start->OnClick();
+    Trace("start state 1: %s", StateName().c_str());
+    arena.StepFrames(30);
+
+    GameFlowController::get_Instance()->modeOneRequested = false;
+    FreshButton<ModeOneStartButton>("Mode One")->OnClick();
+    Trace("mode one: %s, game mode %d, requested %d", StateName().c_str(),
+          GameFlowController::get_Instance()->get_GameMode(), GameFlowController::get_Instance()->modeOneRequested);
+    arena.StepFrames(30);
+
+    // The start button's tutorial path clears the done flag, the first
+    // counter and the text only; the second counter and further flag stay.
+    StoreTutorialProgress();
+    start = FreshButton<ModeStartButton>("Start Again");
+    start->resetTutorial = true;
+    start->clearTutorialKeys = true;
+    start->OnClick();
+    TraceTutorialProgress("start button, keys cleared");
+    arena.StepFrames(30);
+
+    StoreTutorialProgress();
+    GameFlowController::get_Instance()->set_GameMode(0);
+    PastTheGuard(arena);
+    FreshButton<TutorialReplayButton>("Replay Click")->OnClick();
+    TraceTutorialProgress("replay");
+    arena.StepFrames(30);
 }
 
 void PricedResume(GameArena& arena)
@@ -683,6 +764,22 @@ TEST_F(ButtonsTest, MenuAndRunButtonsDropASecondClickCancelAndShowTheUnauthentic
         "its click: show",
     };
     EXPECT_EQ(TraceTexts(run), expected);
+}
+
+TEST_F(ButtonsTest, TheModeButtonsStartARunTheTutorialLevelOrTheTutorialAgainWithItsProgressCleared)
+{
+    const ArenaRun run = Run(&ModeButtons);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "replay button: before done 0, after done 1",
+        "start state 1: Loading",
+        "mode one: TutorialLevel, game mode 1, requested 1",
+        "start button, keys cleared: state TutorialLevel, game mode 1, counters 0 2, done 0, text \"\", further 1, "
+        "marker 5, analytics 0",
+        "replay: state TutorialLevel, game mode 2, counters 0 0, done 0, text \"\", further 0, marker 0, analytics 1",
+    };
+    EXPECT_EQ(TraceTexts(run), expected);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
 }
 
 TEST_F(ButtonsTest, APricedResumeTakesTheWholeBalanceAndARefusingPurseChangesNothing)
