@@ -82,14 +82,24 @@ void DelayedCallManager::CallDelayed(DelayedCallback callback, int32_t objectIns
     call.m_Object = objectInstanceID;
     call.m_Mode = mode;
     call.m_TimeStamp = m_UpdateCounter;
-    m_Records.insert(call);
+    if (m_SpareNodeCount == 0)
+    {
+        m_Records.insert(call);
+        return;
+    }
+    // A node insert lands, as a value insert does, after the calls of equal time.
+    Container::node_type node = std::move(m_SpareNodes[--m_SpareNodeCount]);
+    node.value() = call;
+    m_Records.insert(std::move(node));
 }
 
 void DelayedCallManager::Remove(Iterator record)
 {
     if (m_Next == record)
         ++m_Next;
-    m_Records.erase(record);
+    Container::node_type node = m_Records.extract(record);
+    if (m_SpareNodeCount < kSpareNodeCount)
+        m_SpareNodes[m_SpareNodeCount++] = std::move(node);
 }
 
 void DelayedCallManager::Update(int32_t passMask)
