@@ -182,12 +182,12 @@ System::ArrayOf<Object*>* Object::FindObjectsOfTypeIncludingAssets(System::Type*
 
 Object* Object::FindObjectOfType(System::Type* type)
 {
-    System::ArrayOf<Object*>* objects = FindObjectsOfType(type);
-    if (objects == nullptr)
+    // The engine answers the first of what FindObjectsOfType would list,
+    // without making the array only to read its first element.
+    Object* found = nullptr;
+    if (!InternalCall<"NuvraEngine.Object::FindObjectOfType", bool(System::Type*, Object*&)>::Invoke(type, found))
         Nuvra::Vorpex::RaiseException(System::NullReferenceException::VorpexClass(), nullptr);
-    // The engine's arrays are plain arrays of the element class: read them generically.
-    System::Array* array = reinterpret_cast<System::Array*>(objects);
-    return array->GetLength() > 0 ? static_cast<Object*>(Nuvra::ScriptingArrayGetReference(array, 0)) : nullptr;
+    return found;
 }
 
 bool Object::DoesObjectWithInstanceIDExist(int32_t instanceID)

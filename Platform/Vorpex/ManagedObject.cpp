@@ -43,8 +43,10 @@ System::Object* AllocateObject(ScriptingClass* klass)
         return nullptr;
     // Strings and arrays have sizes of their own and are made by their own
     // entry points; abstract classes and interfaces have no instances.
-    if (klass->m_Construct == nullptr || klass->IsAbstract() || klass->IsArray() ||
-        klass == System::String::VorpexClass() || klass->IsGenericDefinition())
+    // A value type is never the string class: boxes, the common case on the
+    // call paths, skip that look-up.
+    if (klass->m_Construct == nullptr || klass->IsAbstract() || klass->IsArray() || klass->IsGenericDefinition() ||
+        (!klass->IsValueType() && klass == System::String::VorpexClass()))
     {
         ErrorString(FormatString("Cannot create an instance of managed class '%s'", klass->FullName().c_str()).c_str());
         return nullptr;

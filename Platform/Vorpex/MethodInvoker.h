@@ -7,7 +7,9 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/TypeMapping.h"
 
+#include <cstddef>
 #include <tuple>
+#include <typeinfo>
 #include <type_traits>
 #include <utility>
 
@@ -49,6 +51,35 @@ struct FunctionShape<R (C::*)(A...) const noexcept> : FunctionShape<R (C::*)(A..
 {
 };
 
+// The interface subobject of an object. Where it sits depends only on the
+// object's complete C++ type, so the distance found by the cross-cast is
+// kept for the last complete type seen on this thread: a method called again
+// and again with objects of one class (a coroutine's enumerator each frame)
+// pays the cast's type walk once.
+template <class Interface>
+Interface* InterfaceOf(System::Object* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    struct LastCast
+    {
+        const std::type_info* m_Type = nullptr;
+        std::ptrdiff_t m_Offset = 0;
+        bool m_Castable = false;
+    };
+    static thread_local LastCast t_Last;
+    const std::type_info& type = typeid(*object);
+    if (t_Last.m_Type == nullptr || *t_Last.m_Type != type)
+    {
+        Interface* cast = dynamic_cast<Interface*>(object);
+        t_Last.m_Type = &type;
+        t_Last.m_Castable = cast != nullptr;
+        t_Last.m_Offset = cast != nullptr ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(object) : 0;
+        return cast;
+    }
+    return t_Last.m_Castable ? reinterpret_cast<Interface*>(reinterpret_cast<char*>(object) + t_Last.m_Offset) : nullptr;
+}
+
 // The object a thunk calls on: managed classes by static cast from the
 // header, interfaces by dynamic cast (their C++ subobject may sit elsewhere),
 // value types as the pointer to their fields.
@@ -58,7 +89,7 @@ C* SelfAs(void* self)
     if constexpr (std::is_base_of_v<System::Object, C>)
         return static_cast<C*>(static_cast<System::Object*>(self));
     else if constexpr (std::is_polymorphic_v<C>)
-        return dynamic_cast<C*>(static_cast<System::Object*>(self));
+        return InterfaceOf<C>(static_cast<System::Object*>(self));
     else
         return static_cast<C*>(self);
 }
@@ -95,7 +126,7 @@ decltype(auto) ArgumentAt(void* argument)
 {
     using U = std::remove_cvref_t<A>;
     if constexpr (kIsInterfacePointer<U>)
-        return dynamic_cast<U>(*static_cast<System::Object**>(argument));
+        return InterfaceOf<std::remove_cv_t<std::remove_pointer_t<U>>>(*static_cast<System::Object**>(argument));
     else
         return *static_cast<U*>(argument);
 }

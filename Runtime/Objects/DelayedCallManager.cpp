@@ -73,23 +73,40 @@ void DelayedCallManager::CallDelayed(DelayedCallback callback, int32_t objectIns
             cleanup(userData);
         return;
     }
-    call.m_Frame = (mode & kWaitForNextFrame) != 0 ? time.GetFrameCount() + 1 : DelayedCall::kAnyFrame;
-    call.m_RepeatRate = repeatRate;
-    call.m_Repeat = repeatRate != 0.0f;
-    call.m_UserData = userData;
-    call.m_Callback = callback;
-    call.m_Cleanup = cleanup;
-    call.m_Object = objectInstanceID;
-    call.m_Mode = mode;
-    call.m_TimeStamp = m_UpdateCounter;
-    m_Records.insert(call);
+    const int32_t frame = (mode & kWaitForNextFrame) != 0 ? time.GetFrameCount() + 1 : DelayedCall::kAnyFrame;
+    // The fields are written into the record where it stays: a copy of a
+    // record just built field by field stalls on its own stores.
+    auto fill = [&](DelayedCall& record) {
+        record.m_Time = call.m_Time;
+        record.m_Frame = frame;
+        record.m_RepeatRate = repeatRate;
+        record.m_Repeat = repeatRate != 0.0f;
+        record.m_UserData = userData;
+        record.m_Callback = callback;
+        record.m_Cleanup = cleanup;
+        record.m_Object = objectInstanceID;
+        record.m_Mode = mode;
+        record.m_TimeStamp = m_UpdateCounter;
+    };
+    if (m_SpareNodeCount == 0)
+    {
+        fill(call);
+        m_Records.insert(call);
+        return;
+    }
+    // A node insert lands, as a value insert does, after the calls of equal time.
+    Container::node_type node = std::move(m_SpareNodes[--m_SpareNodeCount]);
+    fill(node.value());
+    m_Records.insert(std::move(node));
 }
 
 void DelayedCallManager::Remove(Iterator record)
 {
     if (m_Next == record)
         ++m_Next;
-    m_Records.erase(record);
+    Container::node_type node = m_Records.extract(record);
+    if (m_SpareNodeCount < kSpareNodeCount)
+        m_SpareNodes[m_SpareNodeCount++] = std::move(node);
 }
 
 void DelayedCallManager::Update(int32_t passMask)

@@ -82,6 +82,12 @@ private:
     Container m_Records;
     // The record the running pass visits next; end() between passes.
     Iterator m_Next;
+    // Tree nodes of removed records, reused by the next calls: a coroutine
+    // that yields every frame removes and adds one record a frame, and
+    // without these each frame pays an allocation and a free.
+    static constexpr int kSpareNodeCount = 64;
+    Container::node_type m_SpareNodes[kSpareNodeCount];
+    int m_SpareNodeCount = 0;
     int32_t m_UpdateCounter = 0;
 };
 

@@ -185,7 +185,11 @@ void UnloadAssetFromScripting(Object* object)
 
 // --- Searches ---------------------------------------------------------------------------
 
-ScriptingObjectPtr FindAllObjectsOfType(ScriptingObjectPtr type, FindObjectsMode mode)
+namespace
+{
+// The class a search looks for and its native class ID; null after an error
+// for a type that is not a class derived from NuvraEngine.Object.
+ScriptingClassPtr ClassToFind(ScriptingObjectPtr type, int32_t& classID)
 {
     ScriptingClassPtr klass = ScriptingClassFromSystemType(type);
     if (klass == nullptr)
@@ -193,7 +197,7 @@ ScriptingObjectPtr FindAllObjectsOfType(ScriptingObjectPtr type, FindObjectsMode
         ErrorString("FindAllObjectsOfType: Invalid Type");
         return nullptr;
     }
-    const int32_t classID = GetClassIDForScriptingClass(klass);
+    classID = GetClassIDForScriptingClass(klass);
     if (classID == -1)
     {
         ErrorString(FormatString("FindAllObjectsOfType: The type has to be derived from NuvraEngine.Object. Type is %s.",
@@ -201,24 +205,67 @@ ScriptingObjectPtr FindAllObjectsOfType(ScriptingObjectPtr type, FindObjectsMode
                         .c_str());
         return nullptr;
     }
+    return klass;
+}
+
+// The object's wrapper when a search of the mode for the class keeps it, else null.
+ScriptingObjectPtr KeptBySearch(Object& object, ScriptingClassPtr klass, FindObjectsMode mode)
+{
+    if (mode != kFindEverything && (object.GetHideFlags() & kHideFlagDontSaveInEditor) != 0)
+        return nullptr;
+    if (mode == kFindSceneObjects && !IsActiveSceneObject(object))
+        return nullptr;
+    ScriptingObjectPtr wrapper = GetOrCreateScriptingWrapper(&object);
+    return wrapper != nullptr && ScriptingClassIsSubclassOf(ScriptingObjectClass(wrapper), klass) ? wrapper : nullptr;
+}
+} // namespace
+
+ScriptingObjectPtr FindAllObjectsOfType(ScriptingObjectPtr type, FindObjectsMode mode)
+{
+    int32_t classID = -1;
+    ScriptingClassPtr klass = ClassToFind(type, classID);
+    if (klass == nullptr)
+        return nullptr;
     dynamic_array<Object*> candidates(kMemTempAlloc);
     FindAllObjectsOfClass(classID, candidates, true);
     dynamic_array<ScriptingObjectPtr> kept(kMemTempAlloc);
     kept.reserve(candidates.size());
     for (Object* object : candidates)
     {
-        if (mode != kFindEverything && (object->GetHideFlags() & kHideFlagDontSaveInEditor) != 0)
-            continue;
-        if (mode == kFindSceneObjects && !IsActiveSceneObject(*object))
-            continue;
-        ScriptingObjectPtr wrapper = GetOrCreateScriptingWrapper(object);
-        if (wrapper != nullptr && ScriptingClassIsSubclassOf(ScriptingObjectClass(wrapper), klass))
+        if (ScriptingObjectPtr wrapper = KeptBySearch(*object, klass, mode))
             kept.push_back(wrapper);
     }
     System::Array* result = Vorpex::NewArray(klass, static_cast<int32_t>(kept.size()));
     for (size_t i = 0; i < kept.size(); ++i)
         ScriptingArraySetReference(result, static_cast<int>(i), kept[i]);
     return result;
+}
+
+bool FindFirstObjectOfType(ScriptingObjectPtr type, FindObjectsMode mode, ScriptingObjectPtr& found)
+{
+    found = nullptr;
+    int32_t classID = -1;
+    ScriptingClassPtr klass = ClassToFind(type, classID);
+    if (klass == nullptr)
+        return false;
+    // The first of the full search's array is the kept object of the lowest
+    // instance ID: candidates are visited in the map's order and only those
+    // below the best so far are tested, with no sort and no array.
+    dynamic_array<Object*> candidates(kMemTempAlloc);
+    FindAllObjectsOfClass(classID, candidates, false);
+    int32_t bestID = 0;
+    for (Object* object : candidates)
+    {
+        const int32_t instanceID = object->GetInstanceID();
+        if (found != nullptr && instanceID >= bestID)
+            continue;
+        if (ScriptingObjectPtr wrapper = KeptBySearch(*object, klass, mode))
+        {
+            found = wrapper;
+            bestID = instanceID;
+        }
+    }
+    return true;
 }
 
 // --- Scriptable objects -------------------------------------------------------------------

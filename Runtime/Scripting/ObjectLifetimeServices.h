@@ -34,6 +34,9 @@ void UnloadAssetFromScripting(Object* object);
 void UnloadObject(Object* object);
 // A managed array of the type's class; null (after an error) for a bad type.
 ScriptingObjectPtr FindAllObjectsOfType(ScriptingObjectPtr type, FindObjectsMode mode);
+// The first object of the array FindAllObjectsOfType would answer (null for
+// none), without making it; false (after the same error) for a bad type.
+bool FindFirstObjectOfType(ScriptingObjectPtr type, FindObjectsMode mode, ScriptingObjectPtr& found);
 
 ScriptingObjectPtr CreateScriptableObjectFromType(ScriptingObjectPtr type, bool awakeNow);
 ScriptingObjectPtr CreateScriptableObjectByName(const char* className);

@@ -355,11 +355,6 @@ ScriptClassCache* FindOrBuildScriptClassCache(ScriptingClassPtr klass, Object* c
     return cache;
 }
 
-ScriptingMethodPtr ScriptClassCache::GetMethod(int32_t index) const
-{
-    return index >= 0 && static_cast<size_t>(index) < m_Methods.size() ? m_Methods[static_cast<size_t>(index)] : nullptr;
-}
-
 void ScriptClassCache::Retain()
 {
     // Relaxed: a holder that retains already holds a reference to the cache

@@ -93,7 +93,12 @@ public:
     uint32_t GetNameHash() const { return m_NameHash; }
     const EngineString& GetKey() const { return m_Key; }
     // Null past the end of the table and for an empty entry.
-    ScriptingMethodPtr GetMethod(int32_t index) const;
+    // Inline: the behaviour managers ask it for every component every frame.
+    ScriptingMethodPtr GetMethod(int32_t index) const
+    {
+        return index >= 0 && static_cast<size_t>(index) < m_Methods.size() ? m_Methods[static_cast<size_t>(index)]
+                                                                          : nullptr;
+    }
     size_t GetMethodCount() const { return m_Methods.size(); }
     bool IsStateMachineBehaviour() const { return m_IsStateMachineBehaviour; }
     bool IsSharedBetweenAnimators() const { return m_SharedBetweenAnimators; }

@@ -89,6 +89,16 @@ System::ArrayOf<NuvraEngine::Object*>* Object_FindObjectsOfTypeIncludingAssets(S
     return FindAsArray(type, kFindIncludingAssets);
 }
 
+// The first scene object of the type; a bad type answers false, which the
+// managed side raises as the full search's null array does.
+bool Object_FindObjectOfType(System::Type* type, NuvraEngine::Object*& found)
+{
+    ScriptingObjectPtr first = nullptr;
+    const bool searched = FindFirstObjectOfType(type, kFindSceneObjects, first);
+    found = static_cast<NuvraEngine::Object*>(first);
+    return searched;
+}
+
 void Object_DontDestroyOnLoad(NuvraEngine::Object* target)
 {
     Object* object = NativeOrNull(target);
@@ -122,6 +132,7 @@ void RegisterObjectBindings()
     RegisterInternalCall("NuvraEngine.Object::DestroyImmediate", &Object_DestroyImmediate);
     RegisterInternalCall("NuvraEngine.Object::FindObjectsOfType", &Object_FindObjectsOfType);
     RegisterInternalCall("NuvraEngine.Object::FindSceneObjectsOfType", &Object_FindObjectsOfType);
+    RegisterInternalCall("NuvraEngine.Object::FindObjectOfType", &Object_FindObjectOfType);
     RegisterInternalCall("NuvraEngine.Object::FindObjectsOfTypeIncludingAssets", &Object_FindObjectsOfTypeIncludingAssets);
     RegisterInternalCall("NuvraEngine.Object::DontDestroyOnLoad", &Object_DontDestroyOnLoad);
     RegisterInternalCall("NuvraEngine.Object::DoesObjectWithInstanceIDExist", &Object_DoesObjectWithInstanceIDExist);

@@ -1,3 +1,5 @@
+#include "Platform/Vorpex/ClassBuilder.h"
+#include "Platform/Vorpex/MethodInvoker.h"
 #include "Platform/Vorpex/ScriptingServices.h"
 #include "Platform/Vorpex/Vorpex.h"
 #include "Tests/Platform/Vorpex/TestClasses.h"
@@ -142,6 +144,67 @@ TEST(VirtualMethod, ResolvesOverridesAndInterfaceMethodsForTheObject)
     ScriptingMethodInvoke(interfaceMethod, node, arguments, &exception);
     ScriptingMethodInvoke(implementation, node, arguments, &exception);
     EXPECT_EQ(node->m_Damage, 10);
+}
+
+// A second class with the interface at another place in its objects.
+class PaddingBase
+{
+public:
+    virtual int64_t Padding() const { return m_Padding[0]; }
+    int64_t m_Padding[2] = {};
+
+protected:
+    ~PaddingBase() = default;
+};
+
+class ShieldedNode : public System::Object, public PaddingBase, public IDamageable
+{
+public:
+    using VorpexBase = System::Object;
+    void TakeDamage(int32_t amount) override { m_Damage += 2 * amount; }
+    int32_t m_Damage = 0;
+
+    static Vorpex::ScriptingClass* VorpexClass()
+    {
+        static Vorpex::ClassSlot slot;
+        return Vorpex::EnsureClass(slot, {Vorpex::ClassKind::kReference, "Tests", "ShieldedNode", kTestImage, 0},
+                                   [](Vorpex::ScriptingClass* klass) {
+                                       Vorpex::ClassBuilder<ShieldedNode> builder(klass);
+                                       (void)builder;
+                                   });
+    }
+};
+
+int32_t g_Missed = 0;
+void HitTarget(IDamageable* target)
+{
+    if (target == nullptr)
+        ++g_Missed;
+    else
+        target->TakeDamage(1);
+}
+
+TEST(InterfaceArgument, ReachesEachClassesInterfaceWhateverClassCameBeforeAndNullForNoneOrNull)
+{
+    // The thunk keeps the last class's interface offset: alternating classes,
+    // a class without the interface and null must each still land right.
+    auto* node = Vorpex::New<TestNode>();
+    auto* shielded = Vorpex::New<ShieldedNode>();
+    auto* plain = Vorpex::New<TestBase>();
+    ASSERT_NE(static_cast<IDamageable*>(shielded), reinterpret_cast<IDamageable*>(
+                                                       reinterpret_cast<char*>(shielded) +
+                                                       (reinterpret_cast<char*>(static_cast<IDamageable*>(node)) -
+                                                        reinterpret_cast<char*>(node))));
+    g_Missed = 0;
+    System::Object* order[] = {node, node, shielded, shielded, plain, node, nullptr, shielded, plain, plain};
+    for (System::Object* target : order)
+    {
+        void* arguments[] = {&target};
+        Vorpex::InvokerFor<&HitTarget>::Invoke(nullptr, arguments);
+    }
+    EXPECT_EQ(node->m_Damage, 3);
+    EXPECT_EQ(shielded->m_Damage, 6);
+    EXPECT_EQ(g_Missed, 4);
 }
 } // namespace
 } // namespace Nuvra

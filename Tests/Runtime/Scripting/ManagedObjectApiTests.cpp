@@ -31,6 +31,7 @@
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/FileReadingScope.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -305,6 +306,59 @@ TEST_F(ObjectApiTest, SceneSearchesSkipInactiveAndHiddenObjectsAndTheWideModeKee
 
     EXPECT_EQ(NuvraEngine::Object::FindObjectsOfType(nullptr), nullptr);
     EXPECT_TRUE(Logged(log, "FindAllObjectsOfType: Invalid Type"));
+}
+
+TEST_F(ObjectApiTest, FindObjectOfTypeAnswersTheSceneSearchsFirstAndRaisesForATypeItCannotSearch)
+{
+    using ScriptingTests::CatchManaged;
+    ManagedGameObject* inactive = Make("Inactive");
+    inactive->SetActive(false);
+    ManagedGameObject* hidden = Make("Hidden");
+    hidden->set_hideFlags(NuvraEngine::HideFlags::DontSaveInEditor);
+    ManagedGameObject* later = Make("Later");
+    ManagedGameObject* stored = Make("Stored");
+    NativeGO(stored).SetIsPersistent(true);
+
+    // The lowest instance ID the scene search keeps, as the array's first:
+    // inactive, hidden and stored objects are passed over, whatever the
+    // map's order; a destroyed one is no longer found and the next one is.
+    auto first = [] { return NuvraEngine::Object::FindObjectOfType(TypeOf<ManagedGameObject>()); };
+    auto firstOfArray = []() -> NuvraEngine::Object* {
+        System::ArrayOf<NuvraEngine::Object*>* all = NuvraEngine::Object::FindObjectsOfType(TypeOf<ManagedGameObject>());
+        return all->GetLength() > 0 ? (*all)[0] : nullptr;
+    };
+    std::vector<NuvraEngine::Object*> visited;
+    while (NuvraEngine::Object* expected = firstOfArray())
+    {
+        ASSERT_EQ(first(), expected);
+        visited.push_back(expected);
+        NuvraEngine::Object::DestroyImmediate(expected);
+    }
+    EXPECT_EQ(first(), nullptr);
+    EXPECT_NE(std::find(visited.begin(), visited.end(), later), visited.end());
+    for (ManagedGameObject* skipped : {inactive, hidden, stored})
+        EXPECT_EQ(std::find(visited.begin(), visited.end(), skipped), visited.end());
+    NativeGO(stored).SetIsPersistent(false);
+
+    // A null type and a class the engine holds no objects of are errors that raise.
+    struct BadType
+    {
+        System::Type* m_Type;
+        const char* m_Error;
+    };
+    const BadType cases[] = {
+        {nullptr, "FindAllObjectsOfType: Invalid Type"},
+        {TypeOf(System::String::VorpexClass()),
+         "FindAllObjectsOfType: The type has to be derived from NuvraEngine.Object. Type is String."},
+    };
+    for (const BadType& c : cases)
+    {
+        LogCapture log;
+        EXPECT_EQ(CatchManaged([&] { NuvraEngine::Object::FindObjectOfType(c.m_Type); }).m_ClassName,
+                  "NullReferenceException")
+            << c.m_Error;
+        EXPECT_TRUE(Logged(log, c.m_Error)) << c.m_Error;
+    }
 }
 
 TEST_F(ObjectApiTest, DontDestroyOnLoadRefusesChildrenAndUnloadAssetRefusesWhatIsNoAsset)
