@@ -60,6 +60,14 @@ public:
     virtual Material* GetSkyboxMaterial(const Camera& camera) { return nullptr; }
     // Draws the sky behind everything, with the device's view left as it was.
     virtual void DrawSkybox(Material& material, Camera& camera) {}
+    // The deferred loops light the screen light by light: the values of one
+    // active light's pass (position, direction, colour, light matrix and
+    // type keyword) and, when the quality shadows setting is not 0 and the
+    // light's map was drawn, its shadow keywords and values; a quality
+    // setting of 1 draws soft shadows hard. False: the light is not drawn.
+    virtual bool SetupDeferredLight(int32_t activeLightIndex, int32_t qualityShadows) { return false; }
+    // The current quality level's shadows setting (0 off, 1 hard only, 2 all).
+    virtual int32_t GetQualityShadows() { return 0; }
     // After the camera rendered: the temporaries its visible lights'
     // command buffers took go back to the pool.
     virtual void ReleaseLightCommandBufferTemporaries(CullResults& results) {}

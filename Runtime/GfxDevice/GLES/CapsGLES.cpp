@@ -600,5 +600,17 @@ void DetectRenderTextureFormats(GLInterfaceGLES& api, GraphicsCaps& caps, Graphi
         supported[19] = false;
     supported[16] = rg;
     supported[10] = false;
+    DetectDeferredSupport(caps, level);
+}
+
+void DetectDeferredSupport(GraphicsCaps& caps, int32_t level)
+{
+    // The G-buffer is four colour targets sharing the camera's packed
+    // depth-stencil, which the lights test and whose depth they read back.
+    caps.hasDeferredShading = IsES3(level) && caps.maxMRTs >= 4 && caps.hasDepthTextures &&
+                              caps.hasPackedDepthStencil && caps.hasRenderTextures;
+    // One normals buffer and a light buffer over the camera's depth: any
+    // level with render textures that carry depth.
+    caps.hasLegacyDeferred = caps.hasRenderTextures && caps.renderTextureFormatSupported[1];
 }
 } // namespace Nuvra
