@@ -86,8 +86,17 @@ void SetRasterAndDepth(GfxDevice& device, int32_t cull, uint8_t depthFunction)
     device.SetDepthState(device.CreateDepthState(depth));
 }
 
+// Spots take the sphere of their range too: the records carry no cone
+// orientation, and the light pass leaves what lies outside the cone dark.
+Mesh* LightVolumeMesh(const ActiveLight& light)
+{
+    // Small on screen: the coarse solid is enough.
+    return light.screenRect[3] > 0.25f ? FindBuiltinMesh(s_Meshes.m_Sphere, "icosphere.fbx")
+                                       : FindBuiltinMesh(s_Meshes.m_Icosahedron, "icosahedron.fbx");
+}
+
 // The light's geometry: a quad over its screen rectangle, else its sphere
-// or pyramid scaled to its range.
+// scaled to its range.
 void DrawLightVolume(GfxDevice& device, const Camera& camera, const ActiveLight& light, bool asQuad,
                      const Vornish::SubProgram* vertex)
 {
@@ -105,10 +114,7 @@ void DrawLightVolume(GfxDevice& device, const Camera& camera, const ActiveLight&
         return;
     const Vector3f position(light.positionRange[0], light.positionRange[1], light.positionRange[2]);
     const float range = light.positionRange[3];
-    // Spots take the sphere of their range too: the records carry no cone
-    // orientation, and the light pass leaves what lies outside the cone dark.
-    Mesh* mesh = light.screenRect[3] > 0.25f ? FindBuiltinMesh(s_Meshes.m_Sphere, "icosphere.fbx")
-                                             : FindBuiltinMesh(s_Meshes.m_Icosahedron, "icosahedron.fbx");
+    Mesh* mesh = LightVolumeMesh(light);
     Matrix4x4f matrix;
     matrix.SetTranslate(position);
     Matrix4x4f scale;
@@ -282,8 +288,13 @@ int32_t RenderDeferredLights(DeferredLightsContext& context, const DeferredLight
         const uint8_t bits = context.m_Stencil != nullptr ? LightStencilBits(light.cullingMask, *context.m_Stencil) : 0;
         // Baked lighting is not told apart here: every light is realtime.
         const int32_t lightmapPasses = 0;
-        const DeferredLightDrawPlan plan = PlanDeferredLight(light.lightType, light.crossesNearPlane != 0,
-                                                             light.crossesFarPlane != 0, bits, lightmapPasses, 0);
+        // Without its volume mesh a local light still lights its screen
+        // rectangle, drawn as a quad, rather than going missing.
+        const bool local = light.lightType == kSpotLight || light.lightType == kPointLight;
+        const bool quadOnly = local && LightVolumeMesh(light) == nullptr;
+        const DeferredLightDrawPlan plan =
+            PlanDeferredLight(light.lightType, quadOnly || light.crossesNearPlane != 0,
+                              quadOnly || light.crossesFarPlane != 0, bits, lightmapPasses, 0);
         sheet.SetFloat(lightAsQuad, 0, plan.m_AsQuad ? 1.0f : 0.0f);
         if (context.m_SetBlend)
         {

@@ -68,6 +68,9 @@ public:
     virtual bool SetupDeferredLight(int32_t activeLightIndex, int32_t qualityShadows) { return false; }
     // The current quality level's shadows setting (0 off, 1 hard only, 2 all).
     virtual int32_t GetQualityShadows() { return 0; }
+    // How far from a camera with that far plane objects receive shadows
+    // (0: none do).
+    virtual float GetShadowDistance(float farClip) { return 0.0f; }
     // After the camera rendered: the temporaries its visible lights'
     // command buffers took go back to the pool.
     virtual void ReleaseLightCommandBufferTemporaries(CullResults& results) {}

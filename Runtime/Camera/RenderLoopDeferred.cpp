@@ -10,6 +10,7 @@
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/ColorSpace.h"
+#include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -164,9 +165,7 @@ void RenderGBufferPass(RenderLoop& loop, const dynamic_array<uint32_t>& order, R
     ShaderKeywordSet& keywords = GlobalShaderState::Get().m_Keywords;
     ForwardLighting& lighting = GetForwardLighting();
     const bool lit = lighting.IsActive() && loop.m_CullResults != nullptr;
-    const float shadowDistance = loop.m_CullResults != nullptr
-                                     ? loop.m_CullResults->m_Parameters.m_LightCull.m_ShadowDistance
-                                     : 0.0f;
+    const float shadowDistance = lighting.GetShadowDistance(camera.GetFar());
     const Vector3f viewDirection = -loop.m_Camera.GetCameraToWorldMatrix().GetAxisZ();
 
     DrawStateKey current;
@@ -383,9 +382,7 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
     dynamic_array<uint32_t> order(kMemTempAlloc);
     SortDeferredDrawOrder(objects, order, distanceSort);
 
-    const float shadowDistance = loop.m_CullResults != nullptr
-                                     ? loop.m_CullResults->m_Parameters.m_LightCull.m_ShadowDistance
-                                     : 0.0f;
+    const float shadowDistance = GetForwardLighting().GetShadowDistance(camera.GetFar());
     const Vector4f fade = DeferredShadowFadeVector(camera.GetFar(), shadowDistance, shadowDistance);
     const Vector4f ambient = GetBuiltinVectorByName("glstate_lightmodel_ambient");
     const ColorRGBA linear = AmbientForDeferred(ColorRGBA(ambient.x, ambient.y, ambient.z, ambient.w),
@@ -476,6 +473,15 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
     device.SetInvertedWinding(false);
     if (const int index = FindBuiltinVector("nuvra_WorldTransformParams"); index >= 0)
         device.GetBuiltinParamValues().m_Vectors[index].w = 1.0f;
+    // Once a run: what the first deferred frame drew, to show the path ran.
+    static bool s_SaidFirstFrame = false;
+    if (!s_SaidFirstFrame)
+    {
+        s_SaidFirstFrame = true;
+        LogString(FormatString("Deferred shading: %d objects through the G-buffer, %d lights, %d drawn forward",
+                               s_Stats.m_GBufferObjects, s_Stats.m_LightsDrawn, s_Stats.m_FallbackObjects)
+                      .c_str());
+    }
     return true;
 }
 } // namespace Nuvra

@@ -26,6 +26,7 @@
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Nuvra
@@ -185,6 +186,15 @@ public:
         QualitySettings* quality = GetQualitySettingsPtr();
         return quality != nullptr ? quality->GetCurrent().shadows
                                   : QualitySettings::GetBuiltinLevel(kGoodQualityLevel).shadows;
+    }
+
+    float GetShadowDistance(float farClip) override
+    {
+        QualitySettings* settings = GetQualitySettingsPtr();
+        const QualitySetting quality =
+            settings != nullptr ? settings->GetCurrent() : QualitySettings::GetBuiltinLevel(kGoodQualityLevel);
+        const float distance = quality.shadows != 0 ? std::min(farClip, quality.shadowDistance) : 0.0f;
+        return distance > 0.0f ? distance : 0.0f;
     }
 
     Material* GetSkyboxMaterial(const Camera& camera) override { return FindCameraSkyboxMaterial(camera); }

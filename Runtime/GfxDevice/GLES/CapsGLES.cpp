@@ -337,6 +337,10 @@ void DetectGLESCaps(GLInterfaceGLES& api, GraphicsCaps& caps, GraphicsCapsGLES& 
     capsGLES.hasDepthTextureCubeMap = caps.hasCubeDepthTextures;
     caps.hasPackedDepthStencil = InRange(level, 2, 4) || desktop ||
                                  (level == 1 && (ext("GL_OES_packed_depth_stencil") || ext("GL_EXT_packed_depth_stencil")));
+    // Where depth and stencil pack, a render texture's depth carries eight
+    // stencil bits and the framebuffer attaches them; the deferred loops'
+    // light passes test them.
+    caps.hasStencil = caps.hasPackedDepthStencil;
     caps.hasNativeShadowMaps = caps.hasDepthTextures && caps.hasCubeDepthTextures && caps.hasPackedDepthStencil;
     caps.hasDepth24 = level != 1 || ext("GL_OES_depth24");
     caps.hasShadowSamplers = level != 1 || ext("GL_EXT_shadow_samplers");
@@ -608,7 +612,7 @@ void DetectDeferredSupport(GraphicsCaps& caps, int32_t level)
     // The G-buffer is four colour targets sharing the camera's packed
     // depth-stencil, which the lights test and whose depth they read back.
     caps.hasDeferredShading = IsES3(level) && caps.maxMRTs >= 4 && caps.hasDepthTextures &&
-                              caps.hasPackedDepthStencil && caps.hasRenderTextures;
+                              caps.hasStencil && caps.hasRenderTextures;
     // One normals buffer and a light buffer over the camera's depth: any
     // level with render textures that carry depth.
     caps.hasLegacyDeferred = caps.hasRenderTextures && caps.renderTextureFormatSupported[1];

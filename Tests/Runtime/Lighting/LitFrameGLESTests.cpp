@@ -17,6 +17,7 @@
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/ForwardLighting.h"
+#include "Runtime/Camera/RenderLoopDeferred.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/SkyboxMeshes.h"
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
@@ -655,6 +656,113 @@ TEST_P(LitFrameRender, ScreenSpaceShadowsDarkenTheSameFloorThroughTheCollectedMa
     }
     SetManagerInTable(kGraphicsSettingsIndex, nullptr);
     SetManagerInTable(kScriptMapperIndex, nullptr);
+}
+
+// The same lit scene (a shadowed sun, a spot, two point lights) drawn
+// forward and deferred agrees away from edges; a cube whose shader has no
+// deferred pass is drawn by the forward fallback over the deferred result.
+// On OpenGL ES 2 the deferred camera renders forward.
+TEST_P(LitFrameRender, DeferredShadingMatchesForwardAndHandsUnlitShadersBack)
+{
+    Material* deferred = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, "Internal-DeferredShading.shader");
+    ASSERT_NE(deferred, nullptr);
+    auto* mapper = Produce<ScriptMapper>(ScriptMapper::kClassID);
+    m_Objects.push_back(mapper->GetInstanceID());
+    SetManagerInTable(kScriptMapperIndex, mapper);
+    mapper->AddShader(PPtr<Shader>(deferred->GetShader()), "Hidden/Internal-DeferredShading");
+    // A deferred camera draws through an intermediate target, copied out.
+    Material* copy = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, "Internal-BlitCopy.shader");
+    ASSERT_NE(copy, nullptr);
+    mapper->AddShader(PPtr<Shader>(copy->GetShader()), "Hidden/BlitCopy");
+    // The top level lights every one of the four lights per pixel forward
+    // too, as the deferred loop does.
+    auto* quality = Produce<QualitySettings>(ClassIDs::QualitySettings);
+    m_Objects.push_back(quality->GetInstanceID());
+    quality->ResetToDefaults();
+    ASSERT_GE(quality->GetCurrent().pixelLightCount, 3);
+    QualitySettings* previousQuality = GetQualitySettingsPtr();
+    SetManagerInTable(kQualitySettingsIndex, quality);
+
+    Camera& camera = AddCamera();
+    AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
+    AddBox("Caster", Vector3f(0.0f, 1.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    AddBox("Left", Vector3f(-2.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    MeshRenderer& unlit = AddBox("Unlit", Vector3f(2.5f, 0.5f, 1.5f), Vector3f(0.5f, 0.5f, 0.5f));
+    Material* plain = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, "Unlit-Texture.shader");
+    ASSERT_NE(plain, nullptr);
+    plain->SetTexture(GetShaderPropertyId("_MainTex"), MakeTexture(1, [](int, int) { return ColorRGBA(0, 1, 1, 1); }));
+    unlit.SetMaterialAt(plain->GetInstanceID(), 0);
+    UpdateRenderers(true);
+    Light& sun = AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(60.0f, 30.0f, 0.0f),
+                          ColorRGBA(0.4f, 0.3f, 0.2f, 1.0f));
+    sun.SetShadows(kShadowsSoft);
+    Light& spot = AddLight("Spot", kLightSpot, Vector3f(-2.5f, 3.0f, -2.0f), Vector3f(90.0f, 0.0f, 0.0f),
+                           ColorRGBA(0.0f, 1.0f, 0.0f, 1.0f));
+    spot.SetRange(8.0f);
+    spot.SetSpotAngle(40.0f);
+    for (const float x : {2.5f, -1.0f})
+    {
+        Light& point = AddLight("Lamp", kLightPoint, Vector3f(x, 1.0f, -2.0f), Vector3f(), ColorRGBA(0.0f, 0.0f, 1.0f, 1.0f));
+        point.SetRange(4.0f);
+    }
+
+    camera.SetRenderingPath(kRenderPathForward);
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    const std::vector<uint8_t> forward = m_Context.ReadBackBuffer();
+
+    camera.SetRenderingPath(kRenderPathDeferred);
+    // The back buffer starts black: what the deferred frame shows is its own.
+    GetGfxDevice().Clear(kGfxClearAll, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    const std::vector<uint8_t> shaded = m_Context.ReadBackBuffer();
+    SetManagerInTable(kScriptMapperIndex, nullptr);
+    SetManagerInTable(kQualitySettingsIndex, previousQuality);
+    if (GetParam() < 3)
+    {
+        EXPECT_EQ(camera.CalculateRenderingPath(), kRenderPathForward);
+        EXPECT_EQ(shaded, forward);
+        return;
+    }
+    ASSERT_EQ(camera.CalculateRenderingPath(), kRenderPathDeferred);
+    EXPECT_TRUE(WriteRenderPNG(forward, kSize, kSize, "forward"));
+    EXPECT_TRUE(WriteRenderPNG(shaded, kSize, kSize, "deferred"));
+    const DeferredLoopStats& last = GetLastDeferredLoopStats();
+    // Floor, caster and left cube through the G-buffer, the unlit cube forward.
+    EXPECT_EQ(last.m_GBufferObjects, 3);
+    EXPECT_EQ(last.m_FallbackObjects, 1);
+    EXPECT_EQ(last.m_LightsDrawn, 4);
+    EXPECT_TRUE(last.m_ForwardReceivers);
+
+    // Away from edges (where a pixel differs from a neighbour) both paths
+    // light a surface alike: within 6 of 255 per channel.
+    auto channel = [&](const std::vector<uint8_t>& image, int x, int y, int c)
+    { return static_cast<int>(image[(static_cast<size_t>(y) * kSize + x) * 4 + c]); };
+    int compared = 0, apart = 0;
+    for (int y = 2; y < kSize - 2; ++y)
+        for (int x = 2; x < kSize - 2; ++x)
+        {
+            bool edge = false;
+            for (int dy = -2; dy <= 2 && !edge; ++dy)
+                for (int dx = -2; dx <= 2 && !edge; ++dx)
+                    for (int c = 0; c < 3; ++c)
+                        edge |= std::abs(channel(forward, x + dx, y + dy, c) - channel(forward, x, y, c)) > 24;
+            if (edge)
+                continue;
+            ++compared;
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(channel(forward, x, y, c) - channel(shaded, x, y, c)) > 6)
+                {
+                    ++apart;
+                    break;
+                }
+        }
+    EXPECT_GT(compared, kSize * kSize / 2);
+    EXPECT_LT(apart, compared / 100) << apart << " of " << compared << " pixels differ";
+    // The unlit cube keeps its colour over the deferred image.
+    const RGBA8 cyan = At(shaded, camera, Vector3f(2.5f, 1.0f, 1.0f));
+    EXPECT_GT(cyan.g, 200);
+    EXPECT_GT(cyan.b, 200);
+    EXPECT_LT(cyan.r, 30);
 }
 
 // A spot light's shadow, drawn in the floor's additive pass: the cube
