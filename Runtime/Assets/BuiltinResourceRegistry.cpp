@@ -71,6 +71,7 @@ constexpr BuiltinResourceRow kBuiltinResourceTable[] = {
     {10755, "Unlit-Texture.shader", kShader},
     {10756, "Lit-Texture.shader", kShader},
     {10757, "Internal-DeferredShading.shader", kShader},
+    {10758, "Internal-PrePassLighting.shader", kShader},
     {11000, "GameSkin/GameSkin.guiskin", kScriptBehaviour},
     {11001, "GameSkin/box.png", kTexture2D},
     {11002, "GameSkin/button active.png", kTexture2D},

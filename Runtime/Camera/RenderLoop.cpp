@@ -545,10 +545,12 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderPath, const CullResults& resul
     // forward over its result; when it cannot run the camera renders forward.
     bool deferred = false;
     RenderObjectQueue fallback(kMemTempAlloc);
-    if (renderPath == kRenderPathDeferred)
+    if (renderPath == kRenderPathDeferred || renderPath == kRenderPathLegacyDeferred)
     {
         DeferredLoopOutputs outputs;
-        deferred = RenderDeferredShadingLoop(loop, loop.m_OpaqueQueue, fallback, outputs);
+        deferred = renderPath == kRenderPathDeferred
+                       ? RenderDeferredShadingLoop(loop, loop.m_OpaqueQueue, fallback, outputs)
+                       : RenderLegacyDeferredLoop(loop, loop.m_OpaqueQueue, fallback, outputs);
     }
     loop.m_Camera.ExecuteCommandBuffers(kCameraEventBeforeForwardOpaque);
     if (deferred)

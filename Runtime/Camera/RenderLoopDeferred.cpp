@@ -1,5 +1,7 @@
 #include "Runtime/Camera/RenderLoopDeferred.h"
 
+#include "Runtime/Camera/DeferredLoopShared.h"
+
 #include "Runtime/Camera/BatchRenderer.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraDisplays.h"
@@ -33,43 +35,46 @@
 
 namespace Nuvra
 {
+DeferredLoopStats s_DeferredStats;
+DeferredLoopStats s_LegacyStats;
+
 namespace
 {
 constexpr int32_t kDeferredGroup = 4;
 constexpr int32_t kBuiltinDeferredShading = 0;
-constexpr int32_t kFormatARGB32 = 0;
-constexpr int32_t kFormatDepth = 1;
-constexpr int32_t kFormatARGB2101010 = 8;
-constexpr uint32_t kHideAndDontSave = 61;
 
-DeferredLoopStats s_Stats;
+
+} // namespace
 
 // Each cause is said once per run: a camera that cannot render deferred
 // does so every frame.
-void LogOnce(bool& said, const char* message)
+void LogDeferredOnce(bool& said, const char* message)
 {
     if (said)
         return;
     said = true;
     WarningString(message);
 }
+namespace
+{
 bool s_SaidNoMaterial = false;
 bool s_SaidNoTarget = false;
+} // namespace
 
-void SetBuiltinVectorByName(const char* name, const Vector4f& value)
+void SetDeferredBuiltinVector(const char* name, const Vector4f& value)
 {
     const int index = FindBuiltinVector(name);
     if (index >= 0)
         GetGfxDevice().GetBuiltinParamValues().m_Vectors[index] = value;
 }
 
-Vector4f GetBuiltinVectorByName(const char* name)
+Vector4f GetDeferredBuiltinVector(const char* name)
 {
     const int index = FindBuiltinVector(name);
     return index >= 0 ? GetGfxDevice().GetBuiltinParamValues().m_Vectors[index] : Vector4f(0, 0, 0, 0);
 }
 
-RenderTexture* MakeTarget(int32_t format, int32_t depthFormat, uint32_t flags, int32_t readWrite, const char* name)
+RenderTexture* MakeDeferredTarget(int32_t format, int32_t depthFormat, uint32_t flags, int32_t readWrite, const char* name)
 {
     RenderTexture* texture = RenderTextureTempPool::GetTempBuffer(-1, -1, depthFormat, format, flags, readWrite, 1);
     if (texture == nullptr)
@@ -84,6 +89,8 @@ RenderTexture* MakeTarget(int32_t format, int32_t depthFormat, uint32_t flags, i
     return texture;
 }
 
+namespace
+{
 struct DeferredOrderLess
 {
     const RenderObjectData* m_Objects;
@@ -111,18 +118,16 @@ void GrowBounds(Vector3f& minimum, Vector3f& maximum, const AABB& bounds)
     maximum = Vector3f(std::max(maximum.x, high.x), std::max(maximum.y, high.y), std::max(maximum.z, high.z));
 }
 
-struct GBuffer
-{
-    RenderTexture* m_Targets[4] = {};
-};
+} // namespace
 
-// The opaque objects with deferred passes into the four targets; the rest
-// into the fallback list.
 void RenderGBufferPass(RenderLoop& loop, const dynamic_array<uint32_t>& order, RenderObjectQueue& objects,
                        RenderTexture& cameraTarget, const LayerStencilTable& stencilTable,
                        RenderObjectQueue& fallback, bool& forwardReceivers, Vector3f& boundsMin, Vector3f& boundsMax,
-                       const GBuffer& targets, bool hdr)
+                       const GBuffer& targets, bool hdr, bool legacy)
 {
+    const int32_t group = legacy ? kLegacyDeferredGroup : kDeferredGroup;
+    const int32_t lightMode = legacy ? Vornish::kLightModePrepassBase : Vornish::kLightModeDeferred;
+    int32_t& drawnCount = legacy ? s_LegacyStats.m_GBufferObjects : s_DeferredStats.m_GBufferObjects;
     GfxDevice& device = GetGfxDevice();
     Camera& camera = loop.m_Camera;
     device.SetInvertedWinding(false);
@@ -141,8 +146,8 @@ void RenderGBufferPass(RenderLoop& loop, const dynamic_array<uint32_t>& order, R
         camera.ClearNoSkybox(true);
     }
     RenderTargetSetup setup;
-    setup.m_ColorCount = 4;
-    for (int i = 0; i < 4; ++i)
+    setup.m_ColorCount = targets.m_Count;
+    for (int i = 0; i < targets.m_Count; ++i)
         setup.m_Color[i] = targets.m_Targets[i]->GetColorSurface();
     setup.m_Depth = cameraTarget.GetDepthSurface();
     // Target 3 of an HDR camera is the camera target: it keeps the clear
@@ -188,7 +193,7 @@ void RenderGBufferPass(RenderLoop& loop, const dynamic_array<uint32_t>& order, R
         const bool beyond = shadowDistance < d && shadowDistance < d - reach;
         int32_t subShader = object.m_SubShaderIndex & kNoSubShader;
         if (subShader == kNoSubShader && parsed != nullptr)
-            subShader = parsed->m_GroupSubShader[kDeferredGroup];
+            subShader = parsed->m_GroupSubShader[group];
         if (parsed == nullptr || subShader < 0 || subShader >= parsed->GetSubShaderCount())
         {
             fallback.push_back(object);
@@ -214,7 +219,7 @@ void RenderGBufferPass(RenderLoop& loop, const dynamic_array<uint32_t>& order, R
         const bool staticBatched = object.m_StaticBatchIndex != 0;
         if (SetLightmapScaleOffset(lightmaps, *node.m_Renderer, object.m_LightmapIndices, staticBatched))
             appliedPass = nullptr;
-        if (lit)
+        if (lit && !legacy)
         {
             // The object's ambient probe, as its forward base pass would
             // take it; each object's own, so nothing batches across.
@@ -234,7 +239,7 @@ void RenderGBufferPass(RenderLoop& loop, const dynamic_array<uint32_t>& order, R
         for (int pass = 0; pass < sub.GetPassCount(); ++pass)
         {
             Vornish::Pass& p = sub.GetPass(pass);
-            if (p.m_LightMode != Vornish::kLightModeDeferred)
+            if (p.m_LightMode != lightMode)
                 continue;
             if (appliedPass != &p || appliedReference != reference)
             {
@@ -249,12 +254,14 @@ void RenderGBufferPass(RenderLoop& loop, const dynamic_array<uint32_t>& order, R
                 appliedReference = reference;
                 channels = ChannelsOf(*vertex);
             }
+            // The legacy final pass draws each object again over this depth:
+            // both passes draw it alike, unbatched, so their depths agree.
             batch.AddRenderer(*node.m_Renderer, node.m_WorldMatrix, static_cast<uint32_t>(node.m_TransformType),
-                              object.m_SubMeshIndex, appliedPass, channels);
+                              object.m_SubMeshIndex, appliedPass, channels, legacy ? kRenderItemNeverBatch : 0u);
             drew = true;
         }
         if (drew)
-            ++s_Stats.m_GBufferObjects;
+            ++drawnCount;
         if (ReceivesShadowsWithin(object, beyond))
             GrowBounds(boundsMin, boundsMax, bounds);
     }
@@ -264,6 +271,8 @@ void RenderGBufferPass(RenderLoop& loop, const dynamic_array<uint32_t>& order, R
     camera.ExecuteCommandBuffers(kCameraEventAfterGBuffer);
 }
 
+namespace
+{
 // The lighting target into the camera target where the geometry pass drew;
 // the background keeps the camera's clear.
 void RenderDeferredFinalPass(RenderLoop& loop, RenderTexture& cameraTarget, RenderTexture* lighting, Material& material)
@@ -297,7 +306,17 @@ void RenderDeferredFinalPass(RenderLoop& loop, RenderTexture& cameraTarget, Rend
 
 const DeferredLoopStats& GetLastDeferredLoopStats()
 {
-    return s_Stats;
+    return s_DeferredStats;
+}
+
+const DeferredLoopStats& GetLastLegacyDeferredLoopStats()
+{
+    return s_LegacyStats;
+}
+
+DeferredLoopStats& GetLegacyDeferredStatsForWriting()
+{
+    return s_LegacyStats;
 }
 
 Material* CameraSettingsSource::GetDeferredMaterial(int32_t type)
@@ -325,7 +344,7 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
                                DeferredLoopOutputs& outputs)
 {
     outputs = DeferredLoopOutputs();
-    s_Stats = DeferredLoopStats();
+    s_DeferredStats = DeferredLoopStats();
     Camera& camera = loop.m_Camera;
     GfxDevice& device = GetGfxDevice();
     const GraphicsCaps& caps = GetGraphicsCaps();
@@ -335,20 +354,21 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
         material->GetShader()->GetParsedShader() == nullptr ||
         material->GetShader()->GetParsedShader()->GetActiveSubShader().GetPassCount() < 2)
     {
-        LogOnce(s_SaidNoMaterial, "Deferred shading has no shader in the graphics settings: the camera renders forward.");
+        LogDeferredOnce(s_SaidNoMaterial, "Deferred shading has no shader in the graphics settings: the camera renders forward.");
         return false;
     }
     RenderTexture* cameraTarget = camera.GetCurrentTargetTexture();
     if (cameraTarget == nullptr || (!cameraTarget->IsCreated() && !cameraTarget->Create()) ||
         cameraTarget->GetDepthSurface() == nullptr)
     {
-        LogOnce(s_SaidNoTarget, "Deferred shading needs a camera target with depth: the camera renders forward.");
+        LogDeferredOnce(s_SaidNoTarget, "Deferred shading needs a camera target with depth: the camera renders forward.");
         return false;
     }
     const bool hdr = camera.GetUsesHDR();
     // A missing G-buffer target would fall back to the back buffer and the
     // geometry pass would draw into the screen: render forward instead.
     GBuffer targets;
+    targets.m_Count = 4;
     const int32_t wideFormat = caps.renderTextureFormatSupported[kFormatARGB2101010] ? kFormatARGB2101010 : kFormatARGB32;
     const int32_t formats[4] = {kFormatARGB32, kFormatARGB32, wideFormat, wideFormat};
     const int32_t spaces[4] = {0, 0, 1, 1};
@@ -360,7 +380,7 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
             targets.m_Targets[3] = cameraTarget;
             continue;
         }
-        targets.m_Targets[i] = MakeTarget(formats[i], 0, 0, spaces[i], "Deferred GBuffer");
+        targets.m_Targets[i] = MakeDeferredTarget(formats[i], 0, 0, spaces[i], "Deferred GBuffer");
         made = targets.m_Targets[i] != nullptr;
     }
     if (!made)
@@ -368,7 +388,7 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
         for (int i = 0; i < 4; ++i)
             if (targets.m_Targets[i] != nullptr && targets.m_Targets[i] != cameraTarget)
                 RenderTextureTempPool::ReleaseTempBuffer(targets.m_Targets[i]);
-        LogOnce(s_SaidNoTarget, "A deferred G-buffer target could not be made: the camera renders forward.");
+        LogDeferredOnce(s_SaidNoTarget, "A deferred G-buffer target could not be made: the camera renders forward.");
         return false;
     }
     for (int i = 0; i < 4; ++i)
@@ -384,10 +404,10 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
 
     const float shadowDistance = GetForwardLighting().GetShadowDistance(camera.GetFar());
     const Vector4f fade = DeferredShadowFadeVector(camera.GetFar(), shadowDistance, shadowDistance);
-    const Vector4f ambient = GetBuiltinVectorByName("glstate_lightmodel_ambient");
+    const Vector4f ambient = GetDeferredBuiltinVector("glstate_lightmodel_ambient");
     const ColorRGBA linear = AmbientForDeferred(ColorRGBA(ambient.x, ambient.y, ambient.z, ambient.w),
                                                 GetActiveColorSpace() == kLinearColorSpace);
-    SetBuiltinVectorByName("nuvra_Ambient", Vector4f(linear.r, linear.g, linear.b, linear.a));
+    SetDeferredBuiltinVector("nuvra_Ambient", Vector4f(linear.r, linear.g, linear.b, linear.a));
 
     LayerStencilTable stencilTable;
     const ActiveLights* activeLights = loop.m_CullResults != nullptr ? &loop.m_CullResults->m_ActiveLights : nullptr;
@@ -396,14 +416,14 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
     // Passes only record their stencil reference while the loop owns the stencil.
     GlobalShaderState& global = GlobalShaderState::Get();
     global.m_StencilEnable = 0;
-    SetBuiltinVectorByName("nuvra_LightmapFade", Vector4f(fade.x, fade.y, 1.0f, 1.0f));
+    SetDeferredBuiltinVector("nuvra_LightmapFade", Vector4f(fade.x, fade.y, 1.0f, 1.0f));
 
     bool forwardReceivers = false;
     Vector3f boundsMin(INFINITY, INFINITY, INFINITY), boundsMax(-INFINITY, -INFINITY, -INFINITY);
     RenderGBufferPass(loop, order, objects, *cameraTarget, stencilTable, fallback, forwardReceivers, boundsMin,
-                      boundsMax, targets, hdr);
-    s_Stats.m_FallbackObjects = static_cast<int32_t>(fallback.size());
-    s_Stats.m_ForwardReceivers = forwardReceivers;
+                      boundsMax, targets, hdr, false);
+    s_DeferredStats.m_FallbackObjects = static_cast<int32_t>(fallback.size());
+    s_DeferredStats.m_ForwardReceivers = forwardReceivers;
 
     DeferredLightList lights;
     if (activeLights != nullptr)
@@ -417,7 +437,7 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
     if (caps.hasRenderTextureDepthSampling &&
         (renderer == kGfxRendererOpenGLES3x || renderer == kGfxRendererOpenGLCore))
     {
-        RenderTexture* copy = MakeTarget(kFormatDepth, cameraTarget->GetDepthFormat(),
+        RenderTexture* copy = MakeDeferredTarget(kFormatDepth, cameraTarget->GetDepthFormat(),
                                          RenderTextureTempPool::kDepthSurfaceFlag, 1, "Deferred Depth");
         if (copy != nullptr)
         {
@@ -439,7 +459,7 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
     sheet.SetTexture(GetShaderPropertyId("_CameraNormalsTexture"), targets.m_Targets[2]);
     sheet.SetTexture(GetShaderPropertyId("_LastCameraNormalsTexture"), targets.m_Targets[2]);
 
-    SetBuiltinVectorByName("nuvra_LightmapFade", fade);
+    SetDeferredBuiltinVector("nuvra_LightmapFade", fade);
     // The lights add into target 3 over the camera's depth and stencil.
     {
         RenderTargetSetup setup;
@@ -456,7 +476,7 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
     context.m_HDR = hdr;
     context.m_ShadowFade = fade;
     context.m_Stencil = &stencilTable;
-    s_Stats.m_LightsDrawn = activeLights != nullptr ? RenderDeferredLights(context, lights) : 0;
+    s_DeferredStats.m_LightsDrawn = activeLights != nullptr ? RenderDeferredLights(context, lights) : 0;
     global.m_StencilEnable = 1;
 
     if (hdr)
@@ -479,7 +499,7 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
     {
         s_SaidFirstFrame = true;
         LogString(FormatString("Deferred shading: %d objects through the G-buffer, %d lights, %d drawn forward",
-                               s_Stats.m_GBufferObjects, s_Stats.m_LightsDrawn, s_Stats.m_FallbackObjects)
+                               s_DeferredStats.m_GBufferObjects, s_DeferredStats.m_LightsDrawn, s_DeferredStats.m_FallbackObjects)
                       .c_str());
     }
     return true;

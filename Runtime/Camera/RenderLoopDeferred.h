@@ -44,5 +44,12 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
 // The draw order of the loop: the render-object order, sorted on jobs.
 void SortDeferredDrawOrder(const RenderObjectQueue& objects, dynamic_array<uint32_t>& order, bool distanceSort);
 
+// The legacy deferred loop: objects' normals into one buffer, every light
+// into a light buffer, then each object's final pass reading it, straight
+// into the camera target. The same fallback and refusal as above.
+bool RenderLegacyDeferredLoop(RenderLoop& loop, RenderObjectQueue& objects, RenderObjectQueue& fallback,
+                              DeferredLoopOutputs& outputs);
+
 const DeferredLoopStats& GetLastDeferredLoopStats();
+const DeferredLoopStats& GetLastLegacyDeferredLoopStats();
 } // namespace Nuvra

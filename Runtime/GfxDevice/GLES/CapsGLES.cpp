@@ -613,8 +613,10 @@ void DetectDeferredSupport(GraphicsCaps& caps, int32_t level)
     // depth-stencil, which the lights test and whose depth they read back.
     caps.hasDeferredShading = IsES3(level) && caps.maxMRTs >= 4 && caps.hasDepthTextures &&
                               caps.hasStencil && caps.hasRenderTextures;
-    // One normals buffer and a light buffer over the camera's depth: any
-    // level with render textures that carry depth.
-    caps.hasLegacyDeferred = caps.hasRenderTextures && caps.renderTextureFormatSupported[1];
+    // One normals buffer and a light buffer over the camera's depth, read
+    // back through a depth copy: the built-in legacy shaders are written
+    // for OpenGL ES 3.
+    caps.hasLegacyDeferred = level > 1 && caps.hasRenderTextures && caps.renderTextureFormatSupported[1] &&
+                             caps.hasStencil;
 }
 } // namespace Nuvra
