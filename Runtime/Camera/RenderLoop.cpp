@@ -534,6 +534,10 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderPath, const CullResults& resul
     BuildRenderObjectQueues(loop, results);
     device.SetSRGBWrite(GetActiveColorSpace() == kLinearColorSpace);
 
+    // A deferred path that cannot run this frame is drawn, and lit, forward.
+    if ((renderPath == kRenderPathDeferred || renderPath == kRenderPathLegacyDeferred) &&
+        !CanRenderDeferred(loop, renderPath))
+        renderPath = kRenderPathForward;
     const bool vertexLit = renderPath == kRenderPathVertexLit;
     loop.m_FirstQueue = 0;
     loop.m_LastQueue = kOpaqueQueueLast + 1;

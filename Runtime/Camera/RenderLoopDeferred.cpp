@@ -340,6 +340,29 @@ void SortDeferredDrawOrder(const RenderObjectQueue& objects, dynamic_array<uint3
     WaitForJobFence(fence);
 }
 
+bool CanRenderDeferred(RenderLoop& loop, int32_t renderPath)
+{
+    const int32_t type = renderPath == kRenderPathDeferred ? kBuiltinDeferredShading : 2;
+    Material* material = GetCameraSettingsSource().GetDeferredMaterial(type);
+    if (material == nullptr || material->GetShader() == nullptr ||
+        material->GetShader()->GetParsedShader() == nullptr ||
+        material->GetShader()->GetParsedShader()->GetActiveSubShader().GetPassCount() < 2)
+    {
+        LogDeferredOnce(s_SaidNoMaterial, renderPath == kRenderPathDeferred
+                                              ? "Deferred shading has no shader in the graphics settings: the camera renders forward."
+                                              : "Legacy deferred lighting has no shader in the graphics settings: the camera renders forward.");
+        return false;
+    }
+    RenderTexture* cameraTarget = loop.m_Camera.GetCurrentTargetTexture();
+    if (cameraTarget == nullptr || (!cameraTarget->IsCreated() && !cameraTarget->Create()) ||
+        cameraTarget->GetDepthSurface() == nullptr)
+    {
+        LogDeferredOnce(s_SaidNoTarget, "A deferred path needs a camera target with depth: the camera renders forward.");
+        return false;
+    }
+    return true;
+}
+
 bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, RenderObjectQueue& fallback,
                                DeferredLoopOutputs& outputs)
 {

@@ -35,6 +35,12 @@ struct DeferredLoopStats
     bool m_ForwardReceivers = false;
 };
 
+// Whether a deferred path's loop can run for the camera this frame: its
+// shader resolves and the camera draws into a target with depth (one log
+// line per cause otherwise). The camera's objects are then lit for
+// forward instead.
+bool CanRenderDeferred(RenderLoop& loop, int32_t renderPath);
+
 // False (with one log line per cause) when the camera cannot render
 // deferred this frame: no material for the loop's shader, or a target that
 // could not be made. Nothing is drawn then; the caller renders forward.

@@ -15,6 +15,7 @@
 #include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/ForwardLighting.h"
 #include "Runtime/Camera/RenderLoopDeferred.h"
@@ -659,23 +660,23 @@ TEST_P(LitFrameRender, ScreenSpaceShadowsDarkenTheSameFloorThroughTheCollectedMa
 }
 
 // The same lit scene (a shadowed sun, a spot, two point lights) drawn
-// forward and deferred agrees away from edges; a cube whose shader has no
-// deferred pass is drawn by the forward fallback over the deferred result.
-// On OpenGL ES 2 the deferred camera renders forward.
-TEST_P(LitFrameRender, DeferredShadingMatchesForwardAndHandsUnlitShadersBack)
+// forward, deferred and legacy deferred agrees away from edges; a cube
+// whose shader has no deferred passes is drawn by the forward fallback
+// over the deferred result. On OpenGL ES 2 both deferred paths render
+// forward, and so does a deferred camera whose loop has no shader.
+TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
 {
-    Material* deferred = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, "Internal-DeferredShading.shader");
-    ASSERT_NE(deferred, nullptr);
     auto* mapper = Produce<ScriptMapper>(ScriptMapper::kClassID);
     m_Objects.push_back(mapper->GetInstanceID());
     SetManagerInTable(kScriptMapperIndex, mapper);
-    mapper->AddShader(PPtr<Shader>(deferred->GetShader()), "Hidden/Internal-DeferredShading");
-    // A deferred camera draws through an intermediate target, copied out.
-    Material* copy = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, "Internal-BlitCopy.shader");
-    ASSERT_NE(copy, nullptr);
-    mapper->AddShader(PPtr<Shader>(copy->GetShader()), "Hidden/BlitCopy");
+    for (const char* file : {"Internal-DeferredShading.shader", "Internal-PrePassLighting.shader", "Internal-BlitCopy.shader"})
+    {
+        Material* material = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, file);
+        ASSERT_NE(material, nullptr) << file;
+        mapper->AddShader(PPtr<Shader>(material->GetShader()), material->GetShader()->GetName());
+    }
     // The top level lights every one of the four lights per pixel forward
-    // too, as the deferred loop does.
+    // too, as the deferred loops do.
     auto* quality = Produce<QualitySettings>(ClassIDs::QualitySettings);
     m_Objects.push_back(quality->GetInstanceID());
     quality->ResetToDefaults();
@@ -709,60 +710,79 @@ TEST_P(LitFrameRender, DeferredShadingMatchesForwardAndHandsUnlitShadersBack)
     camera.SetRenderingPath(kRenderPathForward);
     GetCameraRenderManager().RenderDisplayCameras(0);
     const std::vector<uint8_t> forward = m_Context.ReadBackBuffer();
-
-    camera.SetRenderingPath(kRenderPathDeferred);
-    // The back buffer starts black: what the deferred frame shows is its own.
-    GetGfxDevice().Clear(kGfxClearAll, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
-    GetCameraRenderManager().RenderDisplayCameras(0);
-    const std::vector<uint8_t> shaded = m_Context.ReadBackBuffer();
-    SetManagerInTable(kScriptMapperIndex, nullptr);
-    SetManagerInTable(kQualitySettingsIndex, previousQuality);
-    if (GetParam() < 3)
-    {
-        EXPECT_EQ(camera.CalculateRenderingPath(), kRenderPathForward);
-        EXPECT_EQ(shaded, forward);
-        return;
-    }
-    ASSERT_EQ(camera.CalculateRenderingPath(), kRenderPathDeferred);
     EXPECT_TRUE(WriteRenderPNG(forward, kSize, kSize, "forward"));
-    EXPECT_TRUE(WriteRenderPNG(shaded, kSize, kSize, "deferred"));
-    const DeferredLoopStats& last = GetLastDeferredLoopStats();
-    // Floor, caster and left cube through the G-buffer, the unlit cube forward.
-    EXPECT_EQ(last.m_GBufferObjects, 3);
-    EXPECT_EQ(last.m_FallbackObjects, 1);
-    EXPECT_EQ(last.m_LightsDrawn, 4);
-    EXPECT_TRUE(last.m_ForwardReceivers);
-
-    // Away from edges (where a pixel differs from a neighbour) both paths
-    // light a surface alike: within 6 of 255 per channel.
+    auto renderPath = [&](int32_t path)
+    {
+        camera.SetRenderingPath(path);
+        // The back buffer starts black: what the frame shows is its own.
+        GetGfxDevice().Clear(kGfxClearAll, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        return m_Context.ReadBackBuffer();
+    };
     auto channel = [&](const std::vector<uint8_t>& image, int x, int y, int c)
     { return static_cast<int>(image[(static_cast<size_t>(y) * kSize + x) * 4 + c]); };
-    int compared = 0, apart = 0;
-    for (int y = 2; y < kSize - 2; ++y)
-        for (int x = 2; x < kSize - 2; ++x)
+
+    for (const int32_t path : {kRenderPathDeferred, kRenderPathLegacyDeferred})
+    {
+        const std::vector<uint8_t> shaded = renderPath(path);
+        if (GetParam() < 3)
         {
-            bool edge = false;
-            for (int dy = -2; dy <= 2 && !edge; ++dy)
-                for (int dx = -2; dx <= 2 && !edge; ++dx)
-                    for (int c = 0; c < 3; ++c)
-                        edge |= std::abs(channel(forward, x + dx, y + dy, c) - channel(forward, x, y, c)) > 24;
-            if (edge)
-                continue;
-            ++compared;
-            for (int c = 0; c < 3; ++c)
-                if (std::abs(channel(forward, x, y, c) - channel(shaded, x, y, c)) > 6)
-                {
-                    ++apart;
-                    break;
-                }
+            EXPECT_EQ(camera.CalculateRenderingPath(), kRenderPathForward) << path;
+            EXPECT_EQ(shaded, forward) << path;
+            continue;
         }
-    EXPECT_GT(compared, kSize * kSize / 2);
-    EXPECT_LT(apart, compared / 100) << apart << " of " << compared << " pixels differ";
-    // The unlit cube keeps its colour over the deferred image.
-    const RGBA8 cyan = At(shaded, camera, Vector3f(2.5f, 1.0f, 1.0f));
-    EXPECT_GT(cyan.g, 200);
-    EXPECT_GT(cyan.b, 200);
-    EXPECT_LT(cyan.r, 30);
+        ASSERT_EQ(camera.CalculateRenderingPath(), path);
+        EXPECT_TRUE(WriteRenderPNG(shaded, kSize, kSize, path == kRenderPathDeferred ? "deferred" : "legacy"));
+        const DeferredLoopStats& last =
+            path == kRenderPathDeferred ? GetLastDeferredLoopStats() : GetLastLegacyDeferredLoopStats();
+        // Floor, caster and left cube through the geometry pass, the unlit cube forward.
+        EXPECT_EQ(last.m_GBufferObjects, 3) << path;
+        EXPECT_EQ(last.m_FallbackObjects, 1) << path;
+        EXPECT_EQ(last.m_LightsDrawn, 4) << path;
+        EXPECT_TRUE(last.m_ForwardReceivers) << path;
+
+        // Away from edges (where a pixel differs from a neighbour) the
+        // paths light a surface alike: within 6 of 255 per channel.
+        int compared = 0, apart = 0;
+        for (int y = 2; y < kSize - 2; ++y)
+            for (int x = 2; x < kSize - 2; ++x)
+            {
+                bool edge = false;
+                for (int dy = -2; dy <= 2 && !edge; ++dy)
+                    for (int dx = -2; dx <= 2 && !edge; ++dx)
+                        for (int c = 0; c < 3; ++c)
+                            edge |= std::abs(channel(forward, x + dx, y + dy, c) - channel(forward, x, y, c)) > 24;
+                if (edge)
+                    continue;
+                ++compared;
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(channel(forward, x, y, c) - channel(shaded, x, y, c)) > 6)
+                    {
+                        ++apart;
+                        break;
+                    }
+            }
+        EXPECT_GT(compared, kSize * kSize / 2) << path;
+        EXPECT_LT(apart, compared / 100) << path << ": " << apart << " of " << compared << " pixels differ";
+        // The unlit cube keeps its colour over the deferred image.
+        const RGBA8 cyan = At(shaded, camera, Vector3f(2.5f, 1.0f, 1.0f));
+        EXPECT_GT(cyan.g, 200) << path;
+        EXPECT_GT(cyan.b, 200) << path;
+        EXPECT_LT(cyan.r, 30) << path;
+    }
+
+    // Settings that name no shader for a loop: its lights would draw with
+    // no material, so the camera renders forward.
+    struct NoDeferredShaders final : CameraSettingsSource
+    {
+        Material* GetDeferredMaterial(int32_t) override { return nullptr; }
+    } none;
+    CameraSettingsSource* previousSource = SetCameraSettingsSource(&none);
+    for (const int32_t path : {kRenderPathDeferred, kRenderPathLegacyDeferred})
+        EXPECT_EQ(renderPath(path), forward) << path;
+    SetCameraSettingsSource(previousSource);
+    SetManagerInTable(kScriptMapperIndex, nullptr);
+    SetManagerInTable(kQualitySettingsIndex, previousQuality);
 }
 
 // A spot light's shadow, drawn in the floor's additive pass: the cube
