@@ -5,6 +5,7 @@
 // render.
 
 #include "Runtime/Camera/Blit.h"
+#include "Runtime/Camera/RenderLoopDeferred.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/ForwardLighting.h"
 #include "Runtime/Camera/CameraRenderManager.h"
@@ -165,6 +166,7 @@ void PublishDepthTarget(RenderTexture& texture, int32_t id, const char* lastName
 void Camera::CleanupClass()
 {
     ReleaseBlitCopyMaterial();
+    ReleaseDeferredMaterials();
     ReleaseCubemapFilterMaterials();
     ReleaseSkyboxMeshes();
     ReleaseHaloManager();

@@ -340,6 +340,7 @@ int32_t RenderDeferredLights(DeferredLightsContext& context, const DeferredLight
         DrawLightVolume(device, camera, light, plan.m_AsQuad, vertex);
         ++drawn;
     }
+    lighting.EndDeferredLights();
     GfxStencilState off;
     device.SetStencilState(device.CreateStencilState(off), 0);
     camera.ExecuteCommandBuffers(kCameraEventAfterLighting);

@@ -66,6 +66,9 @@ public:
     // light's map was drawn, its shadow keywords and values; a quality
     // setting of 1 draws soft shadows hard. False: the light is not drawn.
     virtual bool SetupDeferredLight(int32_t activeLightIndex, int32_t qualityShadows) { return false; }
+    // After the last light: its type and shadow keywords are cleared, so
+    // nothing drawn later picks their variants.
+    virtual void EndDeferredLights() {}
     // The current quality level's shadows setting (0 off, 1 hard only, 2 all).
     virtual int32_t GetQualityShadows() { return 0; }
     // How far from a camera with that far plane objects receive shadows

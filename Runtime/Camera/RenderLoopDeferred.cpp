@@ -20,6 +20,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Meshes/BaseRenderer.h"
 #include "Runtime/Meshes/MeshDrawing.h"
+#include "Runtime/Objects/Object.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -319,14 +320,28 @@ DeferredLoopStats& GetLegacyDeferredStatsForWriting()
     return s_LegacyStats;
 }
 
+namespace
+{
+int32_t s_BuiltinDeferredMaterials[3] = {};
+} // namespace
+
 Material* CameraSettingsSource::GetDeferredMaterial(int32_t type)
 {
     static const char* const kShaders[3] = {"Hidden/Internal-DeferredShading", "Hidden/Internal-DeferredReflections",
                                             "Hidden/Internal-PrePassLighting"};
-    static int32_t s_Materials[3] = {};
     if (type < 0 || type > 2)
         return nullptr;
-    return GetCachedShaderMaterial(s_Materials[type], kShaders[type], kHideAndDontSave);
+    return GetCachedShaderMaterial(s_BuiltinDeferredMaterials[type], kShaders[type], kHideAndDontSave);
+}
+
+void ReleaseDeferredMaterials()
+{
+    for (int32_t& id : s_BuiltinDeferredMaterials)
+    {
+        if (Object* cached = id != 0 ? ResolveInstanceId(id) : nullptr)
+            DestroySingleObject(cached);
+        id = 0;
+    }
 }
 
 void SortDeferredDrawOrder(const RenderObjectQueue& objects, dynamic_array<uint32_t>& order, bool distanceSort)

@@ -56,6 +56,10 @@ void SortDeferredDrawOrder(const RenderObjectQueue& objects, dynamic_array<uint3
 bool RenderLegacyDeferredLoop(RenderLoop& loop, RenderObjectQueue& objects, RenderObjectQueue& fallback,
                               DeferredLoopOutputs& outputs);
 
+// Engine clean-up: the built-in loop materials are destroyed (they are
+// made on first use and kept otherwise).
+void ReleaseDeferredMaterials();
+
 const DeferredLoopStats& GetLastDeferredLoopStats();
 const DeferredLoopStats& GetLastLegacyDeferredLoopStats();
 } // namespace Nuvra

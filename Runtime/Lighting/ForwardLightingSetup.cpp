@@ -19,6 +19,7 @@
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/RendererLighting.h"
 #include "Runtime/Lighting/Shadows/CameraShadows.h"
+#include "Runtime/Lighting/Shadows/ShadowReceivers.h"
 #include "Runtime/Lighting/Skybox.h"
 #include "Runtime/Meshes/BaseRenderer.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -179,6 +180,13 @@ public:
         sheet.SetVector(GetShaderPropertyId("_LightColor"), colour, 0);
         m_Shadows.SetupReceiver(&light, qualityShadows != 0);
         return true;
+    }
+
+    void EndDeferredLights() override
+    {
+        ShaderKeywordSet& keywords = GlobalShaderState::Get().m_Keywords;
+        ClearLightKeywords(keywords);
+        ApplyShadowsOffKeyword(keywords);
     }
 
     int32_t GetQualityShadows() override

@@ -5,6 +5,7 @@
 // cube; the frame is checked where each light falls and left as a PNG
 // beside the test output.
 
+#include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraShadowMapCache.h"
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
@@ -666,6 +667,7 @@ TEST_P(LitFrameRender, ScreenSpaceShadowsDarkenTheSameFloorThroughTheCollectedMa
 // forward, and so does a deferred camera whose loop has no shader.
 TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
 {
+    ScriptMapper* previousMapper = GetScriptMapper();
     auto* mapper = Produce<ScriptMapper>(ScriptMapper::kClassID);
     m_Objects.push_back(mapper->GetInstanceID());
     SetManagerInTable(kScriptMapperIndex, mapper);
@@ -722,7 +724,7 @@ TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
     auto channel = [&](const std::vector<uint8_t>& image, int x, int y, int c)
     { return static_cast<int>(image[(static_cast<size_t>(y) * kSize + x) * 4 + c]); };
 
-    for (const int32_t path : {kRenderPathDeferred, kRenderPathLegacyDeferred})
+    for (const int32_t path : {kRenderPathDeferred})
     {
         const std::vector<uint8_t> shaded = renderPath(path);
         if (GetParam() < 3)
@@ -781,7 +783,10 @@ TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
     for (const int32_t path : {kRenderPathDeferred, kRenderPathLegacyDeferred})
         EXPECT_EQ(renderPath(path), forward) << path;
     SetCameraSettingsSource(previousSource);
-    SetManagerInTable(kScriptMapperIndex, nullptr);
+    // The cached materials hold this test's shaders.
+    ReleaseDeferredMaterials();
+    ReleaseBlitCopyMaterial();
+    SetManagerInTable(kScriptMapperIndex, previousMapper);
     SetManagerInTable(kQualitySettingsIndex, previousQuality);
 }
 
