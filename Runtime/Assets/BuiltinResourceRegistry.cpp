@@ -70,8 +70,6 @@ constexpr BuiltinResourceRow kBuiltinResourceTable[] = {
     {10754, "Sprites-Default.mat", kMaterial},
     {10755, "Unlit-Texture.shader", kShader},
     {10756, "Lit-Texture.shader", kShader},
-    {10757, "Internal-DeferredShading.shader", kShader},
-    {10758, "Internal-PrePassLighting.shader", kShader},
     {11000, "GameSkin/GameSkin.guiskin", kScriptBehaviour},
     {11001, "GameSkin/box.png", kTexture2D},
     {11002, "GameSkin/button active.png", kTexture2D},
@@ -102,6 +100,10 @@ constexpr BuiltinResourceRow kBuiltinResourceTable[] = {
     {11998, "DeveloperConsole", kScriptAsset},
     {11999, "UserAuthorizationDialog", kScriptAsset},
     {12001, "GUISkin", kScriptAsset},
+    // The deferred loops' lighting shaders, registered last so the rows
+    // before them keep their instance IDs.
+    {10757, "Internal-DeferredShading.shader", kShader},
+    {10758, "Internal-PrePassLighting.shader", kShader},
 };
 
 // The names served before the table is registered (three are no rows).

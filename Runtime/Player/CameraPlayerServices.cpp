@@ -75,23 +75,26 @@ class PlayerCameraSettings final : public CameraSettingsSource
 public:
     int32_t GetPlayerRenderingPath() override
     {
-        // "-renderingpath <0-3>" overrides the settings for a run, to show
-        // and compare the loops; any other value is refused once.
-        if (HasCommandLineOption("renderingpath"))
-        {
-            const auto value = GetCommandLineOptionValue("renderingpath");
-            if (value.size() == 1 && value[0] >= '0' && value[0] <= '3')
-                return value[0] - '0';
-            if (!m_SaidBadPath)
-            {
-                m_SaidBadPath = true;
-                WarningString(FormatString("-renderingpath takes 0, 1, 2 or 3, not '%s': the player settings' path is used.",
-                                           value.c_str())
-                                  .c_str());
-            }
-        }
+        if (m_PathOverride >= 0)
+            return m_PathOverride;
         const PlayerSettings* settings = GetPlayerSettingsPtr();
         return settings != nullptr ? settings->GetMobileRenderingPath() : 1;
+    }
+    // "-renderingpath <0-3>" overrides the settings' path for a run, to show
+    // and compare the loops; read once at start-up, when the command line
+    // is the program's. Any other value is refused with a warning.
+    void ReadRenderingPathOption()
+    {
+        m_PathOverride = -1;
+        if (!HasCommandLineOption("renderingpath"))
+            return;
+        const auto value = GetCommandLineOptionValue("renderingpath");
+        if (value.size() == 1 && value[0] >= '0' && value[0] <= '3')
+            m_PathOverride = value[0] - '0';
+        else
+            WarningString(FormatString("-renderingpath takes 0, 1, 2 or 3, not '%s': the player settings' path is used.",
+                                       value.c_str())
+                              .c_str());
     }
     Material* GetDeferredMaterial(int32_t type) override
     {
@@ -143,7 +146,7 @@ public:
     }
 
 private:
-    bool m_SaidBadPath = false;
+    int32_t m_PathOverride = -1;
     Material* m_CustomDeferred[3] = {};
 };
 
@@ -402,6 +405,7 @@ void CameraLoopNeighbours::StartShaderSystem()
 void InstallCameraPlayerServices()
 {
     SetCameraDisplaySource(&s_Displays);
+    s_Settings.ReadRenderingPathOption();
     SetCameraSettingsSource(&s_Settings);
     SetFlareOcclusionSource(&s_FlareOcclusion);
     SetCameraVRSource(&s_VR);
