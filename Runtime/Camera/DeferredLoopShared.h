@@ -9,6 +9,8 @@
 
 namespace Nuvra
 {
+class Camera;
+class Material;
 class RenderTexture;
 
 constexpr int32_t kLegacyDeferredGroup = 3;
@@ -38,4 +40,12 @@ void RenderGBufferPass(RenderLoop& loop, const dynamic_array<uint32_t>& order, R
                        RenderObjectQueue& fallback, bool& forwardReceivers, Vector3f& boundsMin, Vector3f& boundsMax,
                        const GBuffer& targets, bool hdr, bool legacy);
 DeferredLoopStats& GetLegacyDeferredStatsForWriting();
+// The loop's material (path 3 or 2) when its shader has the passes it needs.
+Material* ResolveDeferredMaterial(int32_t renderPath);
+// The camera's current target, created, when it has a depth surface.
+RenderTexture* ResolveDeferredCameraTarget(Camera& camera);
+// "nuvra_Ambient" for the frame; answers the shadow fade vector.
+Vector4f SetupDeferredFrameValues(const Camera& camera);
+// On devices that can, a copy of the camera's depth for the lights to read.
+void CopyDeferredDepth(RenderLoop& loop, RenderTexture& cameraTarget, DeferredLoopOutputs& outputs);
 } // namespace Nuvra

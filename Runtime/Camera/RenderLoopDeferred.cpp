@@ -355,27 +355,73 @@ void SortDeferredDrawOrder(const RenderObjectQueue& objects, dynamic_array<uint3
     WaitForJobFence(fence);
 }
 
-bool CanRenderDeferred(RenderLoop& loop, int32_t renderPath)
+Material* ResolveDeferredMaterial(int32_t renderPath)
 {
     const int32_t type = renderPath == kRenderPathDeferred ? kBuiltinDeferredShading : 2;
     Material* material = GetCameraSettingsSource().GetDeferredMaterial(type);
+    // The light pass and the final pass: two passes at least.
     if (material == nullptr || material->GetShader() == nullptr ||
         material->GetShader()->GetParsedShader() == nullptr ||
         material->GetShader()->GetParsedShader()->GetActiveSubShader().GetPassCount() < 2)
+        return nullptr;
+    return material;
+}
+
+RenderTexture* ResolveDeferredCameraTarget(Camera& camera)
+{
+    RenderTexture* target = camera.GetCurrentTargetTexture();
+    if (target == nullptr || (!target->IsCreated() && !target->Create()) || target->GetDepthSurface() == nullptr)
+        return nullptr;
+    return target;
+}
+
+bool CanRenderDeferred(RenderLoop& loop, int32_t renderPath)
+{
+    if (ResolveDeferredMaterial(renderPath) == nullptr)
     {
         LogDeferredOnce(s_SaidNoMaterial, renderPath == kRenderPathDeferred
                                               ? "Deferred shading has no shader in the graphics settings: the camera renders forward."
                                               : "Legacy deferred lighting has no shader in the graphics settings: the camera renders forward.");
         return false;
     }
-    RenderTexture* cameraTarget = loop.m_Camera.GetCurrentTargetTexture();
-    if (cameraTarget == nullptr || (!cameraTarget->IsCreated() && !cameraTarget->Create()) ||
-        cameraTarget->GetDepthSurface() == nullptr)
+    if (ResolveDeferredCameraTarget(loop.m_Camera) == nullptr)
     {
         LogDeferredOnce(s_SaidNoTarget, "A deferred path needs a camera target with depth: the camera renders forward.");
         return false;
     }
     return true;
+}
+
+Vector4f SetupDeferredFrameValues(const Camera& camera)
+{
+    const float shadowDistance = GetForwardLighting().GetShadowDistance(camera.GetFar());
+    const Vector4f ambient = GetDeferredBuiltinVector("glstate_lightmodel_ambient");
+    const ColorRGBA linear = AmbientForDeferred(ColorRGBA(ambient.x, ambient.y, ambient.z, ambient.w),
+                                                GetActiveColorSpace() == kLinearColorSpace);
+    SetDeferredBuiltinVector("nuvra_Ambient", Vector4f(linear.r, linear.g, linear.b, linear.a));
+    return DeferredShadowFadeVector(camera.GetFar(), shadowDistance, shadowDistance);
+}
+
+void CopyDeferredDepth(RenderLoop& loop, RenderTexture& cameraTarget, DeferredLoopOutputs& outputs)
+{
+    // The lights read depth from a copy: the camera's own depth stays bound
+    // for their stencil and depth tests.
+    GfxDevice& device = GetGfxDevice();
+    const GfxDeviceRenderer renderer = device.GetRenderer();
+    if (!GetGraphicsCaps().hasRenderTextureDepthSampling ||
+        (renderer != kGfxRendererOpenGLES3x && renderer != kGfxRendererOpenGLCore))
+        return;
+    RenderTexture* copy = MakeDeferredTarget(kFormatDepth, cameraTarget.GetDepthFormat(),
+                                             RenderTextureTempPool::kDepthSurfaceFlag, 1, "Deferred Depth");
+    if (copy == nullptr)
+        return;
+    loop.SetBuiltinTexture(kBuiltinTextureDepthCopy, copy);
+    device.ResolveDepthIntoTexture(copy->GetColorSurface(), copy->GetDepthSurface());
+    outputs.m_DepthTexture = copy;
+    outputs.m_DepthIsCopy = true;
+    ShaderPropertySheet& sheet = GlobalShaderState::Get().GetProperties();
+    sheet.SetTexture(GetShaderPropertyId("_CameraDepthTexture"), copy);
+    sheet.SetTexture(GetShaderPropertyId("_LastCameraDepthTexture"), copy);
 }
 
 bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, RenderObjectQueue& fallback,
@@ -386,22 +432,11 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
     Camera& camera = loop.m_Camera;
     GfxDevice& device = GetGfxDevice();
     const GraphicsCaps& caps = GetGraphicsCaps();
-    // Without the loop's shader the lights would draw with no material.
-    Material* material = GetCameraSettingsSource().GetDeferredMaterial(kBuiltinDeferredShading);
-    if (material == nullptr || material->GetShader() == nullptr ||
-        material->GetShader()->GetParsedShader() == nullptr ||
-        material->GetShader()->GetParsedShader()->GetActiveSubShader().GetPassCount() < 2)
-    {
-        LogDeferredOnce(s_SaidNoMaterial, "Deferred shading has no shader in the graphics settings: the camera renders forward.");
+    // CanRenderDeferred said why when either is missing.
+    Material* material = ResolveDeferredMaterial(kRenderPathDeferred);
+    RenderTexture* cameraTarget = ResolveDeferredCameraTarget(camera);
+    if (material == nullptr || cameraTarget == nullptr)
         return false;
-    }
-    RenderTexture* cameraTarget = camera.GetCurrentTargetTexture();
-    if (cameraTarget == nullptr || (!cameraTarget->IsCreated() && !cameraTarget->Create()) ||
-        cameraTarget->GetDepthSurface() == nullptr)
-    {
-        LogDeferredOnce(s_SaidNoTarget, "Deferred shading needs a camera target with depth: the camera renders forward.");
-        return false;
-    }
     const bool hdr = camera.GetUsesHDR();
     // A missing G-buffer target would fall back to the back buffer and the
     // geometry pass would draw into the screen: render forward instead.
@@ -440,12 +475,7 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
     dynamic_array<uint32_t> order(kMemTempAlloc);
     SortDeferredDrawOrder(objects, order, distanceSort);
 
-    const float shadowDistance = GetForwardLighting().GetShadowDistance(camera.GetFar());
-    const Vector4f fade = DeferredShadowFadeVector(camera.GetFar(), shadowDistance, shadowDistance);
-    const Vector4f ambient = GetDeferredBuiltinVector("glstate_lightmodel_ambient");
-    const ColorRGBA linear = AmbientForDeferred(ColorRGBA(ambient.x, ambient.y, ambient.z, ambient.w),
-                                                GetActiveColorSpace() == kLinearColorSpace);
-    SetDeferredBuiltinVector("nuvra_Ambient", Vector4f(linear.r, linear.g, linear.b, linear.a));
+    const Vector4f fade = SetupDeferredFrameValues(camera);
 
     LayerStencilTable stencilTable;
     const ActiveLights* activeLights = loop.m_CullResults != nullptr ? &loop.m_CullResults->m_ActiveLights : nullptr;
@@ -467,29 +497,10 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
     if (activeLights != nullptr)
         BuildDeferredLightList(lights, *activeLights);
 
-    // The lights read depth from a copy: the camera's own depth stays bound
-    // for their stencil and depth tests.
+    CopyDeferredDepth(loop, *cameraTarget, outputs);
     ShaderPropertySheet& sheet = global.GetProperties();
-    RenderSurfaceHandle depthSource = cameraTarget->GetDepthSurface();
-    const GfxDeviceRenderer renderer = device.GetRenderer();
-    if (caps.hasRenderTextureDepthSampling &&
-        (renderer == kGfxRendererOpenGLES3x || renderer == kGfxRendererOpenGLCore))
-    {
-        RenderTexture* copy = MakeDeferredTarget(kFormatDepth, cameraTarget->GetDepthFormat(),
-                                         RenderTextureTempPool::kDepthSurfaceFlag, 1, "Deferred Depth");
-        if (copy != nullptr)
-        {
-            loop.SetBuiltinTexture(kBuiltinTextureDepthCopy, copy);
-            device.ResolveDepthIntoTexture(copy->GetColorSurface(), copy->GetDepthSurface());
-            outputs.m_DepthTexture = copy;
-            outputs.m_DepthIsCopy = true;
-            sheet.SetTexture(GetShaderPropertyId("_CameraDepthTexture"), copy);
-            sheet.SetTexture(GetShaderPropertyId("_LastCameraDepthTexture"), copy);
-        }
-    }
     if (outputs.m_DepthTexture == nullptr)
         outputs.m_DepthTexture = targets.m_Targets[0];
-    (void)depthSource;
     static const char* const kGBufferNames[4] = {"_CameraGBufferTexture0", "_CameraGBufferTexture1",
                                                  "_CameraGBufferTexture2", "_CameraGBufferTexture3"};
     for (int i = 0; i < 4; ++i)

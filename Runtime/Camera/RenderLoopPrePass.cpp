@@ -36,7 +36,6 @@ namespace Nuvra
 namespace
 {
 constexpr int32_t kBuiltinLegacyDeferred = 2;
-bool s_SaidNoMaterial = false;
 bool s_SaidNoTarget = false;
 
 // Each object's final pass over the light buffer, straight into the
@@ -137,23 +136,11 @@ bool RenderLegacyDeferredLoop(RenderLoop& loop, RenderObjectQueue& objects, Rend
     Camera& camera = loop.m_Camera;
     GfxDevice& device = GetGfxDevice();
     const GraphicsCaps& caps = GetGraphicsCaps();
-    // Without the lighting shader the lights would draw with no material.
-    Material* material = GetCameraSettingsSource().GetDeferredMaterial(kBuiltinLegacyDeferred);
-    if (material == nullptr || material->GetShader() == nullptr ||
-        material->GetShader()->GetParsedShader() == nullptr ||
-        material->GetShader()->GetParsedShader()->GetActiveSubShader().GetPassCount() < 2)
-    {
-        LogDeferredOnce(s_SaidNoMaterial,
-                        "Legacy deferred lighting has no shader in the graphics settings: the camera renders forward.");
+    // CanRenderDeferred said why when either is missing.
+    Material* material = ResolveDeferredMaterial(kRenderPathLegacyDeferred);
+    RenderTexture* cameraTarget = ResolveDeferredCameraTarget(camera);
+    if (material == nullptr || cameraTarget == nullptr)
         return false;
-    }
-    RenderTexture* cameraTarget = camera.GetCurrentTargetTexture();
-    if (cameraTarget == nullptr || (!cameraTarget->IsCreated() && !cameraTarget->Create()) ||
-        cameraTarget->GetDepthSurface() == nullptr)
-    {
-        LogDeferredOnce(s_SaidNoTarget, "Legacy deferred lighting needs a camera target with depth: the camera renders forward.");
-        return false;
-    }
     // The normals buffer missing would fall back to the back buffer: forward instead.
     GBuffer normals;
     normals.m_Count = 1;
@@ -171,13 +158,8 @@ bool RenderLegacyDeferredLoop(RenderLoop& loop, RenderObjectQueue& objects, Rend
     dynamic_array<uint32_t> order(kMemTempAlloc);
     SortDeferredDrawOrder(objects, order, distanceSort);
 
-    const float shadowDistance = GetForwardLighting().GetShadowDistance(camera.GetFar());
-    const Vector4f fade = DeferredShadowFadeVector(camera.GetFar(), shadowDistance, shadowDistance);
+    const Vector4f fade = SetupDeferredFrameValues(camera);
     SetDeferredBuiltinVector("nuvra_LightmapFade", fade);
-    const Vector4f ambient = GetDeferredBuiltinVector("glstate_lightmodel_ambient");
-    const ColorRGBA linear = AmbientForDeferred(ColorRGBA(ambient.x, ambient.y, ambient.z, ambient.w),
-                                                GetActiveColorSpace() == kLinearColorSpace);
-    SetDeferredBuiltinVector("nuvra_Ambient", Vector4f(linear.r, linear.g, linear.b, linear.a));
 
     LayerStencilTable stencilTable;
     const ActiveLights* activeLights = loop.m_CullResults != nullptr ? &loop.m_CullResults->m_ActiveLights : nullptr;
@@ -197,25 +179,8 @@ bool RenderLegacyDeferredLoop(RenderLoop& loop, RenderObjectQueue& objects, Rend
     if (activeLights != nullptr)
         BuildDeferredLightList(lights, *activeLights);
 
-    // The lights read depth from a copy while the camera's own stays bound
-    // for their tests.
+    CopyDeferredDepth(loop, *cameraTarget, outputs);
     ShaderPropertySheet& sheet = global.GetProperties();
-    const GfxDeviceRenderer renderer = device.GetRenderer();
-    if (caps.hasRenderTextureDepthSampling &&
-        (renderer == kGfxRendererOpenGLES3x || renderer == kGfxRendererOpenGLCore))
-    {
-        RenderTexture* copy = MakeDeferredTarget(kFormatDepth, cameraTarget->GetDepthFormat(),
-                                                 RenderTextureTempPool::kDepthSurfaceFlag, 1, "Deferred Depth");
-        if (copy != nullptr)
-        {
-            loop.SetBuiltinTexture(kBuiltinTextureDepthCopy, copy);
-            device.ResolveDepthIntoTexture(copy->GetColorSurface(), copy->GetDepthSurface());
-            outputs.m_DepthTexture = copy;
-            outputs.m_DepthIsCopy = true;
-            sheet.SetTexture(GetShaderPropertyId("_CameraDepthTexture"), copy);
-            sheet.SetTexture(GetShaderPropertyId("_LastCameraDepthTexture"), copy);
-        }
-    }
     sheet.SetTexture(GetShaderPropertyId("_CameraNormalsTexture"), normals.m_Targets[0]);
     sheet.SetTexture(GetShaderPropertyId("_LastCameraNormalsTexture"), normals.m_Targets[0]);
 
