@@ -193,7 +193,8 @@ void Camera::ReleaseDepthTextures()
 
 void Camera::UpdateDepthTextures(const CullResults& results)
 {
-    // No device here renders a deferred path, so the mode is what is asked.
+    // The deferred loops hand the camera no depth or depth-normals texture
+    // of their own: on every path the mode is rendered as asked.
     int32_t required = m_DepthTextureMode & (kDepthBitTexture | kDepthBitNormals);
     if (m_ReplacementShader == nullptr && GetForwardLighting().NeedsCameraDepthTexture(*this, results))
         required |= kDepthBitTexture;

@@ -12,8 +12,9 @@
 // Objects are lit through the installed ForwardLighting (ForwardLighting.h):
 // its base pass with the object's SH, main and vertex lights, its additive
 // pass once per per-pixel light; without one every object is drawn unlit
-// (light probes zero). No shadows yet; deferred paths draw forward; draws go
-// through a BatchRenderer. Main thread only; the sort jobs only read the
+// (light probes zero). Paths 3 and 2 draw the opaque queue through the
+// deferred loops (RenderLoopDeferred.h) first, and forward what they hand
+// back; draws go through a BatchRenderer. Main thread only; the sort jobs only read the
 // queue.
 
 #include "Runtime/Camera/ImageFilters.h"
