@@ -341,9 +341,8 @@ void DetectGLESCaps(GLInterfaceGLES& api, GraphicsCaps& caps, GraphicsCapsGLES& 
     // carries eight stencil bits and the framebuffer attaches them; the
     // deferred loops' light passes test them. OpenGL ES 2's packed format
     // is an extension that does not attach to every depth texture (cube
-    // faces among them): it keeps depth only, and so does OpenGL ES 3.0,
-    // whose realtime cube probes lose a face with the stencil attached.
-    caps.hasStencil = caps.hasPackedDepthStencil && (level >= 3);
+    // faces among them): it keeps depth only.
+    caps.hasStencil = caps.hasPackedDepthStencil && level != 1;
     caps.hasNativeShadowMaps = caps.hasDepthTextures && caps.hasCubeDepthTextures && caps.hasPackedDepthStencil;
     caps.hasDepth24 = level != 1 || ext("GL_OES_depth24");
     caps.hasShadowSamplers = level != 1 || ext("GL_EXT_shadow_samplers");
