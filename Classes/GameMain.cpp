@@ -85,7 +85,7 @@ constexpr const char* kKnownSwitches[] = {
     "-frames", "-replay", "-pngframes", "-out", "-gles2", "-landscape", "-adsnofill", "-headless",
     "-batchmode", "-automated", "-runNativeTests", "-stackTraceLogType", "-vrdevice", "-no-extensions",
     "-force-clamped", "-force-desktop-glcontext", "-debugallocator", "-fmoddebuglevel", "-audiowav",
-    "-gfxclient", "-gfxthreaded", "-gfxnothread", "-video",
+    "-gfxclient", "-gfxthreaded", "-gfxnothread", "-video", "-renderingpath",
 };
 
 void WarnAboutUnknownSwitches(int argc, char** argv)

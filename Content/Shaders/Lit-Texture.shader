@@ -5,7 +5,10 @@
 // its shadow map (or its screen-space mask) in the variants of the shadow
 // keywords, and so does a
 // shadowed per-pixel light's in the additive pass (a point light's from
-// its cube of distances). One program per
+// its cube of distances). The deferred pass writes the G-buffer: albedo,
+// no specular, the normal and the ambient term; the legacy pair writes the
+// normal, then draws albedo times the buffered light plus ambient. One
+// program per
 // pass serves every light type: the light's
 // position w (0 directional) and its light matrix (a spot's has a
 // projective row) tell them apart.
@@ -72,6 +75,41 @@ SubShader {
       SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_DEPTH) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_CUBE) }
+    }
+  }
+  Pass {
+    Name "DEFERRED"
+    Tags { "LightMode"="Deferred" }
+    Program "vp" {
+      SubProgram "gles3 " { $PROGRAM(gles3, LitDeferred.gles3.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitDeferred.gles3.glsl, NUVRA_HDR_ON) }
+    }
+    Program "fp" {
+      SubProgram "gles3 " { $PROGRAM(gles3, LitDeferred.gles3.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitDeferred.gles3.glsl, NUVRA_HDR_ON) }
+    }
+  }
+  Pass {
+    Name "PREPASS"
+    Tags { "LightMode"="PrePassBase" }
+    Program "vp" {
+      SubProgram "gles3 " { $PROGRAM(gles3, PrePassBase.gles3.glsl) }
+    }
+    Program "fp" {
+      SubProgram "gles3 " { $PROGRAM(gles3, PrePassBase.gles3.glsl) }
+    }
+  }
+  Pass {
+    Name "PREPASS"
+    Tags { "LightMode"="PrePassFinal" }
+    ZWrite Off
+    Program "vp" {
+      SubProgram "gles3 " { $PROGRAM(gles3, PrePassFinal.gles3.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, PrePassFinal.gles3.glsl, NUVRA_HDR_ON) }
+    }
+    Program "fp" {
+      SubProgram "gles3 " { $PROGRAM(gles3, PrePassFinal.gles3.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, PrePassFinal.gles3.glsl, NUVRA_HDR_ON) }
     }
   }
   Pass {

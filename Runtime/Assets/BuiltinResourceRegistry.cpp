@@ -100,6 +100,10 @@ constexpr BuiltinResourceRow kBuiltinResourceTable[] = {
     {11998, "DeveloperConsole", kScriptAsset},
     {11999, "UserAuthorizationDialog", kScriptAsset},
     {12001, "GUISkin", kScriptAsset},
+    // The deferred loops' lighting shaders, registered last so the rows
+    // before them keep their instance IDs.
+    {10757, "Internal-DeferredShading.shader", kShader},
+    {10758, "Internal-PrePassLighting.shader", kShader},
 };
 
 // The names served before the table is registered (three are no rows).

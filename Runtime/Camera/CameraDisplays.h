@@ -15,6 +15,7 @@
 
 namespace Nuvra
 {
+class Material;
 class CameraDisplaySource
 {
 public:
@@ -44,6 +45,11 @@ public:
     // quality level's bones per vertex (1, 2 or 4).
     virtual bool GetGPUSkinning() { return false; }
     virtual int32_t GetQualityBlendWeights() { return 4; }
+    // The material of a deferred loop's shader: 0 deferred shading, 1
+    // deferred reflections, 2 legacy deferred lighting. The built-in
+    // shaders here; the player's settings may name their own or none
+    // (null: the loop cannot run).
+    virtual Material* GetDeferredMaterial(int32_t type);
 };
 
 CameraDisplaySource& GetCameraDisplaySource();

@@ -70,8 +70,16 @@ int32_t Camera::CalculateRenderingPath() const
                        : m_RenderingPath;
     if (path != kRenderPathLegacyDeferred && path != kRenderPathDeferred)
         return path;
-    // No device here supports either deferred path.
-    return kRenderPathForward;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (!HasGfxDevice() || (path == kRenderPathLegacyDeferred ? !caps.hasLegacyDeferred : !caps.hasDeferredShading))
+        return kRenderPathForward;
+    // The light volumes are built in a perspective, non-oblique camera space.
+    if (m_Orthographic)
+        return kRenderPathForward;
+    const Matrix4x4f& projection = GetProjectionMatrix();
+    if (projection.Get(2, 0) != 0.0f || projection.Get(2, 1) != 0.0f)
+        return kRenderPathForward;
+    return path;
 }
 
 bool Camera::CalculateUsesHDR() const

@@ -5,6 +5,7 @@
 // render.
 
 #include "Runtime/Camera/Blit.h"
+#include "Runtime/Camera/RenderLoopDeferred.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/ForwardLighting.h"
 #include "Runtime/Camera/CameraRenderManager.h"
@@ -165,6 +166,7 @@ void PublishDepthTarget(RenderTexture& texture, int32_t id, const char* lastName
 void Camera::CleanupClass()
 {
     ReleaseBlitCopyMaterial();
+    ReleaseDeferredMaterials();
     ReleaseCubemapFilterMaterials();
     ReleaseSkyboxMeshes();
     ReleaseHaloManager();
@@ -191,7 +193,8 @@ void Camera::ReleaseDepthTextures()
 
 void Camera::UpdateDepthTextures(const CullResults& results)
 {
-    // No device here renders a deferred path, so the mode is what is asked.
+    // The deferred loops hand the camera no depth or depth-normals texture
+    // of their own: on every path the mode is rendered as asked.
     int32_t required = m_DepthTextureMode & (kDepthBitTexture | kDepthBitNormals);
     if (m_ReplacementShader == nullptr && GetForwardLighting().NeedsCameraDepthTexture(*this, results))
         required |= kDepthBitTexture;

@@ -60,6 +60,20 @@ public:
     virtual Material* GetSkyboxMaterial(const Camera& camera) { return nullptr; }
     // Draws the sky behind everything, with the device's view left as it was.
     virtual void DrawSkybox(Material& material, Camera& camera) {}
+    // The deferred loops light the screen light by light: the values of one
+    // active light's pass (position, direction, colour, light matrix and
+    // type keyword) and, when the quality shadows setting is not 0 and the
+    // light's map was drawn, its shadow keywords and values; a quality
+    // setting of 1 draws soft shadows hard. False: the light is not drawn.
+    virtual bool SetupDeferredLight(int32_t activeLightIndex, int32_t qualityShadows) { return false; }
+    // After the last light: its type and shadow keywords are cleared, so
+    // nothing drawn later picks their variants.
+    virtual void EndDeferredLights() {}
+    // The current quality level's shadows setting (0 off, 1 hard only, 2 all).
+    virtual int32_t GetQualityShadows() { return 0; }
+    // How far from a camera with that far plane objects receive shadows
+    // (0: none do).
+    virtual float GetShadowDistance(float farClip) { return 0.0f; }
     // After the camera rendered: the temporaries its visible lights'
     // command buffers took go back to the pool.
     virtual void ReleaseLightCommandBufferTemporaries(CullResults& results) {}

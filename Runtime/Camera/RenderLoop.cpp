@@ -6,6 +6,7 @@
 #include "Runtime/Camera/DrawState.h"
 #include "Runtime/Camera/ForwardLighting.h"
 #include "Runtime/Camera/ParallelSort.h"
+#include "Runtime/Camera/RenderLoopDeferred.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Math/ColorSpace.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Shaders/VornishProgram.h"
 #include "Runtime/Shaders/VornishShader.h"
+#include "Runtime/Textures/RenderTextureTempPool.h"
 
 #include <algorithm>
 #include <bit>
@@ -57,6 +59,29 @@ void RenderLoop::Prepare()
     }
     m_OpaqueQueue.clear();
     m_TransparentQueue.clear();
+}
+
+void RenderLoop::SetBuiltinTexture(int32_t slot, RenderTexture* texture)
+{
+    if (slot < 0 || slot >= kBuiltinTextureSlotCount)
+        return;
+    if (m_BuiltinTextures[slot] != nullptr && m_BuiltinTextures[slot] != texture)
+        RenderTextureTempPool::ReleaseTempBuffer(m_BuiltinTextures[slot]);
+    m_BuiltinTextures[slot] = texture;
+}
+
+RenderTexture* RenderLoop::GetBuiltinTexture(int32_t slot) const
+{
+    return slot >= 0 && slot < kBuiltinTextureSlotCount ? m_BuiltinTextures[slot] : nullptr;
+}
+
+void RenderLoop::ReleaseBuiltinTextures()
+{
+    for (RenderTexture*& texture : m_BuiltinTextures)
+    {
+        RenderTextureTempPool::ReleaseTempBuffer(texture);
+        texture = nullptr;
+    }
 }
 
 void RenderLoop::Release()
@@ -509,7 +534,10 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderPath, const CullResults& resul
     BuildRenderObjectQueues(loop, results);
     device.SetSRGBWrite(GetActiveColorSpace() == kLinearColorSpace);
 
-    // Deferred paths fall back to forward on this device (no deferred support).
+    // A deferred path that cannot run this frame is drawn, and lit, forward.
+    if ((renderPath == kRenderPathDeferred || renderPath == kRenderPathLegacyDeferred) &&
+        !CanRenderDeferred(loop, renderPath))
+        renderPath = kRenderPathForward;
     const bool vertexLit = renderPath == kRenderPathVertexLit;
     loop.m_FirstQueue = 0;
     loop.m_LastQueue = kOpaqueQueueLast + 1;
@@ -517,8 +545,22 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderPath, const CullResults& resul
     // mark their nodes lit by off-screen lights.
     ForwardLighting& lighting = GetForwardLighting();
     lighting.BeginLoop(const_cast<CullResults&>(results), renderPath);
+    // The deferred loop draws what it can and hands the rest back, drawn
+    // forward over its result; when it cannot run the camera renders forward.
+    bool deferred = false;
+    RenderObjectQueue fallback(kMemTempAlloc);
+    if (renderPath == kRenderPathDeferred || renderPath == kRenderPathLegacyDeferred)
+    {
+        DeferredLoopOutputs outputs;
+        deferred = renderPath == kRenderPathDeferred
+                       ? RenderDeferredShadingLoop(loop, loop.m_OpaqueQueue, fallback, outputs)
+                       : RenderLegacyDeferredLoop(loop, loop.m_OpaqueQueue, fallback, outputs);
+    }
     loop.m_Camera.ExecuteCommandBuffers(kCameraEventBeforeForwardOpaque);
-    RenderForwardShadingLoop(loop, loop.m_OpaqueQueue, true, true, vertexLit);
+    if (deferred)
+        RenderForwardShadingLoop(loop, fallback, true, false, false);
+    else
+        RenderForwardShadingLoop(loop, loop.m_OpaqueQueue, true, true, vertexLit);
     loop.m_Camera.ExecuteCommandBuffers(kCameraEventAfterForwardOpaque);
     // The sky fills what the opaque objects left, behind them by depth.
     loop.m_Camera.RenderSkybox();
@@ -529,6 +571,7 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderPath, const CullResults& resul
     RenderForwardShadingLoop(loop, loop.m_TransparentQueue, false, false, vertexLit);
     loop.m_Camera.ExecuteCommandBuffers(kCameraEventAfterForwardAlpha);
     lighting.EndLoop();
+    loop.ReleaseBuiltinTextures();
     loop.m_CullResults = nullptr;
     device.SetWireframe(wireframe);
 }

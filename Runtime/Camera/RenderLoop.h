@@ -12,8 +12,9 @@
 // Objects are lit through the installed ForwardLighting (ForwardLighting.h):
 // its base pass with the object's SH, main and vertex lights, its additive
 // pass once per per-pixel light; without one every object is drawn unlit
-// (light probes zero). No shadows yet; deferred paths draw forward; draws go
-// through a BatchRenderer. Main thread only; the sort jobs only read the
+// (light probes zero). Paths 3 and 2 draw the opaque queue through the
+// deferred loops (RenderLoopDeferred.h) first, and forward what they hand
+// back; draws go through a BatchRenderer. Main thread only; the sort jobs only read the
 // queue.
 
 #include "Runtime/Camera/ImageFilters.h"
@@ -29,6 +30,7 @@ namespace Nuvra
 {
 class Camera;
 class Material;
+class RenderTexture;
 class Shader;
 class ShaderPropertySheet;
 struct BuiltinShaderParamValues;
@@ -71,6 +73,20 @@ struct ForwardPassRecord
 constexpr uint32_t kForwardFirstPass = 1u << 24;
 constexpr uint32_t kForwardMultiplePasses = 1u << 25;
 
+// Slots of the loop's table of the temporaries a render made, which
+// command buffers name by kind; they go back to the pool after the loop.
+enum BuiltinTextureSlot : int32_t
+{
+    kBuiltinTextureDepthNormals = 4,
+    kBuiltinTextureDepthCopy = 5,
+    kBuiltinTextureBasePassDepth = 6,
+    kBuiltinTextureNormalsSpec = 7,
+    kBuiltinTextureLightBuffer = 8,
+    kBuiltinTextureGBuffer0 = 10,
+    kBuiltinTextureReflections = 14,
+    kBuiltinTextureSlotCount = 15,
+};
+
 class RenderLoop
 {
 public:
@@ -82,6 +98,11 @@ public:
     void Prepare();
     // Drops the queues' storage (the camera is going away).
     void Release();
+    // Files a temporary in a slot (a previous one there goes back first).
+    void SetBuiltinTexture(int32_t slot, RenderTexture* texture);
+    RenderTexture* GetBuiltinTexture(int32_t slot) const;
+    // Every filed temporary back to the pool.
+    void ReleaseBuiltinTextures();
 
     Camera& m_Camera;
     const CullResults* m_CullResults = nullptr;
@@ -96,6 +117,7 @@ public:
     // How many jobs the last pass-record sort used.
     int32_t m_LastSortJobs = 0;
     ImageFilters m_ImageFilters;
+    RenderTexture* m_BuiltinTextures[kBuiltinTextureSlotCount] = {};
 };
 
 // The render objects of the visible renderers, into the loop's two queues.

@@ -96,6 +96,12 @@ struct GraphicsCaps
     bool immediateUsesDynamicVBO = true;
     bool usesFixedAttributeSlots = false;
     bool supportsHighEndPath = false;
+    // The deferred render loops: deferred shading needs four colour
+    // targets, depth textures and stencil on render textures; the legacy
+    // loop needs render textures with depth. The shader parser keeps
+    // "Deferred" passes only where deferred shading runs.
+    bool hasDeferredShading = false;
+    bool hasLegacyDeferred = false;
     // Cleared by post-initialisation; no reader yet.
     bool secondHighEndFlag = false;
     bool hasSparseTextures = false;

@@ -19,11 +19,15 @@
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/RendererLighting.h"
 #include "Runtime/Lighting/Shadows/CameraShadows.h"
+#include "Runtime/Lighting/Shadows/ShadowReceivers.h"
 #include "Runtime/Lighting/Skybox.h"
 #include "Runtime/Meshes/BaseRenderer.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Nuvra
@@ -149,6 +153,56 @@ public:
             return;
         m_ScissorSet = false;
         RestoreScissor(m_HadScissor, m_SavedScissor, GetGfxDevice());
+    }
+
+    bool SetupDeferredLight(int32_t activeLightIndex, int32_t qualityShadows) override
+    {
+        if (m_Results == nullptr || activeLightIndex < 0 ||
+            size_t(activeLightIndex) >= m_Results->m_ActiveLights.lights.size())
+            return false;
+        const ActiveLight& light = m_Results->m_ActiveLights.lights[activeLightIndex];
+        if (light.lightData == nullptr)
+            return false;
+        const SharedLightData& data = GetActiveLightData(light);
+        GlobalShaderState& global = GlobalShaderState::Get();
+        LightPassState state{GetGfxDevice().GetBuiltinParamValues(), global.m_Keywords, &global.GetProperties()};
+        // The screen pass shares the additive pass's values, so both paths
+        // light a surface alike.
+        SetupLightForPass(data, state, 1.0f);
+        const Vector3f position = data.GetWorldPosition();
+        const Vector3f direction = data.GetForward();
+        const float range = data.m_Range > 0.0f ? data.m_Range : 1.0f;
+        ShaderPropertySheet& sheet = global.GetProperties();
+        sheet.SetVector(GetShaderPropertyId("_LightPos"),
+                        Vector4f(position.x, position.y, position.z, 1.0f / (range * range)), 0);
+        sheet.SetVector(GetShaderPropertyId("_LightDir"), Vector4f(direction.x, direction.y, direction.z, 0.0f), 0);
+        const Vector4f& colour = data.m_VertexLight.m_Color;
+        sheet.SetVector(GetShaderPropertyId("_LightColor"), colour, 0);
+        m_Shadows.SetupReceiver(&light, qualityShadows != 0);
+        return true;
+    }
+
+    void EndDeferredLights() override
+    {
+        ShaderKeywordSet& keywords = GlobalShaderState::Get().m_Keywords;
+        ClearLightKeywords(keywords);
+        ApplyShadowsOffKeyword(keywords);
+    }
+
+    int32_t GetQualityShadows() override
+    {
+        QualitySettings* quality = GetQualitySettingsPtr();
+        return quality != nullptr ? quality->GetCurrent().shadows
+                                  : QualitySettings::GetBuiltinLevel(kGoodQualityLevel).shadows;
+    }
+
+    float GetShadowDistance(float farClip) override
+    {
+        QualitySettings* settings = GetQualitySettingsPtr();
+        const QualitySetting quality =
+            settings != nullptr ? settings->GetCurrent() : QualitySettings::GetBuiltinLevel(kGoodQualityLevel);
+        const float distance = quality.shadows != 0 ? std::min(farClip, quality.shadowDistance) : 0.0f;
+        return distance > 0.0f ? distance : 0.0f;
     }
 
     Material* GetSkyboxMaterial(const Camera& camera) override { return FindCameraSkyboxMaterial(camera); }

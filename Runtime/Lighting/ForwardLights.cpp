@@ -47,12 +47,6 @@ int Keyword(const char* name)
     return ShaderKeywordMap::Create(name);
 }
 
-void ClearLightKeywords(ShaderKeywordSet& keywords)
-{
-    static const char* const kNames[5] = {"SPOT", "DIRECTIONAL", "DIRECTIONAL_COOKIE", "POINT", "POINT_COOKIE"};
-    for (const char* name : kNames)
-        keywords.Disable(Keyword(name));
-}
 
 
 bool UsesProbes(const BaseRenderer& renderer, uint8_t flags)
@@ -72,6 +66,13 @@ bool UsesProbes(const BaseRenderer& renderer, uint8_t flags)
     }
 }
 } // namespace
+
+void ClearLightKeywords(ShaderKeywordSet& keywords)
+{
+    static const char* const kNames[5] = {"SPOT", "DIRECTIONAL", "DIRECTIONAL_COOKIE", "POINT", "POINT_COOKIE"};
+    for (const char* name : kNames)
+        keywords.Disable(Keyword(name));
+}
 
 void AddLightToSH(const VisibleNode& node, const SharedLightData& light, float sh[27], float weight)
 {

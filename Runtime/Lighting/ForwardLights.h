@@ -105,6 +105,8 @@ void AddLightToSH(const VisibleNode& node, const SharedLightData& light, float s
 void SetupForwardBaseLights(const ForwardLightsBlock& block, LightPassState& state);
 void SetupVertexLights(int32_t count, const ActiveLight* const* lights, const Matrix4x4f& view, LightPassState& state);
 void SetupLightForPass(const SharedLightData& light, LightPassState& state, float multiplier);
+// Every light-type keyword off.
+void ClearLightKeywords(ShaderKeywordSet& keywords);
 void SetLightMatrix(const SharedLightData& light, Matrix4x4f& out);
 void SetLightKeywords(const SharedLightData& light, ShaderKeywordSet& keywords);
 void SetLightColorAndCookie(const SharedLightData& light, LightPassState& state, float multiplier);

@@ -1,4 +1,9 @@
 #include "Runtime/Player/CameraPlayerServices.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Core/Utilities/ServiceSlot.h"
@@ -70,8 +75,48 @@ class PlayerCameraSettings final : public CameraSettingsSource
 public:
     int32_t GetPlayerRenderingPath() override
     {
+        if (m_PathOverride >= 0)
+            return m_PathOverride;
         const PlayerSettings* settings = GetPlayerSettingsPtr();
         return settings != nullptr ? settings->GetMobileRenderingPath() : 1;
+    }
+    // "-renderingpath <0-3>" overrides the settings' path for a run, to show
+    // and compare the loops; read once at start-up, when the command line
+    // is the program's. Any other value is refused with a warning.
+    void ReadRenderingPathOption()
+    {
+        m_PathOverride = -1;
+        if (!HasCommandLineOption("renderingpath"))
+            return;
+        const auto value = GetCommandLineOptionValue("renderingpath");
+        if (value.size() == 1 && value[0] >= '0' && value[0] <= '3')
+            m_PathOverride = value[0] - '0';
+        else
+            WarningString(FormatString("-renderingpath takes 0, 1, 2 or 3, not '%s': the player settings' path is used.",
+                                       value.c_str())
+                              .c_str());
+    }
+    Material* GetDeferredMaterial(int32_t type) override
+    {
+        GraphicsSettings* graphics = GetGraphicsSettingsPtr();
+        if (graphics == nullptr || type < 0 || type > 2)
+            return CameraSettingsSource::GetDeferredMaterial(type);
+        const BuiltinShaderSettings& setting = graphics->GetBuiltinShaderSettings(type);
+        // Mode 0: the project has no shader for this loop.
+        if (setting.m_Mode == 0)
+            return nullptr;
+        if (setting.m_Mode == 2 && !setting.m_Shader.IsNull())
+        {
+            static constexpr int32_t kMinimumPasses[3] = {2, 1, 2};
+            Material*& cached = m_CustomDeferred[type];
+            graphics->ValidateCustomRenderShader(setting, cached, kMinimumPasses[type]);
+            // A shader that failed validation leaves no usable material.
+            if (cached == nullptr || cached->GetShader() == nullptr ||
+                cached->GetShader()->GetInstanceID() != setting.m_Shader.GetInstanceID())
+                return nullptr;
+            return cached;
+        }
+        return CameraSettingsSource::GetDeferredMaterial(type);
     }
     int32_t GetQualityAntiAliasing() override
     {
@@ -99,6 +144,10 @@ public:
         QualitySettings* quality = GetQualitySettingsPtr();
         return quality != nullptr ? quality->GetCurrent().blendWeights : 4;
     }
+
+private:
+    int32_t m_PathOverride = -1;
+    Material* m_CustomDeferred[3] = {};
 };
 
 // Cameras ask the current VR device (the null device answers no stereo).
@@ -356,6 +405,7 @@ void CameraLoopNeighbours::StartShaderSystem()
 void InstallCameraPlayerServices()
 {
     SetCameraDisplaySource(&s_Displays);
+    s_Settings.ReadRenderingPathOption();
     SetCameraSettingsSource(&s_Settings);
     SetFlareOcclusionSource(&s_FlareOcclusion);
     SetCameraVRSource(&s_VR);

@@ -459,9 +459,12 @@ ShaderPropertySheet* ParsedShader::CreateDefaultPropertySheetCopy(MemLabel label
 
 namespace
 {
-// Passes of light mode "Deferred" are only built where a device can take
-// them; no device of this engine does.
-constexpr bool kDeferredLightModePasses = false;
+// Passes of light mode "Deferred" are only built where the device runs the
+// deferred shading loop: elsewhere the subshader keeps its forward passes.
+bool KeepsDeferredLightModePasses()
+{
+    return GetGraphicsCaps().hasDeferredShading;
+}
 
 Pass* BuildNormalPass(const ParserPass& parserPass, ShaderBuildSource* asset)
 {
@@ -495,7 +498,7 @@ SubShader* BuildSubShader(const ParserSubShader& parsed, std::vector<int32_t>& d
         case ParserBasePass::kPass:
         {
             const auto& parserPass = static_cast<const ParserPass&>(*basePass);
-            if (!kDeferredLightModePasses && TagEquals(parserPass.m_Tags, "LightMode", "Deferred"))
+            if (!KeepsDeferredLightModePasses() && TagEquals(parserPass.m_Tags, "LightMode", "Deferred"))
                 break;
             subShader->AddPass(BuildNormalPass(parserPass, asset));
             break;

@@ -561,6 +561,49 @@ TEST_F(PlayerRender, WritesTheNamedFramesAsPNGIntoTheOutFolder)
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "frame_30.png")) << "nothing lands in the current folder";
 }
 
+// "-renderingpath 3" renders the sample's lit frame through the deferred
+// loop: the run says what went through the G-buffer, and away from edges
+// (a pixel unlike its neighbours in the forward frame) the frame matches
+// the forward one within 12 of 255 per channel on all but 1% of pixels.
+TEST_F(PlayerRender, TheSampleRendersDeferredLikeForwardThroughTheGBuffer)
+{
+    const RunResult forward = RunIn("", "-frames 61 -pngframes 60 -out forward");
+    ASSERT_EQ(forward.m_ExitCode, 0);
+    EXPECT_EQ(Find(forward.m_Lines, "Deferred shading: "), -1);
+    const RunResult deferred = RunIn("", "-frames 61 -pngframes 60 -out deferred -renderingpath 3 -strict");
+    ASSERT_EQ(deferred.m_ExitCode, 0);
+    const int said = Find(deferred.m_Lines, "Deferred shading: ");
+    ASSERT_GE(said, 0);
+    EXPECT_EQ(deferred.m_Lines[said].find("Deferred shading: 0 objects"), std::string::npos) << deferred.m_Lines[said];
+
+    DecodedPNG a, b;
+    ASSERT_TRUE(DecodePNGFile((m_Folder / "forward" / "frame_60.png").string(), a));
+    ASSERT_TRUE(DecodePNGFile((m_Folder / "deferred" / "frame_60.png").string(), b));
+    ASSERT_EQ(a.m_Width, b.m_Width);
+    ASSERT_EQ(a.m_Height, b.m_Height);
+    int compared = 0, apart = 0;
+    for (int32_t y = 2; y < a.m_Height - 2; ++y)
+        for (int32_t x = 2; x < a.m_Width - 2; ++x)
+        {
+            bool edge = false;
+            for (int dy = -2; dy <= 2 && !edge; dy += 2)
+                for (int dx = -2; dx <= 2 && !edge; dx += 2)
+                    for (int c = 0; c < 3; ++c)
+                        edge |= std::abs(a.At(x + dx, y + dy)[c] - a.At(x, y)[c]) > 24;
+            if (edge)
+                continue;
+            ++compared;
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(a.At(x, y)[c] - b.At(x, y)[c]) > 12)
+                {
+                    ++apart;
+                    break;
+                }
+        }
+    EXPECT_GT(compared, a.m_Width * a.m_Height / 2);
+    EXPECT_LT(apart, compared / 100) << apart << " of " << compared << " pixels differ";
+}
+
 TEST_F(PlayerRender, WithoutAnOutFolderFramesGoBesideTheProgramNotIntoTheCurrentFolder)
 {
     const std::filesystem::path beside =

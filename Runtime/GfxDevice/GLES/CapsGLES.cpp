@@ -337,6 +337,12 @@ void DetectGLESCaps(GLInterfaceGLES& api, GraphicsCaps& caps, GraphicsCapsGLES& 
     capsGLES.hasDepthTextureCubeMap = caps.hasCubeDepthTextures;
     caps.hasPackedDepthStencil = InRange(level, 2, 4) || desktop ||
                                  (level == 1 && (ext("GL_OES_packed_depth_stencil") || ext("GL_EXT_packed_depth_stencil")));
+    // Where depth and stencil pack in the core API, a render texture's depth
+    // carries eight stencil bits and the framebuffer attaches them; the
+    // deferred loops' light passes test them. OpenGL ES 2's packed format
+    // is an extension that does not attach to every depth texture (cube
+    // faces among them): it keeps depth only.
+    caps.hasStencil = caps.hasPackedDepthStencil && level != 1;
     caps.hasNativeShadowMaps = caps.hasDepthTextures && caps.hasCubeDepthTextures && caps.hasPackedDepthStencil;
     caps.hasDepth24 = level != 1 || ext("GL_OES_depth24");
     caps.hasShadowSamplers = level != 1 || ext("GL_EXT_shadow_samplers");
@@ -600,5 +606,19 @@ void DetectRenderTextureFormats(GLInterfaceGLES& api, GraphicsCaps& caps, Graphi
         supported[19] = false;
     supported[16] = rg;
     supported[10] = false;
+    DetectDeferredSupport(caps, level);
+}
+
+void DetectDeferredSupport(GraphicsCaps& caps, int32_t level)
+{
+    // The G-buffer is four colour targets sharing the camera's packed
+    // depth-stencil, which the lights test and whose depth they read back.
+    caps.hasDeferredShading = IsES3(level) && caps.maxMRTs >= 4 && caps.hasDepthTextures &&
+                              caps.hasStencil && caps.hasRenderTextures;
+    // One normals buffer and a light buffer over the camera's depth, read
+    // back through a depth copy: the built-in legacy shaders are written
+    // for OpenGL ES 3.
+    caps.hasLegacyDeferred = level > 1 && caps.hasRenderTextures && caps.renderTextureFormatSupported[1] &&
+                             caps.hasStencil;
 }
 } // namespace Nuvra

@@ -49,6 +49,9 @@ bool RGTexturesAvailable(GLInterfaceGLES& api, const GraphicsCaps& caps, int32_t
 bool TextureStorageAvailable(GLInterfaceGLES& api, GraphicsCaps& caps, GraphicsCapsGLES& capsGLES, int32_t level);
 
 // Probes each render-texture format with a 16 x 16 colour attachment.
+// Deferred shading and legacy deferred support from the detected words
+// (called at the end of DetectRenderTextureFormats).
+void DetectDeferredSupport(GraphicsCaps& caps, int32_t level);
 void DetectRenderTextureFormats(GLInterfaceGLES& api, GraphicsCaps& caps, GraphicsCapsGLES& capsGLES,
                                 int32_t level);
 } // namespace Nuvra

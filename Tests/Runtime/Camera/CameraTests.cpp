@@ -3,6 +3,7 @@
 // which the manager renders cameras.
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Camera/CullingGroup.h"
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
@@ -672,6 +673,47 @@ TEST_F(CameraTest, RenderingPathsAndHDRFallBackOnThisDevice)
     }
     camera.SetHDR(true);
     EXPECT_FALSE(camera.CalculateUsesHDR());
+}
+
+// A deferred path needs the device's support for it and a perspective,
+// non-oblique projection; anything else renders forward.
+TEST_F(CameraTest, DeferredPathsNeedTheirDeviceSupportAndAPlainPerspective)
+{
+    Camera& camera = MakeCamera("Main");
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GraphicsCaps saved = caps;
+    struct Case
+    {
+        const char* m_What;
+        bool m_Shading, m_Legacy;
+        int32_t m_Path;
+        bool m_Orthographic, m_Oblique;
+        int32_t m_Expected;
+    };
+    const Case cases[] = {
+        {"both supported, perspective", true, true, 3, false, false, 3},
+        {"legacy on a perspective camera", true, true, 2, false, false, 2},
+        {"legacy on an orthographic camera", true, true, 2, true, false, 1},
+        {"deferred with an oblique projection", true, true, 3, false, true, 1},
+        {"deferred shading on a device with legacy only (ES 2)", false, true, 3, false, false, 1},
+        {"legacy on a device without it", true, false, 2, false, false, 1},
+    };
+    for (const Case& c : cases)
+    {
+        caps.hasDeferredShading = c.m_Shading;
+        caps.hasLegacyDeferred = c.m_Legacy;
+        camera.ResetProjectionMatrix();
+        camera.SetOrthographic(c.m_Orthographic);
+        if (c.m_Oblique)
+        {
+            Matrix4x4f oblique = camera.GetProjectionMatrix();
+            oblique.Get(2, 0) = 0.25f;
+            camera.SetProjectionMatrix(oblique);
+        }
+        camera.SetRenderingPath(c.m_Path);
+        EXPECT_EQ(camera.CalculateRenderingPath(), c.m_Expected) << c.m_What;
+    }
+    caps = saved;
 }
 
 // Records the managed camera events between the native messages.

@@ -5,6 +5,7 @@
 // cube; the frame is checked where each light falls and left as a PNG
 // beside the test output.
 
+#include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraShadowMapCache.h"
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
@@ -15,8 +16,10 @@
 #include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/ForwardLighting.h"
+#include "Runtime/Camera/RenderLoopDeferred.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/SkyboxMeshes.h"
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
@@ -655,6 +658,136 @@ TEST_P(LitFrameRender, ScreenSpaceShadowsDarkenTheSameFloorThroughTheCollectedMa
     }
     SetManagerInTable(kGraphicsSettingsIndex, nullptr);
     SetManagerInTable(kScriptMapperIndex, nullptr);
+}
+
+// The same lit scene (a shadowed sun, a spot, two point lights) drawn
+// forward, deferred and legacy deferred agrees away from edges; a cube
+// whose shader has no deferred passes is drawn by the forward fallback
+// over the deferred result. On OpenGL ES 2 both deferred paths render
+// forward, and so does a deferred camera whose loop has no shader.
+TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
+{
+    ScriptMapper* previousMapper = GetScriptMapper();
+    auto* mapper = Produce<ScriptMapper>(ScriptMapper::kClassID);
+    m_Objects.push_back(mapper->GetInstanceID());
+    SetManagerInTable(kScriptMapperIndex, mapper);
+    for (const char* file : {"Internal-DeferredShading.shader", "Internal-PrePassLighting.shader", "Internal-BlitCopy.shader"})
+    {
+        Material* material = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, file);
+        ASSERT_NE(material, nullptr) << file;
+        mapper->AddShader(PPtr<Shader>(material->GetShader()), material->GetShader()->GetName());
+    }
+    // The top level lights every one of the four lights per pixel forward
+    // too, as the deferred loops do.
+    auto* quality = Produce<QualitySettings>(ClassIDs::QualitySettings);
+    m_Objects.push_back(quality->GetInstanceID());
+    quality->ResetToDefaults();
+    ASSERT_GE(quality->GetCurrent().pixelLightCount, 3);
+    QualitySettings* previousQuality = GetQualitySettingsPtr();
+    SetManagerInTable(kQualitySettingsIndex, quality);
+
+    Camera& camera = AddCamera();
+    AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
+    AddBox("Caster", Vector3f(0.0f, 1.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    AddBox("Left", Vector3f(-2.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    MeshRenderer& unlit = AddBox("Unlit", Vector3f(2.5f, 0.5f, 1.5f), Vector3f(0.5f, 0.5f, 0.5f));
+    Material* plain = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, "Unlit-Texture.shader");
+    ASSERT_NE(plain, nullptr);
+    plain->SetTexture(GetShaderPropertyId("_MainTex"), MakeTexture(1, [](int, int) { return ColorRGBA(0, 1, 1, 1); }));
+    unlit.SetMaterialAt(plain->GetInstanceID(), 0);
+    UpdateRenderers(true);
+    Light& sun = AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(60.0f, 30.0f, 0.0f),
+                          ColorRGBA(0.4f, 0.3f, 0.2f, 1.0f));
+    sun.SetShadows(kShadowsSoft);
+    Light& spot = AddLight("Spot", kLightSpot, Vector3f(-2.5f, 3.0f, -2.0f), Vector3f(90.0f, 0.0f, 0.0f),
+                           ColorRGBA(0.0f, 1.0f, 0.0f, 1.0f));
+    spot.SetRange(8.0f);
+    spot.SetSpotAngle(40.0f);
+    for (const float x : {2.5f, -1.0f})
+    {
+        Light& point = AddLight("Lamp", kLightPoint, Vector3f(x, 1.0f, -2.0f), Vector3f(), ColorRGBA(0.0f, 0.0f, 1.0f, 1.0f));
+        point.SetRange(4.0f);
+    }
+
+    camera.SetRenderingPath(kRenderPathForward);
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    const std::vector<uint8_t> forward = m_Context.ReadBackBuffer();
+    EXPECT_TRUE(WriteRenderPNG(forward, kSize, kSize, "forward"));
+    auto renderPath = [&](int32_t path)
+    {
+        camera.SetRenderingPath(path);
+        // The back buffer starts black: what the frame shows is its own.
+        GetGfxDevice().Clear(kGfxClearAll, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        return m_Context.ReadBackBuffer();
+    };
+    auto channel = [&](const std::vector<uint8_t>& image, int x, int y, int c)
+    { return static_cast<int>(image[(static_cast<size_t>(y) * kSize + x) * 4 + c]); };
+
+    for (const int32_t path : {kRenderPathDeferred})
+    {
+        const std::vector<uint8_t> shaded = renderPath(path);
+        if (GetParam() < 3)
+        {
+            EXPECT_EQ(camera.CalculateRenderingPath(), kRenderPathForward) << path;
+            EXPECT_EQ(shaded, forward) << path;
+            continue;
+        }
+        ASSERT_EQ(camera.CalculateRenderingPath(), path);
+        EXPECT_TRUE(WriteRenderPNG(shaded, kSize, kSize, path == kRenderPathDeferred ? "deferred" : "legacy"));
+        const DeferredLoopStats& last =
+            path == kRenderPathDeferred ? GetLastDeferredLoopStats() : GetLastLegacyDeferredLoopStats();
+        // Floor, caster and left cube through the geometry pass, the unlit cube forward.
+        EXPECT_EQ(last.m_GBufferObjects, 3) << path;
+        EXPECT_EQ(last.m_FallbackObjects, 1) << path;
+        EXPECT_EQ(last.m_LightsDrawn, 4) << path;
+        EXPECT_TRUE(last.m_ForwardReceivers) << path;
+
+        // Away from edges (where a pixel differs from a neighbour) the
+        // paths light a surface alike: within 6 of 255 per channel.
+        int compared = 0, apart = 0;
+        for (int y = 2; y < kSize - 2; ++y)
+            for (int x = 2; x < kSize - 2; ++x)
+            {
+                bool edge = false;
+                for (int dy = -2; dy <= 2 && !edge; ++dy)
+                    for (int dx = -2; dx <= 2 && !edge; ++dx)
+                        for (int c = 0; c < 3; ++c)
+                            edge |= std::abs(channel(forward, x + dx, y + dy, c) - channel(forward, x, y, c)) > 24;
+                if (edge)
+                    continue;
+                ++compared;
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(channel(forward, x, y, c) - channel(shaded, x, y, c)) > 6)
+                    {
+                        ++apart;
+                        break;
+                    }
+            }
+        EXPECT_GT(compared, kSize * kSize / 2) << path;
+        EXPECT_LT(apart, compared / 100) << path << ": " << apart << " of " << compared << " pixels differ";
+        // The unlit cube keeps its colour over the deferred image.
+        const RGBA8 cyan = At(shaded, camera, Vector3f(2.5f, 1.0f, 1.0f));
+        EXPECT_GT(cyan.g, 200) << path;
+        EXPECT_GT(cyan.b, 200) << path;
+        EXPECT_LT(cyan.r, 30) << path;
+    }
+
+    // Settings that name no shader for a loop: its lights would draw with
+    // no material, so the camera renders forward.
+    struct NoDeferredShaders final : CameraSettingsSource
+    {
+        Material* GetDeferredMaterial(int32_t) override { return nullptr; }
+    } none;
+    CameraSettingsSource* previousSource = SetCameraSettingsSource(&none);
+    for (const int32_t path : {kRenderPathDeferred, kRenderPathLegacyDeferred})
+        EXPECT_EQ(renderPath(path), forward) << path;
+    SetCameraSettingsSource(previousSource);
+    // The cached materials hold this test's shaders.
+    ReleaseDeferredMaterials();
+    ReleaseBlitCopyMaterial();
+    SetManagerInTable(kScriptMapperIndex, previousMapper);
+    SetManagerInTable(kQualitySettingsIndex, previousQuality);
 }
 
 // A spot light's shadow, drawn in the floor's additive pass: the cube

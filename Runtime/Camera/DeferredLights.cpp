@@ -1,0 +1,350 @@
+#include "Runtime/Camera/DeferredLights.h"
+
+#include "Runtime/Camera/ActiveLights.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/ForwardLighting.h"
+#include "Runtime/Camera/ProjectionUtilities.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshDrawing.h"
+#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Nuvra
+{
+namespace
+{
+// The light types of the lighting module's records.
+constexpr int32_t kSpotLight = 0;
+constexpr int32_t kDirectionalLight = 1;
+constexpr int32_t kPointLight = 2;
+
+// Device comparison and stencil operation codes.
+constexpr uint8_t kCompareGreater = 5;
+constexpr uint8_t kCompareNotEqual = 6;
+constexpr uint8_t kCompareLessEqual = 4;
+constexpr uint8_t kCompareEqual = 3;
+constexpr uint8_t kCompareAlways = 8;
+constexpr uint8_t kStencilKeep = 0;
+constexpr uint8_t kStencilZero = 1;
+constexpr uint8_t kStencilInvert = 5;
+constexpr int32_t kCullOff = 0;
+constexpr int32_t kCullFront = 1;
+constexpr int32_t kCullBack = 2;
+
+Mesh* FindBuiltinMesh(int32_t& cachedInstance, const char* name)
+{
+    if (cachedInstance != 0)
+        if (Object* cached = ResolveInstanceId(cachedInstance))
+            return static_cast<Mesh*>(cached);
+    Mesh* mesh = HasBuiltinResourceQuery()
+                     ? static_cast<Mesh*>(GetBuiltinResourceQuery().FindResource(ClassIDs::Mesh, name))
+                     : nullptr;
+    cachedInstance = mesh != nullptr ? mesh->GetInstanceID() : 0;
+    return mesh;
+}
+
+struct LightVolumeMeshes
+{
+    int32_t m_Sphere = 0;
+    int32_t m_Icosahedron = 0;
+};
+LightVolumeMeshes s_Meshes;
+
+GfxStencilState EqualStencil(uint8_t readMask, uint8_t writeMask, uint8_t operation)
+{
+    GfxStencilState state;
+    state.m_StencilEnable = true;
+    state.m_ReadMask = readMask;
+    state.m_WriteMask = writeMask;
+    state.m_FrontFunction = state.m_BackFunction = kCompareEqual;
+    state.m_FrontPass = state.m_BackPass = operation;
+    state.m_FrontFail = state.m_BackFail = operation;
+    state.m_FrontDepthFail = state.m_BackDepthFail = operation;
+    return state;
+}
+
+void SetRasterAndDepth(GfxDevice& device, int32_t cull, uint8_t depthFunction)
+{
+    GfxRasterState raster;
+    raster.m_CullMode = cull;
+    device.SetRasterState(device.CreateRasterState(raster));
+    GfxDepthState depth;
+    depth.m_DepthWrite = false;
+    depth.m_DepthFunction = static_cast<int8_t>(depthFunction);
+    device.SetDepthState(device.CreateDepthState(depth));
+}
+
+// Spots take the sphere of their range too: the records carry no cone
+// orientation, and the light pass leaves what lies outside the cone dark.
+Mesh* LightVolumeMesh(const ActiveLight& light)
+{
+    // Small on screen: the coarse solid is enough.
+    return light.screenRect[3] > 0.25f ? FindBuiltinMesh(s_Meshes.m_Sphere, "icosphere.fbx")
+                                       : FindBuiltinMesh(s_Meshes.m_Icosahedron, "icosahedron.fbx");
+}
+
+// The light's geometry: a quad over its screen rectangle, else its sphere
+// scaled to its range.
+void DrawLightVolume(GfxDevice& device, const Camera& camera, const ActiveLight& light, bool asQuad,
+                     const Vornish::SubProgram* vertex)
+{
+    if (asQuad || light.lightType == kDirectionalLight || (light.lightType != kPointLight && light.lightType != kSpotLight))
+    {
+        const float* r = light.screenRect;
+        const float x0 = light.lightType == kDirectionalLight ? 0.0f : r[0];
+        const float y0 = light.lightType == kDirectionalLight ? 0.0f : r[1];
+        const float x1 = light.lightType == kDirectionalLight ? 1.0f : r[0] + r[2];
+        const float y1 = light.lightType == kDirectionalLight ? 1.0f : r[1] + r[3];
+        DrawLightQuad(device, camera, x0, x1, y0, y1, camera.GetNear() * 1.001f);
+        return;
+    }
+    if (vertex == nullptr)
+        return;
+    const Vector3f position(light.positionRange[0], light.positionRange[1], light.positionRange[2]);
+    const float range = light.positionRange[3];
+    Mesh* mesh = LightVolumeMesh(light);
+    Matrix4x4f matrix;
+    matrix.SetTranslate(position);
+    Matrix4x4f scale;
+    scale.SetScale(Vector3f(range, range, range));
+    matrix = matrix * scale;
+    if (mesh == nullptr)
+        return;
+    const ChannelAssigns channels = ChannelsOf(*vertex);
+    for (uint32_t sub = 0; sub < mesh->GetSubMeshCount(); ++sub)
+        DrawMeshWithMatrix(channels, *mesh, matrix, static_cast<int32_t>(sub), 0);
+}
+} // namespace
+
+uint32_t ExcludedLayers(const ActiveLights& lights)
+{
+    uint32_t lit = 0xFFFFFFFFu;
+    for (const ActiveLight& light : lights.lights)
+        if (light.cullingMask != 0)
+            lit &= light.cullingMask;
+    return ~lit;
+}
+
+void BuildLayerStencilTable(LayerStencilTable& table, uint32_t excludedLayers)
+{
+    table.m_ExcludedLayers = excludedLayers;
+    table.m_ExcludedCount = 0;
+    int32_t nextBit = 3;
+    for (int layer = 0; layer < 32; ++layer)
+    {
+        table.m_Bits[layer] = -1;
+        if ((excludedLayers & (1u << layer)) == 0)
+            continue;
+        ++table.m_ExcludedCount;
+        if (nextBit >= 0)
+            table.m_Bits[layer] = static_cast<int8_t>(nextBit--);
+    }
+}
+
+uint8_t LayerStencilBit(const LayerStencilTable& table, int32_t layer)
+{
+    if (layer < 0 || layer >= 32 || table.m_Bits[layer] < 0)
+        return 0;
+    return static_cast<uint8_t>(1u << table.m_Bits[layer]);
+}
+
+uint8_t LightStencilBits(uint32_t cullingMask, const LayerStencilTable& table)
+{
+    if (cullingMask == 0xFFFFFFFFu)
+        return 0;
+    uint8_t bits = 0;
+    for (int layer = 0; layer < 32; ++layer)
+        if ((cullingMask & (1u << layer)) == 0 && table.m_Bits[layer] >= 0)
+            bits |= static_cast<uint8_t>(1u << table.m_Bits[layer]);
+    return bits;
+}
+
+float GammaToLinearAmbient(float value)
+{
+    if (value <= 0.04045f)
+        return value / 12.92f;
+    if (value < 1.0f)
+        return std::pow((value + 0.055f) / 1.055f, 2.4f);
+    if (value == 1.0f)
+        return 1.0f;
+    return std::pow(value, 2.2f);
+}
+
+ColorRGBA AmbientForDeferred(const ColorRGBA& ambient, bool linear)
+{
+    if (!linear)
+        return ambient;
+    return ColorRGBA(GammaToLinearAmbient(ambient.r), GammaToLinearAmbient(ambient.g), GammaToLinearAmbient(ambient.b),
+                     ambient.a);
+}
+
+Vector4f DeferredShadowFadeVector(float farPlane, float shadowDistance, float fadeDistance)
+{
+    if (!(fadeDistance > 0.0f) || !(shadowDistance > 0.0f))
+        return Vector4f(0.0f, std::numeric_limits<float>::infinity(), 0.0f, 1.0f);
+    return Vector4f(0.0f, farPlane / shadowDistance, 5.0f / shadowDistance,
+                    1.0f - 5.0f * fadeDistance / shadowDistance);
+}
+
+void BuildDeferredLightList(DeferredLightList& list, const ActiveLights& lights)
+{
+    list.m_Lights.clear();
+    const int32_t count = static_cast<int32_t>(lights.lights.size());
+    const int32_t first = lights.hasMainLight ? 1 : 0;
+    for (int32_t index = first; index < count; ++index)
+    {
+        const ActiveLight& light = lights.lights[index];
+        // A light away from the screen lights no pixel of it.
+        if (light.offScreen != 0 || light.lightData == nullptr)
+            continue;
+        list.m_Lights.push_back(DeferredLightEntry{index});
+    }
+    // The main light goes last.
+    if (lights.hasMainLight && count > 0 && lights.lights[0].lightData != nullptr)
+        list.m_Lights.push_back(DeferredLightEntry{0});
+}
+
+DeferredLightDrawPlan PlanDeferredLight(int32_t lightType, bool crossesNear, bool crossesFar, uint8_t stencilBits,
+                                        int32_t lightmapPasses, int32_t pass)
+{
+    DeferredLightDrawPlan plan;
+    const bool local = lightType == kPointLight || lightType == kSpotLight;
+    plan.m_AsQuad = !local || (crossesNear && crossesFar);
+    plan.m_Marked = local && !crossesNear && !crossesFar && lightmapPasses == 0;
+    plan.m_InsideVolume = local && crossesNear && !crossesFar;
+    plan.m_ReadMask = static_cast<uint8_t>((lightmapPasses == 1 ? 0xC0 : 0x80) | stencilBits);
+    plan.m_Reference = static_cast<uint8_t>(pass == 0 && lightmapPasses != 0 ? 128 + 64 : 128);
+    if (plan.m_Marked)
+    {
+        plan.m_ReadMask |= kStencilLightVolume;
+        plan.m_Reference |= kStencilLightVolume;
+    }
+    return plan;
+}
+
+void DrawLightQuad(GfxDevice& device, const Camera& camera, float x0, float x1, float y0, float y1, float depth)
+{
+    DeviceViewProjectionScope keep(device);
+    SetupFullscreenOrthoProjection(true, device, 0.0f, camera.GetFar());
+    // Camera space looks down -Z; the rays are handed over looking down +Z.
+    Matrix4x4f flip;
+    flip.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
+    const Matrix4x4f view = flip * camera.GetWorldToCameraMatrix();
+    const float far = camera.GetFar();
+    const float corners[4][2] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+    device.ImmediateBegin(kPrimitiveQuads, nullptr);
+    for (const auto& corner : corners)
+    {
+        const Vector3f ray = view.MultiplyPoint3(camera.ViewportToWorldPoint(Vector3f(corner[0], corner[1], far)));
+        device.ImmediateTexCoordAll(corner[0], corner[1], 0.0f);
+        device.ImmediateNormal(ray.x, ray.y, ray.z);
+        device.ImmediateVertex(corner[0], corner[1], -depth);
+    }
+    device.ImmediateEnd();
+}
+
+int32_t RenderDeferredLights(DeferredLightsContext& context, const DeferredLightList& list)
+{
+    if (context.m_Camera == nullptr || context.m_Material == nullptr || context.m_ActiveLights == nullptr)
+        return 0;
+    Camera& camera = *context.m_Camera;
+    GfxDevice& device = GetGfxDevice();
+    ForwardLighting& lighting = GetForwardLighting();
+    const int32_t qualityShadows = lighting.GetQualityShadows();
+    GlobalShaderState& global = GlobalShaderState::Get();
+    ShaderPropertySheet& sheet = global.GetProperties();
+    const int32_t lightAsQuad = GetShaderPropertyId("_LightAsQuad");
+    const int32_t srcBlend = GetShaderPropertyId("_SrcBlend");
+    const int32_t dstBlend = GetShaderPropertyId("_DstBlend");
+
+    const bool wireframe = device.GetWireframe();
+    device.SetWireframe(false);
+    device.SetInvertedWinding(false);
+    DeviceMatricesScope keepMatrices(device);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetWorldMatrix(identity);
+
+    camera.ExecuteCommandBuffers(kCameraEventBeforeLighting);
+    int32_t drawn = 0;
+    for (const DeferredLightEntry& entry : list.m_Lights)
+    {
+        const ActiveLight& light = context.m_ActiveLights->lights[entry.m_ActiveIndex];
+        if (!lighting.SetupDeferredLight(entry.m_ActiveIndex, qualityShadows))
+            continue;
+        device.SetViewMatrix(camera.GetWorldToCameraMatrix());
+        const uint8_t bits = context.m_Stencil != nullptr ? LightStencilBits(light.cullingMask, *context.m_Stencil) : 0;
+        // Baked lighting is not told apart here: every light is realtime.
+        const int32_t lightmapPasses = 0;
+        // Without its volume mesh a local light still lights its screen
+        // rectangle, drawn as a quad, rather than going missing.
+        const bool local = light.lightType == kSpotLight || light.lightType == kPointLight;
+        const bool quadOnly = local && LightVolumeMesh(light) == nullptr;
+        const DeferredLightDrawPlan plan =
+            PlanDeferredLight(light.lightType, quadOnly || light.crossesNearPlane != 0,
+                              quadOnly || light.crossesFarPlane != 0, bits, lightmapPasses, 0);
+        sheet.SetFloat(lightAsQuad, 0, plan.m_AsQuad ? 1.0f : 0.0f);
+        if (context.m_SetBlend)
+        {
+            // HDR adds light up; the LDR buffer holds 2^-light, so its
+            // lights multiply in and the final pass takes the logarithm.
+            context.m_Material->SetFloat(srcBlend, context.m_HDR ? 1.0f : 2.0f);
+            context.m_Material->SetFloat(dstBlend, context.m_HDR ? 1.0f : 0.0f);
+        }
+        Vornish::SubProgram* vertex = context.m_Material->SetPass(context.m_LightPass, global, 0);
+        if (vertex == nullptr)
+            continue;
+        if (plan.m_Marked)
+        {
+            // Mark the pixels whose surface lies inside the volume: the
+            // back faces behind the surface flip the mark, so only pixels
+            // between front and back faces keep it.
+            GfxBlendState noColour;
+            noColour.m_RenderTargetWriteMask = 0;
+            device.SetBlendState(device.CreateBlendState(noColour));
+            SetRasterAndDepth(device, kCullOff, kCompareLessEqual);
+            GfxStencilState mark;
+            mark.m_StencilEnable = true;
+            mark.m_ReadMask = 255;
+            mark.m_WriteMask = kStencilLightVolume;
+            mark.m_FrontFunction = mark.m_BackFunction = bits != 0 ? kCompareNotEqual : kCompareAlways;
+            mark.m_FrontPass = mark.m_BackPass = kStencilKeep;
+            mark.m_FrontFail = mark.m_BackFail = kStencilKeep;
+            mark.m_FrontDepthFail = mark.m_BackDepthFail = kStencilInvert;
+            device.SetStencilState(device.CreateStencilState(mark), bits | 192);
+            DrawLightVolume(device, camera, light, false, vertex);
+            vertex = context.m_Material->SetPass(context.m_LightPass, global, 0);
+            if (vertex == nullptr)
+                continue;
+        }
+        const GfxStencilState test =
+            plan.m_Marked ? EqualStencil(plan.m_ReadMask, kStencilLightVolume, kStencilZero)
+                          : EqualStencil(plan.m_ReadMask, 255, kStencilKeep);
+        device.SetStencilState(device.CreateStencilState(test), plan.m_Reference);
+        if (plan.m_InsideVolume)
+            SetRasterAndDepth(device, kCullFront, kCompareGreater);
+        else
+            SetRasterAndDepth(device, kCullBack, kCompareLessEqual);
+        DrawLightVolume(device, camera, light, plan.m_AsQuad, vertex);
+        ++drawn;
+    }
+    lighting.EndDeferredLights();
+    GfxStencilState off;
+    device.SetStencilState(device.CreateStencilState(off), 0);
+    camera.ExecuteCommandBuffers(kCameraEventAfterLighting);
+    device.SetWireframe(wireframe);
+    return drawn;
+}
+} // namespace Nuvra

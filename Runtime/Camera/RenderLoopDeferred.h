@@ -1,0 +1,65 @@
+#pragma once
+// The deferred shading loop: the camera's opaque objects are drawn once
+// into a geometry buffer (albedo, specular, normals, and a fourth target
+// that gathers emission, ambient and then every light), the lights are
+// drawn over it screen by screen (DeferredLights.h), and the result lands
+// in the camera target. Objects whose shader has no deferred passes come
+// back in the fallback list, which the forward loop draws after.
+//
+//   RenderObjectQueue fallback(kMemTempAlloc);
+//   DeferredLoopOutputs outputs;
+//   if (!RenderDeferredShadingLoop(loop, loop.m_OpaqueQueue, fallback, outputs))
+//       ... draw the opaque queue forward instead ...
+//
+// Main thread; the opaque sort runs on jobs while lights are prepared.
+
+#include "Runtime/Camera/RenderLoop.h"
+
+namespace Nuvra
+{
+class RenderTexture;
+
+struct DeferredLoopOutputs
+{
+    RenderTexture* m_DepthTexture = nullptr;
+    RenderTexture* m_DepthNormalsTexture = nullptr;
+    bool m_DepthIsCopy = false;
+};
+
+// What the last deferred loop did, for the frame statistics.
+struct DeferredLoopStats
+{
+    int32_t m_GBufferObjects = 0;
+    int32_t m_FallbackObjects = 0;
+    int32_t m_LightsDrawn = 0;
+    bool m_ForwardReceivers = false;
+};
+
+// Whether a deferred path's loop can run for the camera this frame: its
+// shader resolves and the camera draws into a target with depth (one log
+// line per cause otherwise). The camera's objects are then lit for
+// forward instead.
+bool CanRenderDeferred(RenderLoop& loop, int32_t renderPath);
+
+// False (with one log line per cause) when the camera cannot render
+// deferred this frame: no material for the loop's shader, or a target that
+// could not be made. Nothing is drawn then; the caller renders forward.
+bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, RenderObjectQueue& fallback,
+                               DeferredLoopOutputs& outputs);
+
+// The draw order of the loop: the render-object order, sorted on jobs.
+void SortDeferredDrawOrder(const RenderObjectQueue& objects, dynamic_array<uint32_t>& order, bool distanceSort);
+
+// The legacy deferred loop: objects' normals into one buffer, every light
+// into a light buffer, then each object's final pass reading it, straight
+// into the camera target. The same fallback and refusal as above.
+bool RenderLegacyDeferredLoop(RenderLoop& loop, RenderObjectQueue& objects, RenderObjectQueue& fallback,
+                              DeferredLoopOutputs& outputs);
+
+// Engine clean-up: the built-in loop materials are destroyed (they are
+// made on first use and kept otherwise).
+void ReleaseDeferredMaterials();
+
+const DeferredLoopStats& GetLastDeferredLoopStats();
+const DeferredLoopStats& GetLastLegacyDeferredLoopStats();
+} // namespace Nuvra
