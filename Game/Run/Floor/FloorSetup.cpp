@@ -7,7 +7,9 @@
 #include "Game/Run/ActionBar/ActionBar.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
 #include "Game/Orchestration/Flow/GameFlowController.h"
+#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"
+#include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/Save/RunSnapshot.h"
@@ -53,6 +55,9 @@ constexpr int kCursorRestore = 5;
 constexpr float kHiddenPanelAlpha = 0.01f;
 constexpr int32_t kFirstExtraIndex = 1000;
 constexpr int32_t kBonusCardIndex = -1;
+// The first level of the second act, and that act's scene variant.
+constexpr int32_t kFirstSecondActLevel = 4;
+constexpr int32_t kSecondAct = 2;
 // Generation attempts before the set-up gives up on the level's tables:
 // an attempt fails only on an unlucky draw, so many failures in a row mean
 // tables that can never give a floor.
@@ -304,12 +309,34 @@ Nuvra::Vorpex::ManagedEnumerator RunGenerator::SetupRoutine()
     {
         if (GameFlowController::get_StageIndex() < GameFlowController::get_CurrentLevel())
             GameFlowController::set_StageIndex(GameFlowController::get_StageIndex() + 1);
+        // A skipped floor never reaches the first act's end, where the act
+        // moves on: leaving the act's last level moves it on here, as a run
+        // resumed in the second act has it. The second act's levels then
+        // stand in their own scene, whose stage path, unlike the first
+        // act's, does not end with the player's controls locked.
+        if (Level + 1 >= kFirstSecondActLevel)
+            GameFlowController::set_SceneVariant(kSecondAct);
         GetRunServices().StartFloorLoadingScreen(1);
     }
 }
 
 void RunGenerator::StartFloorPlay()
 {
+    // A floor left by its level exit keeps the UI busy from its exit room's
+    // pick (the map never zooms back out of that room), and the exit's
+    // sequence left the player's controls off: the player drops onto the
+    // new floor, which gives both back, or the board would wait for the
+    // busy flag forever and the player could not move.
+    UiServices& ui = GetUiServices();
+    if (ui.GetIsBusy())
+    {
+        EntityRegistry* registry = Live(EntityRegistry::get_Instance());
+        PlayerCharacter* player = registry != nullptr ? Live(registry->GetPlayer()) : nullptr;
+        if (player != nullptr)
+            player->StartCoroutine(player->FloorArrival());
+        else
+            ui.SetIsBusy(false);
+    }
     ShowMapRows();
     UpgradeManager::RecordOwnedCount();
     FloorServices& services = GetFloorServices();

@@ -544,8 +544,12 @@ void SkipsFloors(GameArena& arena)
     console->SkipTransitions = false;
     console->SkipFloors = true;
     // The last level first: an ended floor hands over to the level scene.
+    // Each floor starts in the first act with the UI left busy, as a level
+    // exit's pick leaves it.
     for (const int32_t level : {6, 5})
     {
+        GameFlowController::set_SceneVariant(1);
+        fakes.m_Ui.m_Busy = true;
         console->InstantUi = false;
         s_Map->BoardScale = 0.0f;
         s_Floor = RunGenerator::New(level);
@@ -554,13 +558,14 @@ void SkipsFloors(GameArena& arena)
         console->InstantUi = true;
         // Stopped at the hand-over: the arena has no level scene to load.
         const bool ended = StepUntil(arena, 30, [] { return GameFlowController::get_Instance()->get_CurrentState() != s_Floor; });
-        Trace("level %d: floor ended %d, map opened %d", level, ended, s_Map->BoardScale != 0.0f);
+        Trace("level %d: floor ended %d, map opened %d, act %d, ui busy %d", level, ended, s_Map->BoardScale != 0.0f,
+              GameFlowController::get_SceneVariant(), fakes.m_Ui.m_Busy);
     }
     console->SkipFloors = false;
     console->InstantUi = false;
 }
 
-TEST_F(FloorStateTest, SkippingFloorsEndsEachDealtFloorButTheLastLevelsWhichIsLeftToBePlayed)
+TEST_F(FloorStateTest, SkippingFloorsEndsEachDealtFloorButTheLastLevelsAndMovesTheActOnAfterTheFirstActsLast)
 {
     const ArenaRun run = Run(&SkipsFloors);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
@@ -568,8 +573,10 @@ TEST_F(FloorStateTest, SkippingFloorsEndsEachDealtFloorButTheLastLevelsWhichIsLe
     for (const std::string& line : run.m_Trace)
         lines.push_back(line.substr(line.find(' ') + 1));
     const std::vector<std::string> expected = {
-        "level 6: floor ended 0, map opened 1",
-        "level 5: floor ended 1, map opened 1",
+        // A skipped second-act level stands in the second act.
+        "level 6: floor ended 0, map opened 1, act 1, ui busy 0",
+        // The skipped floor hands over before the player's drop onto it lands.
+        "level 5: floor ended 1, map opened 1, act 2, ui busy 1",
     };
     EXPECT_EQ(lines, expected);
     // Before the frame of the hand-over (the one before the trace): from it

@@ -132,9 +132,22 @@ TEST_F(FirstFloorTextsTest, TheTitleStaysOnTheTitleAndTheFirstFloorShowsWordsOnl
     };
     EXPECT_EQ(traced, expected);
 }
-// The full-run replay's input ("-seed 1234 -character 3"): the texts shown
-// when the shop's panel first opens, and when the run's results first show
-// (the arena's run ends in the second room, the player's hearts spent).
+// The full-run replay's input ("-seed 1234 -character 3") up to the boss
+// level's map: the texts shown when the shop's panel first opens, and when
+// the run's results first show. The arena holds no level scenes, so its run
+// does not reach the boss; the console's Page Down spends the hearts there
+// instead, and the run ends on its results.
+constexpr int64_t kBossLevelFrame = 4800;
+constexpr const char* kSpendHearts = R"({"frame": 4800, "event": "key", "key": "page down", "down": true}
+{"frame": 4802, "event": "key", "key": "page down", "down": false}
+{"frame": 4806, "event": "key", "key": "page down", "down": true}
+{"frame": 4808, "event": "key", "key": "page down", "down": false}
+{"frame": 4812, "event": "key", "key": "page down", "down": true}
+{"frame": 4814, "event": "key", "key": "page down", "down": false}
+{"frame": 4818, "event": "key", "key": "page down", "down": true}
+{"frame": 4820, "event": "key", "key": "page down", "down": false}
+)";
+
 void ThroughTheFullRun(GameArena& arena)
 {
     SetRunSeedText("1234");
@@ -146,6 +159,12 @@ void ThroughTheFullRun(GameArena& arena)
         Trace("the full-run replay could not be read");
         return;
     }
+    std::vector<Nuvra::ReplayEvent> events;
+    for (const Nuvra::ReplayEvent& event : replay.m_Events)
+        if (event.m_Frame < kBossLevelFrame)
+            events.push_back(event);
+    for (const Nuvra::ReplayEvent& event : Nuvra::ParseReplayText(kSpendHearts).m_Events)
+        events.push_back(event);
     const char* headings[] = {"Shop", "Run over"};
     size_t next = 0;
     auto look = [&] {
@@ -156,7 +175,7 @@ void ThroughTheFullRun(GameArena& arena)
             ++next;
         }
     };
-    for (const Nuvra::ReplayEvent& event : replay.m_Events)
+    for (const Nuvra::ReplayEvent& event : events)
     {
         while (arena.GetFrame() < event.m_Frame)
         {
@@ -165,7 +184,7 @@ void ThroughTheFullRun(GameArena& arena)
         }
         arena.Feed(event);
     }
-    for (int frame = 0; frame < 600 && next < std::size(headings); ++frame)
+    for (int frame = 0; frame < 1200 && next < std::size(headings); ++frame)
     {
         arena.StepFrames(1);
         look();
