@@ -29,6 +29,26 @@ if(NUVRA_MOLD)
   endif()
 endif()
 
+# A link of a test or benchmark program holds most of the engine's objects
+# and their debug information in memory, several gigabytes with mold, which
+# also uses every core on its own: links run in a pool of their own, one for
+# each 4 GiB of memory (at least one, at most one a core), so a build of many
+# programs on a many-core machine cannot run out of memory while its
+# compiles still fill the cores. NUVRA_LINK_JOBS sets the pool's size.
+if(CMAKE_GENERATOR MATCHES "Ninja")
+  cmake_host_system_information(RESULT nuvra_memory_mib QUERY TOTAL_PHYSICAL_MEMORY)
+  cmake_host_system_information(RESULT nuvra_cores QUERY NUMBER_OF_LOGICAL_CORES)
+  math(EXPR nuvra_default_link_jobs "${nuvra_memory_mib} / 4096")
+  if(nuvra_default_link_jobs LESS 1)
+    set(nuvra_default_link_jobs 1)
+  elseif(nuvra_default_link_jobs GREATER nuvra_cores)
+    set(nuvra_default_link_jobs ${nuvra_cores})
+  endif()
+  set(NUVRA_LINK_JOBS ${nuvra_default_link_jobs} CACHE STRING "Most links run at once (Ninja)")
+  set_property(GLOBAL APPEND PROPERTY JOB_POOLS nuvra_link=${NUVRA_LINK_JOBS})
+  set(CMAKE_JOB_POOL_LINK nuvra_link)
+endif()
+
 add_library(nuvra_compile_options INTERFACE)
 target_compile_options(nuvra_compile_options INTERFACE
   -Wall -Wextra -Wno-unused-parameter

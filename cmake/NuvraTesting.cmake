@@ -117,19 +117,49 @@ function(nuvra_add_test_executable name)
 endfunction()
 
 # Replaces a test program's sources under Tests/ by batches of at most
-# NUVRA_TEST_BATCH_SIZE files of one area, in path order. A file goes to the
-# first open batch of its area holding no file it clashes with. The area is
-# the folder two levels under Tests/ (Tests/Game/World holds World/Movers
-# too): narrow enough that a new file moves few batches. A file that is the
-# program's only one in its area shares the area of such files of its top
-# folder ("Tests/Game/+"), or it would always compile alone. A file that
-# still ends alone joins the smallest batch of its area it does not clash
-# with, full or not (a batch holds one more file then at most).
-# scripts/test-batch-clashes pairs the files by the same areas.
+# NUVRA_TEST_BATCH_SIZE files of one area, in path order. The area is the
+# folder two levels under Tests/ (Tests/Game/World holds World/Movers too):
+# narrow enough that a new file moves few batches.
 function(nuvra_batch_test_sources target)
+  nuvra_batch_sources(${target} ROOT Tests DEPTH 3 SIZE ${NUVRA_TEST_BATCH_SIZE}
+    DIRECTORY ${CMAKE_BINARY_DIR}/Tests/batches/${target}
+    CLASHES NUVRA_TEST_BATCH_CLASHES KINDS NUVRA_TEST_BATCH_KINDS
+    ALONE NUVRA_UNBATCHED_TEST_SOURCES NUVRA_UNBATCHED_BY_HAND)
+endfunction()
+
+# nuvra_batch_sources(<target> ROOT <folder> DEPTH <n> SIZE <n> DIRECTORY <dir>
+#                     CLASHES <list> KINDS <list> ALONE <lists...>)
+# Replaces the target's sources under ROOT (every folder of the checkout
+# when empty) by batches of at most SIZE files of one area, in path order,
+# written into DIRECTORY. A file goes to the first open batch of its area
+# holding no file it clashes with (the CLASHES and KINDS lists, below); the
+# files the ALONE lists name compile alone. The area is the folder DEPTH
+# levels down from the checkout's root. A file that is the target's only
+# one in its area shares the area of such files of the folder above
+# ("Tests/Game/+"), or it would always compile alone. A file that still ends
+# alone joins the smallest batch of its area it does not clash with, full or
+# not (a batch holds one more file then at most). scripts/test-batch-clashes
+# pairs the files by the same areas.
+function(nuvra_batch_sources target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "ROOT;DEPTH;SIZE;DIRECTORY;CLASHES;KINDS" "ALONE")
+  if(NOT ARG_ROOT)
+    set(root_pattern "^")
+  else()
+    set(root_pattern "^${ARG_ROOT}/")
+  endif()
+  string(REPEAT "[^/]+/" ${ARG_DEPTH} area_pattern)
+  string(REGEX REPLACE "/$" "" area_pattern "^${area_pattern}")
+  math(EXPR pool_depth "${ARG_DEPTH} - 1")
+  string(REPEAT "[^/]+/" ${pool_depth} pool_pattern)
+  string(REGEX REPLACE "/$" "" pool_pattern "^${pool_pattern}")
+  set(alone "")
+  foreach(list_name IN LISTS ARG_ALONE)
+    list(APPEND alone ${${list_name}})
+  endforeach()
+  file(RELATIVE_PATH build_folder ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR})
   # An entry "a|b|c" keeps a out of every batch holding b or c (and so them
   # out of a's).
-  foreach(entry IN LISTS NUVRA_TEST_BATCH_CLASHES)
+  foreach(entry IN LISTS ${ARG_CLASHES})
     string(REPLACE "|" ";" members "${entry}")
     list(POP_FRONT members first)
     list(APPEND clash_${first} ${members})
@@ -139,7 +169,7 @@ function(nuvra_batch_test_sources target)
   endforeach()
   # An entry "a=kind": a shares batches only with files of the same kind (the
   # same using-directives); files not listed are of the empty kind.
-  foreach(entry IN LISTS NUVRA_TEST_BATCH_KINDS)
+  foreach(entry IN LISTS ${ARG_KINDS})
     string(FIND "${entry}" "=" at)
     string(SUBSTRING "${entry}" 0 ${at} member)
     math(EXPR at "${at} + 1")
@@ -154,11 +184,23 @@ function(nuvra_batch_test_sources target)
   foreach(source IN LISTS sources)
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${target_folder} NORMALIZE OUTPUT_VARIABLE absolute)
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${absolute})
-    if(relative MATCHES "^Tests/.*\\.cpp$")
+    # Generated sources (under the build folder) and sources with flags of
+    # their own keep their own unit.
+    set(own_flags "")
+    foreach(property COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES SKIP_PRECOMPILE_HEADERS)
+      get_source_file_property(value ${absolute} TARGET_DIRECTORY ${target} ${property})
+      if(value)
+        set(own_flags TRUE)
+      endif()
+    endforeach()
+    string(FIND "${relative}" "${build_folder}/" in_build)
+    set(batchable FALSE)
+    if(relative MATCHES "${root_pattern}.*\\.cpp$" AND NOT relative MATCHES "^\\.\\./"
+       AND NOT in_build EQUAL 0 AND NOT own_flags)
+      set(batchable TRUE)
       list(APPEND test_sources ${relative})
     endif()
-    if(relative MATCHES "^Tests/.*\\.cpp$" AND NOT relative IN_LIST NUVRA_UNBATCHED_TEST_SOURCES
-       AND NOT relative IN_LIST NUVRA_UNBATCHED_BY_HAND)
+    if(batchable AND NOT relative IN_LIST alone)
       list(APPEND candidates ${relative})
     else()
       list(APPEND kept ${source})
@@ -166,7 +208,7 @@ function(nuvra_batch_test_sources target)
   endforeach()
   list(REMOVE_DUPLICATES candidates)
   foreach(relative IN LISTS candidates)
-    string(REGEX MATCH "^Tests/[^/]+/[^/]+" file_folder "${relative}")
+    string(REGEX MATCH "${area_pattern}" file_folder "${relative}")
     string(MAKE_C_IDENTIFIER "${file_folder}" folder_id)
     if(DEFINED count_${folder_id})
       math(EXPR count_${folder_id} "${count_${folder_id}} + 1")
@@ -176,10 +218,10 @@ function(nuvra_batch_test_sources target)
   endforeach()
   set(ordered "")
   foreach(relative IN LISTS candidates)
-    string(REGEX MATCH "^Tests/[^/]+/[^/]+" file_folder "${relative}")
+    string(REGEX MATCH "${area_pattern}" file_folder "${relative}")
     string(MAKE_C_IDENTIFIER "${file_folder}" folder_id)
     if(count_${folder_id} EQUAL 1)
-      string(REGEX MATCH "^Tests/[^/]+" file_folder "${relative}")
+      string(REGEX MATCH "${pool_pattern}" file_folder "${relative}")
       string(APPEND file_folder "/+")
     endif()
     set(area_${relative} ${file_folder})
@@ -224,7 +266,7 @@ function(nuvra_batch_test_sources target)
     endif()
     list(APPEND files_${chosen} ${relative})
     list(LENGTH files_${chosen} size)
-    if(size GREATER_EQUAL NUVRA_TEST_BATCH_SIZE)
+    if(size GREATER_EQUAL ARG_SIZE)
       list(REMOVE_ITEM open_${kind} ${chosen})
     endif()
   endforeach()
@@ -241,7 +283,7 @@ function(nuvra_batch_test_sources target)
       set(chosen_size 0)
       foreach(batch RANGE ${last})
         list(LENGTH files_${batch} size)
-        if(size LESS 2 OR size GREATER NUVRA_TEST_BATCH_SIZE
+        if(size LESS 2 OR size GREATER ARG_SIZE
            OR NOT batch_key_${batch} STREQUAL batch_key_${single}
            OR (NOT chosen STREQUAL "" AND size GREATER_EQUAL chosen_size))
           continue()
@@ -264,8 +306,8 @@ function(nuvra_batch_test_sources target)
       endif()
     endforeach()
   endif()
-  set(batch_dir ${CMAKE_BINARY_DIR}/Tests/batches/${target})
-  # The program's test sources, for scripts/test-batch-clashes to scan.
+  set(batch_dir ${ARG_DIRECTORY})
+  # The target's batchable sources, for scripts/test-batch-clashes to scan.
   list(REMOVE_DUPLICATES test_sources)
   list(JOIN test_sources "\n" listing)
   file(CONFIGURE OUTPUT ${batch_dir}/sources.txt CONTENT "${listing}\n")
@@ -294,7 +336,7 @@ function(nuvra_batch_test_sources target)
         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/test-batch-source
           ${batch_file} ${PROJECT_SOURCE_DIR} ${seen_root} ${files_${batch}}
         DEPENDS ${depends} ${PROJECT_SOURCE_DIR}/scripts/test-batch-source
-        COMMENT "Writing test batch ${target}/batch_${batch}.cpp"
+        COMMENT "Writing source batch ${target}/batch_${batch}.cpp"
         VERBATIM)
       list(APPEND batch_sources ${batch_file})
     endforeach()

@@ -59,6 +59,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -73,13 +74,16 @@ public:
     static constexpr const char* kBundleName = "seam-inventory";
 };
 
+// The class's name as its source spells it. A library compiled in batches
+// keeps each file's unnamed namespace apart in a namespace of the file's own
+// ("nuvra_file_<path>"), which the compiled type's name then holds too.
 std::string Demangled(const std::type_info& type)
 {
     int status = 0;
     char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string text = status == 0 && name != nullptr ? name : type.name();
     std::free(name);
-    return text;
+    return std::regex_replace(text, std::regex("nuvra_file_[A-Za-z0-9_]+::"), "");
 }
 
 // One trace line per seam: "<interface> <class that answers it>".

@@ -10,6 +10,7 @@ name.
 """
 import importlib.machinery
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -228,6 +229,49 @@ class ClashScanTest(unittest.TestCase):
         self.assertEqual(left.directives, {"std::chrono", "Game"})
         tidy = scanned("#define CHECKED(x) x\n#undef CHECKED\n")
         self.assertEqual(tidy.leaks, set())
+
+
+class LibraryListsTest(unittest.TestCase):
+    """The lists of a library's batches, written for a small checkout."""
+
+    FILES = {
+        # A using-directive reaches the headers later files include first.
+        "Lib/Area/Directive.cpp": "namespace L { using namespace Other; int A() { return 1; } }\n",
+        # A constant of its unnamed namespace, which a neighbour's header uses.
+        "Lib/Area/Helper.cpp": "namespace L { namespace { constexpr int kBytes = 16; } int B() { return kBytes; } }\n",
+        "Lib/Area/Layout.h": "#pragma once\n#include \"Lib/Area/Sizes.h\"\n",
+        "Lib/Area/Sizes.h": "#pragma once\nnamespace L { constexpr int kBytes = 8; inline int Size() { return kBytes; } }\n",
+        "Lib/Area/User.cpp": "#include \"Layout.h\"\nnamespace L { int C() { return Size(); } }\n",
+        # A using-declaration of an engine type that a header names too.
+        "Lib/Area/Named.cpp": "namespace L { namespace { using N::Clip; } int D() { return Clip::Begin(); } }\n",
+        "Lib/Area/Clips.h": "#pragma once\nnamespace L { inline int E() { return Clip::Begin(); } }\n",
+        "Lib/Area/ClipUser.cpp": "#include \"Lib/Area/Clips.h\"\nnamespace L { int F() { return E(); } }\n",
+    }
+
+    def test_header_uses_and_directives(self):
+        with tempfile.TemporaryDirectory() as root:
+            for path, text in self.FILES.items():
+                os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+                with open(os.path.join(root, path), "w") as f:
+                    f.write(text)
+            listing = os.path.join(root, "build", "batches", "nuvra_lib", "sources.txt")
+            os.makedirs(os.path.dirname(listing))
+            with open(listing, "w") as f:
+                f.write("\n".join(p for p in self.FILES if p.endswith(".cpp")) + "\n")
+            settings = dict(clashes.SETS[1], output=os.path.join(root, "SourceBatches.cmake"))
+            saved = clashes.ROOT
+            clashes.ROOT = root
+            try:
+                clashes.write_lists(os.path.join(root, "build"), settings)
+            finally:
+                clashes.ROOT = saved
+            with open(settings["output"]) as f:
+                written = f.read()
+        alone = re.search(r"set\(NUVRA_UNBATCHED_SOURCES\n(.*?)\)", written, re.S).group(1).split()
+        pairs = re.findall(r'^  "(.*)"$', written, re.M)
+        self.assertEqual(alone, ["Lib/Area/Directive.cpp"])
+        # The header reached through another, found beside the source.
+        self.assertEqual(pairs, ["Lib/Area/Helper.cpp|Lib/Area/User.cpp"])
 
 
 if __name__ == "__main__":
