@@ -123,9 +123,8 @@ void CameraShadows::Render(const Camera& camera, CullResults& results)
     // fall into view.
     const int32_t offScreenEnd = std::min<int32_t>(end + active.spotOffScreenCount + active.pointOffScreenCount,
                                                    static_cast<int32_t>(active.lights.size()));
-    // A light's own command buffers around its map may read it: those
-    // lights keep their maps even with nothing receiving.
-    const bool anyReceiver = AnyVisibleShadowReceiver(results);
+    // Looked for once, at the first shadowed light (-1: not yet).
+    int32_t anyReceiver = -1;
     size_t onScreenRecords = 0;
     for (int32_t i = 0; i < offScreenEnd; ++i)
     {
@@ -133,8 +132,17 @@ void CameraShadows::Render(const Camera& camera, CullResults& results)
         const SharedLightData& data = GetActiveLightData(light);
         const bool offScreen = i >= end;
         if (!light.shadowsMayReachView || (!offScreen && !light.litOnScreen) ||
-            data.m_Shadows.m_Type == kShadowsNone || (!anyReceiver && data.m_CommandBuffers == nullptr))
+            data.m_Shadows.m_Type == kShadowsNone)
             continue;
+        // A light's own command buffers around its map may read it: those
+        // lights keep their maps even with nothing receiving.
+        if (data.m_CommandBuffers == nullptr)
+        {
+            if (anyReceiver < 0)
+                anyReceiver = AnyVisibleShadowReceiver(results) ? 1 : 0;
+            if (anyReceiver == 0)
+                continue;
+        }
         auto entry = std::make_unique<LightShadows>();
         entry->m_Record.m_ActiveLightIndex = i;
         entry->m_Record.m_Light = &data;
