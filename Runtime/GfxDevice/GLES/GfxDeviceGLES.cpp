@@ -71,6 +71,23 @@ int32_t FittingMipCount(const uint8_t* data, size_t available, int32_t width, in
     return levels;
 }
 
+// Whether the levels' texels are all one value, byte for byte: then every
+// filter, mip level and wrap reads that value. Compressed formats count as
+// not uniform (their blocks are not texels).
+bool IsUniformImage(const uint8_t* data, int32_t width, int32_t height, int32_t format, int32_t levels)
+{
+    const int32_t bytes = GetBytesPerPixel(static_cast<TextureFormat>(format));
+    if (data == nullptr || bytes <= 0 || IsCompressedFormat(static_cast<TextureFormat>(format)))
+        return false;
+    size_t texels = 0;
+    for (int32_t level = 0; level < levels; ++level)
+        texels += size_t(std::max(1, width >> level)) * size_t(std::max(1, height >> level));
+    for (size_t texel = 1; texel < texels; ++texel)
+        if (std::memcmp(data, data + texel * size_t(bytes), size_t(bytes)) != 0)
+            return false;
+    return texels > 0;
+}
+
 void ReportShortTextureData(TextureID texture, int32_t width, int32_t height, int32_t format, int32_t mipCount,
                             int32_t levels)
 {
@@ -774,10 +791,26 @@ void GfxDeviceGLES::SetTextureParams(TextureID texture, TextureDimension dimensi
     if (dimension != kTexDim2D && dimension != kTexDim3D && dimension != kTexDimCube)
         return;
     TextureRecordGLES& record = GetOrCreateTextureRecord(texture, dimension);
+    record.filter = filter;
+    record.wrap = wrap;
+    record.anisotropy = anisotropy;
+    record.mipBias = mipBias;
+    record.sampledSRGB = sRGB;
+    ApplyTextureSampling(record);
+}
+
+void GfxDeviceGLES::ApplyTextureSampling(const TextureRecordGLES& record)
+{
+    if (record.filter < 0)
+        return;
     BindTextureForSetup(record.name, record.dimension);
     const GraphicsCaps& caps = GetGraphicsCaps();
-    m_Api.SetTextureSampling(record.dimension, filter, wrap, anisotropy, record.mipCount > 1, 2, mipBias,
-                             caps.hasSRGBDecode ? (sRGB ? 0 : 1) : 2);
+    // A uniform image reads the same through a point filter as through any
+    // other, exactly; anisotropy has nothing to widen there either.
+    const int32_t filter = record.uniform ? 0 : record.filter;
+    const int32_t anisotropy = record.uniform ? 1 : record.anisotropy;
+    m_Api.SetTextureSampling(record.dimension, filter, record.wrap, anisotropy, record.mipCount > 1, 2,
+                             record.mipBias, caps.hasSRGBDecode ? (record.sampledSRGB ? 0 : 1) : 2);
 }
 
 void GfxDeviceGLES::SetShaderPropertiesCopied(const ShaderPropertySheet& properties)
@@ -1329,6 +1362,13 @@ void GfxDeviceGLES::UploadTexture2D(TextureID texture, TextureDimension dimensio
     record.mipCount = std::max(mipCount, 1);
     UploadTextureGLES(m_Api, record.name, record.dimension, static_cast<TextureFormat>(format), data, width, height,
                       1, record.mipCount, colorSpace == 1);
+    const bool uniform =
+        record.dimension == kTexDim2D && IsUniformImage(data, width, height, format, record.mipCount);
+    if (uniform != record.uniform)
+    {
+        record.uniform = uniform;
+        ApplyTextureSampling(record);
+    }
 }
 
 void GfxDeviceGLES::UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t size, int32_t mip,
@@ -1343,6 +1383,12 @@ void GfxDeviceGLES::UploadTextureSubData2D(TextureID texture, const uint8_t* dat
     TextureRecordGLES& record = GetOrCreateTextureRecord(texture, kTexDim2D);
     UploadTextureSubData2DGLES(m_Api, record.name, static_cast<TextureFormat>(format), data, mip, x, y, width,
                                height, colorSpace == 1);
+    // Part of the image changed: it is no longer known to be one value.
+    if (record.uniform)
+    {
+        record.uniform = false;
+        ApplyTextureSampling(record);
+    }
 }
 
 void GfxDeviceGLES::UploadTextureCube(TextureID texture, const uint8_t* data, size_t totalSize, size_t,

@@ -68,6 +68,17 @@ struct TextureRecordGLES
     // other textures): what an image binding of it needs.
     int32_t renderTextureFormat = -1;
     bool sRGB = false;
+    // Every texel of the uploaded image is the same: any filter reads that
+    // one value, so the texture is sampled point-filtered, which a software
+    // rasteriser fetches for a quarter of the bilinear work.
+    bool uniform = false;
+    // The sampling last asked for, applied again when the image changes
+    // between uniform and not (filter -1: none asked for yet).
+    int32_t filter = -1;
+    int32_t wrap = 0;
+    int32_t anisotropy = 0;
+    float mipBias = 0.0f;
+    bool sampledSRGB = false;
 };
 
 // The device's record of a compute buffer: its storage, its size, and for
@@ -335,6 +346,8 @@ public:
 private:
     TextureRecordGLES& GetOrCreateTextureRecord(TextureID texture, int32_t dimension);
     void BindTextureForSetup(uint32_t name, int32_t dimension);
+    // The record's stored sampling, point-filtered while its image is uniform.
+    void ApplyTextureSampling(const TextureRecordGLES& record);
     // The back-buffer records served by the framebuffer, made the render target.
     void ServeBackBufferFrom(uint32_t framebuffer);
     // Issues one barrier kind now when the resource was written after it.

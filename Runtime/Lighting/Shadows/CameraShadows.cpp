@@ -13,11 +13,15 @@
 #include "Runtime/Lighting/SharedLightData.h"
 #include "Runtime/Lighting/Shadows/ScreenSpaceShadowMask.h"
 #include "Runtime/Lighting/Shadows/ShadowReceivers.h"
+#include "Runtime/Meshes/BaseRenderer.h"
 #include "Runtime/Player/GraphicsSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/VornishShader.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/RenderTextureTempPool.h"
 
@@ -47,6 +51,52 @@ int32_t ShadowMapTextureId()
     static const int32_t id = GetShaderPropertyId("_ShadowMapTexture");
     return id;
 }
+
+// Lit passes are the only ones a receiver is set up for; unlit, caster and
+// vertex-lit passes never read a shadow map. A shader not parsed counts as lit.
+bool HasShadowReadingPass(const Shader* shader)
+{
+    const Vornish::ParsedShader* parsed = shader != nullptr ? shader->GetParsedShader() : nullptr;
+    if (parsed == nullptr)
+        return true;
+    for (int sub = 0; sub < parsed->GetSubShaderCount(); ++sub)
+    {
+        const Vornish::SubShader& subShader = parsed->GetSubShader(sub);
+        for (int pass = 0; pass < subShader.GetPassCount(); ++pass)
+            switch (subShader.GetPass(pass).m_LightMode)
+            {
+            case Vornish::kLightModeForwardBase:
+            case Vornish::kLightModeForwardAdd:
+            case Vornish::kLightModePrepassBase:
+            case Vornish::kLightModePrepassFinal:
+            case Vornish::kLightModeDeferred: return true;
+            default: break;
+            }
+    }
+    return false;
+}
+
+// Whether anything the camera draws can receive a shadow: a shadow map no
+// visible renderer reads is a whole depth pass drawn for nothing.
+bool AnyVisibleShadowReceiver(const CullResults& results)
+{
+    for (const VisibleNode& node : results.m_VisibleNodes)
+    {
+        const BaseRenderer* renderer = node.m_Renderer;
+        // Shadows-only renderers are not drawn, so they receive nothing.
+        if (renderer == nullptr || !renderer->GetReceiveShadows() || renderer->GetCastShadows() == 3)
+            continue;
+        for (int32_t slot = 0; slot < renderer->GetMaterialCount(); ++slot)
+        {
+            const Material* material = renderer->GetMaterial(slot).Dereference();
+            if (material == nullptr)
+                material = Material::GetDefaultMaterial();
+            if (material != nullptr && HasShadowReadingPass(material->GetShader()))
+                return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 void CameraShadows::Render(const Camera& camera, CullResults& results)
@@ -73,6 +123,8 @@ void CameraShadows::Render(const Camera& camera, CullResults& results)
     // fall into view.
     const int32_t offScreenEnd = std::min<int32_t>(end + active.spotOffScreenCount + active.pointOffScreenCount,
                                                    static_cast<int32_t>(active.lights.size()));
+    // Looked for once, at the first shadowed light (-1: not yet).
+    int32_t anyReceiver = -1;
     size_t onScreenRecords = 0;
     for (int32_t i = 0; i < offScreenEnd; ++i)
     {
@@ -82,6 +134,15 @@ void CameraShadows::Render(const Camera& camera, CullResults& results)
         if (!light.shadowsMayReachView || (!offScreen && !light.litOnScreen) ||
             data.m_Shadows.m_Type == kShadowsNone)
             continue;
+        // A light's own command buffers around its map may read it: those
+        // lights keep their maps even with nothing receiving.
+        if (data.m_CommandBuffers == nullptr)
+        {
+            if (anyReceiver < 0)
+                anyReceiver = AnyVisibleShadowReceiver(results) ? 1 : 0;
+            if (anyReceiver == 0)
+                continue;
+        }
         auto entry = std::make_unique<LightShadows>();
         entry->m_Record.m_ActiveLightIndex = i;
         entry->m_Record.m_Light = &data;

@@ -601,6 +601,59 @@ TEST_P(LitFrameRender, AShadowedSunDarkensTheFloorUnderACasterUntilItsShadowsGoO
     EXPECT_NEAR(At(plain, camera, under).r, At(plain, camera, beside).r, 2);
 }
 
+// Only lit passes read a shadow map: while nothing drawn is both lit and
+// receiving, the sun's casters are not drawn into a map at all. The extra
+// draws of a frame with shadows over the same frame without them are the
+// caster pass.
+TEST_P(LitFrameRender, ASunDrawsNoShadowMapWhileNothingDrawnReadsIt)
+{
+    if (!GetGraphicsCaps().hasShadowComparison)
+        GTEST_SKIP() << "no shadows on this context";
+    Material* unlit = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, "Unlit-Texture.shader");
+    ASSERT_NE(unlit, nullptr);
+    AddCamera();
+    MeshRenderer& floor = AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
+    MeshRenderer& caster = AddBox("Caster", Vector3f(0.0f, 1.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    UpdateRenderers(true);
+    Light& sun = AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(90.0f, 0.0f, 0.0f),
+                          ColorRGBA(0.4f, 0.0f, 0.0f, 1.0f));
+    struct Row
+    {
+        const char* name;
+        bool floorLit;
+        bool floorReceives;
+        bool casterReceives;
+        bool mapDrawn;
+    };
+    const Row rows[] = {
+        {"a lit floor receiving", true, true, false, true},
+        {"lit, but nothing receiving", true, false, false, false},
+        {"an unlit floor receiving", false, true, false, false},
+        {"only the lit caster receiving", false, false, true, true},
+    };
+    GfxDeviceStats& stats = GetGfxDevice().GetFrameStats();
+    auto draws = [&](int32_t shadows)
+    {
+        sun.SetShadows(shadows);
+        stats.Reset();
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        return stats.GetDrawCounters().m_DrawCalls;
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        floor.SetMaterialAt((row.floorLit ? m_Material : unlit)->GetInstanceID(), 0);
+        floor.SetReceiveShadows(row.floorReceives);
+        caster.SetReceiveShadows(row.casterReceives);
+        const int32_t plain = draws(kShadowsNone);
+        const int32_t shadowed = draws(kShadowsHard);
+        if (row.mapDrawn)
+            EXPECT_GT(shadowed, plain);
+        else
+            EXPECT_EQ(shadowed, plain);
+    }
+}
+
 // With the graphics settings gathering shadows on screen, the sun's shadow
 // reaches the floor through the collected mask (rebuilt from the camera's
 // depth texture) rather than through the map: the same dark patch under

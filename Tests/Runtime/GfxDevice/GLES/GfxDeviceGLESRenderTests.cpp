@@ -173,6 +173,56 @@ TEST_P(GfxDeviceGLESRender, TexturedQuadSamplesByFilterAndWrap)
     }
 }
 
+struct UniformImageCase
+{
+    const char* name;
+    std::vector<RGBA8> texels; // 2 x 2 level 0, then 1 x 1 level 1 when mipped
+    bool samplingFirst;        // the sampling asked for before the upload
+    bool oneTexelChanged;      // a sub-upload turns texel (0, 0) red afterwards
+    bool readsPoint;
+};
+
+TEST_P(GfxDeviceGLESRender, AUniformImageIsSampledPointFilteredUntilItsTexelsDiffer)
+{
+    // Bilinear asked for in every row: a uniform image reads the same through
+    // a point filter, so the device takes the cheaper one; any image whose
+    // texels differ (in any level, or after a partial update) keeps bilinear.
+    const UniformImageCase cases[] = {
+        {"uniform, sampling after the upload", {kWhite, kWhite, kWhite, kWhite}, false, false, true},
+        {"uniform, sampling before the upload", {kWhite, kWhite, kWhite, kWhite}, true, false, true},
+        {"uniform with a uniform mip", {kBlue, kBlue, kBlue, kBlue, kBlue}, false, false, true},
+        {"four colours", {kRed, kGreen, kBlue, kWhite}, false, false, false},
+        {"uniform level 0, another colour in its mip", {kWhite, kWhite, kWhite, kWhite, kRed}, false, false, false},
+        {"uniform, then one texel changed", {kWhite, kWhite, kWhite, kWhite}, false, true, false},
+    };
+    auto bindTexture = reinterpret_cast<decltype(&::glBindTexture)>(m_Context.Glue().GetProcAddressGLES("glBindTexture"));
+    auto getInteger = reinterpret_cast<decltype(&::glGetIntegerv)>(m_Context.Glue().GetProcAddressGLES("glGetIntegerv"));
+    auto getParameter =
+        reinterpret_cast<decltype(&::glGetTexParameteriv)>(m_Context.Glue().GetProcAddressGLES("glGetTexParameteriv"));
+    for (const UniformImageCase& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        const TextureID texture = Device().AllocTextureId();
+        const int32_t mips = row.texels.size() > 4 ? 2 : 1;
+        if (row.samplingFirst)
+            Device().SetTextureParams(texture, kTexDim2D, kFilterBilinear, kWrapClamp, 1, 0.0f, false, 0);
+        Device().UploadTexture2D(texture, kTexDim2D, &row.texels[0].r, row.texels.size() * 4, 2, 2, kTexFormatRGBA32,
+                                 mips, 0, 0);
+        if (!row.samplingFirst)
+            Device().SetTextureParams(texture, kTexDim2D, kFilterBilinear, kWrapClamp, 1, 0.0f, false, 0);
+        if (row.oneTexelChanged)
+            Device().UploadTextureSubData2D(texture, &kRed.r, 4, 0, 0, 0, 1, 1, kTexFormatRGBA32, 0);
+        // Read behind the device's back, then put its binding back.
+        GLint previous = 0, magnify = 0;
+        getInteger(GL_TEXTURE_BINDING_2D, &previous);
+        bindTexture(GL_TEXTURE_2D, Device().FindTextureRecord(texture)->name);
+        getParameter(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magnify);
+        bindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+        EXPECT_EQ(magnify, row.readsPoint ? GL_NEAREST : GL_LINEAR);
+        Device().DeleteTexture(texture);
+    }
+}
+
 TEST_P(GfxDeviceGLESRender, MipLevelIsChosenByDrawnSize)
 {
     // 64 x 64 with one colour per level: drawn at 32 x 32 the GPU reads level
