@@ -388,11 +388,7 @@ void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& inpu
     float* childWeights = workspace.m_ChildWeights;
     nodeWeights[0] = 1.0f;
     uint32_t leafNumber = 0, written = 0;
-    // Summed here and stored once: the leaves written through the output
-    // would otherwise reload it after every one.
-    float weightSum = 0.0f, duration = 0.0f;
-    BlendTreeLeafOutput* const leaves = output.m_Leaves;
-    const uint32_t capacity = output.m_Capacity;
+    float weightSum = 0.0f;
     const OffsetPtr<BlendTreeNodeConstant>* nodes = tree.m_NodeArray.data();
     for (uint32_t i = 0; i < nodeCount; ++i)
     {
@@ -402,16 +398,16 @@ void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& inpu
         const float w = nodeWeights[i];
         if (node->IsLeaf())
         {
-            if (w > 0.0f && written < capacity)
+            if (w > 0.0f && written < output.m_Capacity)
             {
-                BlendTreeLeafOutput& leaf = leaves[written];
+                BlendTreeLeafOutput& leaf = output.m_Leaves[written];
                 leaf.m_Weight = w;
                 leaf.m_ClipIndex = node->m_ClipID;
                 leaf.m_TimeFactor = node->m_Duration == 0.0f ? 1.0f : 1.0f / node->m_Duration;
                 leaf.m_Mirror = node->m_Mirror;
                 leaf.m_CycleOffset = node->m_CycleOffset;
                 leaf.m_LeafIndex = leafNumber;
-                duration += std::fabs(clips.GetLength(node->m_ClipID) * node->m_Duration) * w;
+                output.m_Duration += std::fabs(clips.GetLength(node->m_ClipID) * node->m_Duration) * w;
                 ++written;
                 weightSum += w;
             }
@@ -448,7 +444,7 @@ void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& inpu
 
     if (weightSum == 0.0f)
         output.m_Duration = 1.0f;
-    else
-        output.m_Duration = weightSum < 1.0f ? duration / weightSum : duration;
+    else if (weightSum < 1.0f)
+        output.m_Duration /= weightSum;
 }
 } // namespace Nuvra::Motivo
