@@ -66,28 +66,19 @@ TypeTreeReadPlan::TypeTreeReadPlan(const TypeTree& tree, MemLabel label) : m_Tre
 
 TypeTreeGuidedReader::TypeTreeGuidedReader(uint32_t flags, MemLabel label, TypeTreeIterator storedRoot,
                                            uint64_t basePosition, uint64_t dataSize)
-    : m_Flags(flags),
-      m_MemLabel(label),
-      m_BasePosition(basePosition),
-      m_DataEnd(dataSize <= UINT64_MAX - basePosition ? basePosition + dataSize : UINT64_MAX),
-      m_StoredTree(storedRoot.GetTree()),
-      m_StoredRoot(storedRoot.GetIndex()),
-      m_Nodes(label),
-      m_ArrayCursors(label)
+    : TypeTreeGuidedReader(flags, label, storedRoot, nullptr, basePosition, dataSize)
 {
-    if (m_StoredTree != nullptr)
-    {
-        m_OwnPlan = NUVRA_NEW(TypeTreeReadPlan, label)(*m_StoredTree, label);
-        m_Plan = m_OwnPlan;
-    }
-    m_Nodes.assign_external(m_NodeStorage, m_NodeStorage + kInlineStackEntries);
-    m_Nodes.resize_uninitialized(0);
-    m_ArrayCursors.assign_external(m_ArrayCursorStorage, m_ArrayCursorStorage + kInlineStackEntries);
-    m_ArrayCursors.resize_uninitialized(0);
 }
 
 TypeTreeGuidedReader::TypeTreeGuidedReader(uint32_t flags, MemLabel label, TypeTreeIterator storedRoot,
                                            const TypeTreeReadPlan& plan, uint64_t basePosition,
+                                           uint64_t dataSize)
+    : TypeTreeGuidedReader(flags, label, storedRoot, &plan, basePosition, dataSize)
+{
+}
+
+TypeTreeGuidedReader::TypeTreeGuidedReader(uint32_t flags, MemLabel label, TypeTreeIterator storedRoot,
+                                           const TypeTreeReadPlan* plan, uint64_t basePosition,
                                            uint64_t dataSize)
     : m_Flags(flags),
       m_MemLabel(label),
@@ -95,12 +86,13 @@ TypeTreeGuidedReader::TypeTreeGuidedReader(uint32_t flags, MemLabel label, TypeT
       m_DataEnd(dataSize <= UINT64_MAX - basePosition ? basePosition + dataSize : UINT64_MAX),
       m_StoredTree(storedRoot.GetTree()),
       m_StoredRoot(storedRoot.GetIndex()),
-      m_Plan(&plan),
+      m_Plan(plan),
       m_Nodes(label),
       m_ArrayCursors(label)
 {
-    // A plan of another tree would name other nodes: the reader plans its own.
-    if (m_StoredTree != nullptr && &plan.GetTree() != m_StoredTree)
+    // Without a plan, or with one of another tree (which would name other
+    // nodes), the reader plans its own.
+    if (m_StoredTree != nullptr && (plan == nullptr || &plan->GetTree() != m_StoredTree))
     {
         m_OwnPlan = NUVRA_NEW(TypeTreeReadPlan, label)(*m_StoredTree, label);
         m_Plan = m_OwnPlan;

@@ -167,6 +167,9 @@ public:
     template <class String> void ReadString(String& text);
 
 private:
+    TypeTreeGuidedReader(uint32_t flags, MemLabel label, TypeTreeIterator storedRoot, const TypeTreeReadPlan* plan,
+                         uint64_t basePosition, uint64_t dataSize);
+
     // An entered stored node.
     struct NodeEntry
     {
