@@ -21,6 +21,9 @@ constexpr uint32_t kWeightScale = 31;
 // The index buffer a stored record may ask for: a bit size of 0 lets any
 // count of zero indices take no bytes at all.
 constexpr uint32_t kMaxStoredIndexCount = 1u << 24;
+// Byte colours of up to this many bits per component go through a table of
+// every quantised value.
+constexpr uint32_t kColorTableBits = 12;
 
 void AppendWeights(const BoneInfluence& skin, dynamic_array<uint32_t>& weights, dynamic_array<uint32_t>& bones)
 {
@@ -84,7 +87,7 @@ bool WeightWalkFits(const dynamic_array<uint32_t>& weights, size_t boneCount, ui
 }
 
 // A normal or tangent from its stored x and y and the sign of z.
-Vector3f RebuildDirection(float x, float y, bool positiveZ)
+inline Vector3f RebuildDirection(float x, float y, bool positiveZ)
 {
     const float s = 1.0f - x * x - y * y;
     Vector3f result;
@@ -303,31 +306,37 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
         m_UV.UnpackFloats(&*out, dimension, out.GetStride(), uvStart, int(n));
         uvStart += int32_t(n) * dimension;
     }
+    // Normals, tangents and byte colours a block of vertices at a time, so
+    // what is unpacked stays in cache until it is rebuilt into place.
+    constexpr uint32_t kVertexBlock = 512;
+    float xy[2 * kVertexBlock];
+    uint32_t signs[2 * kVertexBlock];
     if (n > 0 && m_Normals.m_NumItems != 0)
     {
-        dynamic_array<float> xy(kMemTempAlloc);
-        dynamic_array<uint32_t> signs(kMemTempAlloc);
-        xy.resize_uninitialized(size_t(n) * 2);
-        signs.resize_uninitialized(n);
-        m_Normals.UnpackFloats(xy.data(), 2, 2 * sizeof(float));
-        m_NormalSigns.UnpackInts(signs.data());
         StrideIterator<Vector3f> out = data.MakeStrideIterator<Vector3f>(kShaderChannelNormal);
-        for (uint32_t v = 0; v < n; ++v, ++out)
-            *out = RebuildDirection(xy[v * 2], xy[v * 2 + 1], signs[v] != 0);
+        for (uint32_t first = 0; first < n; first += kVertexBlock)
+        {
+            const uint32_t count = std::min(kVertexBlock, n - first);
+            m_Normals.UnpackFloats(xy, 2, 2 * sizeof(float), int(2 * first), int(count));
+            m_NormalSigns.UnpackInts(signs, first, count);
+            for (uint32_t v = 0; v < count; ++v, ++out)
+                *out = RebuildDirection(xy[v * 2], xy[v * 2 + 1], signs[v] != 0);
+        }
     }
     if (n > 0 && m_Tangents.m_NumItems != 0)
     {
-        dynamic_array<float> xy(kMemTempAlloc);
-        dynamic_array<uint32_t> signs(kMemTempAlloc);
-        xy.resize_uninitialized(size_t(n) * 2);
-        signs.resize_uninitialized(size_t(n) * 2);
-        m_Tangents.UnpackFloats(xy.data(), 2, 2 * sizeof(float));
-        m_TangentSigns.UnpackInts(signs.data());
         StrideIterator<Vector4f> out = data.MakeStrideIterator<Vector4f>(kShaderChannelTangent);
-        for (uint32_t v = 0; v < n; ++v, ++out)
+        for (uint32_t first = 0; first < n; first += kVertexBlock)
         {
-            const Vector3f direction = RebuildDirection(xy[v * 2], xy[v * 2 + 1], signs[v * 2] != 0);
-            *out = Vector4f(direction.x, direction.y, direction.z, signs[v * 2 + 1] != 0 ? 1.0f : -1.0f);
+            const uint32_t count = std::min(kVertexBlock, n - first);
+            m_Tangents.UnpackFloats(xy, 2, 2 * sizeof(float), int(2 * first), int(count));
+            m_TangentSigns.UnpackInts(signs, 2 * first, 2 * count);
+            for (uint32_t v = 0; v < count; ++v, ++out)
+            {
+                const size_t sign = size_t(v) * 2;
+                const Vector3f direction = RebuildDirection(xy[v * 2], xy[v * 2 + 1], signs[sign] != 0);
+                *out = Vector4f(direction.x, direction.y, direction.z, signs[sign + 1] != 0 ? 1.0f : -1.0f);
+            }
         }
     }
     if (n > 0 && m_FloatColors.m_NumItems != 0)
@@ -339,16 +348,37 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
         }
         else
         {
-            dynamic_array<ColorRGBA> colors(kMemTempAlloc);
-            colors.resize_uninitialized(n);
-            m_FloatColors.UnpackFloats(&colors[0].r, 4, sizeof(ColorRGBA));
             StrideIterator<ColorRGBA32> out = data.MakeStrideIterator<ColorRGBA32>(kShaderChannelColor);
             // A stored range of NaN or infinity decodes to values no clamp
             // tames: they become 0.
             const auto byte = [](float value)
             { return uint8_t((value > 0.0f ? std::min(value, 1.0f) : 0.0f) * 255.0f + 0.5f); };
-            for (uint32_t v = 0; v < n; ++v, ++out)
-                *out = ColorRGBA32(byte(colors[v].r), byte(colors[v].g), byte(colors[v].b), byte(colors[v].a));
+            if (m_FloatColors.m_BitSize <= kColorTableBits)
+            {
+                // Few enough quantised values to turn each into its byte once.
+                uint8_t table[1u << kColorTableBits];
+                for (uint32_t q = 0; q < (1u << m_FloatColors.m_BitSize); ++q)
+                    table[q] = byte(m_FloatColors.Dequantise(q));
+                uint32_t items[4 * kVertexBlock];
+                for (uint32_t first = 0; first < n; first += kVertexBlock)
+                {
+                    const uint32_t count = std::min(kVertexBlock, n - first);
+                    m_FloatColors.UnpackQuantised(items, 4 * first, 4 * count);
+                    for (uint32_t v = 0; v < count; ++v, ++out)
+                    {
+                        const uint32_t* q = items + 4 * v;
+                        *out = ColorRGBA32(table[q[0]], table[q[1]], table[q[2]], table[q[3]]);
+                    }
+                }
+            }
+            else
+            {
+                dynamic_array<ColorRGBA> colors(kMemTempAlloc);
+                colors.resize_uninitialized(n);
+                m_FloatColors.UnpackFloats(&colors[0].r, 4, sizeof(ColorRGBA));
+                for (uint32_t v = 0; v < n; ++v, ++out)
+                    *out = ColorRGBA32(byte(colors[v].r), byte(colors[v].g), byte(colors[v].b), byte(colors[v].a));
+            }
             mesh.SwizzleColorsIfNeeded();
         }
     }

@@ -56,6 +56,9 @@ struct DelayedCall
     int32_t m_Mode = 0;
     // The manager's update counter when the record was created.
     int32_t m_TimeStamp = 0;
+    // Creation order, renewed when a repeating call moves on: among calls of
+    // equal due time the earlier created runs first.
+    uint64_t m_Sequence = 0;
 
     static constexpr int32_t kAnyFrame = -1;
 };

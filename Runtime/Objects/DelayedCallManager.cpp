@@ -74,6 +74,7 @@ void DelayedCallManager::CallDelayed(DelayedCallback callback, int32_t objectIns
         return;
     }
     const int32_t frame = (mode & kWaitForNextFrame) != 0 ? time.GetFrameCount() + 1 : DelayedCall::kAnyFrame;
+    const uint64_t sequence = ++m_Sequence;
     // The fields are written into the record where it stays: a copy of a
     // record just built field by field stalls on its own stores.
     auto fill = [&](DelayedCall& record) {
@@ -87,7 +88,18 @@ void DelayedCallManager::CallDelayed(DelayedCallback callback, int32_t objectIns
         record.m_Object = objectInstanceID;
         record.m_Mode = mode;
         record.m_TimeStamp = m_UpdateCounter;
+        record.m_Sequence = sequence;
     };
+    // The array stays in due-time order: a call due before its last entry
+    // (the clock set back) goes to the tree. The entry is built in place
+    // and never moved by a pass that runs the entries before it.
+    if ((mode & kWaitForNextFrame) != 0 && delay == 0.0f && repeatRate == 0.0f &&
+        (m_NextFrameCalls.empty() || m_NextFrameCalls.back().m_Time <= call.m_Time))
+    {
+        m_NextFrameCalls.emplace_back(call.m_Time, frame, repeatRate, false, userData, callback, cleanup,
+                                      objectInstanceID, mode, m_UpdateCounter, sequence);
+        return;
+    }
     if (m_SpareNodeCount == 0)
     {
         fill(call);
@@ -100,6 +112,38 @@ void DelayedCallManager::CallDelayed(DelayedCallback callback, int32_t objectIns
     m_Records.insert(std::move(node));
 }
 
+namespace
+{
+bool RunsBefore(const DelayedCall& a, const DelayedCall& b)
+{
+    return a.m_Time < b.m_Time || (a.m_Time == b.m_Time && a.m_Sequence < b.m_Sequence);
+}
+
+bool IsMarked(const DelayedCall& entry)
+{
+    return entry.m_Callback == nullptr;
+}
+} // namespace
+
+template <class OnRecord, class OnNextFrame>
+void DelayedCallManager::VisitInOrder(Container& records, NextFrameCalls& nextFrame, size_t firstEntry,
+                                      const OnRecord& onRecord, const OnNextFrame& onNextFrame)
+{
+    Iterator record = records.begin();
+    size_t index = firstEntry;
+    while (record != records.end() || index < nextFrame.size())
+    {
+        if (record != records.end() && (index == nextFrame.size() || RunsBefore(*record, nextFrame[index])))
+        {
+            const Iterator next = std::next(record);
+            onRecord(record);
+            record = next;
+        }
+        else if (DelayedCall& entry = nextFrame[index++]; !IsMarked(entry))
+            onNextFrame(entry);
+    }
+}
+
 void DelayedCallManager::Remove(Iterator record)
 {
     if (m_Next == record)
@@ -107,6 +151,36 @@ void DelayedCallManager::Remove(Iterator record)
     Container::node_type node = m_Records.extract(record);
     if (m_SpareNodeCount < kSpareNodeCount)
         m_SpareNodes[m_SpareNodeCount++] = std::move(node);
+}
+
+void DelayedCallManager::MarkRemoved(DelayedCall& entry)
+{
+    entry.m_Callback = nullptr;
+    entry.m_Cleanup = nullptr;
+    ++m_MarkedNextFrameCalls;
+}
+
+void DelayedCallManager::SweepNextFrameCalls()
+{
+    if (m_Walking || m_MarkedNextFrameCalls == 0)
+        return;
+    if (m_MarkedNextFrameCalls == m_NextFrameCalls.size())
+    {
+        m_NextFrameCalls.clear();
+        m_MarkedNextFrameCalls = 0;
+        m_FirstNextFrameCall = 0;
+        return;
+    }
+    // Run entries are passed over rather than erased each frame; the array
+    // is compacted once they are the larger part of it.
+    while (m_FirstNextFrameCall < m_NextFrameCalls.size() && IsMarked(m_NextFrameCalls[m_FirstNextFrameCall]))
+        ++m_FirstNextFrameCall;
+    if (m_MarkedNextFrameCalls >= kNextFrameSweepCount && m_MarkedNextFrameCalls * 2 >= m_NextFrameCalls.size())
+    {
+        std::erase_if(m_NextFrameCalls, [](const DelayedCall& entry) { return IsMarked(entry); });
+        m_MarkedNextFrameCalls = 0;
+        m_FirstNextFrameCall = 0;
+    }
 }
 
 void DelayedCallManager::Update(int32_t passMask)
@@ -117,42 +191,65 @@ void DelayedCallManager::Update(int32_t passMask)
     const int32_t frame = time.GetFrameCount();
     ++m_UpdateCounter;
 
-    Iterator record = m_Records.begin();
-    while (record != m_Records.end() && record->m_Time <= now)
+    // Two sorted sequences walked as one. The tree's position is m_Next
+    // throughout, so a callback cancelling it (from either side) moves it on.
+    m_Walking = true;
+    m_Next = m_Records.begin();
+    size_t index = m_FirstNextFrameCall;
+    for (;;)
     {
-        m_Next = std::next(record);
-        // Calls created during this pass carry this pass's counter and wait.
-        const bool skipped = (record->m_Mode & passMask) == 0 || record->m_TimeStamp == m_UpdateCounter ||
-                             record->m_Frame > frame;
-        if (!skipped)
+        while (index < m_NextFrameCalls.size() && IsMarked(m_NextFrameCalls[index]))
+            ++index;
+        const bool recordDue = m_Next != m_Records.end() && m_Next->m_Time <= now;
+        const bool entryDue = index < m_NextFrameCalls.size() && m_NextFrameCalls[index].m_Time <= now;
+        if (!recordDue && !entryDue)
+            break;
+        DelayedCall* entry = nullptr;
+        Iterator record = m_Records.end();
+        if (recordDue && (!entryDue || RunsBefore(*m_Next, m_NextFrameCalls[index])))
         {
-            const DelayedCall call = *record;
-            Object* object = FindLoadedObject(call.m_Object);
-            if (object != nullptr && call.m_Repeat)
-            {
-                // The record moves to its next time in its own tree node (no
-                // allocation) and keeps its old time stamp: it may run again in
-                // this pass when it lands at or after the next position and is
-                // due. The walk's next position is another record.
-                auto node = m_Records.extract(record);
-                node.value().m_Time += call.m_RepeatRate;
-                if ((call.m_Mode & kWaitForNextFrame) != 0)
-                    node.value().m_Frame = frame + 1;
-                m_Records.insert(std::move(node));
-                call.m_Callback(object, call.m_UserData);
-            }
-            else
-            {
-                Remove(record);
-                if (object != nullptr)
-                    call.m_Callback(object, call.m_UserData);
-                if (call.m_Cleanup != nullptr)
-                    call.m_Cleanup(call.m_UserData);
-            }
+            record = m_Next;
+            ++m_Next;
         }
-        record = m_Next;
+        else
+            entry = &m_NextFrameCalls[index++];
+        const DelayedCall& visited = entry != nullptr ? *entry : *record;
+        // Calls created during this pass carry this pass's counter and wait.
+        const bool skipped = (visited.m_Mode & passMask) == 0 || visited.m_TimeStamp == m_UpdateCounter ||
+                             visited.m_Frame > frame;
+        if (skipped)
+            continue;
+        const DelayedCall call = visited;
+        Object* object = FindLoadedObject(call.m_Object);
+        if (entry == nullptr && object != nullptr && call.m_Repeat)
+        {
+            // The record moves to its next time in its own tree node (no
+            // allocation) and keeps its old time stamp: it may run again in
+            // this pass when it lands at or after the next position and is
+            // due. The walk's next position is another record.
+            auto node = m_Records.extract(record);
+            node.value().m_Time += call.m_RepeatRate;
+            node.value().m_Sequence = ++m_Sequence;
+            if ((call.m_Mode & kWaitForNextFrame) != 0)
+                node.value().m_Frame = frame + 1;
+            m_Records.insert(std::move(node));
+            call.m_Callback(object, call.m_UserData);
+            continue;
+        }
+        // The entry is marked before the callback, which may append to the
+        // array and move it.
+        if (entry != nullptr)
+            MarkRemoved(*entry);
+        else
+            Remove(record);
+        if (object != nullptr)
+            call.m_Callback(object, call.m_UserData);
+        if (call.m_Cleanup != nullptr)
+            call.m_Cleanup(call.m_UserData);
     }
     m_Next = m_Records.end();
+    m_Walking = false;
+    SweepNextFrameCalls();
 }
 
 template <class Matches> void DelayedCallManager::CancelMatching(const Matches& matches)
@@ -161,17 +258,29 @@ template <class Matches> void DelayedCallManager::CancelMatching(const Matches& 
     // The clean-ups run after the walk: one that cancels calls itself cannot
     // pull the walk's next record away.
     dynamic_array<PendingCleanup> cleanups(kMemTempAlloc);
-    for (Iterator record = m_Records.begin(); record != m_Records.end();)
-    {
-        const Iterator next = std::next(record);
-        if (matches(*record))
+    auto take = [&](const DelayedCall& call) {
+        if (call.m_Cleanup != nullptr)
+            cleanups.push_back(PendingCleanup{call.m_Cleanup, call.m_UserData});
+    };
+    VisitInOrder(
+        m_Records, m_NextFrameCalls, m_FirstNextFrameCall,
+        [&](Iterator record)
         {
-            if (record->m_Cleanup != nullptr)
-                cleanups.push_back(PendingCleanup{record->m_Cleanup, record->m_UserData});
-            Remove(record);
-        }
-        record = next;
-    }
+            if (matches(*record))
+            {
+                take(*record);
+                Remove(record);
+            }
+        },
+        [&](DelayedCall& entry)
+        {
+            if (matches(entry))
+            {
+                take(entry);
+                MarkRemoved(entry);
+            }
+        });
+    SweepNextFrameCalls();
     for (const PendingCleanup& pending : cleanups)
         pending.m_Cleanup(pending.m_UserData);
 }
@@ -201,13 +310,14 @@ void DelayedCallManager::CancelCallDelayedEither(int32_t objectInstanceID, Delay
 bool DelayedCallManager::HasDelayedCall(int32_t objectInstanceID, DelayedCallback callback,
                                         DelayedCallPredicate predicate, void* predicateData) const
 {
-    for (const DelayedCall& call : m_Records)
+    auto matches = [&](const DelayedCall& call)
     {
-        if (call.m_Object == objectInstanceID && call.m_Callback == callback &&
-            (predicate == nullptr || predicate(call.m_UserData, predicateData)))
-            return true;
-    }
-    return false;
+        return !IsMarked(call) && call.m_Object == objectInstanceID && call.m_Callback == callback &&
+               (predicate == nullptr || predicate(call.m_UserData, predicateData));
+    };
+    return std::any_of(m_Records.begin(), m_Records.end(), matches) ||
+           std::any_of(m_NextFrameCalls.begin() + static_cast<std::ptrdiff_t>(m_FirstNextFrameCall),
+                       m_NextFrameCalls.end(), matches);
 }
 
 void DelayedCallManager::CleanupBeforeDestroy()
@@ -215,9 +325,14 @@ void DelayedCallManager::CleanupBeforeDestroy()
     // The records leave the manager before anything runs, so callbacks and
     // clean-ups that create or cancel calls meanwhile never touch the walk.
     Container records;
+    NextFrameCalls nextFrame;
     records.swap(m_Records);
+    nextFrame.swap(m_NextFrameCalls);
     m_Next = m_Records.end();
-    for (const DelayedCall& call : records)
+    const size_t firstEntry = m_FirstNextFrameCall;
+    m_MarkedNextFrameCalls = 0;
+    m_FirstNextFrameCall = 0;
+    auto finalCall = [](const DelayedCall& call)
     {
         if ((call.m_Mode & kRunOnClearAll) != 0)
         {
@@ -226,17 +341,24 @@ void DelayedCallManager::CleanupBeforeDestroy()
         }
         if (call.m_Cleanup != nullptr)
             call.m_Cleanup(call.m_UserData);
-    }
+    };
+    VisitInOrder(records, nextFrame, firstEntry, [&](Iterator record) { finalCall(*record); }, finalCall);
     records.clear();
+    nextFrame.clear();
     // Calls created by those callbacks are released without running.
     Container late;
+    NextFrameCalls lateNextFrame;
     late.swap(m_Records);
+    lateNextFrame.swap(m_NextFrameCalls);
     m_Next = m_Records.end();
-    for (const DelayedCall& call : late)
+    m_MarkedNextFrameCalls = 0;
+    m_FirstNextFrameCall = 0;
+    auto release = [](const DelayedCall& call)
     {
         if (call.m_Cleanup != nullptr)
             call.m_Cleanup(call.m_UserData);
-    }
+    };
+    VisitInOrder(late, lateNextFrame, 0, [&](Iterator record) { release(*record); }, release);
     Super::CleanupBeforeDestroy();
 }
 

@@ -22,8 +22,10 @@
 #include "Runtime/Objects/DelayedCall.h"
 #include "Runtime/Objects/GameManager.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
+#include <vector>
 
 namespace Nuvra
 {
@@ -73,15 +75,35 @@ private:
     // (CallDelayed refuses the others), so the ordering is a strict weak one.
     using Container = std::multiset<DelayedCall, EarlierTime, STLAllocator<DelayedCall, kMemManager>>;
     using Iterator = Container::iterator;
+    // Single next-frame calls without a delay (a coroutine's yield of null)
+    // are made and run once a frame each; an array appended in due-time
+    // order holds them without a tree insert and erase per call. Removed
+    // entries are marked (no callback); those before the first live one are
+    // passed over and the array compacted now and then, once no walk runs.
+    using NextFrameCalls = std::vector<DelayedCall, STLAllocator<DelayedCall, kMemManager>>;
 
     template <class Matches> void CancelMatching(const Matches& matches);
+    // Visits the records of both containers in the order they run in:
+    // by due time, equal times in creation order; marked entries skipped.
+    template <class OnRecord, class OnNextFrame>
+    static void VisitInOrder(Container& records, NextFrameCalls& nextFrame, size_t firstEntry,
+                             const OnRecord& onRecord, const OnNextFrame& onNextFrame);
     // Erases the record, first moving the walk's next position past it.
     void Remove(Iterator record);
+    void MarkRemoved(DelayedCall& entry);
+    void SweepNextFrameCalls();
     static Object* FindLoadedObject(int32_t instanceID);
 
     Container m_Records;
     // The record the running pass visits next; end() between passes.
     Iterator m_Next;
+    NextFrameCalls m_NextFrameCalls;
+    // Marked entries in the array, and the index before which all are marked.
+    size_t m_MarkedNextFrameCalls = 0;
+    size_t m_FirstNextFrameCall = 0;
+    static constexpr size_t kNextFrameSweepCount = 32;
+    bool m_Walking = false;
+    uint64_t m_Sequence = 0;
     // Tree nodes of removed records, reused by the next calls: a coroutine
     // that yields every frame removes and adds one record a frame, and
     // without these each frame pays an allocation and a free.

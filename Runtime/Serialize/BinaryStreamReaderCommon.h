@@ -186,23 +186,30 @@ void BinaryStreamReaderCommon<Derived, kSwapBytes>::ReadArray(Container& data)
         ResizeArrayForRead<ContainerTraits>(data, 0, m_MemLabel, GetBlobAllocator());
         return;
     }
-    const size_t read = ResizeArrayForRead<ContainerTraits>(data, static_cast<size_t>(count), m_MemLabel,
-                                                             GetBlobAllocator());
     if constexpr (IsBulkCopyPrimitive<Element> && !kSwapBytes)
     {
+        // ReadDirect writes every byte (zeros once the stream is corrupt).
+        const size_t read = ResizeArrayForBulkRead<ContainerTraits>(data, static_cast<size_t>(count), m_MemLabel,
+                                                                     GetBlobAllocator());
         if (read != 0)
             m_Cache.ReadDirect(data.data(), read * sizeof(Element));
+        if (read < static_cast<size_t>(count))
+            m_Cache.Skip((static_cast<size_t>(count) - read) * SerializeTraits<Element>::kMinimumStoredSize);
+        return;
     }
     else
     {
+        const size_t read = ResizeArrayForRead<ContainerTraits>(data, static_cast<size_t>(count), m_MemLabel,
+                                                                 GetBlobAllocator());
         Element* elements = data.data();
         for (size_t i = 0; i < read; ++i)
             Self().Transfer(elements[i], "data");
+        // Elements beyond a fixed capacity are passed over, so the stream
+        // stays in step; such arrays hold only elements of one fixed stored
+        // size.
+        if (read < static_cast<size_t>(count))
+            m_Cache.Skip((static_cast<size_t>(count) - read) * SerializeTraits<Element>::kMinimumStoredSize);
     }
-    // Elements beyond a fixed capacity are passed over, so the stream stays
-    // in step; such arrays hold only elements of one fixed stored size.
-    if (read < static_cast<size_t>(count))
-        m_Cache.Skip((static_cast<size_t>(count) - read) * SerializeTraits<Element>::kMinimumStoredSize);
 }
 
 template <class Derived, bool kSwapBytes>

@@ -1,9 +1,16 @@
 #include "Runtime/Serialize/PackedBitVector.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Nuvra
 {
@@ -38,7 +45,8 @@ private:
     uint64_t m_Bit = 0;
 };
 
-// Reads items back; the callers have checked the array holds them all.
+// Reads items back one at a time; the callers have checked the array holds
+// them all. Quaternions mix three widths per item and read this way.
 class BitReader
 {
 public:
@@ -55,6 +63,97 @@ private:
     const uint8_t* m_Data;
     uint64_t m_Bit;
 };
+
+// Eight bytes from p, byte 0 the least significant.
+inline uint64_t LoadWord(const uint8_t* p)
+{
+    uint64_t word;
+    std::memcpy(&word, p, sizeof(word));
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// Eight items of B bits from a byte boundary take exactly B bytes, item k
+// starting (k * B) / 8 bytes in at bit (k * B) % 8: with B known at compile
+// time every load offset, shift and mask of a group is a constant. An item
+// starts within a byte and takes at most 32 bits, so one 8-byte window read
+// from its first byte holds it whole. The array holds the groups' windows.
+template <uint32_t B, class T> void UnpackGroups(const uint8_t* data, size_t groups, T* out)
+{
+    constexpr uint64_t kMask = (uint64_t(1) << B) - 1u;
+    for (size_t g = 0; g < groups; ++g, data += B, out += 8)
+    {
+        out[0] = T(LoadWord(data) & kMask);
+        out[1] = T((LoadWord(data + (1 * B) / 8) >> ((1 * B) % 8)) & kMask);
+        out[2] = T((LoadWord(data + (2 * B) / 8) >> ((2 * B) % 8)) & kMask);
+        out[3] = T((LoadWord(data + (3 * B) / 8) >> ((3 * B) % 8)) & kMask);
+        out[4] = T((LoadWord(data + (4 * B) / 8) >> ((4 * B) % 8)) & kMask);
+        out[5] = T((LoadWord(data + (5 * B) / 8) >> ((5 * B) % 8)) & kMask);
+        out[6] = T((LoadWord(data + (6 * B) / 8) >> ((6 * B) % 8)) & kMask);
+        out[7] = T((LoadWord(data + (7 * B) / 8) >> ((7 * B) % 8)) & kMask);
+    }
+}
+
+template <class T> using GroupUnpacker = void (*)(const uint8_t*, size_t, T*);
+
+template <class T, size_t... B> constexpr auto MakeGroupUnpackers(std::index_sequence<B...>)
+{
+    return std::array<GroupUnpacker<T>, sizeof...(B)>{&UnpackGroups<uint32_t(B + 1), T>...};
+}
+
+// One unpacker per bit size 1-32.
+template <class T> constexpr auto kGroupUnpackers = MakeGroupUnpackers<T>(std::make_index_sequence<32>());
+
+// One item of bitSize bits at bit, put together from the bytes there are
+// (the last few items of the array, whose 8-byte window would overrun it).
+inline uint64_t ReadItemNearEnd(const uint8_t* data, size_t size, uint64_t bit, uint64_t mask)
+{
+    const size_t first = size_t(bit >> 3);
+    uint64_t word = 0;
+    for (size_t b = first; b < size && b < first + 8; ++b)
+        word |= uint64_t(data[b]) << (8 * (b - first));
+    return (word >> (bit & 7)) & mask;
+}
+
+// count items of bitSize bits (at most 32) from bit startBit on into out,
+// the array holding size bytes; the callers have checked it holds them all.
+// Items up to the first byte boundary go one by one, then whole groups of
+// eight while their windows lie within the array, then the rest one by one.
+template <class T> void UnpackRun(const uint8_t* data, size_t size, uint64_t startBit, uint32_t bitSize,
+                                  size_t count, T* out)
+{
+    if (bitSize == 0)
+    {
+        std::fill(out, out + count, T(0));
+        return;
+    }
+    const uint64_t mask = (uint64_t(1) << bitSize) - 1u;
+    const auto windowFits = [&](uint64_t bit) { return (bit >> 3) + 8 <= size; };
+    uint64_t bit = startBit;
+    size_t i = 0;
+    for (; i < count && (bit & 7) != 0; ++i, bit += bitSize)
+        out[i] = T(windowFits(bit) ? (LoadWord(data + (bit >> 3)) >> (bit & 7)) & mask
+                                   : ReadItemNearEnd(data, size, bit, mask));
+    if ((bit & 7) == 0 && i < count)
+    {
+        // The last group's last window starts 7 * bitSize / 8 bytes after
+        // the group.
+        const size_t firstByte = size_t(bit >> 3);
+        const size_t tail = (7 * size_t(bitSize)) / 8 + 8;
+        size_t groups = (count - i) / 8;
+        if (firstByte + tail > size)
+            groups = 0;
+        else
+            groups = std::min(groups, (size - firstByte - tail) / bitSize + 1);
+        kGroupUnpackers<T>[bitSize - 1](data + firstByte, groups, out + i);
+        i += groups * 8;
+        bit += uint64_t(groups) * 8 * bitSize;
+    }
+    for (; i < count; ++i, bit += bitSize)
+        out[i] = T(windowFits(bit) ? (LoadWord(data + (bit >> 3)) >> (bit & 7)) & mask
+                                   : ReadItemNearEnd(data, size, bit, mask));
+}
 
 // x within [0, 1]; NaN (from a NaN or infinite input) counts as 0, so the
 // conversion to an integer below stays defined.
@@ -95,11 +194,40 @@ template <class T> bool UnpackIntsTo(const PackedIntVector& vector, T* out)
 {
     if (!vector.IsConsistent())
         return false;
-    BitReader reader(vector.m_Data.data(), 0);
-    const uint32_t mask = MaxValue(vector.m_BitSize);
-    for (uint32_t i = 0; i < vector.m_NumItems; ++i)
-        out[i] = T(reader.Read(vector.m_BitSize) & mask);
+    UnpackRun(vector.m_Data.data(), vector.m_Data.size(), 0, vector.m_BitSize, vector.m_NumItems, out);
     return true;
+}
+
+// The floats of n quantised items: start + step * item, in double and
+// rounded once. Items of 31 bits or fewer convert as signed integers, four
+// at a time.
+void ScaleItems(const uint32_t* items, size_t n, uint32_t bitSize, double step, double start, float* out)
+{
+    size_t k = 0;
+#if defined(__SSE2__)
+    if (bitSize < 32)
+    {
+        // Two doubles a lane pair: the same multiply, add and rounding.
+        const __m128d scale = _mm_set1_pd(step);
+        const __m128d offset = _mm_set1_pd(start);
+        for (; k + 4 <= n; k += 4)
+        {
+            const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(items + k));
+            const __m128d low = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(q), scale), offset);
+            const __m128d high = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(q, 0xEE)), scale), offset);
+            _mm_storeu_ps(out + k, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
+        }
+    }
+#endif
+    for (; k < n; ++k)
+        out[k] = float(step * double(items[k]) + start);
+}
+
+// chunks of N floats each from values into out, chunkStride bytes apart.
+template <int N> void ScatterChunks(const float* values, size_t chunks, uint8_t* out, size_t chunkStride)
+{
+    for (size_t c = 0; c < chunks; ++c, values += N, out += chunkStride)
+        std::memcpy(out, values, N * sizeof(float));
 }
 
 constexpr uint32_t kQuatCodeBits = 3;
@@ -132,6 +260,14 @@ bool PackedIntVector::UnpackInts(uint32_t* out) const
 bool PackedIntVector::UnpackInts(uint16_t* out) const
 {
     return UnpackIntsTo(*this, out);
+}
+
+bool PackedIntVector::UnpackInts(uint32_t* out, uint32_t startItem, uint32_t count) const
+{
+    if (!IsConsistent() || uint64_t(startItem) + count > m_NumItems)
+        return false;
+    UnpackRun(m_Data.data(), m_Data.size(), uint64_t(startItem) * m_BitSize, m_BitSize, count, out);
+    return true;
 }
 
 bool PackedIntVector::IsConsistent() const
@@ -212,19 +348,62 @@ bool PackedFloatVector::UnpackFloats(float* out, int itemsPerChunk, size_t chunk
     if (uint64_t(startItem) + uint64_t(chunkCount) * uint64_t(itemsPerChunk) > m_NumItems)
         return false;
     const double step = m_BitSize == 0 ? double(m_Range) : double(m_Range) / double(MaxValue(m_BitSize));
-    const uint32_t mask = MaxValue(m_BitSize);
-    BitReader reader(m_Data.data(), uint64_t(startItem) * m_BitSize);
-    for (int chunk = 0; chunk < chunkCount; ++chunk)
+    const double start = double(m_Start);
+    // Whole chunks at a time: unpacked into a buffer that stays in cache,
+    // scaled there, then copied into place.
+    constexpr size_t kBlock = 1024;
+    uint32_t items[kBlock];
+    float values[kBlock];
+    const size_t perChunk = size_t(itemsPerChunk);
+    const size_t blockChunks = perChunk <= kBlock ? kBlock / perChunk : 0;
+    uint8_t* target = reinterpret_cast<uint8_t*>(out);
+    uint64_t item = uint64_t(startItem);
+    for (size_t chunk = 0; chunk < size_t(chunkCount);)
     {
-        uint8_t* base = reinterpret_cast<uint8_t*>(out) + size_t(chunk) * chunkStride;
-        for (int i = 0; i < itemsPerChunk; ++i)
+        const size_t chunks = blockChunks != 0 ? std::min(blockChunks, size_t(chunkCount) - chunk) : 1;
+        // A chunk wider than the buffer goes in pieces of it.
+        for (size_t piece = 0, n = chunks * perChunk; piece < n; piece += kBlock)
         {
-            const uint32_t q = reader.Read(m_BitSize) & mask;
-            const float value = float(step * double(q) + double(m_Start));
-            std::memcpy(base + size_t(i) * sizeof(float), &value, sizeof(float));
+            const size_t m = std::min(kBlock, n - piece);
+            UnpackRun(m_Data.data(), m_Data.size(), (item + piece) * m_BitSize, m_BitSize, m, items);
+            if (blockChunks == 0 || chunkStride == perChunk * sizeof(float))
+            {
+                // Items side by side: scaled straight into place.
+                ScaleItems(items, m, m_BitSize, step, start, reinterpret_cast<float*>(target) + piece);
+                continue;
+            }
+            ScaleItems(items, m, m_BitSize, step, start, values);
+            if (perChunk == 2)
+                ScatterChunks<2>(values, chunks, target, chunkStride);
+            else if (perChunk == 3)
+                ScatterChunks<3>(values, chunks, target, chunkStride);
+            else if (perChunk == 4)
+                ScatterChunks<4>(values, chunks, target, chunkStride);
+            else
+            {
+                for (size_t c = 0; c < chunks; ++c)
+                    std::memcpy(target + c * chunkStride, values + c * perChunk, perChunk * sizeof(float));
+            }
         }
+        item += chunks * perChunk;
+        target += chunks * chunkStride;
+        chunk += chunks;
     }
     return true;
+}
+
+bool PackedFloatVector::UnpackQuantised(uint32_t* out, uint32_t startItem, uint32_t count) const
+{
+    if (!IsConsistent() || uint64_t(startItem) + count > m_NumItems)
+        return false;
+    UnpackRun(m_Data.data(), m_Data.size(), uint64_t(startItem) * m_BitSize, m_BitSize, count, out);
+    return true;
+}
+
+float PackedFloatVector::Dequantise(uint32_t q) const
+{
+    const double step = m_BitSize == 0 ? double(m_Range) : double(m_Range) / double(MaxValue(m_BitSize));
+    return float(step * double(q) + double(m_Start));
 }
 
 bool PackedFloatVector::IsConsistent() const

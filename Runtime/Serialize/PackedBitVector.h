@@ -36,6 +36,9 @@ struct PackedIntVector
     void PackInts(const uint16_t* values, size_t count);
     bool UnpackInts(uint32_t* out) const;
     bool UnpackInts(uint16_t* out) const;
+    // count items from item startItem on; false (nothing written) when the
+    // vector is inconsistent or the items asked for are not there.
+    bool UnpackInts(uint32_t* out, uint32_t startItem, uint32_t count) const;
     bool IsConsistent() const;
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
@@ -70,6 +73,13 @@ struct PackedFloatVector
     // when the vector is inconsistent or the items asked for are not there.
     bool UnpackFloats(float* out, int itemsPerChunk, size_t chunkStride, int startItem = 0,
                       int chunkCount = -1) const;
+    // The quantised items themselves, count of them from item startItem on,
+    // for callers that map each of the 2^m_BitSize values through a table of
+    // their own; false (nothing written) when the vector is inconsistent or
+    // the items asked for are not there.
+    bool UnpackQuantised(uint32_t* out, uint32_t startItem, uint32_t count) const;
+    // The float quantised item q decodes to, exactly as UnpackFloats gives it.
+    float Dequantise(uint32_t q) const;
     bool IsConsistent() const;
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer)

@@ -134,6 +134,14 @@ template <class T> struct SerializeTraits<dynamic_array<T>> : ArraySerializeTrai
             data = dynamic_array<T>(label);
         data.resize(count);
     }
+    // For a reader that writes every element itself (read, or zero once the
+    // stream is corrupt): nothing to clear first.
+    static void ResizeForBulkRead(dynamic_array<T>& data, size_t count, MemLabel label)
+    {
+        if (data.capacity() == 0 && data.get_label() != label)
+            data = dynamic_array<T>(label);
+        data.resize_uninitialized(count);
+    }
 };
 
 template <class T, class Allocator>
@@ -193,6 +201,19 @@ size_t ResizeArrayForRead(Container& data, size_t count, MemLabel label, BlobAll
         Traits::ResizeForRead(data, count, label);
         return data.size();
     }
+}
+
+// ResizeArrayForRead for a read that fills every element it sizes.
+template <class Traits, class Container>
+size_t ResizeArrayForBulkRead(Container& data, size_t count, MemLabel label, BlobAllocator* blobAllocator)
+{
+    if constexpr (requires { Traits::ResizeForBulkRead(data, count, label); })
+    {
+        Traits::ResizeForBulkRead(data, count, label);
+        return data.size();
+    }
+    else
+        return ResizeArrayForRead<Traits>(data, count, label, blobAllocator);
 }
 
 // Whether T's values are read and written as one block of bytes in memory

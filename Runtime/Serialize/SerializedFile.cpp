@@ -42,7 +42,10 @@ SerializedFile::~SerializedFile()
         image = nullptr;
     }
     for (auto& entry : m_Types)
+    {
+        NUVRA_DELETE(entry.second.m_ReadPlan, kMemTypeTree);
         NUVRA_DELETE(entry.second.m_Tree, kMemTypeTree);
+    }
 }
 
 void SerializedFile::Release()
@@ -186,7 +189,9 @@ void SerializedFile::ReadObject(int64_t pathID, int32_t loadFlag, bool persisten
     const uint64_t size = info->m_ByteSize;
     if (type.m_Tree != nullptr && type.m_CompareState != kSerializedTypeEqual)
     {
-        TypeTreeGuidedReader reader(options, m_MemoryLabel, type.m_Tree->Root(), position, size);
+        if (type.m_ReadPlan == nullptr)
+            type.m_ReadPlan = NUVRA_NEW(TypeTreeReadPlan, kMemTypeTree)(*type.m_Tree, kMemTypeTree);
+        TypeTreeGuidedReader reader(options, m_MemoryLabel, type.m_Tree->Root(), *type.m_ReadPlan, position, size);
         reader.GetCachedReader().Open(m_Reader, position, size);
         object.ResetToDefaults();
         object.VirtualTransferGuidedRead(reader);

@@ -42,6 +42,7 @@ namespace Nuvra
 class FileCacherRead;
 class Object;
 class TypeTree;
+class TypeTreeReadPlan;
 
 // A type of the type table. The stored tree is owned by the file.
 struct SerializedType
@@ -50,6 +51,9 @@ struct SerializedType
     uint32_t m_TypeHash[4] = {};
     TypeTree* m_Tree = nullptr;
     int32_t m_CompareState = kSerializedTypeNotCompared;
+    // How objects of a differing stored layout are read, laid out from
+    // m_Tree by the first of them.
+    TypeTreeReadPlan* m_ReadPlan = nullptr;
 };
 
 struct SerializedObjectInfo

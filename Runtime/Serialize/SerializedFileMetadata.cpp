@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/SwapEndian.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTreeGuidedReader.h"
 #include "Runtime/Serialize/TypeTreeStoredForms.h"
 
 #include <cstring>
@@ -348,6 +349,7 @@ bool SerializedFile::ReadTypes(MetadataCursor& cursor, dynamic_array<SerializedO
                 return false;
             }
             SerializedType& type = GetOrCreateType(classID);
+            NUVRA_DELETE(type.m_ReadPlan, kMemTypeTree);
             NUVRA_DELETE(type.m_Tree, kMemTypeTree); // a repeated class keeps its last tree
             type.m_Tree = tree;
         }
@@ -402,6 +404,7 @@ bool SerializedFile::ReadTypes(MetadataCursor& cursor, dynamic_array<SerializedO
                 NUVRA_DELETE(tree, kMemTypeTree);
                 return false;
             }
+            NUVRA_DELETE(type.m_ReadPlan, kMemTypeTree);
             NUVRA_DELETE(type.m_Tree, kMemTypeTree);
             type.m_Tree = tree;
         }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 namespace Nuvra
 {
@@ -48,34 +49,25 @@ void PutBigEndian(uint8_t* destination, uint32_t value)
 class SerializedFileWriter::ReferenceMapping final : public PersistentManagerInterface
 {
 public:
+    // Every object of the file references others: the pairs are looked up
+    // by instance ID rather than searched for, the file's own objects first
+    // and the first entry of an ID winning, as a search in order would find.
     explicit ReferenceMapping(const SerializedFileWriter& writer)
-        : m_Writer(writer), m_Forward(&GetPersistentManagerInterface()),
-          m_Replaced(SetPersistentManagerInterface(this))
+        : m_Forward(&GetPersistentManagerInterface()), m_Replaced(SetPersistentManagerInterface(this))
     {
+        m_Local.reserve(writer.m_Objects.size() + writer.m_Mapped.size());
+        for (const ObjectEntry& entry : writer.m_Objects)
+            m_Local.emplace(entry.m_Object->GetInstanceID(), LocalPair{0, entry.m_PathID});
+        for (const MappedObject& mapped : writer.m_Mapped)
+            m_Local.emplace(mapped.m_InstanceID, LocalPair{mapped.m_FileIndex, mapped.m_PathID});
     }
     ~ReferenceMapping() override { SetPersistentManagerInterface(m_Replaced); }
 
     void InstanceIDToLocal(int32_t instanceID, int32_t& fileID, int64_t& pathID) override
     {
-        fileID = 0;
-        pathID = 0;
-        for (const ObjectEntry& entry : m_Writer.m_Objects)
-        {
-            if (entry.m_Object->GetInstanceID() == instanceID)
-            {
-                pathID = entry.m_PathID;
-                return;
-            }
-        }
-        for (const MappedObject& mapped : m_Writer.m_Mapped)
-        {
-            if (mapped.m_InstanceID == instanceID)
-            {
-                fileID = mapped.m_FileIndex;
-                pathID = mapped.m_PathID;
-                return;
-            }
-        }
+        const auto found = m_Local.find(instanceID);
+        fileID = found != m_Local.end() ? found->second.m_FileID : 0;
+        pathID = found != m_Local.end() ? found->second.m_PathID : 0;
     }
     Object* LoadObject(int32_t instanceID) override { return m_Forward->LoadObject(instanceID); }
     Object* FindLoadedPendingObject(int32_t instanceID) override
@@ -97,7 +89,12 @@ public:
     }
 
 private:
-    const SerializedFileWriter& m_Writer;
+    struct LocalPair
+    {
+        int32_t m_FileID;
+        int64_t m_PathID;
+    };
+    std::unordered_map<int32_t, LocalPair> m_Local;
     PersistentManagerInterface* m_Forward;  // what answered before (never null)
     PersistentManagerInterface* m_Replaced; // what was installed (null: none)
 };

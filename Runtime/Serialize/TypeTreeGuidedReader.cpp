@@ -2,10 +2,13 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Serialize/FieldConverters.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Serialize/RenamedFields.h"
 
 #include <bit>
+#include <algorithm>
 #include <climits>
+#include <iterator>
 
 namespace Nuvra
 {
@@ -14,7 +17,6 @@ static_assert(std::endian::native == std::endian::little, "low-order bytes come 
 
 namespace
 {
-constexpr size_t kReservedStackEntries = 64;
 constexpr int32_t kNoCachedElement = INT32_MAX;
 constexpr uint32_t kPaddingFlags = kMetaAlignBytes | kMetaAnyChildAligned;
 
@@ -23,46 +25,91 @@ constexpr uint64_t AlignTo4(uint64_t position)
     return (position + 3) & ~uint64_t(3);
 }
 
+// Field and type names are short: compared in place rather than through a
+// library call per field.
+inline bool SameText(const char* a, const char* b)
+{
+    for (; *a == *b; ++a, ++b)
+        if (*a == '\0')
+            return true;
+    return false;
+}
+
 bool IsFixedSize(const TypeTreeNode& node)
 {
     return node.m_ByteSize != kVariableByteSize && (node.m_MetaFlags & kPaddingFlags) == 0;
 }
 } // namespace
 
+TypeTreeReadPlan::TypeTreeReadPlan(const TypeTree& tree, MemLabel label) : m_Tree(&tree), m_Nodes(label)
+{
+    const size_t count = tree.GetNodeCount();
+    m_Nodes.resize_uninitialized(count);
+    // From the last node back: the nearest later node of each depth with no
+    // shallower node in between is the next sibling.
+    int32_t nextAtDepth[256];
+    std::fill(std::begin(nextAtDepth), std::end(nextAtDepth), -1);
+    for (size_t i = count; i-- > 0;)
+    {
+        const TypeTreeNode& node = tree.GetNode(uint32_t(i));
+        const uint32_t depth = node.m_Depth;
+        Node& planned = m_Nodes[i];
+        planned.m_FirstChild =
+            i + 1 < count && tree.GetNode(uint32_t(i + 1)).m_Depth == depth + 1 ? int32_t(i + 1) : -1;
+        planned.m_NextSibling = nextAtDepth[depth];
+        planned.m_Name = tree.GetName(node.m_FieldNameOffset);
+        planned.m_TypeName = tree.GetName(node.m_TypeNameOffset);
+        nextAtDepth[depth] = int32_t(i);
+        std::fill(std::begin(nextAtDepth) + depth + 1, std::end(nextAtDepth), -1);
+    }
+}
+
 TypeTreeGuidedReader::TypeTreeGuidedReader(uint32_t flags, MemLabel label, TypeTreeIterator storedRoot,
                                            uint64_t basePosition, uint64_t dataSize)
+    : TypeTreeGuidedReader(flags, label, storedRoot, nullptr, basePosition, dataSize)
+{
+}
+
+TypeTreeGuidedReader::TypeTreeGuidedReader(uint32_t flags, MemLabel label, TypeTreeIterator storedRoot,
+                                           const TypeTreeReadPlan& plan, uint64_t basePosition,
+                                           uint64_t dataSize)
+    : TypeTreeGuidedReader(flags, label, storedRoot, &plan, basePosition, dataSize)
+{
+}
+
+TypeTreeGuidedReader::TypeTreeGuidedReader(uint32_t flags, MemLabel label, TypeTreeIterator storedRoot,
+                                           const TypeTreeReadPlan* plan, uint64_t basePosition,
+                                           uint64_t dataSize)
     : m_Flags(flags),
       m_MemLabel(label),
       m_BasePosition(basePosition),
       m_DataEnd(dataSize <= UINT64_MAX - basePosition ? basePosition + dataSize : UINT64_MAX),
       m_StoredTree(storedRoot.GetTree()),
       m_StoredRoot(storedRoot.GetIndex()),
+      m_Plan(plan),
       m_Nodes(label),
       m_ArrayCursors(label)
 {
-    m_Nodes.reserve(kReservedStackEntries);
-    m_ArrayCursors.reserve(kReservedStackEntries);
+    // Without a plan, or with one of another tree (which would name other
+    // nodes), the reader plans its own.
+    if (m_StoredTree != nullptr && (plan == nullptr || &plan->GetTree() != m_StoredTree))
+    {
+        m_OwnPlan = NUVRA_NEW(TypeTreeReadPlan, label)(*m_StoredTree, label);
+        m_Plan = m_OwnPlan;
+    }
+    m_Nodes.assign_external(m_NodeStorage, m_NodeStorage + kInlineStackEntries);
+    m_Nodes.resize_uninitialized(0);
+    m_ArrayCursors.assign_external(m_ArrayCursorStorage, m_ArrayCursorStorage + kInlineStackEntries);
+    m_ArrayCursors.resize_uninitialized(0);
+}
+
+TypeTreeGuidedReader::~TypeTreeGuidedReader()
+{
+    NUVRA_DELETE(m_OwnPlan, m_MemLabel);
 }
 
 // ---------------------------------------------------------------------------
 // Stored tree walking
-
-const char* TypeTreeGuidedReader::StoredFieldName(uint32_t index) const
-{
-    return m_StoredTree->GetName(StoredNode(index).m_FieldNameOffset);
-}
-
-int64_t TypeTreeGuidedReader::FirstChildOf(uint32_t index) const
-{
-    const TypeTreeIterator child = TypeTreeIterator(m_StoredTree, index).FirstChild();
-    return child.IsNull() ? int64_t(-1) : int64_t(child.GetIndex());
-}
-
-int64_t TypeTreeGuidedReader::NextSiblingOf(uint32_t index) const
-{
-    const TypeTreeIterator sibling = TypeTreeIterator(m_StoredTree, index).NextSibling();
-    return sibling.IsNull() ? int64_t(-1) : int64_t(sibling.GetIndex());
-}
 
 TypeTreeIterator TypeTreeGuidedReader::GetCurrentStoredNode() const
 {
@@ -134,6 +181,17 @@ uint64_t TypeTreeGuidedReader::Skip(uint32_t index, uint64_t position)
     return PassesDataEnd(position) ? m_DataEnd : position;
 }
 
+uint64_t TypeTreeGuidedReader::SkipField(uint32_t index, uint64_t position)
+{
+    // Most fields passed over in a search are fixed-size and unpadded: Skip
+    // would add their size and find the end not passed.
+    const TypeTreeNode& node = StoredNode(index);
+    if (node.m_ByteSize >= 0 && (node.m_MetaFlags & kPaddingFlags) == 0 && position <= m_DataEnd &&
+        uint64_t(node.m_ByteSize) <= m_DataEnd - position && !m_Cache.HasError())
+        return position + uint64_t(node.m_ByteSize);
+    return Skip(index, position);
+}
+
 uint64_t TypeTreeGuidedReader::LocateElement(uint32_t element, uint64_t dataStart)
 {
     if (m_ArrayCursors.empty())
@@ -193,12 +251,12 @@ int TypeTreeGuidedReader::BeginTransfer(const char* name, const char* typeName, 
     for (int64_t child = parent.m_CursorChild; child >= 0 && !m_Cache.HasError();
          child = NextSiblingOf(static_cast<uint32_t>(child)))
     {
-        if (std::strcmp(StoredFieldName(static_cast<uint32_t>(child)), name) == 0)
+        if (SameText(StoredFieldName(static_cast<uint32_t>(child)), name))
         {
             found = child;
             break;
         }
-        position = Skip(static_cast<uint32_t>(child), position);
+        position = SkipField(static_cast<uint32_t>(child), position);
     }
     if (found < 0)
     {
@@ -210,7 +268,7 @@ int TypeTreeGuidedReader::BeginTransfer(const char* name, const char* typeName, 
              child = NextSiblingOf(static_cast<uint32_t>(child)))
         {
             const char* storedName = StoredFieldName(static_cast<uint32_t>(child));
-            if (std::strcmp(storedName, name) == 0 ||
+            if (SameText(storedName, name) ||
                 (ownOldNames && m_Renames->IsOldName(parent.m_TypeName, name, storedName)) ||
                 (globalOldNames && globalRenames.IsOldName(parent.m_TypeName, name, storedName)))
             {
@@ -224,17 +282,31 @@ int TypeTreeGuidedReader::BeginTransfer(const char* name, const char* typeName, 
         return kFieldAbsent;
 
     const uint32_t foundNode = static_cast<uint32_t>(found);
-    parent.m_CursorChild = found;
-    parent.m_CursorPosition = position;
+    const bool inArray = StoredNode(parent.m_Node).m_IsArray != 0;
+    const TypeTreeNode& foundRecord = StoredNode(foundNode);
+    if (!inArray && foundRecord.m_ByteSize >= 0 && (foundRecord.m_MetaFlags & kPaddingFlags) == 0 &&
+        position <= m_DataEnd && uint64_t(foundRecord.m_ByteSize) <= m_DataEnd - position)
+    {
+        // The next field asked for is most likely the next one stored: the
+        // search resumes there. A field asked for again is found by the
+        // rescan from the first child.
+        parent.m_CursorChild = NextSiblingOf(foundNode);
+        parent.m_CursorPosition = position + uint64_t(foundRecord.m_ByteSize);
+    }
+    else
+    {
+        parent.m_CursorChild = found;
+        parent.m_CursorPosition = position;
+    }
     // Inside an array, every child but "size" is the element node: the body
     // asks for it once per element.
-    if (StoredNode(parent.m_Node).m_IsArray != 0 && foundNode != parent.m_Node + 1)
+    if (inArray && foundNode != parent.m_Node + 1)
         position = LocateElement(foundNode, position);
     PushNode(foundNode, typeName, position);
 
-    const TypeTreeNode& stored = StoredNode(foundNode);
-    const char* storedType = m_StoredTree->GetName(stored.m_TypeNameOffset);
-    if ((options & kAcceptAnyStoredType) != 0 || std::strcmp(storedType, typeName) == 0)
+    const TypeTreeNode& stored = foundRecord;
+    const char* storedType = m_Plan->GetNode(foundNode).m_TypeName;
+    if ((options & kAcceptAnyStoredType) != 0 || SameText(storedType, typeName))
         return IsFixedSize(stored) ? kFieldMatchesAsBlock : kFieldMatches;
     if (converter != nullptr)
         *converter = FindFieldConverter(storedType, typeName);
@@ -282,7 +354,7 @@ bool TypeTreeGuidedReader::BeginElementBlock(const char* typeName, uint64_t& sta
     if (match == kFieldAbsent)
         return false;
     const TypeTreeIterator element = GetCurrentStoredNode();
-    if (match == kFieldMatchesAsBlock && std::strcmp(element.GetTypeName(), typeName) == 0)
+    if (match == kFieldMatchesAsBlock && SameText(m_Plan->GetNode(element.GetIndex()).m_TypeName, typeName))
     {
         start = GetCurrentNodePosition();
         stride = static_cast<uint64_t>(element.GetNode().m_ByteSize);

@@ -45,6 +45,30 @@ class FieldRenameTable;
 // Reads the current stored field into destination, converting its type.
 using FieldConverter = bool (*)(void* destination, TypeTreeGuidedReader& reader);
 
+// What the reader asks of a stored tree's nodes, laid out once per stored
+// type instead of walked for every object: each node's first child and next
+// sibling (found by index, not by scanning the depths after it), its field
+// and type names, size, flags and whether it is an array. Node i of the plan
+// is node i of the tree; -1 is no node.
+class TypeTreeReadPlan
+{
+public:
+    struct Node
+    {
+        int32_t m_FirstChild;
+        int32_t m_NextSibling;
+        const char* m_Name;
+        const char* m_TypeName;
+    };
+    TypeTreeReadPlan(const TypeTree& tree, MemLabel label);
+    const TypeTree& GetTree() const { return *m_Tree; }
+    const Node& GetNode(uint32_t index) const { return m_Nodes[index]; }
+
+private:
+    const TypeTree* m_Tree;
+    dynamic_array<Node> m_Nodes;
+};
+
 class TypeTreeGuidedReader : public TransferBase
 {
 public:
@@ -72,6 +96,14 @@ public:
     // over that range.
     TypeTreeGuidedReader(uint32_t flags, MemLabel label, TypeTreeIterator storedRoot, uint64_t basePosition,
                          uint64_t dataSize);
+    // The same with the plan of storedRoot's tree, built once by the caller
+    // for every object stored with that tree; it must outlive the reader.
+    TypeTreeGuidedReader(uint32_t flags, MemLabel label, TypeTreeIterator storedRoot, const TypeTreeReadPlan& plan,
+                         uint64_t basePosition, uint64_t dataSize);
+    // The node stacks start in storage inside the reader.
+    TypeTreeGuidedReader(const TypeTreeGuidedReader&) = delete;
+    TypeTreeGuidedReader& operator=(const TypeTreeGuidedReader&) = delete;
+    ~TypeTreeGuidedReader();
 
     static constexpr bool IsReading() { return true; }
     static constexpr bool IsWriting() { return false; }
@@ -135,6 +167,9 @@ public:
     template <class String> void ReadString(String& text);
 
 private:
+    TypeTreeGuidedReader(uint32_t flags, MemLabel label, TypeTreeIterator storedRoot, const TypeTreeReadPlan* plan,
+                         uint64_t basePosition, uint64_t dataSize);
+
     // An entered stored node.
     struct NodeEntry
     {
@@ -154,13 +189,15 @@ private:
     };
 
     const TypeTreeNode& StoredNode(uint32_t index) const { return m_StoredTree->GetNode(index); }
-    const char* StoredFieldName(uint32_t index) const;
-    int64_t FirstChildOf(uint32_t index) const;
-    int64_t NextSiblingOf(uint32_t index) const;
+    const char* StoredFieldName(uint32_t index) const { return m_Plan->GetNode(index).m_Name; }
+    int64_t FirstChildOf(uint32_t index) const { return m_Plan->GetNode(index).m_FirstChild; }
+    int64_t NextSiblingOf(uint32_t index) const { return m_Plan->GetNode(index).m_NextSibling; }
     void PushNode(uint32_t node, const char* typeName, uint64_t position);
     // The position after the stored node's data at position; stops at the end
     // of the object's data (with the error flag) on a bad count or size.
     uint64_t Skip(uint32_t node, uint64_t position);
+    // Skip with the common case of a fixed-size field taken in line.
+    uint64_t SkipField(uint32_t node, uint64_t position);
     bool PassesDataEnd(uint64_t position);
     // Where element k of the array node's element node starts.
     uint64_t LocateElement(uint32_t element, uint64_t dataStart);
@@ -183,6 +220,13 @@ private:
     uint64_t m_DataEnd;
     const TypeTree* m_StoredTree;
     uint32_t m_StoredRoot;
+    // The caller's plan, or one of the reader's own (m_OwnPlan).
+    const TypeTreeReadPlan* m_Plan = nullptr;
+    TypeTreeReadPlan* m_OwnPlan = nullptr;
+    // Trees nest this deep without the stacks leaving the reader.
+    static constexpr size_t kInlineStackEntries = 32;
+    NodeEntry m_NodeStorage[kInlineStackEntries];
+    ArrayCursor m_ArrayCursorStorage[kInlineStackEntries];
     dynamic_array<NodeEntry> m_Nodes;
     dynamic_array<ArrayCursor> m_ArrayCursors;
     const FieldRenameTable* m_Renames = nullptr;

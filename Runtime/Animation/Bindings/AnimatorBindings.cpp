@@ -50,10 +50,66 @@ void ReportParameterResult(int32_t result, const EngineString& name, const Behav
 // are converted on the stack, so hashing one allocates nothing.
 constexpr size_t kShortNameUnits = 64;
 
+__attribute__((noinline)) int32_t HashOfText(System::String* name);
+
+// Scripts set the same few parameters through the same string objects every
+// frame: each thread remembers the hashes of the names it hashed last, with
+// their text. A string at a remembered address whose length and text are
+// the remembered ones (checked, as the collector may reuse the address for
+// another string) takes the hash without converting or hashing again.
+constexpr size_t kRememberedNameUnits = 32;
+constexpr size_t kRememberedNames = 64;
+struct RememberedName
+{
+    const System::String* m_String = nullptr;
+    int32_t m_Length = 0;
+    int32_t m_Hash = 0;
+    char16_t m_Units[kRememberedNameUnits];
+};
+thread_local RememberedName t_RememberedNames[kRememberedNames];
+
+// Names are a few dozen bytes: compared eight at a time in line.
+inline bool SameUnits(const char16_t* a, const char16_t* b, size_t bytes)
+{
+    const auto* left = reinterpret_cast<const unsigned char*>(a);
+    const auto* right = reinterpret_cast<const unsigned char*>(b);
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8)
+    {
+        uint64_t x, y;
+        std::memcpy(&x, left + i, 8);
+        std::memcpy(&y, right + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < bytes; ++i)
+        if (left[i] != right[i])
+            return false;
+    return true;
+}
+
 int32_t HashOfName(System::String* name)
 {
     if (name == nullptr || name->GetLength() <= 0)
         return 0;
+    const int32_t length = name->GetLength();
+    if (static_cast<size_t>(length) > kRememberedNameUnits)
+        return HashOfText(name);
+    RememberedName& slot =
+        t_RememberedNames[(reinterpret_cast<uintptr_t>(name) >> 4) % kRememberedNames];
+    const size_t bytes = static_cast<size_t>(length) * sizeof(char16_t);
+    if (slot.m_String == name && slot.m_Length == length && SameUnits(slot.m_Units, name->GetChars(), bytes))
+        return slot.m_Hash;
+    const int32_t hash = HashOfText(name);
+    slot.m_String = name;
+    slot.m_Length = length;
+    slot.m_Hash = hash;
+    std::memcpy(slot.m_Units, name->GetChars(), bytes);
+    return hash;
+}
+
+int32_t HashOfText(System::String* name)
+{
     const size_t units = static_cast<size_t>(name->GetLength());
     if (units > kShortNameUnits)
     {

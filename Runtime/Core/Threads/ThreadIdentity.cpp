@@ -11,6 +11,13 @@ namespace
 // the flag to threads started later.
 ThreadId s_MainThreadId{};
 std::atomic<bool> s_IsMainThreadRecorded{false};
+// The main thread is also known by the address of its copy of a
+// thread-local: comparing addresses is a register read, where asking for
+// the thread's identity is a library call, and the main-thread check runs
+// on every engine call that must not leave the main thread. Null until
+// recorded, which no thread's copy is.
+thread_local char t_ThreadMarker;
+std::atomic<const char*> s_MainThreadMarker{nullptr};
 } // namespace
 
 ThreadId GetCurrentThreadId()
@@ -21,6 +28,7 @@ ThreadId GetCurrentThreadId()
 void RecordMainThread()
 {
     s_MainThreadId = pthread_self();
+    s_MainThreadMarker.store(&t_ThreadMarker, std::memory_order_release);
     s_IsMainThreadRecorded.store(true, std::memory_order_release);
 }
 
@@ -31,7 +39,7 @@ bool IsMainThreadRecorded()
 
 bool IsMainThread()
 {
-    return IsMainThreadRecorded() && pthread_equal(s_MainThreadId, pthread_self()) != 0;
+    return s_MainThreadMarker.load(std::memory_order_acquire) == &t_ThreadMarker;
 }
 
 ThreadId GetMainThreadId()

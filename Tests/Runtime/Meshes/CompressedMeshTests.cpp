@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -190,6 +191,66 @@ TEST_F(CompressedMeshTest, NormalsOffTheUnitDiscComeBackOnItsRim)
     EXPECT_NEAR(std::sqrt(decoded[1].x * decoded[1].x + decoded[1].y * decoded[1].y + decoded[1].z * decoded[1].z),
                 1.0f, 1e-4f);
     EXPECT_LE(decoded[1].z, 0.0f);
+}
+
+// More vertices than one block of the rebuild, the last block partial: every
+// vertex keeps its own sign of z, tangent handedness and colour, the byte
+// colours through their table agreeing exactly with the colour floats.
+TEST_F(CompressedMeshTest, DirectionsAndByteColoursSurviveAcrossVertexBlocks)
+{
+    constexpr uint32_t kCount = 1300;
+    std::vector<Vector3f> positions(kCount), normals(kCount);
+    std::vector<Vector4f> tangents(kCount);
+    std::vector<ColorRGBA> colors(kCount);
+    for (uint32_t v = 0; v < kCount; ++v)
+    {
+        const float a = 0.37f * float(v), b = 0.11f * float(v);
+        positions[v] = Vector3f(float(v), float(v % 17), -float(v % 5));
+        // z alternates sign in runs of 3, 5 and 7 so a shifted sign shows.
+        const float z = (((v % 3 == 0) != (v % 5 == 0)) != (v % 7 == 0)) ? 0.6f : -0.6f;
+        const float r = 0.8f;
+        normals[v] = Vector3f(r * std::cos(a), r * std::sin(a), z);
+        tangents[v] = Vector4f(r * std::cos(b), r * std::sin(b), -z, (v % 11) < 4 ? 1.0f : -1.0f);
+        colors[v] = ColorRGBA(float(v % 256) / 255.0f, float(v % 7) / 6.0f, 1.0f - float(v % 13) / 12.0f,
+                              (v % 2) ? 1.0f : 0.25f);
+    }
+    ScopedMesh source;
+    source->SetVertices(positions.data(), kCount);
+    source->SetNormals(normals.data(), kCount);
+    source->SetTangents(tangents.data(), kCount);
+    source->SetColors(colors.data(), kCount);
+    CompressedMesh record;
+    record.Compress(*source, GetMeshCompressionBits(2));
+    ASSERT_EQ(record.m_FloatColors.m_NumItems, 4 * kCount);
+
+    ScopedMesh decoded;
+    ASSERT_TRUE(record.Decompress(*decoded));
+    dynamic_array<Vector3f> outNormals(kMemTempAlloc);
+    decoded->GetNormals(outNormals);
+    dynamic_array<ColorRGBA32> outColors(kMemTempAlloc);
+    decoded->GetColors32(outColors);
+    ASSERT_EQ(outNormals.size(), kCount);
+    ASSERT_EQ(outColors.size(), kCount);
+    std::vector<float> colorFloats(size_t(kCount) * 4);
+    ASSERT_TRUE(record.m_FloatColors.UnpackFloats(colorFloats.data(), 4, 4 * sizeof(float)));
+    const auto byte = [](float value) { return uint8_t(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    StrideIterator<Vector4f> outTangent = decoded->GetVertexData().MakeStrideIterator<Vector4f>(kShaderChannelTangent);
+    for (uint32_t v = 0; v < kCount; ++v, ++outTangent)
+    {
+        SCOPED_TRACE(v);
+        ASSERT_NEAR(outNormals[v].x, normals[v].x, 0.02f);
+        ASSERT_NEAR(outNormals[v].y, normals[v].y, 0.02f);
+        ASSERT_NEAR(outNormals[v].z, normals[v].z, 0.05f);
+        const Vector4f tangent = *outTangent;
+        ASSERT_NEAR(tangent.z, tangents[v].z, 0.05f);
+        ASSERT_EQ(tangent.w, tangents[v].w);
+        const float* c = &colorFloats[size_t(v) * 4];
+        ASSERT_EQ(outColors[v].r, byte(c[0]));
+        ASSERT_EQ(outColors[v].g, byte(c[1]));
+        ASSERT_EQ(outColors[v].b, byte(c[2]));
+        ASSERT_EQ(outColors[v].a, byte(c[3]));
+        ASSERT_NEAR(outColors[v].r, colors[v].r * 255.0f, 5.0f);
+    }
 }
 
 TEST_F(CompressedMeshTest, StoredStreamsThatOverreachAreRejected)

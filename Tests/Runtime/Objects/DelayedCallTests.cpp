@@ -406,5 +406,95 @@ TEST_F(DelayedCallTest, TimesThatAreNotNumbersAreRefusedAndLeaveTheQueueWorking)
     Pass("p", 0x02);
     EXPECT_EQ(g_Runs, (Runs{"0:p after", "0:p before"}));
 }
+
+// Next-frame calls without a delay (a coroutine's yield of null) are kept
+// apart from the timed calls; together they must still run as one queue.
+TEST_F(DelayedCallTest, NextFrameCallsInterleaveWithTimedCallsByTimeThenCreation)
+{
+    Probe a{"a"}, timed{"timed"}, b{"b"}, earlier{"earlier"}, later{"later"}, behind{"behind"};
+    m_Clock.m_FrameTime = 1.0;
+    Call(a, 0x0A, 0.0f);
+    // A delay keeps a call with the timed ones: this one is made between a
+    // and b and falls due at their time.
+    m_Clock.m_FrameTime = 0.5;
+    Call(timed, 0x0A, 0.5f);
+    m_Clock.m_FrameTime = 1.0;
+    Call(b, 0x0A, 0.0f);
+    Call(earlier, 0x02, -0.5f);
+    Call(later, 0x0A, 0.01f);
+    // The clock set back: due before the next-frame calls already queued.
+    m_Clock.m_FrameTime = 0.75;
+    Call(behind, 0x0A, 0.0f);
+    m_Clock.m_FrameTime = 1.0;
+    Pass("p", 0x02);
+    EXPECT_EQ(g_Runs, (Runs{"0:p earlier"})); // the others wait for the next frame
+    Frame(0);
+    EXPECT_EQ(g_Runs, (Runs{"0:p earlier", "1:afterUpdate behind", "1:afterUpdate a", "1:afterUpdate timed",
+                            "1:afterUpdate b", "1:afterUpdate later"}));
+    for (const Probe* probe : {&a, &timed, &b, &earlier, &later, &behind})
+        EXPECT_EQ(probe->m_Cleanups, 1) << probe->m_Name;
+    EXPECT_FALSE(m_Manager->HasDelayedCall(m_Owner->GetInstanceID(), &RecordCall, nullptr, nullptr));
+}
+
+TEST_F(DelayedCallTest, NextFrameCallsKeepCancellationDestroyedObjectsAndTearDown)
+{
+    // Two calls queue themselves again every frame, as yielding coroutines
+    // do, for long enough that passed-over entries are compacted several
+    // times; one is cancelled by the other's callback part way through.
+    Probe first{"first"}, second{"second"};
+    int frames = 0;
+    first.m_OnCall = [&]
+    {
+        if (++frames == 50)
+            m_Manager->CancelCallDelayed(m_Owner->GetInstanceID(), &RecordCall, &IsProbe, &second);
+        Call(first, 0x0A, 0.0f);
+    };
+    second.m_OnCall = [&] { Call(second, 0x0A, 0.0f); };
+    Call(first, 0x0A, 0.0f);
+    Call(second, 0x0A, 0.0f);
+    for (int i = 0; i < 120; ++i)
+        Frame(1);
+    Runs expected;
+    for (int frame = 1; frame <= 120; ++frame)
+    {
+        expected.push_back(std::to_string(frame) + ":afterUpdate first");
+        if (frame < 50)
+            expected.push_back(std::to_string(frame) + ":afterUpdate second");
+    }
+    EXPECT_EQ(g_Runs, expected);
+    EXPECT_EQ(first.m_Cleanups, 120);
+    EXPECT_EQ(second.m_Cleanups, 50); // 49 runs and the cancelled one
+    EXPECT_TRUE(m_Manager->HasDelayedCall(m_Owner->GetInstanceID(), &RecordCall, &IsProbe, &first));
+    EXPECT_FALSE(m_Manager->HasDelayedCall(m_Owner->GetInstanceID(), &RecordCall, &IsProbe, &second));
+    first.m_OnCall = nullptr;
+    m_Manager->CancelCallDelayed(m_Owner->GetInstanceID(), &RecordCall, nullptr, nullptr);
+    EXPECT_EQ(first.m_Cleanups, 121);
+    EXPECT_FALSE(m_Manager->HasDelayedCall(m_Owner->GetInstanceID(), &RecordCall, nullptr, nullptr));
+
+    // A destroyed object's next-frame call runs only its clean-up.
+    g_Runs.clear();
+    Object* doomed = ProduceObject(ClassIDs::EditorExtension, 0, kMemBaseObject, kCreateObjectDefault);
+    Probe orphan{"orphan"};
+    m_Manager->CallDelayed(&RecordCall, doomed->GetInstanceID(), &orphan, &CountCleanup, 0x0A, 0.0f, 0.0f);
+    DestroySingleObject(doomed);
+    Frame(1);
+    EXPECT_EQ(g_Runs, Runs{});
+    EXPECT_EQ(orphan.m_Cleanups, 1);
+
+    // Tear-down: a pending next-frame call of a live object runs when it asks
+    // to, and every clean-up runs once, in due order.
+    static std::vector<std::string> s_TearDown;
+    s_TearDown.clear();
+    Probe keepsRunning{"keepsRunning"}, plain{"plain"};
+    m_Manager->CallDelayed([](Object*, void*) { s_TearDown.push_back("ran"); }, m_Owner->GetInstanceID(),
+                           &keepsRunning, [](void*) { s_TearDown.push_back("keepsRunning released"); }, 0x4A,
+                           0.0f, 0.0f);
+    m_Manager->CallDelayed(&RecordCall, m_Owner->GetInstanceID(), &plain,
+                           [](void*) { s_TearDown.push_back("plain released"); }, 0x0A, 0.0f, 0.0f);
+    DestroySingleObject(m_Manager);
+    m_Manager = nullptr;
+    EXPECT_EQ(s_TearDown, (std::vector<std::string>{"ran", "keepsRunning released", "plain released"}));
+    EXPECT_EQ(g_Runs, Runs{});
+}
 } // namespace
 } // namespace Nuvra::Testing

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace Nuvra
 {
@@ -390,6 +393,183 @@ TEST_F(GuidedRead, ACountThatWouldSkipPastTheDataStopsWithTheErrorFlag)
     OnlyTheInt read;
     EXPECT_TRUE(ReadGuided(StoreWithTree(value, "ListThenInt"), read, "ListThenInt"));
     EXPECT_EQ(read.m_After, 5);
+}
+
+// ---------------------------------------------------------------------------
+// Read plans
+
+// Every node's first child, next sibling and names as the tree's own walk
+// finds them: for a generated tree of every kind of field, and for a damaged
+// one whose depths jump and fall back.
+TEST_F(GuidedRead, TheReadPlanLinksTheNodesAsTheTreeDoes)
+{
+    RecordList records;
+    records.m_Records.push_back(EveryKindRecord::MakeSample(1));
+    TypeTree generated = GenerateTree(records, "RecordList");
+    TypeTree damaged = GenerateTree(records, "RecordList");
+    const uint8_t depths[] = {0, 1, 3, 2, 7, 1, 0, 2, 2, 5};
+    for (uint32_t i = 0; i < damaged.GetNodeCount(); ++i)
+        damaged.GetNode(i).m_Depth = depths[i % std::size(depths)];
+    for (const TypeTree* tree : {&generated, &damaged})
+    {
+        const TypeTreeReadPlan plan(*tree, kMemSerialization);
+        ASSERT_GT(tree->GetNodeCount(), 20u);
+        for (uint32_t i = 0; i < tree->GetNodeCount(); ++i)
+        {
+            SCOPED_TRACE(testing::Message() << (tree == &damaged ? "damaged" : "generated") << " node " << i);
+            const TypeTreeIterator node(tree, i);
+            const TypeTreeIterator child = node.FirstChild();
+            const TypeTreeIterator sibling = node.NextSibling();
+            EXPECT_EQ(plan.GetNode(i).m_FirstChild, child.IsNull() ? -1 : int32_t(child.GetIndex()));
+            EXPECT_EQ(plan.GetNode(i).m_NextSibling, sibling.IsNull() ? -1 : int32_t(sibling.GetIndex()));
+            EXPECT_STREQ(plan.GetNode(i).m_Name, node.GetFieldName());
+            EXPECT_STREQ(plan.GetNode(i).m_TypeName, node.GetTypeName());
+        }
+    }
+}
+
+struct ThreeInts
+{
+    static constexpr const char* kTypeName = "ThreeInts";
+    int32_t m_A = 1, m_B = 2, m_C = 3;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_A, "a");
+        transfer.Transfer(m_B, "b");
+        transfer.Transfer(m_C, "c");
+    }
+};
+
+// Asks for the fields in an order of its own, some twice.
+struct AskedInOrder
+{
+    static constexpr const char* kTypeName = "ThreeInts";
+    std::vector<const char*> m_Order;
+    std::vector<int32_t> m_Values;
+    std::vector<bool> m_Read;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        for (const char* name : m_Order)
+        {
+            int32_t value = -1;
+            transfer.Transfer(value, name);
+            m_Values.push_back(value);
+            m_Read.push_back(transfer.LastFieldWasRead());
+        }
+    }
+};
+
+// After a fixed-size field the search goes on from the field stored next;
+// one asked for again, or one stored before, is still found, and data that
+// ends inside a field still stops the read with the error flag.
+TEST_F(GuidedRead, FieldsAskedAgainOrOutOfOrderAfterAFixedSizeOneAreFound)
+{
+    ThreeInts stored;
+    stored.m_A = 10;
+    stored.m_B = 20;
+    stored.m_C = 30;
+    struct Case
+    {
+        std::vector<const char*> order;
+        std::vector<int32_t> values;
+    };
+    const Case cases[] = {
+        {{"a", "b", "c"}, {10, 20, 30}},
+        {{"a", "a", "b", "b", "c"}, {10, 10, 20, 20, 30}},
+        {{"c", "a", "b"}, {30, 10, 20}},
+        {{"b", "c", "a", "c"}, {20, 30, 10, 30}},
+        {{"a", "gone", "b"}, {10, -1, 20}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(std::vector<std::string>(c.order.begin(), c.order.end())));
+        AskedInOrder read;
+        read.m_Order = c.order;
+        EXPECT_TRUE(ReadGuided(StoreWithTree(stored, "ThreeInts"), read, "ThreeInts"));
+        EXPECT_EQ(read.m_Values, c.values);
+    }
+
+    // The data ends halfway through "b": "a" reads, the rest does not.
+    StoredData truncated = StoreWithTree(stored, "ThreeInts");
+    truncated.m_Bytes.resize(6);
+    AskedInOrder read;
+    read.m_Order = {"a", "b", "c"};
+    LogCapture log;
+    EXPECT_FALSE(ReadGuided(truncated, read, "ThreeInts"));
+    ASSERT_EQ(read.m_Values.size(), 3u);
+    EXPECT_EQ(read.m_Values[0], 10);
+    EXPECT_NE(read.m_Values[1], 20);
+    EXPECT_EQ(read.m_Values[2], -1);
+    EXPECT_FALSE(read.m_Read[2]);
+    const std::vector<LogCapture::Entry> entries = TestLogEntries(log);
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries[0].m_Message, CorruptedMessage("MemoryStream"));
+}
+
+template <int Depth> struct Nested
+{
+    static constexpr const char* kTypeName = "Nested";
+    Nested<Depth - 1> m_Inner;
+    int32_t m_Value = 0;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Inner, "inner");
+        transfer.Transfer(m_Value, "value");
+    }
+};
+template <> struct Nested<0>
+{
+    static constexpr const char* kTypeName = "Nested";
+    int32_t m_Value = 0;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Value, "value");
+    }
+};
+
+// A plan made for another tree is not used, and trees nested deeper than the
+// reader's own stack storage read whole.
+TEST_F(GuidedRead, APlanOfAnotherTreeAndDeepNestingReadCorrectly)
+{
+    Nested<40> deep;
+    deep.m_Value = 40;
+    deep.m_Inner.m_Value = 39;
+    Nested<1>* near = &deep.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner
+                           .m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner
+                           .m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner
+                           .m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner;
+    near->m_Value = 1;
+    near->m_Inner.m_Value = 7;
+    const StoredData stored = StoreWithTree(deep, "Nested");
+
+    ThreeInts other;
+    const TypeTree otherTree = GenerateTree(other, "ThreeInts");
+    const TypeTreeReadPlan otherPlan(otherTree, kMemSerialization);
+    const TypeTreeReadPlan ownPlan(stored.m_Tree, kMemSerialization);
+    for (const TypeTreeReadPlan* plan : {&otherPlan, &ownPlan})
+    {
+        SCOPED_TRACE(plan == &ownPlan ? "own plan" : "another tree's plan");
+        MemoryCacheReader provider(stored.m_Bytes);
+        TypeTreeGuidedReader reader(kTransferNoFlags, kMemSerialization, stored.m_Tree.Root(), *plan, 0,
+                                    stored.m_Bytes.size());
+        reader.GetCachedReader().Open(&provider, 0, stored.m_Bytes.size());
+        Nested<40> read;
+        ASSERT_EQ(reader.BeginTransfer("Base", "Nested", nullptr, TypeTreeGuidedReader::kAcceptAnyStoredType),
+                  TypeTreeGuidedReader::kFieldMatches);
+        read.Transfer(reader);
+        reader.EndTransfer();
+        reader.GetCachedReader().Close();
+        EXPECT_FALSE(reader.GetCachedReader().HasError());
+        EXPECT_EQ(read.m_Value, 40);
+        EXPECT_EQ(read.m_Inner.m_Value, 39);
+        const Nested<1>& readNear = read.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner
+                                        .m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner
+                                        .m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner
+                                        .m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner.m_Inner
+                                        .m_Inner.m_Inner.m_Inner;
+        EXPECT_EQ(readNear.m_Value, 1);
+        EXPECT_EQ(readNear.m_Inner.m_Value, 7);
+    }
 }
 
 // ---------------------------------------------------------------------------

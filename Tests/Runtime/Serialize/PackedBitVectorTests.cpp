@@ -195,6 +195,131 @@ TEST(PackedBitVector, InconsistentDataIsNeverUnpacked)
     EXPECT_FALSE(quats.UnpackQuats(rotations));
 }
 
+// Item i of bitSize bits read one bit at a time: what every unpacker must
+// agree with, whatever path it takes through the array.
+uint32_t ReferenceItem(const dynamic_array<uint8_t>& data, uint32_t bitSize, uint64_t i)
+{
+    uint32_t value = 0;
+    for (uint32_t b = 0; b < bitSize; ++b)
+    {
+        const uint64_t bit = i * bitSize + b;
+        value |= uint32_t((data[size_t(bit / 8)] >> (bit % 8)) & 1u) << b;
+    }
+    return value;
+}
+
+// Long arrays of every bit size, the data exactly as long as the items need:
+// the items near the end (whose eight-byte windows would overrun the array)
+// and those after a start that is not on a byte or group boundary read the
+// same as the ones in between.
+TEST(PackedBitVector, EveryBitSizeUnpacksLikeABitByBitRead)
+{
+    uint64_t seed = 0x9E3779B97F4A7C15ull;
+    const auto next = [&seed]
+    {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (uint32_t bitSize = 1; bitSize <= 32; ++bitSize)
+    {
+        for (uint32_t count : {1u, 7u, 8u, 9u, 1031u})
+        {
+            SCOPED_TRACE(testing::Message() << bitSize << " bits, " << count << " items");
+            PackedIntVector ints;
+            ints.m_NumItems = count;
+            ints.m_BitSize = uint8_t(bitSize);
+            ints.m_Data.resize((uint64_t(count) * bitSize + 7) / 8);
+            for (uint8_t& byte : ints.m_Data)
+                byte = uint8_t(next());
+            ASSERT_TRUE(ints.IsConsistent());
+
+            std::vector<uint32_t> all(count);
+            ASSERT_TRUE(ints.UnpackInts(all.data()));
+            for (uint32_t i = 0; i < count; ++i)
+                ASSERT_EQ(all[i], ReferenceItem(ints.m_Data, bitSize, i)) << "item " << i;
+            if (bitSize <= 16)
+            {
+                std::vector<uint16_t> narrow(count);
+                ASSERT_TRUE(ints.UnpackInts(narrow.data()));
+                for (uint32_t i = 0; i < count; ++i)
+                    ASSERT_EQ(narrow[i], all[i]) << "item " << i;
+            }
+            // A run from an odd item on to the end.
+            const uint32_t first = count / 3 | 1u;
+            if (first < count)
+            {
+                std::vector<uint32_t> run(count - first, 0xDEADBEEF);
+                ASSERT_TRUE(ints.UnpackInts(run.data(), first, count - first));
+                for (uint32_t i = first; i < count; ++i)
+                    ASSERT_EQ(run[i - first], all[i]) << "item " << i;
+            }
+
+            // The same bits as quantised floats: three to a chunk, five
+            // floats apart, and straight into a contiguous array.
+            PackedFloatVector floats;
+            floats.m_NumItems = count;
+            floats.m_BitSize = uint8_t(bitSize);
+            floats.m_Start = -3.5f;
+            floats.m_Range = 7.25f;
+            floats.m_Data = ints.m_Data;
+            const double step = 7.25 / double(bitSize == 32 ? 0xFFFFFFFFu : (1u << bitSize) - 1u);
+            const auto expected = [&](uint32_t i) { return float(step * double(all[i]) + -3.5); };
+            std::vector<float> contiguous(count);
+            ASSERT_TRUE(floats.UnpackFloats(contiguous.data(), 1, sizeof(float)));
+            std::vector<uint32_t> quantised(count);
+            ASSERT_TRUE(floats.UnpackQuantised(quantised.data(), 0, count));
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                ASSERT_EQ(contiguous[i], expected(i)) << "item " << i;
+                ASSERT_EQ(floats.Dequantise(quantised[i]), expected(i)) << "item " << i;
+            }
+            const uint32_t chunks = (count - 1) / 3;
+            if (chunks > 0)
+            {
+                std::vector<float> strided(size_t(chunks) * 5, 42.0f);
+                ASSERT_TRUE(floats.UnpackFloats(strided.data(), 3, 5 * sizeof(float), 1, int(chunks)));
+                for (uint32_t c = 0; c < chunks; ++c)
+                {
+                    for (uint32_t k = 0; k < 3; ++k)
+                        ASSERT_EQ(strided[c * 5 + k], expected(1 + c * 3 + k)) << "chunk " << c;
+                    ASSERT_EQ(strided[c * 5 + 3], 42.0f) << "chunk " << c; // the gap is left alone
+                    ASSERT_EQ(strided[c * 5 + 4], 42.0f) << "chunk " << c;
+                }
+            }
+        }
+    }
+}
+
+// The runs asked for by their first item: beyond the items there are, or in
+// an array its count and bit size do not fit, nothing is written.
+TEST(PackedBitVector, RunsOutsideTheItemsAreRefused)
+{
+    PackedIntVector ints;
+    const uint32_t values[] = {5, 1, 7, 3, 2};
+    ints.PackInts(values, 5);
+    uint32_t out[6] = {9, 9, 9, 9, 9, 9};
+    EXPECT_TRUE(ints.UnpackInts(out, 3, 2));
+    EXPECT_EQ(out[0], 3u);
+    EXPECT_EQ(out[1], 2u);
+    out[0] = out[1] = 9;
+    EXPECT_FALSE(ints.UnpackInts(out, 3, 3));
+    EXPECT_FALSE(ints.UnpackInts(out, 0xFFFFFFFFu, 2)); // the end does not wrap round
+    ints.m_NumItems = 9;                                 // more than the bytes hold
+    EXPECT_FALSE(ints.UnpackInts(out, 0, 1));
+    EXPECT_EQ(out[0], 9u);
+
+    PackedFloatVector floats;
+    const float unit[] = {0.0f, 1.0f, 0.5f};
+    floats.PackFloats(unit, 1, 4, 3, 8, false);
+    uint32_t quantised[4] = {7, 7, 7, 7};
+    EXPECT_FALSE(floats.UnpackQuantised(quantised, 2, 2));
+    floats.m_BitSize = 33;
+    EXPECT_FALSE(floats.UnpackQuantised(quantised, 0, 1));
+    EXPECT_EQ(quantised[0], 7u);
+}
+
 TEST(PackedBitVector, StoredFormsOfTheFloatAndQuaternionVectors)
 {
     PackedFloatVector floats;

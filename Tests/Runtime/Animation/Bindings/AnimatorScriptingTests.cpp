@@ -114,6 +114,35 @@ TEST(AnimatorStringHash, IsTheCrc32OfTheUtf8BytesAndZeroForNullAndEmpty)
     EXPECT_EQ(AnimatorStringToHash(""), 0);
 }
 
+// Names hashed again come from what each thread remembers: a string whose
+// text is no longer what was hashed at its address (the collector reusing
+// the address) hashes afresh, and texts longer than is remembered, or of
+// exactly that length, hash as before.
+TEST(AnimatorStringHash, RepeatedNamesHashAsTheirTextWhateverTheirAddress)
+{
+    const std::string exact(32, 'x');
+    const std::string longer = "Base Layer.Locomotion.Idle -> Base Layer.Run";
+    System::String* names[] = {Text("Grounded"), Text("Speed"), Text(exact.c_str()), Text(longer.c_str())};
+    const char* texts[] = {"Grounded", "Speed", exact.c_str(), longer.c_str()};
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(ManagedAnimator::StringToHash(names[i]), AnimatorStringToHash(texts[i])) << round << " " << i;
+
+    // Same address, same length, other text.
+    char16_t* units = names[0]->GetChars();
+    units[0] = u'P';
+    EXPECT_EQ(ManagedAnimator::StringToHash(names[0]), AnimatorStringToHash("Prounded"));
+    units[7] = u'D';
+    EXPECT_EQ(ManagedAnimator::StringToHash(names[0]), AnimatorStringToHash("ProundeD"));
+    units[4] = u'u';
+    EXPECT_EQ(ManagedAnimator::StringToHash(names[0]), AnimatorStringToHash("ProuudeD"));
+    // A pair cut short at the end cannot be converted: the name hashes as
+    // the empty text, also when asked again.
+    units[7] = char16_t(0xD800);
+    EXPECT_EQ(ManagedAnimator::StringToHash(names[0]), 0);
+    EXPECT_EQ(ManagedAnimator::StringToHash(names[0]), 0);
+}
+
 TEST_F(AnimatorScripting, ParameterFailuresAreReportedWithTheName)
 {
     FakeAnimatorScripting fake;

@@ -1,6 +1,7 @@
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -248,4 +249,29 @@ TEST(ThreadSleep, DurationIsWholeSecondsThenWholeMicroseconds)
     }
 }
 } // namespace
+// The main thread is the one that recorded itself last; every other thread,
+// including one started by it, is not.
+TEST(ThreadIdentity, OnlyTheThreadThatRecordedItselfIsTheMainThread)
+{
+    RecordMainThread();
+    EXPECT_TRUE(IsMainThread());
+    bool otherIsMain = true;
+    std::thread([&] { otherIsMain = IsMainThread(); }).join();
+    EXPECT_FALSE(otherIsMain);
+
+    // Recorded again from another thread, the title moves there.
+    bool recorderIsMain = false;
+    std::thread(
+        [&]
+        {
+            RecordMainThread();
+            recorderIsMain = IsMainThread();
+        })
+        .join();
+    EXPECT_TRUE(recorderIsMain);
+    EXPECT_FALSE(IsMainThread());
+    RecordMainThread();
+    EXPECT_TRUE(IsMainThread());
+    EXPECT_TRUE(pthread_equal(GetMainThreadId(), pthread_self()) != 0);
+}
 } // namespace Nuvra
