@@ -70,7 +70,7 @@ TEST(BuiltinShaders, TheDefaultFontIsWrittenWithItsFaceTextureAndMaterial)
     size_t rows = 0;
     ASSERT_TRUE(DataWriter::WriteBuiltinResources(NUVRA_SHADER_CONTENT, NUVRA_DEFAULT_FONT_FACE, "", path, error, &rows))
         << error;
-    EXPECT_EQ(rows, 19u) << "the fifteen shaders, the sprite material, then the font, its texture and its material";
+    EXPECT_EQ(rows, 21u) << "the seventeen shaders, the sprite material, then the font, its texture and its material";
 
     PathNamePersistentManager manager(PersistentManager::kCacheBlockCount);
     manager.SetPathRemap("library/nuvra default resources", path.c_str());
