@@ -171,22 +171,12 @@ uint8_t LightStencilBits(uint32_t cullingMask, const LayerStencilTable& table)
     return bits;
 }
 
-float GammaToLinearAmbient(float value)
-{
-    if (value <= 0.04045f)
-        return value / 12.92f;
-    if (value < 1.0f)
-        return std::pow((value + 0.055f) / 1.055f, 2.4f);
-    if (value == 1.0f)
-        return 1.0f;
-    return std::pow(value, 2.2f);
-}
 
 ColorRGBA AmbientForDeferred(const ColorRGBA& ambient, bool linear)
 {
     if (!linear)
         return ambient;
-    return ColorRGBA(GammaToLinearAmbient(ambient.r), GammaToLinearAmbient(ambient.g), GammaToLinearAmbient(ambient.b),
+    return ColorRGBA(GammaToLinearSpace(ambient.r), GammaToLinearSpace(ambient.g), GammaToLinearSpace(ambient.b),
                      ambient.a);
 }
 

@@ -55,9 +55,6 @@ uint8_t LayerStencilBit(const LayerStencilTable& table, int32_t layer);
 // The bits of the excluded layers a light does not light.
 uint8_t LightStencilBits(uint32_t cullingMask, const LayerStencilTable& table);
 
-// sRGB to linear for the ambient colour of a linear-space render: the
-// curve below 1, exactly 1 at 1, the power 2.2 above (HDR ambient).
-float GammaToLinearAmbient(float value);
 ColorRGBA AmbientForDeferred(const ColorRGBA& ambient, bool linear);
 // (0, far / d, 5 / d, 1 - 5 f / d) for shadow distance d and fade distance
 // f; (0, +inf, 0, 1) when the fade distance is not positive.

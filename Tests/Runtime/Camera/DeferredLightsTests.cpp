@@ -55,7 +55,7 @@ TEST(DeferredLights, AmbientGoesToLinearOnItsFourBranches)
         {2.0f, std::pow(2.0f, 2.2f)},
     };
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(GammaToLinearAmbient(c.m_In), c.m_Out) << c.m_In;
+        EXPECT_FLOAT_EQ(AmbientForDeferred(ColorRGBA(c.m_In, c.m_In, c.m_In, 1.0f), true).r, c.m_Out) << c.m_In;
     const ColorRGBA linear = AmbientForDeferred(ColorRGBA(0.5f, 1.0f, 2.0f, 0.25f), true);
     EXPECT_FLOAT_EQ(linear.g, 1.0f);
     EXPECT_FLOAT_EQ(linear.a, 0.25f) << "alpha stays";
