@@ -59,7 +59,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -83,7 +82,19 @@ std::string Demangled(const std::type_info& type)
     char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string text = status == 0 && name != nullptr ? name : type.name();
     std::free(name);
-    return std::regex_replace(text, std::regex("nuvra_file_[A-Za-z0-9_]+::"), "");
+    const std::string prefix = "nuvra_file_";
+    std::string spelled;
+    size_t from = 0;
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, from))
+    {
+        size_t end = at + prefix.size();
+        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+            ++end;
+        const bool qualifier = text.compare(end, 2, "::") == 0;
+        spelled.append(text, from, (qualifier ? at : end) - from);
+        from = qualifier ? end + 2 : end;
+    }
+    return spelled.append(text, from, std::string::npos);
 }
 
 // One trace line per seam: "<interface> <class that answers it>".

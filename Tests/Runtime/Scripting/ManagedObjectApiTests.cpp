@@ -323,9 +323,13 @@ TEST_F(ObjectApiTest, FindObjectOfTypeAnswersTheSceneSearchsFirstAndRaisesForATy
     // inactive, hidden and stored objects are passed over, whatever the
     // map's order; a destroyed one is no longer found and the next one is.
     auto first = [] { return NuvraEngine::Object::FindObjectOfType(TypeOf<ManagedGameObject>()); };
+    // The search makes an array of the searched class's own element type,
+    // so it is read through the array base.
     auto firstOfArray = []() -> NuvraEngine::Object* {
-        System::ArrayOf<NuvraEngine::Object*>* all = NuvraEngine::Object::FindObjectsOfType(TypeOf<ManagedGameObject>());
-        return all->GetLength() > 0 ? (*all)[0] : nullptr;
+        System::Array* all = NuvraEngine::Object::FindObjectsOfType(TypeOf<ManagedGameObject>());
+        if (all->GetLength() == 0)
+            return nullptr;
+        return *static_cast<NuvraEngine::Object**>(all->GetElementAddress(0, sizeof(NuvraEngine::Object*)));
     };
     std::vector<NuvraEngine::Object*> visited;
     while (NuvraEngine::Object* expected = firstOfArray())

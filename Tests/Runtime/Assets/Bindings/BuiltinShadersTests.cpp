@@ -29,9 +29,10 @@ TEST(BuiltinShaders, TheWrittenFileAnswersTheShaderModulesBuiltinRequests)
     std::string error;
     size_t rows = 0;
     ASSERT_TRUE(DataWriter::WriteBuiltinResources(NUVRA_SHADER_CONTENT, "", "", path, error, &rows)) << error;
-    EXPECT_EQ(rows, 16u) << "error, clear, text, the three GUI shaders, the blit copy, the depth-normals, the "
+    EXPECT_EQ(rows, 18u) << "error, clear, text, the three GUI shaders, the blit copy, the depth-normals, the "
                             "screen-space shadow collector, the unlit and lit texture shaders, the sprite, screen "
-                            "texture, halo and flare shaders and the sprite material";
+                            "texture, halo and flare shaders, the two deferred lighting shaders and the sprite "
+                            "material";
 
     PathNamePersistentManager manager(PersistentManager::kCacheBlockCount);
     manager.SetPathRemap("library/nuvra default resources", path.c_str());
