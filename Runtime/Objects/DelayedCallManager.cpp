@@ -96,8 +96,8 @@ void DelayedCallManager::CallDelayed(DelayedCallback callback, int32_t objectIns
     if ((mode & kWaitForNextFrame) != 0 && delay == 0.0f && repeatRate == 0.0f &&
         (m_NextFrameCalls.empty() || m_NextFrameCalls.back().m_Time <= call.m_Time))
     {
-        m_NextFrameCalls.emplace_back(call.m_Time, frame, repeatRate, false, userData, callback, cleanup,
-                                      objectInstanceID, mode, m_UpdateCounter, sequence);
+        m_NextFrameCalls.push_back(DelayedCall{call.m_Time, frame, repeatRate, false, userData, callback, cleanup,
+                                               objectInstanceID, mode, m_UpdateCounter, sequence});
         return;
     }
     if (m_SpareNodeCount == 0)
