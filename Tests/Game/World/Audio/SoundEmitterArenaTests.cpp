@@ -63,11 +63,12 @@ EventInstance* s_Kept;
 // scenario hears them.
 GameObject* EmitterHolder()
 {
-    System::ArrayOf<NuvraEngine::Object*>* all =
-        NuvraEngine::Resources::FindObjectsOfTypeAll(NuvraEngine::TypeOf<GameObject>());
+    // The search makes an array of the searched class's own element type,
+    // so it is read through the array base.
+    System::Array* all = NuvraEngine::Resources::FindObjectsOfTypeAll(NuvraEngine::TypeOf<GameObject>());
     for (int32_t i = 0; all != nullptr && i < all->GetLength(); ++i)
     {
-        auto* object = static_cast<GameObject*>((*all)[i]);
+        auto* object = *static_cast<GameObject**>(all->GetElementAddress(i, sizeof(GameObject*)));
         if (Utf8(object->get_name()) == "Sound Emitters")
             return object;
     }
