@@ -399,6 +399,20 @@ void TraceState(const char* when, CutsceneDirector* director)
           audio->IsCutsceneSoundPaused(), rig->cursorController->get_CursorMode());
 }
 
+// The clip loads on the video kit's own threads: on a busy machine that
+// can take longer than the frames a test steps, so wait (within a bound)
+// until it plays.
+void StepUntilTheClipPlays(GameArena& arena, CutsceneDirector* director)
+{
+    for (int frame = 0; frame < 600; ++frame)
+    {
+        Video::VideoPlayer* plugin = director->videoPlayer->player;
+        if (plugin != nullptr && plugin->get_IsPlaying())
+            return;
+        arena.StepFrames(1);
+    }
+}
+
 void PromptFocusAndFades(GameArena& arena)
 {
     arena.StepFrames(5);
@@ -406,6 +420,7 @@ void PromptFocusAndFades(GameArena& arena)
     GetUiServices().SetAuxObjectActive(true);
     CutsceneDirector::PlayCutscene(true, 11);
     arena.StepFrames(20);
+    StepUntilTheClipPlays(arena, main);
     TraceState("playing", main);
     Key(arena, 27);
     TraceState("first escape", main);
@@ -431,6 +446,7 @@ void PromptFocusAndFades(GameArena& arena)
 
     CutsceneDirector::PlayCutscene(false, 0);
     arena.StepFrames(20);
+    StepUntilTheClipPlays(arena, intro);
     intro->OnApplicationFocus(false);
     Trace("standalone, focus lost: clip %d", intro->videoPlayer->player->get_IsPlaying());
     intro->OnApplicationFocus(true);
