@@ -196,9 +196,10 @@ void WaypathCore::Update()
         return;
     WaypathCoreState* state = StateOf(this);
 
-    // 1. Searches without threads run now; completions are delivered in
-    // the order they were queued.
-    state->service.RunQueuedOnCaller();
+    // 1. Every search queued before this point completes now (the threads'
+    // head start shortens the wait); completions are delivered in the order
+    // they were queued.
+    state->service.CompleteOutstanding();
     WaypathVector<PathResult> finished;
     state->service.TakeCompleted(finished);
     for (PathResult& result : finished)

@@ -3,10 +3,11 @@
 // scanned from the physics scene, and the path threads. The enabled core is
 // WaypathCore::active (none while no core is enabled); callers test it and
 // skip their queries when it is absent. Its Update is the kit's fixed point
-// in the frame: searches without threads run there, completions are
-// delivered there and graph updates that are due are applied there, after
-// the deliveries, so every search queued before that point completes on
-// the graph it was queued against.
+// in the frame: every search queued before it completes there (the path
+// threads only give it a head start), completions are delivered there and
+// graph updates that are due are applied there, after the deliveries, so
+// every search queued before that point completes on the graph it was
+// queued against, on the same frame with or without threads.
 //
 //   if (Obj<WaypathCore>(WaypathCore::active))
 //   {

@@ -106,6 +106,18 @@ void PathService::RunQueuedOnCaller()
 {
     if (m_ThreadCount > 0)
         return;
+    SearchQueueOnCaller();
+}
+
+void PathService::CompleteOutstanding()
+{
+    SearchQueueOnCaller();
+    std::unique_lock<std::mutex> guard(m_Lock);
+    m_Idle.wait(guard, [this] { return m_Searching == 0; });
+}
+
+void PathService::SearchQueueOnCaller()
+{
     PathRequest request;
     SnapshotPtr snapshot;
     for (;;)
@@ -171,9 +183,15 @@ bool PathService::WaitForRequest(PathRequest& request, SnapshotPtr& snapshot)
 
 void PathService::Finish(PathResult&& result)
 {
-    std::lock_guard<std::mutex> guard(m_Lock);
-    --m_Searching;
-    m_Completed.push_back(std::move(result));
+    bool idle = false;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        --m_Searching;
+        m_Completed.push_back(std::move(result));
+        idle = m_Searching == 0;
+    }
+    if (idle)
+        m_Idle.notify_all();
 }
 
 void* PathService::WorkerBody(void* userData)

@@ -2,14 +2,18 @@
 // The path threads: point-to-point requests searched on the published
 // graph snapshot, off the main thread or, with no threads, at the moment
 // the main thread asks. Results wait until the main thread takes them, so
-// the kit delivers completions at one fixed point of the frame.
+// the kit delivers completions at one fixed point of the frame. At that
+// point the main thread completes everything queued before it (helping the
+// threads with what they have not picked), so a search lands on the same
+// frame with threads as without, however busy the machine is: replays and
+// frame-exact traces do not depend on how fast a path thread ran.
 //
 //   PathService service;
 //   service.SetSnapshot(scanned);                 // main thread, between frames
 //   service.Start(2);                             // 0: RunQueuedOnCaller searches
 //   service.Enqueue(PathRequest{id, from, to, graphMask, limit});
 //   ...
-//   service.RunQueuedOnCaller();                  // no-op while threads run
+//   service.CompleteOutstanding();                // the frame's fixed point
 //   service.TakeCompleted(results);               // ids ascending
 //   service.Stop();                               // joins; queued requests stay
 //
@@ -75,6 +79,9 @@ public:
     void Cancel(uint32_t id);
     // Without threads: searches every queued request now, on this thread.
     void RunQueuedOnCaller();
+    // Searches every request no thread has picked on this thread, then
+    // waits for the ones being searched: afterwards nothing is outstanding.
+    void CompleteOutstanding();
     // Appends the finished results, ids ascending, and forgets them.
     void TakeCompleted(WaypathVector<PathResult>& results);
     // Requests queued or being searched.
@@ -87,11 +94,15 @@ private:
     // Pops one request with the snapshot to search it on; false when quitting.
     bool WaitForRequest(PathRequest& request, SnapshotPtr& snapshot);
     void Finish(PathResult&& result);
+    // Searches the queue on the calling thread until it is empty.
+    void SearchQueueOnCaller();
 
     // Lock order: m_Lock is a leaf; nothing else is taken while it is held.
-    // It guards every member below it. Workers wait on m_Wake for requests.
+    // It guards every member below it. Workers wait on m_Wake for requests;
+    // the main thread waits on m_Idle for the searches in flight.
     mutable std::mutex m_Lock;
     std::condition_variable m_Wake;
+    std::condition_variable m_Idle;
     std::deque<PathRequest, STLAllocator<PathRequest, kMemAI>> m_Queue;
     WaypathVector<PathResult> m_Completed;
     SnapshotPtr m_Snapshot;

@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <map>
-#include <thread>
 #include <vector>
 
 namespace Nuvra::WaypathTests
@@ -30,15 +29,18 @@ struct Heard
     const char* by;
     PointToPointPath* path;
     bool onMainThread;
+    int frame;
 };
 std::vector<Heard> s_Heard;
+// The frame a crowd run is in, recorded with each completion.
+int s_Frame = 0;
 
 // A script object whose methods record the completions they are called with.
 class PathListener : public System::Object
 {
     VORPEX_CLASS(PathListener, System::Object)
-    void OnSeekerPath(PointToPointPath* path) { s_Heard.push_back({"seeker", path, IsMainThread()}); }
-    void OnOwnPath(PointToPointPath* path) { s_Heard.push_back({"path", path, IsMainThread()}); }
+    void OnSeekerPath(PointToPointPath* path) { s_Heard.push_back({"seeker", path, IsMainThread(), s_Frame}); }
+    void OnOwnPath(PointToPointPath* path) { s_Heard.push_back({"path", path, IsMainThread(), s_Frame}); }
 };
 } // namespace
 } // namespace Nuvra::WaypathTests
@@ -219,14 +221,21 @@ TEST_F(SeekerPaths, WithNoActiveCoreNothingIsSearchedOrDelivered)
 
 // 200 seekers, ten new requests a frame over 20 frames, on a floor with
 // scattered obstacles: every seeker hears exactly one completion, on the
-// main thread, with the points a core without threads finds.
-std::map<Seeker*, std::vector<MVector3>> RunCrowd(WaypathKitTest& test, WaypathCore* core, const std::vector<Seeker*>& seekers,
-                                                 void (*frame)(WaypathKitTest&, WaypathCore*, float))
+// main thread and on the frame a core without threads gives it, with the
+// points that core finds.
+struct CrowdPath
+{
+    std::vector<MVector3> points;
+    int frame = 0;
+};
+std::map<Seeker*, CrowdPath> RunCrowd(WaypathKitTest& test, WaypathCore* core, const std::vector<Seeker*>& seekers,
+                                      void (*frame)(WaypathKitTest&, WaypathCore*, float))
 {
     s_Heard.clear();
     float time = 0.0f;
     for (size_t round = 0; round < 20; ++round)
     {
+        s_Frame = static_cast<int>(round);
         for (size_t i = round * 10; i < round * 10 + 10; ++i)
         {
             const float a = static_cast<float>(i) * 0.37f;
@@ -236,16 +245,15 @@ std::map<Seeker*, std::vector<MVector3>> RunCrowd(WaypathKitTest& test, WaypathC
         }
         frame(test, core, time += 0.02f);
     }
-    while (Waypath::PendingPathCount() > 0)
-    {
-        std::this_thread::yield();
-        frame(test, core, time += 0.02f);
-    }
-    std::map<Seeker*, std::vector<MVector3>> results;
+    // Nothing may be left for later frames: the fixed point completes what
+    // was queued before it.
+    EXPECT_EQ(Waypath::PendingPathCount(), 0);
+    std::map<Seeker*, CrowdPath> results;
     for (const Heard& heard : s_Heard)
     {
         EXPECT_TRUE(heard.onMainThread);
-        EXPECT_TRUE(results.emplace(heard.path->seeker, PointsOf(heard.path)).second) << "a second completion";
+        EXPECT_TRUE(results.emplace(heard.path->seeker, CrowdPath{PointsOf(heard.path), heard.frame}).second)
+            << "a second completion";
     }
     return results;
 }
@@ -278,14 +286,15 @@ TEST_F(SeekerCrowd, PathThreadsDeliverEachSeekersOneCompletionOnTheMainThreadAsW
     ASSERT_EQ(WaypathCore::active, threaded);
     const auto results = RunCrowd(*this, threaded, seekers, &SeekerCrowd::Frame);
     ASSERT_EQ(results.size(), 200u);
-    for (const auto& [seeker, points] : results)
+    for (const auto& [seeker, path] : results)
     {
-        const std::vector<MVector3>& reference = expected.at(seeker);
-        ASSERT_EQ(points.size(), reference.size());
-        for (size_t i = 0; i < points.size(); ++i)
+        const CrowdPath& reference = expected.at(seeker);
+        EXPECT_EQ(path.frame, reference.frame);
+        ASSERT_EQ(path.points.size(), reference.points.size());
+        for (size_t i = 0; i < path.points.size(); ++i)
         {
-            EXPECT_EQ(points[i].x, reference[i].x);
-            EXPECT_EQ(points[i].z, reference[i].z);
+            EXPECT_EQ(path.points[i].x, reference.points[i].x);
+            EXPECT_EQ(path.points[i].z, reference.points[i].z);
         }
     }
 }

@@ -116,6 +116,39 @@ TEST(PathServiceThreaded, EveryRequestCompletesOnceOnTheTakingThreadAsTheSearchW
     }
 }
 
+// The frame's fixed point: whatever was queued before it is answered there,
+// by the threads or by the caller helping them, with the results of a
+// search without threads.
+TEST(PathServiceThreaded, CompletingOutstandingAnswersEveryQueuedRequestAtOnce)
+{
+    const SnapshotPtr snapshot = ScatteredFloor();
+    PathService single;
+    ASSERT_TRUE(single.Start(0));
+    const Results expected = RunFrames(single, snapshot);
+    PathService threaded;
+    threaded.SetSnapshot(snapshot);
+    ASSERT_TRUE(threaded.Start(3));
+    const std::vector<PathRequest> requests = Requests();
+    for (size_t first = 0; first < requests.size(); first += 10)
+    {
+        for (size_t i = first; i < first + 10; ++i)
+            threaded.Enqueue(requests[i]);
+        threaded.CompleteOutstanding();
+        EXPECT_EQ(threaded.Outstanding(), 0u);
+        WaypathVector<PathResult> finished;
+        threaded.TakeCompleted(finished);
+        ASSERT_EQ(finished.size(), 10u) << "frame of request " << first + 1;
+        for (size_t i = 0; i < finished.size(); ++i)
+        {
+            EXPECT_EQ(finished[i].id, requests[first + i].id);
+            const PathResult& reference = expected.at(finished[i].id);
+            EXPECT_EQ(finished[i].error, reference.error);
+            EXPECT_EQ(finished[i].points.size(), reference.points.size());
+        }
+    }
+    threaded.Stop();
+}
+
 TEST(PathServiceThreaded, StoppingJoinsTheThreadsAndLeavesQueuedRequestsForTheCaller)
 {
     PathService service;
