@@ -60,6 +60,58 @@ bool IsCollectorInitialized()
 
 namespace
 {
+// Small scanned objects (boxes, enumerators, delegates, most script
+// objects) come from per-thread batches the collector hands out in one
+// call: taking one is a pointer pop instead of the collector's allocation
+// entry with its thread look-up. A batch is a list of cleared objects linked
+// through their first word; its head lives in uncollectable memory, which
+// the collector scans, so the objects not yet handed out stay reserved.
+// Bucket b holds objects of at least 16 * b - 1 bytes, which the collector
+// (with its one extra byte for interior pointers) rounds to b granules, as
+// it would round a single allocation of the same size.
+constexpr size_t kGranuleBytes = 16;
+constexpr size_t kBatchBuckets = 6;
+constexpr size_t kLargestBatchedSize = kGranuleBytes * kBatchBuckets - 1;
+
+struct ThreadBatches
+{
+    void* m_Free[kBatchBuckets + 1];
+};
+thread_local ThreadBatches* t_Batches = nullptr;
+
+void* AllocateFromBatch(size_t size)
+{
+    ThreadBatches* batches = t_Batches;
+    if (batches == nullptr)
+    {
+        batches = static_cast<ThreadBatches*>(GC_MALLOC_UNCOLLECTABLE(sizeof(ThreadBatches)));
+        if (batches == nullptr)
+            return nullptr;
+        t_Batches = batches;
+    }
+    const size_t bucket = size / kGranuleBytes + 1;
+    void* memory = batches->m_Free[bucket];
+    if (memory == nullptr)
+    {
+        memory = GC_malloc_many(kGranuleBytes * bucket - 1);
+        if (memory == nullptr)
+            return nullptr;
+    }
+    batches->m_Free[bucket] = GC_NEXT(memory);
+    GC_NEXT(memory) = nullptr; // the rest of the object came cleared
+    return memory;
+}
+
+// The thread's unused batches go back to the collector with the thread: its
+// objects are then unreachable and reclaimed by the next collection.
+void ReleaseThreadBatches()
+{
+    if (t_Batches == nullptr)
+        return;
+    GC_FREE(t_Batches);
+    t_Batches = nullptr;
+}
+
 void* AllocateFromCollector(size_t size, bool containsReferences)
 {
     if (containsReferences)
@@ -77,6 +129,10 @@ void* AllocateManagedMemory(size_t size, bool containsReferences)
     if (t_IsAttached)
     {
         CollectIfStressedOnAllocation();
+        // Batches belong to attached threads only: their heads must be
+        // released when the thread leaves the runtime.
+        if (containsReferences && size != 0 && size <= kLargestBatchedSize)
+            return AllocateFromBatch(size);
         return AllocateFromCollector(size, containsReferences);
     }
     // An unattached thread's stack is not scanned: the new object can be
@@ -136,6 +192,8 @@ bool IsCurrentThreadAttached()
 
 void SetCurrentThreadAttached(bool attached)
 {
+    if (!attached)
+        ReleaseThreadBatches();
     t_IsAttached = attached;
 }
 } // namespace Nuvra::Vorpex

@@ -16,7 +16,9 @@ namespace System
 {
 Object* ConstructManagedObject(Nuvra::Vorpex::ScriptingClass* klass, void* memory)
 {
-    Object* object = klass->m_Construct(memory);
+    // Boxes, the most frequent instances, skip the indirect constructor call.
+    Object* object = klass->m_Construct == &Nuvra::Vorpex::ConstructValueBox ? ::new (memory) ValueType
+                                                                             : klass->m_Construct(memory);
     object->m_Class = klass;
     return object;
 }
@@ -75,7 +77,16 @@ System::Object* BoxValue(ScriptingClass* klass, const void* valueAddress)
     if (!klass->IsValueType())
         return *static_cast<System::Object* const*>(valueAddress);
     System::Object* box = AllocateObjectOrRaise(klass);
-    std::memcpy(UnboxValue(box), valueAddress, static_cast<size_t>(klass->m_ValueSize));
+    void* value = UnboxValue(box);
+    // The primitives' sizes copied as single moves rather than by the
+    // general copy.
+    switch (klass->m_ValueSize)
+    {
+    case 4: std::memcpy(value, valueAddress, 4); break;
+    case 8: std::memcpy(value, valueAddress, 8); break;
+    case 1: std::memcpy(value, valueAddress, 1); break;
+    default: std::memcpy(value, valueAddress, static_cast<size_t>(klass->m_ValueSize)); break;
+    }
     return box;
 }
 

@@ -401,8 +401,7 @@ ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodPtr method, void* object
     {
         // The method's frame on the shadow stack, for the stack traces of
         // whatever it logs or raises.
-        ScopedStackFrame frame(method);
-        return method->m_Invoker(object, arguments);
+        return InvokeInFrame(method, method->m_Invoker, object, arguments);
     }
     catch (const ManagedException& raised)
     {

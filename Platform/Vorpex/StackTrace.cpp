@@ -56,6 +56,24 @@ ScopedStackFrame::~ScopedStackFrame()
     --t_Stack.m_Depth;
 }
 
+System::Object* InvokeInFrame(const ScriptingMethod* method, System::Object* (*invoker)(void*, void**), void* self,
+                              void** arguments)
+{
+    // The frame's push and pop written out: this runs on every call into
+    // a managed method.
+    struct PopFrame
+    {
+        ShadowStack& m_Stack;
+        ~PopFrame() { --m_Stack.m_Depth; }
+    };
+    ShadowStack& stack = t_Stack;
+    if (stack.m_Depth < kMaxRecordedFrames)
+        stack.m_Frames[stack.m_Depth] = StackFrameRecord{method, nullptr, 0};
+    ++stack.m_Depth;
+    PopFrame pop{stack};
+    return invoker(self, arguments);
+}
+
 int GetStackDepth()
 {
     return t_Stack.m_Depth;

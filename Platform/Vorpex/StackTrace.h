@@ -37,6 +37,11 @@ public:
     ScopedStackFrame& operator=(const ScopedStackFrame&) = delete;
 };
 
+// Runs invoker(self, arguments) inside a frame of method, popped however
+// the call ends: the invocation entry point's call of a method's thunk.
+System::Object* InvokeInFrame(const ScriptingMethod* method, System::Object* (*invoker)(void*, void**), void* self,
+                              void** arguments);
+
 // Frames the calling thread is in, recorded or not (a stack deeper than the
 // record keeps only its outermost frames).
 int GetStackDepth();

@@ -103,6 +103,16 @@ TEST(GCStress, CollectsBeforeEveryNthAllocationAndEveryInvocation)
     EXPECT_EQ(Vorpex::GetCollectionCount() - before, 3u);
 }
 
+TEST(GCStress, CountsSmallObjectsTakenFromTheThreadsBatches)
+{
+    Vorpex::InitializeCollector();
+    StressInterval stress(2);
+    const size_t before = Vorpex::GetCollectionCount();
+    for (int i = 0; i < 6; ++i)
+        ASSERT_NE(Vorpex::AllocateManagedMemory(24, true), nullptr);
+    EXPECT_EQ(Vorpex::GetCollectionCount() - before, 3u);
+}
+
 // A test-only fault: the one reference to a node kept in malloc'd memory,
 // which the collector does not scan, disguised so that no conservative
 // scan can mistake it for a pointer. A weak handle tells whether the node

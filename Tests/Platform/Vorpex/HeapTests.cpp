@@ -4,6 +4,7 @@
 #include "Tests/Platform/Vorpex/CleanCollection.h"
 #include "Tests/Platform/Vorpex/TestClasses.h"
 
+#include <gc/gc.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -158,6 +159,56 @@ TEST(Liveness, RegisteredStaticFieldsAreRoots)
     ScriptingLivenessEnd(walk);
     TestDerived::s_Shared = nullptr;
     EXPECT_EQ(found.m_Objects, std::vector<System::Object*>{holder->m_Next});
+}
+
+// Small scanned objects come from per-thread batches, refilled when empty:
+// each size around the batch buckets' edges, and sizes past the largest
+// bucket, over enough allocations to refill every bucket several times.
+TEST(SmallObjectBatches, EverySizeComesClearedAndNoTwoAllocationsOverlap)
+{
+    Vorpex::InitializeCollector();
+    const size_t sizes[] = {1, 8, 15, 16, 17, 31, 32, 33, 47, 48, 63, 64, 79, 80, 95, 96, 97, 200};
+    constexpr int kPerSize = 600;
+    for (size_t size : sizes)
+    {
+        // Held in traced memory, so a collection in between cannot hand the
+        // same memory out again.
+        ObjectVector held;
+        held.reserve(kPerSize);
+        for (int i = 0; i < kPerSize; ++i)
+        {
+            auto* bytes = static_cast<unsigned char*>(Vorpex::AllocateManagedMemory(size, true));
+            ASSERT_NE(bytes, nullptr);
+            const bool cleared = std::all_of(bytes, bytes + size, [](unsigned char byte) { return byte == 0; });
+            ASSERT_TRUE(cleared) << "allocation " << i << " of " << size << " bytes";
+            std::memset(bytes, (i % 251) + 1, size);
+            held.push_back(reinterpret_cast<System::Object*>(bytes));
+        }
+        for (int i = 0; i < kPerSize; ++i)
+        {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(held[i]);
+            const unsigned char mark = static_cast<unsigned char>((i % 251) + 1);
+            const bool intact = std::all_of(bytes, bytes + size, [mark](unsigned char byte) { return byte == mark; });
+            ASSERT_TRUE(intact) << "allocation " << i << " of " << size << " bytes was overwritten";
+        }
+    }
+}
+
+// A thread's unused batches are given up when it leaves the runtime: many
+// short-lived threads taking one small object each leave the collected
+// heap's free space where it was, once collected.
+TEST(SmallObjectBatches, AThreadsUnusedBatchesAreReclaimedAfterItDetaches)
+{
+    Vorpex::InitializeCollector();
+    CollectFromCleanStack();
+    const size_t freeBefore = GC_get_free_bytes();
+    constexpr int kThreads = 400;
+    for (int i = 0; i < kThreads; ++i)
+        MakeOnAnEndedThread([] { ASSERT_NE(Vorpex::AllocateManagedMemory(24, true), nullptr); });
+    CollectFromCleanStack();
+    // Kept batches would hold at least a heap block (4 KiB) per thread.
+    constexpr size_t kSlack = 512 * 1024;
+    EXPECT_GE(GC_get_free_bytes() + kSlack, freeBefore);
 }
 } // namespace
 } // namespace Nuvra

@@ -1,11 +1,13 @@
 #include "Platform/Vorpex/ClassBuilder.h"
 #include "Platform/Vorpex/MethodInvoker.h"
 #include "Platform/Vorpex/ScriptingServices.h"
+#include "Platform/Vorpex/StackTrace.h"
 #include "Platform/Vorpex/Vorpex.h"
 #include "Tests/Platform/Vorpex/TestClasses.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace Nuvra
@@ -68,6 +70,24 @@ TEST(Boxing, ValueFollowsTheHeaderAndReferencesPassThrough)
 
     int64_t number = -5;
     EXPECT_EQ(*static_cast<int64_t*>(ScriptingObjectUnbox(ScriptingValueBox(Vorpex::ClassOf<int64_t>(), &number))), -5);
+    // Each primitive size copies exactly its own bytes, no more.
+    const auto boxedBytes = [](ScriptingClassPtr klass, void* value, size_t size) {
+        ScriptingObjectPtr box = ScriptingValueBox(klass, value);
+        const auto* bytes = static_cast<const unsigned char*>(ScriptingObjectUnbox(box));
+        EXPECT_EQ(ScriptingObjectClass(box), klass);
+        EXPECT_EQ(std::memcmp(bytes, value, size), 0);
+        // The box's memory runs to at least 32 bytes, 16 past its header.
+        for (size_t i = size; i < 12; ++i)
+            EXPECT_EQ(bytes[i], 0u) << "byte " << i << " past a value of " << size;
+    };
+    bool flag = true;
+    uint16_t half = 0xBEEF;
+    int32_t word = -123456789;
+    double wide = -2.5e300;
+    boxedBytes(Vorpex::ClassOf<bool>(), &flag, 1);
+    boxedBytes(Vorpex::ClassOf<uint16_t>(), &half, 2);
+    boxedBytes(Vorpex::ClassOf<int32_t>(), &word, 4);
+    boxedBytes(Vorpex::ClassOf<double>(), &wide, 8);
 
     ScriptingObjectPtr text = ScriptingStringNew("same");
     EXPECT_EQ(ScriptingValueBox(System::String::VorpexClass(), &text), text);
@@ -110,15 +130,20 @@ TEST(MethodInvoke, RaisedExceptionComesBackThroughTheOutValue)
     raise.m_Name = "Raise";
     raise.m_Invoker = &Vorpex::InvokerFor<&Thrower::Raise>::Invoke;
     ScriptingObjectPtr exception = nullptr;
+    const int depth = Vorpex::GetStackDepth();
     EXPECT_EQ(ScriptingMethodInvokeNoArgs(&raise, nullptr, &exception), nullptr);
     ASSERT_NE(exception, nullptr);
     EXPECT_EQ(MessageOf(exception), "Arithmetic operation resulted in an overflow.");
+    // The method's frame is gone however the call ended.
+    EXPECT_EQ(Vorpex::GetStackDepth(), depth);
 
     Vorpex::ScriptingMethod fail;
     fail.m_Invoker = &Vorpex::InvokerFor<&Thrower::Fail>::Invoke;
     EXPECT_EQ(ScriptingMethodInvokeNoArgs(&fail, nullptr, &exception), nullptr);
     ASSERT_NE(exception, nullptr);
     EXPECT_EQ(MessageOf(exception), "native failure");
+    EXPECT_EQ(Vorpex::GetStackDepth(), depth);
+
 }
 
 TEST(VirtualMethod, ResolvesOverridesAndInterfaceMethodsForTheObject)
