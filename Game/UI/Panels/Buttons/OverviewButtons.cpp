@@ -57,23 +57,33 @@ OverviewPanel* OpenOverview(const char* name)
     return OverviewScriptOf(MenuSupport::GetOrCreatePanel(name));
 }
 
-// The two named on-screen sticks hidden (not remembered) or shown again.
-void OverviewSticksShown(bool shown)
+// The two named on-screen sticks: hidden (not remembered), each bit of the
+// answer one that showed; shown again, only those of the mask.
+int32_t OverviewSticksShown(bool shown, int32_t mask)
 {
     EntityRegistry* registry = OverviewHeld(EntityRegistry::get_Instance());
     if (registry == nullptr)
-        return;
+        return 0;
+    int32_t showing = 0;
+    int32_t bit = 1;
     for (const char* name : {Names::kMovementControlsObject, Names::kAimControlsObject})
     {
         GameObject* object = OverviewHeld(registry->FindNamedObject(NewString(name)));
         OnScreenControl* stick = object != nullptr ? OverviewHeld(object->GetComponent<OnScreenControl>()) : nullptr;
-        if (stick == nullptr)
-            continue;
-        if (shown)
-            stick->Show(false);
-        else
-            stick->Hide(false);
+        if (stick != nullptr)
+        {
+            GameObject* visual = OverviewHeld(stick->visual) != nullptr ? stick->visual : stick->get_gameObject();
+            if (!shown && visual->get_activeSelf())
+            {
+                showing |= bit;
+                stick->Hide(false);
+            }
+            else if (shown && (mask & bit) != 0)
+                stick->Show(false);
+        }
+        bit <<= 1;
     }
+    return showing;
 }
 
 // Pausing comes back a frame after the close, so the Escape that closed
@@ -184,7 +194,11 @@ void OverviewStation::OnTouch(bool entered)
 ManagedEnumerator OverviewStation::OpenRoutine()
 {
     UiManager* ui = OverviewUi();
-    if (panelArgument && ui != nullptr)
+    // Only a companion that shows is hidden, and so shown again on close.
+    Kite::ToolkitPanel* companion =
+        panelArgument && ui != nullptr ? OverviewHeld(ui->FindPanel(NewString(ButtonNames::kOverviewCompanionPanel))) : nullptr;
+    companionHidden = companion != nullptr && companion->get_gameObject()->get_activeSelf();
+    if (companionHidden)
         ui->HidePanel(NewString(ButtonNames::kOverviewCompanionPanel));
     if (ui != nullptr)
         ui->FadeMenuBackdrop(true, true);
@@ -196,7 +210,7 @@ ManagedEnumerator OverviewStation::OpenRoutine()
     }
     if (PlayerCharacter* live = OverviewHeld(player))
         live->SetControlsLocked(true, false);
-    OverviewSticksShown(false);
+    sticksHidden = OverviewSticksShown(false, 0);
     // Pausing over the open panel would stack a second stop on this one and
     // resume into a hub whose controls the panel still holds.
     PauseController::set_AllowPause(false);
@@ -206,7 +220,8 @@ ManagedEnumerator OverviewStation::OpenRoutine()
     if (overview == nullptr || OverviewHeld(overview) == nullptr || overview->closed)
         co_return;
     TutorialController::SetUiPause(true);
-    if (AnchoredHintPanel* hints = OverviewHeld(AnchoredHintPanel::Find()))
+    // Only an overlay already up hears of it: asking must not open one.
+    if (AnchoredHintPanel* hints = AnchoredHintPanel::FindOpen())
         hints->NotifyAction();
 }
 
@@ -215,12 +230,14 @@ void OverviewStation::Release()
     TutorialController::SetUiPause(false);
     if (PlayerCharacter* live = OverviewHeld(player))
         live->SetControlsLocked(false, false);
-    OverviewSticksShown(true);
+    OverviewSticksShown(true, sticksHidden);
+    sticksHidden = 0;
     if (UiManager* ui = OverviewUi())
     {
         ui->FadeMenuBackdrop(false, true);
-        if (panelArgument)
+        if (companionHidden)
             ui->ShowPanel(NewString(ButtonNames::kOverviewCompanionPanel));
+        companionHidden = false;
     }
     if (GameFlowController* flow = OverviewHeld(GameFlowController::get_Instance()))
         flow->StartCoroutine(AllowPauseAfterOverview());
@@ -312,6 +329,8 @@ VORPEX_BEGIN_CLASS(Game::OverviewStation, "Game", "OverviewStation", NuvraEngine
     VORPEX_FIELD(player, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(busy, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(stationFlags, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(companionHidden, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(sticksHidden, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD_EX("Start", &Self::Begin, kMethodPublic)
     VORPEX_METHOD(OnTriggerEnter)
     VORPEX_METHOD(OnTriggerExit)

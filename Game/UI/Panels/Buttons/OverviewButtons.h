@@ -81,6 +81,8 @@ public:
     PlayerCharacter* player;
     bool busy;
     int32_t stationFlags;
+    bool companionHidden;
+    int32_t sticksHidden;
 
 private:
     Nuvra::Vorpex::ManagedEnumerator OpenRoutine();
