@@ -578,6 +578,7 @@
 #include "Game/Combat/Skills/Emitters/SkillShot.h"
 #include "Game/Combat/Skills/Emitters/TwinEmitterSkill.h"
 #include "Game/UI/Panels/Buttons/GameButtons.h"
+#include "Game/UI/Panels/Buttons/OverviewButtons.h"
 #include "Game/UI/Panels/Buttons/RunButtons.h"
 #include "Game/UI/Panels/Buttons/UpgradeScreenButtons.h"
 #include "Game/UI/Panels/ModeTwoPanel.h"
@@ -1598,6 +1599,10 @@ void RegisterGameClasses()
     // The HUD's upgrade-screen opener and the screen's close button.
     UpgradeScreenButton::VorpexClass();
     UpgradeScreenCloseButton::VorpexClass();
+    // The hub's overview station, its panel and the pause menu's button to it.
+    OverviewStation::VorpexClass();
+    OverviewPanel::VorpexClass();
+    OverviewPanelButton::VorpexClass();
     ScoreRow::VorpexClass();
     ModeTwoPanel::VorpexClass();
     DeveloperMenuButton::VorpexClass();

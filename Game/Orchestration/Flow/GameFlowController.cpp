@@ -559,6 +559,7 @@ VORPEX_BEGIN_CLASS(Game::GameFlowController, "Game", "GameFlowController", Nuvra
     VORPEX_FIELD(attributionDeveloperKey, kFieldPublic)
     VORPEX_FIELD(attributionAppId, kFieldPublic)
     VORPEX_FIELD(storeAppId, kFieldPublic)
+    VORPEX_FIELD(runEntryOpen, kFieldPublic)
     VORPEX_FIELD(endingFinishedHandler, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(roomParenting, kFieldPublic)
     VORPEX_METHOD(Awake)

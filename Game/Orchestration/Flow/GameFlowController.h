@@ -289,6 +289,12 @@ public:
     void EnterStartState(int32_t runType);
     void EnterModeOne();
     bool modeOneRequested;
+    // Whether the menus offer a way back into a run: the scene's run-entry
+    // flag, outside game mode 2. Nothing in the game sets the flag yet, so
+    // the overview button stays and the options keep the run entries to
+    // the other game modes.
+    bool IsRunEntryOpen() { return runEntryOpen && gameMode != 2; }
+    bool runEntryOpen;
     // Stops every coroutine of the controller first, so no game-over or
     // rebuild routine runs on while the application quits.
     void QuitGame();

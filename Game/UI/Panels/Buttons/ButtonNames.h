@@ -57,6 +57,13 @@ inline constexpr const char* kModeTwoHudPanel = "ModeTwoObjective";
 inline constexpr const char* kUpgradeScreenHiddenPanels[] = {PauseNames::kRoomPanelA, PauseNames::kRoomPanelB,
                                                              PauseNames::kHubPanel, Names::kChallengeNoticePanel};
 
+// The overview panel's two variants (touch and pointer), the panel its
+// station hides while it is open, and the station's touch sound.
+inline constexpr const char* kOverviewPanel = "Overview";
+inline constexpr const char* kOverviewPointerPanel = "OverviewPointer";
+inline constexpr const char* kOverviewCompanionPanel = PauseNames::kHubPanel;
+inline constexpr const char* kOverviewTouchSound = "ui_click";
+
 // Seconds of the screen's fade while the application quits.
 inline constexpr float kQuitFadeSeconds = 1.0f;
 

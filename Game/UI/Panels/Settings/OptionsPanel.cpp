@@ -123,10 +123,11 @@ void OptionsPanel::Setup()
     const bool inRun = GameFlowController::IsInRunState();
     // A normal run in progress hides what only applies outside it.
     const bool showRunObjects = !inRun || mode != 0;
-    // The run entries belong to the other game modes: a normal game keeps
-    // no run open to enter from here.
-    ShowObject(runEntryObjectA, mode != 0);
-    ShowObject(runEntryObjectB, mode != 0);
+    // The run entries belong to the other game modes, or to a normal game
+    // whose flow keeps a run open to enter from here.
+    const bool runEntries = mode != 0 || (NuvraEngine::Object::op_Implicit(flow) && flow->IsRunEntryOpen());
+    ShowObject(runEntryObjectA, runEntries);
+    ShowObject(runEntryObjectB, runEntries);
     ShowObject(inRunObjectA, showRunObjects);
     ShowObject(inRunObjectB, showRunObjects);
     if (!showRunObjects)

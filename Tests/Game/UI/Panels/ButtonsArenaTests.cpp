@@ -25,13 +25,17 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Game/Player/InputController.h"
+#include "Game/Player/PlayerCharacter.h"
 #include "Game/UI/Panels/PauseController.h"
+#include "Game/World/Flow/RunLauncher.h"
 #include "Game/UI/Station/StationSupport.h"
 #include "Game/UI/Tutorial/TutorialController.h"
 #include "Game/UI/Panels/Buttons/ButtonNames.h"
 #include "Game/UI/Panels/Buttons/ButtonSupport.h"
 #include "Game/UI/Panels/Buttons/CurrencyPurse.h"
 #include "Game/UI/Panels/Buttons/GameButtons.h"
+#include "Game/UI/Panels/Buttons/OverviewButtons.h"
 #include "Game/UI/Panels/Buttons/RunButtons.h"
 #include "Game/UI/Panels/Buttons/UpgradeScreenButtons.h"
 #include "Game/UI/Panels/Developer/DeveloperFreeCamera.h"
@@ -414,6 +418,133 @@ void UpgradeOpener(GameArena& arena)
           Ui()->FindPanel(NewString(StationSupport::kStationPanel)) != nullptr, NuvraEngine::Time::get_timeScale(),
           PauseController::get_AllowPause());
     UndoOpening(arena);
+}
+
+// --- Overview station and button ---------------------------------------------------------
+
+bool OverviewOpen(const char* name)
+{
+    Kite::ToolkitPanel* panel = Ui()->FindPanel(NewString(name));
+    return NuvraEngine::Object::op_Implicit(panel) && panel->get_gameObject()->get_activeSelf();
+}
+
+void TraceHub(const char* label, PlayerCharacter* player)
+{
+    Trace("%s: panel %d, time scale %.0f, controls locked %d, pause allowed %d", label,
+          OverviewOpen(ButtonNames::kOverviewPanel), NuvraEngine::Time::get_timeScale(), player->get_ControlsLocked(),
+          PauseController::get_AllowPause());
+}
+
+void OverviewStationInTheHub(GameArena& arena)
+{
+    ToTitle(arena);
+    RunLauncher::StartRun(true, 1);
+    StepUntil(arena, [] { return StateName() == "Floor"; }, 900);
+    arena.StepFrames(30);
+    GameObject* stationObject = GameObject::Find(NewString("Overview Station"));
+    arena.Expect(stationObject != nullptr, "the hub holds the overview station");
+    if (stationObject == nullptr)
+        return;
+    OverviewStation* station = stationObject->GetComponent<OverviewStation>();
+    PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
+
+    // A leave, and a touch at time scale 0, open nothing.
+    station->OnTouch(false);
+    arena.StepFrames(2);
+    TraceHub("left", player);
+    NuvraEngine::Time::set_timeScale(0.0f);
+    station->OnTouch(true);
+    arena.StepFrames(2);
+    NuvraEngine::Time::set_timeScale(1.0f);
+    TraceHub("time stopped", player);
+
+    // The touch: the panel pops in, and after its short wait the hub stops.
+    station->OnTouch(true);
+    OverviewPanel* overview = PanelScript<OverviewPanel>(ButtonNames::kOverviewPanel);
+    NuvraEngine::Transform* window = overview != nullptr ? overview->window->get_transform() : nullptr;
+    const float popScale = window != nullptr ? window->get_localScale().x : -1.0f;
+    arena.StepFrames(60);
+    Trace("popped in: window scale %.2f, then %.2f", popScale, window != nullptr ? window->get_localScale().x : -1.0f);
+    TraceHub("touched", player);
+    // Escape closes it; pausing comes back one frame later, so the same
+    // Escape does not pause the hub.
+    Key(arena, "escape", true);
+    arena.StepFrames(1);
+    Key(arena, "escape", false);
+    TraceHub("escape", player);
+    arena.StepFrames(1);
+    Trace("next frame: pause allowed %d, paused %d", PauseController::get_AllowPause(), PauseController::get_IsPaused());
+    // Standing on it again at once: the station is busy.
+    station->OnTouch(true);
+    arena.StepFrames(2);
+    TraceHub("again while busy", player);
+    arena.StepFrames(90);
+
+    // The close button, pressed while the pop-in wait runs: the hub is not
+    // stopped afterwards.
+    station->OnTouch(true);
+    arena.StepFrames(2);
+    overview = PanelScript<OverviewPanel>(ButtonNames::kOverviewPanel);
+    if (overview != nullptr)
+        overview->Close();
+    arena.StepFrames(30);
+    TraceHub("closed within the wait", player);
+    arena.StepFrames(90);
+
+    // A dead player touches nothing.
+    player->isDead = true;
+    station->OnTouch(true);
+    arena.StepFrames(2);
+    TraceHub("dead", player);
+    player->isDead = false;
+}
+
+void OverviewButtonVariants(GameArena& arena)
+{
+    ToTitle(arena);
+    GameFlowController* flow = GameFlowController::get_Instance();
+    // Start: kept in game mode 0 without an open run entry; hidden with one
+    // and in the other modes (an open entry counts nowhere in mode 2).
+    struct Case
+    {
+        int32_t mode;
+        bool runEntryOpen;
+    };
+    for (const Case& c : {Case{0, false}, Case{0, true}, Case{1, false}, Case{2, true}})
+    {
+        flow->set_GameMode(c.mode);
+        flow->runEntryOpen = c.runEntryOpen;
+        GameObject* object = GameObject::New(NewString("Overview Button"));
+        object->AddComponent<OverviewPanelButton>();
+        arena.StepFrames(1);
+        Trace("mode %d entry %d: entry open %d, button shown %d", c.mode, c.runEntryOpen, flow->IsRunEntryOpen(),
+              object->get_activeSelf());
+    }
+    flow->set_GameMode(0);
+    flow->runEntryOpen = false;
+
+    // The click: the pointer variant under a controller, the touch variant
+    // otherwise, each with the button's flag; the close shows the menus again.
+    InputController* input = InputController::get_Instance();
+    for (const bool controller : {true, false})
+    {
+        PastTheGuard(arena);
+        input->controllerPointerActive = controller;
+        OverviewPanelButton* button = GameObject::New(NewString("Overview Click"))->AddComponent<OverviewPanelButton>();
+        button->set_PanelFlag(true);
+        button->OnClick();
+        arena.StepFrames(2);
+        const char* name = controller ? ButtonNames::kOverviewPointerPanel : ButtonNames::kOverviewPanel;
+        OverviewPanel* overview = PanelScript<OverviewPanel>(name);
+        Trace("controller %d: pointer %d, touch %d, flag %d", controller, OverviewOpen(ButtonNames::kOverviewPointerPanel),
+              OverviewOpen(ButtonNames::kOverviewPanel), overview != nullptr && overview->get_Flag());
+        PastTheGuard(arena);
+        if (overview != nullptr)
+            overview->OnClick();
+        arena.StepFrames(2);
+        Trace("closed: %s gone %d", controller ? "pointer" : "touch", PanelScript<OverviewPanel>(name) == nullptr);
+    }
+    input->controllerPointerActive = false;
 }
 
 void UpgradeNotice(GameArena& arena)
@@ -806,6 +937,43 @@ TEST_F(ButtonsTest, TheUpgradeScreenOpensOnlyPastItsGuardsAndItsCloseButtonLeave
         "mode 2 room 4 allowed 0 can act 0: station 1, time scale 0, pause allowed 0",
         "mode 0 room 0 allowed 0 can act 0: station 1, time scale 0, pause allowed 0",
         "closed: station 0, time scale 1, pause allowed 1",
+    };
+    EXPECT_EQ(TraceTexts(run), expected);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+}
+
+TEST_F(ButtonsTest, TheHubsOverviewStationStopsTheHubAndItsCloseGivesEverythingBack)
+{
+    const ArenaRun run = Run(&OverviewStationInTheHub);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "left: panel 0, time scale 1, controls locked 0, pause allowed 1",
+        "time stopped: panel 0, time scale 1, controls locked 0, pause allowed 1",
+        "popped in: window scale 0.01, then 1.00",
+        "touched: panel 1, time scale 0, controls locked 1, pause allowed 0",
+        "escape: panel 0, time scale 1, controls locked 0, pause allowed 0",
+        "next frame: pause allowed 1, paused 0",
+        "again while busy: panel 0, time scale 1, controls locked 0, pause allowed 1",
+        "closed within the wait: panel 0, time scale 1, controls locked 0, pause allowed 1",
+        "dead: panel 0, time scale 1, controls locked 0, pause allowed 1",
+    };
+    EXPECT_EQ(TraceTexts(run), expected);
+    EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
+}
+
+TEST_F(ButtonsTest, TheOverviewButtonHidesWithAnOpenRunEntryAndOpensTheVariantOfTheInput)
+{
+    const ArenaRun run = Run(&OverviewButtonVariants);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "mode 0 entry 0: entry open 0, button shown 1",
+        "mode 0 entry 1: entry open 1, button shown 0",
+        "mode 1 entry 0: entry open 0, button shown 0",
+        "mode 2 entry 1: entry open 0, button shown 0",
+        "controller 1: pointer 1, touch 0, flag 1",
+        "closed: pointer gone 1",
+        "controller 0: pointer 0, touch 1, flag 1",
+        "closed: touch gone 1",
     };
     EXPECT_EQ(TraceTexts(run), expected);
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
