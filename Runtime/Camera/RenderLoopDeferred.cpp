@@ -3,6 +3,7 @@
 #include "Runtime/Camera/DeferredLoopShared.h"
 
 #include "Runtime/Camera/BatchRenderer.h"
+#include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/DeferredLights.h"
@@ -30,6 +31,7 @@
 #include "Runtime/Shaders/VornishProgram.h"
 #include "Runtime/Shaders/VornishShader.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/RenderTargetClear.h"
 #include "Runtime/Textures/RenderTextureTempPool.h"
 
 #include <cmath>
@@ -323,6 +325,7 @@ DeferredLoopStats& GetLegacyDeferredStatsForWriting()
 namespace
 {
 int32_t s_BuiltinDeferredMaterials[3] = {};
+int32_t s_CombineDepthNormalsMaterial = 0;
 } // namespace
 
 Material* CameraSettingsSource::GetDeferredMaterial(int32_t type)
@@ -336,12 +339,36 @@ Material* CameraSettingsSource::GetDeferredMaterial(int32_t type)
 
 void ReleaseDeferredMaterials()
 {
-    for (int32_t& id : s_BuiltinDeferredMaterials)
+    for (int32_t* id : {&s_BuiltinDeferredMaterials[0], &s_BuiltinDeferredMaterials[1], &s_BuiltinDeferredMaterials[2],
+                        &s_CombineDepthNormalsMaterial})
     {
-        if (Object* cached = id != 0 ? ResolveInstanceId(id) : nullptr)
+        if (Object* cached = *id != 0 ? ResolveInstanceId(*id) : nullptr)
             DestroySingleObject(cached);
-        id = 0;
+        *id = 0;
     }
+}
+
+RenderTexture* RenderDepthNormalsFromGBuffer(RenderLoop& loop, const DeferredLoopOutputs& outputs)
+{
+    // The combine reads depth from the copy: the G-buffer's first target
+    // holds colour, not depth.
+    if (!outputs.m_DepthIsCopy || outputs.m_DepthTexture == nullptr)
+        return nullptr;
+    Material* material =
+        GetCachedShaderMaterial(s_CombineDepthNormalsMaterial, "Hidden/Internal-CombineDepthNormals", kHideAndDontSave);
+    if (material == nullptr)
+        return nullptr;
+    RenderTexture* texture = MakeDeferredTarget(kFormatARGB32, 0, 0, 1, "Camera DepthNormals");
+    if (texture == nullptr)
+        return nullptr;
+    RenderTexture::SetActive(texture);
+    ClearRenderTarget(kGfxClearColor, ColorRGBA(0.5f, 0.5f, 1.0f, 1.0f), 1.0f, 0);
+    Blit(nullptr, texture, material, 0, true, -1, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
+    loop.SetBuiltinTexture(kBuiltinTextureDepthNormals, texture);
+    ShaderPropertySheet& sheet = GlobalShaderState::Get().GetProperties();
+    sheet.SetTexture(GetShaderPropertyId("_CameraDepthNormalsTexture"), texture);
+    sheet.SetTexture(GetShaderPropertyId("_LastCameraDepthNormalsTexture"), texture);
+    return texture;
 }
 
 void SortDeferredDrawOrder(const RenderObjectQueue& objects, dynamic_array<uint32_t>& order, bool distanceSort)
@@ -373,6 +400,11 @@ RenderTexture* ResolveDeferredCameraTarget(Camera& camera)
     if (target == nullptr || (!target->IsCreated() && !target->Create()) || target->GetDepthSurface() == nullptr)
         return nullptr;
     return target;
+}
+
+bool DeferredLoopHasShader(int32_t renderPath)
+{
+    return ResolveDeferredMaterial(renderPath) != nullptr;
 }
 
 bool CanRenderDeferred(RenderLoop& loop, int32_t renderPath)
@@ -536,6 +568,8 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
     }
     else
         RenderDeferredFinalPass(loop, *cameraTarget, targets.m_Targets[3], *material);
+    if ((camera.GetDepthTextureMode() & kDepthTextureModeNormals) != 0)
+        outputs.m_DepthNormalsTexture = RenderDepthNormalsFromGBuffer(loop, outputs);
 
     RenderTexture::SetActive(cameraTarget, 0, -1, kRTSetActiveKeepViewport);
     device.SetViewMatrix(loop.m_WorldToCamera);

@@ -229,6 +229,8 @@ bool RenderLegacyDeferredLoop(RenderLoop& loop, RenderObjectQueue& objects, Rend
     global.m_StencilEnable = 1;
 
     RenderLegacyFinalPass(loop, order, objects, *cameraTarget, lightBuffer, hdr);
+    if ((camera.GetDepthTextureMode() & kDepthTextureModeNormals) != 0)
+        outputs.m_DepthNormalsTexture = RenderDepthNormalsFromGBuffer(loop, outputs);
     RenderTexture::SetActive(cameraTarget, 0, -1, kRTSetActiveKeepViewport);
     device.SetViewMatrix(loop.m_WorldToCamera);
     device.SetInvertedWinding(false);

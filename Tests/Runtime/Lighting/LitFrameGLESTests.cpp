@@ -843,6 +843,117 @@ TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
     SetManagerInTable(kQualitySettingsIndex, previousQuality);
 }
 
+// A camera asking for a depth-normals texture on a deferred path gets one
+// combined from the loop's depth copy and normals target, not drawn again
+// object by object: it encodes the same view normals and depths as the
+// forward path's replacement pass, and the background keeps its clear.
+TEST_P(LitFrameRender, DeferredDepthNormalsComeFromTheGBufferAndMatchTheForwardPass)
+{
+    if (GetParam() < 3)
+        GTEST_SKIP() << "no deferred paths on OpenGL ES 2";
+    ScriptMapper* previousMapper = GetScriptMapper();
+    auto* mapper = Produce<ScriptMapper>(ScriptMapper::kClassID);
+    m_Objects.push_back(mapper->GetInstanceID());
+    SetManagerInTable(kScriptMapperIndex, mapper);
+    for (const char* file : {"Internal-DeferredShading.shader", "Internal-PrePassLighting.shader", "Internal-BlitCopy.shader",
+                             "Internal-CombineDepthNormals.shader", "Camera-DepthNormalTexture.shader"})
+    {
+        Material* material = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, file);
+        ASSERT_NE(material, nullptr) << file;
+        mapper->AddShader(PPtr<Shader>(material->GetShader()), material->GetShader()->GetName());
+    }
+    Camera& camera = AddCamera();
+    // The floor ends inside the view: background shows beyond it.
+    AddBox("Floor", Vector3f(0.0f, -0.1f, 2.0f), Vector3f(4.0f, 0.1f, 4.0f));
+    AddBox("Caster", Vector3f(0.0f, 1.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    AddBox("Left", Vector3f(-2.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    UpdateRenderers(true);
+    AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(60.0f, 30.0f, 0.0f), ColorRGBA(0.4f, 0.3f, 0.2f, 1.0f));
+    camera.SetDepthTextureMode(2);
+
+    GfxDeviceStats& stats = GetGfxDevice().GetFrameStats();
+    // Renders the path and copies the texture named as the camera's
+    // depth-normals into the back buffer; answers the frame's draws.
+    auto render = [&](int32_t path, const char* name, std::vector<uint8_t>& pixels)
+    {
+        camera.SetRenderingPath(path);
+        stats.Reset();
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        const int32_t draws = stats.GetDrawCounters().m_DrawCalls;
+        RenderTexture* texture = nullptr;
+        TemporaryRenderTextureFreeList& free = GetTemporaryRenderTexturePool()->m_Free;
+        for (auto* node = free.First(); node != nullptr; node = free.Next(node))
+            if (std::string(node->m_Entry.m_Texture->GetName()) == name)
+                texture = node->m_Entry.m_Texture;
+        pixels.clear();
+        if (texture != nullptr)
+        {
+            GetGfxDevice().Clear(kGfxClearAll, ColorRGBA(0, 0, 0, 0), 1.0f, 0);
+            Blit(texture, nullptr);
+            pixels = m_Context.ReadBackBuffer();
+        }
+        return draws;
+    };
+    std::vector<uint8_t> forward;
+    const int32_t forwardDraws = render(kRenderPathForward, "Camera DepthNormalsTexture", forward);
+    ASSERT_FALSE(forward.empty()) << "the forward path's depth-normals texture";
+    EXPECT_TRUE(WriteRenderPNG(forward, kSize, kSize, "forward"));
+    camera.SetDepthTextureMode(0);
+    std::vector<uint8_t> unused;
+    const int32_t plainForwardDraws = render(kRenderPathForward, "", unused);
+    // The replacement pass draws the three boxes again.
+    EXPECT_EQ(forwardDraws - plainForwardDraws, 3);
+
+    auto channel = [&](const std::vector<uint8_t>& image, int x, int y, int c)
+    { return static_cast<int>(image[(static_cast<size_t>(y) * kSize + x) * 4 + c]); };
+    for (const int32_t path : {kRenderPathDeferred, kRenderPathLegacyDeferred})
+    {
+        camera.SetDepthTextureMode(0);
+        const int32_t plainDraws = render(path, "", unused);
+        camera.SetDepthTextureMode(2);
+        std::vector<uint8_t> combined;
+        const int32_t draws = render(path, "Camera DepthNormals", combined);
+        ASSERT_FALSE(combined.empty()) << path;
+        EXPECT_TRUE(WriteRenderPNG(combined, kSize, kSize, path == kRenderPathDeferred ? "deferred" : "legacy"));
+        // One full-screen combine, no object drawn again.
+        EXPECT_EQ(draws - plainDraws, 1) << path;
+
+        int compared = 0, apart = 0, background = 0;
+        for (int y = 2; y < kSize - 2; ++y)
+            for (int x = 2; x < kSize - 2; ++x)
+            {
+                // Edges by the normal and the depth's high byte: the low
+                // byte wraps in bands across any slope.
+                bool edge = false;
+                for (int dy = -2; dy <= 2 && !edge; ++dy)
+                    for (int dx = -2; dx <= 2 && !edge; ++dx)
+                        for (int c = 0; c < 3; ++c)
+                            edge |= std::abs(channel(forward, x + dx, y + dy, c) - channel(forward, x, y, c)) > 16;
+                if (edge)
+                    continue;
+                ++compared;
+                if (channel(forward, x, y, 0) == 128 && channel(forward, x, y, 1) == 128 &&
+                    channel(forward, x, y, 2) == 255 && channel(forward, x, y, 3) == 255)
+                    ++background;
+                // Normals within 3 of 255; depth as its high byte and the
+                // two bytes together within 1/255 of the far plane.
+                const float depthForward = channel(forward, x, y, 2) / 255.0f + channel(forward, x, y, 3) / 65025.0f;
+                const float depthCombined = channel(combined, x, y, 2) / 255.0f + channel(combined, x, y, 3) / 65025.0f;
+                if (std::abs(channel(forward, x, y, 0) - channel(combined, x, y, 0)) > 3 ||
+                    std::abs(channel(forward, x, y, 1) - channel(combined, x, y, 1)) > 3 ||
+                    std::abs(depthForward - depthCombined) > 1.0f / 255.0f)
+                    ++apart;
+            }
+        EXPECT_GT(compared, kSize * kSize / 2) << path;
+        EXPECT_GT(background, kSize * 4) << path << ": the view shows background beyond the floor";
+        EXPECT_GT(compared - background, kSize * kSize / 8) << path << ": the floor and boxes are compared";
+        EXPECT_LT(apart, compared / 100) << path << ": " << apart << " of " << compared << " pixels differ";
+    }
+    ReleaseDeferredMaterials();
+    ReleaseBlitCopyMaterial();
+    SetManagerInTable(kScriptMapperIndex, previousMapper);
+}
+
 // A spot light's shadow, drawn in the floor's additive pass: the cube
 // between the spot and the floor darkens the floor below it.
 TEST_P(LitFrameRender, AShadowedSpotDarkensTheFloorBehindACaster)
