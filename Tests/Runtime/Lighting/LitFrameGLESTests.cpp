@@ -718,8 +718,51 @@ TEST_P(LitFrameRender, ScreenSpaceShadowsDarkenTheSameFloorThroughTheCollectedMa
 // whose shader has no deferred passes is drawn by the forward fallback
 // over the deferred result. On OpenGL ES 2 both deferred paths render
 // forward, and so does a deferred camera whose loop has no shader.
+// The built-in light volumes the deferred loops draw: the pyramid of the
+// built-in mesh document, and a box around the unit sphere for both spheres.
+class LightVolumeMeshes final : public BuiltinResourceQuery
+{
+public:
+    LightVolumeMeshes(Mesh* sphere, Mesh* pyramid) : m_Sphere(sphere), m_Pyramid(pyramid) {}
+    Object* GetResource(int32_t classID, const char* name) override
+    {
+        const std::string file(name);
+        if (classID != ClassIDs::Mesh)
+            return nullptr;
+        if (file == "pyramid.fbx")
+            return m_Pyramid;
+        return file == "icosphere.fbx" || file == "icosahedron.fbx" ? m_Sphere : nullptr;
+    }
+
+private:
+    Mesh* m_Sphere;
+    Mesh* m_Pyramid;
+};
+
+Mesh* MakePyramid()
+{
+    const Vector3f positions[5] = {{0, 0, 0}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}};
+    const uint16_t indices[18] = {0, 2, 1, 0, 3, 2, 0, 4, 3, 0, 1, 4, 1, 2, 3, 1, 3, 4};
+    Mesh* mesh = Produce<Mesh>(ClassIDs::Mesh);
+    mesh->SetVertices(positions, 5);
+    mesh->SetIndices(indices, 18, 0, kMeshTopologyTriangles, Mesh::kIndices16Bit);
+    return mesh;
+}
+
 TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
 {
+    // Points drawn as marked volumes, the spot as its pyramid.
+    Mesh* sphere = MakeBox(Vector3f(1.0f, 1.0f, 1.0f));
+    Mesh* pyramid = MakePyramid();
+    m_Objects.push_back(sphere->GetInstanceID());
+    m_Objects.push_back(pyramid->GetInstanceID());
+    LightVolumeMeshes volumes(sphere, pyramid);
+    struct Installed
+    {
+        BuiltinResourceQuery* m_Previous;
+        ~Installed() { SetBuiltinResourceQuery(m_Previous); }
+    } installed{SetBuiltinResourceQuery(&volumes)};
+
     ScriptMapper* previousMapper = GetScriptMapper();
     auto* mapper = Produce<ScriptMapper>(ScriptMapper::kClassID);
     m_Objects.push_back(mapper->GetInstanceID());
@@ -777,7 +820,7 @@ TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
     auto channel = [&](const std::vector<uint8_t>& image, int x, int y, int c)
     { return static_cast<int>(image[(static_cast<size_t>(y) * kSize + x) * 4 + c]); };
 
-    for (const int32_t path : {kRenderPathDeferred})
+    for (const int32_t path : {kRenderPathDeferred, kRenderPathLegacyDeferred})
     {
         const std::vector<uint8_t> shaded = renderPath(path);
         if (GetParam() < 3)
