@@ -572,6 +572,8 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
         outputs.m_DepthNormalsTexture = RenderDepthNormalsFromGBuffer(loop, outputs);
 
     RenderTexture::SetActive(cameraTarget, 0, -1, kRTSetActiveKeepViewport);
+    if (camera.GetClearStencilAfterLightingPass())
+        device.Clear(kGfxClearStencil, ColorRGBA(0, 0, 0, 0), 1.0f, 0);
     device.SetViewMatrix(loop.m_WorldToCamera);
     device.SetInvertedWinding(false);
     if (const int index = FindBuiltinVector("nuvra_WorldTransformParams"); index >= 0)
