@@ -17,11 +17,6 @@ namespace
 {
 using namespace Testing;
 
-std::string PassText(const char* tags = "")
-{
-    return std::string(" Pass { ") + tags + NUVRA_TEST_PROGRAMS " }";
-}
-
 class DeferredLoopTest : public CameraRenderTest
 {
 protected:

@@ -124,6 +124,23 @@ Mesh* MakeBox(const Vector3f& half)
     return mesh;
 }
 
+int Channel(const std::vector<uint8_t>& image, int x, int y, int c)
+{
+    return static_cast<int>(image[(static_cast<size_t>(y) * kSize + x) * 4 + c]);
+}
+
+// Whether a pixel lies within two pixels of an edge: a neighbour whose red,
+// green or blue differs from it by more than the threshold.
+bool NearEdge(const std::vector<uint8_t>& image, int x, int y, int threshold)
+{
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(Channel(image, x + dx, y + dy, c) - Channel(image, x, y, c)) > threshold)
+                    return true;
+    return false;
+}
+
 class LitFrameRender : public testing::TestWithParam<int32_t>
 {
 protected:
@@ -817,8 +834,6 @@ TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
         GetCameraRenderManager().RenderDisplayCameras(0);
         return m_Context.ReadBackBuffer();
     };
-    auto channel = [&](const std::vector<uint8_t>& image, int x, int y, int c)
-    { return static_cast<int>(image[(static_cast<size_t>(y) * kSize + x) * 4 + c]); };
 
     for (const int32_t path : {kRenderPathDeferred, kRenderPathLegacyDeferred})
     {
@@ -845,16 +860,11 @@ TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
         for (int y = 2; y < kSize - 2; ++y)
             for (int x = 2; x < kSize - 2; ++x)
             {
-                bool edge = false;
-                for (int dy = -2; dy <= 2 && !edge; ++dy)
-                    for (int dx = -2; dx <= 2 && !edge; ++dx)
-                        for (int c = 0; c < 3; ++c)
-                            edge |= std::abs(channel(forward, x + dx, y + dy, c) - channel(forward, x, y, c)) > 24;
-                if (edge)
+                if (NearEdge(forward, x, y, 24))
                     continue;
                 ++compared;
                 for (int c = 0; c < 3; ++c)
-                    if (std::abs(channel(forward, x, y, c) - channel(shaded, x, y, c)) > 6)
+                    if (std::abs(Channel(forward, x, y, c) - Channel(shaded, x, y, c)) > 6)
                     {
                         ++apart;
                         break;
@@ -947,8 +957,6 @@ TEST_P(LitFrameRender, DeferredDepthNormalsComeFromTheGBufferAndMatchTheForwardP
     // The replacement pass draws the three boxes again.
     EXPECT_EQ(forwardDraws - plainForwardDraws, 3);
 
-    auto channel = [&](const std::vector<uint8_t>& image, int x, int y, int c)
-    { return static_cast<int>(image[(static_cast<size_t>(y) * kSize + x) * 4 + c]); };
     for (const int32_t path : {kRenderPathDeferred, kRenderPathLegacyDeferred})
     {
         camera.SetDepthTextureMode(0);
@@ -966,24 +974,19 @@ TEST_P(LitFrameRender, DeferredDepthNormalsComeFromTheGBufferAndMatchTheForwardP
             for (int x = 2; x < kSize - 2; ++x)
             {
                 // Edges by the normal and the depth's high byte: the low
-                // byte wraps in bands across any slope.
-                bool edge = false;
-                for (int dy = -2; dy <= 2 && !edge; ++dy)
-                    for (int dx = -2; dx <= 2 && !edge; ++dx)
-                        for (int c = 0; c < 3; ++c)
-                            edge |= std::abs(channel(forward, x + dx, y + dy, c) - channel(forward, x, y, c)) > 16;
-                if (edge)
+                // byte (alpha) wraps in bands across any slope.
+                if (NearEdge(forward, x, y, 16))
                     continue;
                 ++compared;
-                if (channel(forward, x, y, 0) == 128 && channel(forward, x, y, 1) == 128 &&
-                    channel(forward, x, y, 2) == 255 && channel(forward, x, y, 3) == 255)
+                if (Channel(forward, x, y, 0) == 128 && Channel(forward, x, y, 1) == 128 &&
+                    Channel(forward, x, y, 2) == 255 && Channel(forward, x, y, 3) == 255)
                     ++background;
                 // Normals within 3 of 255; depth as its high byte and the
                 // two bytes together within 1/255 of the far plane.
-                const float depthForward = channel(forward, x, y, 2) / 255.0f + channel(forward, x, y, 3) / 65025.0f;
-                const float depthCombined = channel(combined, x, y, 2) / 255.0f + channel(combined, x, y, 3) / 65025.0f;
-                if (std::abs(channel(forward, x, y, 0) - channel(combined, x, y, 0)) > 3 ||
-                    std::abs(channel(forward, x, y, 1) - channel(combined, x, y, 1)) > 3 ||
+                const float depthForward = Channel(forward, x, y, 2) / 255.0f + Channel(forward, x, y, 3) / 65025.0f;
+                const float depthCombined = Channel(combined, x, y, 2) / 255.0f + Channel(combined, x, y, 3) / 65025.0f;
+                if (std::abs(Channel(forward, x, y, 0) - Channel(combined, x, y, 0)) > 3 ||
+                    std::abs(Channel(forward, x, y, 1) - Channel(combined, x, y, 1)) > 3 ||
                     std::abs(depthForward - depthCombined) > 1.0f / 255.0f)
                     ++apart;
             }
