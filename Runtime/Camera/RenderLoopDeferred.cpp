@@ -11,6 +11,7 @@
 #include "Runtime/Camera/ForwardLighting.h"
 #include "Runtime/Camera/ParallelSort.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
+#include "Runtime/Camera/ReplacementPass.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/Core/Utilities/FormatString.h"
@@ -34,6 +35,7 @@
 #include "Runtime/Textures/RenderTargetClear.h"
 #include "Runtime/Textures/RenderTextureTempPool.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Nuvra
@@ -400,6 +402,38 @@ RenderTexture* ResolveDeferredCameraTarget(Camera& camera)
     if (target == nullptr || (!target->IsCreated() && !target->Create()) || target->GetDepthSurface() == nullptr)
         return nullptr;
     return target;
+}
+
+void AddFallbackToDepthNormals(RenderLoop& loop, const RenderObjectQueue& fallback, RenderTexture* depthNormals)
+{
+    if (depthNormals == nullptr || fallback.empty())
+        return;
+    ScriptMapper* mapper = GetScriptMapper();
+    Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/Camera-DepthNormalTexture") : nullptr;
+    RenderTexture* cameraTarget = loop.m_Camera.GetCurrentTargetTexture();
+    if (shader == nullptr || shader->GetParsedShader() == nullptr ||
+        shader->GetParsedShader()->GetSubShaderCount() == 0 || cameraTarget == nullptr)
+        return;
+    // Each renderer once, however many of its materials fell back.
+    dynamic_array<const VisibleNode*> seen(kMemTempAlloc);
+    dynamic_array<VisibleNode> nodes(kMemTempAlloc);
+    for (const RenderObjectData& object : fallback)
+    {
+        if (std::find(seen.begin(), seen.end(), object.m_VisibleNode) != seen.end())
+            continue;
+        seen.push_back(object.m_VisibleNode);
+        nodes.push_back(*object.m_VisibleNode);
+    }
+    RenderTargetSetup setup;
+    setup.m_ColorCount = 1;
+    setup.m_Color[0] = depthNormals->GetColorSurface();
+    setup.m_Depth = cameraTarget->GetDepthSurface();
+    RenderTexture::SetActive(setup, kRTSetActiveKeepViewport);
+    RenderReplacementForNodes(nodes, ReplacementInfo{shader, ReplacementTagID("RenderType")});
+    RenderTexture::SetActive(cameraTarget, 0, -1, kRTSetActiveKeepViewport);
+    GfxDevice& device = GetGfxDevice();
+    device.SetViewMatrix(loop.m_WorldToCamera);
+    device.SetInvertedWinding(false);
 }
 
 bool DeferredLoopHasShader(int32_t renderPath)

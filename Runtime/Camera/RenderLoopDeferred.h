@@ -63,6 +63,12 @@ void SortDeferredDrawOrder(const RenderObjectQueue& objects, dynamic_array<uint3
 bool RenderLegacyDeferredLoop(RenderLoop& loop, RenderObjectQueue& objects, RenderObjectQueue& fallback,
                               DeferredLoopOutputs& outputs);
 
+// The fallback objects, drawn forward after a deferred loop, added to the
+// depth-normals texture the loop combined (with the camera's depth-normals
+// replacement shader over the camera target's depth); nothing without
+// either. The camera target is active again afterwards.
+void AddFallbackToDepthNormals(RenderLoop& loop, const RenderObjectQueue& fallback, RenderTexture* depthNormals);
+
 // Engine clean-up: the built-in loop materials are destroyed (they are
 // made on first use and kept otherwise).
 void ReleaseDeferredMaterials();

@@ -898,8 +898,9 @@ TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
 
 // A camera asking for a depth-normals texture on a deferred path gets one
 // combined from the loop's depth copy and normals target, not drawn again
-// object by object: it encodes the same view normals and depths as the
-// forward path's replacement pass, and the background keeps its clear.
+// object by object, with the objects drawn forward after the loop added:
+// it encodes the same view normals and depths as the forward path's
+// replacement pass, and the background keeps its clear.
 TEST_P(LitFrameRender, DeferredDepthNormalsComeFromTheGBufferAndMatchTheForwardPass)
 {
     if (GetParam() < 3)
@@ -920,6 +921,11 @@ TEST_P(LitFrameRender, DeferredDepthNormalsComeFromTheGBufferAndMatchTheForwardP
     AddBox("Floor", Vector3f(0.0f, -0.1f, 2.0f), Vector3f(4.0f, 0.1f, 4.0f));
     AddBox("Caster", Vector3f(0.0f, 1.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
     AddBox("Left", Vector3f(-2.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    // Drawn forward after the loop: it joins the combined texture too.
+    MeshRenderer& unlit = AddBox("Unlit", Vector3f(2.5f, 0.5f, 1.5f), Vector3f(0.5f, 0.5f, 0.5f));
+    Material* plain = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, "Unlit-Texture.shader");
+    ASSERT_NE(plain, nullptr);
+    unlit.SetMaterialAt(plain->GetInstanceID(), 0);
     UpdateRenderers(true);
     AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(60.0f, 30.0f, 0.0f), ColorRGBA(0.4f, 0.3f, 0.2f, 1.0f));
     camera.SetDepthTextureMode(2);
@@ -954,8 +960,8 @@ TEST_P(LitFrameRender, DeferredDepthNormalsComeFromTheGBufferAndMatchTheForwardP
     camera.SetDepthTextureMode(0);
     std::vector<uint8_t> unused;
     const int32_t plainForwardDraws = render(kRenderPathForward, "", unused);
-    // The replacement pass draws the three boxes again.
-    EXPECT_EQ(forwardDraws - plainForwardDraws, 3);
+    // The replacement pass draws the four boxes again.
+    EXPECT_EQ(forwardDraws - plainForwardDraws, 4);
 
     for (const int32_t path : {kRenderPathDeferred, kRenderPathLegacyDeferred})
     {
@@ -966,8 +972,9 @@ TEST_P(LitFrameRender, DeferredDepthNormalsComeFromTheGBufferAndMatchTheForwardP
         const int32_t draws = render(path, "Camera DepthNormals", combined);
         ASSERT_FALSE(combined.empty()) << path;
         EXPECT_TRUE(WriteRenderPNG(combined, kSize, kSize, path == kRenderPathDeferred ? "deferred" : "legacy"));
-        // One full-screen combine, no object drawn again.
-        EXPECT_EQ(draws - plainDraws, 1) << path;
+        // One full-screen combine and the forward-drawn cube; the three
+        // boxes of the geometry pass are not drawn again.
+        EXPECT_EQ(draws - plainDraws, 2) << path;
 
         int compared = 0, apart = 0, background = 0;
         for (int y = 2; y < kSize - 2; ++y)
@@ -994,6 +1001,12 @@ TEST_P(LitFrameRender, DeferredDepthNormalsComeFromTheGBufferAndMatchTheForwardP
         EXPECT_GT(background, kSize * 4) << path << ": the view shows background beyond the floor";
         EXPECT_GT(compared - background, kSize * kSize / 8) << path << ": the floor and boxes are compared";
         EXPECT_LT(apart, compared / 100) << path << ": " << apart << " of " << compared << " pixels differ";
+        // The forward-drawn cube's front face, not the floor behind it.
+        const Vector3f face(2.5f, 0.5f, 1.0f);
+        const RGBA8 expected = At(forward, camera, face), got = At(combined, camera, face);
+        EXPECT_NEAR(got.r, expected.r, 3) << path;
+        EXPECT_NEAR(got.g, expected.g, 3) << path;
+        EXPECT_NEAR(got.b, expected.b, 3) << path;
     }
     ReleaseDeferredMaterials();
     ReleaseBlitCopyMaterial();
