@@ -4,11 +4,14 @@
 // which depth-normals texture a deferred camera ends up with.
 
 #include "Runtime/Camera/RenderLoopDeferred.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Tests/Runtime/Camera/CameraRenderTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Nuvra
@@ -160,6 +163,97 @@ TEST_F(DeferredLoopTest, ADeferredCameraTakesItsDepthNormalsFromTheLoopOrForward
         const std::vector<std::string> taken = IdleTextureNames();
         EXPECT_EQ(Has(taken, "Camera DepthNormals"), c.m_Combined);
         EXPECT_EQ(Has(taken, "Camera DepthNormalsTexture"), c.m_Replaced);
+    }
+}
+// The geometry pass clears its targets' colour, and the camera target's
+// depth and stencil too unless the camera clears nothing; an HDR camera's
+// fourth target is the camera target, which keeps its colour: three bound.
+TEST_F(DeferredLoopTest, TheGBufferClearKeepsDepthAndStencilForACameraThatClearsNothing)
+{
+    AddLoopShaders(true, false, false, false);
+    m_Camera->SetRenderingPath(kRenderPathDeferred);
+    struct Case
+    {
+        int32_t m_ClearFlags;
+        bool m_HDR;
+        const char* m_Bind;
+        const char* m_Clear;
+    };
+    const Case cases[] = {
+        {kCameraClearSolidColor, false, "SetRenderTargets 4 ", "Clear 7 0 0 0 0 1 0"},
+        {kCameraClearNothing, false, "SetRenderTargets 4 ", "Clear 1 0 0 0 0 1 0"},
+        {kCameraClearSolidColor, true, "SetRenderTargets 3 ", "Clear 7 0 0 0 0 1 0"},
+        {kCameraClearNothing, true, "SetRenderTargets 3 ", "Clear 1 0 0 0 0 1 0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "clear flags " << c.m_ClearFlags << (c.m_HDR ? ", HDR" : ""));
+        m_Camera->SetClearFlags(c.m_ClearFlags);
+        m_Camera->SetHDR(c.m_HDR);
+        m_Kind->ClearRecordedCalls();
+        RenderFrame();
+        ASSERT_EQ(m_Camera->GetUsesHDR(), c.m_HDR);
+        const std::vector<std::string>& calls = m_Kind->GetRecordedCalls();
+        const auto bind = std::find_if(calls.begin(), calls.end(),
+                                       [&](const std::string& call) { return call.rfind(c.m_Bind, 0) == 0; });
+        ASSERT_NE(bind, calls.end());
+        ASSERT_NE(bind + 1, calls.end());
+        EXPECT_EQ(*(bind + 1), c.m_Clear);
+    }
+}
+
+std::vector<std::pair<int32_t, size_t>>* s_Events = nullptr;
+RecordingGfxDevice* s_EventDevice = nullptr;
+
+// Each camera event with the number of passes applied so far.
+void RecordEvent(int32_t event)
+{
+    if (s_Events == nullptr || s_EventDevice == nullptr)
+        return;
+    const std::vector<std::string>& calls = s_EventDevice->GetRecordedCalls();
+    s_Events->emplace_back(event, static_cast<size_t>(std::count(calls.begin(), calls.end(), std::string("SetShaders"))));
+}
+
+// Events 4 to 9 run in order around the geometry pass, the lights and the
+// final pass; an HDR camera's lights land in its own target, so 8 and 9 run
+// back to back with no pass between them.
+TEST_F(DeferredLoopTest, CameraEventsFourToNineRunInOrderAndHDRHasNoFinalPass)
+{
+    AddLoopShaders(true, false, false, false);
+    m_Camera->SetRenderingPath(kRenderPathDeferred);
+    std::vector<RenderingCommandBuffer*> buffers;
+    CommandBufferEventLists& lists = m_Camera->GetCommandBufferLists();
+    for (int32_t event = kCameraEventBeforeGBuffer; event <= kCameraEventAfterFinalPass; ++event)
+    {
+        RenderingCommandBuffer* buffer = NUVRA_NEW(RenderingCommandBuffer, kMemNewDelete)("Events");
+        buffers.push_back(buffer);
+        RenderingCommandBufferBuilder(*buffer).CallPluginEvent(&RecordEvent, event);
+        ASSERT_TRUE(lists.AddCommandBuffer(event, buffer));
+    }
+    std::vector<std::pair<int32_t, size_t>> events;
+    s_Events = &events;
+    s_EventDevice = m_Kind.operator->();
+    for (const bool hdr : {false, true})
+    {
+        SCOPED_TRACE(hdr ? "HDR" : "LDR");
+        m_Camera->SetHDR(hdr);
+        events.clear();
+        m_Kind->ClearRecordedCalls();
+        RenderFrame();
+        ASSERT_EQ(events.size(), 6u);
+        for (size_t i = 0; i < events.size(); ++i)
+            EXPECT_EQ(events[i].first, kCameraEventBeforeGBuffer + static_cast<int32_t>(i));
+        // The geometry pass applied the box's pass.
+        EXPECT_GT(events[1].second, events[0].second);
+        const size_t finalPasses = events[5].second - events[4].second;
+        EXPECT_EQ(finalPasses, hdr ? 0u : 1u);
+    }
+    s_Events = nullptr;
+    s_EventDevice = nullptr;
+    for (RenderingCommandBuffer* buffer : buffers)
+    {
+        RenderingCommandBuffer::ReleaseTemporaries(*buffer);
+        buffer->Release(kMemNewDelete);
     }
 }
 } // namespace
