@@ -105,31 +105,6 @@ Mesh* MakeMesh(const std::vector<Vector3f>& positions, const std::vector<Vector3
     return mesh;
 }
 
-// A unit box of 24 vertices with face normals.
-Mesh* MakeBox()
-{
-    std::vector<Vector3f> positions, normals;
-    std::vector<uint16_t> indices;
-    const Vector3f axes[3] = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1)};
-    for (int axis = 0; axis < 3; ++axis)
-        for (float sign : {1.0f, -1.0f})
-        {
-            const Vector3f n = axes[axis] * sign;
-            const Vector3f u = axes[(axis + 1) % 3] * sign;
-            const Vector3f v = axes[(axis + 2) % 3];
-            const uint16_t base = static_cast<uint16_t>(positions.size());
-            for (int c = 0; c < 4; ++c)
-            {
-                const float a = (c & 1) ? 1.0f : -1.0f, b = (c & 2) ? 1.0f : -1.0f;
-                positions.push_back((n + u * a + v * b) * 0.5f);
-                normals.push_back(n);
-            }
-            for (uint16_t i : {0, 1, 3, 0, 3, 2})
-                indices.push_back(static_cast<uint16_t>(base + i));
-        }
-    return MakeMesh(positions, normals, indices);
-}
-
 // The light volume: an icosahedron around the unit sphere.
 Mesh* MakeIcosahedron()
 {
@@ -238,7 +213,7 @@ struct LitScene
         m_Camera->SetFar(60.0f);
 
         // 500 boxes on a 25 x 20 grid over 24 x 24 units, all in view.
-        Mesh* box = MakeBox();
+        Mesh* box = MakeFacetedBox(Vector3f(0.5f, 0.5f, 0.5f));
         m_Objects.push_back(box->GetInstanceID());
         for (int32_t i = 0; i < kObjectCount; ++i)
         {

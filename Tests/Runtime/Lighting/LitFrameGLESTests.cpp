@@ -61,6 +61,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,42 +88,6 @@ template <class T> T* Produce(int32_t classID)
     return static_cast<T*>(ProduceObject(classID, 0, kMemBaseObject, kCreateObjectDefault));
 }
 
-// A box of 24 vertices with face normals.
-Mesh* MakeBox(const Vector3f& half)
-{
-    std::vector<Vector3f> positions, normals;
-    std::vector<float> uvs;
-    std::vector<uint16_t> indices;
-    const Vector3f axes[3] = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1)};
-    for (int axis = 0; axis < 3; ++axis)
-        for (float sign : {1.0f, -1.0f})
-        {
-            const Vector3f n = axes[axis] * sign;
-            const Vector3f u = axes[(axis + 1) % 3] * sign;
-            const Vector3f v = axes[(axis + 2) % 3];
-            const uint16_t base = static_cast<uint16_t>(positions.size());
-            for (int c = 0; c < 4; ++c)
-            {
-                const float a = (c & 1) ? 1.0f : -1.0f, b = (c & 2) ? 1.0f : -1.0f;
-                const Vector3f p = n + u * a + v * b;
-                positions.push_back(Vector3f(p.x * half.x, p.y * half.y, p.z * half.z));
-                normals.push_back(n);
-                uvs.push_back((a + 1.0f) * 0.5f);
-                uvs.push_back((b + 1.0f) * 0.5f);
-            }
-            for (uint16_t i : {0, 1, 3, 0, 3, 2})
-                indices.push_back(static_cast<uint16_t>(base + i));
-        }
-    Mesh* mesh = Produce<Mesh>(ClassIDs::Mesh);
-    mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
-    mesh->SetNormals(normals.data(), static_cast<uint32_t>(normals.size()));
-    mesh->SetUV(0, uvs.data(), 2, static_cast<uint32_t>(positions.size()));
-    // Either winding faces the camera somewhere: both are drawn (culling off is not
-    // asked of the shader), so the order only has to be consistent.
-    mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kMeshTopologyTriangles,
-                     Mesh::kIndices16Bit);
-    return mesh;
-}
 
 int Channel(const std::vector<uint8_t>& image, int x, int y, int c)
 {
@@ -230,11 +195,29 @@ protected:
 
     MeshRenderer& AddBox(const char* name, const Vector3f& position, const Vector3f& half)
     {
-        Mesh* mesh = MakeBox(half);
+        Mesh* mesh = MakeFacetedBox(half);
         m_Objects.push_back(mesh->GetInstanceID());
         const int32_t id = AddMeshObject(name, mesh, m_Material, position);
         m_GameObjects.push_back(id);
         return *PPtr<GameObject>::FromInstanceID(id)->QueryComponent<MeshRenderer>();
+    }
+
+    // A box drawn with the unlit texture shader, which has no deferred
+    // passes; answers its material (null when the shader does not load).
+    Material* AddUnlitBox(const char* name, const Vector3f& position)
+    {
+        Material* plain = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, "Unlit-Texture.shader");
+        if (plain != nullptr)
+            AddBox(name, position, Vector3f(0.5f, 0.5f, 0.5f)).SetMaterialAt(plain->GetInstanceID(), 0);
+        return plain;
+    }
+
+    // The Content shaders packed into the name map under their own names.
+    void MapShaders(ScriptMapper& mapper, std::initializer_list<const char*> files)
+    {
+        for (const char* file : files)
+            if (Material* material = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, file))
+                mapper.AddShader(PPtr<Shader>(material->GetShader()), material->GetShader()->GetName());
     }
 
     Light& AddLight(const char* name, int32_t type, const Vector3f& position, const Vector3f& euler,
@@ -769,7 +752,7 @@ Mesh* MakePyramid()
 TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
 {
     // Points drawn as marked volumes, the spot as its pyramid.
-    Mesh* sphere = MakeBox(Vector3f(1.0f, 1.0f, 1.0f));
+    Mesh* sphere = MakeFacetedBox(Vector3f(1.0f, 1.0f, 1.0f));
     Mesh* pyramid = MakePyramid();
     m_Objects.push_back(sphere->GetInstanceID());
     m_Objects.push_back(pyramid->GetInstanceID());
@@ -784,12 +767,7 @@ TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
     auto* mapper = Produce<ScriptMapper>(ScriptMapper::kClassID);
     m_Objects.push_back(mapper->GetInstanceID());
     SetManagerInTable(kScriptMapperIndex, mapper);
-    for (const char* file : {"Internal-DeferredShading.shader", "Internal-PrePassLighting.shader", "Internal-BlitCopy.shader"})
-    {
-        Material* material = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, file);
-        ASSERT_NE(material, nullptr) << file;
-        mapper->AddShader(PPtr<Shader>(material->GetShader()), material->GetShader()->GetName());
-    }
+    MapShaders(*mapper, {"Internal-DeferredShading.shader", "Internal-PrePassLighting.shader", "Internal-BlitCopy.shader"});
     // The top level lights every one of the four lights per pixel forward
     // too, as the deferred loops do.
     auto* quality = Produce<QualitySettings>(ClassIDs::QualitySettings);
@@ -803,11 +781,9 @@ TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
     AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
     AddBox("Caster", Vector3f(0.0f, 1.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
     AddBox("Left", Vector3f(-2.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
-    MeshRenderer& unlit = AddBox("Unlit", Vector3f(2.5f, 0.5f, 1.5f), Vector3f(0.5f, 0.5f, 0.5f));
-    Material* plain = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, "Unlit-Texture.shader");
+    Material* plain = AddUnlitBox("Unlit", Vector3f(2.5f, 0.5f, 1.5f));
     ASSERT_NE(plain, nullptr);
     plain->SetTexture(GetShaderPropertyId("_MainTex"), MakeTexture(1, [](int, int) { return ColorRGBA(0, 1, 1, 1); }));
-    unlit.SetMaterialAt(plain->GetInstanceID(), 0);
     UpdateRenderers(true);
     Light& sun = AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(60.0f, 30.0f, 0.0f),
                           ColorRGBA(0.4f, 0.3f, 0.2f, 1.0f));
@@ -909,23 +885,15 @@ TEST_P(LitFrameRender, DeferredDepthNormalsComeFromTheGBufferAndMatchTheForwardP
     auto* mapper = Produce<ScriptMapper>(ScriptMapper::kClassID);
     m_Objects.push_back(mapper->GetInstanceID());
     SetManagerInTable(kScriptMapperIndex, mapper);
-    for (const char* file : {"Internal-DeferredShading.shader", "Internal-PrePassLighting.shader", "Internal-BlitCopy.shader",
-                             "Internal-CombineDepthNormals.shader", "Camera-DepthNormalTexture.shader"})
-    {
-        Material* material = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, file);
-        ASSERT_NE(material, nullptr) << file;
-        mapper->AddShader(PPtr<Shader>(material->GetShader()), material->GetShader()->GetName());
-    }
+    MapShaders(*mapper, {"Internal-DeferredShading.shader", "Internal-PrePassLighting.shader", "Internal-BlitCopy.shader",
+                         "Internal-CombineDepthNormals.shader", "Camera-DepthNormalTexture.shader"});
     Camera& camera = AddCamera();
     // The floor ends inside the view: background shows beyond it.
     AddBox("Floor", Vector3f(0.0f, -0.1f, 2.0f), Vector3f(4.0f, 0.1f, 4.0f));
     AddBox("Caster", Vector3f(0.0f, 1.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
     AddBox("Left", Vector3f(-2.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
     // Drawn forward after the loop: it joins the combined texture too.
-    MeshRenderer& unlit = AddBox("Unlit", Vector3f(2.5f, 0.5f, 1.5f), Vector3f(0.5f, 0.5f, 0.5f));
-    Material* plain = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, "Unlit-Texture.shader");
-    ASSERT_NE(plain, nullptr);
-    unlit.SetMaterialAt(plain->GetInstanceID(), 0);
+    ASSERT_NE(AddUnlitBox("Unlit", Vector3f(2.5f, 0.5f, 1.5f)), nullptr);
     UpdateRenderers(true);
     AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(60.0f, 30.0f, 0.0f), ColorRGBA(0.4f, 0.3f, 0.2f, 1.0f));
     camera.SetDepthTextureMode(2);
