@@ -1209,7 +1209,7 @@ set(NUVRA_SOURCE_BATCH_CLASHES
   "Runtime/Camera/ImageFilters.cpp|Runtime/Camera/ProjectionUtilities.cpp|Runtime/Camera/RenderLoop.cpp|Runtime/Camera/RenderNodeQueue.cpp"
   "Runtime/Camera/ProjectionUtilities.cpp|Runtime/Camera/SceneCulling.cpp"
   "Runtime/Camera/RenderLoop.cpp|Runtime/Camera/RenderLoopDeferred.cpp|Runtime/Camera/RenderLoopPrePass.cpp|Runtime/Camera/RenderNodeQueue.cpp"
-  "Runtime/Camera/RenderLoopDeferred.cpp|Runtime/Camera/RenderLoopPrePass.cpp|Runtime/Camera/RenderNodeQueue.cpp"
+  "Runtime/Camera/RenderLoopDeferred.cpp|Runtime/Camera/RenderLoopPrePass.cpp|Runtime/Camera/RenderNodeQueue.cpp|Runtime/Camera/ReplacementPass.cpp"
   "Runtime/Camera/RenderLoopPrePass.cpp|Runtime/Camera/RenderNodeQueue.cpp"
   "Runtime/Camera/RenderNodeQueue.cpp|Runtime/Camera/RenderingCommandBuffer.cpp"
   "Runtime/Camera/RendererScene.cpp|Runtime/Camera/SceneCulling.cpp"
