@@ -67,6 +67,7 @@ set(NUVRA_TEST_BATCH_KINDS
   "Tests/Runtime/Camera/CameraPassTests.cpp=Testing"
   "Tests/Runtime/Camera/CommandBufferTests.cpp=CommandBufferTestsLocal"
   "Tests/Runtime/Camera/CubemapFilteringTests.cpp=Testing"
+  "Tests/Runtime/Camera/DeferredLoopTests.cpp=Testing"
   "Tests/Runtime/Camera/ImageFilterTests.cpp=Testing"
   "Tests/Runtime/Core/Math/AABBTests.cpp=Nuvra"
   "Tests/Runtime/Core/Math/AnimationCurveTests.cpp=Nuvra"

@@ -193,6 +193,7 @@ void Camera::ResetToDefaults()
     m_HDR = false;
     m_OpaqueSortMode = 0;
     m_TransparencySortMode = 0;
+    m_ClearStencilAfterLightingPass = false;
     m_OrthographicSize = 5.0f;
     m_FieldOfView = 60.0f;
     m_ClearFlags = kCameraClearSkybox;
@@ -758,6 +759,7 @@ void Camera::CopyFrom(const Camera* other)
     m_RenderingPath = other->m_RenderingPath;
     std::copy(std::begin(other->m_LayerCullDistances), std::end(other->m_LayerCullDistances), m_LayerCullDistances);
     m_OpaqueSortMode = other->m_OpaqueSortMode;
+    m_ClearStencilAfterLightingPass = other->m_ClearStencilAfterLightingPass;
     m_TransparencySortMode = other->m_TransparencySortMode;
     m_LayerCullSpherical = other->m_LayerCullSpherical;
     m_OcclusionCulling = other->m_OcclusionCulling;

@@ -181,6 +181,11 @@ public:
     int32_t GetOpaqueSortMode() const { return m_OpaqueSortMode; }
     int32_t GetDepthTextureMode() const { return m_DepthTextureMode; }
     void SetDepthTextureMode(int32_t mode) { m_DepthTextureMode = mode; }
+    // The deferred loops leave their stencil marks in the camera target for
+    // what draws after them, unless this asks for the stencil cleared to 0
+    // once the lights are drawn.
+    bool GetClearStencilAfterLightingPass() const { return m_ClearStencilAfterLightingPass; }
+    void SetClearStencilAfterLightingPass(bool clear) { m_ClearStencilAfterLightingPass = clear; }
     const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
     void SetLayerCullDistances(const float distances[kCullingLayerCount]);
     bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
@@ -371,6 +376,7 @@ private:
     int32_t m_TransparencySortMode = 0;
     int32_t m_OpaqueSortMode = 0;
     int32_t m_DepthTextureMode = 0;
+    bool m_ClearStencilAfterLightingPass = false;
     Vector3f m_Velocity;
     Vector3f m_LastPosition;
 

@@ -44,7 +44,7 @@ namespace
 constexpr int32_t kFilterPoint = 0;
 constexpr int32_t kReadWriteLinear = 1;
 constexpr int32_t kDepthBitTexture = 1;
-constexpr int32_t kDepthBitNormals = 2;
+constexpr int32_t kDepthBitNormals = kDepthTextureModeNormals;
 constexpr int32_t kAllFaces = 0x3F;
 
 // The rows of each face's rotation, faces in the order +X, -X, +Y, -Y, +Z, -Z.
@@ -193,9 +193,12 @@ void Camera::ReleaseDepthTextures()
 
 void Camera::UpdateDepthTextures(const CullResults& results)
 {
-    // The deferred loops hand the camera no depth or depth-normals texture
-    // of their own: on every path the mode is rendered as asked.
     int32_t required = m_DepthTextureMode & (kDepthBitTexture | kDepthBitNormals);
+    // A deferred loop that runs combines the depth-normals texture from its
+    // own buffers; one without its shader renders forward and needs this one.
+    const int32_t path = CalculateRenderingPath();
+    if ((path == kRenderPathDeferred || path == kRenderPathLegacyDeferred) && DeferredLoopHasShader(path))
+        required &= ~kDepthBitNormals;
     if (m_ReplacementShader == nullptr && GetForwardLighting().NeedsCameraDepthTexture(*this, results))
         required |= kDepthBitTexture;
     if (required == 0 || !GetGraphicsCaps().hasRenderTextures || !IsValidToRender())

@@ -59,6 +59,7 @@ struct LightVolumeMeshes
 {
     int32_t m_Sphere = 0;
     int32_t m_Icosahedron = 0;
+    int32_t m_Pyramid = 0;
 };
 LightVolumeMeshes s_Meshes;
 
@@ -86,19 +87,41 @@ void SetRasterAndDepth(GfxDevice& device, int32_t cull, uint8_t depthFunction)
     device.SetDepthState(device.CreateDepthState(depth));
 }
 
-// Spots take the sphere of their range too: the records carry no cone
-// orientation, and the light pass leaves what lies outside the cone dark.
 Mesh* LightVolumeMesh(const ActiveLight& light)
 {
+    if (light.lightType == kSpotLight)
+        return FindBuiltinMesh(s_Meshes.m_Pyramid, "pyramid.fbx");
     // Small on screen: the coarse solid is enough.
     return light.screenRect[3] > 0.25f ? FindBuiltinMesh(s_Meshes.m_Sphere, "icosphere.fbx")
                                        : FindBuiltinMesh(s_Meshes.m_Icosahedron, "icosahedron.fbx");
 }
 
+} // namespace
+
+Matrix4x4f LightVolumeMatrix(int32_t lightType, const Vector3f& position, float range, const Matrix4x4f& localToWorld,
+                             float spotAngle)
+{
+    Matrix4x4f scale;
+    if (lightType == kSpotLight)
+    {
+        // The pyramid's apex at the light, its base (x and y within 1 at
+        // z = 1) around the cone's end at the range.
+        const float halfWidth = range * std::tan(spotAngle * 0.5f * (3.14159265f / 180.0f));
+        scale.SetScale(Vector3f(halfWidth, halfWidth, range));
+        return localToWorld * scale;
+    }
+    Matrix4x4f matrix;
+    matrix.SetTranslate(position);
+    scale.SetScale(Vector3f(range, range, range));
+    return matrix * scale;
+}
+
+namespace
+{
 // The light's geometry: a quad over its screen rectangle, else its sphere
-// scaled to its range.
-void DrawLightVolume(GfxDevice& device, const Camera& camera, const ActiveLight& light, bool asQuad,
-                     const Vornish::SubProgram* vertex)
+// scaled to its range or, for a spot, its cone's pyramid.
+void DrawLightVolume(GfxDevice& device, const Camera& camera, const ActiveLight& light, const DeferredLightShape& shape,
+                     bool asQuad, const Vornish::SubProgram* vertex)
 {
     if (asQuad || light.lightType == kDirectionalLight || (light.lightType != kPointLight && light.lightType != kSpotLight))
     {
@@ -113,13 +136,9 @@ void DrawLightVolume(GfxDevice& device, const Camera& camera, const ActiveLight&
     if (vertex == nullptr)
         return;
     const Vector3f position(light.positionRange[0], light.positionRange[1], light.positionRange[2]);
-    const float range = light.positionRange[3];
+    const Matrix4x4f matrix =
+        LightVolumeMatrix(light.lightType, position, light.positionRange[3], shape.m_LocalToWorld, shape.m_SpotAngle);
     Mesh* mesh = LightVolumeMesh(light);
-    Matrix4x4f matrix;
-    matrix.SetTranslate(position);
-    Matrix4x4f scale;
-    scale.SetScale(Vector3f(range, range, range));
-    matrix = matrix * scale;
     if (mesh == nullptr)
         return;
     const ChannelAssigns channels = ChannelsOf(*vertex);
@@ -272,7 +291,8 @@ int32_t RenderDeferredLights(DeferredLightsContext& context, const DeferredLight
     for (const DeferredLightEntry& entry : list.m_Lights)
     {
         const ActiveLight& light = context.m_ActiveLights->lights[entry.m_ActiveIndex];
-        if (!lighting.SetupDeferredLight(entry.m_ActiveIndex, qualityShadows))
+        DeferredLightShape shape;
+        if (!lighting.SetupDeferredLight(entry.m_ActiveIndex, qualityShadows, shape))
             continue;
         device.SetViewMatrix(camera.GetWorldToCameraMatrix());
         const uint8_t bits = context.m_Stencil != nullptr ? LightStencilBits(light.cullingMask, *context.m_Stencil) : 0;
@@ -314,7 +334,7 @@ int32_t RenderDeferredLights(DeferredLightsContext& context, const DeferredLight
             mark.m_FrontFail = mark.m_BackFail = kStencilKeep;
             mark.m_FrontDepthFail = mark.m_BackDepthFail = kStencilInvert;
             device.SetStencilState(device.CreateStencilState(mark), bits | 192);
-            DrawLightVolume(device, camera, light, false, vertex);
+            DrawLightVolume(device, camera, light, shape, false, vertex);
             vertex = context.m_Material->SetPass(context.m_LightPass, global, 0);
             if (vertex == nullptr)
                 continue;
@@ -327,7 +347,7 @@ int32_t RenderDeferredLights(DeferredLightsContext& context, const DeferredLight
             SetRasterAndDepth(device, kCullFront, kCompareGreater);
         else
             SetRasterAndDepth(device, kCullBack, kCompareLessEqual);
-        DrawLightVolume(device, camera, light, plan.m_AsQuad, vertex);
+        DrawLightVolume(device, camera, light, shape, plan.m_AsQuad, vertex);
         ++drawn;
     }
     lighting.EndDeferredLights();

@@ -19,6 +19,8 @@
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Math/Vector4.h"
 
 #include <cstdint>
@@ -105,6 +107,13 @@ struct DeferredLightsContext
 // Draws every light of the list into the bound lighting target (events 6
 // and 7 around them); answers how many lights were drawn.
 int32_t RenderDeferredLights(DeferredLightsContext& context, const DeferredLightList& list);
+
+// The world matrix of a point or spot light's volume mesh: the unit sphere
+// scaled to the range at the light's position, or the pyramid (apex at the
+// origin, base x and y within 1 at z = 1) along the spot's axis, as wide
+// as its cone at the range.
+Matrix4x4f LightVolumeMatrix(int32_t lightType, const Vector3f& position, float range, const Matrix4x4f& localToWorld,
+                             float spotAngle);
 
 // One screen quad over the viewport rectangle (x0..x1, y0..y1 in 0..1) at
 // the view depth, each corner carrying its camera-space ray to the far

@@ -48,4 +48,8 @@ RenderTexture* ResolveDeferredCameraTarget(Camera& camera);
 Vector4f SetupDeferredFrameValues(const Camera& camera);
 // On devices that can, a copy of the camera's depth for the lights to read.
 void CopyDeferredDepth(RenderLoop& loop, RenderTexture& cameraTarget, DeferredLoopOutputs& outputs);
+// The camera's depth-normals texture combined from the depth copy and the
+// normals target ("_CameraNormalsTexture"), published as the camera's;
+// null without a depth copy, the combine shader or a texture.
+RenderTexture* RenderDepthNormalsFromGBuffer(RenderLoop& loop, const DeferredLoopOutputs& outputs);
 } // namespace Nuvra

@@ -18,6 +18,8 @@
 // Main thread only; the calls write the device's built-in values and the
 // global keywords, so a pass applied after them reads the object's lights.
 
+#include "Runtime/Core/Math/Matrix4x4.h"
+
 #include <cstdint>
 
 namespace Nuvra
@@ -25,6 +27,14 @@ namespace Nuvra
 class Camera;
 class Material;
 struct CullResults;
+
+// Where a deferred light's volume goes: the light's placement without
+// scale and its spot angle in degrees (spot lights' pyramids).
+struct DeferredLightShape
+{
+    Matrix4x4f m_LocalToWorld;
+    float m_SpotAngle = 0.0f;
+};
 
 enum ForwardObjectFlags : uint8_t
 {
@@ -65,7 +75,11 @@ public:
     // type keyword) and, when the quality shadows setting is not 0 and the
     // light's map was drawn, its shadow keywords and values; a quality
     // setting of 1 draws soft shadows hard. False: the light is not drawn.
-    virtual bool SetupDeferredLight(int32_t activeLightIndex, int32_t qualityShadows) { return false; }
+    // The light's placement comes back in shape, for its volume.
+    virtual bool SetupDeferredLight(int32_t activeLightIndex, int32_t qualityShadows, DeferredLightShape& shape)
+    {
+        return false;
+    }
     // After the last light: its type and shadow keywords are cleared, so
     // nothing drawn later picks their variants.
     virtual void EndDeferredLights() {}

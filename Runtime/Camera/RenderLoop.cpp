@@ -549,16 +549,19 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderPath, const CullResults& resul
     // forward over its result; when it cannot run the camera renders forward.
     bool deferred = false;
     RenderObjectQueue fallback(kMemTempAlloc);
+    DeferredLoopOutputs outputs;
     if (renderPath == kRenderPathDeferred || renderPath == kRenderPathLegacyDeferred)
     {
-        DeferredLoopOutputs outputs;
         deferred = renderPath == kRenderPathDeferred
                        ? RenderDeferredShadingLoop(loop, loop.m_OpaqueQueue, fallback, outputs)
                        : RenderLegacyDeferredLoop(loop, loop.m_OpaqueQueue, fallback, outputs);
     }
     loop.m_Camera.ExecuteCommandBuffers(kCameraEventBeforeForwardOpaque);
     if (deferred)
+    {
         RenderForwardShadingLoop(loop, fallback, true, false, false);
+        AddFallbackToDepthNormals(loop, fallback, outputs.m_DepthNormalsTexture);
+    }
     else
         RenderForwardShadingLoop(loop, loop.m_OpaqueQueue, true, true, vertexLit);
     loop.m_Camera.ExecuteCommandBuffers(kCameraEventAfterForwardOpaque);

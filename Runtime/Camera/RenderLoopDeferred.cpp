@@ -3,6 +3,7 @@
 #include "Runtime/Camera/DeferredLoopShared.h"
 
 #include "Runtime/Camera/BatchRenderer.h"
+#include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/DeferredLights.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Camera/ForwardLighting.h"
 #include "Runtime/Camera/ParallelSort.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
+#include "Runtime/Camera/ReplacementPass.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/Core/Utilities/FormatString.h"
@@ -30,8 +32,10 @@
 #include "Runtime/Shaders/VornishProgram.h"
 #include "Runtime/Shaders/VornishShader.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/RenderTargetClear.h"
 #include "Runtime/Textures/RenderTextureTempPool.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Nuvra
@@ -323,6 +327,7 @@ DeferredLoopStats& GetLegacyDeferredStatsForWriting()
 namespace
 {
 int32_t s_BuiltinDeferredMaterials[3] = {};
+int32_t s_CombineDepthNormalsMaterial = 0;
 } // namespace
 
 Material* CameraSettingsSource::GetDeferredMaterial(int32_t type)
@@ -336,12 +341,36 @@ Material* CameraSettingsSource::GetDeferredMaterial(int32_t type)
 
 void ReleaseDeferredMaterials()
 {
-    for (int32_t& id : s_BuiltinDeferredMaterials)
+    for (int32_t* id : {&s_BuiltinDeferredMaterials[0], &s_BuiltinDeferredMaterials[1], &s_BuiltinDeferredMaterials[2],
+                        &s_CombineDepthNormalsMaterial})
     {
-        if (Object* cached = id != 0 ? ResolveInstanceId(id) : nullptr)
+        if (Object* cached = *id != 0 ? ResolveInstanceId(*id) : nullptr)
             DestroySingleObject(cached);
-        id = 0;
+        *id = 0;
     }
+}
+
+RenderTexture* RenderDepthNormalsFromGBuffer(RenderLoop& loop, const DeferredLoopOutputs& outputs)
+{
+    // The combine reads depth from the copy: the G-buffer's first target
+    // holds colour, not depth.
+    if (!outputs.m_DepthIsCopy || outputs.m_DepthTexture == nullptr)
+        return nullptr;
+    Material* material =
+        GetCachedShaderMaterial(s_CombineDepthNormalsMaterial, "Hidden/Internal-CombineDepthNormals", kHideAndDontSave);
+    if (material == nullptr)
+        return nullptr;
+    RenderTexture* texture = MakeDeferredTarget(kFormatARGB32, 0, 0, 1, "Camera DepthNormals");
+    if (texture == nullptr)
+        return nullptr;
+    RenderTexture::SetActive(texture);
+    ClearRenderTarget(kGfxClearColor, ColorRGBA(0.5f, 0.5f, 1.0f, 1.0f), 1.0f, 0);
+    Blit(nullptr, texture, material, 0, true, -1, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
+    loop.SetBuiltinTexture(kBuiltinTextureDepthNormals, texture);
+    ShaderPropertySheet& sheet = GlobalShaderState::Get().GetProperties();
+    sheet.SetTexture(GetShaderPropertyId("_CameraDepthNormalsTexture"), texture);
+    sheet.SetTexture(GetShaderPropertyId("_LastCameraDepthNormalsTexture"), texture);
+    return texture;
 }
 
 void SortDeferredDrawOrder(const RenderObjectQueue& objects, dynamic_array<uint32_t>& order, bool distanceSort)
@@ -373,6 +402,43 @@ RenderTexture* ResolveDeferredCameraTarget(Camera& camera)
     if (target == nullptr || (!target->IsCreated() && !target->Create()) || target->GetDepthSurface() == nullptr)
         return nullptr;
     return target;
+}
+
+void AddFallbackToDepthNormals(RenderLoop& loop, const RenderObjectQueue& fallback, RenderTexture* depthNormals)
+{
+    if (depthNormals == nullptr || fallback.empty())
+        return;
+    ScriptMapper* mapper = GetScriptMapper();
+    Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/Camera-DepthNormalTexture") : nullptr;
+    RenderTexture* cameraTarget = loop.m_Camera.GetCurrentTargetTexture();
+    if (shader == nullptr || shader->GetParsedShader() == nullptr ||
+        shader->GetParsedShader()->GetSubShaderCount() == 0 || cameraTarget == nullptr)
+        return;
+    // Each renderer once, however many of its materials fell back.
+    dynamic_array<const VisibleNode*> seen(kMemTempAlloc);
+    dynamic_array<VisibleNode> nodes(kMemTempAlloc);
+    for (const RenderObjectData& object : fallback)
+    {
+        if (std::find(seen.begin(), seen.end(), object.m_VisibleNode) != seen.end())
+            continue;
+        seen.push_back(object.m_VisibleNode);
+        nodes.push_back(*object.m_VisibleNode);
+    }
+    RenderTargetSetup setup;
+    setup.m_ColorCount = 1;
+    setup.m_Color[0] = depthNormals->GetColorSurface();
+    setup.m_Depth = cameraTarget->GetDepthSurface();
+    RenderTexture::SetActive(setup, kRTSetActiveKeepViewport);
+    RenderReplacementForNodes(nodes, ReplacementInfo{shader, ReplacementTagID("RenderType")});
+    RenderTexture::SetActive(cameraTarget, 0, -1, kRTSetActiveKeepViewport);
+    GfxDevice& device = GetGfxDevice();
+    device.SetViewMatrix(loop.m_WorldToCamera);
+    device.SetInvertedWinding(false);
+}
+
+bool DeferredLoopHasShader(int32_t renderPath)
+{
+    return ResolveDeferredMaterial(renderPath) != nullptr;
 }
 
 bool CanRenderDeferred(RenderLoop& loop, int32_t renderPath)
@@ -536,8 +602,12 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
     }
     else
         RenderDeferredFinalPass(loop, *cameraTarget, targets.m_Targets[3], *material);
+    if ((camera.GetDepthTextureMode() & kDepthTextureModeNormals) != 0)
+        outputs.m_DepthNormalsTexture = RenderDepthNormalsFromGBuffer(loop, outputs);
 
     RenderTexture::SetActive(cameraTarget, 0, -1, kRTSetActiveKeepViewport);
+    if (camera.GetClearStencilAfterLightingPass())
+        device.Clear(kGfxClearStencil, ColorRGBA(0, 0, 0, 0), 1.0f, 0);
     device.SetViewMatrix(loop.m_WorldToCamera);
     device.SetInvertedWinding(false);
     if (const int index = FindBuiltinVector("nuvra_WorldTransformParams"); index >= 0)

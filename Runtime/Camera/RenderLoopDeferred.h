@@ -19,6 +19,9 @@ namespace Nuvra
 {
 class RenderTexture;
 
+// The camera's depth-texture mode bit asking for a depth-normals texture.
+constexpr int32_t kDepthTextureModeNormals = 2;
+
 struct DeferredLoopOutputs
 {
     RenderTexture* m_DepthTexture = nullptr;
@@ -40,6 +43,10 @@ struct DeferredLoopStats
 // line per cause otherwise). The camera's objects are then lit for
 // forward instead.
 bool CanRenderDeferred(RenderLoop& loop, int32_t renderPath);
+// Whether the path's loop has its shader: the loop then makes the camera's
+// depth-normals texture from its own buffers, so the camera does not draw
+// the scene again for it.
+bool DeferredLoopHasShader(int32_t renderPath);
 
 // False (with one log line per cause) when the camera cannot render
 // deferred this frame: no material for the loop's shader, or a target that
@@ -55,6 +62,12 @@ void SortDeferredDrawOrder(const RenderObjectQueue& objects, dynamic_array<uint3
 // into the camera target. The same fallback and refusal as above.
 bool RenderLegacyDeferredLoop(RenderLoop& loop, RenderObjectQueue& objects, RenderObjectQueue& fallback,
                               DeferredLoopOutputs& outputs);
+
+// The fallback objects, drawn forward after a deferred loop, added to the
+// depth-normals texture the loop combined (with the camera's depth-normals
+// replacement shader over the camera target's depth); nothing without
+// either. The camera target is active again afterwards.
+void AddFallbackToDepthNormals(RenderLoop& loop, const RenderObjectQueue& fallback, RenderTexture* depthNormals);
 
 // Engine clean-up: the built-in loop materials are destroyed (they are
 // made on first use and kept otherwise).

@@ -227,8 +227,17 @@ bool RenderLegacyDeferredLoop(RenderLoop& loop, RenderObjectQueue& objects, Rend
     loop.SetBuiltinTexture(kBuiltinTextureLightBuffer, lightBuffer);
     stats.m_LightsDrawn = drawn;
     global.m_StencilEnable = 1;
+    if (camera.GetClearStencilAfterLightingPass())
+    {
+        // The light buffer (or its stand-in) is bound over the camera's
+        // depth and stencil only when a light drew: bind the target itself.
+        RenderTexture::SetActive(cameraTarget, 0, -1, kRTSetActiveKeepViewport);
+        device.Clear(kGfxClearStencil, ColorRGBA(0, 0, 0, 0), 1.0f, 0);
+    }
 
     RenderLegacyFinalPass(loop, order, objects, *cameraTarget, lightBuffer, hdr);
+    if ((camera.GetDepthTextureMode() & kDepthTextureModeNormals) != 0)
+        outputs.m_DepthNormalsTexture = RenderDepthNormalsFromGBuffer(loop, outputs);
     RenderTexture::SetActive(cameraTarget, 0, -1, kRTSetActiveKeepViewport);
     device.SetViewMatrix(loop.m_WorldToCamera);
     device.SetInvertedWinding(false);

@@ -155,7 +155,7 @@ public:
         RestoreScissor(m_HadScissor, m_SavedScissor, GetGfxDevice());
     }
 
-    bool SetupDeferredLight(int32_t activeLightIndex, int32_t qualityShadows) override
+    bool SetupDeferredLight(int32_t activeLightIndex, int32_t qualityShadows, DeferredLightShape& shape) override
     {
         if (m_Results == nullptr || activeLightIndex < 0 ||
             size_t(activeLightIndex) >= m_Results->m_ActiveLights.lights.size())
@@ -164,6 +164,8 @@ public:
         if (light.lightData == nullptr)
             return false;
         const SharedLightData& data = GetActiveLightData(light);
+        shape.m_LocalToWorld = data.m_LocalToWorld;
+        shape.m_SpotAngle = data.m_SpotAngle;
         GlobalShaderState& global = GlobalShaderState::Get();
         LightPassState state{GetGfxDevice().GetBuiltinParamValues(), global.m_Keywords, &global.GetProperties()};
         // The screen pass shares the additive pass's values, so both paths

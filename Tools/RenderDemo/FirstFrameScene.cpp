@@ -22,6 +22,7 @@
 #include "Tools/ShaderPacker/PackShaderFile.h"
 
 #include <cmath>
+#include <vector>
 
 namespace Nuvra
 {
@@ -160,6 +161,41 @@ Material* FirstFrameScene::MakeMaterial(const RGBA8Colour& texel, bool transpare
         material->SetCustomRenderQueue(3000);
     }
     return material;
+}
+
+Mesh* MakeFacetedBox(const Vector3f& half)
+{
+    std::vector<Vector3f> positions, normals;
+    std::vector<float> uvs;
+    std::vector<uint16_t> indices;
+    const Vector3f axes[3] = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1)};
+    for (int axis = 0; axis < 3; ++axis)
+        for (float sign : {1.0f, -1.0f})
+        {
+            const Vector3f n = axes[axis] * sign;
+            const Vector3f u = axes[(axis + 1) % 3] * sign;
+            const Vector3f v = axes[(axis + 2) % 3];
+            const uint16_t base = static_cast<uint16_t>(positions.size());
+            for (int c = 0; c < 4; ++c)
+            {
+                const float a = (c & 1) ? 1.0f : -1.0f, b = (c & 2) ? 1.0f : -1.0f;
+                const Vector3f p = n + u * a + v * b;
+                positions.push_back(Vector3f(p.x * half.x, p.y * half.y, p.z * half.z));
+                normals.push_back(n);
+                uvs.push_back((a + 1.0f) * 0.5f);
+                uvs.push_back((b + 1.0f) * 0.5f);
+            }
+            // u x v = n: each face winds the same way seen from outside.
+            for (uint16_t i : {0, 1, 3, 0, 3, 2})
+                indices.push_back(static_cast<uint16_t>(base + i));
+        }
+    Mesh* mesh = Produce<Mesh>(ClassIDs::Mesh);
+    mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
+    mesh->SetNormals(normals.data(), static_cast<uint32_t>(normals.size()));
+    mesh->SetUV(0, uvs.data(), 2, static_cast<uint32_t>(positions.size()));
+    mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kMeshTopologyTriangles,
+                     Mesh::kIndices16Bit);
+    return mesh;
 }
 
 int32_t AddMeshObject(const char* name, Object* mesh, Object* material, const Vector3f& position)

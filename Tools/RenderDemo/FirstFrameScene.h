@@ -27,6 +27,7 @@ namespace Nuvra
 {
 class Camera;
 class Material;
+class Mesh;
 class MeshRenderer;
 class SkinnedMeshRenderer;
 class Object;
@@ -34,6 +35,10 @@ class RenderTexture;
 
 // Class registration and the message table the scene's components need.
 void PrepareRenderDemoClasses();
+
+// A box of 24 vertices with face normals and a 0..1 texture square per
+// face, half the given size on each axis; destroyed by the caller.
+Mesh* MakeFacetedBox(const Vector3f& half);
 
 // A game object drawing the mesh with the material at the position; answers
 // its instance ID.

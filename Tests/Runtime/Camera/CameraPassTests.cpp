@@ -27,12 +27,6 @@ namespace
 {
 using namespace Testing;
 
-// A pass with stand-in programs and the given tags.
-std::string PassText(const char* tags = "")
-{
-    return std::string(" Pass { ") + tags + NUVRA_TEST_PROGRAMS " }";
-}
-
 class CameraPassTest : public CameraRenderTest
 {
 protected:

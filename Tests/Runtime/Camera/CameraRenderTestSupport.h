@@ -97,6 +97,11 @@ inline void RecordFilter(Behaviour& owner, RenderTexture* source, RenderTexture*
 #define NUVRA_TEST_PROGRAMS                                                                                    \
     " Program \"vp\" { SubProgram \"gles3 \" { GpuProgramIndex 0 } }"                                           \
     " Program \"fp\" { SubProgram \"gles3 \" { GpuProgramIndex 1 } }"
+// A pass with stand-in programs and the given tags.
+inline std::string PassText(const char* tags = "")
+{
+    return std::string(" Pass { ") + tags + NUVRA_TEST_PROGRAMS " }";
+}
 inline const char* const kCopyShaderText = "Shader \"Hidden/BlitCopy\" { Properties { _MainTex (\"M\", 2D) = \"white\" {} }"
                                     " SubShader { Pass { ZTest Always" NUVRA_TEST_PROGRAMS " } } }";
 inline const char* const kOnePassShaderText = "Shader \"T/OnePass\" { Properties { _MainTex (\"M\", 2D) = \"white\" {} }"

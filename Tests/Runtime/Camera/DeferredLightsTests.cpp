@@ -107,6 +107,36 @@ TEST(DeferredLights, EachLightIsAQuadAMarkedVolumeOrAVolumeSeenFromInside)
     }
 }
 
+// A point light's sphere is scaled to its range about the light; a spot's
+// pyramid has its apex at the light and its base around the cone's end.
+TEST(DeferredLights, VolumesCoverThePointSphereAndTheSpotCone)
+{
+    constexpr int32_t kSpot = 0, kPoint = 2;
+    const Vector3f position(1.0f, 2.0f, 3.0f);
+    Matrix4x4f unused;
+    unused.SetIdentity();
+    const Matrix4x4f sphere = LightVolumeMatrix(kPoint, position, 4.0f, unused, 0.0f);
+    const Vector3f side = sphere.MultiplyPoint3(Vector3f(1.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(side.x, 5.0f);
+    EXPECT_FLOAT_EQ(side.y, 2.0f);
+
+    // A spot at the position looking down -Y (its +Z turned onto -Y), 60 degrees wide, range 4.
+    Matrix4x4f placement;
+    placement.SetPositionAndBasis(position, Vector3f(1.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 1.0f),
+                                  Vector3f(0.0f, -1.0f, 0.0f));
+    const Matrix4x4f pyramid = LightVolumeMatrix(kSpot, position, 4.0f, placement, 60.0f);
+    const Vector3f apex = pyramid.MultiplyPoint3(Vector3f(0.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(apex.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(apex.y, 2.0f, 1e-5f);
+    EXPECT_NEAR(apex.z, 3.0f, 1e-5f);
+    const Vector3f end = pyramid.MultiplyPoint3(Vector3f(0.0f, 0.0f, 1.0f));
+    EXPECT_NEAR(end.y, 2.0f - 4.0f, 1e-5f) << "the base lies a range along the spot's axis";
+    // The base's edge midpoint is the cone's radius at the range: 4 tan 30.
+    const Vector3f edge = pyramid.MultiplyPoint3(Vector3f(1.0f, 0.0f, 1.0f));
+    EXPECT_NEAR(edge.x - end.x, 4.0f * std::tan(30.0f * 3.14159265f / 180.0f), 1e-4f);
+    EXPECT_NEAR(edge.y, end.y, 1e-5f);
+}
+
 TEST(DeferredLights, TheMainLightIsDrawnLastAndOffScreenLightsNotAtAll)
 {
     ActiveLights lights;

@@ -61,6 +61,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,41 +88,22 @@ template <class T> T* Produce(int32_t classID)
     return static_cast<T*>(ProduceObject(classID, 0, kMemBaseObject, kCreateObjectDefault));
 }
 
-// A box of 24 vertices with face normals.
-Mesh* MakeBox(const Vector3f& half)
+
+int Channel(const std::vector<uint8_t>& image, int x, int y, int c)
 {
-    std::vector<Vector3f> positions, normals;
-    std::vector<float> uvs;
-    std::vector<uint16_t> indices;
-    const Vector3f axes[3] = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1)};
-    for (int axis = 0; axis < 3; ++axis)
-        for (float sign : {1.0f, -1.0f})
-        {
-            const Vector3f n = axes[axis] * sign;
-            const Vector3f u = axes[(axis + 1) % 3] * sign;
-            const Vector3f v = axes[(axis + 2) % 3];
-            const uint16_t base = static_cast<uint16_t>(positions.size());
-            for (int c = 0; c < 4; ++c)
-            {
-                const float a = (c & 1) ? 1.0f : -1.0f, b = (c & 2) ? 1.0f : -1.0f;
-                const Vector3f p = n + u * a + v * b;
-                positions.push_back(Vector3f(p.x * half.x, p.y * half.y, p.z * half.z));
-                normals.push_back(n);
-                uvs.push_back((a + 1.0f) * 0.5f);
-                uvs.push_back((b + 1.0f) * 0.5f);
-            }
-            for (uint16_t i : {0, 1, 3, 0, 3, 2})
-                indices.push_back(static_cast<uint16_t>(base + i));
-        }
-    Mesh* mesh = Produce<Mesh>(ClassIDs::Mesh);
-    mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
-    mesh->SetNormals(normals.data(), static_cast<uint32_t>(normals.size()));
-    mesh->SetUV(0, uvs.data(), 2, static_cast<uint32_t>(positions.size()));
-    // Either winding faces the camera somewhere: both are drawn (culling off is not
-    // asked of the shader), so the order only has to be consistent.
-    mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kMeshTopologyTriangles,
-                     Mesh::kIndices16Bit);
-    return mesh;
+    return static_cast<int>(image[(static_cast<size_t>(y) * kSize + x) * 4 + c]);
+}
+
+// Whether a pixel lies within two pixels of an edge: a neighbour whose red,
+// green or blue differs from it by more than the threshold.
+bool NearEdge(const std::vector<uint8_t>& image, int x, int y, int threshold)
+{
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(Channel(image, x + dx, y + dy, c) - Channel(image, x, y, c)) > threshold)
+                    return true;
+    return false;
 }
 
 class LitFrameRender : public testing::TestWithParam<int32_t>
@@ -213,11 +195,29 @@ protected:
 
     MeshRenderer& AddBox(const char* name, const Vector3f& position, const Vector3f& half)
     {
-        Mesh* mesh = MakeBox(half);
+        Mesh* mesh = MakeFacetedBox(half);
         m_Objects.push_back(mesh->GetInstanceID());
         const int32_t id = AddMeshObject(name, mesh, m_Material, position);
         m_GameObjects.push_back(id);
         return *PPtr<GameObject>::FromInstanceID(id)->QueryComponent<MeshRenderer>();
+    }
+
+    // A box drawn with the unlit texture shader, which has no deferred
+    // passes; answers its material (null when the shader does not load).
+    Material* AddUnlitBox(const char* name, const Vector3f& position)
+    {
+        Material* plain = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, "Unlit-Texture.shader");
+        if (plain != nullptr)
+            AddBox(name, position, Vector3f(0.5f, 0.5f, 0.5f)).SetMaterialAt(plain->GetInstanceID(), 0);
+        return plain;
+    }
+
+    // The Content shaders packed into the name map under their own names.
+    void MapShaders(ScriptMapper& mapper, std::initializer_list<const char*> files)
+    {
+        for (const char* file : files)
+            if (Material* material = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, file))
+                mapper.AddShader(PPtr<Shader>(material->GetShader()), material->GetShader()->GetName());
     }
 
     Light& AddLight(const char* name, int32_t type, const Vector3f& position, const Vector3f& euler,
@@ -718,18 +718,56 @@ TEST_P(LitFrameRender, ScreenSpaceShadowsDarkenTheSameFloorThroughTheCollectedMa
 // whose shader has no deferred passes is drawn by the forward fallback
 // over the deferred result. On OpenGL ES 2 both deferred paths render
 // forward, and so does a deferred camera whose loop has no shader.
+// The built-in light volumes the deferred loops draw: the pyramid of the
+// built-in mesh document, and a box around the unit sphere for both spheres.
+class LightVolumeMeshes final : public BuiltinResourceQuery
+{
+public:
+    LightVolumeMeshes(Mesh* sphere, Mesh* pyramid) : m_Sphere(sphere), m_Pyramid(pyramid) {}
+    Object* GetResource(int32_t classID, const char* name) override
+    {
+        const std::string file(name);
+        if (classID != ClassIDs::Mesh)
+            return nullptr;
+        if (file == "pyramid.fbx")
+            return m_Pyramid;
+        return file == "icosphere.fbx" || file == "icosahedron.fbx" ? m_Sphere : nullptr;
+    }
+
+private:
+    Mesh* m_Sphere;
+    Mesh* m_Pyramid;
+};
+
+Mesh* MakePyramid()
+{
+    const Vector3f positions[5] = {{0, 0, 0}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}};
+    const uint16_t indices[18] = {0, 2, 1, 0, 3, 2, 0, 4, 3, 0, 1, 4, 1, 2, 3, 1, 3, 4};
+    Mesh* mesh = Produce<Mesh>(ClassIDs::Mesh);
+    mesh->SetVertices(positions, 5);
+    mesh->SetIndices(indices, 18, 0, kMeshTopologyTriangles, Mesh::kIndices16Bit);
+    return mesh;
+}
+
 TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
 {
+    // Points drawn as marked volumes, the spot as its pyramid.
+    Mesh* sphere = MakeFacetedBox(Vector3f(1.0f, 1.0f, 1.0f));
+    Mesh* pyramid = MakePyramid();
+    m_Objects.push_back(sphere->GetInstanceID());
+    m_Objects.push_back(pyramid->GetInstanceID());
+    LightVolumeMeshes volumes(sphere, pyramid);
+    struct Installed
+    {
+        BuiltinResourceQuery* m_Previous;
+        ~Installed() { SetBuiltinResourceQuery(m_Previous); }
+    } installed{SetBuiltinResourceQuery(&volumes)};
+
     ScriptMapper* previousMapper = GetScriptMapper();
     auto* mapper = Produce<ScriptMapper>(ScriptMapper::kClassID);
     m_Objects.push_back(mapper->GetInstanceID());
     SetManagerInTable(kScriptMapperIndex, mapper);
-    for (const char* file : {"Internal-DeferredShading.shader", "Internal-PrePassLighting.shader", "Internal-BlitCopy.shader"})
-    {
-        Material* material = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, file);
-        ASSERT_NE(material, nullptr) << file;
-        mapper->AddShader(PPtr<Shader>(material->GetShader()), material->GetShader()->GetName());
-    }
+    MapShaders(*mapper, {"Internal-DeferredShading.shader", "Internal-PrePassLighting.shader", "Internal-BlitCopy.shader"});
     // The top level lights every one of the four lights per pixel forward
     // too, as the deferred loops do.
     auto* quality = Produce<QualitySettings>(ClassIDs::QualitySettings);
@@ -743,11 +781,9 @@ TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
     AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
     AddBox("Caster", Vector3f(0.0f, 1.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
     AddBox("Left", Vector3f(-2.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
-    MeshRenderer& unlit = AddBox("Unlit", Vector3f(2.5f, 0.5f, 1.5f), Vector3f(0.5f, 0.5f, 0.5f));
-    Material* plain = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, "Unlit-Texture.shader");
+    Material* plain = AddUnlitBox("Unlit", Vector3f(2.5f, 0.5f, 1.5f));
     ASSERT_NE(plain, nullptr);
     plain->SetTexture(GetShaderPropertyId("_MainTex"), MakeTexture(1, [](int, int) { return ColorRGBA(0, 1, 1, 1); }));
-    unlit.SetMaterialAt(plain->GetInstanceID(), 0);
     UpdateRenderers(true);
     Light& sun = AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(60.0f, 30.0f, 0.0f),
                           ColorRGBA(0.4f, 0.3f, 0.2f, 1.0f));
@@ -774,10 +810,8 @@ TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
         GetCameraRenderManager().RenderDisplayCameras(0);
         return m_Context.ReadBackBuffer();
     };
-    auto channel = [&](const std::vector<uint8_t>& image, int x, int y, int c)
-    { return static_cast<int>(image[(static_cast<size_t>(y) * kSize + x) * 4 + c]); };
 
-    for (const int32_t path : {kRenderPathDeferred})
+    for (const int32_t path : {kRenderPathDeferred, kRenderPathLegacyDeferred})
     {
         const std::vector<uint8_t> shaded = renderPath(path);
         if (GetParam() < 3)
@@ -802,16 +836,11 @@ TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
         for (int y = 2; y < kSize - 2; ++y)
             for (int x = 2; x < kSize - 2; ++x)
             {
-                bool edge = false;
-                for (int dy = -2; dy <= 2 && !edge; ++dy)
-                    for (int dx = -2; dx <= 2 && !edge; ++dx)
-                        for (int c = 0; c < 3; ++c)
-                            edge |= std::abs(channel(forward, x + dx, y + dy, c) - channel(forward, x, y, c)) > 24;
-                if (edge)
+                if (NearEdge(forward, x, y, 24))
                     continue;
                 ++compared;
                 for (int c = 0; c < 3; ++c)
-                    if (std::abs(channel(forward, x, y, c) - channel(shaded, x, y, c)) > 6)
+                    if (std::abs(Channel(forward, x, y, c) - Channel(shaded, x, y, c)) > 6)
                     {
                         ++apart;
                         break;
@@ -841,6 +870,115 @@ TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
     ReleaseBlitCopyMaterial();
     SetManagerInTable(kScriptMapperIndex, previousMapper);
     SetManagerInTable(kQualitySettingsIndex, previousQuality);
+}
+
+// A camera asking for a depth-normals texture on a deferred path gets one
+// combined from the loop's depth copy and normals target, not drawn again
+// object by object, with the objects drawn forward after the loop added:
+// it encodes the same view normals and depths as the forward path's
+// replacement pass, and the background keeps its clear.
+TEST_P(LitFrameRender, DeferredDepthNormalsComeFromTheGBufferAndMatchTheForwardPass)
+{
+    if (GetParam() < 3)
+        GTEST_SKIP() << "no deferred paths on OpenGL ES 2";
+    ScriptMapper* previousMapper = GetScriptMapper();
+    auto* mapper = Produce<ScriptMapper>(ScriptMapper::kClassID);
+    m_Objects.push_back(mapper->GetInstanceID());
+    SetManagerInTable(kScriptMapperIndex, mapper);
+    MapShaders(*mapper, {"Internal-DeferredShading.shader", "Internal-PrePassLighting.shader", "Internal-BlitCopy.shader",
+                         "Internal-CombineDepthNormals.shader", "Camera-DepthNormalTexture.shader"});
+    Camera& camera = AddCamera();
+    // The floor ends inside the view: background shows beyond it.
+    AddBox("Floor", Vector3f(0.0f, -0.1f, 2.0f), Vector3f(4.0f, 0.1f, 4.0f));
+    AddBox("Caster", Vector3f(0.0f, 1.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    AddBox("Left", Vector3f(-2.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    // Drawn forward after the loop: it joins the combined texture too.
+    ASSERT_NE(AddUnlitBox("Unlit", Vector3f(2.5f, 0.5f, 1.5f)), nullptr);
+    UpdateRenderers(true);
+    AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(60.0f, 30.0f, 0.0f), ColorRGBA(0.4f, 0.3f, 0.2f, 1.0f));
+    camera.SetDepthTextureMode(2);
+
+    GfxDeviceStats& stats = GetGfxDevice().GetFrameStats();
+    // Renders the path and copies the texture named as the camera's
+    // depth-normals into the back buffer; answers the frame's draws.
+    auto render = [&](int32_t path, const char* name, std::vector<uint8_t>& pixels)
+    {
+        camera.SetRenderingPath(path);
+        stats.Reset();
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        const int32_t draws = stats.GetDrawCounters().m_DrawCalls;
+        RenderTexture* texture = nullptr;
+        TemporaryRenderTextureFreeList& free = GetTemporaryRenderTexturePool()->m_Free;
+        for (auto* node = free.First(); node != nullptr; node = free.Next(node))
+            if (std::string(node->m_Entry.m_Texture->GetName()) == name)
+                texture = node->m_Entry.m_Texture;
+        pixels.clear();
+        if (texture != nullptr)
+        {
+            GetGfxDevice().Clear(kGfxClearAll, ColorRGBA(0, 0, 0, 0), 1.0f, 0);
+            Blit(texture, nullptr);
+            pixels = m_Context.ReadBackBuffer();
+        }
+        return draws;
+    };
+    std::vector<uint8_t> forward;
+    const int32_t forwardDraws = render(kRenderPathForward, "Camera DepthNormalsTexture", forward);
+    ASSERT_FALSE(forward.empty()) << "the forward path's depth-normals texture";
+    EXPECT_TRUE(WriteRenderPNG(forward, kSize, kSize, "forward"));
+    camera.SetDepthTextureMode(0);
+    std::vector<uint8_t> unused;
+    const int32_t plainForwardDraws = render(kRenderPathForward, "", unused);
+    // The replacement pass draws the four boxes again.
+    EXPECT_EQ(forwardDraws - plainForwardDraws, 4);
+
+    for (const int32_t path : {kRenderPathDeferred, kRenderPathLegacyDeferred})
+    {
+        camera.SetDepthTextureMode(0);
+        const int32_t plainDraws = render(path, "", unused);
+        camera.SetDepthTextureMode(2);
+        std::vector<uint8_t> combined;
+        const int32_t draws = render(path, "Camera DepthNormals", combined);
+        ASSERT_FALSE(combined.empty()) << path;
+        EXPECT_TRUE(WriteRenderPNG(combined, kSize, kSize, path == kRenderPathDeferred ? "deferred" : "legacy"));
+        // One full-screen combine and the forward-drawn cube; the three
+        // boxes of the geometry pass are not drawn again.
+        EXPECT_EQ(draws - plainDraws, 2) << path;
+
+        int compared = 0, apart = 0, background = 0;
+        for (int y = 2; y < kSize - 2; ++y)
+            for (int x = 2; x < kSize - 2; ++x)
+            {
+                // Edges by the normal and the depth's high byte: the low
+                // byte (alpha) wraps in bands across any slope.
+                if (NearEdge(forward, x, y, 16))
+                    continue;
+                ++compared;
+                if (Channel(forward, x, y, 0) == 128 && Channel(forward, x, y, 1) == 128 &&
+                    Channel(forward, x, y, 2) == 255 && Channel(forward, x, y, 3) == 255)
+                    ++background;
+                // Normals within 3 of 255; depth as its high byte and the
+                // two bytes together within 1/255 of the far plane.
+                const float depthForward = Channel(forward, x, y, 2) / 255.0f + Channel(forward, x, y, 3) / 65025.0f;
+                const float depthCombined = Channel(combined, x, y, 2) / 255.0f + Channel(combined, x, y, 3) / 65025.0f;
+                if (std::abs(Channel(forward, x, y, 0) - Channel(combined, x, y, 0)) > 3 ||
+                    std::abs(Channel(forward, x, y, 1) - Channel(combined, x, y, 1)) > 3 ||
+                    std::abs(depthForward - depthCombined) > 1.0f / 255.0f)
+                    ++apart;
+            }
+        EXPECT_GT(compared, kSize * kSize / 2) << path;
+        EXPECT_GT(background, kSize * 4) << path << ": the view shows background beyond the floor";
+        EXPECT_GT(compared - background, kSize * kSize / 8) << path << ": the floor and boxes are compared";
+        EXPECT_LT(apart, compared / 100) << path << ": " << apart << " of " << compared << " pixels differ";
+        // The forward-drawn cube's front face, not the floor behind it.
+        const Vector3f face(2.5f, 0.5f, 1.0f);
+        const RGBA8 expected = At(forward, camera, face), got = At(combined, camera, face);
+        EXPECT_NEAR(got.r, expected.r, 3) << path;
+        EXPECT_NEAR(got.g, expected.g, 3) << path;
+        EXPECT_NEAR(got.b, expected.b, 3) << path;
+    }
+    ReleaseDeferredMaterials();
+    ReleaseBlitCopyMaterial();
+    SetManagerInTable(kScriptMapperIndex, previousMapper);
 }
 
 // A spot light's shadow, drawn in the floor's additive pass: the cube

@@ -82,10 +82,10 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // with two textures each; the procedural points' material and its shader.
     EXPECT_NE(built.m_Output.find("resources.assets: 15 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("resources.assets.resS: streamed data\n"), std::string::npos);
-    // The built-in resources: the seventeen shaders of the shader folder with a
+    // The built-in resources: the eighteen shaders of the shader folder with a
     // table row, packed, the sprite material, the default font with its glyph
     // texture and text material, and the thirteen primitive meshes.
-    EXPECT_NE(built.m_Output.find("nuvra default resources: 34 objects\n"), std::string::npos) << built.m_Output;
+    EXPECT_NE(built.m_Output.find("nuvra default resources: 35 objects\n"), std::string::npos) << built.m_Output;
     // The sound banks its description makes, in the streaming-assets folder.
     EXPECT_NE(built.m_Output.find("Raw: 2 sound banks\n"), std::string::npos) << built.m_Output;
     const auto files = ReadFolder(destination);
