@@ -4,6 +4,7 @@
 
 #include "Game/Enemies/Behaviours/Boss/EnemySwarmSummonBehaviour.h"
 #include "Game/UI/Panels/PauseController.h"
+#include "Game/UI/Panels/Results/IntroLoader.h"
 #include "Game/World/Hazards/HazardZone.h"
 #include "Game/World/Util/PersistentValueHolder.h"
 #include "Game/World/Util/SliderTimingBinding.h"
@@ -113,6 +114,9 @@ int RunArenaApplication(int, char**)
     else if (!HasGfxDevice())
         SetGfxDevice(CreateRecordingGfxDevice());
     GetShellInfo().LoadFromBundle(s_Bundle);
+    // A scenario plays from the title's first frame, as the replays were
+    // recorded: the intro a launch opens with is not played first.
+    SetFirstSceneName(Game::IntroLoader::kTitleSceneName);
     {
         HeadlessPlatform platform(config, InstallHeadlessClock());
         EngineEntryPointsShellEngine engine;
