@@ -18,6 +18,7 @@
 
 #include "Classes/GameCenterPortBridge.h"
 #include "Classes/GameProgramClasses.h"
+#include "Classes/Headless/HeadlessPlatform.h"
 #include "Classes/PlayerProgram.h"
 #include "Classes/ShellInit.h"
 #include "Classes/StrictRun.h"
@@ -26,6 +27,7 @@
 #include "Game/Presentation/ImageEffects/EffectShowcase.h"
 #include "Game/Run/Floor/ForcedRoom.h"
 #include "Game/Run/Floor/RunSeed.h"
+#include "Game/UI/Panels/Results/IntroLoader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -136,6 +138,8 @@ int main(int argc, char** argv)
             arguments.push_back(argv[index]);
     }
     arguments.push_back(nullptr);
+    // A launch opens on the intro; a replay recorded from the title starts there.
+    Nuvra::SetReplayTitleScene(Game::IntroLoader::kTitleSceneName);
     if (!s_GapsPath.empty())
         std::atexit(&FinishStrictRunAtExit);
     const int code = Nuvra::RunPlayerProgram(static_cast<int>(arguments.size()) - 1, arguments.data(),

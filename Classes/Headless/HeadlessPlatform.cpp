@@ -9,6 +9,7 @@
 #include "Classes/GLES/EngineSurfaceBridge.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
+#include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/Screenshot/ScreenshotCapture.h"
 
 #include <cstdio>
@@ -23,6 +24,7 @@ namespace Nuvra
 namespace
 {
 constexpr const char* kDefaultPngFolderName = "frames";
+std::string s_ReplayTitleScene;
 void DispatchReplayEvent(NuvraAppController& controller, HeadlessPlatform& platform, const ReplayEvent& event)
 {
     if (platform.GetInput().Dispatch(event))
@@ -260,6 +262,16 @@ int RunHeadless(NuvraAppController& controller, HeadlessPlatform& platform, cons
     return 0;
 }
 
+void SetReplayTitleScene(const char* name)
+{
+    s_ReplayTitleScene = name != nullptr ? name : "";
+}
+
+std::string ChooseFirstScene(bool hasReplay, const ReplayFile& replay)
+{
+    return hasReplay && replay.m_Start == ReplayStart::kTitle ? s_ReplayTitleScene : std::string();
+}
+
 int RunHeadlessApplication(int argc, char** argv)
 {
     HeadlessConfig config = ParseHeadlessArguments(argc, argv);
@@ -273,6 +285,9 @@ int RunHeadlessApplication(int argc, char** argv)
     ReplayFile replay;
     if (!config.m_ReplayPath.empty())
         LoadReplayFile(config.m_ReplayPath, replay);
+    SetFirstSceneName(ChooseFirstScene(!config.m_ReplayPath.empty(), replay).c_str());
+    if (!config.m_ReplayPath.empty() && replay.m_Start == ReplayStart::kLaunch)
+        LogString("Replay: recorded from the launch, the run starts on the first scene");
     const std::string bundle = ShellBundlePath(argc > 0 ? argv[0] : "");
     GetShellInfo().LoadFromBundle(bundle);
     HeadlessPlatform platform(config, InstallHeadlessClock());

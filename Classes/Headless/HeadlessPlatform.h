@@ -68,6 +68,17 @@ HeadlessConfig ParseHeadlessArguments(int argc, char** argv);
 // count from 0), each reported through the log; answers how many.
 size_t ReportPngFramesOutsideRun(const std::vector<int64_t>& requested, int64_t frames);
 
+// The scene a replay recorded from the title starts on: the program's
+// title scene, so the scenes a launch plays before it (an intro) are not
+// played and the replay's frames count from the title's first frame, as
+// they were recorded. A replay recorded from the launch, and a run without
+// a replay, start on the first scene. Empty (the default): every run
+// starts on the first scene. Set before the run.
+void SetReplayTitleScene(const char* name);
+// The first scene's name for a run that plays the replay: the title scene
+// unless the replay was recorded from the launch (empty: the first scene).
+std::string ChooseFirstScene(bool hasReplay, const ReplayFile& replay);
+
 // The process's virtual clock, installed as the engine's clock: from
 // process start every time the engine reads comes from it.
 ManualPlayerClock& InstallHeadlessClock();

@@ -43,6 +43,7 @@ constexpr EventName kEventNames[] = {
     {"mouse", ReplayEventKind::kMouse},
     {"adsFill", ReplayEventKind::kAdsFill},
     {"adsNoFill", ReplayEventKind::kAdsNoFill},
+    {"recordingStart", ReplayEventKind::kRecordingStart},
 };
 
 // Input events' keys beyond "frame" and "event".
@@ -61,6 +62,7 @@ constexpr InputKeys kInputKeys[] = {
     {ReplayEventKind::kKeyboardText, {"text"}},
     {ReplayEventKind::kKey, {"key", "down"}},
     {ReplayEventKind::kMouse, {"x", "y", "button", "down"}},
+    {ReplayEventKind::kRecordingStart, {"from"}},
 };
 
 // The code of a named key in the key table (0: no such key). The table is
@@ -249,6 +251,19 @@ bool ParseInputFields(const nlohmann::json& object, ReplayEventKind kind, Replay
         return ReadNumber(object, "x", -kLargestCoordinate, kLargestCoordinate, input.m_X, reason) &&
                ReadNumber(object, "y", -kLargestCoordinate, kLargestCoordinate, input.m_Y, reason);
     }
+    case ReplayEventKind::kRecordingStart:
+    {
+        const auto from = object.find("from");
+        const std::string name = from != object.end() && from->is_string() ? from->get<std::string>() : std::string();
+        if (name != "launch" && name != "title")
+        {
+            reason = "\"from\" is not one of launch, title";
+            return false;
+        }
+        input.m_Index = name == "launch" ? static_cast<int64_t>(ReplayStart::kLaunch)
+                                         : static_cast<int64_t>(ReplayStart::kTitle);
+        return true;
+    }
     default:
         return true;
     }
@@ -359,6 +374,7 @@ ReplayFile ParseReplayText(std::string_view text)
     }
     int64_t previousFrame = 0;
     int32_t lineNumber = 0;
+    bool stated = false;
     size_t start = 0;
     while (start < text.size())
     {
@@ -372,7 +388,18 @@ ReplayFile ParseReplayText(std::string_view text)
             continue;
         ReplayEvent event;
         std::string reason;
-        if (ParseReplayLine(line, previousFrame, event, reason))
+        const bool parsed = ParseReplayLine(line, previousFrame, event, reason);
+        if (parsed && event.m_Kind == ReplayEventKind::kRecordingStart)
+        {
+            // Said once, before anything happened: a start stated later
+            // would leave the events before it played from the wrong place.
+            if (event.m_Frame != 0 || !replay.m_Events.empty() || stated)
+                replay.m_Problems.push_back({lineNumber, "\"recordingStart\" comes only once, first, at frame 0"});
+            else
+                replay.m_Start = static_cast<ReplayStart>(event.m_Input.m_Index);
+            stated = true;
+        }
+        else if (parsed)
         {
             replay.m_Events.push_back(event);
             previousFrame = event.m_Frame;

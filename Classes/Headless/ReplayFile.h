@@ -28,6 +28,12 @@
 // "adsFill" and "adsNoFill" make the local ad service answer later ad
 // requests with an ad or with an error.
 //
+// Where the recording started, as the file's first event at frame 0:
+//   {"frame": 0, "event": "recordingStart", "from": "launch"}
+//       ("launch": from the program's start, the intro the game opens with
+//       included; "title": from the title scene's first frame, which is
+//       also what a file without the line was recorded from)
+//
 // The file comes from outside: every line is checked before it is used, and a bad line (not
 // a JSON object, an unknown event or key, a frame that is not a whole
 // number in range or that goes backwards) is reported with its line number
@@ -69,6 +75,16 @@ enum class ReplayEventKind : int32_t
     // The local ad service's answers from then on: ads, or errors.
     kAdsFill,
     kAdsNoFill,
+    // Where the recording started (read into ReplayFile::m_Start, never
+    // dispatched).
+    kRecordingStart,
+};
+
+// Where a replay's recording started: the run starts there too.
+enum class ReplayStart : int32_t
+{
+    kTitle,  // the title scene's first frame: the scenes before it are not played
+    kLaunch, // the program's start, as a launch plays it
 };
 
 // What an input event carries besides its kind.
@@ -106,6 +122,7 @@ struct ReplayFile
 {
     std::vector<ReplayEvent> m_Events; // in file order, frames non-decreasing
     std::vector<ReplayProblem> m_Problems;
+    ReplayStart m_Start = ReplayStart::kTitle;
 };
 
 // Reads replay text; the problems list what was skipped.

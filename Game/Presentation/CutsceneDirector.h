@@ -106,7 +106,6 @@ public:
     void CoverScreen() { SetOverlayOpaque(true); }
     void SetExtraObjectActive(bool active);
     void OnPauseStateChanged(bool paused) { SetExtraObjectActive(paused); }
-    void OnIntroFinished();
     static void DoNothing() {}
     void SetPaused(bool paused);
     // The clip ended (or was skipped): ends the cut-scene.
@@ -140,9 +139,6 @@ public:
     bool isPlaying;
     // The end routine runs for the current cut-scene.
     bool ending;
-    // Standalone only: when set, the director plays the intro (number 0,
-    // not skippable) on start and loads this scene once it has finished.
-    System::String* sceneAfterIntro;
 
     // Stops the running cover fade and starts this one.
     void StartFade(bool toOpaque, float rate);

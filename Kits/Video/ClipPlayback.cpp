@@ -4,6 +4,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Utilities/PlayerClock.h"
 #include "Runtime/Files/AsyncReadManager.h"
 #include "Runtime/Files/FileOperations.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -141,7 +142,12 @@ bool ClipPlayback::IsLoading() const
 
 bool ClipPlayback::TakeLoadResult()
 {
-    if (m_Task == nullptr || !m_Task->m_Done.load(std::memory_order_acquire))
+    if (m_Task == nullptr)
+        return false;
+    // On a stepped clock (tests, headless runs) the job is waited out, so
+    // a load always ends at the first Update after Load however long the
+    // machine's threads take; on the real clock the frame goes on.
+    if (!m_Task->m_Done.load(std::memory_order_acquire) && !GetPlayerClock().IsStepped())
         return false;
     WaitForJobFence(m_LoadFence);
     ClipLoadTask* task = m_Task;

@@ -2,7 +2,9 @@
 // ClipPlayback: one clip being played, the native side of the video
 // player component. Load reads and checks the file on a job (through the
 // engine's asynchronous reads) and decodes its first frame there; the main
-// thread takes the result in at its next Update. Play paces the frames by
+// thread takes the result in at its next Update (on a stepped clock, as
+// headless runs have, that Update waits the job out, so the load ends there
+// whatever holds the machine's threads). Play paces the frames by
 // the clock the caller passes (unscaled time): each Update shows the frame
 // due at that time, skipping the ones it is late for, never waiting. The end of playback is reported once, by the Update
 // at or after the last frame's time.

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Player/CameraPlayerServices.h"
 #include "Runtime/Files/Archive/PlayerDataArchive.h"
@@ -48,6 +49,8 @@
 #include "Runtime/Shaders/ShaderTimeValues.h"
 #include "Runtime/Player/VR/VRModule.h"
 
+#include <string>
+
 namespace Nuvra
 {
 namespace
@@ -63,6 +66,8 @@ constexpr int kAllManagerAssets = -1;
 bool s_GraphicsInitialized = false;
 // Computed on the first focus notification, then kept for the process.
 int s_FocusGate = -1;
+// The scene the first scene load starts on (empty: scene 0).
+std::string s_FirstSceneName;
 
 EngineString LowerASCII(const char* text)
 {
@@ -240,6 +245,20 @@ bool PlayerInitEngineGraphics()
     return true;
 }
 
+void SetFirstSceneName(const char* name)
+{
+    s_FirstSceneName = name != nullptr ? name : "";
+}
+
+int FindFirstSceneIndex()
+{
+    BuildSettings* build = GetBuildSettingsPtr();
+    if (build == nullptr || s_FirstSceneName.empty())
+        return 0;
+    const int index = build->GetSceneIndex(s_FirstSceneName.c_str());
+    return index > 0 ? index : 0;
+}
+
 AsyncOperation* LoadFirstScene(bool asynchronous)
 {
     // Loads queued before the first scene (by start-up scripts) are dropped:
@@ -249,13 +268,17 @@ AsyncOperation* LoadFirstScene(bool asynchronous)
     if (TimeManager* time = GetTimeManagerPtr())
         time->ResetTime(true);
     BuildSettings* build = GetBuildSettingsPtr();
-    const EngineString path = build != nullptr && !build->GetScenes().empty() ? build->GetScenes()[0] : EngineString();
+    const int index = FindFirstSceneIndex();
+    const EngineString path =
+        build != nullptr && index < static_cast<int>(build->GetScenes().size()) ? build->GetScenes()[index] : EngineString();
     const EngineString dataFolder = GetPlayerDataFolder();
-    const EngineString loadPath = JoinPath(dataFolder, kFirstSceneFileName);
-    const EngineString sharedPath = JoinPath(dataFolder, kFirstSceneSharedAssetsName);
+    const EngineString loadPath =
+        JoinPath(dataFolder, index == 0 ? EngineString(kFirstSceneFileName) : FormatString("level%d", index));
+    const EngineString sharedPath = JoinPath(
+        dataFolder, index == 0 ? EngineString(kFirstSceneSharedAssetsName) : FormatString("sharedassets%d.assets", index));
     RuntimeScene* scene = nullptr;
-    AsyncOperation* operation = scenes.LoadSceneAsync(path.c_str(), loadPath.c_str(), sharedPath.c_str(), GUID(), 0,
-                                                      kSceneLoadFirstScene, true, &scene);
+    AsyncOperation* operation = scenes.LoadSceneAsync(path.c_str(), loadPath.c_str(), sharedPath.c_str(), GUID(),
+                                                      index, kSceneLoadFirstScene, true, &scene);
     if (asynchronous)
         return operation;
     GetBackgroundLoader().WaitForAll();

@@ -6,6 +6,7 @@
 //   ... the shell makes the graphics device ...
 //   PlayerInitEngineGraphics();                        // jobs, message table, manager assets
 //   LoadFirstSceneForPlayer();                         // scene 0 of the build settings
+//                                                      // (or the one SetFirstSceneName named)
 //
 // Each stage prints its failure on the console and answers false; the shell
 // then ends the process. Main thread only.
@@ -38,6 +39,12 @@ void ClearEngineGraphicsInitialized();
 // synchronous: null once the background loader has finished the scene.
 AsyncOperation* LoadFirstScene(bool asynchronous);
 AsyncOperation* LoadFirstSceneForPlayer();
+// The scene the first scene load starts on in place of scene 0: the build's
+// scene of that name (BuildSettings::GetSceneIndex). Empty, or a name the
+// build does not hold: scene 0. Set before the first scene loads.
+void SetFirstSceneName(const char* name);
+// The build index the first scene load takes (0 without build settings).
+int FindFirstSceneIndex();
 // "OnApplicationFocus" to every active game object, for builds newer than 2.6.1f3.
 void NotifyApplicationFocus(bool focused);
 

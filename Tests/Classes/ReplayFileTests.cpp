@@ -1,6 +1,7 @@
 // The replay file's reader: what a run gets from good lines, and how each
 // kind of bad line is reported and skipped.
 
+#include "Classes/Headless/HeadlessPlatform.h"
 #include "Classes/Headless/ReplayFile.h"
 #include "Runtime/Platform/ControllerElements.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -70,6 +71,59 @@ TEST(ReplayFile, BadLinesAreReportedWithTheirNumberAndSkipped)
         EXPECT_EQ(replay.m_Problems[0].m_Reason, test.m_Reason) << test.m_Line;
         EXPECT_EQ(replay.m_Events.size(), 2u) << test.m_Line;
     }
+}
+
+// Where the recording started decides the scene the run starts on: a file
+// without the line, or one that says "title", skips what a launch plays
+// before the title; "launch" starts as a launch does. The line counts only
+// once, first, at frame 0.
+TEST(ReplayFile, TheRecordingStartChoosesTheFirstScene)
+{
+    const struct
+    {
+        const char* m_Text;
+        ReplayStart m_Start;
+        const char* m_Problem; // on line 2, or none
+        const char* m_FirstScene;
+    } cases[] = {
+        {"{\"frame\": 20, \"event\": \"focusLost\"}\n", ReplayStart::kTitle, nullptr, "Main"},
+        {"{\"frame\": 0, \"event\": \"recordingStart\", \"from\": \"launch\"}\n"
+         "{\"frame\": 20, \"event\": \"focusLost\"}\n",
+         ReplayStart::kLaunch, nullptr, ""},
+        {"{\"frame\": 0, \"event\": \"recordingStart\", \"from\": \"title\"}\n", ReplayStart::kTitle, nullptr, "Main"},
+        {"{\"frame\": 0, \"event\": \"focusLost\"}\n"
+         "{\"frame\": 0, \"event\": \"recordingStart\", \"from\": \"launch\"}\n",
+         ReplayStart::kTitle, "\"recordingStart\" comes only once, first, at frame 0", "Main"},
+        {"{\"frame\": 0, \"event\": \"recordingStart\", \"from\": \"title\"}\n"
+         "{\"frame\": 0, \"event\": \"recordingStart\", \"from\": \"launch\"}\n",
+         ReplayStart::kTitle, "\"recordingStart\" comes only once, first, at frame 0", "Main"},
+        {"\n{\"frame\": 5, \"event\": \"recordingStart\", \"from\": \"launch\"}\n", ReplayStart::kTitle,
+         "\"recordingStart\" comes only once, first, at frame 0", "Main"},
+        {"\n{\"frame\": 0, \"event\": \"recordingStart\", \"from\": \"menu\"}\n", ReplayStart::kTitle,
+         "\"from\" is not one of launch, title", "Main"},
+        {"\n{\"frame\": 0, \"event\": \"recordingStart\"}\n", ReplayStart::kTitle,
+         "\"from\" is not one of launch, title", "Main"},
+    };
+    SetReplayTitleScene("Main");
+    for (const auto& test : cases)
+    {
+        const ReplayFile replay = ParseReplayText(test.m_Text);
+        EXPECT_EQ(replay.m_Start, test.m_Start) << test.m_Text;
+        ASSERT_EQ(replay.m_Problems.size(), test.m_Problem != nullptr ? 1u : 0u) << test.m_Text;
+        if (test.m_Problem != nullptr)
+        {
+            EXPECT_EQ(replay.m_Problems[0].m_Line, 2) << test.m_Text;
+            EXPECT_EQ(replay.m_Problems[0].m_Reason, test.m_Problem) << test.m_Text;
+        }
+        for (const ReplayEvent& event : replay.m_Events)
+            EXPECT_NE(event.m_Kind, ReplayEventKind::kRecordingStart) << "never dispatched: " << test.m_Text;
+        EXPECT_EQ(ChooseFirstScene(true, replay), test.m_FirstScene) << test.m_Text;
+    }
+    // Without a replay the run starts as a launch; a program that names no
+    // title scene starts every run on the first scene.
+    EXPECT_EQ(ChooseFirstScene(false, ReplayFile{}), "");
+    SetReplayTitleScene(nullptr);
+    EXPECT_EQ(ChooseFirstScene(true, ReplayFile{}), "");
 }
 
 TEST(ReplayFile, InputEventsCarryTheirFields)

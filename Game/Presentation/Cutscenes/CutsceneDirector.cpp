@@ -12,6 +12,7 @@
 #include "Game/Orchestration/Flow/FlowEvents.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Presentation/Audio/SoundPlayback.h"
+#include "Kits/EventAudio/Integration/KitWrappers.h"
 #include "Game/Presentation/Audio/SoundTables.h"
 #include "Game/Presentation/Cutscenes/CutsceneVideoPlayer.h"
 #include "Game/Presentation/GameAudioManager.h"
@@ -24,7 +25,6 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/MetadataFlags.h"
 #include "ScriptingAPI/Core/GameObject.h"
-#include "ScriptingAPI/Core/SceneManager.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Debug.h"
@@ -289,29 +289,14 @@ void CutsceneDirector::Awake()
 
 void CutsceneDirector::Start()
 {
+    // The standalone director waits to be asked (the intro loader asks).
     if (standaloneMode)
-    {
-        if (sceneAfterIntro != nullptr && Nuvra::Vorpex::StringToUtf8(sceneAfterIntro).c_str()[0] != '\0')
-        {
-            add_Finished(static_cast<FlowEvent*>(Nuvra::Vorpex::NewDelegate(
-                FlowEvent::VorpexClass(), this, VorpexClass()->FindMethod("OnIntroFinished", 0, 0))));
-            Play(false, 0);
-        }
         return;
-    }
     // The extra object is shown while the game is paused.
     if (GameFlowController* flow = GameFlowController::get_Instance(); NuvraEngine::Obj<GameFlowController>(flow))
         flow->add_PauseStateChanged(static_cast<FocusEvent*>(Nuvra::Vorpex::NewDelegate(
             FocusEvent::VorpexClass(), this, VorpexClass()->FindMethod("OnPauseStateChanged", 1, 0))));
     get_gameObject()->SetActive(false);
-}
-
-void CutsceneDirector::OnIntroFinished()
-{
-    remove_Finished(static_cast<FlowEvent*>(Nuvra::Vorpex::NewDelegate(
-        FlowEvent::VorpexClass(), this, VorpexClass()->FindMethod("OnIntroFinished", 0, 0))));
-    NuvraEngine::SceneManagement::SceneManager::LoadScene(sceneAfterIntro,
-                                                          NuvraEngine::SceneManagement::LoadSceneMode::Single);
 }
 
 void CutsceneDirector::OnDestroy()
@@ -414,8 +399,18 @@ void CutsceneDirector::PlayCutsceneSound(int32_t number)
 {
     if (standaloneMode)
     {
-        if (SoundEvent::HoldsEvent(ownSound))
-            SoundPlayback::Play(ownSound, false);
+        // Started on its own event instance: the intro scene has no audio
+        // manager, whose effects level gates the game's sounds.
+        if (!SoundEvent::HoldsEvent(ownSound))
+            return;
+        EventAudio::EventInstance* instance = SoundPlayback::UsableInstance(ownSound);
+        if (instance == nullptr)
+        {
+            ownSound->EnsureInstance();
+            instance = SoundPlayback::UsableInstance(ownSound);
+        }
+        if (instance != nullptr)
+            SoundPlayback::CheckResult(instance->start());
         return;
     }
     const CutsceneNumberRecord record = DescribeNumber(number);
@@ -683,12 +678,10 @@ VORPEX_BEGIN_CLASS(Game::CutsceneDirector, "Game", "CutsceneDirector", NuvraEngi
     VORPEX_FIELD(finished, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(isPlaying, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(ending, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(sceneAfterIntro, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(OnDestroy)
     VORPEX_METHOD(OnPauseStateChanged)
-    VORPEX_METHOD(OnIntroFinished)
     VORPEX_METHOD(DoNothing)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(OnApplicationFocus)

@@ -20,6 +20,10 @@ public:
     virtual ~PlayerClock() = default;
     // Seconds since the clock's origin; never decreases.
     virtual double GetSeconds() const = 0;
+    // A clock that moves only when told: waiting on another thread takes
+    // no time on it, so what a run shows cannot depend on how busy the
+    // machine is when its waits are made.
+    virtual bool IsStepped() const { return false; }
 };
 
 // A clock that moves only when told: for tests and replays.
@@ -27,6 +31,7 @@ class ManualPlayerClock : public PlayerClock
 {
 public:
     double GetSeconds() const override { return m_Seconds; }
+    bool IsStepped() const override { return true; }
     void SetSeconds(double seconds) { m_Seconds = seconds; }
     void Advance(double seconds) { m_Seconds += seconds; }
 

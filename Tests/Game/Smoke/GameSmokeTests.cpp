@@ -605,7 +605,8 @@ TEST_F(GameSmokeRender, AStartCharacterThatIsNoPlayableIndexIsAnErrorAndTheFirst
     ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
     for (const char* text : {"7", "-1", "two", "1x"})
     {
-        const ProgramRun run = RunGame(bundle, std::string("-strict -frames 30 -character '") + text + "'");
+        // A launch plays the intro first; the main scene starts at frame 57.
+        const ProgramRun run = RunGame(bundle, std::string("-strict -frames 90 -character '") + text + "'");
         EXPECT_EQ(run.m_ExitCode, 3) << text;
         EXPECT_TRUE(run.Printed(std::string("Strict run: counted entry: Start character '") + text +
                                 "' is no playable character index; character 0 plays"))
@@ -621,11 +622,12 @@ TEST_F(GameSmokeRender, TheTitleLabelsGlyphsShowWhereTheRootPlacesThem)
     const std::string bundle = Folder("game-title");
     ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
     const std::string frames = bundle + "/frames";
-    const ProgramRun run = RunGame(bundle, "-strict -frames 3 -pngframes 2 -out '" + frames + "'");
+    // After the intro a launch plays first: the title is in from frame 57.
+    const ProgramRun run = RunGame(bundle, "-strict -frames 60 -pngframes 59 -out '" + frames + "'");
     EXPECT_EQ(run.m_ExitCode, 0);
 
     Nuvra::Testing::DecodedPNG png;
-    ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_2.png", png));
+    ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_59.png", png));
     // White glyphs, the only white in the frame, centred 300 of the root's
     // 768 half-height units above the middle.
     const CapsuleSpot glyphs = FindColour(png, {255, 255, 255});
@@ -640,9 +642,10 @@ TEST_F(GameSmokeRender, TheSecondRunOnOnePersistentFolderReadsTheSaveTheFirstWro
     const std::string bundle = Folder("game-save");
     ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
     const std::string root = Folder("game-save-root");
-    const ProgramRun first = RunGameOnRoot(bundle, root, "-strict -frames 30");
+    // Each a launch: the intro, then the main scene from frame 57.
+    const ProgramRun first = RunGameOnRoot(bundle, root, "-strict -frames 90");
     const bool written = fs::exists(root + "/Documents/progress.sav");
-    const ProgramRun second = RunGameOnRoot(bundle, root, "-strict -frames 30");
+    const ProgramRun second = RunGameOnRoot(bundle, root, "-strict -frames 90");
 
     EXPECT_EQ(first.m_ExitCode, 0);
     EXPECT_TRUE(first.Printed("Save store: first start, data version 9"));

@@ -4,6 +4,7 @@
 
 #include "Game/Enemies/Behaviours/Boss/EnemySwarmSummonBehaviour.h"
 #include "Game/UI/Panels/PauseController.h"
+#include "Game/UI/Panels/Results/IntroLoader.h"
 #include "Game/World/Hazards/HazardZone.h"
 #include "Game/World/Util/PersistentValueHolder.h"
 #include "Game/World/Util/SliderTimingBinding.h"
@@ -55,6 +56,7 @@ int s_Width = 0;
 int s_Height = 0;
 // Set by GameArena::SetAudioWav: the file the child's sound is mixed into.
 std::string s_AudioWav;
+bool s_StartFromLaunch = false;
 GameTrace s_Trace;
 // Log entries in arrival order; only the main thread steps frames, and the
 // child's log callback appends under the lock below.
@@ -113,6 +115,9 @@ int RunArenaApplication(int, char**)
     else if (!HasGfxDevice())
         SetGfxDevice(CreateRecordingGfxDevice());
     GetShellInfo().LoadFromBundle(s_Bundle);
+    // A scenario plays from the title's first frame, as the replays were
+    // recorded: the intro a launch opens with is not played first.
+    SetFirstSceneName(s_StartFromLaunch ? "" : Game::IntroLoader::kTitleSceneName);
     {
         HeadlessPlatform platform(config, InstallHeadlessClock());
         EngineEntryPointsShellEngine engine;
@@ -227,6 +232,11 @@ constexpr int kEscapedExceptionCode = 70;
 GameTrace& GetGameTrace()
 {
     return s_Trace;
+}
+
+void GameArena::SetStartFromLaunch(bool launch)
+{
+    s_StartFromLaunch = launch;
 }
 
 void GameArena::SetAudioWav(const std::string& path)

@@ -60,6 +60,9 @@ public:
     // The next run's mix written to the WAV file at the path (the player's
     // "-audiowav"), pumped by the virtual clock; empty: no sound output.
     static void SetAudioWav(const std::string& path);
+    // The next runs start as a launch does, on the first scene (the intro
+    // in the game's content), instead of on the title scene.
+    static void SetStartFromLaunch(bool launch);
 
     // Whole frames of 1/60 s on the virtual clock (the display link's ticks).
     void StepFrames(int count);

@@ -30,6 +30,9 @@ public:
     static constexpr const char* kFirstPrefabPath = "Prefabs/IntroFirst";
     static constexpr const char* kSecondPrefabPath = "Prefabs/IntroSecond";
     static constexpr int32_t kNextSceneIndex = 1;
+    // The scene at kNextSceneIndex: the title, where the game proper starts
+    // (and where replays recorded from the title start).
+    static constexpr const char* kTitleSceneName = "Main";
 
     void Start();
     Nuvra::Vorpex::ManagedEnumerator Sequence();

@@ -1,5 +1,6 @@
-// The intro scene as the player sees and hears it: the scene is loaded,
-// its standalone director plays cut-scene 0 on llvmpipe, and the frames
+// The intro as the player sees and hears it at a launch: the first scene is
+// the intro, its loader has the standalone director play cut-scene 0 on
+// llvmpipe and then loads the title scene, and the frames
 // with the cover opaque, half faded, the clip's frame counter and black
 // again are written beside the test output, with the mix through the WAV
 // sink. The director touches none of the game's managers on the way.
@@ -13,6 +14,7 @@
 #include "Game/Presentation/Cutscenes/CutsceneVideoPlayer.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/UI/Manager/UiServices.h"
+#include "Game/UI/Panels/Results/IntroLoader.h"
 #include "Kits/Video/Clip/ClipPatterns.h"
 #include "Kits/Video/VideoPlayer.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -20,6 +22,7 @@
 #include "ScriptingAPI/Obj.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -60,14 +63,17 @@ RecordingAnalytics s_Analytics;
 
 std::string s_Frames;
 
+std::string ActiveSceneName()
+{
+    return Nuvra::Vorpex::StringToUtf8(NuvraEngine::SceneManagement::SceneManager::GetActiveScene().get_name())
+        .c_str();
+}
+
 void IntroScenario(GameArena& arena)
 {
-    arena.StepFrames(3);
-    GameAudioManager::StopAllMusic();
     UiServices* ui = SetUiServices(&s_Ui);
     AnalyticsServices* analytics = SetAnalyticsServices(&s_Analytics);
-    NuvraEngine::SceneManagement::SceneManager::LoadScene(NewString("Intro"),
-                                                          NuvraEngine::SceneManagement::LoadSceneMode::Single);
+    Trace("launch on scene %s", ActiveSceneName().c_str());
     arena.StepFrames(1);
     CutsceneDirector* director = CutsceneDirector::get_Instance();
     arena.Expect(Obj<CutsceneDirector>(director) && director->standaloneMode, "the intro scene's director is live");
@@ -105,10 +111,10 @@ void IntroScenario(GameArena& arena)
         Trace("%s cover %.3f clip frame %lld", capture.c_str(), static_cast<double>(director->GetCoverAlpha()),
               static_cast<long long>(arena.GetFrame() - startFrame));
     }
-    // The finished intro loads the main scene.
-    arena.StepFrames(4);
-    Trace("then scene %s", Nuvra::Vorpex::StringToUtf8(
-                               NuvraEngine::SceneManagement::SceneManager::GetActiveScene().get_name()).c_str());
+    // The intro loader removes the director and loads the title scene.
+    for (int step = 0; step < 30 && ActiveSceneName() != IntroLoader::kTitleSceneName; ++step)
+        arena.StepFrames(1);
+    Trace("then scene %s, director gone %d", ActiveSceneName().c_str(), !Obj<CutsceneDirector>(director));
     SetUiServices(ui);
     SetAnalyticsServices(analytics);
 }
@@ -128,19 +134,29 @@ TEST_F(CutsceneIntroFrameTest, TheIntroCoversFadesShowsItsCountingClipWithItsTon
     const std::string wav = s_Frames + "/IntroCutscene.wav";
     std::remove(wav.c_str());
     GameArena::SetAudioWav(wav);
+    GameArena::SetStartFromLaunch(true);
     const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &IntroScenario, 320, 180);
+    GameArena::SetStartFromLaunch(false);
     GameArena::SetAudioWav("");
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_TRUE(ErrorsAfterStartUp(run).empty()) << ::testing::PrintToString(run.m_Log);
     for (const std::string& line : run.m_Trace)
         EXPECT_EQ(line.find(": "), std::string::npos) << "the standalone director reached a manager: " << line;
-    ASSERT_EQ(run.m_Trace.size(), 6u) << ::testing::PrintToString(run.m_Trace);
+    ASSERT_EQ(run.m_Trace.size(), 7u) << ::testing::PrintToString(run.m_Trace);
+    // A launch's frames are the same on any machine: the clip's load ends
+    // at the first update after it on the stepped clock, so the cut-scene
+    // starts at frame 1, closes at 106 and the title scene is in at 111.
+    std::vector<long long> frames;
+    for (const std::string& line : run.m_Trace)
+        frames.push_back(std::atoll(line.c_str()));
+    EXPECT_EQ(frames, (std::vector<long long>{0, 1, 2, 22, 62, 106, 111})) << ::testing::PrintToString(run.m_Trace);
     // "<frame> clip starts, cover 0.999": clip and sound start in the frame
     // the cover takes its first step to clear (2 per second: 1 - (2/60)^2).
     long long startFrame = 0;
     ASSERT_EQ(std::sscanf(run.m_Trace[1].c_str(), "%lld clip starts", &startFrame), 1) << run.m_Trace[1];
     EXPECT_NE(run.m_Trace[1].find("cover 0.999"), std::string::npos) << run.m_Trace[1];
-    EXPECT_NE(run.m_Trace[5].find("then scene Main"), std::string::npos) << run.m_Trace[5];
+    EXPECT_EQ(run.m_Trace[0], "0 launch on scene Intro");
+    EXPECT_NE(run.m_Trace[6].find("then scene Main, director gone 1"), std::string::npos) << run.m_Trace[6];
 
     struct Frame
     {
@@ -160,8 +176,8 @@ TEST_F(CutsceneIntroFrameTest, TheIntroCoversFadesShowsItsCountingClipWithItsTon
     // The counter band of the clear frame: 30 clip frames a second against
     // 60 game frames, so half the game frames since the clip started.
     long long clipFrame = 0;
-    ASSERT_EQ(std::sscanf(run.m_Trace[3].c_str(), "%*s IntroClip.png cover %*s clip frame %lld", &clipFrame), 1)
-        << run.m_Trace[3];
+    ASSERT_EQ(std::sscanf(run.m_Trace[4].c_str(), "%*s IntroClip.png cover %*s clip frame %lld", &clipFrame), 1)
+        << run.m_Trace[4];
     Nuvra::Testing::DecodedPNG clip;
     ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(s_Frames + "/IntroClip.png", clip));
     // The decoder hands the rows bottom-up; the counter is read top-down.
@@ -171,10 +187,12 @@ TEST_F(CutsceneIntroFrameTest, TheIntroCoversFadesShowsItsCountingClipWithItsTon
     const int32_t counter = Nuvra::Video::ReadTestPatternCounter(topDown.data(), clip.m_Width, clip.m_Height);
     EXPECT_NEAR(counter, clipFrame / 2, 1) << "the clip's own frame counter";
 
-    // The intro's tone sounds from the clip's first frame, not before.
+    // The intro's tone sounds from the clip's first frames (a launch has
+    // nothing before them) and through the clip, with no audio manager in
+    // the intro scene.
     const double start = static_cast<double>(startFrame) / 60.0;
-    EXPECT_LT(Loudness(wav, start - 0.3, start - 0.05).m_Peak, 0.02f) << "silence before the clip";
-    EXPECT_GT(Loudness(wav, start + 0.05, start + 0.4).m_Peak, 0.1f) << "the intro's tone with the clip";
+    EXPECT_GT(Loudness(wav, start + 0.02, start + 0.12).m_Peak, 0.1f) << "the intro's tone as the clip starts";
+    EXPECT_GT(Loudness(wav, start + 0.8, start + 1.2).m_Peak, 0.1f) << "the intro's tone through the clip";
 }
 } // namespace
 } // namespace Game::Testing

@@ -11,6 +11,7 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
+#include "Runtime/Core/Utilities/PlayerClock.h"
 #include "Runtime/Files/AsyncReadManager.h"
 #include "Runtime/Files/FileOperations.h"
 #include "Runtime/Files/FileSystem.h"
@@ -43,6 +44,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -238,6 +241,45 @@ TEST(VideoPlayback, LoadingEndsWithTheFirstFrame)
     EXPECT_EQ(CounterOf(clip.GetTexture()), 0);
     EXPECT_FALSE(clip.Update(now + 1.0));
     EXPECT_EQ(CounterOf(clip.GetTexture()), 15) << "paced from the update that took it in";
+}
+
+// A job that holds its worker until the flag it is given is set.
+void HoldWorker(void* userData)
+{
+    const auto& release = *static_cast<std::atomic<bool>*>(userData);
+    while (!release.load())
+        std::this_thread::yield();
+}
+
+// Headless runs step a virtual clock: a load must end at the first update
+// after it however busy the workers are, or a cut-scene's frames would
+// move with the machine's load. Both workers are held for a while, so the
+// loading job cannot have run by that update unless it is waited out.
+TEST(VideoPlayback, OnASteppedClockTheFirstUpdateTakesTheLoadInWhateverHoldsTheWorkers)
+{
+    const std::string path = WritePatternClip("stepped");
+    ManualPlayerClock clock;
+    PlayerClock* previous = SetPlayerClock(&clock);
+    std::atomic<bool> release{false};
+    JobFence held[2];
+    for (JobFence& fence : held)
+        ScheduleJob(fence, &HoldWorker, &release);
+    std::thread releaser([&release] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        release.store(true);
+    });
+    ClipPlayback clip;
+    clip.Load(path.c_str());
+    clip.Play(clock.GetSeconds());
+    clip.Update(clock.GetSeconds());
+    const ClipPlayback::State state = clip.GetState();
+    const int32_t counter = CounterOf(clip.GetTexture());
+    releaser.join();
+    for (JobFence& fence : held)
+        WaitForJobFence(fence);
+    SetPlayerClock(previous);
+    EXPECT_EQ(state, ClipPlayback::State::kPlaying);
+    EXPECT_EQ(counter, 0);
 }
 
 struct FailedLoad
