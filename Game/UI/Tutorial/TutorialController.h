@@ -114,6 +114,8 @@ public:
     static constexpr const char* kNoLayoutLog = "Tutorial: the step has no layout text";
     // The tutorial level's objects the controller binds when it loads.
     static constexpr const char* kStepsObject = "Tutorial Steps";
+    // The level's objects that follow the current step (each with its StepVisibility).
+    static constexpr const char* kStepObjectsRoot = "Tutorial Step Objects";
     static constexpr const char* kStartObject = "Tutorial Start";
     static constexpr const char* kExitObject = "Tutorial Exit";
     static constexpr const char* kRevealObject = "Tutorial Reveal";
