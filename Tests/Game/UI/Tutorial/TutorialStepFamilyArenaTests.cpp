@@ -383,6 +383,26 @@ void SimpleSteps(GameArena& arena)
                  "a second start after the goal creates no panel");
     scene.player->SetControlsLocked(false, false);
     tutorial->SetUiPause(false);
+
+    // Both step-6 actions start the goal routine; its panel locks play until
+    // the panel's own confirm reaches the goal and hands play back.
+    auto* waiting = AddStep<TutorialStepGoalFlag>(scene, "Goal Flag Waiting");
+    arena.StepFrames(1);
+    waiting->set_Busy(false);
+    tutorial->Step6ActionA = tutorial->Step6ActionB = true;
+    waiting->OnStepUpdate();
+    arena.StepFrames(61);
+    panel = scene.ui->FindPanel(NewString(TutorialStepGoalFlag::kGoalPanel));
+    TutorialPanel* confirm = Live(panel) ? panel->GetComponent<TutorialPanel>() : nullptr;
+    arena.Expect(Live(confirm) && scene.player->get_ControlsLocked() && !waiting->goalDone,
+                 "the goal panel is up, play is locked and the goal is not reached");
+    if (Live(confirm))
+        confirm->ConfirmGoal();
+    arena.StepFrames(2);
+    arena.Expect(waiting->get_GoalReached() && waiting->goalDone && !scene.player->get_ControlsLocked() &&
+                     !Live(scene.ui->FindPanel(NewString(TutorialStepGoalFlag::kGoalPanel))),
+                 "the goal panel's confirm reached the goal, unlocked play and removed the panel");
+    tutorial->Step6ActionA = tutorial->Step6ActionB = false;
     tutorial->Steps->Clear();
 
     // The plain step: shown, Busy cleared, HUD group mode 1.
@@ -741,9 +761,14 @@ void PlayAt(int64_t frame)
         GetUiServices().CountAction(0);
         GetUiServices().CountAction(1);
         break;
-    case 900:
-        static_cast<TutorialStepGoalFlag*>(tutorial->StepAt(6))->set_GoalReached(true);
-        TutorialController::SetUiPause(false);
+    case 900: // the goal panel's own confirm
+        if (Kite::ToolkitPanel* panel =
+                UiManager::get_Instance()->FindPanel(NewString(TutorialStepGoalFlag::kGoalPanel));
+            Live(panel) && Live(panel->GetComponent<TutorialPanel>()))
+        {
+            log("Tutorial trace: the goal panel confirmed");
+            panel->GetComponent<TutorialPanel>()->ConfirmGoal();
+        }
         break;
     case 1100: case 1320:
         tutorial->StepCount3 = 1;
