@@ -770,6 +770,11 @@ void PlayAt(int64_t frame)
             panel->GetComponent<TutorialPanel>()->ConfirmGoal();
         }
         break;
+    case 902:
+        if (auto* goal = static_cast<TutorialStepGoalFlag*>(tutorial->StepAt(6));
+            goal->goalDone && Live(tutorial->Player) && !tutorial->Player->get_ControlsLocked())
+            log("Tutorial trace: the goal reached, play unlocked");
+        break;
     case 1100: case 1320:
         tutorial->StepCount3 = 1;
         break;
