@@ -292,12 +292,15 @@ public:
     // click callback gets the hold time.
     void RaisePointerClick(float holdTime);
     // The counters gameplay feeds: a shot (StepCount6), a counted shot's
-    // hit (StepCount4), a dash or ability (kinds 0 and 1: StepCount2, and
-    // in mode 1 the current step's action flags A and B), the tutorial
-    // level's ability count (kind 2: StepCount1).
+    // hit (StepCount4), a dash or ability (kinds 0 and 1: StepCount2), the
+    // tutorial level's ability count (kind 2: StepCount1).
     void CountShot();
     void CountShotHit();
     void CountAction(int32_t kind);
+    // A dash (type 1) or an ability (type 2) as it fires, in mode 1: the
+    // current step's action flags. Kept apart from the counters, which an
+    // ability under free charges does not reach.
+    void RecordPlayerAction(int32_t type);
     static void BeginExitWalk();
     // The loading screen's close, which the guided start-up waits for, and
     // whether closing it leaves the cursor as it is.

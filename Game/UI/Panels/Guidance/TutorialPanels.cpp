@@ -171,6 +171,7 @@ void TutorialPanel::ConfirmGoal()
         if (!Obj<TutorialStepGoalFlag>(goal) || !goal->goalStarted || goal->goalDone)
             continue;
         goal->set_GoalReached(true);
+        NuvraEngine::Debug::Log(NewString("Tutorial: goal panel confirmed, the goal reached"));
         if (!Obj<TutorialStep>(step))
             step = goal;
     }
