@@ -268,6 +268,7 @@ void PlayerCharacter::ConsumeDashCharge()
 {
     ActionCharges charges{dashCharges, abilityCharges, dashCostPending, abilityCostPending, powerDashPending,
                           powerAbilityPending};
+    GetUiServices().RecordPlayerAction(1);
     const Consumption used = Game::ConsumeDashCharge(charges, DescribeRoom(modifierFlag));
     dashCharges = charges.m_DashCharges;
     dashCostPending = charges.m_DashCostPending;
@@ -287,6 +288,9 @@ void PlayerCharacter::ConsumeAbilityCharge()
 {
     ActionCharges charges{dashCharges, abilityCharges, dashCostPending, abilityCostPending, powerDashPending,
                           powerAbilityPending};
+    // Recorded before the charge: free charges (the tutorial's own) end the
+    // charge before any counter grows.
+    GetUiServices().RecordPlayerAction(2);
     const Consumption used = Game::ConsumeAbilityCharge(charges, DescribeRoom(modifierFlag));
     abilityCharges = charges.m_AbilityCharges;
     abilityCostPending = charges.m_AbilityCostPending;

@@ -234,6 +234,11 @@ public:
         if (TutorialController* tutorial = TutorialController::get_Instance())
             tutorial->CountAction(kind);
     }
+    void RecordPlayerAction(int32_t type) override
+    {
+        if (TutorialController* tutorial = TutorialController::get_Instance())
+            tutorial->RecordPlayerAction(type);
+    }
     // --- Menu input and the developer view -------------------------------------
     NuvraEngine::GameObject* GetSavedFocus() override
     {

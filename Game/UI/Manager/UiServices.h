@@ -77,6 +77,9 @@ public:
     // and the HUD's action feedback and targeting state.
     virtual void ShowRefusalMarker(NuvraEngine::Vector2) {}
     virtual void CountAction(int32_t) {}
+    // A dash (1) or an ability (2) as it fires, whatever it costs: the
+    // tutorial's action steps wait for both.
+    virtual void RecordPlayerAction(int32_t) {}
     virtual void ShowActionFeedback(bool, bool) {}
     virtual void ShowTargetingState(int32_t) {}
     // False while a transition or a screen fade runs (none without the UI).

@@ -533,8 +533,12 @@ void TutorialController::CountAction(int32_t kind)
         return;
     }
     ++StepCount2;
+}
+
+void TutorialController::RecordPlayerAction(int32_t type)
+{
     if (GameMode() == kTutorialMode)
-        RecordStepAction(kind + 1);
+        RecordStepAction(type);
 }
 } // namespace Game
 

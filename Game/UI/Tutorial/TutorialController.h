@@ -114,6 +114,8 @@ public:
     static constexpr const char* kNoLayoutLog = "Tutorial: the step has no layout text";
     // The tutorial level's objects the controller binds when it loads.
     static constexpr const char* kStepsObject = "Tutorial Steps";
+    // The level's objects that follow the current step (each with its StepVisibility).
+    static constexpr const char* kStepObjectsRoot = "Tutorial Step Objects";
     static constexpr const char* kStartObject = "Tutorial Start";
     static constexpr const char* kExitObject = "Tutorial Exit";
     static constexpr const char* kRevealObject = "Tutorial Reveal";
@@ -290,12 +292,15 @@ public:
     // click callback gets the hold time.
     void RaisePointerClick(float holdTime);
     // The counters gameplay feeds: a shot (StepCount6), a counted shot's
-    // hit (StepCount4), a dash or ability (kinds 0 and 1: StepCount2, and
-    // in mode 1 the current step's action flags A and B), the tutorial
-    // level's ability count (kind 2: StepCount1).
+    // hit (StepCount4), a dash or ability (kinds 0 and 1: StepCount2), the
+    // tutorial level's ability count (kind 2: StepCount1).
     void CountShot();
     void CountShotHit();
     void CountAction(int32_t kind);
+    // A dash (type 1) or an ability (type 2) as it fires, in mode 1: the
+    // current step's action flags. Kept apart from the counters, which an
+    // ability under free charges does not reach.
+    void RecordPlayerAction(int32_t type);
     static void BeginExitWalk();
     // The loading screen's close, which the guided start-up waits for, and
     // whether closing it leaves the cursor as it is.

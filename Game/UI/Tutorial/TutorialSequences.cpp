@@ -33,6 +33,7 @@
 #include "Game/UI/Manager/UiServices.h"
 #include "Game/UI/Panels/Guidance/AnchoredHintPanel.h"
 #include "Game/UI/Tutorial/TutorialStep.h"
+#include "Game/UI/Tutorial/TutorialTriggers.h"
 #include "Game/World/Display/WaveCounter.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Game/World/Pools/ItemPool.h"
@@ -229,6 +230,17 @@ void TutorialController::BindTutorialScene()
         for (int32_t at = 0; at < root->get_childCount(); ++at)
             if (TutorialStep* step = Alive(root->GetChild(at)->GetComponent<TutorialStep>()))
                 Steps->Add(step);
+    }
+    // The controller outlives the level, so the level's step-following
+    // objects are taken in at each binding (inactive ones too).
+    if (VisibilityTargets != nullptr)
+        VisibilityTargets->Clear();
+    if (GameObject* objects = find(kStepObjectsRoot); objects != nullptr && VisibilityTargets != nullptr)
+    {
+        NuvraEngine::Transform* root = objects->get_transform();
+        for (int32_t at = 0; at < root->get_childCount(); ++at)
+            if (StepVisibility* target = Alive(root->GetChild(at)->GetComponent<StepVisibility>()))
+                VisibilityTargets->Add(target);
     }
     Player = RegistryPlayer();
     CurrentStep = 1;

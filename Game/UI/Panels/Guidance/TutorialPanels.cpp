@@ -13,6 +13,8 @@
 #include "Game/UI/Panels/Guidance/GuidanceSupport.h"
 #include "Game/UI/Panels/LaterPanels.h"
 #include "Game/UI/Panels/PauseController.h"
+#include "Game/UI/Tutorial/Steps/StepFamily.h"
+#include "Game/UI/Tutorial/TutorialController.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
 #include "Kits/Kite/Controls/KiteButton.h"
 #include "Platform/Vorpex/ClassRegistration.h"
@@ -153,6 +155,27 @@ void TutorialPanel::Confirm()
     Guidance::RemoveOwnPanel(this);
     if (dimBackground)
         Backdrop(false);
+}
+
+void TutorialPanel::ConfirmGoal()
+{
+    // The goal step locks play under this panel and waits for its goal; the
+    // panel's confirmation is the player's answer to it. The step may no
+    // longer be current (an advance zone can move the tutorial on during the
+    // routine's first second), so the waiting one is looked for by its state.
+    TutorialController* tutorial = TutorialController::get_Instance();
+    auto* steps = Obj<TutorialController>(tutorial) ? tutorial->Steps : nullptr;
+    for (int32_t at = 0; steps != nullptr && at < steps->GetCount(); ++at)
+    {
+        auto* goal = dynamic_cast<TutorialStepGoalFlag*>((*steps)[at]);
+        if (!Obj<TutorialStepGoalFlag>(goal) || !goal->goalStarted || goal->goalDone)
+            continue;
+        goal->set_GoalReached(true);
+        NuvraEngine::Debug::Log(NewString("Tutorial: goal panel confirmed, the goal reached"));
+        if (!Obj<TutorialStep>(step))
+            step = goal;
+    }
+    Confirm();
 }
 
 void TutorialPanel::ConfirmSecond()
@@ -307,6 +330,7 @@ VORPEX_BEGIN_CLASS(Game::TutorialPanel, "Game", "TutorialPanel", NuvraEngine::kG
     VORPEX_METHOD(OnEnable)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Confirm)
+    VORPEX_METHOD(ConfirmGoal)
     VORPEX_METHOD(ConfirmSecond)
     VORPEX_METHOD(ConfirmThird)
     VORPEX_METHOD(CloseAndRemove)

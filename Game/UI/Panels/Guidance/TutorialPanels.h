@@ -38,6 +38,9 @@ public:
     void Show();
     void Begin();
     void Confirm();
+    // The goal panel's confirm: the goal-flag step waiting on its goal has it
+    // reached, then the panel confirms as Confirm does.
+    void ConfirmGoal();
     void ConfirmSecond();
     void ConfirmThird();
     void CloseAndRemove();

@@ -241,12 +241,24 @@ void TutorialStepReminder::Restart()
     Open();
 }
 
+void TutorialStepReminder::Close()
+{
+    TutorialStep::Close();
+    // The follow-up belongs to this step: left open it would cover the
+    // next steps' panels for the rest of the level.
+    if (followUpShown)
+        Checked(UiManager::get_Instance())->DestroyPanel(NewString(kFollowUpPanel), 1);
+}
+
 void TutorialStepReminder::ReleaseInputBlocks() { StepFamily::SetInputBlocks(this, false, false, false); }
 
 void TutorialStepReminder::SetupHud() { StepFamily::ApplyHudLayout(StepHudLayout::Minimal); }
 
 Nuvra::Vorpex::ManagedEnumerator TutorialStepReminder::IntroRoutine()
 {
+    // This intro shows no step panel, so nothing else lifts the blocks an
+    // earlier step left on: without this the player could not dash here.
+    ReleaseInputBlocks();
     Busy = false;
     co_yield NuvraEngine::WaitForSeconds::New(kReminderSettle);
     LockPlay();
@@ -366,6 +378,10 @@ Nuvra::Vorpex::ManagedEnumerator TutorialStepGoalFlag::GoalRoutine()
 Nuvra::Vorpex::ManagedEnumerator TutorialStepGoalFlag::IntroRoutine()
 {
     co_yield nullptr;
+    // The blocks are lifted here, where the skipped step panel would have
+    // lifted them: the goal is the dash and the ability, which a block left
+    // on by an earlier step would refuse.
+    ReleaseInputBlocks();
     CheckedPlayer(this)->RefillActionCharges();
     co_yield StartCoroutine(StepFamily::BuildMarkers(this, markerText));
     Busy = false;

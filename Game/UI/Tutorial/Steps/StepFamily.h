@@ -89,6 +89,7 @@ public:
     void Open() override;
     void OnStepUpdate() override;
     void Restart() override;
+    void Close() override;
     void UnlockPlay() override;
     void ReleaseInputBlocks() override;
     void SetupHud() override;

@@ -41,6 +41,7 @@
 #include "Runtime/Objects/ClassTable.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/TextAsset.h"
+#include "Runtime/Platform/EngineEntryPoints.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "ScriptingAPI/Core/Application.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -81,8 +82,9 @@ using NuvraEngine::GameObject;
 using NuvraEngine::Object;
 using NuvraEngine::Vector3;
 
-constexpr const char* kGoldenPath = NUVRA_GAME_TEST_SOURCE "/UI/Tutorial/TutorialWalkGolden.txt";
-constexpr const char* kReplayPath = NUVRA_GAME_CONTENT "/Replays/TutorialWalk.replay";
+constexpr const char* kGoldenPath = NUVRA_GAME_TEST_SOURCE "/UI/Tutorial/TutorialLevelStepsGolden.txt";
+constexpr const char* kReplayPath = NUVRA_GAME_CONTENT "/Replays/TutorialLevelSteps.replay";
+constexpr int64_t kReplayFrames = 2900;
 
 class TutorialSequenceTest : public GameContentArenaTest<TutorialSequenceTest>
 {
@@ -695,13 +697,21 @@ void PlayedByTheReplay(GameArena& arena)
     text << file.rdbuf();
     const Nuvra::ReplayFile replay = Nuvra::ParseReplayText(text.str());
     arena.Expect(!replay.m_Events.empty(), "the replay file has events");
+    // The replay was recorded in the game, whose display link runs at the
+    // engine's own frame rate (30); the arena's frames are 1/60 s. Stepped in
+    // the arena's frames, a stick held for a replay's frame count walks half
+    // as far and the walk misses the step zones.
+    const double frameSeconds = 1.0 / Nuvra::EngineDisplayLinkFrameRate();
+    const auto stepTo = [&](int64_t frame) {
+        if (frame > arena.GetFrame())
+            arena.StepFramesOf(static_cast<int>(frame - arena.GetFrame()), frameSeconds);
+    };
     for (const Nuvra::ReplayEvent& event : replay.m_Events)
     {
-        if (event.m_Frame > arena.GetFrame())
-            arena.StepFrames(static_cast<int>(event.m_Frame - arena.GetFrame()));
+        stepTo(event.m_Frame);
         arena.Feed(event);
     }
-    arena.StepFrames(static_cast<int>(900 - arena.GetFrame()));
+    stepTo(kReplayFrames);
 }
 
 TEST_F(TutorialSequenceTest, TheTutorialLevelPlaysFromItsStartPanelToTheExitFade)
@@ -709,7 +719,7 @@ TEST_F(TutorialSequenceTest, TheTutorialLevelPlaysFromItsStartPanelToTheExitFade
     const ArenaRun run = RunTraced(&PlayedByTheReplay);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
-    ExpectGoldenList(kGoldenPath, "# The tutorial level played by TutorialWalk.replay: frame, then the line.\n",
+    ExpectGoldenList(kGoldenPath, "# The tutorial level played by TutorialLevelSteps.replay: frame, then the line.\n",
                      run.m_Trace);
 }
 } // namespace

@@ -309,6 +309,77 @@ TEST_F(TutorialStepFamilyTest, EachClassSetsItsHudLayoutAndInputBlocksFromTheOne
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
 }
 
+// --- What the level's later steps need of the earlier ones -----------------------------
+
+// The reminder and the goal-flag step show no step panel, the one place the
+// family lifts the input blocks: a plain step before them leaves its blocks
+// on, which refused the dash and the ability the goal waits for. The
+// reminder's follow-up belongs to its step and goes with it. And the
+// ability under the tutorial's free charges still records its step action,
+// though no counter grows.
+void LaterStepsNeeds(GameArena& arena)
+{
+    Scene scene = Prepare(arena);
+    TutorialController* tutorial = scene.tutorial;
+    struct Row
+    {
+        const char* name;
+        TutorialStep* (*make)(Scene&);
+    };
+    const Row rows[] = {
+        {"the reminder", [](Scene& s) -> TutorialStep* { return AddStep<TutorialStepReminder>(s, "Reminder"); }},
+        {"the goal-flag step", [](Scene& s) -> TutorialStep* { return AddStep<TutorialStepGoalFlag>(s, "Goal"); }},
+    };
+    for (const Row& row : rows)
+    {
+        TutorialStep* before = AddStep<TutorialStepPlain>(scene, "Plain Before");
+        arena.StepFrames(1);
+        before->ReleaseInputBlocks();
+        arena.Expect(scene.input->secondaryControlsLocked && scene.input->primaryActionBlocked &&
+                         scene.input->secondaryActionBlocked,
+                     "the plain step leaves its three blocks on");
+        TutorialStep* step = row.make(scene);
+        arena.StepFrames(1);
+        step->Open();
+        arena.StepFrames(3);
+        arena.Expect(!scene.input->secondaryControlsLocked && !scene.input->primaryActionBlocked &&
+                         !scene.input->secondaryActionBlocked,
+                     (std::string(row.name) + " lifts the blocks as it opens").c_str());
+        scene.player->SetControlsLocked(false, false);
+        tutorial->SetUiPause(false);
+        tutorial->Steps->Clear();
+    }
+
+    auto* reminder = AddStep<TutorialStepReminder>(scene, "Reminder Follow-up");
+    arena.StepFrames(1);
+    reminder->UnlockPlay();
+    Kite::ToolkitPanel* followUp = scene.ui->FindPanel(NewString(TutorialStepReminder::kFollowUpPanel));
+    arena.Expect(Live(followUp) && followUp->get_gameObject()->get_activeSelf(), "the follow-up shows after the confirm");
+    reminder->Close();
+    arena.StepFrames(2);
+    arena.Expect(!Live(scene.ui->FindPanel(NewString(TutorialStepReminder::kFollowUpPanel))),
+                 "the reminder's close takes its follow-up away");
+    tutorial->Steps->Clear();
+
+    tutorial->CurrentStep = 6;
+    tutorial->ResetStepCounters();
+    tutorial->Step6ActionA = tutorial->Step6ActionB = false;
+    scene.player->SetModifierFlag(true);
+    scene.player->ConsumeDashCharge();
+    scene.player->ConsumeAbilityCharge();
+    arena.Expect(tutorial->Step6ActionA && tutorial->Step6ActionB,
+                 "under free charges the dash and the ability record step 6's actions");
+    arena.Expect(tutorial->StepCount2 == 1 && tutorial->StepCount1 == 0,
+                 "only the dash's counter grows: a free ability counts nothing");
+    scene.player->SetModifierFlag(false);
+}
+
+TEST_F(TutorialStepFamilyTest, TheStepsWithoutAPanelLiftTheBlocksAndTheReminderTakesItsFollowUpAway)
+{
+    const ArenaRun run = RunWithRecorder(&LaterStepsNeeds);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+}
+
 // --- The simple steps ------------------------------------------------------------------
 
 void SimpleSteps(GameArena& arena)
@@ -383,6 +454,26 @@ void SimpleSteps(GameArena& arena)
                  "a second start after the goal creates no panel");
     scene.player->SetControlsLocked(false, false);
     tutorial->SetUiPause(false);
+
+    // Both step-6 actions start the goal routine; its panel locks play until
+    // the panel's own confirm reaches the goal and hands play back.
+    auto* waiting = AddStep<TutorialStepGoalFlag>(scene, "Goal Flag Waiting");
+    arena.StepFrames(1);
+    waiting->set_Busy(false);
+    tutorial->Step6ActionA = tutorial->Step6ActionB = true;
+    waiting->OnStepUpdate();
+    arena.StepFrames(61);
+    panel = scene.ui->FindPanel(NewString(TutorialStepGoalFlag::kGoalPanel));
+    TutorialPanel* confirm = Live(panel) ? panel->GetComponent<TutorialPanel>() : nullptr;
+    arena.Expect(Live(confirm) && scene.player->get_ControlsLocked() && !waiting->goalDone,
+                 "the goal panel is up, play is locked and the goal is not reached");
+    if (Live(confirm))
+        confirm->ConfirmGoal();
+    arena.StepFrames(2);
+    arena.Expect(waiting->get_GoalReached() && waiting->goalDone && !scene.player->get_ControlsLocked() &&
+                     !Live(scene.ui->FindPanel(NewString(TutorialStepGoalFlag::kGoalPanel))),
+                 "the goal panel's confirm reached the goal, unlocked play and removed the panel");
+    tutorial->Step6ActionA = tutorial->Step6ActionB = false;
     tutorial->Steps->Clear();
 
     // The plain step: shown, Busy cleared, HUD group mode 1.
@@ -687,9 +778,12 @@ void RunMembers(GameArena& arena)
     GetUiServices().CountAction(0);
     GetUiServices().CountAction(1);
     GetUiServices().CountAction(2);
+    arena.Expect(!tutorial->Step3ActionA && !tutorial->Step3ActionB, "a count alone records no step action");
+    GetUiServices().RecordPlayerAction(1);
+    GetUiServices().RecordPlayerAction(2);
     arena.Expect(tutorial->StepCount6 == 2 && tutorial->StepCount4 == 1 && tutorial->StepCount2 == 2 &&
                      tutorial->StepCount1 == 1 && tutorial->Step3ActionA && tutorial->Step3ActionB,
-                 "shots, hits and actions reach their counters");
+                 "shots, hits and actions reach their counters and the step's action flags");
 }
 
 TEST_F(TutorialStepFamilyTest, TheRunsCallsReachTheControllersSlotsClickCallbackAndCounters)
@@ -727,6 +821,8 @@ void PlayAt(int64_t frame)
     case 420:
         GetUiServices().CountAction(0);
         GetUiServices().CountAction(1);
+        GetUiServices().RecordPlayerAction(1);
+        GetUiServices().RecordPlayerAction(2);
         break;
     case 480: case 580: case 780: case 980: case 1200: case 1700:
         tutorial->AdvanceStep();
@@ -740,10 +836,22 @@ void PlayAt(int64_t frame)
     case 800:
         GetUiServices().CountAction(0);
         GetUiServices().CountAction(1);
+        GetUiServices().RecordPlayerAction(1);
+        GetUiServices().RecordPlayerAction(2);
         break;
-    case 900:
-        static_cast<TutorialStepGoalFlag*>(tutorial->StepAt(6))->set_GoalReached(true);
-        TutorialController::SetUiPause(false);
+    case 900: // the goal panel's own confirm
+        if (Kite::ToolkitPanel* panel =
+                UiManager::get_Instance()->FindPanel(NewString(TutorialStepGoalFlag::kGoalPanel));
+            Live(panel) && Live(panel->GetComponent<TutorialPanel>()))
+        {
+            log("Tutorial trace: the goal panel confirmed");
+            panel->GetComponent<TutorialPanel>()->ConfirmGoal();
+        }
+        break;
+    case 902:
+        if (auto* goal = static_cast<TutorialStepGoalFlag*>(tutorial->StepAt(6));
+            goal->goalDone && Live(tutorial->Player) && !tutorial->Player->get_ControlsLocked())
+            log("Tutorial trace: the goal reached, play unlocked");
         break;
     case 1100: case 1320:
         tutorial->StepCount3 = 1;
