@@ -363,8 +363,11 @@ void GameObject::SendMessageAny(const MessageIdentifier& message, const MessageD
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
         const ComponentPair& entry = m_Component[i];
-        if (entry.GetComponentPtr() != nullptr && handler.HasMessageCallback(entry.m_ClassID, messageID))
-            handler.InvokeMessageHandler(entry.m_ClassID, *entry.GetComponentPtr(), messageID, data);
+        Component* component = entry.GetComponentPtr();
+        if (component == nullptr)
+            continue;
+        if (MessageHandlerFunction call = handler.GetMessageCall(entry.m_ClassID, messageID))
+            call(*component, messageID, data);
     }
 }
 
@@ -410,8 +413,8 @@ void SendMessageToObject(Object& object, const MessageIdentifier& message, const
         return;
     const MessageHandler& handler = GetMessageHandler();
     const int32_t classID = object.GetClassIDFromFlags();
-    if (handler.HasMessageCallback(classID, message.m_MessageID))
-        handler.InvokeMessageHandler(classID, object, message.m_MessageID, data);
+    if (MessageHandlerFunction call = handler.GetMessageCall(classID, message.m_MessageID))
+        call(object, message.m_MessageID, data);
 }
 
 // ---------------------------------------------------------------------------

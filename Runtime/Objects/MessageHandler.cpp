@@ -246,6 +246,8 @@ void BuildMessageTable()
     const size_t bitCount = static_cast<size_t>(handler.m_ClassCount) * static_cast<size_t>(handler.m_MessageCount);
     handler.m_Matrix.clear();
     handler.m_Matrix.resize((bitCount + 31) / 32);
+    handler.m_Calls.clear();
+    handler.m_Calls.resize(bitCount);
 
     for (int32_t classID = 0; classID < handler.m_ClassCount; ++classID)
     {
@@ -269,6 +271,8 @@ void BuildMessageTable()
                 const size_t bit = static_cast<size_t>(messageID) * static_cast<size_t>(handler.m_ClassCount) +
                                    static_cast<size_t>(classID);
                 handler.m_Matrix[bit >> 5] |= 1u << (bit & 31);
+                MessageHandlerFunction call = forwarder.GetHandler(messageID);
+                handler.m_Calls[bit] = call != nullptr ? call : forwarder.m_GeneralHandler;
             }
         }
     }

@@ -79,6 +79,17 @@ public:
         MessageHandlerFunction handler = forwarder.GetHandler(messageID);
         (handler != nullptr ? handler : forwarder.m_GeneralHandler)(receiver, messageID, data);
     }
+    // The function InvokeMessageHandler would call, resolved for every
+    // class and message when the table is built; null where the class's bit
+    // is clear and for IDs outside the table. A send makes one load and one
+    // call per component.
+    MessageHandlerFunction GetMessageCall(int32_t classID, int32_t messageID) const
+    {
+        if (static_cast<uint32_t>(classID) >= static_cast<uint32_t>(m_ClassCount) ||
+            static_cast<uint32_t>(messageID) >= static_cast<uint32_t>(m_MessageCount))
+            return nullptr;
+        return m_Calls[static_cast<size_t>(messageID) * static_cast<size_t>(m_ClassCount) + static_cast<size_t>(classID)];
+    }
 
     int32_t GetClassCount() const { return m_ClassCount; }
     int32_t GetMessageCount() const { return m_MessageCount; }
@@ -95,6 +106,8 @@ private:
 
     dynamic_array<MessageForwarder> m_Forwarders{kMemNewDelete};
     dynamic_array<uint32_t> m_Matrix{kMemNewDelete};
+    // Message-major like the matrix: a send reads one row.
+    dynamic_array<MessageHandlerFunction> m_Calls{kMemNewDelete};
     int32_t m_ClassCount = 0;
     int32_t m_MessageCount = 0;
     dynamic_array<MessageIdentifier> m_Identifiers{kMemNewDelete};

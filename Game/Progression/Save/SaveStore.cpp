@@ -10,6 +10,7 @@
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/Save/SaveKeys.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Progression/Stats/TrackerStatReads.h"
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/World/Json/JsonObjectNode.h"
 #include "Platform/Vorpex/ClassRegistration.h"
@@ -378,6 +379,11 @@ SaveStore* SaveStore::Live()
 void SaveStore::InstallService()
 {
     SetProgressionServices(&s_Service);
+}
+
+bool StatReadsComeFromLiveTracker()
+{
+    return &GetProgressionServices() == &s_Service;
 }
 
 std::string SaveStore::GetSavePath()

@@ -2,7 +2,12 @@
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/World/Stats/StatKey.h"
+#include "Game/Core/Singletons/OrderedMap.h"
+#include "Game/Core/Support/TextEquality.h"
+#include "Game/Progression/Stats/ProgressStat.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Progression/Stats/TrackerStatReads.h"
+#include "ScriptingAPI/Obj.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 
@@ -47,7 +52,54 @@ System::String* StatReference::GetKey()
 
 int32_t StatReference::GetValue(int32_t category)
 {
-    return ProgressTracker::GetStatValue(GetKey(), category, characterIndex);
+    if (!StatReadsComeFromLiveTracker())
+        return ProgressTracker::GetStatValue(GetKey(), category, characterIndex);
+    if (ProgressStat* stat = FindResolved(category))
+        return stat->GetValue(characterIndex);
+    return ResolveValue(category);
+}
+
+ProgressStat* StatReference::FindResolved(int32_t category)
+{
+    if (m_ResolvedStat == nullptr || id != m_ResolvedId || variant != m_ResolvedVariant)
+        return nullptr;
+    ProgressTracker* tracker = ProgressTracker::get_Instance();
+    if (tracker != m_ResolvedTracker || !NuvraEngine::Obj<ProgressTracker>(tracker))
+        return nullptr;
+    ProgressTracker::StatMap* map = tracker->GetCategory(category);
+    if (map != m_ResolvedMap || m_ResolvedPosition >= map->get_Count() || m_ResolvedPosition >= map->keys->GetCount())
+        return nullptr;
+    // Texts are never changed in place: the same stored key object at the
+    // same position is the same key, and a map holds a key once.
+    if ((*map->keys)[m_ResolvedPosition] != m_ResolvedKey || (*map->values)[m_ResolvedPosition] != m_ResolvedStat)
+        return nullptr;
+    return m_ResolvedStat;
+}
+
+int32_t StatReference::ResolveValue(int32_t category)
+{
+    m_ResolvedStat = nullptr;
+    System::String* key = GetKey();
+    ProgressTracker* tracker = ProgressTracker::get_Instance();
+    ProgressTracker::StatMap* map =
+        NuvraEngine::Obj<ProgressTracker>(tracker) ? tracker->GetCategory(category) : nullptr;
+    const int32_t position =
+        map != nullptr && map->get_Count() > 0
+            ? map->FindHashed(TextHash(key), [key](System::String* stored) { return TextEquals(stored, key); })
+            : -1;
+    ProgressStat* stat = position >= 0 ? (*map->values)[position] : nullptr;
+    // A key not kept, an empty category, no tracker: the look-up by name
+    // answers (and logs) as it always has.
+    if (stat == nullptr)
+        return ProgressTracker::GetStatValue(key, category, characterIndex);
+    m_ResolvedId = id;
+    m_ResolvedVariant = variant;
+    m_ResolvedTracker = tracker;
+    m_ResolvedMap = map;
+    m_ResolvedKey = (*map->keys)[position];
+    m_ResolvedStat = stat;
+    m_ResolvedPosition = position;
+    return stat->GetValue(characterIndex);
 }
 
 bool StatReference::IsMet(int32_t category)

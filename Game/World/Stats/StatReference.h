@@ -23,6 +23,11 @@ class String;
 
 namespace Game
 {
+class ProgressStat;
+class ProgressTracker;
+template <class K, class V>
+class OrderedMap;
+
 class StatReference : public System::Object
 {
     VORPEX_CLASS(StatReference, System::Object)
@@ -50,5 +55,22 @@ public:
     // 0 at least, 1 exactly, 2 at most.
     int32_t comparison;
     int32_t target;
+
+private:
+    // The live tracker's statistic last found for this reference's key: the
+    // id and variant it was found under, and the category map, position,
+    // stored key and statistic it was found at. Used only while all of them
+    // still match, so a renamed reference, a category made again or an
+    // entry replaced or moved sends the read back to the look-up by name.
+    ProgressStat* FindResolved(int32_t category);
+    int32_t ResolveValue(int32_t category);
+
+    System::String* m_ResolvedId = nullptr;
+    System::String* m_ResolvedVariant = nullptr;
+    ProgressTracker* m_ResolvedTracker = nullptr;
+    OrderedMap<System::String*, ProgressStat*>* m_ResolvedMap = nullptr;
+    System::String* m_ResolvedKey = nullptr;
+    ProgressStat* m_ResolvedStat = nullptr;
+    int32_t m_ResolvedPosition = -1;
 };
 } // namespace Game

@@ -1,16 +1,19 @@
 // Goals and stat references in the running engine: a table of goal cases
 // (level, manual-only, progress events, saving off, an unknown mode, the
 // shown value, a completion's records, a zero target), and the references'
-// keys and comparisons.
+// keys, comparisons and repeated reads while what they name changes.
 
 #include "Tests/Game/Progression/ProgressArena.h"
 
 #include "Game/Combat/GameUtil.h"
+#include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressGoal.h"
+#include "Game/Progression/Stats/ProgressStat.h"
 #include "Game/Progression/Stats/ProgressStatDefinition.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/World/Stats/StatReference.h"
+#include "ScriptingAPI/Core/GameObject.h"
 
 #include <cmath>
 #include <string>
@@ -305,6 +308,95 @@ TEST_F(ProgressGoalTests, StatReferencesBuildTheirKeyAndCompareByTheSharedRule)
     };
     EXPECT_EQ(run.m_Trace, expected);
     const std::vector<std::string> errors = {"0 error Unknown comparison mode 5"};
+    EXPECT_EQ(ScenarioLog(run), errors);
+}
+// Services whose statistics are not the tracker's.
+class FixedStatAnswer final : public ProgressionServices
+{
+public:
+    int32_t GetStatValue(System::String*, int32_t, int32_t) override { return 77; }
+};
+
+// One reference read again and again (as a goal's condition is on every
+// add) while the statistic it names is renamed, replaced, moved, removed,
+// added and its category and tracker made again: every read answers what
+// a look-up by name would.
+void RepeatedReads(GameArena&)
+{
+    ProgressWorld world;
+    ProgressTracker* tracker = world.MakeTracker(true);
+    tracker->ResetCategory(1);
+    StatReference* reference = Reference("kills", "", 0, 100);
+    ProgressTracker::AddToStat(S("kills"), 2);
+    const int32_t first = reference->GetValue(1);
+    ProgressTracker::AddToStat(S("kills"), 3);
+    Trace("kills %d then %d", first, reference->GetValue(1));
+
+    reference->id = S("bestTime");
+    ProgressTracker::SetStat(S("bestTime"), 8, 0);
+    Trace("renamed to bestTime: %d", reference->GetValue(1));
+    reference->id = S("hits");
+    reference->variant = S("ice");
+    ProgressTracker::AddToStat(S("hits_ice"), 4);
+    Trace("hits_ice %d, floor (not kept) %d", reference->GetValue(1), reference->GetValue(3));
+
+    ProgressTracker::StatMap* run = tracker->GetCategory(1);
+    ProgressStat* replacement = ProgressStat::Create((*tracker->definitions)[0], false);
+    replacement->value = 40;
+    run->Set(S("hits_ice"), replacement);
+    Trace("entry replaced: %d", reference->GetValue(1));
+    run->Remove(S("kills"));
+    Trace("an earlier entry removed: %d", reference->GetValue(1));
+    run->Remove(S("hits_ice"));
+    Trace("its own entry removed: %d", reference->GetValue(1));
+
+    tracker->ResetCategory(1);
+    Trace("category made again: %d", reference->GetValue(1));
+    reference->id = S("forged");
+    reference->variant = S("");
+    Trace("not defined: %d", reference->GetValue(1));
+    tracker->definitions->Add(Definition("forged", kRun));
+    tracker->ResetCategory(1);
+    ProgressTracker::AddToStat(S("forged"), 6);
+    Trace("defined and added: %d", reference->GetValue(1));
+
+    FixedStatAnswer answer;
+    ProgressionServices* previous = SetProgressionServices(&answer);
+    Trace("other services: %d", reference->GetValue(1));
+    SetProgressionServices(previous);
+    Trace("the store's again: %d", reference->GetValue(1));
+
+    NuvraEngine::Object::DestroyImmediate(tracker->get_gameObject());
+    Trace("tracker destroyed: %d", reference->GetValue(1));
+    ProgressTracker* again = world.MakeTracker(true);
+    again->definitions->Add(Definition("forged", kRun));
+    again->ResetCategory(1);
+    ProgressTracker::AddToStat(S("forged"), 1);
+    Trace("a new tracker: %d", reference->GetValue(1));
+}
+
+TEST_F(ProgressGoalTests, ARepeatedlyReadReferenceFollowsEveryChangeToWhatItNames)
+{
+    const ArenaRun run = Run(&RepeatedReads);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "0 kills 2 then 5",
+        "0 renamed to bestTime: 8",
+        "0 hits_ice 4, floor (not kept) 0",
+        "0 entry replaced: 40",
+        "0 an earlier entry removed: 40",
+        "0 its own entry removed: -1",
+        "0 category made again: 0",
+        "0 not defined: -1",
+        "0 defined and added: 6",
+        "0 other services: 77",
+        "0 the store's again: 6",
+        "0 tracker destroyed: 0",
+        "0 a new tracker: 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    const std::vector<std::string> errors = {"0 error Progress statistic 'hits_ice' is not kept in category Run",
+                                             "0 error Progress statistic 'forged' is not kept in category Run"};
     EXPECT_EQ(ScenarioLog(run), errors);
 }
 } // namespace

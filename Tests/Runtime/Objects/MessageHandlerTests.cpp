@@ -1,3 +1,4 @@
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Tests/Runtime/Objects/GameObjectTestSupport.h"
@@ -163,6 +164,54 @@ TEST(MessageTable, DisabledScriptComponentSkipsMessagesMarkedSo)
     EXPECT_EQ(g_ComponentEvents[0].m_What, "OnBecameVisible");
     EXPECT_EQ(g_ComponentEvents[1].m_What, "OnWillRenderObject");
     DestroyGameObject(gameObject);
+}
+// Removes the game object's second component from inside a send.
+GameObject* s_Sender = nullptr;
+void RemoveSecondComponent(Object&, int32_t, const MessageData&)
+{
+    s_Calls.push_back("Remover");
+    if (s_Sender->GetComponentCount() > 1)
+        s_Sender->RemoveComponentAtIndex(1);
+}
+
+TEST(MessageTable, ASendCallsWhatTheTableHoldsSinceItsLastBuild)
+{
+    s_Calls.clear();
+    MessageTableScope table([] {
+        RegisterMessageHandler(ClassIDs::Component, kOnLayersChanged, &HandlerOnComponent, kMessageParameterNone);
+    });
+    RecordingComponent* plain = MakeObject<RecordingComponent>();
+    RecordingCollider* collider = MakeObject<RecordingCollider>();
+    GameObject* gameObject = MakeGameObject("Receiver", {plain, collider}, false);
+    gameObject->SendMessageAny(kOnLayersChanged, MessageData{});
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"Component", "Component"}));
+
+    // A build takes the handlers registered since the last one: the
+    // collider's class gains its own, the plain class is left with none.
+    s_Calls.clear();
+    RegisterMessageHandler(ClassIDs::BoxCollider, kOnLayersChanged, &HandlerOnBoxCollider, kMessageParameterNone);
+    BuildMessageTable();
+    gameObject->SendMessageAny(kOnLayersChanged, MessageData{});
+    SendMessageToObject(*plain, kOnLayersChanged, MessageData{});
+    SendMessageToObject(*collider, kOnLayersChanged, MessageData{});
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"BoxCollider", "BoxCollider"}));
+    // Class IDs from data may be anything, message IDs may be unnumbered.
+    const MessageHandler& handler = GetMessageHandler();
+    EXPECT_EQ(handler.GetMessageCall(-1, kOnLayersChanged.m_MessageID), nullptr);
+    EXPECT_EQ(handler.GetMessageCall(handler.GetClassCount(), kOnLayersChanged.m_MessageID), nullptr);
+    EXPECT_EQ(handler.GetMessageCall(ClassIDs::BoxCollider, kOnDestroyedComponent.m_MessageID), nullptr);
+
+    // A handler that removes a later component: the send does not reach it.
+    s_Calls.clear();
+    RegisterMessageHandler(ClassIDs::MeshFilter, kOnLayersChanged, &RemoveSecondComponent, kMessageParameterNone);
+    BuildMessageTable();
+    s_Sender = gameObject;
+    gameObject->SendMessageAny(kOnLayersChanged, MessageData{});
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"Remover"}));
+    EXPECT_EQ(gameObject->GetComponentCount(), 1);
+    s_Sender = nullptr;
+    DestroyGameObject(gameObject);
+    DestroySingleObject(collider);
 }
 } // namespace
 } // namespace Nuvra::Testing
