@@ -13,9 +13,35 @@
 #     Registers the cases with ctest. Cases of suites whose name ends in
 #     "Threaded" are labelled "threaded" (they run under both sanitizers),
 #     every other case "unit" (address sanitizer only).
+#   nuvra_link_after(<target> <programs or data targets...>)
+#     Builds the named programs (or Data folders) before <target> links, for
+#     a test or benchmark that runs them; its objects do not wait for them.
 
 include(GoogleTest)
 find_package(GTest REQUIRED)
+
+# add_dependencies would hold back the target's every compile until the
+# programs have linked, that is until most of the tree has built: a test that
+# only runs a program needs it at its link, not at its compiles. A Data
+# folder target names its stamp file (NUVRA_DATA_STAMP); a library passes
+# the wait on to the programs that link it.
+function(nuvra_link_after target)
+  set(files "")
+  foreach(dependency IN LISTS ARGN)
+    get_target_property(stamp ${dependency} NUVRA_DATA_STAMP)
+    if(stamp)
+      list(APPEND files ${stamp})
+    else()
+      list(APPEND files $<TARGET_FILE:${dependency}>)
+    endif()
+  endforeach()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${files})
+  else()
+    set_property(TARGET ${target} APPEND PROPERTY INTERFACE_LINK_DEPENDS ${files})
+  endif()
+endfunction()
 
 # GoogleTest's header is most of what a test source parses: every test
 # program reuses one precompiled copy of it, built once per build tree (the

@@ -95,18 +95,32 @@ std::string StrictLines(const ProgramRun& run)
 }
 
 // RunGame with the program's application folder (preferences, documents,
-// caches) at `root`; the test process's own folder is back afterwards.
+// caches) at `root`. The folder and the display variables go on the command
+// line, not into this process's environment, so runs can start side by side.
 ProgramRun RunGameOnRoot(const std::string& bundle, const std::string& root, const std::string& arguments)
 {
-    const char* previous = std::getenv("NUVRA_APPLICATION_ROOT");
-    const std::string saved = previous != nullptr ? previous : "";
-    setenv("NUVRA_APPLICATION_ROOT", root.c_str(), 1);
-    ProgramRun run = RunGame(bundle, arguments);
-    if (previous != nullptr)
-        setenv("NUVRA_APPLICATION_ROOT", saved.c_str(), 1);
-    else
-        unsetenv("NUVRA_APPLICATION_ROOT");
-    return run;
+    return RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER NUVRA_APPLICATION_ROOT='" + root + "' '" +
+                      bundle + "/nuvra-game' " + arguments + " 2>/dev/null");
+}
+
+// How many game runs a test starts at once: as many as its PROCESSORS in
+// Tests/Game/CMakeLists.txt.
+constexpr int kSideBySideRuns = 4;
+
+// Runs the jobs a few at a time, each on a thread of its own; a job's checks
+// are EXPECTs, which GoogleTest takes from any thread.
+void SideBySide(const std::vector<std::function<void()>>& jobs)
+{
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t index = next++; index < jobs.size(); index = next++)
+            jobs[index]();
+    };
+    std::vector<std::thread> workers;
+    for (int worker = 0; worker < kSideBySideRuns; ++worker)
+        workers.emplace_back(work);
+    for (std::thread& worker : workers)
+        worker.join();
 }
 
 // A bundle folder: the program (its own folder is the bundle), the gap list
@@ -1088,9 +1102,6 @@ struct FaultCase
     const char* m_Reported = nullptr;
 };
 
-// How many fault cases start side by side.
-constexpr int kFaultCaseWorkers = 4;
-
 class LastingDataFaultsRender : public ::testing::Test
 {
 protected:
@@ -1139,9 +1150,7 @@ protected:
         std::vector<std::string> lines;
         for (int start = 0; start < 2; ++start)
         {
-            const ProgramRun run =
-                RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER NUVRA_APPLICATION_ROOT='" + root + "' '" +
-                           s_Bundle + "/nuvra-game' -frames 20 2>/dev/null");
+            const ProgramRun run = RunGameOnRoot(s_Bundle, root, "-frames 20");
             EXPECT_EQ(run.m_ExitCode, 0) << "start " << start;
             lines.insert(lines.end(), run.m_Lines.begin(), run.m_Lines.end());
         }
@@ -1231,18 +1240,12 @@ TEST_F(LastingDataFaultsRender, EachFaultLosesNoProgressOverTwoStarts)
          },
          "lost", "cannot be made; nothing is saved or read this session"},
     };
-    // Each case on a folder of its own: a few at once (as many as the test's
-    // PROCESSORS in Tests/Game/CMakeLists.txt), each its two starts in turn.
-    std::atomic<size_t> next{0};
-    const auto runCases = [&] {
-        for (size_t index = next++; index < std::size(cases); index = next++)
-            RunFaultCase(cases[index]);
-    };
-    std::vector<std::thread> workers;
-    for (int worker = 0; worker < kFaultCaseWorkers; ++worker)
-        workers.emplace_back(runCases);
-    for (std::thread& worker : workers)
-        worker.join();
+    // Each case on a folder of its own, a few at once, each its two starts in
+    // turn.
+    std::vector<std::function<void()>> jobs;
+    for (const FaultCase& test : cases)
+        jobs.push_back([&test] { RunFaultCase(test); });
+    SideBySide(jobs);
 }
 
 void LastingDataFaultsRender::RunFaultCase(const FaultCase& test)
@@ -1393,10 +1396,10 @@ TEST_F(GameSmokeRender, WalkFramesThroughTonemappingGrainAndOcclusionDifferFromT
 {
     const std::string bundle = Folder("effect-walk");
     ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
-    const auto frame = [&](const char* name, const std::string& switches)
+    const auto frame = [&](const char* name, const std::string& root, const std::string& switches)
     {
         const std::string frames = bundle + "/" + name;
-        const ProgramRun run = RunGameOnRoot(bundle, Folder(name),
+        const ProgramRun run = RunGameOnRoot(bundle, root,
                                              "-strict -seed 1234 -frames 62 -pngframes 60 -out '" + frames +
                                                  "' -replay '" + NUVRA_GAME_CONTENT + "/Replays/Walk.replay' " +
                                                  switches);
@@ -1406,10 +1409,13 @@ TEST_F(GameSmokeRender, WalkFramesThroughTonemappingGrainAndOcclusionDifferFromT
         EXPECT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_60.png", png)) << name;
         return png;
     };
-    const Nuvra::Testing::DecodedPNG plain = frame("plain", "-noeffects");
-    const Nuvra::Testing::DecodedPNG toned = frame("tonemapping", "-effect TonemappingEffect");
-    const Nuvra::Testing::DecodedPNG grained = frame("grain", "-effect FilmGrainEffect");
-    const Nuvra::Testing::DecodedPNG occluded = frame("occlusion", "-effect AmbientOcclusionEffect");
+    Nuvra::Testing::DecodedPNG plain, toned, grained, occluded;
+    const std::string plainRoot = Folder("plain"), tonedRoot = Folder("tonemapping"), grainRoot = Folder("grain"),
+                      occludedRoot = Folder("occlusion");
+    SideBySide({[&] { plain = frame("plain", plainRoot, "-noeffects"); },
+                [&] { toned = frame("tonemapping", tonedRoot, "-effect TonemappingEffect"); },
+                [&] { grained = frame("grain", grainRoot, "-effect FilmGrainEffect"); },
+                [&] { occluded = frame("occlusion", occludedRoot, "-effect AmbientOcclusionEffect"); }});
     ASSERT_GT(plain.m_Width, 0);
     for (const Nuvra::Testing::DecodedPNG* png : {&toned, &grained, &occluded})
         ASSERT_TRUE(png->m_Width == plain.m_Width && png->m_Height == plain.m_Height);
@@ -1485,6 +1491,28 @@ Nuvra::Testing::DecodedPNG WalkEffectFrame(const std::string& bundle, const std:
     return png;
 }
 
+// WalkEffectFrame for "Plain" (no effects) and each named effect alone,
+// side by side; `folder` makes each run's root.
+std::map<std::string, Nuvra::Testing::DecodedPNG> WalkEffectFrames(
+    const std::string& bundle, const std::function<std::string(const char*)>& folder,
+    const std::vector<const char*>& effects)
+{
+    std::vector<std::pair<std::string, std::string>> runs{{"Plain", "-noeffects"}};
+    for (const char* effect : effects)
+        runs.emplace_back(effect, std::string("-effect ") + effect);
+    std::map<std::string, Nuvra::Testing::DecodedPNG> shown;
+    std::vector<std::function<void()>> jobs;
+    for (const auto& [name, switches] : runs)
+    {
+        // The roots and the map's entries are made here, before the threads.
+        jobs.push_back([&bundle, root = folder(name.c_str()), &png = shown[name], &name = name, &switches = switches] {
+            png = WalkEffectFrame(bundle, root, name, switches);
+        });
+    }
+    SideBySide(jobs);
+    return shown;
+}
+
 // Each of the camera's smaller effects alone on the walk's frame 60, kept
 // beside the test binary as a contact sheet ("ImageEffectWalk<Class>.png"),
 // with the probes the arithmetic gives: grey frames, a turned centre, dark
@@ -1493,9 +1521,14 @@ TEST_F(GameSmokeRender, WalkFramesThroughEachSmallerEffectDifferFromThePlainFram
 {
     const std::string bundle = Folder("small-effect-walk");
     ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
-    const auto frame = [&](const std::string& name, const std::string& switches)
-    { return WalkEffectFrame(bundle, Folder(name.c_str()), name, switches); };
-    const Nuvra::Testing::DecodedPNG plain = frame("Plain", "-noeffects");
+    const std::vector<const char*> effects{"GrayscaleEffect",       "SepiaToneEffect",   "TwirlEffect",
+                                           "VortexEffect",          "ColorAccumulationBlurEffect",
+                                           "FourTapBlurEffect",     "FastBlurEffect",    "FastBloomEffect",
+                                           "FisheyeEffect",         "SunShaftsEffect",   "ScreenOverlayEffect",
+                                           "TiltShiftEffect",       "VignetteEffect"};
+    std::map<std::string, Nuvra::Testing::DecodedPNG> shown =
+        WalkEffectFrames(bundle, [&](const char* name) { return Folder(name); }, effects);
+    const Nuvra::Testing::DecodedPNG& plain = shown["Plain"];
     ASSERT_GT(plain.m_Width, 0);
     const int width = plain.m_Width, height = plain.m_Height;
     const auto differing = [&](const Nuvra::Testing::DecodedPNG& png)
@@ -1506,26 +1539,17 @@ TEST_F(GameSmokeRender, WalkFramesThroughEachSmallerEffectDifferFromThePlainFram
                 count += std::memcmp(plain.At(x, y), png.At(x, y), 3) != 0 ? 1 : 0;
         return count;
     };
-    Nuvra::Testing::DecodedPNG grey, sepia, twirled, vignetted;
-    for (const char* name : {"GrayscaleEffect", "SepiaToneEffect", "TwirlEffect", "VortexEffect",
-                             "ColorAccumulationBlurEffect", "FourTapBlurEffect", "FastBlurEffect", "FastBloomEffect",
-                             "FisheyeEffect", "SunShaftsEffect", "ScreenOverlayEffect", "TiltShiftEffect",
-                             "VignetteEffect"})
+    for (const char* name : effects)
     {
-        Nuvra::Testing::DecodedPNG png = frame(name, std::string("-effect ") + name);
+        const Nuvra::Testing::DecodedPNG& png = shown[name];
         ASSERT_TRUE(png.m_Width == width && png.m_Height == height) << name;
         // Every effect changes the frame somewhere (one sampled pixel in 25).
         EXPECT_GT(differing(png), 500) << name;
-        const std::string which = name;
-        if (which == "GrayscaleEffect")
-            grey = std::move(png);
-        else if (which == "SepiaToneEffect")
-            sepia = std::move(png);
-        else if (which == "TwirlEffect")
-            twirled = std::move(png);
-        else if (which == "VignetteEffect")
-            vignetted = std::move(png);
     }
+    const Nuvra::Testing::DecodedPNG& grey = shown["GrayscaleEffect"];
+    const Nuvra::Testing::DecodedPNG& sepia = shown["SepiaToneEffect"];
+    const Nuvra::Testing::DecodedPNG& twirled = shown["TwirlEffect"];
+    const Nuvra::Testing::DecodedPNG& vignetted = shown["VignetteEffect"];
 
     // The interface is drawn after the effects (the title, its card row, the
     // red and blue markers, the text): a pixel both colour effects leave as
@@ -1612,9 +1636,11 @@ TEST_F(GameSmokeRender, WalkFramesThroughTheColourEdgeAndSmoothingEffectsFollowT
 {
     const std::string bundle = Folder("colour-edge-walk");
     ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
-    const auto frame = [&](const std::string& name, const std::string& switches)
-    { return WalkEffectFrame(bundle, Folder(name.c_str()), name, switches); };
-    const Nuvra::Testing::DecodedPNG plain = frame("Plain", "-noeffects");
+    std::map<std::string, Nuvra::Testing::DecodedPNG> shown =
+        WalkEffectFrames(bundle, [&](const char* name) { return Folder(name); },
+                         {"CurvesColorCorrection", "LookupColorCorrection", "RampColorCorrection",
+                          "CreaseShadingEffect", "EdgeDetectEffect", "AntialiasingEffect", "BloomAndFlaresEffect"});
+    const Nuvra::Testing::DecodedPNG& plain = shown["Plain"];
     ASSERT_GT(plain.m_Width, 0);
     const int width = plain.m_Width, height = plain.m_Height;
     const auto differing = [&](const Nuvra::Testing::DecodedPNG& png, int tolerance)
@@ -1630,13 +1656,9 @@ TEST_F(GameSmokeRender, WalkFramesThroughTheColourEdgeAndSmoothingEffectsFollowT
                     }
         return count;
     };
-    std::map<std::string, Nuvra::Testing::DecodedPNG> shown;
     for (const char* name : {"CurvesColorCorrection", "LookupColorCorrection", "RampColorCorrection",
                              "CreaseShadingEffect", "EdgeDetectEffect", "AntialiasingEffect", "BloomAndFlaresEffect"})
-    {
-        shown[name] = frame(name, std::string("-effect ") + name);
         ASSERT_TRUE(shown[name].m_Width == width && shown[name].m_Height == height) << name;
-    }
     // Every effect but the identity lookup changes the frame somewhere.
     for (const char* name : {"CurvesColorCorrection", "RampColorCorrection", "CreaseShadingEffect",
                              "EdgeDetectEffect", "AntialiasingEffect", "BloomAndFlaresEffect"})
@@ -1706,9 +1728,9 @@ TEST_F(GameSmokeRender, WalkFramesThroughTheDepthsOfFieldKeepThePlayerSharpAndBl
 {
     const std::string bundle = Folder("depth-of-field-walk");
     ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
-    const auto frame = [&](const std::string& name, const std::string& switches)
-    { return WalkEffectFrame(bundle, Folder(name.c_str()), name, switches); };
-    const Nuvra::Testing::DecodedPNG plain = frame("Plain", "-noeffects");
+    std::map<std::string, Nuvra::Testing::DecodedPNG> shown = WalkEffectFrames(
+        bundle, [&](const char* name) { return Folder(name); }, {"LensDepthOfField", "LegacyDepthOfField"});
+    const Nuvra::Testing::DecodedPNG& plain = shown["Plain"];
     ASSERT_GT(plain.m_Width, 0);
     const int width = plain.m_Width, height = plain.m_Height;
     // Pixels beyond 8/255 in a box given in shares of the frame (y from the bottom).
@@ -1727,11 +1749,11 @@ TEST_F(GameSmokeRender, WalkFramesThroughTheDepthsOfFieldKeepThePlayerSharpAndBl
     };
     for (const char* name : {"LensDepthOfField", "LegacyDepthOfField"})
     {
-        const Nuvra::Testing::DecodedPNG shown = frame(name, std::string("-effect ") + name);
-        ASSERT_TRUE(shown.m_Width == width && shown.m_Height == height) << name;
-        EXPECT_EQ(changed(shown, 0.44f, 0.37f, 0.48f, 0.47f), 0) << name << ": the player";
-        EXPECT_EQ(changed(shown, 0.52f, 0.13f, 0.67f, 0.33f), 0) << name << ": the floor beside the player";
-        EXPECT_GT(changed(shown, 0.0f, 0.0f, 1.0f, 1.0f), 1000) << name << ": the far edges";
+        const Nuvra::Testing::DecodedPNG& blurred = shown[name];
+        ASSERT_TRUE(blurred.m_Width == width && blurred.m_Height == height) << name;
+        EXPECT_EQ(changed(blurred, 0.44f, 0.37f, 0.48f, 0.47f), 0) << name << ": the player";
+        EXPECT_EQ(changed(blurred, 0.52f, 0.13f, 0.67f, 0.33f), 0) << name << ": the floor beside the player";
+        EXPECT_GT(changed(blurred, 0.0f, 0.0f, 1.0f, 1.0f), 1000) << name << ": the far edges";
     }
 }
 } // namespace
