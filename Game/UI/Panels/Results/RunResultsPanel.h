@@ -132,6 +132,8 @@ public:
     bool revealStarted;
     bool leaving;
     bool recordsStarted;
+    // The button a Return presses: the selection remembered a frame before.
+    NuvraEngine::GameObject* submitTarget;
 
 private:
     void Setup();
