@@ -193,6 +193,8 @@ Nuvra::Vorpex::ManagedEnumerator FinaleDirector::StartRoutine()
 
 void FinaleDirector::Begin()
 {
+    if (runEnded)
+        return;
     if (sequenceRunning)
     {
         Log("the walk runs, the trigger is ignored");
@@ -428,6 +430,8 @@ Nuvra::Vorpex::ManagedEnumerator FinaleDirector::HandBackRoutine(bool endRun)
     // cut-scene and its end screen (a game over's way would open a second
     // act for a run that started on this level).
     Log("the run ends");
+    if (Live(Instance))
+        Instance->runEnded = true;
     if (GameFlowController* flow = GameFlowController::get_Instance(); Live(flow))
         flow->PlayEndingCutscene();
 }
@@ -489,6 +493,7 @@ Nuvra::Vorpex::ManagedEnumerator FinaleDirector::TurnCameraForwardBody()
 
 VORPEX_BEGIN_CLASS(Game::FinaleDirector, "Game", "FinaleDirector", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(sequenceRunning, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(runEnded, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(secondAnimator, kFieldPublic)
     VORPEX_FIELD(walkTarget, kFieldPublic)
     VORPEX_FIELD(walkSpeed, kFieldPublic)
