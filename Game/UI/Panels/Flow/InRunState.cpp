@@ -7,7 +7,6 @@
 #include "Game/UI/Panels/Flow/AltModeFloorState.h"
 
 #include "Game/Combat/GameUtil.h"
-#include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
@@ -307,13 +306,7 @@ Nuvra::Vorpex::ManagedEnumerator InRunState::LevelStartRoutine()
     if (level == kLastLevel)
         SaveStore::DeleteRunSnapshot();
     if (ui != nullptr)
-    {
         ui->GetOrCreatePanel(NewString(kBannerPanel));
-        // The switch into this level destroyed every panel, the HUD with
-        // them; only the run's first scene load makes it, so every later
-        // level makes it again here (a new HUD fades itself in).
-        ui->GetOrCreatePanel(NewString(Names::kHudPanelName));
-    }
 
     // A resumed run, or the hub: the run's clock starts here.
     const bool resumed = SaveStore::get_RunSnapshot() != nullptr;
