@@ -274,18 +274,10 @@ Nuvra::Vorpex::ManagedEnumerator RunResultsPanel::CardRoutine(System::String* ti
 
 void RunResultsPanel::Update()
 {
-    // Once Continue shows, Return presses the selected button as a tap
-    // does; the quit question, while it is up, answers Return itself.
-    UiManager* ui = LiveUi();
-    const bool asking = ui != nullptr && Obj<Kite::ToolkitPanel>(ui->FindPanel(NewString(kConfirmPanel)));
-    if (Obj<NuvraEngine::GameObject>(continueControl) && continueControl->get_activeSelf() && !asking)
-        MenuSupport::SubmitSelectedOnReturn(get_gameObject(), submitTarget);
-    else
-        submitTarget = nullptr;
     if (!started && !ready)
     {
         started = true;
-        if (ui != nullptr)
+        if (UiManager* ui = LiveUi())
             ui->FadeScreen(true, true);
         StartCoroutine(IntroRoutine());
         return;
@@ -464,7 +456,6 @@ VORPEX_BEGIN_CLASS(Game::RunResultsPanel, "Game", "RunResultsPanel", NuvraEngine
     VORPEX_FIELD(secondBadge, kFieldPublic)
     VORPEX_FIELD(firstBadgeDelay, kFieldPublic)
     VORPEX_FIELD(secondBadgeDelay, kFieldPublic)
-    VORPEX_FIELD(submitTarget, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(Continue)

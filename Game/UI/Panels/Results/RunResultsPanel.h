@@ -132,8 +132,6 @@ public:
     bool revealStarted;
     bool leaving;
     bool recordsStarted;
-    // The button a Return presses: the selection remembered a frame before.
-    NuvraEngine::GameObject* submitTarget;
 
 private:
     void Setup();

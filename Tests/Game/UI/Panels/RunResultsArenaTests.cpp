@@ -7,8 +7,6 @@
 #include "Tests/Game/Core/ContentRunHelpers.h"
 #include "Tests/Support/Game/GoldenList.h"
 
-#include "Classes/Headless/ReplayFile.h"
-
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Flow/FlowNames.h"
 #include "Game/Player/PlayerCharacter.h"
@@ -250,16 +248,8 @@ void RunEnds(GameArena& arena)
           results->secondBadge != nullptr && results->secondBadge->get_activeSelf());
     arena.StepFrames(30);
     arena.CaptureFrame(s_Frame);
-    // Return on the selected Continue leaves for the title, as a tap does.
-    for (const bool down : {true, false})
-    {
-        Nuvra::ReplayEvent key;
-        key.m_Kind = Nuvra::ReplayEventKind::kKey;
-        key.m_Input.m_Index = 13;
-        key.m_Input.m_Wired = down;
-        arena.Feed(key);
-        arena.StepFrames(1);
-    }
+    // Continue leaves for the title.
+    results->Continue();
     arena.StepFrames(120);
 }
 
