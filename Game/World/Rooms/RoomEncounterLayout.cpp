@@ -23,6 +23,7 @@
 #include "Game/UI/GameUiController.h"
 #include "Game/UI/Hud/HudPresenter.h"
 #include "Game/UI/Menus/UpgradePanel.h"
+#include "Game/World/Boss/ArenaParts.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Game/Run/Rooms/RoomSeededSection.h"
@@ -507,9 +508,23 @@ void RoomEncounter::RegisterEnemy(EnemyCharacter* enemy, bool add)
     ListRemove(liveEnemies, enemy);
 }
 
+namespace
+{
+// The arena fight a room holds (its core), or null in any other room.
+ArenaCore* RoomArenaCore(Room* room)
+{
+    ArenaCore* core = Object::op_Implicit(room) ? room->GetComponentInChildren<ArenaCore>(true) : nullptr;
+    return Object::op_Implicit(core) ? core : nullptr;
+}
+} // namespace
+
 void RoomEncounter::CheckLayoutCleared()
 {
     if (!runsLayout || !armed || finishedGroups < get_GroupCount())
+        return;
+    // An arena's layout spawns no group of its own: the room is won with
+    // its fight, when the core is destroyed.
+    if (ArenaCore* core = RoomArenaCore(room); core != nullptr && !core->isDead)
         return;
     for (int32_t i = 0; i < liveEnemies->GetCount(); ++i)
         if (!Object::op_Implicit((*liveEnemies)[i]))
@@ -557,8 +572,9 @@ void RoomEncounter::Finish()
     completed = true;
     RoomData* data = Checked(room->get_Data());
     Log("Room encounter: room " + std::to_string(data->Index) + " cleared");
-    // A combat room's first clear pays out a choice of upgrade cards.
-    if (!data->IsCleared)
+    // A combat room's first clear pays out a choice of upgrade cards; an
+    // arena pays with its core's reward instead.
+    if (!data->IsCleared && RoomArenaCore(room) == nullptr)
         UpgradePanel::OfferForRoom(room);
     if (data->get_IsPending())
     {

@@ -193,6 +193,8 @@ Nuvra::Vorpex::ManagedEnumerator FinaleDirector::StartRoutine()
 
 void FinaleDirector::Begin()
 {
+    if (runEnded)
+        return;
     if (sequenceRunning)
     {
         Log("the walk runs, the trigger is ignored");
@@ -428,6 +430,8 @@ Nuvra::Vorpex::ManagedEnumerator FinaleDirector::HandBackRoutine(bool endRun)
     // cut-scene and its end screen (a game over's way would open a second
     // act for a run that started on this level).
     Log("the run ends");
+    if (Live(Instance))
+        Instance->runEnded = true;
     if (GameFlowController* flow = GameFlowController::get_Instance(); Live(flow))
         flow->PlayEndingCutscene();
 }
@@ -524,6 +528,7 @@ VORPEX_BEGIN_CLASS(Game::FinaleDirector, "Game", "FinaleDirector", NuvraEngine::
     VORPEX_FIELD(startRecorded, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(playerStart, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(loop, kFieldPublic)
+    VORPEX_FIELD(runEnded, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(OnDestroy)

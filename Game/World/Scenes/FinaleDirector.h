@@ -125,6 +125,10 @@ public:
     bool startRecorded;
     NuvraEngine::Vector3 playerStart;
     bool loop;
+    // Runtime: set once the hand-back has ended the run. The scene may stay
+    // loaded behind the title, and a player placed in its trigger then
+    // starts nothing.
+    bool runEnded;
 
     Nuvra::Vorpex::ManagedEnumerator WalkRoutine();
     Nuvra::Vorpex::ManagedEnumerator SwapObjectRoutine();

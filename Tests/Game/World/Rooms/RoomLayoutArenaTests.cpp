@@ -9,7 +9,8 @@
 // and ordinary entries, and the bonus variants a group draws once per room
 // record (one per family) and finds again on the record's next visit. The
 // encounter's sounds and music, the boss's variant and bonus-count draws,
-// a stored placeholder boss, the clear's flags, and the guided runs' gates.
+// a stored placeholder boss, the clear's flags, the guided runs' gates, and
+// a room holding an arena, won only with its core.
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Enemies/EnemySpawn.h"
@@ -30,6 +31,7 @@
 #include "Game/UI/GameUiController.h"
 #include "Game/UI/Hud/HudPresenter.h"
 #include "Game/UI/Toolkit/UILabel.h"
+#include "Game/World/Boss/ArenaParts.h"
 #include "Game/World/Display/WaveCounter.h"
 #include "Game/World/Rooms/PlacementEntry.h"
 #include "Game/World/Rooms/RoomEncounter.h"
@@ -251,6 +253,32 @@ void CompletesLayoutsWithoutGroups(GameArena& arena)
     ForgetTheRun(arena);
 }
 
+// An arena's layout spawns no group: the room holding the arena's core is
+// not won on arming but once the core is destroyed.
+void CompletesAnArenaWithItsCore(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    LayoutLevelData();
+    Room* room = LayoutRoom("Arena Room", 2);
+    GameObject* holder = GameObject::New(NewString("Arena Core"));
+    holder->get_transform()->set_parent(room->get_transform());
+    ArenaCore* core = holder->AddComponent<ArenaCore>();
+    RoomEncounter* encounter = static_cast<RoomEncounter*>(GetRoomNeighbours().SetUpSpawner(room));
+    StepUntilArmed(arena, encounter, fakes);
+    arena.StepFrames(60);
+    for (const std::string& line : TakeCompletions(fakes))
+        Trace("%s", line.c_str());
+    Trace("fighting: cleared %d, record done %d", encounter->get_Cleared() ? 1 : 0, room->data->IsCleared ? 1 : 0);
+    core->isDead = true;
+    arena.StepFrames(2);
+    for (const std::string& line : TakeCompletions(fakes))
+        Trace("%s", line.c_str());
+    Trace("core destroyed: cleared %d, record done %d", encounter->get_Cleared() ? 1 : 0,
+          room->data->IsCleared ? 1 : 0);
+    ForgetTheRun(arena);
+}
+
 // The console's clear, on a room still fighting and on one its layout has
 // already completed: the room completes once a visit, and a frame after the
 // clear (which leaves the encounter armed) reports nothing more.
@@ -459,6 +487,18 @@ TEST_F(CoreArenaTest, RoomLayoutWithoutGroupsOrLayoutCompletesAndAClearedRoomOnl
     for (const std::string& error : Errors(run))
         missing = missing || error.find("Room encounter: no layout text at Levels/Combat9/Waves/Difficulty1/Wave9Encounter_9") != std::string::npos;
     EXPECT_TRUE(missing) << ::testing::PrintToString(Errors(run));
+}
+
+TEST_F(CoreArenaTest, ARoomHoldingAnArenaCompletesWhenItsCoreIsDestroyedNotWhenArmed)
+{
+    const ArenaRun run = Run(&CompletesAnArenaWithItsCore);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "fighting: cleared 0, record done 0",
+        "complete Arena Room",
+        "core destroyed: cleared 1, record done 1",
+    };
+    EXPECT_EQ(TraceLines(run), expected) << ::testing::PrintToString(run.m_Trace);
 }
 
 TEST_F(CoreArenaTest, TheConsolesClearCompletesTheRoomOnceAVisit)

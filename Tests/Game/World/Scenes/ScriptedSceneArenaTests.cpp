@@ -227,6 +227,12 @@ void FinaleHandBack(GameArena& arena)
     camera->set_position(Vector3());
     arena.StepFrames(2);
     Trace("after the stop: held %d", Vector3::Distance(camera->get_position(), end) < 1e-3f ? 1 : 0);
+    // The ended run's scene stays behind the title: the player put back
+    // into its trigger starts nothing more.
+    Trace("into the trigger after the run's end");
+    Obj<FinaleTrigger>(Obj<GameObject>(GameObject::Find(NewString("Finale Trigger")))->GetComponent<FinaleTrigger>())
+        ->OnTriggerEnter(Player()->GetComponent<NuvraEngine::Collider>());
+    arena.StepFrames(2);
 }
 
 TEST_F(ScriptedSceneTest, WithoutLoopTheWalkHandsBackAndTheRunEnds)
@@ -239,6 +245,9 @@ TEST_F(ScriptedSceneTest, WithoutLoopTheWalkHandsBackAndTheRunEnds)
     for (const char* expected : {"Finale: arrived at (0.0, 0.1, 5.0)", "Finale: hand-back", "Finale: the run ends",
                                  "ending panel open 0", "camera held at the pan's end 1", "after the stop: held 0"})
         EXPECT_NE(trace.find(expected), std::string::npos) << expected << "\n" << trace;
+    const size_t after = trace.find("into the trigger after the run's end\n");
+    ASSERT_NE(after, std::string::npos) << trace;
+    EXPECT_EQ(trace.find("Finale:", after), std::string::npos) << trace.substr(after);
 }
 
 // The walk's edge cases on one scene: a zero speed keeps the player at the

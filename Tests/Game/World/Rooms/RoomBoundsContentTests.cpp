@@ -1,0 +1,137 @@
+// A room of the game's own content holds the player on its floor: from the
+// middle of a room of the first floor's extra row (built far from the
+// scene's own arena) the player's controller is pushed 30 units along each
+// axis, far past the floor's edge, and the room's walls stop it short of
+// the edge.
+
+#include "Tests/Game/Core/CoreArena.h"
+
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/Run/CardMap/RoomCard.h"
+#include "Game/Run/CardMap/RoomCardMap.h"
+#include "Game/Run/Generation/RunGenerator.h"
+#include "Game/Run/Room.h"
+#include "Game/Run/Rooms/RoomData.h"
+
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Physics/Physics.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace Game::Testing
+{
+namespace
+{
+using NuvraEngine::Vector3;
+
+class RoomBoundsContentTest : public GameContentArenaTest<RoomBoundsContentTest>
+{
+public:
+    static constexpr const char* kBundleName = "room-bounds";
+};
+
+// The floor reaches 10 units from the room's middle on each side.
+constexpr float kFloorHalfWidth = 10.0f;
+
+void PushAgainstTheWalls(GameArena& arena)
+{
+    arena.StepFrames(2);
+    arena.PlayRunStart();
+    RoomCardMap* map = nullptr;
+    for (int frame = 0; frame < 900; ++frame)
+    {
+        arena.StepFrames(1);
+        RunGenerator* floor = RunGenerator::CurrentFloor();
+        map = floor != nullptr ? floor->CardMap : nullptr;
+        if (map != nullptr && !map->get_IsOpening() && map->get_Cards() != nullptr && map->get_Cards()->GetCount() > 0)
+            break;
+        map = nullptr;
+    }
+    arena.Expect(map != nullptr, "the first floor's map is dealt");
+    if (map == nullptr)
+        return;
+    // A room of the extra row: built away from the scene's middle, where
+    // nothing but the room's own walls stands around its floor.
+    RoomCard* picked = nullptr;
+    for (int frame = 0; frame < 600 && picked == nullptr; ++frame)
+    {
+        arena.StepFrames(1);
+        auto* extra = map->get_ExtraCards();
+        for (int32_t i = 0; extra != nullptr && i < extra->GetCount() && picked == nullptr; ++i)
+        {
+            RoomCard* card = (*extra)[i];
+            NuvraEngine::GameObject* built = EntityRegistry::get_Instance()->FindRoomObject(card->get_Data()->Index);
+            if (built != nullptr && built->get_transform()->get_position().z > 50.0f)
+                picked = card;
+        }
+    }
+    arena.Expect(picked != nullptr, "the map holds a room of the extra row");
+    if (picked == nullptr)
+        return;
+    const int32_t index = picked->get_Data()->Index;
+    picked->EnterRoom();
+    Room* room = nullptr;
+    for (int frame = 0; frame < 300 && room == nullptr; ++frame)
+    {
+        arena.StepFrames(1);
+        Room* current = EntityRegistry::get_Instance()->get_CurrentRoom();
+        if (NuvraEngine::Object::op_Implicit(current) && current->get_gameObject()->get_activeInHierarchy() &&
+            current->get_Data() != nullptr && current->get_Data()->Index == index)
+            room = current;
+    }
+    PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
+    arena.Expect(room != nullptr && NuvraEngine::Object::op_Implicit(player), "the extra row's room is entered");
+    if (room == nullptr || !NuvraEngine::Object::op_Implicit(player))
+        return;
+    arena.StepFrames(30);
+    NuvraEngine::CharacterController* controller = player->get_CharacterController();
+    NuvraEngine::Transform* body = player->get_transform();
+    const Vector3 middle = room->get_transform()->get_position();
+    Trace("room %s", Utf8(room->get_Data()->PrefabName).c_str());
+    const struct
+    {
+        const char* m_Name;
+        Vector3 m_Step;
+    } pushes[] = {{"east", Vector3(0.5f, 0.0f, 0.0f)},
+                  {"west", Vector3(-0.5f, 0.0f, 0.0f)},
+                  {"north", Vector3(0.0f, 0.0f, 0.5f)},
+                  {"south", Vector3(0.0f, 0.0f, -0.5f)}};
+    for (const auto& push : pushes)
+    {
+        body->set_position(Vector3(middle.x, body->get_position().y, middle.z));
+        arena.StepFrames(1);
+        // 60 steps of half a unit: three times the floor's width.
+        for (int step = 0; step < 60; ++step)
+        {
+            controller->Move(push.m_Step);
+            arena.StepFrames(1);
+        }
+        const Vector3 at = body->get_position();
+        const float along = push.m_Step.x != 0.0f ? at.x - middle.x : at.z - middle.z;
+        Trace("%s: %.1f from the middle, inside %d", push.m_Name, std::fabs(along),
+              std::fabs(along) < kFloorHalfWidth ? 1 : 0);
+    }
+}
+
+TEST_F(RoomBoundsContentTest, ThePlayerPushedTowardsEachSideOfARoomStopsOnItsFloor)
+{
+    const ArenaRun run = Run(&PushAgainstTheWalls);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    ASSERT_EQ(run.m_Trace.size(), 5u) << ::testing::PrintToString(run.m_Trace);
+    for (size_t i = 1; i < run.m_Trace.size(); ++i)
+    {
+        const std::string line = run.m_Trace[i].substr(run.m_Trace[i].find(' ') + 1);
+        EXPECT_NE(line.find("inside 1"), std::string::npos) << line;
+        // The push reaches the wall: the player stands within a unit and a
+        // half of the floor's edge, not stuck near the middle.
+        const size_t colon = line.find(": ");
+        const float distance = colon != std::string::npos ? std::stof(line.substr(colon + 2)) : 0.0f;
+        EXPECT_GT(distance, kFloorHalfWidth - 1.5f) << line;
+    }
+}
+} // namespace
+} // namespace Game::Testing
