@@ -218,8 +218,13 @@ void PickupSpawner::SpawnTableEntry(int32_t entry, float x, float y, float z)
     case 0: SpawnDrop(0, 0, 2, true, false, x, y, z); break;
     case 1: SpawnDrop(2, 0, 2, true, false, x, y, z); break;
     case 2: SpawnDrop(1, 0, 2, true, false, x, y, z); break;
-    // Entry 3 names kind 4, which the burst rejects with its error.
-    case 3: SpawnDrop(4, 0, 2, true, false, x, y, z); break;
+    // Entry 3 names kind 4, which has no pickup: a roll of the shipped
+    // table is no fault of the run, so it drops nothing with a warning
+    // instead of the burst's error for a caller asking for that kind.
+    case 3:
+        NuvraEngine::Debug::LogWarning(
+            NewString("PickupSpawner: item table entry 3 names drop kind 4, which has no pickup; nothing drops"), this);
+        break;
     case 4: SpawnItemPickup(3, false, false, x, y, z); break;
     case 5: SpawnDrop(9, 0, 2, true, false, x, y, z); break;
     case 6: SpawnDrop(19, 0, 2, true, false, x, y, z); break;

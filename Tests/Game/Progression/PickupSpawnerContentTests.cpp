@@ -34,8 +34,7 @@ public:
 // start-up and the frames before the kills draw from too; each kill's roll
 // starts from a seed of its own, so its items are the same in every run
 // whatever drew before it. (A few seeds in a hundred roll the item table's
-// entry 3, whose drop kind 4 the burst refuses with a log error, which this
-// case counts: an unseeded run met one now and then.)
+// entry 3, which drops nothing with a warning.)
 constexpr int32_t kOrdinaryKillSeed = 1;
 constexpr int32_t kBossKillSeed = 2;
 

@@ -1150,7 +1150,9 @@ protected:
         std::vector<std::string> lines;
         for (int start = 0; start < 2; ++start)
         {
-            const ProgramRun run = RunGameOnRoot(s_Bundle, root, "-frames 20");
+            // A launch plays the intro first: the main scene reads and
+            // writes the save from frame 57.
+            const ProgramRun run = RunGameOnRoot(s_Bundle, root, "-frames 80");
             EXPECT_EQ(run.m_ExitCode, 0) << "start " << start;
             lines.insert(lines.end(), run.m_Lines.begin(), run.m_Lines.end());
         }
@@ -1315,7 +1317,7 @@ TEST_F(LastingDataFaultsRender, AFullDiskKeepsThePreviousSaveWhole)
     if (!prefix.empty())
     {
         const std::string command = prefix + "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER NUVRA_APPLICATION_ROOT='" +
-                                    root + "' '" + s_Bundle + "/nuvra-game' -frames 20 >/dev/null 2>&1";
+                                    root + "' '" + s_Bundle + "/nuvra-game' -frames 80 >/dev/null 2>&1";
         for (int start = 0; start < 2; ++start)
             EXPECT_EQ(std::system(command.c_str()), 0);
     }
