@@ -6,6 +6,7 @@
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Meshes/Mesh.h"
@@ -378,15 +379,22 @@ void SortDeferredReflectionProbes(dynamic_array<DeferredReflectionProbe>& probes
 
 namespace
 {
+// The cube on the global sheet, the rest as the device's built-in vectors
+// (which the shaders read before any sheet).
 void SetReflectionProbeValues(ShaderPropertySheet& sheet, TextureID cube, const Vector4f& hdr, const Vector4f& boxMin,
                               const Vector4f& boxMax, const Vector4f& position, float blendDistance)
 {
     sheet.SetTextureIdAndDimension(GetShaderPropertyId("nuvra_SpecCube0"), cube, kTexDimCube);
-    sheet.SetVector(GetShaderPropertyId("nuvra_SpecCube0_HDR"), hdr, 0);
-    sheet.SetVector(GetShaderPropertyId("nuvra_SpecCube0_BoxMin"), boxMin, 0);
-    sheet.SetVector(GetShaderPropertyId("nuvra_SpecCube0_BoxMax"), boxMax, 0);
-    sheet.SetVector(GetShaderPropertyId("nuvra_SpecCube0_ProbePosition"), position, 0);
-    sheet.SetVector(GetShaderPropertyId("nuvra_SpecCube1_ProbePosition"), Vector4f(0.0f, 0.0f, 0.0f, blendDistance), 0);
+    // No cube: the sampler would read whatever was bound before, so its
+    // decode scale of 0 makes the reflection black.
+    const Vector4f decode = cube != 0 ? hdr : Vector4f(0.0f, 1.0f, 0.0f, 0.0f);
+    static const char* const kNames[5] = {"nuvra_SpecCube0_HDR", "nuvra_SpecCube0_BoxMin", "nuvra_SpecCube0_BoxMax",
+                                          "nuvra_SpecCube0_ProbePosition", "nuvra_SpecCube1_ProbePosition"};
+    const Vector4f values[5] = {decode, boxMin, boxMax, position, Vector4f(0.0f, 0.0f, 0.0f, blendDistance)};
+    BuiltinShaderParamValues& builtins = GetGfxDevice().GetBuiltinParamValues();
+    for (int i = 0; i < 5; ++i)
+        if (const int index = FindBuiltinVector(kNames[i]); index >= 0)
+            builtins.m_Vectors[index] = values[i];
 }
 } // namespace
 
@@ -442,7 +450,9 @@ int32_t DrawDeferredReflectionProbes(Camera& camera, Material& material, Deferre
         const float radius = Magnitude(grown);
         const bool nearCut = nearPlane >= depth - radius;
         const bool farCut = camera.GetFar() * 0.999f <= depth + radius;
-        const bool asQuad = nearCut && farCut;
+        // Without the cube mesh the probe still covers its box: a screen
+        // quad whose pixels outside the box weigh nothing.
+        const bool asQuad = (nearCut && farCut) || cube == nullptr;
         sheet.SetFloat(lightAsQuad, 0, asQuad ? 1.0f : 0.0f);
         Matrix4x4f box;
         box.SetTranslate(probe.m_Center);
@@ -452,9 +462,7 @@ int32_t DrawDeferredReflectionProbes(Camera& camera, Material& material, Deferre
         Vornish::SubProgram* vertex = material.SetPass(0, global, 0);
         if (vertex == nullptr)
             continue;
-        if (!asQuad && cube == nullptr)
-            continue;
-        const bool marked = !nearCut && !farCut;
+        const bool marked = !asQuad && !nearCut && !farCut;
         if (marked)
         {
             // As a light's volume: only surfaces between the box's front
