@@ -304,6 +304,14 @@ RenderTexture* RenderDeferredReflections(RenderLoop& loop, RenderTexture& camera
     GetForwardLighting().GetDeferredReflections(reflections);
     s_DeferredStats.m_ReflectionProbes = DrawDeferredReflectionProbes(camera, material, reflections);
     camera.ExecuteCommandBuffers(kCameraEventAfterReflections);
+    // Once a run, to show the pass ran.
+    static bool s_SaidReflections = false;
+    if (!s_SaidReflections)
+    {
+        s_SaidReflections = true;
+        LogString(FormatString("Deferred reflections: the default reflection and %d probes", s_DeferredStats.m_ReflectionProbes)
+                      .c_str());
+    }
     return buffer;
 }
 
