@@ -94,6 +94,26 @@ void SetRasterAndDepth(GfxDevice& device, int32_t cull, uint8_t depthFunction)
     device.SetDepthState(device.CreateDepthState(depth));
 }
 
+// Colour writes off, both faces, and the volume-mark bit flipped where a
+// face lies behind the surface: only pixels between the front and back
+// faces keep the mark.
+void SetVolumeMarkStates(GfxDevice& device, uint8_t function, int32_t reference)
+{
+    GfxBlendState noColour;
+    noColour.m_RenderTargetWriteMask = 0;
+    device.SetBlendState(device.CreateBlendState(noColour));
+    SetRasterAndDepth(device, kCullOff, kCompareLessEqual);
+    GfxStencilState mark;
+    mark.m_StencilEnable = true;
+    mark.m_ReadMask = 255;
+    mark.m_WriteMask = kStencilLightVolume;
+    mark.m_FrontFunction = mark.m_BackFunction = function;
+    mark.m_FrontPass = mark.m_BackPass = kStencilKeep;
+    mark.m_FrontFail = mark.m_BackFail = kStencilKeep;
+    mark.m_FrontDepthFail = mark.m_BackDepthFail = kStencilInvert;
+    device.SetStencilState(device.CreateStencilState(mark), reference);
+}
+
 Mesh* LightVolumeMesh(const ActiveLight& light)
 {
     if (light.lightType == kSpotLight)
@@ -328,19 +348,7 @@ int32_t RenderDeferredLights(DeferredLightsContext& context, const DeferredLight
             // Mark the pixels whose surface lies inside the volume: the
             // back faces behind the surface flip the mark, so only pixels
             // between front and back faces keep it.
-            GfxBlendState noColour;
-            noColour.m_RenderTargetWriteMask = 0;
-            device.SetBlendState(device.CreateBlendState(noColour));
-            SetRasterAndDepth(device, kCullOff, kCompareLessEqual);
-            GfxStencilState mark;
-            mark.m_StencilEnable = true;
-            mark.m_ReadMask = 255;
-            mark.m_WriteMask = kStencilLightVolume;
-            mark.m_FrontFunction = mark.m_BackFunction = bits != 0 ? kCompareNotEqual : kCompareAlways;
-            mark.m_FrontPass = mark.m_BackPass = kStencilKeep;
-            mark.m_FrontFail = mark.m_BackFail = kStencilKeep;
-            mark.m_FrontDepthFail = mark.m_BackDepthFail = kStencilInvert;
-            device.SetStencilState(device.CreateStencilState(mark), bits | 192);
+            SetVolumeMarkStates(device, bits != 0 ? kCompareNotEqual : kCompareAlways, bits | 192);
             DrawLightVolume(device, camera, light, shape, false, vertex);
             vertex = context.m_Material->SetPass(context.m_LightPass, global, 0);
             if (vertex == nullptr)
@@ -467,19 +475,7 @@ int32_t DrawDeferredReflectionProbes(Camera& camera, Material& material, Deferre
         {
             // As a light's volume: only surfaces between the box's front
             // and back faces keep the mark.
-            GfxBlendState noColour;
-            noColour.m_RenderTargetWriteMask = 0;
-            device.SetBlendState(device.CreateBlendState(noColour));
-            SetRasterAndDepth(device, kCullOff, kCompareLessEqual);
-            GfxStencilState mark;
-            mark.m_StencilEnable = true;
-            mark.m_ReadMask = 255;
-            mark.m_WriteMask = kStencilLightVolume;
-            mark.m_FrontFunction = mark.m_BackFunction = kCompareAlways;
-            mark.m_FrontPass = mark.m_BackPass = kStencilKeep;
-            mark.m_FrontFail = mark.m_BackFail = kStencilKeep;
-            mark.m_FrontDepthFail = mark.m_BackDepthFail = kStencilInvert;
-            device.SetStencilState(device.CreateStencilState(mark), kStencilDrawn);
+            SetVolumeMarkStates(device, kCompareAlways, kStencilDrawn);
             const ChannelAssigns channels = ChannelsOf(*vertex);
             for (uint32_t sub = 0; sub < cube->GetSubMeshCount(); ++sub)
                 DrawMeshWithMatrix(channels, *cube, box, static_cast<int32_t>(sub), 0);
