@@ -104,6 +104,7 @@ constexpr BuiltinResourceRow kBuiltinResourceTable[] = {
     // before them keep their instance IDs.
     {10757, "Internal-DeferredShading.shader", kShader},
     {10758, "Internal-PrePassLighting.shader", kShader},
+    {10759, "Internal-DeferredReflections.shader", kShader},
 };
 
 // The names served before the table is registered (three are no rows).

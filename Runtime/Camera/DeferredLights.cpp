@@ -6,6 +6,7 @@
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Meshes/Mesh.h"
@@ -18,6 +19,11 @@
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
+#include "Runtime/Shaders/VornishShader.h"
+#include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/RenderTexture.h"
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -60,6 +66,7 @@ struct LightVolumeMeshes
     int32_t m_Sphere = 0;
     int32_t m_Icosahedron = 0;
     int32_t m_Pyramid = 0;
+    int32_t m_Cube = 0;
 };
 LightVolumeMeshes s_Meshes;
 
@@ -85,6 +92,26 @@ void SetRasterAndDepth(GfxDevice& device, int32_t cull, uint8_t depthFunction)
     depth.m_DepthWrite = false;
     depth.m_DepthFunction = static_cast<int8_t>(depthFunction);
     device.SetDepthState(device.CreateDepthState(depth));
+}
+
+// Colour writes off, both faces, and the volume-mark bit flipped where a
+// face lies behind the surface: only pixels between the front and back
+// faces keep the mark.
+void SetVolumeMarkStates(GfxDevice& device, uint8_t function, int32_t reference)
+{
+    GfxBlendState noColour;
+    noColour.m_RenderTargetWriteMask = 0;
+    device.SetBlendState(device.CreateBlendState(noColour));
+    SetRasterAndDepth(device, kCullOff, kCompareLessEqual);
+    GfxStencilState mark;
+    mark.m_StencilEnable = true;
+    mark.m_ReadMask = 255;
+    mark.m_WriteMask = kStencilLightVolume;
+    mark.m_FrontFunction = mark.m_BackFunction = function;
+    mark.m_FrontPass = mark.m_BackPass = kStencilKeep;
+    mark.m_FrontFail = mark.m_BackFail = kStencilKeep;
+    mark.m_FrontDepthFail = mark.m_BackDepthFail = kStencilInvert;
+    device.SetStencilState(device.CreateStencilState(mark), reference);
 }
 
 Mesh* LightVolumeMesh(const ActiveLight& light)
@@ -321,19 +348,7 @@ int32_t RenderDeferredLights(DeferredLightsContext& context, const DeferredLight
             // Mark the pixels whose surface lies inside the volume: the
             // back faces behind the surface flip the mark, so only pixels
             // between front and back faces keep it.
-            GfxBlendState noColour;
-            noColour.m_RenderTargetWriteMask = 0;
-            device.SetBlendState(device.CreateBlendState(noColour));
-            SetRasterAndDepth(device, kCullOff, kCompareLessEqual);
-            GfxStencilState mark;
-            mark.m_StencilEnable = true;
-            mark.m_ReadMask = 255;
-            mark.m_WriteMask = kStencilLightVolume;
-            mark.m_FrontFunction = mark.m_BackFunction = bits != 0 ? kCompareNotEqual : kCompareAlways;
-            mark.m_FrontPass = mark.m_BackPass = kStencilKeep;
-            mark.m_FrontFail = mark.m_BackFail = kStencilKeep;
-            mark.m_FrontDepthFail = mark.m_BackDepthFail = kStencilInvert;
-            device.SetStencilState(device.CreateStencilState(mark), bits | 192);
+            SetVolumeMarkStates(device, bits != 0 ? kCompareNotEqual : kCompareAlways, bits | 192);
             DrawLightVolume(device, camera, light, shape, false, vertex);
             vertex = context.m_Material->SetPass(context.m_LightPass, global, 0);
             if (vertex == nullptr)
@@ -356,5 +371,161 @@ int32_t RenderDeferredLights(DeferredLightsContext& context, const DeferredLight
     camera.ExecuteCommandBuffers(kCameraEventAfterLighting);
     device.SetWireframe(wireframe);
     return drawn;
+}
+} // namespace Nuvra
+
+namespace Nuvra
+{
+void SortDeferredReflectionProbes(dynamic_array<DeferredReflectionProbe>& probes)
+{
+    std::sort(probes.begin(), probes.end(), [](const DeferredReflectionProbe& a, const DeferredReflectionProbe& b) {
+        if (a.m_Importance != b.m_Importance)
+            return a.m_Importance < b.m_Importance;
+        return Magnitude(a.m_HalfExtents) > Magnitude(b.m_HalfExtents);
+    });
+}
+
+namespace
+{
+// The cube on the global sheet, the rest as the device's built-in vectors
+// (which the shaders read before any sheet).
+void SetReflectionProbeValues(ShaderPropertySheet& sheet, TextureID cube, const Vector4f& hdr, const Vector4f& boxMin,
+                              const Vector4f& boxMax, const Vector4f& position, float blendDistance)
+{
+    sheet.SetTextureIdAndDimension(GetShaderPropertyId("nuvra_SpecCube0"), cube, kTexDimCube);
+    // No cube: the sampler would read whatever was bound before, so its
+    // decode scale of 0 makes the reflection black.
+    const Vector4f decode = cube != 0 ? hdr : Vector4f(0.0f, 1.0f, 0.0f, 0.0f);
+    static const char* const kNames[5] = {"nuvra_SpecCube0_HDR", "nuvra_SpecCube0_BoxMin", "nuvra_SpecCube0_BoxMax",
+                                          "nuvra_SpecCube0_ProbePosition", "nuvra_SpecCube1_ProbePosition"};
+    const Vector4f values[5] = {decode, boxMin, boxMax, position, Vector4f(0.0f, 0.0f, 0.0f, blendDistance)};
+    BuiltinShaderParamValues& builtins = GetGfxDevice().GetBuiltinParamValues();
+    for (int i = 0; i < 5; ++i)
+        if (const int index = FindBuiltinVector(kNames[i]); index >= 0)
+            builtins.m_Vectors[index] = values[i];
+}
+} // namespace
+
+int32_t DrawDeferredReflectionProbes(Camera& camera, Material& material, DeferredReflections& reflections)
+{
+    GfxDevice& device = GetGfxDevice();
+    GlobalShaderState& global = GlobalShaderState::Get();
+    ShaderPropertySheet& sheet = global.GetProperties();
+    const int32_t lightAsQuad = GetShaderPropertyId("_LightAsQuad");
+    const int32_t srcBlend = GetShaderPropertyId("_SrcBlend");
+    const int32_t dstBlend = GetShaderPropertyId("_DstBlend");
+    DeviceMatricesScope keepMatrices(device);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetWorldMatrix(identity);
+    device.SetViewMatrix(camera.GetWorldToCameraMatrix());
+    device.SetStencilState(device.CreateStencilState(GfxStencilState()), 0);
+
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nearPlane = camera.GetNear() * 1.001f;
+    Mesh* cube = FindBuiltinMesh(s_Meshes.m_Cube, "Cube.fbx");
+    // The scene's default reflection under every probe.
+    SetReflectionProbeValues(sheet, reflections.m_DefaultCube != 0 ? reflections.m_DefaultCube : GetBlackCubeTextureID(),
+                             reflections.m_DefaultHDR, Vector4f(-infinity, -infinity, -infinity, 1.0f),
+                             Vector4f(infinity, infinity, infinity, 1.0f), Vector4f(0.0f, 0.0f, 0.0f, 0.0f), 1.0f);
+    sheet.SetFloat(lightAsQuad, 0, 1.0f);
+    material.SetFloat(srcBlend, 1.0f);
+    material.SetFloat(dstBlend, 0.0f);
+    if (material.SetPass(0, global, 0) != nullptr)
+    {
+        SetRasterAndDepth(device, kCullBack, kCompareAlways);
+        DrawLightQuad(device, camera, 0.0f, 1.0f, 0.0f, 1.0f, nearPlane);
+    }
+
+    SortDeferredReflectionProbes(reflections.m_Probes);
+    material.SetFloat(srcBlend, 5.0f);
+    material.SetFloat(dstBlend, 10.0f);
+    const Matrix4x4f& worldToCamera = camera.GetWorldToCameraMatrix();
+    int32_t drawn = 0;
+    for (const DeferredReflectionProbe& probe : reflections.m_Probes)
+    {
+        const float blend = std::max(probe.m_BlendDistance, 0.001f);
+        const Vector3f grown = probe.m_HalfExtents + Vector3f(1.0f, 1.0f, 1.0f) * probe.m_BlendDistance;
+        const Vector3f low = probe.m_Center - probe.m_HalfExtents;
+        const Vector3f high = probe.m_Center + probe.m_HalfExtents;
+        SetReflectionProbeValues(sheet, probe.m_Texture, probe.m_HDR, Vector4f(low.x, low.y, low.z, 1.0f),
+                                 Vector4f(high.x, high.y, high.z, 1.0f),
+                                 Vector4f(probe.m_Position.x, probe.m_Position.y, probe.m_Position.z,
+                                          probe.m_BoxProjection ? 1.0f : 0.0f),
+                                 blend);
+        // The box's bounding sphere against the near and far planes.
+        const float depth = -worldToCamera.MultiplyPoint3(probe.m_Center).z;
+        const float radius = Magnitude(grown);
+        const bool nearCut = nearPlane >= depth - radius;
+        const bool farCut = camera.GetFar() * 0.999f <= depth + radius;
+        // Without the cube mesh the probe still covers its box: a screen
+        // quad whose pixels outside the box weigh nothing.
+        const bool asQuad = (nearCut && farCut) || cube == nullptr;
+        sheet.SetFloat(lightAsQuad, 0, asQuad ? 1.0f : 0.0f);
+        Matrix4x4f box;
+        box.SetTranslate(probe.m_Center);
+        Matrix4x4f scale;
+        scale.SetScale(grown * 2.0f);
+        box = box * scale;
+        Vornish::SubProgram* vertex = material.SetPass(0, global, 0);
+        if (vertex == nullptr)
+            continue;
+        const bool marked = !asQuad && !nearCut && !farCut;
+        if (marked)
+        {
+            // As a light's volume: only surfaces between the box's front
+            // and back faces keep the mark.
+            SetVolumeMarkStates(device, kCompareAlways, kStencilDrawn);
+            const ChannelAssigns channels = ChannelsOf(*vertex);
+            for (uint32_t sub = 0; sub < cube->GetSubMeshCount(); ++sub)
+                DrawMeshWithMatrix(channels, *cube, box, static_cast<int32_t>(sub), 0);
+            device.SetBlendState(device.CreateBlendState(GfxBlendState()));
+            vertex = material.SetPass(0, global, 0);
+            if (vertex == nullptr)
+                continue;
+        }
+        if (asQuad)
+        {
+            device.SetStencilState(device.CreateStencilState(GfxStencilState()), 0);
+            SetRasterAndDepth(device, kCullBack, kCompareAlways);
+            DrawLightQuad(device, camera, 0.0f, 1.0f, 0.0f, 1.0f, nearPlane);
+            ++drawn;
+            continue;
+        }
+        if (nearCut)
+            SetRasterAndDepth(device, kCullFront, kCompareGreater);
+        else
+            SetRasterAndDepth(device, kCullBack, kCompareLessEqual);
+        const GfxStencilState test = marked ? EqualStencil(kStencilDrawn | kStencilLightVolume, kStencilLightVolume, kStencilZero)
+                                            : EqualStencil(kStencilDrawn, 255, kStencilKeep);
+        device.SetStencilState(device.CreateStencilState(test), marked ? kStencilDrawn | kStencilLightVolume : kStencilDrawn);
+        const ChannelAssigns channels = ChannelsOf(*vertex);
+        for (uint32_t sub = 0; sub < cube->GetSubMeshCount(); ++sub)
+            DrawMeshWithMatrix(channels, *cube, box, static_cast<int32_t>(sub), 0);
+        ++drawn;
+    }
+    device.SetStencilState(device.CreateStencilState(GfxStencilState()), 0);
+    return drawn;
+}
+
+bool CompositeDeferredReflections(Camera& camera, Material& material, RenderTexture& reflections, bool hdr)
+{
+    Shader* shader = material.GetShader();
+    if (shader == nullptr || shader->GetParsedShader() == nullptr ||
+        shader->GetParsedShader()->GetActiveSubShader().GetPassCount() < 2)
+        return false;
+    GfxDevice& device = GetGfxDevice();
+    GlobalShaderState& global = GlobalShaderState::Get();
+    ShaderPropertySheet& sheet = global.GetProperties();
+    material.SetFloat(GetShaderPropertyId("_SrcBlend"), hdr ? 1.0f : 2.0f);
+    material.SetFloat(GetShaderPropertyId("_DstBlend"), hdr ? 1.0f : 0.0f);
+    sheet.SetTexture(GetShaderPropertyId("_CameraReflectionsTexture"), &reflections);
+    sheet.SetFloat(GetShaderPropertyId("_LightAsQuad"), 0, 1.0f);
+    if (material.SetPass(1, global, 0) == nullptr)
+        return false;
+    device.SetStencilState(device.CreateStencilState(GfxStencilState()), 0);
+    SetRasterAndDepth(device, kCullBack, kCompareAlways);
+    DrawLightQuad(device, camera, 0.0f, 1.0f, 0.0f, 1.0f, camera.GetNear() * 1.001f);
+    return true;
 }
 } // namespace Nuvra

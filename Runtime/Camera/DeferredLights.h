@@ -32,6 +32,8 @@ class GfxDevice;
 class Material;
 class RenderTexture;
 struct ActiveLights;
+struct DeferredReflectionProbe;
+struct DeferredReflections;
 
 constexpr uint8_t kStencilDrawn = 128;
 constexpr uint8_t kStencilNotLightmapped = 64;
@@ -107,6 +109,18 @@ struct DeferredLightsContext
 // Draws every light of the list into the bound lighting target (events 6
 // and 7 around them); answers how many lights were drawn.
 int32_t RenderDeferredLights(DeferredLightsContext& context, const DeferredLightList& list);
+
+// The order reflection probes are drawn in, each over those before it:
+// lower importance first, then the larger box first.
+void SortDeferredReflectionProbes(dynamic_array<DeferredReflectionProbe>& probes);
+// The reflection buffer (bound, cleared) gets the scene's default
+// reflection over the whole screen, then each probe's box blended over it
+// by pass 0 of the material; answers how many probes were drawn.
+int32_t DrawDeferredReflectionProbes(Camera& camera, Material& material, DeferredReflections& reflections);
+// Pass 1 of the material brings the reflection buffer into the lighting
+// target (bound by the caller): added for HDR, multiplied into the LDR
+// buffer's 2^-light. Nothing when the shader has a single pass.
+bool CompositeDeferredReflections(Camera& camera, Material& material, RenderTexture& reflections, bool hdr);
 
 // The world matrix of a point or spot light's volume mesh: the unit sphere
 // scaled to the range at the light's position, or the pyramid (apex at the

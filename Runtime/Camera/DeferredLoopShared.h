@@ -35,6 +35,9 @@ RenderTexture* MakeDeferredTarget(int32_t format, int32_t depthFormat, uint32_t 
 // The opaque objects with passes of the loop's light mode (deferred, or
 // the legacy base pass) into the bound targets over the camera target's
 // depth and stencil; the others into the fallback list.
+// The reflection buffer (slot 14): the default reflection and the probes,
+// between events 21 and 22. Null, with a warning, when it cannot be made.
+RenderTexture* RenderDeferredReflections(RenderLoop& loop, RenderTexture& cameraTarget, Material& material, bool hdr);
 void RenderGBufferPass(RenderLoop& loop, const dynamic_array<uint32_t>& order, RenderObjectQueue& objects,
                        RenderTexture& cameraTarget, const LayerStencilTable& stencilTable,
                        RenderObjectQueue& fallback, bool& forwardReceivers, Vector3f& boundsMin, Vector3f& boundsMax,

@@ -18,7 +18,11 @@
 // Main thread only; the calls write the device's built-in values and the
 // global keywords, so a pass applied after them reads the object's lights.
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Math/Vector4.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 #include <cstdint>
 
@@ -34,6 +38,30 @@ struct DeferredLightShape
 {
     Matrix4x4f m_LocalToWorld;
     float m_SpotAngle = 0.0f;
+};
+
+// One reflection probe as the deferred reflections pass draws it: its box,
+// how far beyond the box it blends out, its cube and decode values, and
+// where box projection centres.
+struct DeferredReflectionProbe
+{
+    Vector3f m_Center;
+    Vector3f m_HalfExtents;
+    float m_BlendDistance = 0.0f;
+    int32_t m_Importance = 1;
+    TextureID m_Texture = 0;
+    Vector4f m_HDR{1.0f, 1.0f, 0.0f, 0.0f};
+    Vector3f m_Position;
+    bool m_BoxProjection = false;
+};
+
+// The scene's reflections: the default cube with its decode values and the
+// active probes. Without probe data the default cube is 0 (none).
+struct DeferredReflections
+{
+    TextureID m_DefaultCube = 0;
+    Vector4f m_DefaultHDR{1.0f, 1.0f, 0.0f, 0.0f};
+    dynamic_array<DeferredReflectionProbe> m_Probes{kMemTempAlloc};
 };
 
 enum ForwardObjectFlags : uint8_t
@@ -83,6 +111,9 @@ public:
     // After the last light: its type and shadow keywords are cleared, so
     // nothing drawn later picks their variants.
     virtual void EndDeferredLights() {}
+    // The default reflection and the active reflection probes, for the
+    // deferred shading loop's reflections pass.
+    virtual void GetDeferredReflections(DeferredReflections& out) {}
     // The current quality level's shadows setting (0 off, 1 hard only, 2 all).
     virtual int32_t GetQualityShadows() { return 0; }
     // How far from a camera with that far plane objects receive shadows

@@ -47,6 +47,7 @@ namespace
 {
 constexpr int32_t kDeferredGroup = 4;
 constexpr int32_t kBuiltinDeferredShading = 0;
+constexpr int32_t kBuiltinDeferredReflections = 1;
 
 
 } // namespace
@@ -274,6 +275,44 @@ void RenderGBufferPass(RenderLoop& loop, const dynamic_array<uint32_t>& order, R
     if (haveKey && current.m_LODFade != 0.0f)
         SetLODFadeState(device, keywords, 0.0f);
     camera.ExecuteCommandBuffers(kCameraEventAfterGBuffer);
+}
+
+RenderTexture* RenderDeferredReflections(RenderLoop& loop, RenderTexture& cameraTarget, Material& material, bool hdr)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const int32_t format = hdr && caps.renderTextureFormatSupported[kRTFormatARGBHalf] ? kRTFormatARGBHalf
+                           : caps.renderTextureFormatSupported[kFormatARGB2101010]    ? kFormatARGB2101010
+                                                                                      : kFormatARGB32;
+    RenderTexture* buffer = MakeDeferredTarget(format, 0, 0, 0, "Deferred Reflections");
+    if (buffer == nullptr)
+    {
+        WarningString(FormatString("Failed to create RenderTexture with format %d", format).c_str());
+        return nullptr;
+    }
+    loop.SetBuiltinTexture(kBuiltinTextureReflections, buffer);
+    GfxDevice& device = GetGfxDevice();
+    Camera& camera = loop.m_Camera;
+    RenderTargetSetup setup;
+    setup.m_ColorCount = 1;
+    setup.m_Color[0] = buffer->GetColorSurface();
+    setup.m_Depth = cameraTarget.GetDepthSurface();
+    RenderTexture::SetActive(setup, kRTSetActiveKeepViewport);
+    device.Clear(kGfxClearColor, ColorRGBA(0, 0, 0, 0), 1.0f, 0);
+    device.SetInvertedWinding(false);
+    camera.ExecuteCommandBuffers(kCameraEventBeforeReflections);
+    DeferredReflections reflections;
+    GetForwardLighting().GetDeferredReflections(reflections);
+    s_DeferredStats.m_ReflectionProbes = DrawDeferredReflectionProbes(camera, material, reflections);
+    camera.ExecuteCommandBuffers(kCameraEventAfterReflections);
+    // Once a run, to show the pass ran.
+    static bool s_SaidReflections = false;
+    if (!s_SaidReflections)
+    {
+        s_SaidReflections = true;
+        LogString(FormatString("Deferred reflections: the default reflection and %d probes", s_DeferredStats.m_ReflectionProbes)
+                      .c_str());
+    }
+    return buffer;
 }
 
 namespace
@@ -542,6 +581,11 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
     SortDeferredDrawOrder(objects, order, distanceSort);
 
     const Vector4f fade = SetupDeferredFrameValues(camera);
+    Material* reflectionsMaterial = GetCameraSettingsSource().GetDeferredMaterial(kBuiltinDeferredReflections);
+    if (reflectionsMaterial != nullptr &&
+        (reflectionsMaterial->GetShader() == nullptr || reflectionsMaterial->GetShader()->GetParsedShader() == nullptr ||
+         reflectionsMaterial->GetShader()->GetParsedShader()->GetActiveSubShader().GetPassCount() < 1))
+        reflectionsMaterial = nullptr;
 
     LayerStencilTable stencilTable;
     const ActiveLights* activeLights = loop.m_CullResults != nullptr ? &loop.m_CullResults->m_ActiveLights : nullptr;
@@ -575,6 +619,19 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
     sheet.SetTexture(GetShaderPropertyId("_LastCameraNormalsTexture"), targets.m_Targets[2]);
 
     SetDeferredBuiltinVector("nuvra_LightmapFade", fade);
+    // Reflections go into target 3 first; the lights then add over them.
+    if (reflectionsMaterial != nullptr)
+    {
+        if (RenderTexture* buffer = RenderDeferredReflections(loop, *cameraTarget, *reflectionsMaterial, hdr))
+        {
+            RenderTargetSetup setup;
+            setup.m_ColorCount = 1;
+            setup.m_Color[0] = targets.m_Targets[3]->GetColorSurface();
+            setup.m_Depth = cameraTarget->GetDepthSurface();
+            RenderTexture::SetActive(setup, kRTSetActiveKeepViewport);
+            CompositeDeferredReflections(camera, *reflectionsMaterial, *buffer, hdr);
+        }
+    }
     // The lights add into target 3 over the camera's depth and stencil.
     {
         RenderTargetSetup setup;

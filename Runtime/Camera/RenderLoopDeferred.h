@@ -35,6 +35,9 @@ struct DeferredLoopStats
     int32_t m_GBufferObjects = 0;
     int32_t m_FallbackObjects = 0;
     int32_t m_LightsDrawn = 0;
+    // Reflection probes drawn into the reflection buffer (the default
+    // reflection not counted); 0 with reflections off.
+    int32_t m_ReflectionProbes = 0;
     bool m_ForwardReceivers = false;
 };
 

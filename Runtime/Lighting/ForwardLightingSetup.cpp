@@ -191,6 +191,33 @@ public:
         ApplyShadowsOffKeyword(keywords);
     }
 
+    void GetDeferredReflections(DeferredReflections& out) override
+    {
+        out.m_Probes.clear();
+        const ReflectionProbeManager* manager = GetReflectionProbeManager();
+        if (manager == nullptr)
+            return;
+        out.m_DefaultCube = manager->GetDefaultReflectionTexture();
+        out.m_DefaultHDR = manager->GetDefaultReflectionHDRDecode();
+        for (const ReflectionProbe* probe : manager->GetProbes())
+        {
+            if (probe == nullptr || probe->m_Type != kReflectionProbeCube)
+                continue;
+            const AABB bounds = probe->GetBounds();
+            DeferredReflectionProbe entry;
+            entry.m_Center = bounds.m_Center;
+            entry.m_HalfExtents = bounds.m_Extent;
+            // Probes here carry no blend distance: their boxes end hard.
+            entry.m_BlendDistance = 0.0f;
+            entry.m_Importance = probe->m_Importance;
+            entry.m_Texture = probe->GetTexture();
+            entry.m_HDR = probe->GetHDRDecode();
+            entry.m_Position = probe->GetPosition();
+            entry.m_BoxProjection = probe->m_BoxProjection;
+            out.m_Probes.push_back(entry);
+        }
+    }
+
     int32_t GetQualityShadows() override
     {
         QualitySettings* quality = GetQualitySettingsPtr();

@@ -185,6 +185,8 @@ public:
     const std::vector<ReflectionProbeUpdateStep>& GetSlicedQueue() const { return m_Sliced; }
     bool GetRealtimeProbesEnabled() const { return m_RealtimeEnabled; }
 
+    // The registered probes, in registration order.
+    const std::vector<ReflectionProbe*>& GetProbes() const { return m_Probes; }
     const ReflectionProbeBlendData& GetDefaultBlendData() const { return m_DefaultBlend; }
     void ComputeRendererBlendData(const BaseRenderer& renderer, const AABB& worldBounds,
                                   const ReflectionProbeBlendData& defaults, ReflectionProbeBlendData& out) const;

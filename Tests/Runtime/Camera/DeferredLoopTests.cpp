@@ -3,13 +3,18 @@
 // sampling), with stand-in programs: what they clear after the lights, and
 // which depth-normals texture a deferred camera ends up with.
 
+#include "Runtime/Camera/ForwardLighting.h"
 #include "Runtime/Camera/RenderLoopDeferred.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Runtime/Camera/CameraRenderTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -255,6 +260,339 @@ TEST_F(DeferredLoopTest, CameraEventsFourToNineRunInOrderAndHDRHasNoFinalPass)
         RenderingCommandBuffer::ReleaseTemporaries(*buffer);
         buffer->Release(kMemNewDelete);
     }
+}
+// The scene's reflection probes as the lighting module would hand them
+// over; nothing else of the lighting is stood in for.
+class ProbeLighting final : public ForwardLighting
+{
+public:
+    void GetDeferredReflections(DeferredReflections& out) override
+    {
+        out.m_Probes.clear();
+        for (const DeferredReflectionProbe& probe : m_Probes)
+            out.m_Probes.push_back(probe);
+    }
+    std::vector<DeferredReflectionProbe> m_Probes;
+};
+
+DeferredReflectionProbe MakeProbe(const Vector3f& centre, const Vector3f& halfExtents, int32_t importance)
+{
+    DeferredReflectionProbe probe;
+    probe.m_Center = centre;
+    probe.m_HalfExtents = halfExtents;
+    probe.m_Position = centre;
+    probe.m_Importance = importance;
+    return probe;
+}
+
+// One draw of the reflections pass with the states it was drawn under.
+struct RecordedDraw
+{
+    bool m_Quad = false;
+    GfxBlendState m_Blend;
+    GfxRasterState m_Raster;
+    GfxDepthState m_Depth;
+    GfxStencilState m_Stencil;
+    int32_t m_Reference = 0;
+};
+
+template <typename State>
+const State* StateAt(const std::string& call, size_t prefix, int32_t* reference = nullptr)
+{
+    void* pointer = nullptr;
+    int32_t value = 0;
+    if (std::sscanf(call.c_str() + prefix, "%p %d", &pointer, &value) < 1)
+        return nullptr;
+    if (reference != nullptr)
+        *reference = value;
+    return static_cast<const State*>(pointer);
+}
+
+// The draws of calls [begin, end), each with the states last set before it.
+std::vector<RecordedDraw> DrawsBetween(const std::vector<std::string>& calls, size_t begin, size_t end)
+{
+    std::vector<RecordedDraw> draws;
+    RecordedDraw current;
+    auto starts = [](const std::string& call, const char* prefix) { return call.rfind(prefix, 0) == 0; };
+    for (size_t i = begin; i < end && i < calls.size(); ++i)
+    {
+        const std::string& call = calls[i];
+        if (starts(call, "SetBlendState "))
+        {
+            if (const auto* state = StateAt<DeviceBlendState>(call, 14))
+                current.m_Blend = state->m_SourceState;
+        }
+        else if (starts(call, "SetRasterState "))
+        {
+            if (const auto* state = StateAt<DeviceRasterState>(call, 15))
+                current.m_Raster = state->m_SourceState;
+        }
+        else if (starts(call, "SetDepthState "))
+        {
+            if (const auto* state = StateAt<DeviceDepthState>(call, 14))
+                current.m_Depth = state->m_SourceState;
+        }
+        else if (starts(call, "SetStencilState "))
+        {
+            if (const auto* state = StateAt<DeviceStencilState>(call, 16, &current.m_Reference))
+                current.m_Stencil = state->m_SourceState;
+        }
+        else if (starts(call, "ImmediateBegin") || starts(call, "DrawBuffers"))
+        {
+            current.m_Quad = starts(call, "ImmediateBegin");
+            draws.push_back(current);
+        }
+    }
+    return draws;
+}
+
+struct ReflectionEvents
+{
+    RecordingGfxDevice* m_Device = nullptr;
+    // Where in the recorded calls events 21, 22 and 6 ran.
+    std::vector<std::pair<int32_t, size_t>> m_At;
+    float m_LightAsQuadAfterProbes = -1.0f;
+};
+ReflectionEvents* s_Reflections = nullptr;
+
+void RecordReflectionEvent(int32_t event)
+{
+    if (s_Reflections == nullptr || s_Reflections->m_Device == nullptr)
+        return;
+    s_Reflections->m_At.emplace_back(event, s_Reflections->m_Device->GetRecordedCalls().size());
+    if (event == kCameraEventAfterReflections)
+    {
+        const ShaderPropertySheet& sheet = GlobalShaderState::Get().GetProperties();
+        const int32_t entry = sheet.FindEntry(kShaderPropFloat, GetShaderPropertyId("_LightAsQuad"));
+        s_Reflections->m_LightAsQuadAfterProbes = entry >= 0 ? sheet.GetFloatAt(entry) : -1.0f;
+    }
+}
+
+class DeferredReflectionsTest : public DeferredLoopTest
+{
+protected:
+    void SetUp() override
+    {
+        DeferredLoopTest::SetUp();
+        m_Previous = SetForwardLighting(&m_Lighting);
+        m_Cube = &MakeMesh(std::vector<AABB>(1, AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f))));
+        m_PreviousQuery = SetBuiltinResourceQuery(&m_Meshes);
+        m_Meshes.m_Cube = m_Cube;
+        AddLoopShaders(true, false, false, false);
+        m_Camera->SetRenderingPath(kRenderPathDeferred);
+        CommandBufferEventLists& lists = m_Camera->GetCommandBufferLists();
+        for (const int32_t event : {kCameraEventBeforeReflections, kCameraEventAfterReflections, kCameraEventBeforeLighting})
+        {
+            RenderingCommandBuffer* buffer = NUVRA_NEW(RenderingCommandBuffer, kMemNewDelete)("Reflections");
+            m_Buffers.push_back(buffer);
+            RenderingCommandBufferBuilder(*buffer).CallPluginEvent(&RecordReflectionEvent, event);
+            lists.AddCommandBuffer(event, buffer);
+        }
+        m_Events.m_Device = m_Kind.operator->();
+        m_Kind->SetRecordingImmediateMode(true);
+        s_Reflections = &m_Events;
+    }
+
+    void TearDown() override
+    {
+        s_Reflections = nullptr;
+        for (RenderingCommandBuffer* buffer : m_Buffers)
+        {
+            RenderingCommandBuffer::ReleaseTemporaries(*buffer);
+            buffer->Release(kMemNewDelete);
+        }
+        SetBuiltinResourceQuery(m_PreviousQuery);
+        SetForwardLighting(m_Previous);
+        DeferredLoopTest::TearDown();
+    }
+
+    void AddReflectionsShader(bool composite)
+    {
+        const std::string pass = PassText("Blend [_SrcBlend] [_DstBlend]");
+        AddToNameMap("Hidden/Internal-DeferredReflections",
+                     ("Shader \"Hidden/Internal-DeferredReflections\" { SubShader {" + pass + (composite ? pass : "") +
+                      " } }")
+                         .c_str());
+    }
+
+    // Renders a frame; answers the draws between events 21 and 22 and, in
+    // composite, those between 22 and the lights' event 6.
+    std::vector<RecordedDraw> RenderReflections(std::vector<RecordedDraw>* composite = nullptr)
+    {
+        m_Events.m_At.clear();
+        m_Events.m_LightAsQuadAfterProbes = -1.0f;
+        m_Kind->ClearRecordedCalls();
+        RenderFrame();
+        const std::vector<std::string>& calls = m_Kind->GetRecordedCalls();
+        EXPECT_EQ(m_Events.m_At.size(), 3u);
+        if (m_Events.m_At.size() != 3u)
+            return {};
+        EXPECT_EQ(m_Events.m_At[0].first, kCameraEventBeforeReflections);
+        EXPECT_EQ(m_Events.m_At[1].first, kCameraEventAfterReflections);
+        EXPECT_EQ(m_Events.m_At[2].first, kCameraEventBeforeLighting);
+        if (composite != nullptr)
+            *composite = DrawsBetween(calls, m_Events.m_At[1].second, m_Events.m_At[2].second);
+        return DrawsBetween(calls, m_Events.m_At[0].second, m_Events.m_At[1].second);
+    }
+
+    class CubeQuery final : public BuiltinResourceQuery
+    {
+    public:
+        Object* GetResource(int32_t classID, const char* name) override
+        {
+            return classID == ClassIDs::Mesh && std::string(name) == "Cube.fbx" ? m_Cube : nullptr;
+        }
+        Mesh* m_Cube = nullptr;
+    };
+
+    ProbeLighting m_Lighting;
+    ForwardLighting* m_Previous = nullptr;
+    CubeQuery m_Meshes;
+    BuiltinResourceQuery* m_PreviousQuery = nullptr;
+    Mesh* m_Cube = nullptr;
+    std::vector<RenderingCommandBuffer*> m_Buffers;
+    ReflectionEvents m_Events;
+};
+
+constexpr uint8_t kAlways = 8, kGreater = 5, kLessEqual = 4, kEqual = 3;
+constexpr uint8_t kKeep = 0, kZero = 1, kInvert = 5;
+constexpr int32_t kCullNone = 0, kCullFrontFaces = 1, kCullBackFaces = 2;
+
+// The default reflection fills the buffer first (a quad written over, 1/0);
+// then one probe, drawn by where its box lies against the camera's near
+// (0.3) and far (100) planes: spanning both, a quad with "_LightAsQuad" 1;
+// wholly between them, its box marked in the stencil and then drawn where
+// marked; around the camera, its back faces with depth Greater; through
+// the far plane only, its front faces over the drawn pixels.
+TEST_F(DeferredReflectionsTest, EachProbeIsDrawnAsAQuadAMarkedBoxOrAnInsideBoxByItsPlanes)
+{
+    AddReflectionsShader(true);
+    struct Case
+    {
+        const char* m_What;
+        Vector3f m_Centre;
+        Vector3f m_HalfExtents;
+        bool m_Quad;
+        bool m_Marked;
+        int32_t m_Cull;
+        uint8_t m_DepthFunction;
+    };
+    const Case cases[] = {
+        {"spans near and far", Vector3f(0, 0, 50), Vector3f(10, 10, 60), true, false, kCullBackFaces, kAlways},
+        {"in front", Vector3f(0, 0, 20), Vector3f(1, 1, 1), false, true, kCullBackFaces, kLessEqual},
+        {"around the camera", Vector3f(0, 0, 0), Vector3f(3, 3, 3), false, false, kCullFrontFaces, kGreater},
+        {"through the far plane", Vector3f(0, 0, 99), Vector3f(2, 2, 2), false, false, kCullBackFaces, kLessEqual},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_What);
+        m_Lighting.m_Probes = {MakeProbe(c.m_Centre, c.m_HalfExtents, 1)};
+        const std::vector<RecordedDraw> draws = RenderReflections();
+        ASSERT_EQ(draws.size(), c.m_Marked ? 3u : 2u);
+        EXPECT_EQ(GetLastDeferredLoopStats().m_ReflectionProbes, 1);
+
+        const RecordedDraw& fill = draws[0];
+        EXPECT_TRUE(fill.m_Quad);
+        EXPECT_EQ(fill.m_Blend.m_SourceBlend, 1);
+        EXPECT_EQ(fill.m_Blend.m_DestinationBlend, 0);
+        EXPECT_EQ(fill.m_Depth.m_DepthFunction, kAlways);
+        EXPECT_FALSE(fill.m_Depth.m_DepthWrite);
+        EXPECT_FALSE(fill.m_Stencil.m_StencilEnable);
+
+        if (c.m_Marked)
+        {
+            const RecordedDraw& mark = draws[1];
+            EXPECT_FALSE(mark.m_Quad);
+            EXPECT_EQ(mark.m_Blend.m_RenderTargetWriteMask, 0);
+            EXPECT_EQ(mark.m_Raster.m_CullMode, kCullNone);
+            EXPECT_TRUE(mark.m_Stencil.m_StencilEnable);
+            EXPECT_EQ(mark.m_Stencil.m_FrontFunction, kAlways);
+            EXPECT_EQ(mark.m_Stencil.m_WriteMask, 16);
+            EXPECT_EQ(mark.m_Stencil.m_FrontDepthFail, kInvert);
+            EXPECT_EQ(mark.m_Stencil.m_BackDepthFail, kInvert);
+            EXPECT_EQ(mark.m_Reference, 128);
+        }
+        const RecordedDraw& probe = draws.back();
+        EXPECT_EQ(probe.m_Quad, c.m_Quad);
+        EXPECT_EQ(probe.m_Blend.m_SourceBlend, 5) << "source alpha";
+        EXPECT_EQ(probe.m_Blend.m_DestinationBlend, 10) << "one minus source alpha";
+        EXPECT_EQ(probe.m_Blend.m_RenderTargetWriteMask, 15);
+        EXPECT_EQ(probe.m_Raster.m_CullMode, c.m_Cull);
+        EXPECT_EQ(probe.m_Depth.m_DepthFunction, c.m_DepthFunction);
+        EXPECT_FALSE(probe.m_Depth.m_DepthWrite);
+        EXPECT_FLOAT_EQ(m_Events.m_LightAsQuadAfterProbes, c.m_Quad ? 1.0f : 0.0f);
+        if (c.m_Quad)
+        {
+            EXPECT_FALSE(probe.m_Stencil.m_StencilEnable);
+            continue;
+        }
+        // Only the geometry pass's pixels; a marked box also clears its mark.
+        EXPECT_TRUE(probe.m_Stencil.m_StencilEnable);
+        EXPECT_EQ(probe.m_Stencil.m_FrontFunction, kEqual);
+        EXPECT_EQ(probe.m_Stencil.m_ReadMask, c.m_Marked ? 144 : 128);
+        EXPECT_EQ(probe.m_Reference, c.m_Marked ? 144 : 128);
+        EXPECT_EQ(probe.m_Stencil.m_WriteMask, c.m_Marked ? 16 : 255);
+        EXPECT_EQ(probe.m_Stencil.m_FrontPass, c.m_Marked ? kZero : kKeep);
+    }
+}
+
+// Probes draw over one another by importance, then the larger box first,
+// whatever order the scene lists them in. The buffer then goes into the
+// lighting target: added (1/1) for an HDR camera, multiplied (2/0) into
+// the LDR buffer. A one-pass shader draws the probes but composites
+// nothing; without the shader there is no reflections pass at all.
+TEST_F(DeferredReflectionsTest, ProbesDrawByImportanceThenSizeAndTheBufferBlendsAsTheCameraIs)
+{
+    AddReflectionsShader(true);
+    // Listed last-drawn first: the marked box in front (importance 2), the
+    // box around the camera (importance 1, small), the box spanning both
+    // planes (importance 1, large).
+    m_Lighting.m_Probes = {MakeProbe(Vector3f(0, 0, 20), Vector3f(1, 1, 1), 2),
+                           MakeProbe(Vector3f(0, 0, 0), Vector3f(3, 3, 3), 1),
+                           MakeProbe(Vector3f(0, 0, 50), Vector3f(10, 10, 60), 1)};
+    for (const bool hdr : {false, true})
+    {
+        SCOPED_TRACE(hdr ? "HDR" : "LDR");
+        m_Camera->SetHDR(hdr);
+        std::vector<RecordedDraw> composite;
+        const std::vector<RecordedDraw> draws = RenderReflections(&composite);
+        ASSERT_EQ(draws.size(), 5u);
+        EXPECT_TRUE(draws[1].m_Quad) << "the large box first";
+        EXPECT_EQ(draws[2].m_Raster.m_CullMode, kCullFrontFaces) << "then the one around the camera";
+        EXPECT_EQ(draws[3].m_Blend.m_RenderTargetWriteMask, 0) << "the most important one's mark";
+        EXPECT_EQ(draws[4].m_Reference, 144);
+        EXPECT_EQ(GetLastDeferredLoopStats().m_ReflectionProbes, 3);
+
+        ASSERT_EQ(composite.size(), 1u);
+        EXPECT_TRUE(composite[0].m_Quad);
+        EXPECT_EQ(composite[0].m_Blend.m_SourceBlend, hdr ? 1 : 2);
+        EXPECT_EQ(composite[0].m_Blend.m_DestinationBlend, hdr ? 1 : 0);
+        EXPECT_FALSE(composite[0].m_Stencil.m_StencilEnable);
+        EXPECT_TRUE(Has(IdleTextureNames(), "Deferred Reflections"));
+    }
+
+    // One pass: the probes still draw, nothing is composited.
+    m_Camera->SetHDR(false);
+    ReleaseDeferredMaterials();
+    AddReflectionsShader(false);
+    std::vector<RecordedDraw> composite;
+    EXPECT_EQ(RenderReflections(&composite).size(), 5u);
+    EXPECT_TRUE(composite.empty());
+
+    // No shader: no buffer, no events 21 and 22.
+    SetManagerInTable(kScriptMapperIndex, nullptr);
+    DestroySingleObject(m_Mapper);
+    m_Mapper = nullptr;
+    ReleaseDeferredMaterials();
+    InstallCopyShader();
+    AddLoopShaders(true, false, false, false);
+    TrimTemporaryRenderTextures(-1);
+    m_Events.m_At.clear();
+    RenderFrame();
+    ASSERT_EQ(m_Events.m_At.size(), 1u);
+    EXPECT_EQ(m_Events.m_At[0].first, kCameraEventBeforeLighting);
+    EXPECT_EQ(GetLastDeferredLoopStats().m_ReflectionProbes, 0);
+    EXPECT_FALSE(Has(IdleTextureNames(), "Deferred Reflections"));
 }
 } // namespace
 } // namespace Nuvra

@@ -36,7 +36,9 @@
 #include "Runtime/Lighting/LightCulling.h"
 #include "Runtime/Lighting/Projector.h"
 #include "Runtime/Lighting/RegisterLightingClasses.h"
+#include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Meshes/MeshRenderer.h"
@@ -61,6 +63,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -1369,6 +1374,170 @@ TEST_P(LitFrameRender, LightCommandBuffersRunAroundTheShadowMapAndReleaseTheirTe
     s_LightBufferEvents = nullptr;
     before->Release(kMemNewDelete);
     after->Release(kMemNewDelete);
+}
+
+// A surface whose deferred pass writes black albedo, a grey specular of 0.5,
+// its normal and a green emission of 0.2: no light but the reflections
+// adds to that.
+constexpr const char* kSpecularShader = R"(Shader "Test/Specular" {
+SubShader {
+  Tags { "RenderType"="Opaque" }
+  Pass {
+    Tags { "LightMode"="Deferred" }
+    Program "vp" {
+      SubProgram "gles3 " { $PROGRAM(gles3, Specular.gles3.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, Specular.gles3.glsl, NUVRA_HDR_ON) }
+    }
+    Program "fp" {
+      SubProgram "gles3 " { $PROGRAM(gles3, Specular.gles3.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, Specular.gles3.glsl, NUVRA_HDR_ON) }
+    }
+  }
+}
+}
+)";
+constexpr const char* kSpecularProgram = R"(#version 300 es
+#ifdef VERTEX
+in highp vec4 in_POSITION0;
+in highp vec3 in_NORMAL0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _World2Object;
+out highp vec3 xlv_NORMAL;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * in_POSITION0;
+    xlv_NORMAL = normalize((vec4(in_NORMAL0, 0.0) * _World2Object).xyz);
+}
+#endif
+#ifdef FRAGMENT
+in highp vec3 xlv_NORMAL;
+layout(location = 0) out mediump vec4 out_Albedo;
+layout(location = 1) out mediump vec4 out_Specular;
+layout(location = 2) out mediump vec4 out_Normal;
+layout(location = 3) out mediump vec4 out_Emission;
+void main()
+{
+    out_Albedo = vec4(0.0, 0.0, 0.0, 1.0);
+    out_Specular = vec4(0.5, 0.5, 0.5, 1.0);
+    out_Normal = vec4(normalize(xlv_NORMAL) * 0.5 + 0.5, 1.0);
+#ifdef NUVRA_HDR_ON
+    out_Emission = vec4(0.0, 0.2, 0.0, 1.0);
+#else
+    out_Emission = vec4(1.0, exp2(-0.2), 1.0, 1.0);
+#endif
+}
+#endif
+)";
+
+// The forward passes sample no reflection probe, so the deferred result is
+// checked against the hand-computed value: a floor of specular 0.5 and
+// emission (0, 0.2, 0) under a probe box whose cube is (0.8, 0.2, 0.4)
+// shows (0.4, 0.3, 0.2) inside the box and its emission alone where the
+// scene's default reflection (none, black) stands, for an LDR camera
+// (multiplied into the light buffer) and an HDR one (added).
+TEST_P(LitFrameRender, DeferredReflectionsShowTheProbeCubeOnASpecularFloorInsideItsBox)
+{
+    if (GetParam() < 3)
+        GTEST_SKIP() << "deferred shading needs OpenGL ES 3";
+    char folderName[] = "/tmp/nuvra-reflections-XXXXXX";
+    ASSERT_NE(mkdtemp(folderName), nullptr);
+    const std::filesystem::path folder(folderName);
+    struct RemoveFolder
+    {
+        std::filesystem::path m_Path;
+        ~RemoveFolder() { std::filesystem::remove_all(m_Path); }
+    } removeFolder{folder};
+    std::ofstream(folder / "Specular.shader") << kSpecularShader;
+    std::ofstream(folder / "Specular.gles3.glsl") << kSpecularProgram;
+    Material* specular = LoadMaterial(folder.c_str(), "Specular.shader");
+    ASSERT_NE(specular, nullptr);
+    // The probe's box is drawn with the built-in cube.
+    struct CubeMesh final : BuiltinResourceQuery
+    {
+        Mesh* m_Cube = nullptr;
+        Object* GetResource(int32_t classID, const char* name) override
+        {
+            return classID == ClassIDs::Mesh && std::string(name) == "Cube.fbx" ? m_Cube : nullptr;
+        }
+    } cubeMesh;
+    cubeMesh.m_Cube = MakeFacetedBox(Vector3f(0.5f, 0.5f, 0.5f));
+    m_Objects.push_back(cubeMesh.m_Cube->GetInstanceID());
+    struct Installed
+    {
+        BuiltinResourceQuery* m_Previous;
+        ~Installed() { SetBuiltinResourceQuery(m_Previous); }
+    } installed{SetBuiltinResourceQuery(&cubeMesh)};
+
+    ScriptMapper* previousMapper = GetScriptMapper();
+    auto* mapper = Produce<ScriptMapper>(ScriptMapper::kClassID);
+    m_Objects.push_back(mapper->GetInstanceID());
+    SetManagerInTable(kScriptMapperIndex, mapper);
+    MapShaders(*mapper, {"Internal-DeferredShading.shader", "Internal-DeferredReflections.shader", "Internal-BlitCopy.shader"});
+
+    InstallReflectionProbeManager();
+    RenderSettings::InitializeClass();
+    m_Settings = Produce<RenderSettings>(RenderSettings::kClassID);
+    m_Settings->ResetToDefaults();
+    SetManagerInTable(kRenderSettingsIndex, m_Settings);
+    m_Settings->SetAmbientColors(ColorRGBA(0, 0, 0, 1), ColorRGBA(0, 0, 0, 1), ColorRGBA(0, 0, 0, 1));
+    ReflectionProbeManager* probes = GetReflectionProbeManager();
+    ASSERT_NE(probes, nullptr);
+
+    Cubemap* cube = Produce<Cubemap>(ClassIDs::Cubemap);
+    m_Objects.push_back(cube->GetInstanceID());
+    ASSERT_TRUE(cube->InitTexture(4, 4, kTexFormatRGBA32, 0, 6, -1, nullptr));
+    for (int face = 0; face < 6; ++face)
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                cube->SetPixel(face, x, y, ColorRGBA(0.8f, 0.2f, 0.4f, 1.0f));
+    cube->Apply(false, false);
+
+    GameObject* probeObject = CreateGameObject("Probe", "Transform", nullptr);
+    m_GameObjects.push_back(probeObject->GetInstanceID());
+    probeObject->GetTransform().SetPosition(Vector3f(-2.5f, 0.0f, 0.0f));
+    ReflectionProbe probe;
+    probe.m_GameObject = probeObject->GetInstanceID();
+    probe.m_Mode = kReflectionProbeCustom;
+    probe.m_CustomTexture = cube->GetInstanceID();
+    probe.m_BoxSize = Vector3f(4.0f, 2.0f, 4.0f);
+    probes->AddProbe(probe);
+    probes->RebuildArrays();
+
+    Camera& camera = AddCamera();
+    AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f)).SetMaterialAt(specular->GetInstanceID(), 0);
+    UpdateRenderers(true);
+    camera.SetRenderingPath(kRenderPathDeferred);
+
+    const Vector3f inside(-2.5f, 0.0f, 0.0f), outside(2.5f, 0.0f, 0.0f);
+    for (const bool hdr : {false, true})
+    {
+        SCOPED_TRACE(hdr ? "HDR" : "LDR");
+        camera.SetHDR(hdr);
+        GetGfxDevice().Clear(kGfxClearAll, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        ASSERT_EQ(camera.CalculateRenderingPath(), kRenderPathDeferred);
+        ASSERT_EQ(camera.GetUsesHDR(), hdr);
+        const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+        EXPECT_TRUE(WriteRenderPNG(pixels, kSize, kSize, hdr ? "reflections-hdr" : "reflections-ldr"));
+        EXPECT_EQ(GetLastDeferredLoopStats().m_GBufferObjects, 1);
+        EXPECT_EQ(GetLastDeferredLoopStats().m_ReflectionProbes, 1);
+        // Half the cube's colour over the emission inside the box: 102, 77,
+        // 51 of 255; the emission's 51 in green outside. Within 4 for the
+        // 8-bit buffers and the LDR path's logarithm.
+        const RGBA8 in = At(pixels, camera, inside);
+        EXPECT_NEAR(in.r, 102, 4);
+        EXPECT_NEAR(in.g, 77, 4);
+        EXPECT_NEAR(in.b, 51, 4);
+        const RGBA8 out = At(pixels, camera, outside);
+        EXPECT_LE(out.r, 3);
+        EXPECT_NEAR(out.g, 51, 4);
+        EXPECT_LE(out.b, 3);
+    }
+
+    probes->RemoveProbe(probe);
+    SetManagerInTable(kScriptMapperIndex, previousMapper);
+    ReleaseDeferredMaterials();
+    ReleaseBlitCopyMaterial();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LitFrameRender, testing::Values(2, 3),

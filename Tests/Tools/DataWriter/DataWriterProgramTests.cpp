@@ -85,7 +85,7 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // The built-in resources: the eighteen shaders of the shader folder with a
     // table row, packed, the sprite material, the default font with its glyph
     // texture and text material, and the thirteen primitive meshes.
-    EXPECT_NE(built.m_Output.find("nuvra default resources: 35 objects\n"), std::string::npos) << built.m_Output;
+    EXPECT_NE(built.m_Output.find("nuvra default resources: 36 objects\n"), std::string::npos) << built.m_Output;
     // The sound banks its description makes, in the streaming-assets folder.
     EXPECT_NE(built.m_Output.find("Raw: 2 sound banks\n"), std::string::npos) << built.m_Output;
     const auto files = ReadFolder(destination);

@@ -29,10 +29,10 @@ TEST(BuiltinShaders, TheWrittenFileAnswersTheShaderModulesBuiltinRequests)
     std::string error;
     size_t rows = 0;
     ASSERT_TRUE(DataWriter::WriteBuiltinResources(NUVRA_SHADER_CONTENT, "", "", path, error, &rows)) << error;
-    EXPECT_EQ(rows, 19u) << "error, clear, text, the three GUI shaders, the blit copy, the depth-normals, the "
+    EXPECT_EQ(rows, 20u) << "error, clear, text, the three GUI shaders, the blit copy, the depth-normals, the "
                             "deferred depth-normals combine, the screen-space shadow collector, the unlit and lit "
                             "texture shaders, the sprite, screen texture, halo and flare shaders, the two deferred "
-                            "lighting shaders and the sprite material";
+                            "lighting shaders, the deferred reflections shader and the sprite material";
 
     PathNamePersistentManager manager(PersistentManager::kCacheBlockCount);
     manager.SetPathRemap("library/nuvra default resources", path.c_str());
@@ -71,7 +71,7 @@ TEST(BuiltinShaders, TheDefaultFontIsWrittenWithItsFaceTextureAndMaterial)
     size_t rows = 0;
     ASSERT_TRUE(DataWriter::WriteBuiltinResources(NUVRA_SHADER_CONTENT, NUVRA_DEFAULT_FONT_FACE, "", path, error, &rows))
         << error;
-    EXPECT_EQ(rows, 22u) << "the eighteen shaders, the sprite material, then the font, its texture and its material";
+    EXPECT_EQ(rows, 23u) << "the nineteen shaders, the sprite material, then the font, its texture and its material";
 
     PathNamePersistentManager manager(PersistentManager::kCacheBlockCount);
     manager.SetPathRemap("library/nuvra default resources", path.c_str());
