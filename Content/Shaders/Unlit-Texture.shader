@@ -14,11 +14,15 @@ SubShader {
     Blend [_SrcBlend] [_DstBlend]
     Program "vp" {
       SubProgram "gles " { $PROGRAM(gles, UnlitTexture.gles.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, UnlitTexture.gles.glsl, _MAINTEX_UNSET) }
       SubProgram "gles3 " { $PROGRAM(gles3, UnlitTexture.gles3.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, UnlitTexture.gles3.glsl, _MAINTEX_UNSET) }
     }
     Program "fp" {
       SubProgram "gles " { $PROGRAM(gles, UnlitTexture.gles.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, UnlitTexture.gles.glsl, _MAINTEX_UNSET) }
       SubProgram "gles3 " { $PROGRAM(gles3, UnlitTexture.gles3.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, UnlitTexture.gles3.glsl, _MAINTEX_UNSET) }
     }
   }
 }

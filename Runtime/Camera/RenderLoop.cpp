@@ -492,6 +492,7 @@ void DrawForwardPasses(RenderLoop& loop, const RenderObjectQueue& queue,
             haveState = true;
             SetLODFadeState(device, keywords, key.m_LODFade);
             SetMirroredState(device, (object.m_SubShaderIndex & kSubShaderMirrorBit) != 0);
+            SetMainTextureState(keywords, &object);
         }
         // New scale-offsets reach the device when the pass is applied.
         if (SetLightmapScaleOffset(lightmaps, *node.m_Renderer, object.m_LightmapIndices, staticBatched))
@@ -523,6 +524,7 @@ void DrawForwardPasses(RenderLoop& loop, const RenderObjectQueue& queue,
     // LOD fade keywords stay global: leave them cleared for what draws next.
     if (haveState && current.m_LODFade != 0.0f)
         SetLODFadeState(device, keywords, 0.0f);
+    SetMainTextureState(keywords, nullptr);
 }
 
 void DoRenderLoop(RenderLoop& loop, int32_t renderPath, const CullResults& results)
