@@ -1,6 +1,8 @@
 // A texture tinted by a colour, without lighting; blending follows two
 // float properties. Unlit surfaces (sky, sparks, screen quads, blits) cast
 // no shadows, so the shader has no caster pass.
+// A material that leaves _MainTex at its default white draws the tint
+// alone: the forward loop asks for _MAINTEX_UNSET, whose programs skip the fetch.
 Shader "Unlit/Texture" {
 Properties {
   _MainTex ("Base", 2D) = "white" {}
