@@ -454,6 +454,8 @@ void DrawForwardPasses(RenderLoop& loop, const RenderObjectQueue& queue,
             // Custom renderables draw between the queues around theirs, with
             // device state of their own: the pass is applied again after them.
             batch.Flush();
+            // Their own materials choose their variants: no object's main-texture keyword reaches them.
+            SetMainTextureState(keywords, nullptr);
             if (renderables.RunUpTo(object.m_Queue))
                 haveState = false;
             lastQueue = object.m_Queue;
@@ -520,11 +522,11 @@ void DrawForwardPasses(RenderLoop& loop, const RenderObjectQueue& queue,
                           object.m_SubMeshIndex, appliedPass, channels, itemFlags);
     }
     batch.Flush();
+    SetMainTextureState(keywords, nullptr);
     renderables.RunRest();
     // LOD fade keywords stay global: leave them cleared for what draws next.
     if (haveState && current.m_LODFade != 0.0f)
         SetLODFadeState(device, keywords, 0.0f);
-    SetMainTextureState(keywords, nullptr);
 }
 
 void DoRenderLoop(RenderLoop& loop, int32_t renderPath, const CullResults& results)
