@@ -1,7 +1,13 @@
 #ifdef VERTEX
 attribute vec4 _glesVertex;
-attribute vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
+#ifdef _MAINTEX_UNSET
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#else
+attribute vec4 _glesMultiTexCoord0;
 uniform highp vec4 _MainTex_ST;
 varying mediump vec2 xlv_TEXCOORD0;
 void main()
@@ -10,12 +16,21 @@ void main()
     xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
 }
 #endif
+#endif
 #ifdef FRAGMENT
-uniform sampler2D _MainTex;
 uniform lowp vec4 _Color;
+#ifdef _MAINTEX_UNSET
+// The main texture is the default white: the tint alone, with no fetch.
+void main()
+{
+    gl_FragColor = _Color;
+}
+#else
+uniform sampler2D _MainTex;
 varying mediump vec2 xlv_TEXCOORD0;
 void main()
 {
     gl_FragColor = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
 }
+#endif
 #endif

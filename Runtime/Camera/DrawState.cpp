@@ -6,7 +6,10 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Meshes/BaseRenderer.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 
 #include <cmath>
 
@@ -100,6 +103,23 @@ void SetLODFadeState(GfxDevice& device, ShaderKeywordSet& keywords, float fade)
         keywords.Enable(crossFade);
     else if (fade < 0.0f)
         keywords.Enable(percentage);
+}
+
+void SetMainTextureState(ShaderKeywordSet& keywords, const RenderObjectData* object)
+{
+    static const int unset = ShaderKeywordMap::Create("_MAINTEX_UNSET");
+    static const int32_t mainTex = GetShaderPropertyId("_MainTex");
+    bool flat = object != nullptr && object->m_Material != nullptr && object->m_Material->MainTextureIsDefaultWhite();
+    if (flat && object->m_VisibleNode != nullptr && object->m_VisibleNode->m_Renderer != nullptr)
+    {
+        // A property block's texture (a sprite's, a script's) is bound after the pass.
+        const ShaderPropertySheet* own = object->m_VisibleNode->m_Renderer->GetCustomProperties();
+        flat = own == nullptr || own->FindTexture(mainTex) < 0;
+    }
+    if (flat)
+        keywords.Enable(unset);
+    else
+        keywords.Disable(unset);
 }
 
 void SetMirroredState(GfxDevice& device, bool mirrored)

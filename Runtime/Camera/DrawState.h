@@ -59,6 +59,11 @@ bool SetLightmapScaleOffset(LightmapScaleOffsetState& state, const BaseRenderer&
 // |fade| to the device, and the LOD fade keywords: positive cross-fade,
 // negative percentage, zero neither.
 void SetLODFadeState(GfxDevice& device, ShaderKeywordSet& keywords, float fade);
+// The "_MAINTEX_UNSET" keyword: on when the object's material leaves its
+// main texture at the default white and the renderer's own properties
+// bind none, so shaders with that variant skip the texture fetch; off
+// otherwise, and for a null object.
+void SetMainTextureState(ShaderKeywordSet& keywords, const RenderObjectData* object);
 // The sign of the world transform (w of nuvra_WorldTransformParams).
 void SetMirroredState(GfxDevice& device, bool mirrored);
 } // namespace Nuvra

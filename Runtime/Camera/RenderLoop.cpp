@@ -454,6 +454,8 @@ void DrawForwardPasses(RenderLoop& loop, const RenderObjectQueue& queue,
             // Custom renderables draw between the queues around theirs, with
             // device state of their own: the pass is applied again after them.
             batch.Flush();
+            // Their own materials choose their variants: no object's main-texture keyword reaches them.
+            SetMainTextureState(keywords, nullptr);
             if (renderables.RunUpTo(object.m_Queue))
                 haveState = false;
             lastQueue = object.m_Queue;
@@ -492,6 +494,7 @@ void DrawForwardPasses(RenderLoop& loop, const RenderObjectQueue& queue,
             haveState = true;
             SetLODFadeState(device, keywords, key.m_LODFade);
             SetMirroredState(device, (object.m_SubShaderIndex & kSubShaderMirrorBit) != 0);
+            SetMainTextureState(keywords, &object);
         }
         // New scale-offsets reach the device when the pass is applied.
         if (SetLightmapScaleOffset(lightmaps, *node.m_Renderer, object.m_LightmapIndices, staticBatched))
@@ -519,6 +522,7 @@ void DrawForwardPasses(RenderLoop& loop, const RenderObjectQueue& queue,
                           object.m_SubMeshIndex, appliedPass, channels, itemFlags);
     }
     batch.Flush();
+    SetMainTextureState(keywords, nullptr);
     renderables.RunRest();
     // LOD fade keywords stay global: leave them cleared for what draws next.
     if (haveState && current.m_LODFade != 0.0f)

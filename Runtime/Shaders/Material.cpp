@@ -677,6 +677,19 @@ Vector4f Material::GetTextureScaleAndOffset(int32_t id)
     return Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
 }
 
+bool Material::MainTextureIsDefaultWhite()
+{
+    static const int32_t mainTex = GetShaderPropertyId("_MainTex");
+    static const int32_t white = GetShaderPropertyId("white");
+    BuildIfNeeded();
+    const ShaderPropertySheet& sheet = GetSharedData().m_Properties;
+    const int32_t entry = sheet.FindEntry(kShaderPropTexture, mainTex);
+    if (entry < 0)
+        return false;
+    const ShaderPropertySheet::TextureEntry& texture = sheet.GetTextureEntryAt(entry);
+    return texture.m_Texture.m_TextureID == 0 && texture.m_DefaultTextureNameID == white;
+}
+
 bool Material::HasProperty(int32_t id)
 {
     BuildIfNeeded();

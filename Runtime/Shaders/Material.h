@@ -145,6 +145,9 @@ public:
     Texture* GetTexture(int32_t id);
     Vector4f GetTextureScaleAndOffset(int32_t id);
     bool HasProperty(int32_t id);
+    // Whether "_MainTex" is a property left without a texture whose default
+    // is the built-in white: such a material draws its tint alone.
+    bool MainTextureIsDefaultWhite();
     void CopyPropertiesFromMaterial(Material& source);
 
     void EnableKeyword(const char* name);

@@ -198,6 +198,11 @@ JobQueue::JobQueue(const char* name, const char* threadName, int workerCount)
     : m_WorkerCount(std::clamp(workerCount, 1, kMaxJobWorkerCount)), m_Name(name), m_ThreadName(threadName),
       m_Generation(s_NextQueueGeneration.fetch_add(1, std::memory_order_relaxed))
 {
+    if (m_WorkerCount >= GetProcessorCount())
+    {
+        m_IdleSpins = 1;
+        m_WaitSpins = kCrowdedWaitSpinCount;
+    }
     m_GroupPool = CreateAtomicStack();
     m_JobInfoPool = CreateAtomicStack();
     m_ReadyStack = CreateAtomicStack();
@@ -669,7 +674,7 @@ uintptr_t JobQueue::SearchForWork(JobDeque* own)
     // gives up once no looker has found anything for the idle spin.
     uint32_t state = m_SearchState.load(std::memory_order_relaxed);
     int quietSpins = 0;
-    while (quietSpins < kIdleSpinCount)
+    while (quietSpins < m_IdleSpins)
     {
         if (m_Quit.load(std::memory_order_relaxed) == 1)
             return 0;
@@ -688,9 +693,9 @@ uintptr_t JobQueue::SearchForWork(JobDeque* own)
                 }
                 do
                     SpinWaitHint();
-                while (++quietSpins < kIdleSpinCount && !HasQueuedWork() &&
+                while (++quietSpins < m_IdleSpins && !HasQueuedWork() &&
                        m_Quit.load(std::memory_order_relaxed) != 1);
-                if (quietSpins >= kIdleSpinCount || m_Quit.load(std::memory_order_relaxed) == 1)
+                if (quietSpins >= m_IdleSpins || m_Quit.load(std::memory_order_relaxed) == 1)
                     break;
             }
             m_SearchState.fetch_sub(1, std::memory_order_release);
@@ -1002,7 +1007,7 @@ void JobQueue::WaitForGroup(JobGroup* group, uint32_t version)
         // A short job on a worker usually ends within a few microseconds:
         // watch for that (or for a ready job) before paying for a sleep.
         bool isSettled = false;
-        for (int spin = 0; spin < kWaitSpinCount && !isSettled; ++spin)
+        for (int spin = 0; spin < m_WaitSpins && !isSettled; ++spin)
         {
             SpinWaitHint();
             isSettled = FenceVersion(group->m_State.LoadCounter()) != version - 1 || HasReadyWork();

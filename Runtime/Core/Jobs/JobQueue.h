@@ -146,6 +146,8 @@ private:
     // (a few hundred microseconds): a sleep and the wake-up from it cost
     // tens of microseconds, more than the rest of a typical group of jobs.
     static constexpr int kWaitSpinCount = 10000;
+    // The main thread's watch when the threads outnumber the processors.
+    static constexpr int kCrowdedWaitSpinCount = 100;
 
     AtomicStack* m_ReadyStack = nullptr;
     // One per worker, then the main thread's.
@@ -154,6 +156,12 @@ private:
     std::atomic<int32_t> m_NextWorkerSlot{0};
     AtomicQueue* m_GroupQueue = nullptr;
     int m_WorkerCount = 0;
+    // The watching before a sleep pays only while the watcher has a
+    // processor to itself: with more workers (and the main thread) than the
+    // process may run on, it takes the processor from the threads doing the
+    // work, so idle workers look once and the main thread watches briefly.
+    int m_IdleSpins = kIdleSpinCount;
+    int m_WaitSpins = kWaitSpinCount;
     Thread* m_Workers = nullptr;
     WorkerSemaphore* m_WorkerSemaphore = nullptr;
     // Jobs submitted and not yet started (PendingJobs); workers sleep only

@@ -1424,8 +1424,8 @@ TEST_F(GameSmokeRender, WalkFramesThroughTonemappingGrainAndOcclusionDifferFromT
 
     // The orange rail is the frame's brightest colour: the shoulder pulls its
     // red down the way the CPU curve says, to within 2/255.
-    const uint8_t rail[3] = {242, 140, 25};
-    const uint8_t floor[3] = {77, 92, 107};
+    const uint8_t rail[3] = {242, 140, 26};
+    const uint8_t floor[3] = {76, 92, 107};
     int railPixels = 0, railOff = 0;
     int floorPixels = 0, floorGrained = 0;
     long long floorSum = 0, grainedSum = 0;

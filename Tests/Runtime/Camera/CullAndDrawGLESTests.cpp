@@ -5,6 +5,8 @@
 // property overrides tint its draws, both node by node and drawn directly.
 
 #include "Runtime/Camera/BatchRenderer.h"
+#include "Runtime/Camera/DrawState.h"
+#include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/SceneCulling.h"
@@ -26,6 +28,7 @@
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Shaders/VornishProgram.h"
@@ -325,6 +328,97 @@ TEST_F(CullAndDrawRender, PropertyOverridesTintOnlyTheirRendererAndNodesKeepThei
     EXPECT_TRUE(near(colourAt(left), blue));
     EXPECT_TRUE(near(colourAt(right), kOrange));
     queue.Clear();
+}
+
+// A material left at the default white draws its tint through the variant
+// without the texture fetch; a texture set later on the material (as a
+// script's assignment does) or bound by the renderer's own properties brings
+// the textured variant back, and clearing it again returns to the tint.
+TEST_F(CullAndDrawRender, AnUntexturedMaterialDrawsItsTintFlatUntilATextureIsBound)
+{
+    PlaceCubePair();
+    Material* material = m_Material;
+    const int32_t mainTex = GetShaderPropertyId("_MainTex");
+    Texture* orange = material->GetTexture(mainTex);
+    ASSERT_NE(orange, nullptr);
+    material->SetTexture(mainTex, nullptr);
+    const ColorRGBA tint(0.3f, 0.6f, 0.9f, 1.0f);
+    material->SetColor(GetShaderPropertyId("_Color"), tint);
+    UpdateRenderers(true);
+
+    GfxDeviceGLES& device = *m_Device->Get();
+    device.SetViewport(RectInt{0, 0, kTargetSize, kTargetSize});
+    device.SetProjectionMatrix(m_Projection);
+    Matrix4x4f view;
+    view.SetIdentity();
+    device.SetViewMatrix(view);
+    ShaderKeywordSet& keywords = GlobalShaderState::Get().m_Keywords;
+    const int unset = ShaderKeywordMap::Create("_MAINTEX_UNSET");
+
+    struct Drawn
+    {
+        bool m_Flat = false;
+        int32_t m_Channel[3] = {};
+    };
+    // One object as the forward loop applies it: the draw state, the pass, the draw.
+    auto draw = [&](MeshRenderer& renderer, const Vector3f& centre) {
+        device.Clear(kGfxClearColor | kGfxClearDepth,
+                     ColorRGBA(kClearColor.r / 255.0f, kClearColor.g / 255.0f, kClearColor.b / 255.0f, 1.0f),
+                     1.0f, 0);
+        VisibleNode node;
+        node.m_Renderer = &renderer;
+        RenderObjectData object;
+        object.m_Material = material;
+        object.m_Shader = material->GetShader();
+        object.m_VisibleNode = &node;
+        SetMainTextureState(keywords, &object);
+        Drawn drawn;
+        Vornish::SubProgram* vertex = material->SetPass(0, GlobalShaderState::Get(), 0);
+        EXPECT_NE(vertex, nullptr);
+        if (vertex == nullptr || vertex->m_GpuProgram == nullptr)
+            return drawn;
+        drawn.m_Flat = vertex->m_Keywords.IsEnabled(unset);
+        device.SetWorldMatrixAndType(renderer.GetWorldMatrix(), renderer.GetTransformType());
+        renderer.Render(0, static_cast<GlslGpuProgramGLES*>(vertex->m_GpuProgram)->GetChannels());
+        const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+        int32_t x = 0, y = 0;
+        Project(centre + Vector3f(0, 0, 0.5f), x, y);
+        for (int c = 0; c < 3; ++c)
+            drawn.m_Channel[c] = pixels[(size_t(y) * kTargetSize + x) * 4 + c];
+        return drawn;
+    };
+    // Within one level of the exact value: the driver's texture path and the
+    // plain colour may round a half level apart.
+    auto expectNear = [](const Drawn& drawn, float r, float g, float b, const char* what) {
+        const float want[3] = {r * 255.0f, g * 255.0f, b * 255.0f};
+        for (int c = 0; c < 3; ++c)
+            EXPECT_LE(std::abs(drawn.m_Channel[c] - want[c]), 1.0f) << what << " channel " << c;
+    };
+    const float orangeGreen = 128.0f / 255.0f;
+
+    Drawn drawn = draw(*m_LeftRenderer, m_Left);
+    EXPECT_TRUE(drawn.m_Flat);
+    expectNear(drawn, tint.r, tint.g, tint.b, "untextured");
+
+    material->SetTexture(mainTex, orange);
+    drawn = draw(*m_LeftRenderer, m_Left);
+    EXPECT_FALSE(drawn.m_Flat);
+    expectNear(drawn, tint.r, orangeGreen * tint.g, 0.0f, "texture set");
+
+    material->SetTexture(mainTex, nullptr);
+    drawn = draw(*m_LeftRenderer, m_Left);
+    EXPECT_TRUE(drawn.m_Flat);
+    expectNear(drawn, tint.r, tint.g, tint.b, "texture cleared");
+
+    // The right renderer binds the texture itself; the left keeps the tint.
+    m_RightRenderer->GetCustomPropertiesForWrite().SetTexture(mainTex, orange);
+    drawn = draw(*m_RightRenderer, m_Right);
+    EXPECT_FALSE(drawn.m_Flat);
+    expectNear(drawn, tint.r, orangeGreen * tint.g, 0.0f, "renderer's texture");
+    EXPECT_TRUE(draw(*m_LeftRenderer, m_Left).m_Flat);
+
+    SetMainTextureState(keywords, nullptr);
+    EXPECT_FALSE(keywords.IsEnabled(unset));
 }
 
 // --- Batched drawing of consecutive mesh renderers ---------------------------------

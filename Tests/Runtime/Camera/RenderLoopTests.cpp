@@ -450,7 +450,7 @@ TEST(DrawState, LODFadeSetsTheMagnitudeAndOneKeywordBySign)
 class ForwardBatchTest : public RenderLoopTest
 {
 protected:
-    Shader* MakeProgramShader()
+    Shader* MakeProgramShader(const std::string& properties = "")
     {
         GetGraphicsCaps().rendererTags = {"gles3 "};
         Shader* shader = static_cast<Shader*>(Shader::Produce(kMemBaseObject, kCreateObjectDefault));
@@ -458,9 +458,10 @@ protected:
         m_Shaders.push_back(shader);
         EXPECT_TRUE(Testing::SetVertexFragmentBlob(*shader));
         EXPECT_TRUE(shader->SetScriptText(
-            "Shader \"Test/Batch\" { SubShader { Pass { Tags { \"LightMode\"=\"ForwardBase\" }"
+            ("Shader \"Test/Batch\" { " + properties + "SubShader { Pass { Tags { \"LightMode\"=\"ForwardBase\" }"
             " Program \"vp\" { SubProgram \"gles3 \" { GpuProgramIndex 0 } }"
-            " Program \"fp\" { SubProgram \"gles3 \" { GpuProgramIndex 1 } } } } }"));
+            " Program \"fp\" { SubProgram \"gles3 \" { GpuProgramIndex 1 } } } } }")
+                .c_str()));
         return shader;
     }
 
@@ -503,6 +504,38 @@ TEST_F(ForwardBatchTest, CrossFadeValuesInOneStepShareABatch)
     // The loop leaves no LOD fade keyword behind.
     EXPECT_FALSE(GlobalShaderState::Get().m_Keywords.IsEnabled(ShaderKeywordMap::Create("LOD_FADE_CROSSFADE")));
 }
+// Only a main texture left empty whose default is the built-in white lets
+// a material draw its tint alone.
+TEST_F(ForwardBatchTest, OnlyAnEmptyMainTextureDefaultingToWhiteDrawsFlat)
+{
+    struct Case
+    {
+        const char* m_Properties;
+        bool m_Flat;
+    };
+    const Case cases[] = {
+        {"_MainTex (\"Base\", 2D) = \"white\" {}", true},
+        {"_MainTex (\"Base\", 2D) = \"black\" {}", false},
+        {"_MainTex (\"Base\", 2D) = \"\" {}", false},
+        {"_OtherTex (\"Base\", 2D) = \"white\" {}", false},
+    };
+    ShaderKeywordSet keywords;
+    const int unset = ShaderKeywordMap::Create("_MAINTEX_UNSET");
+    for (const Case& c : cases)
+    {
+        Material* material =
+            MakeMaterial(MakeProgramShader(std::string("Properties { ") + c.m_Properties + " } "));
+        EXPECT_EQ(material->MainTextureIsDefaultWhite(), c.m_Flat) << c.m_Properties;
+        RenderObjectData object;
+        object.m_Material = material;
+        keywords.Enable(unset);
+        SetMainTextureState(keywords, &object);
+        EXPECT_EQ(keywords.IsEnabled(unset), c.m_Flat) << c.m_Properties;
+    }
+    SetMainTextureState(keywords, nullptr);
+    EXPECT_FALSE(keywords.IsEnabled(unset));
+}
+
 TEST(RenderLoopConstants, SphericalHarmonicsOfZerosAreZeroButTheLastW)
 {
     BuildBuiltinParamTables();

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Platform/Linux/PlatformServices.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Tests/Support/ConsoleCapture.h"
 
@@ -639,7 +640,9 @@ TEST_F(JobQueueThreaded, StressOfDependentGroupsFromSeveralThreads)
 // Chains of separately scheduled jobs that only the workers may run (the
 // main thread polls without helping), with pauses long enough for idle
 // workers to stop watching the queues and sleep: a schedule that skipped the
-// wake-up a sleeping pool needed would hang here.
+// wake-up a sleeping pool needed would hang here. Both a pool that fits the
+// processors and one that outnumbers them (whose idle workers look once and
+// sleep, without watching).
 struct ChainStep
 {
     std::atomic<int>* m_Next;
@@ -664,29 +667,35 @@ TEST_F(JobQueueThreaded, SeparateJobsReachSleepingAndSpinningWorkersInDependency
     constexpr int kRounds = 3000;
 #endif
     constexpr int kChainLength = 4;
-    RestartJobSystem(3);
-    int wrong = 0;
-    for (int round = 0; round < kRounds; ++round)
+    for (const int workers : {3, GetProcessorCount() + 1})
     {
-        std::atomic<int> next{0};
-        ChainStep steps[kChainLength];
-        JobFence fences[kChainLength];
-        for (int index = 0; index < kChainLength; ++index)
+        SCOPED_TRACE(workers);
+        RestartJobSystem(workers);
+        int wrong = 0;
+        for (int round = 0; round < kRounds; ++round)
         {
-            steps[index].m_Next = &next;
-            steps[index].m_Expected = index;
-            const uint32_t flags = (round + index) % 2 == 0 ? kJobScheduleDefault : kJobScheduleReleaseImmediately;
-            ScheduleJob(fences[index], RunChainStep, &steps[index], index > 0 ? fences[index - 1] : JobFence{}, flags);
+            std::atomic<int> next{0};
+            ChainStep steps[kChainLength];
+            JobFence fences[kChainLength];
+            for (int index = 0; index < kChainLength; ++index)
+            {
+                steps[index].m_Next = &next;
+                steps[index].m_Expected = index;
+                const uint32_t flags =
+                    (round + index) % 2 == 0 ? kJobScheduleDefault : kJobScheduleReleaseImmediately;
+                ScheduleJob(fences[index], RunChainStep, &steps[index],
+                            index > 0 ? fences[index - 1] : JobFence{}, flags);
+            }
+            PollUntilDone(fences[kChainLength - 1]);
+            for (const ChainStep& step : steps)
+                wrong += step.m_Runs.load() == 1 && step.m_WasInOrder.load() ? 0 : 1;
+            for (JobFence& fence : fences)
+                WaitForJobFence(fence);
+            if (round % 16 == 15)
+                usleep(300); // the workers go back to sleep
         }
-        PollUntilDone(fences[kChainLength - 1]);
-        for (const ChainStep& step : steps)
-            wrong += step.m_Runs.load() == 1 && step.m_WasInOrder.load() ? 0 : 1;
-        for (JobFence& fence : fences)
-            WaitForJobFence(fence);
-        if (round % 16 == 15)
-            usleep(300); // the workers go back to sleep
+        EXPECT_EQ(wrong, 0);
     }
-    EXPECT_EQ(wrong, 0);
 }
 } // namespace
 } // namespace Nuvra
