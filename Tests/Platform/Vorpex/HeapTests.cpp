@@ -201,14 +201,18 @@ TEST(SmallObjectBatches, AThreadsUnusedBatchesAreReclaimedAfterItDetaches)
 {
     Vorpex::InitializeCollector();
     CollectFromCleanStack();
-    const size_t freeBefore = GC_get_free_bytes();
+    // The bytes in use, not the free bytes: collections may return free
+    // blocks to the system (as the stress runs' many collections do), which
+    // takes them out of the heap and the free count alike.
+    const auto inUse = [] { return GC_get_heap_size() - GC_get_free_bytes(); };
+    const size_t usedBefore = inUse();
     constexpr int kThreads = 400;
     for (int i = 0; i < kThreads; ++i)
         MakeOnAnEndedThread([] { ASSERT_NE(Vorpex::AllocateManagedMemory(24, true), nullptr); });
     CollectFromCleanStack();
     // Kept batches would hold at least a heap block (4 KiB) per thread.
     constexpr size_t kSlack = 512 * 1024;
-    EXPECT_GE(GC_get_free_bytes() + kSlack, freeBefore);
+    EXPECT_LE(inUse(), usedBefore + kSlack);
 }
 } // namespace
 } // namespace Nuvra
