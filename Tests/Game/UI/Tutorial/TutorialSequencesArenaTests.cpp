@@ -69,7 +69,7 @@ public:
         const std::string text = Utf8(message);
         const bool ours = text.starts_with("Tutorial") || text.starts_with("Camera zone") ||
                           text.starts_with("Marker action") || text.starts_with("Game mode") ||
-                          text.starts_with("Flow state");
+                          text.starts_with("Flow state") || text.starts_with("Player dash");
         if (ours && type != NuvraEngine::LogType::Error)
             GetGameTrace().Record(text);
     }
