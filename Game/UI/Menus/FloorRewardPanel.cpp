@@ -13,6 +13,7 @@
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Game/UI/GameUiController.h"
 #include "Game/UI/Indicators/TargetIndicatorManager.h"
 #include "Game/UI/Manager/UiManager.h"
 #include "Game/UI/Menus/MenuSupport.h"
@@ -255,6 +256,11 @@ void FloorRewardPanel::FillSlotsFrom(UpgradeList* candidates)
 
 void FloorRewardPanel::Populate()
 {
+    // A guided floor's reward is drawn from a fresh game-mode-2 loadout that
+    // keeps what the player owned.
+    if (GameMode() != 0)
+        if (GameUiController* tutorial = GameUiController::get_Instance(); Obj<GameUiController>(tutorial))
+            tutorial->RestartKeepingUpgrades();
     Room* room = inRoom ? LiveRoom() : nullptr;
     RoomData* data = room != nullptr ? room->get_Data() : nullptr;
     if (data != nullptr)
@@ -332,6 +338,13 @@ Nuvra::Vorpex::ManagedEnumerator FloorRewardPanel::ContinueRoutine(float choiceT
     if ((ui = LiveUi()) != nullptr)
         ui->DestroyPanel(NewString(kPanelName), 1);
     InRunState::GoToNextFloor();
+    if (GameMode() == Room::kAltGameMode)
+    {
+        if (GameUiController* tutorial = GameUiController::get_Instance(); Obj<GameUiController>(tutorial))
+            tutorial->EndModeFloor();
+        if ((ui = LiveUi()) != nullptr)
+            ui->DestroyPanel(NewString(Room::kAltModePanel), 1);
+    }
 }
 } // namespace Game
 

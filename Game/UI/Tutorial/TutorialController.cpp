@@ -272,8 +272,9 @@ void TutorialController::RecordStepAction(int32_t type)
 
 void TutorialController::CheckStepAction(int32_t type, System::Delegate* handler)
 {
-    // The action steps arrive with the tutorial's sequences; until a step
-    // of theirs is current the check finds no action step and does nothing.
+    // Answers nothing: which two step classes are the action steps, and what
+    // invoking a layout group as the handler does, is not settled, and the
+    // layout builder reports its groups through OnGroupAdded instead.
     (void)type;
     (void)handler;
 }
@@ -619,6 +620,7 @@ VORPEX_BEGIN_CLASS(Game::TutorialController, "Game", "TutorialController", Nuvra
     VORPEX_METHOD(StartFirstRoomHint)
     VORPEX_METHOD(RestartKeepingUpgrades)
     VORPEX_METHOD(ReapplySavedUpgrades)
+    VORPEX_METHOD(EndModeFloor)
     VORPEX_METHOD(CompleteTutorial)
     VORPEX_METHOD(EndTutorial)
     VORPEX_METHOD_EX("BeginExitWalk", &Self::BeginExitWalk, kMethodPublic)

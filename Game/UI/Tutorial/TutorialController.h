@@ -201,6 +201,10 @@ public:
     Nuvra::Vorpex::ManagedEnumerator EndAfterDelay();
     void RestartKeepingUpgrades();
     void ReapplySavedUpgrades();
+    // The end of a game-mode-2 floor (its reward chosen): the mode overlay
+    // hidden, game mode 0 and the upgrades kept by RestartKeepingUpgrades
+    // given back.
+    void EndModeFloor();
     void CompleteTutorial();
     void EndTutorial();
     // The tutorial level's named objects and steps taken into the fields.

@@ -737,6 +737,15 @@ void TutorialController::RestartKeepingUpgrades()
     SetGameMode(kGuidedMode);
 }
 
+void TutorialController::EndModeFloor()
+{
+    if (UiManager* ui = Ui())
+        ui->HideModeOverlay();
+    SetGameMode(0);
+    ReapplySavedUpgrades();
+    Log("Tutorial: the mode floor ended, game mode 0");
+}
+
 void TutorialController::ReapplySavedUpgrades()
 {
     UpgradeManager* upgrades = Alive(UpgradeManager::get_Instance());

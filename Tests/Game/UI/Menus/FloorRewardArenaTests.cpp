@@ -46,7 +46,7 @@ public:
 void TraceRewardLine(const char* message, const char*, Nuvra::LogType, bool)
 {
     const std::string text = message != nullptr ? message : "";
-    for (const char* kept : {"Floor reward:", "Flow state:"})
+    for (const char* kept : {"Floor reward:", "Flow state:", "Tutorial: guided restart", "Tutorial: the mode floor"})
         if (text.rfind(kept, 0) == 0)
             Trace("log: %s", text.substr(0, text.find('\n')).c_str());
 }
@@ -252,6 +252,37 @@ void FloorExit(GameArena& arena)
           level);
 }
 
+// A floor reward in game mode 2: opening it draws from a fresh loadout that
+// gives the owned upgrade back, and its choice ends the mode's floor.
+void ModeTwoFloorReward(GameArena& arena)
+{
+    Nuvra::GetGlobalCallbacks().m_LogMessage.Register(&TraceRewardLine);
+    arena.StepFrames(2);
+    arena.PlayRunStart();
+    arena.StepFrames(20);
+    UpgradeManager* manager = UpgradeManager::get_Instance();
+    GameFlowController* flow = GameFlowController::get_Instance();
+    if (manager == nullptr || flow == nullptr)
+    {
+        Trace("no upgrade manager or flow");
+        return;
+    }
+    GameFlowController::set_CurrentLevel(1);
+    OfferKind3(manager, 2);
+    UpgradeList* kind3 = manager->kind3Upgrades->GetAllUpgrades();
+    UpgradeEffect* owned = (*kind3)[kind3->GetCount() - 1];
+    manager->kind3Upgrades->Acquire(owned, false, false);
+    flow->set_GameMode(2);
+    FloorRewardPanel* panel = Open(arena);
+    Trace("mode 2 opened: mode %d, owned kept %d", flow->get_GameMode(), manager->kind3Upgrades->IsOwned(owned));
+    arena.StepFrames(5);
+    (*panel->slots)[0]->Choose();
+    arena.StepFrames(300);
+    Trace("mode 2 chosen: mode %d, owned kept %d, panel gone %d", flow->get_GameMode(),
+          manager->kind3Upgrades->IsOwned(owned),
+          UiManager::get_Instance()->FindPanel(NewString(FloorRewardPanel::kPanelName)) == nullptr);
+}
+
 std::vector<std::string> Lines(const ArenaRun& run)
 {
     std::vector<std::string> lines;
@@ -304,6 +335,23 @@ TEST_F(FloorRewardTest, AFloorsExitConfirmedOnTheMapOpensTheFloorRewardWhoseChoi
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.rfind("log: Floor reward: ", 0) == 0 && line.find(" rewards offered") != std::string::npos;
     })) << ::testing::PrintToString(lines);
+}
+
+TEST_F(FloorRewardTest, AModeTwoFloorsRewardKeepsTheOwnedUpgradesThroughItsFreshLoadoutAndItsChoiceEndsTheMode)
+{
+    const FreshApplicationRoot root("nuvra-floor-reward-mode2");
+    ASSERT_TRUE(root.IsMade());
+    const ArenaRun run = Run(&ModeTwoFloorReward);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ErrorsBesidesTheAtlas(run), std::vector<std::string>{});
+    const std::vector<std::string> lines = Lines(run);
+    auto has = [&](const std::string& wanted) { return std::find(lines.begin(), lines.end(), wanted) != lines.end(); };
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("log: Tutorial: guided restart keeps ", 0) == 0 && line != "log: Tutorial: guided restart keeps 0 upgrades";
+    })) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(has("mode 2 opened: mode 2, owned kept 1")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(has("log: Tutorial: the mode floor ended, game mode 0")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(has("mode 2 chosen: mode 0, owned kept 1, panel gone 1")) << ::testing::PrintToString(lines);
 }
 } // namespace
 } // namespace Game::Testing
