@@ -19,7 +19,8 @@
 //   the touch-setup flag                   TouchSetupDone
 //   trackedObjects, MarkSlotUsed,          the members of the same names
 //   UpdateSlotVisibility, ResumeAfterRoom,
-//   KeepCursor, DialogFlag, RoomCleared
+//   KeepCursor, DialogFlag, RoomCleared,
+//   EndModeFloor
 
 #include "Game/UI/Tutorial/TutorialController.h"
 
