@@ -65,6 +65,7 @@ namespace
 {
 bool s_SaidNoMaterial = false;
 bool s_SaidNoTarget = false;
+bool s_SaidNoStencil = false;
 } // namespace
 
 void SetDeferredBuiltinVector(const char* name, const Vector4f& value)
@@ -494,6 +495,15 @@ bool CanRenderDeferred(RenderLoop& loop, int32_t renderPath)
         LogDeferredOnce(s_SaidNoTarget, "A deferred path needs a camera target with depth: the camera renders forward.");
         return false;
     }
+    // Lights keep off the layers they exclude by stencil bits alone: without
+    // a stencil on render textures they would light those layers too.
+    if (!GetGraphicsCaps().hasStencil && loop.m_CullResults != nullptr &&
+        ExcludedLayers(loop.m_CullResults->m_ActiveLights) != 0)
+    {
+        LogDeferredOnce(s_SaidNoStencil,
+                        "Lights that exclude layers need a stencil the device does not have: the camera renders forward.");
+        return false;
+    }
     return true;
 }
 
@@ -611,6 +621,8 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
     ShaderPropertySheet& sheet = global.GetProperties();
     if (outputs.m_DepthTexture == nullptr)
         outputs.m_DepthTexture = targets.m_Targets[0];
+    s_DeferredStats.m_DepthTexture = outputs.m_DepthTexture;
+    s_DeferredStats.m_DepthIsCopy = outputs.m_DepthIsCopy;
     static const char* const kGBufferNames[4] = {"_CameraGBufferTexture0", "_CameraGBufferTexture1",
                                                  "_CameraGBufferTexture2", "_CameraGBufferTexture3"};
     for (int i = 0; i < 4; ++i)

@@ -39,6 +39,11 @@ struct DeferredLoopStats
     // reflection not counted); 0 with reflections off.
     int32_t m_ReflectionProbes = 0;
     bool m_ForwardReceivers = false;
+    // The depth the lights read (the loop's depth output) and whether it is
+    // a texture of its own rather than the geometry pass's first target;
+    // the texture goes back to the temporary pool after the camera.
+    const RenderTexture* m_DepthTexture = nullptr;
+    bool m_DepthIsCopy = false;
 };
 
 // Whether a deferred path's loop can run for the camera this frame: its

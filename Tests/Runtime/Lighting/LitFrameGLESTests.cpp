@@ -721,8 +721,9 @@ TEST_P(LitFrameRender, ScreenSpaceShadowsDarkenTheSameFloorThroughTheCollectedMa
 // The same lit scene (a shadowed sun, a spot, two point lights) drawn
 // forward, deferred and legacy deferred agrees away from edges; a cube
 // whose shader has no deferred passes is drawn by the forward fallback
-// over the deferred result. On OpenGL ES 2 both deferred paths render
-// forward, and so does a deferred camera whose loop has no shader.
+// over the deferred result. On OpenGL ES 2 deferred shading renders
+// forward and legacy deferred reads the base pass drawn again into a depth
+// texture; a deferred camera whose loop has no shader renders forward.
 // The built-in light volumes the deferred loops draw: the pyramid of the
 // built-in mesh document, and a box around the unit sphere for both spheres.
 class LightVolumeMeshes final : public BuiltinResourceQuery
@@ -819,7 +820,7 @@ TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
     for (const int32_t path : {kRenderPathDeferred, kRenderPathLegacyDeferred})
     {
         const std::vector<uint8_t> shaded = renderPath(path);
-        if (GetParam() < 3)
+        if (GetParam() < 3 && path == kRenderPathDeferred)
         {
             EXPECT_EQ(camera.CalculateRenderingPath(), kRenderPathForward) << path;
             EXPECT_EQ(shaded, forward) << path;
@@ -834,6 +835,13 @@ TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
         EXPECT_EQ(last.m_FallbackObjects, 1) << path;
         EXPECT_EQ(last.m_LightsDrawn, 4) << path;
         EXPECT_TRUE(last.m_ForwardReceivers) << path;
+        // The lights read a depth texture of the loop's own: the base pass
+        // drawn again where depth cannot be copied, else the copy.
+        ASSERT_NE(last.m_DepthTexture, nullptr) << path;
+        EXPECT_TRUE(last.m_DepthIsCopy) << path;
+        EXPECT_STREQ(last.m_DepthTexture->GetName(),
+                     path == kRenderPathLegacyDeferred && GetParam() < 3 ? "Deferred BasePassDepth" : "Deferred Depth")
+            << path;
 
         // Away from edges (where a pixel differs from a neighbour) the
         // paths light a surface alike: within 6 of 255 per channel.
@@ -884,8 +892,6 @@ TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
 // replacement pass, and the background keeps its clear.
 TEST_P(LitFrameRender, DeferredDepthNormalsComeFromTheGBufferAndMatchTheForwardPass)
 {
-    if (GetParam() < 3)
-        GTEST_SKIP() << "no deferred paths on OpenGL ES 2";
     ScriptMapper* previousMapper = GetScriptMapper();
     auto* mapper = Produce<ScriptMapper>(ScriptMapper::kClassID);
     m_Objects.push_back(mapper->GetInstanceID());
@@ -936,7 +942,11 @@ TEST_P(LitFrameRender, DeferredDepthNormalsComeFromTheGBufferAndMatchTheForwardP
     // The replacement pass draws the four boxes again.
     EXPECT_EQ(forwardDraws - plainForwardDraws, 4);
 
-    for (const int32_t path : {kRenderPathDeferred, kRenderPathLegacyDeferred})
+    // OpenGL ES 2 runs legacy deferred alone, over its base-pass depth.
+    std::vector<int32_t> paths{kRenderPathLegacyDeferred};
+    if (GetParam() >= 3)
+        paths.insert(paths.begin(), kRenderPathDeferred);
+    for (const int32_t path : paths)
     {
         camera.SetDepthTextureMode(0);
         const int32_t plainDraws = render(path, "", unused);
