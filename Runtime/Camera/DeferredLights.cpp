@@ -318,6 +318,32 @@ int32_t RenderDeferredLights(DeferredLightsContext& context, const DeferredLight
     for (const DeferredLightEntry& entry : list.m_Lights)
     {
         const ActiveLight& light = context.m_ActiveLights->lights[entry.m_ActiveIndex];
+        // The light's shadow map is drawn at its turn; the lighting target
+        // is then bound again, at the camera's viewport.
+        if (qualityShadows != 0)
+        {
+            const RectInt viewport = device.GetViewport();
+            bool drew = false;
+            {
+                DeviceViewProjectionScope keep(device);
+                drew = lighting.RenderDeferredLightShadow(camera, entry.m_ActiveIndex, context.m_ForwardReceivers);
+            }
+            if (drew)
+            {
+                if (context.m_Target != nullptr)
+                    RenderTexture::SetActive(*context.m_Target, kRTSetActiveKeepViewport);
+                device.SetViewport(viewport);
+                device.SetInvertedWinding(false);
+                device.SetWorldMatrix(identity);
+            }
+        }
+        // However the light ends, a map not kept goes back after it.
+        struct EndShadow
+        {
+            ForwardLighting& m_Lighting;
+            int32_t m_Index;
+            ~EndShadow() { m_Lighting.EndDeferredLightShadow(m_Index); }
+        } endShadow{lighting, entry.m_ActiveIndex};
         DeferredLightShape shape;
         if (!lighting.SetupDeferredLight(entry.m_ActiveIndex, qualityShadows, shape))
             continue;

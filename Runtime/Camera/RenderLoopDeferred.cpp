@@ -481,6 +481,12 @@ bool DeferredLoopHasShader(int32_t renderPath)
     return ResolveDeferredMaterial(renderPath) != nullptr;
 }
 
+bool DeferredLoopDrawsShadows(int32_t renderPath)
+{
+    return (renderPath == kRenderPathDeferred || renderPath == kRenderPathLegacyDeferred) &&
+           DeferredLoopHasShader(renderPath);
+}
+
 bool CanRenderDeferred(RenderLoop& loop, int32_t renderPath)
 {
     if (ResolveDeferredMaterial(renderPath) == nullptr)
@@ -515,6 +521,19 @@ Vector4f SetupDeferredFrameValues(const Camera& camera)
                                                 GetActiveColorSpace() == kLinearColorSpace);
     SetDeferredBuiltinVector("nuvra_Ambient", Vector4f(linear.r, linear.g, linear.b, linear.a));
     return DeferredShadowFadeVector(camera.GetFar(), shadowDistance, shadowDistance);
+}
+
+void PrepareDeferredShadows(RenderLoop& loop, Vector3f& boundsMin, Vector3f& boundsMax)
+{
+    const bool anyReceiver = boundsMin.x <= boundsMax.x;
+    if (anyReceiver)
+    {
+        boundsMin -= Vector3f(0.01f, 0.01f, 0.01f);
+        boundsMax += Vector3f(0.01f, 0.01f, 0.01f);
+    }
+    if (loop.m_CullResults != nullptr)
+        GetForwardLighting().PrepareDeferredShadows(loop.m_Camera, const_cast<CullResults&>(*loop.m_CullResults),
+                                                    anyReceiver);
 }
 
 void CopyDeferredDepth(RenderLoop& loop, RenderTexture& cameraTarget, DeferredLoopOutputs& outputs)
@@ -616,6 +635,7 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
     DeferredLightList lights;
     if (activeLights != nullptr)
         BuildDeferredLightList(lights, *activeLights);
+    PrepareDeferredShadows(loop, boundsMin, boundsMax);
 
     CopyDeferredDepth(loop, *cameraTarget, outputs);
     ShaderPropertySheet& sheet = global.GetProperties();
@@ -645,14 +665,14 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
         }
     }
     // The lights add into target 3 over the camera's depth and stencil.
-    {
-        RenderTargetSetup setup;
-        setup.m_ColorCount = 1;
-        setup.m_Color[0] = targets.m_Targets[3]->GetColorSurface();
-        setup.m_Depth = cameraTarget->GetDepthSurface();
-        RenderTexture::SetActive(setup, kRTSetActiveKeepViewport);
-    }
+    RenderTargetSetup lightTarget;
+    lightTarget.m_ColorCount = 1;
+    lightTarget.m_Color[0] = targets.m_Targets[3]->GetColorSurface();
+    lightTarget.m_Depth = cameraTarget->GetDepthSurface();
+    RenderTexture::SetActive(lightTarget, kRTSetActiveKeepViewport);
     DeferredLightsContext context;
+    context.m_Target = &lightTarget;
+    context.m_ForwardReceivers = forwardReceivers;
     context.m_Camera = &camera;
     context.m_ActiveLights = activeLights;
     context.m_Material = material;
@@ -661,6 +681,7 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
     context.m_ShadowFade = fade;
     context.m_Stencil = &stencilTable;
     s_DeferredStats.m_LightsDrawn = activeLights != nullptr ? RenderDeferredLights(context, lights) : 0;
+    s_DeferredStats.m_ShadowMaps = GetForwardLighting().GetShadowMapsDrawn();
     global.m_StencilEnable = 1;
 
     if (hdr)

@@ -247,6 +247,7 @@ bool RenderLegacyDeferredLoop(RenderLoop& loop, RenderObjectQueue& objects, Rend
     DeferredLightList lights;
     if (activeLights != nullptr)
         BuildDeferredLightList(lights, *activeLights);
+    PrepareDeferredShadows(loop, boundsMin, boundsMax);
 
     ShaderPropertySheet& sheet = global.GetProperties();
     if (depthTexture != nullptr)
@@ -291,7 +292,10 @@ bool RenderLegacyDeferredLoop(RenderLoop& loop, RenderObjectQueue& objects, Rend
         context.m_SetBlend = false;
         context.m_ShadowFade = fade;
         context.m_Stencil = &stencilTable;
+        context.m_Target = &setup;
+        context.m_ForwardReceivers = forwardReceivers;
         drawn = RenderDeferredLights(context, lights);
+        stats.m_ShadowMaps = GetForwardLighting().GetShadowMapsDrawn();
     }
     else
     {

@@ -155,14 +155,20 @@ public:
         RestoreScissor(m_HadScissor, m_SavedScissor, GetGfxDevice());
     }
 
-    bool SetupDeferredLight(int32_t activeLightIndex, int32_t qualityShadows, DeferredLightShape& shape) override
+    const ActiveLight* ActiveLightAt(int32_t activeLightIndex) const
     {
         if (m_Results == nullptr || activeLightIndex < 0 ||
             size_t(activeLightIndex) >= m_Results->m_ActiveLights.lights.size())
+            return nullptr;
+        return &m_Results->m_ActiveLights.lights[activeLightIndex];
+    }
+
+    bool SetupDeferredLight(int32_t activeLightIndex, int32_t qualityShadows, DeferredLightShape& shape) override
+    {
+        const ActiveLight* found = ActiveLightAt(activeLightIndex);
+        if (found == nullptr || found->lightData == nullptr)
             return false;
-        const ActiveLight& light = m_Results->m_ActiveLights.lights[activeLightIndex];
-        if (light.lightData == nullptr)
-            return false;
+        const ActiveLight& light = *found;
         const SharedLightData& data = GetActiveLightData(light);
         shape.m_LocalToWorld = data.m_LocalToWorld;
         shape.m_SpotAngle = data.m_SpotAngle;
@@ -183,6 +189,24 @@ public:
         m_Shadows.SetupReceiver(&light, qualityShadows != 0);
         return true;
     }
+
+    bool PrepareDeferredShadows(Camera& camera, CullResults& results, bool anyReceiver) override
+    {
+        return m_Shadows.PrepareDeferred(camera, results, anyReceiver);
+    }
+
+    bool RenderDeferredLightShadow(Camera& camera, int32_t activeLightIndex, bool keepForForward) override
+    {
+        const ActiveLight* light = ActiveLightAt(activeLightIndex);
+        return light != nullptr && m_Shadows.DrawDeferredLight(camera, light, keepForForward);
+    }
+
+    void EndDeferredLightShadow(int32_t activeLightIndex) override
+    {
+        m_Shadows.EndDeferredLight(ActiveLightAt(activeLightIndex));
+    }
+
+    int32_t GetShadowMapsDrawn() override { return m_Shadows.GetMapsDrawn(); }
 
     void EndDeferredLights() override
     {

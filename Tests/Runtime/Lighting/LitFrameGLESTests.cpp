@@ -885,6 +885,107 @@ TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
     SetManagerInTable(kQualitySettingsIndex, previousQuality);
 }
 
+// The deferred loops draw each shadowed light's map at the light's turn,
+// after the geometry pass (the camera draws none before): a shadowed sun and
+// a shadowed spot over a caster darken the floor under it in both loops as
+// forward does. Nothing receiving shadows, or the quality level's shadows
+// off, draws no map and leaves the floor lit.
+TEST_P(LitFrameRender, TheDeferredLoopsDrawEachShadowedLightsMapAtItsTurn)
+{
+    if (!GetGraphicsCaps().hasShadowComparison)
+        GTEST_SKIP() << "no shadows on this context";
+    ScriptMapper* previousMapper = GetScriptMapper();
+    auto* mapper = Produce<ScriptMapper>(ScriptMapper::kClassID);
+    m_Objects.push_back(mapper->GetInstanceID());
+    SetManagerInTable(kScriptMapperIndex, mapper);
+    MapShaders(*mapper, {"Internal-DeferredShading.shader", "Internal-PrePassLighting.shader", "Internal-BlitCopy.shader"});
+    auto* quality = Produce<QualitySettings>(ClassIDs::QualitySettings);
+    m_Objects.push_back(quality->GetInstanceID());
+    quality->ResetToDefaults();
+    QualitySettings* previousQuality = GetQualitySettingsPtr();
+    SetManagerInTable(kQualitySettingsIndex, quality);
+    QualitySetting& level = quality->GetLevels()[quality->GetCurrentIndex()];
+    ASSERT_NE(level.shadows, 0);
+
+    Camera& camera = AddCamera();
+    MeshRenderer& floor = AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
+    MeshRenderer& caster = AddBox("Caster", Vector3f(0.0f, 1.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    UpdateRenderers(true);
+    Light& sun = AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(90.0f, 0.0f, 0.0f),
+                          ColorRGBA(0.4f, 0.0f, 0.0f, 1.0f));
+    sun.SetShadows(kShadowsHard);
+    Light& spot = AddLight("Spot", kLightSpot, Vector3f(0.0f, 4.0f, 0.0f), Vector3f(90.0f, 0.0f, 0.0f),
+                           ColorRGBA(0.0f, 1.0f, 0.0f, 1.0f));
+    spot.SetRange(10.0f);
+    spot.SetSpotAngle(60.0f);
+    spot.SetShadows(kShadowsHard);
+    // Under the caster both shadows fall; beside it, inside the spot's cone,
+    // neither.
+    const Vector3f under(0.0f, 0.0f, 0.0f), beside(1.5f, 0.0f, 0.0f);
+
+    struct Row
+    {
+        const char* name;
+        int32_t path;
+        bool receive;
+        bool qualityShadows;
+        int32_t maps;
+    };
+    const Row rows[] = {
+        {"deferred", kRenderPathDeferred, true, true, 2},
+        {"legacy", kRenderPathLegacyDeferred, true, true, 2},
+        {"deferred, nothing receives", kRenderPathDeferred, false, true, 0},
+        {"legacy, nothing receives", kRenderPathLegacyDeferred, false, true, 0},
+        {"deferred, quality shadows off", kRenderPathDeferred, true, false, 0},
+    };
+    const int32_t shadows = level.shadows;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        floor.SetReceiveShadows(row.receive);
+        caster.SetReceiveShadows(row.receive);
+        level.shadows = row.qualityShadows ? shadows : 0;
+        camera.SetRenderingPath(kRenderPathForward);
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        const std::vector<uint8_t> forward = m_Context.ReadBackBuffer();
+        camera.SetRenderingPath(row.path);
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        const std::vector<uint8_t> shaded = m_Context.ReadBackBuffer();
+        ASSERT_EQ(camera.CalculateRenderingPath(), row.path);
+        const DeferredLoopStats& last =
+            row.path == kRenderPathDeferred ? GetLastDeferredLoopStats() : GetLastLegacyDeferredLoopStats();
+        EXPECT_EQ(last.m_LightsDrawn, 2);
+        EXPECT_EQ(last.m_ShadowMaps, row.maps);
+        if (row.maps > 0)
+        {
+            EXPECT_TRUE(WriteRenderPNG(shaded, kSize, kSize, row.path == kRenderPathDeferred ? "deferred" : "legacy"));
+        }
+        const RGBA8 open = At(shaded, camera, beside), shadowed = At(shaded, camera, under);
+        EXPECT_GT(open.r, 60);
+        EXPECT_GT(open.g, 25);
+        for (const auto& [name, channel] : {std::pair{"sun", 0}, std::pair{"spot", 1}})
+        {
+            SCOPED_TRACE(name);
+            const int lit = channel == 0 ? open.r : open.g, dark = channel == 0 ? shadowed.r : shadowed.g;
+            if (row.maps > 0)
+            {
+                EXPECT_LT(dark, lit / 4);
+            }
+            else
+            {
+                EXPECT_GT(dark, lit / 2);
+            }
+            const RGBA8 forwardUnder = At(forward, camera, under);
+            EXPECT_NEAR(dark, channel == 0 ? forwardUnder.r : forwardUnder.g, 8);
+        }
+    }
+    level.shadows = shadows;
+    ReleaseDeferredMaterials();
+    ReleaseBlitCopyMaterial();
+    SetManagerInTable(kScriptMapperIndex, previousMapper);
+    SetManagerInTable(kQualitySettingsIndex, previousQuality);
+}
+
 // A camera asking for a depth-normals texture on a deferred path gets one
 // combined from the loop's depth copy and normals target, not drawn again
 // object by object, with the objects drawn forward after the loop added:
