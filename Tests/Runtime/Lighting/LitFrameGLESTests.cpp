@@ -898,7 +898,8 @@ TEST_P(LitFrameRender, TheDeferredLoopsDrawEachShadowedLightsMapAtItsTurn)
     auto* mapper = Produce<ScriptMapper>(ScriptMapper::kClassID);
     m_Objects.push_back(mapper->GetInstanceID());
     SetManagerInTable(kScriptMapperIndex, mapper);
-    MapShaders(*mapper, {"Internal-DeferredShading.shader", "Internal-PrePassLighting.shader", "Internal-BlitCopy.shader"});
+    MapShaders(*mapper, {"Internal-DeferredShading.shader", "Internal-PrePassLighting.shader", "Internal-BlitCopy.shader",
+                         "Internal-PrePassCollectShadows.shader"});
     auto* quality = Produce<QualitySettings>(ClassIDs::QualitySettings);
     m_Objects.push_back(quality->GetInstanceID());
     quality->ResetToDefaults();
@@ -937,11 +938,20 @@ TEST_P(LitFrameRender, TheDeferredLoopsDrawEachShadowedLightsMapAtItsTurn)
         {"deferred, nothing receives", kRenderPathDeferred, false, true, 0},
         {"legacy, nothing receives", kRenderPathLegacyDeferred, false, true, 0},
         {"deferred, quality shadows off", kRenderPathDeferred, true, false, 0},
+        // The sun's shadow gathered on screen from the loop's depth.
+        {"deferred, screen-space", kRenderPathDeferred, true, true, 2},
+        {"legacy, screen-space", kRenderPathLegacyDeferred, true, true, 2},
     };
     const int32_t shadows = level.shadows;
+    auto* graphics = Produce<GraphicsSettings>(ClassIDs::GraphicsSettings);
+    ASSERT_NE(graphics, nullptr);
+    m_Objects.push_back(graphics->GetInstanceID());
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
+        const bool screenSpace = std::string(row.name).find("screen-space") != std::string::npos;
+        graphics->m_ShaderSettings.useScreenSpaceShadows = screenSpace;
+        SetManagerInTable(kGraphicsSettingsIndex, screenSpace ? graphics : nullptr);
         floor.SetReceiveShadows(row.receive);
         caster.SetReceiveShadows(row.receive);
         level.shadows = row.qualityShadows ? shadows : 0;
@@ -979,6 +989,7 @@ TEST_P(LitFrameRender, TheDeferredLoopsDrawEachShadowedLightsMapAtItsTurn)
             EXPECT_NEAR(dark, channel == 0 ? forwardUnder.r : forwardUnder.g, 8);
         }
     }
+    SetManagerInTable(kGraphicsSettingsIndex, nullptr);
     level.shadows = shadows;
     ReleaseDeferredMaterials();
     ReleaseBlitCopyMaterial();
