@@ -429,7 +429,28 @@ void SetReflectionProbeValues(ShaderPropertySheet& sheet, TextureID cube, const 
     for (int i = 0; i < 5; ++i)
         if (const int index = FindBuiltinVector(kNames[i]); index >= 0)
             builtins.m_Vectors[index] = values[i];
+    // The cube is a built-in texture too, which wins over the sheet once
+    // the built-in textures are bound (the black cube there).
+    if (const int index = FindBuiltinTexture("nuvra_SpecCube0"); index >= 0)
+    {
+        builtins.m_Textures[index].m_TextureID = cube;
+        builtins.m_Textures[index].m_Dimension = kTexDimCube;
+    }
 }
+
+// The built-in probe cube as it was before the reflections pass, put back
+// after it for what draws next.
+struct KeepBuiltinProbeCube
+{
+    int m_Index = FindBuiltinTexture("nuvra_SpecCube0");
+    BuiltinTextureRecord m_Saved = m_Index >= 0 ? GetGfxDevice().GetBuiltinParamValues().m_Textures[m_Index]
+                                                : BuiltinTextureRecord();
+    ~KeepBuiltinProbeCube()
+    {
+        if (m_Index >= 0)
+            GetGfxDevice().GetBuiltinParamValues().m_Textures[m_Index] = m_Saved;
+    }
+};
 } // namespace
 
 int32_t DrawDeferredReflectionProbes(Camera& camera, Material& material, DeferredReflections& reflections)
@@ -441,6 +462,7 @@ int32_t DrawDeferredReflectionProbes(Camera& camera, Material& material, Deferre
     const int32_t srcBlend = GetShaderPropertyId("_SrcBlend");
     const int32_t dstBlend = GetShaderPropertyId("_DstBlend");
     DeviceMatricesScope keepMatrices(device);
+    KeepBuiltinProbeCube keepCube;
     Matrix4x4f identity;
     identity.SetIdentity();
     device.SetWorldMatrix(identity);

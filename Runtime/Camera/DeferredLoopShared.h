@@ -41,7 +41,7 @@ RenderTexture* RenderDeferredReflections(RenderLoop& loop, RenderTexture& camera
 void RenderGBufferPass(RenderLoop& loop, const dynamic_array<uint32_t>& order, RenderObjectQueue& objects,
                        RenderTexture& cameraTarget, const LayerStencilTable& stencilTable,
                        RenderObjectQueue& fallback, bool& forwardReceivers, Vector3f& boundsMin, Vector3f& boundsMax,
-                       const GBuffer& targets, bool hdr, bool legacy);
+                       const GBuffer& targets, bool hdr, bool legacy, bool blackReflections);
 DeferredLoopStats& GetLegacyDeferredStatsForWriting();
 // The loop's material (path 3 or 2) when its shader has the passes it needs.
 Material* ResolveDeferredMaterial(int32_t renderPath);

@@ -69,6 +69,10 @@ enum ForwardObjectFlags : uint8_t
     kForwardObjectLightmapped = 1 << 0,
     kForwardObjectVertexLit = 1 << 1,
     kForwardObjectNoAddPass = 1 << 2,
+    // The object's reflection probes are the black cube with default decode
+    // values (the deferred G-buffer pass while deferred reflections draw
+    // the probes on screen); its lights are set up as without the flag.
+    kForwardObjectBlackReflections = 1 << 3,
 };
 
 class ForwardLighting

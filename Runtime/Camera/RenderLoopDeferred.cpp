@@ -130,7 +130,7 @@ void GrowBounds(Vector3f& minimum, Vector3f& maximum, const AABB& bounds)
 void RenderGBufferPass(RenderLoop& loop, const dynamic_array<uint32_t>& order, RenderObjectQueue& objects,
                        RenderTexture& cameraTarget, const LayerStencilTable& stencilTable,
                        RenderObjectQueue& fallback, bool& forwardReceivers, Vector3f& boundsMin, Vector3f& boundsMax,
-                       const GBuffer& targets, bool hdr, bool legacy)
+                       const GBuffer& targets, bool hdr, bool legacy, bool blackReflections)
 {
     const int32_t group = legacy ? kLegacyDeferredGroup : kDeferredGroup;
     const int32_t lightMode = legacy ? Vornish::kLightModePrepassBase : Vornish::kLightModeDeferred;
@@ -233,7 +233,10 @@ void RenderGBufferPass(RenderLoop& loop, const dynamic_array<uint32_t>& order, R
             batch.Flush();
             appliedPass = nullptr;
             const int32_t nodeIndex = static_cast<int32_t>(&node - loop.m_CullResults->m_VisibleNodes.data());
-            lighting.SetupBasePass(nodeIndex, kForwardObjectNoAddPass);
+            // While the reflections pass draws the probes on screen, the
+            // objects' own probes are black: nothing reflects twice.
+            lighting.SetupBasePass(nodeIndex, blackReflections ? kForwardObjectNoAddPass | kForwardObjectBlackReflections
+                                                               : kForwardObjectNoAddPass);
         }
         const bool lightmapped = (object.m_LightmapIndices & 0xFFFF) < 0xFFFE;
         int32_t reference = lightmapped ? kStencilDrawn : kStencilDrawn | kStencilNotLightmapped;
@@ -628,7 +631,7 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
     bool forwardReceivers = false;
     Vector3f boundsMin(INFINITY, INFINITY, INFINITY), boundsMax(-INFINITY, -INFINITY, -INFINITY);
     RenderGBufferPass(loop, order, objects, *cameraTarget, stencilTable, fallback, forwardReceivers, boundsMin,
-                      boundsMax, targets, hdr, false);
+                      boundsMax, targets, hdr, false, reflectionsMaterial != nullptr);
     s_DeferredStats.m_FallbackObjects = static_cast<int32_t>(fallback.size());
     s_DeferredStats.m_ForwardReceivers = forwardReceivers;
 

@@ -239,7 +239,7 @@ bool RenderLegacyDeferredLoop(RenderLoop& loop, RenderObjectQueue& objects, Rend
     bool forwardReceivers = false;
     Vector3f boundsMin(INFINITY, INFINITY, INFINITY), boundsMax(-INFINITY, -INFINITY, -INFINITY);
     RenderGBufferPass(loop, order, objects, *cameraTarget, stencilTable, fallback, forwardReceivers, boundsMin,
-                      boundsMax, normals, false, true);
+                      boundsMax, normals, false, true, false);
     stats.m_FallbackObjects = static_cast<int32_t>(fallback.size());
     stats.m_ForwardReceivers = forwardReceivers;
     outputs.m_DepthTexture = normals.m_Targets[0];

@@ -1532,6 +1532,7 @@ void main()
 }
 #endif
 #ifdef FRAGMENT
+uniform lowp samplerCube nuvra_SpecCube0;
 in highp vec3 xlv_NORMAL;
 layout(location = 0) out mediump vec4 out_Albedo;
 layout(location = 1) out mediump vec4 out_Specular;
@@ -1542,10 +1543,13 @@ void main()
     out_Albedo = vec4(0.0, 0.0, 0.0, 1.0);
     out_Specular = vec4(0.5, 0.5, 0.5, 1.0);
     out_Normal = vec4(normalize(xlv_NORMAL) * 0.5 + 0.5, 1.0);
+    // The object's own probe, which the geometry pass keeps black while the
+    // reflections pass draws the probes: nothing reflects twice.
+    mediump vec3 emission = vec3(0.0, 0.2, 0.0) + texture(nuvra_SpecCube0, xlv_NORMAL).rgb;
 #ifdef NUVRA_HDR_ON
-    out_Emission = vec4(0.0, 0.2, 0.0, 1.0);
+    out_Emission = vec4(emission, 1.0);
 #else
-    out_Emission = vec4(1.0, exp2(-0.2), 1.0, 1.0);
+    out_Emission = vec4(exp2(-emission), 1.0);
 #endif
 }
 #endif
@@ -1561,6 +1565,20 @@ TEST_P(LitFrameRender, DeferredReflectionsShowTheProbeCubeOnASpecularFloorInside
 {
     if (GetParam() < 3)
         GTEST_SKIP() << "deferred shading needs OpenGL ES 3";
+    // The black cube the geometry pass binds as each object's probe.
+    const bool madeBuiltins = GetBlackCubeTextureID() == 0;
+    if (madeBuiltins)
+        InitializeBuiltinTextures();
+    struct CleanBuiltins
+    {
+        bool m_Made;
+        ~CleanBuiltins()
+        {
+            if (m_Made)
+                CleanupBuiltinTextures();
+        }
+    } cleanBuiltins{madeBuiltins};
+    ASSERT_NE(GetBlackCubeTextureID(), 0);
     char folderName[] = "/tmp/nuvra-reflections-XXXXXX";
     ASSERT_NE(mkdtemp(folderName), nullptr);
     const std::filesystem::path folder(folderName);
@@ -1622,6 +1640,8 @@ TEST_P(LitFrameRender, DeferredReflectionsShowTheProbeCubeOnASpecularFloorInside
     probe.m_Mode = kReflectionProbeCustom;
     probe.m_CustomTexture = cube->GetInstanceID();
     probe.m_BoxSize = Vector3f(4.0f, 2.0f, 4.0f);
+    // Its reflection fades out over 1 beyond the box (which ends at x = -0.5).
+    probe.m_BlendDistance = 1.0f;
     probes->AddProbe(probe);
     probes->RebuildArrays();
 
@@ -1654,6 +1674,11 @@ TEST_P(LitFrameRender, DeferredReflectionsShowTheProbeCubeOnASpecularFloorInside
         EXPECT_LE(out.r, 3);
         EXPECT_NEAR(out.g, 51, 4);
         EXPECT_LE(out.b, 3);
+        // Halfway through the blend distance: half the reflection.
+        const RGBA8 fading = At(pixels, camera, Vector3f(0.0f, 0.0f, 0.0f));
+        EXPECT_NEAR(fading.r, 51, 6);
+        EXPECT_NEAR(fading.g, 64, 6);
+        EXPECT_NEAR(fading.b, 25, 6);
     }
 
     probes->RemoveProbe(probe);
