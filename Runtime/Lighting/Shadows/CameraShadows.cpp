@@ -135,6 +135,7 @@ bool CameraShadows::PrepareDeferred(const Camera& camera, CullResults& results, 
     if (!anyReceiver)
     {
         Release();
+        m_MapsDrawn = 0;
         return false;
     }
     if (!Prepare(camera, results))
