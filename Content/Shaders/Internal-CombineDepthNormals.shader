@@ -8,9 +8,11 @@ SubShader {
   Pass {
     ZTest Always Cull Off ZWrite Off
     Program "vp" {
+      SubProgram "gles " { $PROGRAM(gles, CombineDepthNormals.gles.glsl) }
       SubProgram "gles3 " { $PROGRAM(gles3, CombineDepthNormals.gles3.glsl) }
     }
     Program "fp" {
+      SubProgram "gles " { $PROGRAM(gles, CombineDepthNormals.gles.glsl) }
       SubProgram "gles3 " { $PROGRAM(gles3, CombineDepthNormals.gles3.glsl) }
     }
   }

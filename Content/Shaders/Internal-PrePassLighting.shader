@@ -12,6 +12,13 @@ SubShader {
     ZWrite Off
     Blend DstColor Zero
     Program "vp" {
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, SHADOWS_DEPTH) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, SHADOWS_DEPTH SHADOWS_SPLIT_SPHERES) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, SHADOWS_DEPTH SHADOWS_NATIVE SHADOWS_SPLIT_SPHERES) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, SHADOWS_SCREEN) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, SHADOWS_CUBE) }
       SubProgram "gles3 " { $PROGRAM(gles3, PrePassLight.gles3.glsl) }
       SubProgram "gles3 " { $PROGRAM(gles3, PrePassLight.gles3.glsl, SHADOWS_DEPTH) }
       SubProgram "gles3 " { $PROGRAM(gles3, PrePassLight.gles3.glsl, SHADOWS_DEPTH SHADOWS_SPLIT_SPHERES) }
@@ -21,6 +28,13 @@ SubShader {
       SubProgram "gles3 " { $PROGRAM(gles3, PrePassLight.gles3.glsl, SHADOWS_CUBE) }
     }
     Program "fp" {
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, SHADOWS_DEPTH) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, SHADOWS_DEPTH SHADOWS_SPLIT_SPHERES) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, SHADOWS_DEPTH SHADOWS_NATIVE SHADOWS_SPLIT_SPHERES) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, SHADOWS_SCREEN) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, SHADOWS_CUBE) }
       SubProgram "gles3 " { $PROGRAM(gles3, PrePassLight.gles3.glsl) }
       SubProgram "gles3 " { $PROGRAM(gles3, PrePassLight.gles3.glsl, SHADOWS_DEPTH) }
       SubProgram "gles3 " { $PROGRAM(gles3, PrePassLight.gles3.glsl, SHADOWS_DEPTH SHADOWS_SPLIT_SPHERES) }
@@ -34,6 +48,13 @@ SubShader {
     ZWrite Off
     Blend One One
     Program "vp" {
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, NUVRA_HDR_ON) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, NUVRA_HDR_ON SHADOWS_DEPTH) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, NUVRA_HDR_ON SHADOWS_DEPTH SHADOWS_SPLIT_SPHERES) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, NUVRA_HDR_ON SHADOWS_DEPTH SHADOWS_NATIVE) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, NUVRA_HDR_ON SHADOWS_DEPTH SHADOWS_NATIVE SHADOWS_SPLIT_SPHERES) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, NUVRA_HDR_ON SHADOWS_SCREEN) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, NUVRA_HDR_ON SHADOWS_CUBE) }
       SubProgram "gles3 " { $PROGRAM(gles3, PrePassLight.gles3.glsl, NUVRA_HDR_ON) }
       SubProgram "gles3 " { $PROGRAM(gles3, PrePassLight.gles3.glsl, NUVRA_HDR_ON SHADOWS_DEPTH) }
       SubProgram "gles3 " { $PROGRAM(gles3, PrePassLight.gles3.glsl, NUVRA_HDR_ON SHADOWS_DEPTH SHADOWS_SPLIT_SPHERES) }
@@ -43,6 +64,13 @@ SubShader {
       SubProgram "gles3 " { $PROGRAM(gles3, PrePassLight.gles3.glsl, NUVRA_HDR_ON SHADOWS_CUBE) }
     }
     Program "fp" {
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, NUVRA_HDR_ON) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, NUVRA_HDR_ON SHADOWS_DEPTH) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, NUVRA_HDR_ON SHADOWS_DEPTH SHADOWS_SPLIT_SPHERES) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, NUVRA_HDR_ON SHADOWS_DEPTH SHADOWS_NATIVE) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, NUVRA_HDR_ON SHADOWS_DEPTH SHADOWS_NATIVE SHADOWS_SPLIT_SPHERES) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, NUVRA_HDR_ON SHADOWS_SCREEN) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassLight.gles.glsl, NUVRA_HDR_ON SHADOWS_CUBE) }
       SubProgram "gles3 " { $PROGRAM(gles3, PrePassLight.gles3.glsl, NUVRA_HDR_ON) }
       SubProgram "gles3 " { $PROGRAM(gles3, PrePassLight.gles3.glsl, NUVRA_HDR_ON SHADOWS_DEPTH) }
       SubProgram "gles3 " { $PROGRAM(gles3, PrePassLight.gles3.glsl, NUVRA_HDR_ON SHADOWS_DEPTH SHADOWS_SPLIT_SPHERES) }

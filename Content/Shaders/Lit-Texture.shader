@@ -93,9 +93,11 @@ SubShader {
     Name "PREPASS"
     Tags { "LightMode"="PrePassBase" }
     Program "vp" {
+      SubProgram "gles " { $PROGRAM(gles, PrePassBase.gles.glsl) }
       SubProgram "gles3 " { $PROGRAM(gles3, PrePassBase.gles3.glsl) }
     }
     Program "fp" {
+      SubProgram "gles " { $PROGRAM(gles, PrePassBase.gles.glsl) }
       SubProgram "gles3 " { $PROGRAM(gles3, PrePassBase.gles3.glsl) }
     }
   }
@@ -104,10 +106,14 @@ SubShader {
     Tags { "LightMode"="PrePassFinal" }
     ZWrite Off
     Program "vp" {
+      SubProgram "gles " { $PROGRAM(gles, PrePassFinal.gles.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassFinal.gles.glsl, NUVRA_HDR_ON) }
       SubProgram "gles3 " { $PROGRAM(gles3, PrePassFinal.gles3.glsl) }
       SubProgram "gles3 " { $PROGRAM(gles3, PrePassFinal.gles3.glsl, NUVRA_HDR_ON) }
     }
     Program "fp" {
+      SubProgram "gles " { $PROGRAM(gles, PrePassFinal.gles.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, PrePassFinal.gles.glsl, NUVRA_HDR_ON) }
       SubProgram "gles3 " { $PROGRAM(gles3, PrePassFinal.gles3.glsl) }
       SubProgram "gles3 " { $PROGRAM(gles3, PrePassFinal.gles3.glsl, NUVRA_HDR_ON) }
     }

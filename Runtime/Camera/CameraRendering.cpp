@@ -13,6 +13,7 @@
 #include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Camera/RenderLoopDeferred.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/ReplacementPass.h"
 #include "Runtime/Meshes/BillboardParams.h"
@@ -354,7 +355,8 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
     // Soft particles follow a quality switch cameras do not read yet: off.
     GlobalShaderState::Get().m_Keywords.Disable(GetSoftParticlesKeyword());
     UpdateDepthTextures(results);
-    if (m_ReplacementShader == nullptr)
+    // A deferred loop draws each light's map at the light's turn.
+    if (m_ReplacementShader == nullptr && !DeferredLoopDrawsShadows(CalculateRenderingPath()))
         GetForwardLighting().RenderShadowMaps(*this, results);
     SetupRender(ownParams, renderFlags | kRenderFlagPrepareImageFilters);
 

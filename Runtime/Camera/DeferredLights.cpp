@@ -318,6 +318,32 @@ int32_t RenderDeferredLights(DeferredLightsContext& context, const DeferredLight
     for (const DeferredLightEntry& entry : list.m_Lights)
     {
         const ActiveLight& light = context.m_ActiveLights->lights[entry.m_ActiveIndex];
+        // The light's shadow map is drawn at its turn; the lighting target
+        // is then bound again, at the camera's viewport.
+        if (qualityShadows != 0)
+        {
+            const RectInt viewport = device.GetViewport();
+            bool drew = false;
+            {
+                DeviceViewProjectionScope keep(device);
+                drew = lighting.RenderDeferredLightShadow(camera, entry.m_ActiveIndex, context.m_ForwardReceivers);
+            }
+            if (drew)
+            {
+                if (context.m_Target != nullptr)
+                    RenderTexture::SetActive(*context.m_Target, kRTSetActiveKeepViewport);
+                device.SetViewport(viewport);
+                device.SetInvertedWinding(false);
+                device.SetWorldMatrix(identity);
+            }
+        }
+        // However the light ends, a map not kept goes back after it.
+        struct EndShadow
+        {
+            ForwardLighting& m_Lighting;
+            int32_t m_Index;
+            ~EndShadow() { m_Lighting.EndDeferredLightShadow(m_Index); }
+        } endShadow{lighting, entry.m_ActiveIndex};
         DeferredLightShape shape;
         if (!lighting.SetupDeferredLight(entry.m_ActiveIndex, qualityShadows, shape))
             continue;
@@ -403,7 +429,28 @@ void SetReflectionProbeValues(ShaderPropertySheet& sheet, TextureID cube, const 
     for (int i = 0; i < 5; ++i)
         if (const int index = FindBuiltinVector(kNames[i]); index >= 0)
             builtins.m_Vectors[index] = values[i];
+    // The cube is a built-in texture too, which wins over the sheet once
+    // the built-in textures are bound (the black cube there).
+    if (const int index = FindBuiltinTexture("nuvra_SpecCube0"); index >= 0)
+    {
+        builtins.m_Textures[index].m_TextureID = cube;
+        builtins.m_Textures[index].m_Dimension = kTexDimCube;
+    }
 }
+
+// The built-in probe cube as it was before the reflections pass, put back
+// after it for what draws next.
+struct KeepBuiltinProbeCube
+{
+    int m_Index = FindBuiltinTexture("nuvra_SpecCube0");
+    BuiltinTextureRecord m_Saved = m_Index >= 0 ? GetGfxDevice().GetBuiltinParamValues().m_Textures[m_Index]
+                                                : BuiltinTextureRecord();
+    ~KeepBuiltinProbeCube()
+    {
+        if (m_Index >= 0)
+            GetGfxDevice().GetBuiltinParamValues().m_Textures[m_Index] = m_Saved;
+    }
+};
 } // namespace
 
 int32_t DrawDeferredReflectionProbes(Camera& camera, Material& material, DeferredReflections& reflections)
@@ -415,6 +462,7 @@ int32_t DrawDeferredReflectionProbes(Camera& camera, Material& material, Deferre
     const int32_t srcBlend = GetShaderPropertyId("_SrcBlend");
     const int32_t dstBlend = GetShaderPropertyId("_DstBlend");
     DeviceMatricesScope keepMatrices(device);
+    KeepBuiltinProbeCube keepCube;
     Matrix4x4f identity;
     identity.SetIdentity();
     device.SetWorldMatrix(identity);

@@ -33,6 +33,7 @@ class Material;
 class RenderTexture;
 struct ActiveLights;
 struct DeferredReflectionProbe;
+struct RenderTargetSetup;
 struct DeferredReflections;
 
 constexpr uint8_t kStencilDrawn = 128;
@@ -105,6 +106,12 @@ struct DeferredLightsContext
     bool m_SetBlend = true;
     Vector4f m_ShadowFade;
     const LayerStencilTable* m_Stencil = nullptr;
+    // The lighting target over the camera's depth and stencil, bound again
+    // after a light's shadow map was drawn (null: nothing to bind again).
+    const RenderTargetSetup* m_Target = nullptr;
+    // Objects drawn forward after the loop receive shadows: the maps drawn
+    // light by light are kept for them.
+    bool m_ForwardReceivers = false;
 };
 // Draws every light of the list into the bound lighting target (events 6
 // and 7 around them); answers how many lights were drawn.

@@ -41,7 +41,7 @@ RenderTexture* RenderDeferredReflections(RenderLoop& loop, RenderTexture& camera
 void RenderGBufferPass(RenderLoop& loop, const dynamic_array<uint32_t>& order, RenderObjectQueue& objects,
                        RenderTexture& cameraTarget, const LayerStencilTable& stencilTable,
                        RenderObjectQueue& fallback, bool& forwardReceivers, Vector3f& boundsMin, Vector3f& boundsMax,
-                       const GBuffer& targets, bool hdr, bool legacy);
+                       const GBuffer& targets, bool hdr, bool legacy, bool blackReflections);
 DeferredLoopStats& GetLegacyDeferredStatsForWriting();
 // The loop's material (path 3 or 2) when its shader has the passes it needs.
 Material* ResolveDeferredMaterial(int32_t renderPath);
@@ -49,6 +49,10 @@ Material* ResolveDeferredMaterial(int32_t renderPath);
 RenderTexture* ResolveDeferredCameraTarget(Camera& camera);
 // "nuvra_Ambient" for the frame; answers the shadow fade vector.
 Vector4f SetupDeferredFrameValues(const Camera& camera);
+// The shadow set-ups of the loop's lights, whose maps the light passes
+// draw one by one: none when no object receives shadows (the receiver box
+// stayed empty); a non-empty box grows by 0.01 on every side.
+void PrepareDeferredShadows(RenderLoop& loop, Vector3f& boundsMin, Vector3f& boundsMax);
 // On devices that can, a copy of the camera's depth for the lights to read.
 void CopyDeferredDepth(RenderLoop& loop, RenderTexture& cameraTarget, DeferredLoopOutputs& outputs);
 // The camera's depth-normals texture combined from the depth copy and the

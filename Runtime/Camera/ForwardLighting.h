@@ -4,7 +4,7 @@
 // nothing (every object drawn unlit, probes zero), as before lights exist.
 //
 //   ForwardLighting& lighting = GetForwardLighting();
-//   lighting.RenderShadowMaps(camera, results);             // before the camera's target
+//   lighting.RenderShadowMaps(camera, results);             // before the camera's target (forward)
 //   lighting.BeginLoop(results, renderPath);                // per-object light lists
 //   const int adds = lighting.SetupBasePass(node, flags);   // constants of the base pass
 //   for (int i = 0; i < adds; ++i)
@@ -69,6 +69,10 @@ enum ForwardObjectFlags : uint8_t
     kForwardObjectLightmapped = 1 << 0,
     kForwardObjectVertexLit = 1 << 1,
     kForwardObjectNoAddPass = 1 << 2,
+    // The object's reflection probes are the black cube with default decode
+    // values (the deferred G-buffer pass while deferred reflections draw
+    // the probes on screen); its lights are set up as without the flag.
+    kForwardObjectBlackReflections = 1 << 3,
 };
 
 class ForwardLighting
@@ -108,6 +112,22 @@ public:
     {
         return false;
     }
+    // A deferred loop draws its lights' shadow maps itself, light by light,
+    // in place of RenderShadowMaps before the camera's target: the set-ups
+    // once its geometry pass knows whether anything receives shadows
+    // (nothing: no light gets one), then each light's map (and screen-space
+    // mask) at its turn, before SetupDeferredLight; true when something was
+    // drawn, so the loop binds its targets again. A map goes back to the
+    // pool after its light unless kept for the objects the loop hands to
+    // the forward pass.
+    virtual bool PrepareDeferredShadows(Camera& camera, CullResults& results, bool anyReceiver) { return false; }
+    virtual bool RenderDeferredLightShadow(Camera& camera, int32_t activeLightIndex, bool keepForForward)
+    {
+        return false;
+    }
+    virtual void EndDeferredLightShadow(int32_t activeLightIndex) {}
+    // Shadow maps drawn for the camera's render so far.
+    virtual int32_t GetShadowMapsDrawn() { return 0; }
     // After the last light: its type and shadow keywords are cleared, so
     // nothing drawn later picks their variants.
     virtual void EndDeferredLights() {}

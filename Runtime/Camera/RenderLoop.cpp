@@ -6,6 +6,7 @@
 #include "Runtime/Camera/DrawState.h"
 #include "Runtime/Camera/ForwardLighting.h"
 #include "Runtime/Camera/ParallelSort.h"
+#include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RenderLoopDeferred.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -24,6 +25,7 @@
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Shaders/VornishProgram.h"
 #include "Runtime/Shaders/VornishShader.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/RenderTextureTempPool.h"
 
 #include <algorithm>
@@ -529,6 +531,28 @@ void DrawForwardPasses(RenderLoop& loop, const RenderObjectQueue& queue,
         SetLODFadeState(device, keywords, 0.0f);
 }
 
+namespace
+{
+// The camera's shadow maps drawn once its target is bound: the target, the
+// viewport and the matrices are put back after.
+void RenderShadowMapsInsideTarget(RenderLoop& loop, const CullResults& results)
+{
+    GfxDevice& device = GetGfxDevice();
+    RenderTargetSetup target;
+    target.m_ColorCount = 1;
+    target.m_Color[0] = device.GetActiveRenderColorSurface(0);
+    target.m_Depth = device.GetActiveRenderDepthSurface();
+    const RectInt viewport = device.GetViewport();
+    {
+        DeviceMatricesScope keep(device);
+        GetForwardLighting().RenderShadowMaps(loop.m_Camera, const_cast<CullResults&>(results));
+    }
+    RenderTexture::SetActive(target, kRTSetActiveKeepViewport);
+    device.SetViewport(viewport);
+    device.SetInvertedWinding(false);
+}
+} // namespace
+
 void DoRenderLoop(RenderLoop& loop, int32_t renderPath, const CullResults& results)
 {
     GfxDevice& device = GetGfxDevice();
@@ -539,9 +563,14 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderPath, const CullResults& resul
     device.SetSRGBWrite(GetActiveColorSpace() == kLinearColorSpace);
 
     // A deferred path that cannot run this frame is drawn, and lit, forward.
+    // A loop with its shader draws its lights' shadow maps itself, so the
+    // camera drew none: a refused loop's forward pass needs them first.
+    const bool loopDrawsShadows = DeferredLoopDrawsShadows(renderPath);
     if ((renderPath == kRenderPathDeferred || renderPath == kRenderPathLegacyDeferred) &&
         !CanRenderDeferred(loop, renderPath))
         renderPath = kRenderPathForward;
+    if (loopDrawsShadows && renderPath == kRenderPathForward)
+        RenderShadowMapsInsideTarget(loop, results);
     const bool vertexLit = renderPath == kRenderPathVertexLit;
     loop.m_FirstQueue = 0;
     loop.m_LastQueue = kOpaqueQueueLast + 1;
@@ -559,6 +588,8 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderPath, const CullResults& resul
         deferred = renderPath == kRenderPathDeferred
                        ? RenderDeferredShadingLoop(loop, loop.m_OpaqueQueue, fallback, outputs)
                        : RenderLegacyDeferredLoop(loop, loop.m_OpaqueQueue, fallback, outputs);
+        if (!deferred && loopDrawsShadows)
+            RenderShadowMapsInsideTarget(loop, results);
     }
     loop.m_Camera.ExecuteCommandBuffers(kCameraEventBeforeForwardOpaque);
     if (deferred)

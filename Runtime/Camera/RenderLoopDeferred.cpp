@@ -65,6 +65,7 @@ namespace
 {
 bool s_SaidNoMaterial = false;
 bool s_SaidNoTarget = false;
+bool s_SaidNoStencil = false;
 } // namespace
 
 void SetDeferredBuiltinVector(const char* name, const Vector4f& value)
@@ -129,7 +130,7 @@ void GrowBounds(Vector3f& minimum, Vector3f& maximum, const AABB& bounds)
 void RenderGBufferPass(RenderLoop& loop, const dynamic_array<uint32_t>& order, RenderObjectQueue& objects,
                        RenderTexture& cameraTarget, const LayerStencilTable& stencilTable,
                        RenderObjectQueue& fallback, bool& forwardReceivers, Vector3f& boundsMin, Vector3f& boundsMax,
-                       const GBuffer& targets, bool hdr, bool legacy)
+                       const GBuffer& targets, bool hdr, bool legacy, bool blackReflections)
 {
     const int32_t group = legacy ? kLegacyDeferredGroup : kDeferredGroup;
     const int32_t lightMode = legacy ? Vornish::kLightModePrepassBase : Vornish::kLightModeDeferred;
@@ -232,7 +233,10 @@ void RenderGBufferPass(RenderLoop& loop, const dynamic_array<uint32_t>& order, R
             batch.Flush();
             appliedPass = nullptr;
             const int32_t nodeIndex = static_cast<int32_t>(&node - loop.m_CullResults->m_VisibleNodes.data());
-            lighting.SetupBasePass(nodeIndex, kForwardObjectNoAddPass);
+            // While the reflections pass draws the probes on screen, the
+            // objects' own probes are black: nothing reflects twice.
+            lighting.SetupBasePass(nodeIndex, blackReflections ? kForwardObjectNoAddPass | kForwardObjectBlackReflections
+                                                               : kForwardObjectNoAddPass);
         }
         const bool lightmapped = (object.m_LightmapIndices & 0xFFFF) < 0xFFFE;
         int32_t reference = lightmapped ? kStencilDrawn : kStencilDrawn | kStencilNotLightmapped;
@@ -480,6 +484,12 @@ bool DeferredLoopHasShader(int32_t renderPath)
     return ResolveDeferredMaterial(renderPath) != nullptr;
 }
 
+bool DeferredLoopDrawsShadows(int32_t renderPath)
+{
+    return (renderPath == kRenderPathDeferred || renderPath == kRenderPathLegacyDeferred) &&
+           DeferredLoopHasShader(renderPath);
+}
+
 bool CanRenderDeferred(RenderLoop& loop, int32_t renderPath)
 {
     if (ResolveDeferredMaterial(renderPath) == nullptr)
@@ -494,6 +504,15 @@ bool CanRenderDeferred(RenderLoop& loop, int32_t renderPath)
         LogDeferredOnce(s_SaidNoTarget, "A deferred path needs a camera target with depth: the camera renders forward.");
         return false;
     }
+    // Lights keep off the layers they exclude by stencil bits alone: without
+    // a stencil on render textures they would light those layers too.
+    if (!GetGraphicsCaps().hasStencil && loop.m_CullResults != nullptr &&
+        ExcludedLayers(loop.m_CullResults->m_ActiveLights) != 0)
+    {
+        LogDeferredOnce(s_SaidNoStencil,
+                        "Lights that exclude layers need a stencil the device does not have: the camera renders forward.");
+        return false;
+    }
     return true;
 }
 
@@ -505,6 +524,19 @@ Vector4f SetupDeferredFrameValues(const Camera& camera)
                                                 GetActiveColorSpace() == kLinearColorSpace);
     SetDeferredBuiltinVector("nuvra_Ambient", Vector4f(linear.r, linear.g, linear.b, linear.a));
     return DeferredShadowFadeVector(camera.GetFar(), shadowDistance, shadowDistance);
+}
+
+void PrepareDeferredShadows(RenderLoop& loop, Vector3f& boundsMin, Vector3f& boundsMax)
+{
+    const bool anyReceiver = boundsMin.x <= boundsMax.x;
+    if (anyReceiver)
+    {
+        boundsMin -= Vector3f(0.01f, 0.01f, 0.01f);
+        boundsMax += Vector3f(0.01f, 0.01f, 0.01f);
+    }
+    if (loop.m_CullResults != nullptr)
+        GetForwardLighting().PrepareDeferredShadows(loop.m_Camera, const_cast<CullResults&>(*loop.m_CullResults),
+                                                    anyReceiver);
 }
 
 void CopyDeferredDepth(RenderLoop& loop, RenderTexture& cameraTarget, DeferredLoopOutputs& outputs)
@@ -599,18 +631,21 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
     bool forwardReceivers = false;
     Vector3f boundsMin(INFINITY, INFINITY, INFINITY), boundsMax(-INFINITY, -INFINITY, -INFINITY);
     RenderGBufferPass(loop, order, objects, *cameraTarget, stencilTable, fallback, forwardReceivers, boundsMin,
-                      boundsMax, targets, hdr, false);
+                      boundsMax, targets, hdr, false, reflectionsMaterial != nullptr);
     s_DeferredStats.m_FallbackObjects = static_cast<int32_t>(fallback.size());
     s_DeferredStats.m_ForwardReceivers = forwardReceivers;
 
     DeferredLightList lights;
     if (activeLights != nullptr)
         BuildDeferredLightList(lights, *activeLights);
+    PrepareDeferredShadows(loop, boundsMin, boundsMax);
 
     CopyDeferredDepth(loop, *cameraTarget, outputs);
     ShaderPropertySheet& sheet = global.GetProperties();
     if (outputs.m_DepthTexture == nullptr)
         outputs.m_DepthTexture = targets.m_Targets[0];
+    s_DeferredStats.m_DepthTexture = outputs.m_DepthTexture;
+    s_DeferredStats.m_DepthIsCopy = outputs.m_DepthIsCopy;
     static const char* const kGBufferNames[4] = {"_CameraGBufferTexture0", "_CameraGBufferTexture1",
                                                  "_CameraGBufferTexture2", "_CameraGBufferTexture3"};
     for (int i = 0; i < 4; ++i)
@@ -633,14 +668,14 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
         }
     }
     // The lights add into target 3 over the camera's depth and stencil.
-    {
-        RenderTargetSetup setup;
-        setup.m_ColorCount = 1;
-        setup.m_Color[0] = targets.m_Targets[3]->GetColorSurface();
-        setup.m_Depth = cameraTarget->GetDepthSurface();
-        RenderTexture::SetActive(setup, kRTSetActiveKeepViewport);
-    }
+    RenderTargetSetup lightTarget;
+    lightTarget.m_ColorCount = 1;
+    lightTarget.m_Color[0] = targets.m_Targets[3]->GetColorSurface();
+    lightTarget.m_Depth = cameraTarget->GetDepthSurface();
+    RenderTexture::SetActive(lightTarget, kRTSetActiveKeepViewport);
     DeferredLightsContext context;
+    context.m_Target = &lightTarget;
+    context.m_ForwardReceivers = forwardReceivers;
     context.m_Camera = &camera;
     context.m_ActiveLights = activeLights;
     context.m_Material = material;
@@ -649,6 +684,7 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
     context.m_ShadowFade = fade;
     context.m_Stencil = &stencilTable;
     s_DeferredStats.m_LightsDrawn = activeLights != nullptr ? RenderDeferredLights(context, lights) : 0;
+    s_DeferredStats.m_ShadowMaps = GetForwardLighting().GetShadowMapsDrawn();
     global.m_StencilEnable = 1;
 
     if (hdr)

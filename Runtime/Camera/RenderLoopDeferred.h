@@ -38,7 +38,14 @@ struct DeferredLoopStats
     // Reflection probes drawn into the reflection buffer (the default
     // reflection not counted); 0 with reflections off.
     int32_t m_ReflectionProbes = 0;
+    // Shadow maps the light passes drew, each at its light's turn.
+    int32_t m_ShadowMaps = 0;
     bool m_ForwardReceivers = false;
+    // The depth the lights read (the loop's depth output) and whether it is
+    // a texture of its own rather than the geometry pass's first target;
+    // the texture goes back to the temporary pool after the camera.
+    const RenderTexture* m_DepthTexture = nullptr;
+    bool m_DepthIsCopy = false;
 };
 
 // Whether a deferred path's loop can run for the camera this frame: its
@@ -50,6 +57,10 @@ bool CanRenderDeferred(RenderLoop& loop, int32_t renderPath);
 // depth-normals texture from its own buffers, so the camera does not draw
 // the scene again for it.
 bool DeferredLoopHasShader(int32_t renderPath);
+// Whether the camera leaves its shadow maps to the path's deferred loop,
+// which draws each light's map at the light's turn: a deferred path whose
+// loop has its shader.
+bool DeferredLoopDrawsShadows(int32_t renderPath);
 
 // False (with one log line per cause) when the camera cannot render
 // deferred this frame: no material for the loop's shader, or a target that

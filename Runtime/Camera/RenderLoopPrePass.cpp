@@ -37,6 +37,9 @@ namespace
 {
 constexpr int32_t kBuiltinLegacyDeferred = 2;
 bool s_SaidNoTarget = false;
+bool s_SaidNoDepth = false;
+// 24-bit depth for the base pass drawn again where depth cannot be copied.
+constexpr int32_t kBasePassDepthFormat = 2;
 
 // Each object's final pass over the light buffer, straight into the
 // camera target; objects without the legacy passes were handed back.
@@ -125,6 +128,59 @@ void RenderLegacyFinalPass(RenderLoop& loop, const dynamic_array<uint32_t>& orde
         SetLODFadeState(device, keywords, 0.0f);
     camera.ExecuteCommandBuffers(kCameraEventAfterFinalPass);
 }
+
+// Where the camera's depth cannot be copied into a texture, the objects'
+// base pass is drawn once more into a depth texture of its own for the
+// lights to read, unbatched and without stencil, as the normals pass drew
+// them so that both depths agree.
+void RenderBasePassDepth(RenderLoop& loop, const dynamic_array<uint32_t>& order, RenderObjectQueue& objects,
+                         RenderTexture& depth)
+{
+    GfxDevice& device = GetGfxDevice();
+    RenderTexture::SetActive(&depth, 0, -1, kRTSetActiveKeepViewport);
+    loop.SetBuiltinTexture(kBuiltinTextureBasePassDepth, &depth);
+    device.Clear(kGfxClearAll, ColorRGBA(0, 0, 0, 0), 1.0f, 0);
+    device.SetViewMatrix(loop.m_WorldToCamera);
+    GfxStencilState off;
+    off.m_StencilEnable = false;
+    device.SetStencilState(device.CreateStencilState(off), 0);
+    GlobalShaderState& global = GlobalShaderState::Get();
+    ShaderKeywordSet& keywords = global.m_Keywords;
+    BatchRenderer batch;
+    float lodFade = 0.0f;
+    for (uint32_t index : order)
+    {
+        const RenderObjectData& object = objects[index];
+        const Vornish::ParsedShader* parsed =
+            object.m_Shader != nullptr ? object.m_Shader->GetParsedShader() : nullptr;
+        // The normals pass resolved each drawn object's subshader.
+        const int32_t subShader = object.m_SubShaderIndex & kNoSubShader;
+        if (parsed == nullptr || subShader == kNoSubShader || subShader >= parsed->GetSubShaderCount() ||
+            parsed->m_GroupSubShader[kLegacyDeferredGroup] < 0)
+            continue;
+        const VisibleNode& node = *object.m_VisibleNode;
+        const DrawStateKey key = MakeDrawStateKey(object);
+        SetLODFadeState(device, keywords, key.m_LODFade);
+        lodFade = key.m_LODFade;
+        SetMirroredState(device, (object.m_SubShaderIndex & kSubShaderMirrorBit) != 0);
+        const Vornish::SubShader& sub = parsed->GetSubShader(subShader);
+        for (int pass = 0; pass < sub.GetPassCount(); ++pass)
+        {
+            Vornish::Pass& p = sub.GetPass(pass);
+            if (p.m_LightMode != Vornish::kLightModePrepassBase)
+                continue;
+            Vornish::SubProgram* vertex = object.m_Material->SetPass(pass, global, subShader);
+            if (vertex == nullptr)
+                continue;
+            batch.AddRenderer(*node.m_Renderer, node.m_WorldMatrix, static_cast<uint32_t>(node.m_TransformType),
+                              object.m_SubMeshIndex, &p, ChannelsOf(*vertex), kRenderItemNeverBatch);
+            batch.Flush();
+        }
+    }
+    if (lodFade != 0.0f)
+        SetLODFadeState(device, keywords, 0.0f);
+    SetMirroredState(device, false);
+}
 } // namespace
 
 bool RenderLegacyDeferredLoop(RenderLoop& loop, RenderObjectQueue& objects, RenderObjectQueue& fallback,
@@ -151,6 +207,19 @@ bool RenderLegacyDeferredLoop(RenderLoop& loop, RenderObjectQueue& objects, Rend
         return false;
     }
     loop.SetBuiltinTexture(kBuiltinTextureNormalsSpec, normals.m_Targets[0]);
+    // OpenGL ES 2 cannot copy the camera's depth: the lights read a second
+    // drawing of the base pass instead, and without it they would read none.
+    const bool basePassDepth = device.GetRenderer() == kGfxRendererOpenGLES20;
+    RenderTexture* depthTexture = nullptr;
+    if (basePassDepth)
+    {
+        depthTexture = MakeDeferredTarget(kFormatDepth, kBasePassDepthFormat, 0, 1, "Deferred BasePassDepth");
+        if (depthTexture == nullptr)
+        {
+            LogDeferredOnce(s_SaidNoDepth, "The legacy deferred depth texture could not be made: the camera renders forward.");
+            return false;
+        }
+    }
     const bool hdr = camera.GetUsesHDR();
 
     const int32_t sortMode = camera.GetOpaqueSortMode();
@@ -170,7 +239,7 @@ bool RenderLegacyDeferredLoop(RenderLoop& loop, RenderObjectQueue& objects, Rend
     bool forwardReceivers = false;
     Vector3f boundsMin(INFINITY, INFINITY, INFINITY), boundsMax(-INFINITY, -INFINITY, -INFINITY);
     RenderGBufferPass(loop, order, objects, *cameraTarget, stencilTable, fallback, forwardReceivers, boundsMin,
-                      boundsMax, normals, false, true);
+                      boundsMax, normals, false, true, false);
     stats.m_FallbackObjects = static_cast<int32_t>(fallback.size());
     stats.m_ForwardReceivers = forwardReceivers;
     outputs.m_DepthTexture = normals.m_Targets[0];
@@ -178,9 +247,24 @@ bool RenderLegacyDeferredLoop(RenderLoop& loop, RenderObjectQueue& objects, Rend
     DeferredLightList lights;
     if (activeLights != nullptr)
         BuildDeferredLightList(lights, *activeLights);
+    PrepareDeferredShadows(loop, boundsMin, boundsMax);
 
-    CopyDeferredDepth(loop, *cameraTarget, outputs);
     ShaderPropertySheet& sheet = global.GetProperties();
+    if (depthTexture != nullptr)
+    {
+        RenderBasePassDepth(loop, order, objects, *depthTexture);
+        outputs.m_DepthTexture = depthTexture;
+        outputs.m_DepthIsCopy = true;
+        if (caps.hasRenderTextureDepthSampling)
+        {
+            sheet.SetTexture(GetShaderPropertyId("_CameraDepthTexture"), depthTexture);
+            sheet.SetTexture(GetShaderPropertyId("_LastCameraDepthTexture"), depthTexture);
+        }
+    }
+    else
+        CopyDeferredDepth(loop, *cameraTarget, outputs);
+    stats.m_DepthTexture = outputs.m_DepthTexture;
+    stats.m_DepthIsCopy = outputs.m_DepthIsCopy;
     sheet.SetTexture(GetShaderPropertyId("_CameraNormalsTexture"), normals.m_Targets[0]);
     sheet.SetTexture(GetShaderPropertyId("_LastCameraNormalsTexture"), normals.m_Targets[0]);
 
@@ -208,7 +292,10 @@ bool RenderLegacyDeferredLoop(RenderLoop& loop, RenderObjectQueue& objects, Rend
         context.m_SetBlend = false;
         context.m_ShadowFade = fade;
         context.m_Stencil = &stencilTable;
+        context.m_Target = &setup;
+        context.m_ForwardReceivers = forwardReceivers;
         drawn = RenderDeferredLights(context, lights);
+        stats.m_ShadowMaps = GetForwardLighting().GetShadowMapsDrawn();
     }
     else
     {

@@ -26,6 +26,7 @@
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Textures/BuiltinTextures.h"
 
 #include <algorithm>
 #include <cstring>
@@ -94,12 +95,14 @@ public:
         WaitForJobFence(lists);
     }
 
-    int32_t SetupBasePass(int32_t nodeIndex, uint8_t objectFlags) override
+    int32_t SetupBasePass(int32_t nodeIndex, uint8_t flags) override
     {
+        const bool blackReflections = (flags & kForwardObjectBlackReflections) != 0;
+        const uint8_t objectFlags = static_cast<uint8_t>(flags & ~kForwardObjectBlackReflections);
         const ForwardLightsBlock* block = Block(nodeIndex, objectFlags);
         if (block == nullptr)
             return 0;
-        SetupObjectLightmapsAndReflections(m_Results->m_VisibleNodes[nodeIndex]);
+        SetupObjectLightmapsAndReflections(m_Results->m_VisibleNodes[nodeIndex], blackReflections);
         BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
         LightPassState state{values, GlobalShaderState::Get().m_Keywords, &GlobalShaderState::Get().GetProperties()};
         SetSHConstants(values, nullptr, block->m_SH);
@@ -155,14 +158,20 @@ public:
         RestoreScissor(m_HadScissor, m_SavedScissor, GetGfxDevice());
     }
 
-    bool SetupDeferredLight(int32_t activeLightIndex, int32_t qualityShadows, DeferredLightShape& shape) override
+    const ActiveLight* ActiveLightAt(int32_t activeLightIndex) const
     {
         if (m_Results == nullptr || activeLightIndex < 0 ||
             size_t(activeLightIndex) >= m_Results->m_ActiveLights.lights.size())
+            return nullptr;
+        return &m_Results->m_ActiveLights.lights[activeLightIndex];
+    }
+
+    bool SetupDeferredLight(int32_t activeLightIndex, int32_t qualityShadows, DeferredLightShape& shape) override
+    {
+        const ActiveLight* found = ActiveLightAt(activeLightIndex);
+        if (found == nullptr || found->lightData == nullptr)
             return false;
-        const ActiveLight& light = m_Results->m_ActiveLights.lights[activeLightIndex];
-        if (light.lightData == nullptr)
-            return false;
+        const ActiveLight& light = *found;
         const SharedLightData& data = GetActiveLightData(light);
         shape.m_LocalToWorld = data.m_LocalToWorld;
         shape.m_SpotAngle = data.m_SpotAngle;
@@ -183,6 +192,24 @@ public:
         m_Shadows.SetupReceiver(&light, qualityShadows != 0);
         return true;
     }
+
+    bool PrepareDeferredShadows(Camera& camera, CullResults& results, bool anyReceiver) override
+    {
+        return m_Shadows.PrepareDeferred(camera, results, anyReceiver);
+    }
+
+    bool RenderDeferredLightShadow(Camera& camera, int32_t activeLightIndex, bool keepForForward) override
+    {
+        const ActiveLight* light = ActiveLightAt(activeLightIndex);
+        return light != nullptr && m_Shadows.DrawDeferredLight(camera, light, keepForForward);
+    }
+
+    void EndDeferredLightShadow(int32_t activeLightIndex) override
+    {
+        m_Shadows.EndDeferredLight(ActiveLightAt(activeLightIndex));
+    }
+
+    int32_t GetShadowMapsDrawn() override { return m_Shadows.GetMapsDrawn(); }
 
     void EndDeferredLights() override
     {
@@ -207,8 +234,7 @@ public:
             DeferredReflectionProbe entry;
             entry.m_Center = bounds.m_Center;
             entry.m_HalfExtents = bounds.m_Extent;
-            // Probes here carry no blend distance: their boxes end hard.
-            entry.m_BlendDistance = 0.0f;
+            entry.m_BlendDistance = std::max(probe->m_BlendDistance, 0.0f);
             entry.m_Importance = probe->m_Importance;
             entry.m_Texture = probe->GetTexture();
             entry.m_HDR = probe->GetHDRDecode();
@@ -292,7 +318,7 @@ private:
     }
 
     // The renderer's lightmap keywords and textures, and its reflection probes.
-    void SetupObjectLightmapsAndReflections(const VisibleNode& node)
+    void SetupObjectLightmapsAndReflections(const VisibleNode& node, bool blackReflections)
     {
         if (node.m_Renderer == nullptr)
             return;
@@ -301,7 +327,14 @@ private:
             SetupLightmapKeywordsAndTextures(*lightmaps, static_cast<uint16_t>(renderer.GetLightmapIndex()),
                                              static_cast<uint16_t>(renderer.GetRealtimeLightmapIndex()),
                                              GlobalShaderState::Get().m_Keywords);
-        if (const ReflectionProbeManager* probes = GetReflectionProbeManager())
+        if (blackReflections)
+        {
+            ReflectionProbeBlendData black;
+            for (ReflectionProbeBlendSlot& slot : black.m_Probes)
+                slot.m_Texture = GetBlackCubeTextureID();
+            BindReflectionProbeBlendData(black, GlobalShaderState::Get().GetProperties());
+        }
+        else if (const ReflectionProbeManager* probes = GetReflectionProbeManager())
         {
             ReflectionProbeBlendData blend;
             probes->ComputeRendererBlendData(renderer, node.m_WorldAABB, m_DefaultBlend, blend);

@@ -5,6 +5,9 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Meshes/BaseRenderer.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectIDMap.h"
@@ -405,6 +408,29 @@ void BindReflectionProbeBlendData(const ReflectionProbeBlendData& data, ShaderPr
         sheet.SetVector(GetShaderPropertyId(kNames[s][3]), Vector4f(high.x, high.y, high.z, 1.0f), 0);
         sheet.SetVector(GetShaderPropertyId(kNames[s][4]),
                         Vector4f(slot.m_Position.x, slot.m_Position.y, slot.m_Position.z, slot.m_BoxProjection), 0);
+    }
+    // The names are built-in shader values, which shaders read before any
+    // sheet: the device's copies carry the same values.
+    if (!HasGfxDevice())
+        return;
+    BuiltinShaderParamValues& builtins = GetGfxDevice().GetBuiltinParamValues();
+    for (int s = 0; s < 2; ++s)
+    {
+        const ReflectionProbeBlendSlot& slot = data.m_Probes[s];
+        const Vector3f low = slot.m_Center - slot.m_Extents;
+        const Vector3f high = slot.m_Center + slot.m_Extents;
+        if (const int index = FindBuiltinTexture(kNames[s][0]); index >= 0)
+        {
+            builtins.m_Textures[index].m_TextureID = slot.m_Texture;
+            builtins.m_Textures[index].m_Dimension = kTexDimCube;
+        }
+        const Vector4f vectors[4] = {slot.m_HDR, Vector4f(low.x, low.y, low.z, s == 0 ? data.m_Blend : 1.0f),
+                                     Vector4f(high.x, high.y, high.z, 1.0f),
+                                     Vector4f(slot.m_Position.x, slot.m_Position.y, slot.m_Position.z,
+                                              slot.m_BoxProjection)};
+        for (int v = 0; v < 4; ++v)
+            if (const int index = FindBuiltinVector(kNames[s][v + 1]); index >= 0)
+                builtins.m_Vectors[index] = vectors[v];
     }
 }
 } // namespace Nuvra

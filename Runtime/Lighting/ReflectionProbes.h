@@ -91,6 +91,9 @@ struct ReflectionProbe
     bool m_Rendered = false;
     float m_Intensity = 1.0f;
     bool m_BoxProjection = false;
+    // How far beyond its box the probe fades out where probes blend into
+    // each other (the deferred reflections pass); 0 ends the box hard.
+    float m_BlendDistance = 0.0f;
     int32_t m_ArrayIndex = -1;
 
     // How realtime probes render (ReflectionProbeUpdates.cpp).

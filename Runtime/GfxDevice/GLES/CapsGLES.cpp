@@ -616,9 +616,12 @@ void DetectDeferredSupport(GraphicsCaps& caps, int32_t level)
     caps.hasDeferredShading = IsES3(level) && caps.maxMRTs >= 4 && caps.hasDepthTextures &&
                               caps.hasStencil && caps.hasRenderTextures;
     // One normals buffer and a light buffer over the camera's depth, read
-    // back through a depth copy: the built-in legacy shaders are written
-    // for OpenGL ES 3.
-    caps.hasLegacyDeferred = level > 1 && caps.hasRenderTextures && caps.renderTextureFormatSupported[1] &&
-                             caps.hasStencil;
+    // back through a depth copy. OpenGL ES 2 copies no depth: the loop draws
+    // the base pass again into a depth texture, which needs the depth
+    // texture extension; its render textures carry no stencil, so the
+    // lights' stencil tests pass everywhere there (the light loop refuses
+    // cameras whose lights exclude layers on such a device).
+    const bool readsDepth = caps.hasRenderTextures && caps.renderTextureFormatSupported[1];
+    caps.hasLegacyDeferred = readsDepth && (level == 1 ? caps.hasDepthTextures : level > 1 && caps.hasStencil);
 }
 } // namespace Nuvra

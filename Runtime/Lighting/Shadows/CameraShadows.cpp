@@ -101,17 +101,148 @@ bool AnyVisibleShadowReceiver(const CullResults& results)
 
 void CameraShadows::Render(const Camera& camera, CullResults& results)
 {
+    if (!Prepare(camera, results))
+        return;
+    const QualitySetting quality = CurrentQuality();
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const bool screenSpace = UseScreenSpaceShadows();
+    CameraShadowMapCache& cache = camera.GetShadowMapCache();
+    for (auto& entry : m_Lights)
+    {
+        const int32_t lightID = entry->m_Record.m_Light->m_OwnerInstanceID;
+        if (const CachedShadowMap* cached = cache.Find(lightID))
+        {
+            UseCachedMap(*cached, *entry);
+            continue;
+        }
+        if (!CreateShadowMapJob(entry->m_Record, m_Camera, results.m_VisibleNodes, quality, caps, screenSpace,
+                                entry->m_Job))
+            continue;
+        DrawMap(*entry);
+        if (entry->m_Texture != nullptr && !cache.Insert(lightID, CacheRecord(*entry)))
+            ReleaseTexture(*entry);
+    }
+    // The masks read the camera's depth texture, drawn before this.
+    if (screenSpace && camera.GetDepthTexture() != nullptr)
+        for (auto& entry : m_Lights)
+            if (entry->m_Texture != nullptr && entry->m_Job.m_LightType == kLightDirectional)
+                DrawMask(camera, *entry);
+}
+
+bool CameraShadows::PrepareDeferred(const Camera& camera, CullResults& results, bool anyReceiver)
+{
+    // Nothing receives: no set-up, every light is drawn unshadowed.
+    if (!anyReceiver)
+    {
+        Release();
+        m_MapsDrawn = 0;
+        return false;
+    }
+    if (!Prepare(camera, results))
+        return false;
+    const QualitySetting quality = CurrentQuality();
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const bool screenSpace = UseScreenSpaceShadows();
+    CameraShadowMapCache& cache = camera.GetShadowMapCache();
+    bool any = false;
+    for (auto& entry : m_Lights)
+    {
+        if (const CachedShadowMap* cached = cache.Find(entry->m_Record.m_Light->m_OwnerInstanceID))
+        {
+            UseCachedMap(*cached, *entry);
+            entry->m_FromCache = true;
+            any = true;
+            continue;
+        }
+        entry->m_HasJob = CreateShadowMapJob(entry->m_Record, m_Camera, results.m_VisibleNodes, quality, caps,
+                                             screenSpace, entry->m_Job);
+        any = any || entry->m_HasJob;
+    }
+    return any;
+}
+
+bool CameraShadows::DrawDeferredLight(const Camera& camera, const ActiveLight* light, bool keepForForward)
+{
+    LightShadows* entry = Find(light);
+    if (entry == nullptr)
+        return false;
+    bool drew = false;
+    if (!entry->m_FromCache && entry->m_HasJob && entry->m_Texture == nullptr)
+    {
+        DrawMap(*entry);
+        drew = true;
+        // Kept for the objects drawn forward after the loop, which read it
+        // from the camera's cache; otherwise it goes back after this light.
+        if (entry->m_Texture != nullptr)
+            entry->m_ReleaseAfterLight =
+                !keepForForward || !camera.GetShadowMapCache().Insert(entry->m_Record.m_Light->m_OwnerInstanceID,
+                                                                       CacheRecord(*entry));
+    }
+    // The mask reads the depth texture the loop published before its lights.
+    if (entry->m_Texture != nullptr && entry->m_Mask == nullptr && entry->m_Job.m_LightType == kLightDirectional &&
+        UseScreenSpaceShadows() && GetGraphicsCaps().hasRenderTextureDepthSampling)
+    {
+        DrawMask(camera, *entry);
+        drew = true;
+    }
+    return drew;
+}
+
+void CameraShadows::EndDeferredLight(const ActiveLight* light)
+{
+    LightShadows* entry = Find(light);
+    if (entry == nullptr || !entry->m_ReleaseAfterLight)
+        return;
+    entry->m_ReleaseAfterLight = false;
+    ReleaseTexture(*entry);
+    if (entry->m_Mask != nullptr)
+        RenderTextureTempPool::ReleaseTempBuffer(entry->m_Mask);
+    entry->m_Mask = nullptr;
+}
+
+int32_t CameraShadows::GetMapsDrawn() const
+{
+    return m_MapsDrawn;
+}
+
+CameraShadows::LightShadows* CameraShadows::Find(const ActiveLight* light)
+{
+    for (auto& entry : m_Lights)
+        if (light != nullptr && entry->m_ActiveLight == light)
+            return entry.get();
+    return nullptr;
+}
+
+void CameraShadows::DrawMap(LightShadows& entry)
+{
+    const SharedLightData& light = *entry.m_Record.m_Light;
+    light.ExecuteCommandBuffers(kLightEventBeforeShadowMap);
+    entry.m_Texture = AcquireAndQueueShadowMap(entry.m_Job);
+    light.ExecuteCommandBuffers(kLightEventAfterShadowMap);
+    if (entry.m_Texture != nullptr)
+        ++m_MapsDrawn;
+}
+
+void CameraShadows::DrawMask(const Camera& camera, LightShadows& entry)
+{
+    entry.m_Record.m_Light->ExecuteCommandBuffers(kLightEventBeforeScreenspaceMask);
+    BuildMask(camera, entry);
+    entry.m_Record.m_Light->ExecuteCommandBuffers(kLightEventAfterScreenspaceMask);
+}
+
+bool CameraShadows::Prepare(const Camera& camera, CullResults& results)
+{
     Release();
+    m_MapsDrawn = 0;
     const QualitySetting quality = CurrentQuality();
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (!ShadowsAllowed(true, caps, quality))
-        return;
+        return false;
     if (!FillCameraShadowCullParams(camera, results.m_Parameters, quality, m_Camera))
-        return;
+        return false;
     m_StableFit = m_Camera.m_StableFit;
     m_NativeShadowMaps = caps.hasNativeShadowMaps;
     m_SoftAllowed = SoftShadowsAllowed(quality);
-    const bool screenSpace = UseScreenSpaceShadows();
 
     // Directional and on-screen spot and point lights: the ones whose
     // receivers read a map here.
@@ -157,7 +288,7 @@ void CameraShadows::Render(const Camera& camera, CullResults& results)
             onScreenRecords = m_Lights.size();
     }
     if (m_Lights.empty())
-        return;
+        return false;
     for (size_t i = 0; i < m_Lights.size(); ++i)
     {
         if (i < onScreenRecords)
@@ -169,34 +300,7 @@ void CameraShadows::Render(const Camera& camera, CullResults& results)
     const ShadowFade fade = ComputeShadowFadeCentre(m_Camera.m_EyePosition, m_Camera.m_ShadowDistance, m_StableFit,
                                                     m_Camera.m_ShadowSphereCenter, m_Camera.m_ShadowSphereRadius);
     m_FadeCentre = Vector4f(fade.centre.x, fade.centre.y, fade.centre.z, fade.type);
-    CameraShadowMapCache& cache = camera.GetShadowMapCache();
-    for (auto& entry : m_Lights)
-    {
-        const int32_t lightID = entry->m_Record.m_Light->m_OwnerInstanceID;
-        if (const CachedShadowMap* cached = cache.Find(lightID))
-        {
-            UseCachedMap(*cached, *entry);
-            continue;
-        }
-        if (!CreateShadowMapJob(entry->m_Record, m_Camera, results.m_VisibleNodes, quality, caps, screenSpace,
-                                entry->m_Job))
-            continue;
-        const SharedLightData& light = *entry->m_Record.m_Light;
-        light.ExecuteCommandBuffers(kLightEventBeforeShadowMap);
-        entry->m_Texture = AcquireAndQueueShadowMap(entry->m_Job);
-        light.ExecuteCommandBuffers(kLightEventAfterShadowMap);
-        if (entry->m_Texture != nullptr && !cache.Insert(lightID, CacheRecord(*entry)))
-            ReleaseTexture(*entry);
-    }
-    // The masks read the camera's depth texture, drawn before this.
-    if (screenSpace && camera.GetDepthTexture() != nullptr)
-        for (auto& entry : m_Lights)
-            if (entry->m_Texture != nullptr && entry->m_Job.m_LightType == kLightDirectional)
-            {
-                entry->m_Record.m_Light->ExecuteCommandBuffers(kLightEventBeforeScreenspaceMask);
-                BuildMask(camera, *entry);
-                entry->m_Record.m_Light->ExecuteCommandBuffers(kLightEventAfterScreenspaceMask);
-            }
+    return true;
 }
 
 bool CameraShadows::WantsScreenSpaceMask(const CullResults& results)

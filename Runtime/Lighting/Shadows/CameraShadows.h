@@ -45,6 +45,18 @@ public:
     // object's main light in its base pass, its per-pixel light in an
     // additive one): the light's map, or "SHADOWS_OFF".
     void SetupReceiver(const ActiveLight* light, bool receivesShadows);
+    // A deferred loop's shadows: the shadowed lights' casters and set-ups
+    // once the loop knows whether anything receives (nothing: no set-up,
+    // false), each map drawn at its light's turn by DrawDeferredLight (true
+    // when it drew, so the loop binds its targets again) and, unless kept
+    // for the objects the loop hands to the forward pass, handed back to
+    // the pool by EndDeferredLight. A map the camera's cache holds already
+    // (a stereo render's second eye) is reused.
+    bool PrepareDeferred(const Camera& camera, CullResults& results, bool anyReceiver);
+    bool DrawDeferredLight(const Camera& camera, const ActiveLight* light, bool keepForForward);
+    void EndDeferredLight(const ActiveLight* light);
+    // Maps drawn since the last Render or PrepareDeferred.
+    int32_t GetMapsDrawn() const;
     // True when the graphics settings gather shadows on screen and a
     // shadowed directional light is lit on screen: the camera's depth
     // texture is needed for its mask.
@@ -62,10 +74,21 @@ public:
         // settings gather its shadow on screen; owned here.
         RenderTexture* m_Mask = nullptr;
         ActiveLight* m_ActiveLight = nullptr;
+        // Deferred: the set-up was made, the map came from the cache, the
+        // map goes back after its light.
+        bool m_HasJob = false;
+        bool m_FromCache = false;
+        bool m_ReleaseAfterLight = false;
     };
     const std::vector<std::unique_ptr<LightShadows>>& GetLights() const { return m_Lights; }
 
 private:
+    // Every shadowed light's record with its casters culled; false when
+    // shadows are ruled out or no light casts.
+    bool Prepare(const Camera& camera, CullResults& results);
+    LightShadows* Find(const ActiveLight* light);
+    void DrawMap(LightShadows& entry);
+    void DrawMask(const Camera& camera, LightShadows& entry);
     static void ReleaseTexture(LightShadows& entry);
     static CachedShadowMap CacheRecord(const LightShadows& entry);
     static void UseCachedMap(const CachedShadowMap& cached, LightShadows& entry);
@@ -78,5 +101,6 @@ private:
     bool m_StableFit = false;
     bool m_NativeShadowMaps = false;
     bool m_SoftAllowed = false;
+    int32_t m_MapsDrawn = 0;
 };
 } // namespace Nuvra

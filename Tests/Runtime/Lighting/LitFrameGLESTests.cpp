@@ -721,8 +721,9 @@ TEST_P(LitFrameRender, ScreenSpaceShadowsDarkenTheSameFloorThroughTheCollectedMa
 // The same lit scene (a shadowed sun, a spot, two point lights) drawn
 // forward, deferred and legacy deferred agrees away from edges; a cube
 // whose shader has no deferred passes is drawn by the forward fallback
-// over the deferred result. On OpenGL ES 2 both deferred paths render
-// forward, and so does a deferred camera whose loop has no shader.
+// over the deferred result. On OpenGL ES 2 deferred shading renders
+// forward and legacy deferred reads the base pass drawn again into a depth
+// texture; a deferred camera whose loop has no shader renders forward.
 // The built-in light volumes the deferred loops draw: the pyramid of the
 // built-in mesh document, and a box around the unit sphere for both spheres.
 class LightVolumeMeshes final : public BuiltinResourceQuery
@@ -819,7 +820,7 @@ TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
     for (const int32_t path : {kRenderPathDeferred, kRenderPathLegacyDeferred})
     {
         const std::vector<uint8_t> shaded = renderPath(path);
-        if (GetParam() < 3)
+        if (GetParam() < 3 && path == kRenderPathDeferred)
         {
             EXPECT_EQ(camera.CalculateRenderingPath(), kRenderPathForward) << path;
             EXPECT_EQ(shaded, forward) << path;
@@ -834,6 +835,13 @@ TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
         EXPECT_EQ(last.m_FallbackObjects, 1) << path;
         EXPECT_EQ(last.m_LightsDrawn, 4) << path;
         EXPECT_TRUE(last.m_ForwardReceivers) << path;
+        // The lights read a depth texture of the loop's own: the base pass
+        // drawn again where depth cannot be copied, else the copy.
+        ASSERT_NE(last.m_DepthTexture, nullptr) << path;
+        EXPECT_TRUE(last.m_DepthIsCopy) << path;
+        EXPECT_STREQ(last.m_DepthTexture->GetName(),
+                     path == kRenderPathLegacyDeferred && GetParam() < 3 ? "Deferred BasePassDepth" : "Deferred Depth")
+            << path;
 
         // Away from edges (where a pixel differs from a neighbour) the
         // paths light a surface alike: within 6 of 255 per channel.
@@ -877,6 +885,118 @@ TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
     SetManagerInTable(kQualitySettingsIndex, previousQuality);
 }
 
+// The deferred loops draw each shadowed light's map at the light's turn,
+// after the geometry pass (the camera draws none before): a shadowed sun and
+// a shadowed spot over a caster darken the floor under it in both loops as
+// forward does. Nothing receiving shadows, or the quality level's shadows
+// off, draws no map and leaves the floor lit.
+TEST_P(LitFrameRender, TheDeferredLoopsDrawEachShadowedLightsMapAtItsTurn)
+{
+    if (!GetGraphicsCaps().hasShadowComparison)
+        GTEST_SKIP() << "no shadows on this context";
+    ScriptMapper* previousMapper = GetScriptMapper();
+    auto* mapper = Produce<ScriptMapper>(ScriptMapper::kClassID);
+    m_Objects.push_back(mapper->GetInstanceID());
+    SetManagerInTable(kScriptMapperIndex, mapper);
+    MapShaders(*mapper, {"Internal-DeferredShading.shader", "Internal-PrePassLighting.shader", "Internal-BlitCopy.shader",
+                         "Internal-PrePassCollectShadows.shader"});
+    auto* quality = Produce<QualitySettings>(ClassIDs::QualitySettings);
+    m_Objects.push_back(quality->GetInstanceID());
+    quality->ResetToDefaults();
+    QualitySettings* previousQuality = GetQualitySettingsPtr();
+    SetManagerInTable(kQualitySettingsIndex, quality);
+    QualitySetting& level = quality->GetLevels()[quality->GetCurrentIndex()];
+    ASSERT_NE(level.shadows, 0);
+
+    Camera& camera = AddCamera();
+    MeshRenderer& floor = AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
+    MeshRenderer& caster = AddBox("Caster", Vector3f(0.0f, 1.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    UpdateRenderers(true);
+    Light& sun = AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(90.0f, 0.0f, 0.0f),
+                          ColorRGBA(0.4f, 0.0f, 0.0f, 1.0f));
+    sun.SetShadows(kShadowsHard);
+    Light& spot = AddLight("Spot", kLightSpot, Vector3f(0.0f, 4.0f, 0.0f), Vector3f(90.0f, 0.0f, 0.0f),
+                           ColorRGBA(0.0f, 1.0f, 0.0f, 1.0f));
+    spot.SetRange(10.0f);
+    spot.SetSpotAngle(60.0f);
+    spot.SetShadows(kShadowsHard);
+    // Under the caster both shadows fall; beside it, inside the spot's cone,
+    // neither.
+    const Vector3f under(0.0f, 0.0f, 0.0f), beside(1.5f, 0.0f, 0.0f);
+
+    struct Row
+    {
+        const char* name;
+        int32_t path;
+        bool receive;
+        bool qualityShadows;
+        int32_t maps;
+    };
+    const Row rows[] = {
+        {"deferred", kRenderPathDeferred, true, true, 2},
+        {"legacy", kRenderPathLegacyDeferred, true, true, 2},
+        {"deferred, nothing receives", kRenderPathDeferred, false, true, 0},
+        {"legacy, nothing receives", kRenderPathLegacyDeferred, false, true, 0},
+        {"deferred, quality shadows off", kRenderPathDeferred, true, false, 0},
+        // The sun's shadow gathered on screen from the loop's depth.
+        {"deferred, screen-space", kRenderPathDeferred, true, true, 2},
+        {"legacy, screen-space", kRenderPathLegacyDeferred, true, true, 2},
+    };
+    const int32_t shadows = level.shadows;
+    auto* graphics = Produce<GraphicsSettings>(ClassIDs::GraphicsSettings);
+    ASSERT_NE(graphics, nullptr);
+    m_Objects.push_back(graphics->GetInstanceID());
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const bool screenSpace = std::string(row.name).find("screen-space") != std::string::npos;
+        graphics->m_ShaderSettings.useScreenSpaceShadows = screenSpace;
+        SetManagerInTable(kGraphicsSettingsIndex, screenSpace ? graphics : nullptr);
+        floor.SetReceiveShadows(row.receive);
+        caster.SetReceiveShadows(row.receive);
+        level.shadows = row.qualityShadows ? shadows : 0;
+        camera.SetRenderingPath(kRenderPathForward);
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        const std::vector<uint8_t> forward = m_Context.ReadBackBuffer();
+        camera.SetRenderingPath(row.path);
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        const std::vector<uint8_t> shaded = m_Context.ReadBackBuffer();
+        ASSERT_EQ(camera.CalculateRenderingPath(), row.path);
+        const DeferredLoopStats& last =
+            row.path == kRenderPathDeferred ? GetLastDeferredLoopStats() : GetLastLegacyDeferredLoopStats();
+        EXPECT_EQ(last.m_LightsDrawn, 2);
+        EXPECT_EQ(last.m_ShadowMaps, row.maps);
+        if (row.maps > 0)
+        {
+            EXPECT_TRUE(WriteRenderPNG(shaded, kSize, kSize, row.path == kRenderPathDeferred ? "deferred" : "legacy"));
+        }
+        const RGBA8 open = At(shaded, camera, beside), shadowed = At(shaded, camera, under);
+        EXPECT_GT(open.r, 60);
+        EXPECT_GT(open.g, 25);
+        for (const auto& [name, channel] : {std::pair{"sun", 0}, std::pair{"spot", 1}})
+        {
+            SCOPED_TRACE(name);
+            const int lit = channel == 0 ? open.r : open.g, dark = channel == 0 ? shadowed.r : shadowed.g;
+            if (row.maps > 0)
+            {
+                EXPECT_LT(dark, lit / 4);
+            }
+            else
+            {
+                EXPECT_GT(dark, lit / 2);
+            }
+            const RGBA8 forwardUnder = At(forward, camera, under);
+            EXPECT_NEAR(dark, channel == 0 ? forwardUnder.r : forwardUnder.g, 8);
+        }
+    }
+    SetManagerInTable(kGraphicsSettingsIndex, nullptr);
+    level.shadows = shadows;
+    ReleaseDeferredMaterials();
+    ReleaseBlitCopyMaterial();
+    SetManagerInTable(kScriptMapperIndex, previousMapper);
+    SetManagerInTable(kQualitySettingsIndex, previousQuality);
+}
+
 // A camera asking for a depth-normals texture on a deferred path gets one
 // combined from the loop's depth copy and normals target, not drawn again
 // object by object, with the objects drawn forward after the loop added:
@@ -884,8 +1004,6 @@ TEST_P(LitFrameRender, DeferredPathsMatchForwardAndHandUnlitShadersBack)
 // replacement pass, and the background keeps its clear.
 TEST_P(LitFrameRender, DeferredDepthNormalsComeFromTheGBufferAndMatchTheForwardPass)
 {
-    if (GetParam() < 3)
-        GTEST_SKIP() << "no deferred paths on OpenGL ES 2";
     ScriptMapper* previousMapper = GetScriptMapper();
     auto* mapper = Produce<ScriptMapper>(ScriptMapper::kClassID);
     m_Objects.push_back(mapper->GetInstanceID());
@@ -936,7 +1054,11 @@ TEST_P(LitFrameRender, DeferredDepthNormalsComeFromTheGBufferAndMatchTheForwardP
     // The replacement pass draws the four boxes again.
     EXPECT_EQ(forwardDraws - plainForwardDraws, 4);
 
-    for (const int32_t path : {kRenderPathDeferred, kRenderPathLegacyDeferred})
+    // OpenGL ES 2 runs legacy deferred alone, over its base-pass depth.
+    std::vector<int32_t> paths{kRenderPathLegacyDeferred};
+    if (GetParam() >= 3)
+        paths.insert(paths.begin(), kRenderPathDeferred);
+    for (const int32_t path : paths)
     {
         camera.SetDepthTextureMode(0);
         const int32_t plainDraws = render(path, "", unused);
@@ -1410,6 +1532,7 @@ void main()
 }
 #endif
 #ifdef FRAGMENT
+uniform lowp samplerCube nuvra_SpecCube0;
 in highp vec3 xlv_NORMAL;
 layout(location = 0) out mediump vec4 out_Albedo;
 layout(location = 1) out mediump vec4 out_Specular;
@@ -1420,10 +1543,13 @@ void main()
     out_Albedo = vec4(0.0, 0.0, 0.0, 1.0);
     out_Specular = vec4(0.5, 0.5, 0.5, 1.0);
     out_Normal = vec4(normalize(xlv_NORMAL) * 0.5 + 0.5, 1.0);
+    // The object's own probe, which the geometry pass keeps black while the
+    // reflections pass draws the probes: nothing reflects twice.
+    mediump vec3 emission = vec3(0.0, 0.2, 0.0) + texture(nuvra_SpecCube0, xlv_NORMAL).rgb;
 #ifdef NUVRA_HDR_ON
-    out_Emission = vec4(0.0, 0.2, 0.0, 1.0);
+    out_Emission = vec4(emission, 1.0);
 #else
-    out_Emission = vec4(1.0, exp2(-0.2), 1.0, 1.0);
+    out_Emission = vec4(exp2(-emission), 1.0);
 #endif
 }
 #endif
@@ -1439,6 +1565,20 @@ TEST_P(LitFrameRender, DeferredReflectionsShowTheProbeCubeOnASpecularFloorInside
 {
     if (GetParam() < 3)
         GTEST_SKIP() << "deferred shading needs OpenGL ES 3";
+    // The black cube the geometry pass binds as each object's probe.
+    const bool madeBuiltins = GetBlackCubeTextureID() == 0;
+    if (madeBuiltins)
+        InitializeBuiltinTextures();
+    struct CleanBuiltins
+    {
+        bool m_Made;
+        ~CleanBuiltins()
+        {
+            if (m_Made)
+                CleanupBuiltinTextures();
+        }
+    } cleanBuiltins{madeBuiltins};
+    ASSERT_NE(GetBlackCubeTextureID(), 0);
     char folderName[] = "/tmp/nuvra-reflections-XXXXXX";
     ASSERT_NE(mkdtemp(folderName), nullptr);
     const std::filesystem::path folder(folderName);
@@ -1500,6 +1640,8 @@ TEST_P(LitFrameRender, DeferredReflectionsShowTheProbeCubeOnASpecularFloorInside
     probe.m_Mode = kReflectionProbeCustom;
     probe.m_CustomTexture = cube->GetInstanceID();
     probe.m_BoxSize = Vector3f(4.0f, 2.0f, 4.0f);
+    // Its reflection fades out over 1 beyond the box (which ends at x = -0.5).
+    probe.m_BlendDistance = 1.0f;
     probes->AddProbe(probe);
     probes->RebuildArrays();
 
@@ -1532,6 +1674,11 @@ TEST_P(LitFrameRender, DeferredReflectionsShowTheProbeCubeOnASpecularFloorInside
         EXPECT_LE(out.r, 3);
         EXPECT_NEAR(out.g, 51, 4);
         EXPECT_LE(out.b, 3);
+        // Halfway through the blend distance: half the reflection.
+        const RGBA8 fading = At(pixels, camera, Vector3f(0.0f, 0.0f, 0.0f));
+        EXPECT_NEAR(fading.r, 51, 6);
+        EXPECT_NEAR(fading.g, 64, 6);
+        EXPECT_NEAR(fading.b, 25, 6);
     }
 
     probes->RemoveProbe(probe);
