@@ -7,6 +7,7 @@
 #include "Game/UI/Panels/Flow/AltModeFloorState.h"
 
 #include "Game/Combat/GameUtil.h"
+#include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Orchestration/Debug/DebugOverlay.h"
 #include "Game/Orchestration/Debug/DevConsole.h"
@@ -66,6 +67,7 @@ constexpr int32_t kCursorHidden = 4;
 constexpr int32_t kCursorResume = 5;
 constexpr int32_t kRunMusicTrack = 0;
 constexpr int32_t kStagesPerScene = 3;
+constexpr int32_t kHeartsResource = 1;
 constexpr float kUncoverSeconds = 2.0f;
 constexpr float kSettleSeconds = 0.4f;
 constexpr float kPromptSeconds = 0.1f;
@@ -114,6 +116,24 @@ OnScreenControl* NamedControl(const char* name)
 }
 
 void Log(const std::string& line) { NuvraEngine::Debug::Log(NewString(line.c_str())); }
+
+// The switch into a level destroys every panel, the HUD with them, and only
+// the run's first scene load makes one; so a level start without a HUD makes
+// it again (a new HUD fades itself in). Its heart bar starts from the
+// player's full maximum, so hearts lost on an earlier level are set at once
+// instead of being played as fresh damage: that flash and shake would show a
+// hit at the level's start, and the shake's draws from the shared random
+// stream would move the later floors of a seeded run.
+void MakeLevelHud(UiManager& ui)
+{
+    System::String* name = NewString(Names::kHudPanelName);
+    if (Obj<Kite::ToolkitPanel>(ui.FindPanel(name)))
+        return;
+    PlayerCharacter* player = CurrentPlayerOrNone();
+    if (Obj<PlayerCharacter>(player) && LevelDatabase::GetResourceAmount(kHeartsResource) != player->get_MaxHearts())
+        player->set_SkipHeartAnimation(true);
+    ui.GetOrCreatePanel(name);
+}
 
 InRunState* Make()
 {
@@ -306,7 +326,10 @@ Nuvra::Vorpex::ManagedEnumerator InRunState::LevelStartRoutine()
     if (level == kLastLevel)
         SaveStore::DeleteRunSnapshot();
     if (ui != nullptr)
+    {
         ui->GetOrCreatePanel(NewString(kBannerPanel));
+        MakeLevelHud(*ui);
+    }
 
     // A resumed run, or the hub: the run's clock starts here.
     const bool resumed = SaveStore::get_RunSnapshot() != nullptr;
