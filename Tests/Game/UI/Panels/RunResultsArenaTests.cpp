@@ -26,6 +26,7 @@
 #include "Game/UI/Panels/Results/RunResultsPanel.h"
 #include "Game/UI/Panels/Stats/StatLine.h"
 #include "Kits/Kite/Controls/KiteButton.h"
+#include "Game/UI/Menus/SceneLoadPanel.h"
 #include "Game/UI/Toolkit/UICamera.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Kits/Kite/ToolkitPanel.h"
@@ -414,6 +415,52 @@ TEST_F(RunResultsTest, ReturnOnTheContinuePromptLeavesForTheMenuOnceWithOrWithou
         };
         EXPECT_EQ(kept, expected) << ::testing::PrintToString(lines);
     }
+}
+// The floor's loading screen, waiting for its tap, shows its ready strip.
+bool ReadyStripShown()
+{
+    Kite::ToolkitPanel* panel = UiManager::get_Instance()->FindPanel(NewString(FloorNames::kLoadingPanel));
+    SceneLoadPanel* loading = panel != nullptr ? panel->get_gameObject()->GetComponent<SceneLoadPanel>() : nullptr;
+    return loading != nullptr && panel->get_gameObject()->get_activeInHierarchy() &&
+           NuvraEngine::Object::op_Implicit(loading->readyObject) && loading->readyObject->get_activeInHierarchy();
+}
+
+// The run started with Return alone, so the loading screen still waits for
+// its tap when the player dies: the results open without its strip.
+void DeathWhileTheLoadingScreenWaits(GameArena& arena)
+{
+    arena.StepFrames(2);
+    ProgressTracker::AddToStat(NewString(FlowNames::kFirstRunStatistic), 1);
+    for (const int64_t frame : {20, 70, 110})
+    {
+        arena.StepFrames(static_cast<int>(frame - arena.GetFrame()));
+        FeedLine(arena, R"({"frame": 0, "event": "key", "key": "return", "down": true})");
+        arena.StepFrames(2);
+        FeedLine(arena, R"({"frame": 0, "event": "key", "key": "return", "down": false})");
+    }
+    for (int frame = 0; frame < 900 && !ReadyStripShown(); ++frame)
+        arena.StepFrames(1);
+    Trace("waiting: ready strip %d", ReadyStripShown());
+    EntityRegistry::get_Instance()->GetPlayer()->DieNow();
+    UiManager* ui = UiManager::get_Instance();
+    bool results = false;
+    for (int frame = 0; frame < 600 && !results; ++frame)
+    {
+        arena.StepFrames(1);
+        results = ui->FindPanel(NewString(FlowNames::kEndPanel)) != nullptr;
+    }
+    arena.StepFrames(5);
+    Trace("results open %d, ready strip %d", results, ReadyStripShown());
+}
+
+TEST_F(RunResultsTest, ResultsOfARunEndedWhileTheLoadingScreenWaitsOpenWithoutItsReadyStrip)
+{
+    const FreshApplicationRoot root("nuvra-results-loading");
+    ASSERT_TRUE(root.IsMade());
+    const ArenaRun run = Run(&DeathWhileTheLoadingScreenWaits);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {"waiting: ready strip 1", "results open 1, ready strip 0"};
+    EXPECT_EQ(Lines(run), expected);
 }
 } // namespace
 } // namespace Game::Testing
