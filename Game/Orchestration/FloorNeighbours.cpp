@@ -13,6 +13,7 @@
 #include "Game/Player/InputController.h"
 #include "Game/Progression/Score/ScoreKeeper.h"
 #include "Game/Run/Floor/FloorServices.h"
+#include "Game/UI/Manager/UiManager.h"
 
 #include "Kits/Joyline/JoylineKit.h"
 #include "Kits/Joyline/KitPlayer.h"
@@ -83,6 +84,15 @@ public:
         EntityRegistry* registry = EntityRegistry::get_Instance();
         if (NuvraEngine::Obj<EntityRegistry>(registry))
             registry->ResetFloorLists();
+    }
+
+    // The map view hid the HUD's play sections (the portrait among them):
+    // the floor's start and every room entry bring them back.
+    void RefreshPlayerHud() override
+    {
+        UiManager* ui = UiManager::get_Instance();
+        if (NuvraEngine::Obj<UiManager>(ui))
+            ui->RefreshHudAfterFrame();
     }
 
     bool IsContinuePressed() override

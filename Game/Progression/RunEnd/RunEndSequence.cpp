@@ -213,6 +213,12 @@ Nuvra::Vorpex::ManagedEnumerator AchievementManager::RunEndSequence(NuvraEngine:
         NuvraEngine::GameObject* board = ui->FindPanelCompanion(NewString(FloorNames::kFloorState));
         if (Obj<NuvraEngine::GameObject>(board) && board->get_activeSelf())
             board->SetActive(false);
+        // Or while the floor's loading screen still waits for its tap: its
+        // ready strip would stand over the results, and its tap area would
+        // take theirs.
+        if (Kite::ToolkitPanel* loading = ui->FindPanel(NewString(FloorNames::kLoadingPanel));
+            Obj<Kite::ToolkitPanel>(loading) && loading->get_gameObject()->get_activeSelf())
+            ui->HidePanel(NewString(FloorNames::kLoadingPanel));
     }
     co_yield ScreenTimeUtil::WaitGameSeconds(kPanelRemovalSeconds);
 

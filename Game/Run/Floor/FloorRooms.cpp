@@ -20,6 +20,7 @@
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/CardMap/RoomCard.h"
 #include "Game/Run/CardMap/RoomCardMap.h"
+#include "Game/Run/Floor/FloorServices.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
@@ -187,6 +188,7 @@ Nuvra::Vorpex::ManagedEnumerator RunGenerator::EnterRoomRoutine(Room* room)
     co_yield Nuvra::Vorpex::New<NuvraEngine::WaitForEndOfFrame>();
 
     UpgradeManager::RecordOwnedCount();
+    GetFloorServices().RefreshPlayerHud();
     LevelDatabase::RecordResourceTotals();
 }
 

@@ -6,6 +6,7 @@
 
 #include "Game/Run/Room.h"
 #include "Game/Analytics/AnalyticsReporter.h"
+#include "Game/Core/GameNames.h"
 
 #include "Game/Progression/Modifiers/RunModifier.h"
 #include "Game/Progression/PickupSpawner.h"
@@ -63,6 +64,8 @@ void Room::ApplyComplete()
     if (modifier != nullptr)
         modifier->OnRoomCleared();
     IsCompleted = true;
+    // The goals that count cleared rooms read this statistic.
+    ProgressTracker::AddToStat(NewString(Names::kStatRoomsCleared), 1);
     if (AnalyticsReporter* reporter = AnalyticsReporter::get_Instance())
         reporter->ReportRoomCleared();
     GetRoomNeighbours().SetPlayerRoomClear(true);

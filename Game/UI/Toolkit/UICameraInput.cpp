@@ -290,8 +290,12 @@ void UICamera::ProcessMouse()
         (*mMouse)[i]->pos = first->pos;
         (*mMouse)[i]->delta = first->delta;
     }
-    const bool virtualClick =
-        FlowHasState() && VirtualPointerActive(input) && !IsUiInputSuppressed(input) && UiClickWentDown();
+    // The confirm action is bound to the submit key as well: the key submits
+    // the selected control (the controller pass below), so the pointer does
+    // not also click where it stands, which would take the selection away.
+    const bool keySubmitsSelection = get_SelectedObject() != nullptr && submitKey0 != 0 && EngineKeyDown(submitKey0);
+    const bool virtualClick = FlowHasState() && VirtualPointerActive(input) && !IsUiInputSuppressed(input) &&
+                              !keySubmitsSelection && UiClickWentDown();
 
     bool isPressed = false;
     bool justPressed = false;

@@ -6,6 +6,7 @@
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/UI/Manager/UiManager.h"
+#include "Game/UI/Menus/MenuNames.h"
 #include "Game/UI/Menus/MenuSupport.h"
 #include "Game/UI/Panels/Buttons/ButtonNames.h"
 #include "Game/UI/Panels/Buttons/ButtonSupport.h"
@@ -200,6 +201,10 @@ ManagedEnumerator OverviewStation::OpenRoutine()
     companionHidden = companion != nullptr && companion->get_gameObject()->get_activeSelf();
     if (companionHidden)
         ui->HidePanel(NewString(ButtonNames::kOverviewCompanionPanel));
+    Kite::ToolkitPanel* loading = ui != nullptr ? OverviewHeld(ui->FindPanel(NewString(MenuNames::kLoadingPanelName))) : nullptr;
+    loadingHidden = loading != nullptr && loading->get_gameObject()->get_activeSelf();
+    if (loadingHidden)
+        ui->HidePanel(NewString(MenuNames::kLoadingPanelName));
     if (ui != nullptr)
         ui->FadeMenuBackdrop(true, true);
     OverviewPanel* overview = OpenOverview(ButtonNames::kOverviewPanel);
@@ -238,6 +243,9 @@ void OverviewStation::Release()
         if (companionHidden)
             ui->ShowPanel(NewString(ButtonNames::kOverviewCompanionPanel));
         companionHidden = false;
+        if (loadingHidden)
+            ui->ShowPanel(NewString(MenuNames::kLoadingPanelName));
+        loadingHidden = false;
     }
     if (GameFlowController* flow = OverviewHeld(GameFlowController::get_Instance()))
         flow->StartCoroutine(AllowPauseAfterOverview());
@@ -331,6 +339,7 @@ VORPEX_BEGIN_CLASS(Game::OverviewStation, "Game", "OverviewStation", NuvraEngine
     VORPEX_FIELD(stationFlags, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(companionHidden, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(sticksHidden, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(loadingHidden, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD_EX("Start", &Self::Begin, kMethodPublic)
     VORPEX_METHOD(OnTriggerEnter)
     VORPEX_METHOD(OnTriggerExit)

@@ -83,6 +83,9 @@ public:
     int32_t stationFlags;
     bool companionHidden;
     int32_t sticksHidden;
+    // The floor's loading screen, still waiting for its tap behind the
+    // hub, was hidden under the panel and comes back with the close.
+    bool loadingHidden;
 
 private:
     Nuvra::Vorpex::ManagedEnumerator OpenRoutine();

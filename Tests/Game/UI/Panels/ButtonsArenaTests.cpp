@@ -43,6 +43,7 @@
 #include "Game/UI/Panels/Developer/DeveloperMenuButton.h"
 #include "Game/UI/Panels/Developer/DeveloperNames.h"
 #include "Game/UI/Panels/ModeTwoPanel.h"
+#include "Game/UI/Menus/SceneLoadPanel.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Kits/Kite/Controls/KiteButton.h"
 #include "Kits/Kite/Controls/KiteGrid.h"
@@ -428,11 +429,20 @@ bool OverviewOpen(const char* name)
     return NuvraEngine::Object::op_Implicit(panel) && panel->get_gameObject()->get_activeSelf();
 }
 
+// The floor's loading screen, waiting for its tap, shows its ready strip.
+bool ReadyStripShown()
+{
+    Kite::ToolkitPanel* panel = Ui()->FindPanel(NewString("Loading"));
+    SceneLoadPanel* loading = NuvraEngine::Object::op_Implicit(panel) ? panel->get_gameObject()->GetComponent<SceneLoadPanel>() : nullptr;
+    return loading != nullptr && panel->get_gameObject()->get_activeInHierarchy() &&
+           NuvraEngine::Object::op_Implicit(loading->readyObject) && loading->readyObject->get_activeInHierarchy();
+}
+
 void TraceHub(const char* label, PlayerCharacter* player)
 {
-    Trace("%s: panel %d, time scale %.0f, controls locked %d, pause allowed %d", label,
+    Trace("%s: panel %d, time scale %.0f, controls locked %d, pause allowed %d, ready strip %d", label,
           OverviewOpen(ButtonNames::kOverviewPanel), NuvraEngine::Time::get_timeScale(), player->get_ControlsLocked(),
-          PauseController::get_AllowPause());
+          PauseController::get_AllowPause(), ReadyStripShown());
 }
 
 void OverviewStationInTheHub(GameArena& arena)
@@ -947,15 +957,17 @@ TEST_F(ButtonsTest, TheHubsOverviewStationStopsTheHubAndItsCloseGivesEverythingB
     const ArenaRun run = Run(&OverviewStationInTheHub);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "left: panel 0, time scale 1, controls locked 0, pause allowed 1",
-        "time stopped: panel 0, time scale 1, controls locked 0, pause allowed 1",
+        // The run started without the loading screen's tap: it still waits.
+        "left: panel 0, time scale 1, controls locked 0, pause allowed 1, ready strip 1",
+        "time stopped: panel 0, time scale 1, controls locked 0, pause allowed 1, ready strip 1",
         "popped in: window scale 0.01, then 1.00",
-        "touched: panel 1, time scale 0, controls locked 1, pause allowed 0",
-        "escape: panel 0, time scale 1, controls locked 0, pause allowed 0",
+        // Under the panel the strip is hidden; the close brings it back.
+        "touched: panel 1, time scale 0, controls locked 1, pause allowed 0, ready strip 0",
+        "escape: panel 0, time scale 1, controls locked 0, pause allowed 0, ready strip 1",
         "next frame: pause allowed 1, paused 0",
-        "again while busy: panel 0, time scale 1, controls locked 0, pause allowed 1",
-        "closed within the wait: panel 0, time scale 1, controls locked 0, pause allowed 1",
-        "dead: panel 0, time scale 1, controls locked 0, pause allowed 1",
+        "again while busy: panel 0, time scale 1, controls locked 0, pause allowed 1, ready strip 1",
+        "closed within the wait: panel 0, time scale 1, controls locked 0, pause allowed 1, ready strip 1",
+        "dead: panel 0, time scale 1, controls locked 0, pause allowed 1, ready strip 1",
     };
     EXPECT_EQ(TraceTexts(run), expected);
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});

@@ -26,6 +26,8 @@
 #include "Game/UI/Panels/Results/RunResultsPanel.h"
 #include "Game/UI/Panels/Stats/StatLine.h"
 #include "Kits/Kite/Controls/KiteButton.h"
+#include "Game/UI/Menus/SceneLoadPanel.h"
+#include "Game/UI/Toolkit/UICamera.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Kits/Kite/ToolkitPanel.h"
 #include "Kits/Kite/ToolkitWidget.h"
@@ -33,6 +35,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Obj.h"
+#include "Classes/Headless/ReplayFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -346,6 +349,118 @@ TEST_F(RunResultsTest, RunEndsCountTheirObjectivesIntoTheTrackAndEndOnTheContinu
     EXPECT_NE(frame, nullptr) << s_Frame;
     if (frame != nullptr)
         std::fclose(frame);
+}
+void FeedLine(GameArena& arena, const std::string& line)
+{
+    for (const Nuvra::ReplayEvent& event : Nuvra::ParseReplayText(line).m_Events)
+        arena.Feed(event);
+}
+
+// Return on the continue prompt leaves for the menu, once, whether or not a
+// game pad drives the run.
+void ReturnOnTheContinuePrompt(GameArena& arena, bool pad)
+{
+    Nuvra::GetGlobalCallbacks().m_LogMessage.Register(&TraceResultsLine);
+    arena.StepFrames(2);
+    arena.PlayRunStart();
+    arena.StepFrames(20);
+    if (pad)
+    {
+        FeedLine(arena, R"({"frame": 0, "event": "controllerElement", "controller": 0, "element": "leftStickX", "value": 1})");
+        arena.StepFrames(10);
+        FeedLine(arena, R"({"frame": 0, "event": "controllerElement", "controller": 0, "element": "leftStickX", "value": 0})");
+        arena.StepFrames(10);
+    }
+    UiManager::get_Instance()->HideHud(true);
+    ProgressTracker::get_Instance()->completedObjectives->Clear();
+    RunResultsPanel* results = OpenEndPanel(arena);
+    if (results == nullptr)
+    {
+        Trace("no end panel");
+        return;
+    }
+    WaitForContinue(arena, results, 600);
+    // Past the fade and the ready delay: the intro is over.
+    arena.StepFrames(120);
+    GameObject* selected = UICamera::get_SelectedObject();
+    Trace("selected: %s", selected != nullptr ? Utf8(selected->get_name()).c_str() : "(none)");
+    FeedLine(arena, R"({"frame": 0, "event": "key", "key": "return", "down": true})");
+    arena.StepFrames(2);
+    FeedLine(arena, R"({"frame": 0, "event": "key", "key": "return", "down": false})");
+    arena.StepFrames(120);
+}
+
+TEST_F(RunResultsTest, ReturnOnTheContinuePromptLeavesForTheMenuOnceWithOrWithoutAPad)
+{
+    for (const bool pad : {false, true})
+    {
+        SCOPED_TRACE(pad ? "with a pad" : "keyboard only");
+        const FreshApplicationRoot root(pad ? "nuvra-results-return-pad" : "nuvra-results-return");
+        ASSERT_TRUE(root.IsMade());
+        const ArenaRun run = Run(pad ? +[](GameArena& arena) { ReturnOnTheContinuePrompt(arena, true); }
+                                     : +[](GameArena& arena) { ReturnOnTheContinuePrompt(arena, false); });
+        ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+        EXPECT_EQ(ErrorsBesidesTheAtlas(run), std::vector<std::string>{});
+        const std::vector<std::string> lines = Lines(run);
+        std::vector<std::string> kept;
+        for (const std::string& line : lines)
+            if (line.find("continue shown") != std::string::npos || line.find("back to the menu") != std::string::npos ||
+                line.find("selected:") != std::string::npos || line.find("Flow state: Title") != std::string::npos)
+                kept.push_back(line);
+        const std::vector<std::string> expected = {
+            "log: Run results: continue shown",
+            "selected: Continue",
+            "log: Run results: back to the menu",
+            "log: Flow state: Title (kind 4)",
+        };
+        EXPECT_EQ(kept, expected) << ::testing::PrintToString(lines);
+    }
+}
+// The floor's loading screen, waiting for its tap, shows its ready strip.
+bool ReadyStripShown()
+{
+    Kite::ToolkitPanel* panel = UiManager::get_Instance()->FindPanel(NewString(FloorNames::kLoadingPanel));
+    SceneLoadPanel* loading = panel != nullptr ? panel->get_gameObject()->GetComponent<SceneLoadPanel>() : nullptr;
+    return loading != nullptr && panel->get_gameObject()->get_activeInHierarchy() &&
+           NuvraEngine::Object::op_Implicit(loading->readyObject) && loading->readyObject->get_activeInHierarchy();
+}
+
+// The run started with Return alone, so the loading screen still waits for
+// its tap when the player dies: the results open without its strip.
+void DeathWhileTheLoadingScreenWaits(GameArena& arena)
+{
+    arena.StepFrames(2);
+    ProgressTracker::AddToStat(NewString(FlowNames::kFirstRunStatistic), 1);
+    for (const int64_t frame : {20, 70, 110})
+    {
+        arena.StepFrames(static_cast<int>(frame - arena.GetFrame()));
+        FeedLine(arena, R"({"frame": 0, "event": "key", "key": "return", "down": true})");
+        arena.StepFrames(2);
+        FeedLine(arena, R"({"frame": 0, "event": "key", "key": "return", "down": false})");
+    }
+    for (int frame = 0; frame < 900 && !ReadyStripShown(); ++frame)
+        arena.StepFrames(1);
+    Trace("waiting: ready strip %d", ReadyStripShown());
+    EntityRegistry::get_Instance()->GetPlayer()->DieNow();
+    UiManager* ui = UiManager::get_Instance();
+    bool results = false;
+    for (int frame = 0; frame < 600 && !results; ++frame)
+    {
+        arena.StepFrames(1);
+        results = ui->FindPanel(NewString(FlowNames::kEndPanel)) != nullptr;
+    }
+    arena.StepFrames(5);
+    Trace("results open %d, ready strip %d", results, ReadyStripShown());
+}
+
+TEST_F(RunResultsTest, ResultsOfARunEndedWhileTheLoadingScreenWaitsOpenWithoutItsReadyStrip)
+{
+    const FreshApplicationRoot root("nuvra-results-loading");
+    ASSERT_TRUE(root.IsMade());
+    const ArenaRun run = Run(&DeathWhileTheLoadingScreenWaits);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {"waiting: ready strip 1", "results open 1, ready strip 0"};
+    EXPECT_EQ(Lines(run), expected);
 }
 } // namespace
 } // namespace Game::Testing

@@ -2,17 +2,26 @@
 // middle of a room of the first floor's extra row (built far from the
 // scene's own arena) the player's controller is pushed 30 units along each
 // axis, far past the floor's edge, and the room's walls stop it short of
-// the edge.
+// the edge. A room entered from the map gives the HUD its play view back
+// (the portrait in its frame), and its clear counts for the cleared-rooms
+// goal.
 
 #include "Tests/Game/Core/CoreArena.h"
 
+#include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/CardMap/RoomCard.h"
 #include "Game/Run/CardMap/RoomCardMap.h"
 #include "Game/Run/Generation/RunGenerator.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomData.h"
+#include "Game/UI/Hud/HudPanel.h"
+#include "Game/UI/Hud/HudRecords.h"
+#include "Game/UI/Manager/UiManager.h"
+#include "Kits/Kite/Sprites/KiteSprite.h"
+#include "Platform/Vorpex/ManagedString.h"
 
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -132,6 +141,84 @@ TEST_F(RoomBoundsContentTest, ThePlayerPushedTowardsEachSideOfARoomStopsOnItsFlo
         const float distance = colon != std::string::npos ? std::stof(line.substr(colon + 2)) : 0.0f;
         EXPECT_GT(distance, kFloorHalfWidth - 1.5f) << line;
     }
+}
+bool PortraitShown()
+{
+    UiManager* ui = UiManager::get_Instance();
+    HudPanel* hud = ui != nullptr ? ui->get_HudPanel() : nullptr;
+    Kite::KiteSprite* portrait = hud != nullptr && hud->elements != nullptr ? hud->elements->portraitSprite : nullptr;
+    return NuvraEngine::Object::op_Implicit(portrait) && portrait->get_gameObject()->get_activeInHierarchy();
+}
+
+int32_t RoomsClearedInTheRun()
+{
+    return ProgressTracker::GetStatValue(Nuvra::Vorpex::NewString(Names::kStatRoomsCleared), 1, -1);
+}
+
+void EnterAndClearARoom(GameArena& arena)
+{
+    arena.StepFrames(2);
+    arena.PlayRunStart();
+    RoomCardMap* map = nullptr;
+    for (int frame = 0; frame < 900 && map == nullptr; ++frame)
+    {
+        arena.StepFrames(1);
+        RunGenerator* floor = RunGenerator::CurrentFloor();
+        map = floor != nullptr ? floor->CardMap : nullptr;
+        if (map != nullptr && (map->get_IsOpening() || map->get_Cards() == nullptr || map->get_Cards()->GetCount() == 0))
+            map = nullptr;
+    }
+    arena.Expect(map != nullptr, "the first floor's map is dealt");
+    if (map == nullptr)
+        return;
+    arena.StepFrames(30);
+    Trace("on the map: rooms cleared %d", RoomsClearedInTheRun());
+    RoomCard* picked = nullptr;
+    for (int32_t i = 0; i < map->get_Cards()->GetCount() && picked == nullptr; ++i)
+    {
+        RoomCard* card = (*map->get_Cards())[i];
+        if (card->get_Data() != nullptr && EntityRegistry::get_Instance()->FindRoomObject(card->get_Data()->Index) != nullptr)
+            picked = card;
+    }
+    arena.Expect(picked != nullptr, "the map holds a built room");
+    if (picked == nullptr)
+        return;
+    const int32_t index = picked->get_Data()->Index;
+    picked->EnterRoom();
+    Room* room = nullptr;
+    for (int frame = 0; frame < 300 && room == nullptr; ++frame)
+    {
+        arena.StepFrames(1);
+        Room* current = EntityRegistry::get_Instance()->get_CurrentRoom();
+        if (NuvraEngine::Object::op_Implicit(current) && current->get_Data() != nullptr && current->get_Data()->Index == index)
+            room = current;
+    }
+    arena.Expect(room != nullptr, "the room is entered");
+    if (room == nullptr)
+        return;
+    // Past the entry's HUD hide and its wait.
+    arena.StepFrames(150);
+    Trace("in the room: portrait %d, rooms cleared %d", PortraitShown(), RoomsClearedInTheRun());
+    room->CompleteNow();
+    arena.StepFrames(5);
+    room->CompleteNow();
+    arena.StepFrames(5);
+    Trace("cleared twice: rooms cleared %d", RoomsClearedInTheRun());
+}
+
+TEST_F(RoomBoundsContentTest, ARoomEnteredFromTheMapShowsThePortraitAndItsClearCountsOnce)
+{
+    const ArenaRun run = Run(&EnterAndClearARoom);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Trace)
+        lines.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> expected = {
+        "on the map: rooms cleared 0",
+        "in the room: portrait 1, rooms cleared 0",
+        "cleared twice: rooms cleared 1",
+    };
+    EXPECT_EQ(lines, expected);
 }
 } // namespace
 } // namespace Game::Testing
