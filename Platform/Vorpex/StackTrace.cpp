@@ -56,22 +56,38 @@ ScopedStackFrame::~ScopedStackFrame()
     --t_Stack.m_Depth;
 }
 
+namespace
+{
+// The frame's push and pop written out: this runs on every call into a
+// managed method. The pop runs however the call ends.
+struct FrameScope
+{
+    explicit FrameScope(const ScriptingMethod* method) : m_Stack(t_Stack)
+    {
+        if (m_Stack.m_Depth < kMaxRecordedFrames)
+            m_Stack.m_Frames[m_Stack.m_Depth] = StackFrameRecord{method, nullptr, 0};
+        ++m_Stack.m_Depth;
+    }
+    ~FrameScope() { --m_Stack.m_Depth; }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+
+    ShadowStack& m_Stack;
+};
+} // namespace
+
 System::Object* InvokeInFrame(const ScriptingMethod* method, System::Object* (*invoker)(void*, void**), void* self,
                               void** arguments)
 {
-    // The frame's push and pop written out: this runs on every call into
-    // a managed method.
-    struct PopFrame
-    {
-        ShadowStack& m_Stack;
-        ~PopFrame() { --m_Stack.m_Depth; }
-    };
-    ShadowStack& stack = t_Stack;
-    if (stack.m_Depth < kMaxRecordedFrames)
-        stack.m_Frames[stack.m_Depth] = StackFrameRecord{method, nullptr, 0};
-    ++stack.m_Depth;
-    PopFrame pop{stack};
+    FrameScope frame(method);
     return invoker(self, arguments);
+}
+
+void InvokeInFrame(const ScriptingMethod* method, void (*invoker)(void*, void**, void*), void* self, void** arguments,
+                   void* result)
+{
+    FrameScope frame(method);
+    invoker(self, arguments, result);
 }
 
 int GetStackDepth()

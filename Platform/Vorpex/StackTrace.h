@@ -41,6 +41,9 @@ public:
 // the call ends: the invocation entry point's call of a method's thunk.
 System::Object* InvokeInFrame(const ScriptingMethod* method, System::Object* (*invoker)(void*, void**), void* self,
                               void** arguments);
+// The same for a thunk that writes its unboxed result to result.
+void InvokeInFrame(const ScriptingMethod* method, void (*invoker)(void*, void**, void*), void* self, void** arguments,
+                   void* result);
 
 // Frames the calling thread is in, recorded or not (a stack deeper than the
 // record keeps only its outermost frames).
