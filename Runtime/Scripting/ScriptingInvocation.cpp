@@ -63,7 +63,8 @@ ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeIgnoringException()
     return Invoke(exception);
 }
 
-bool ScriptingInvocationNoArgs::RunUnboxed(ScriptingUnboxedResult kind, void* result, ScriptingObjectPtr& exception)
+// Written into both forms: it runs on every call they make.
+[[gnu::always_inline]] inline bool ScriptingInvocationNoArgs::RunUnboxed(ScriptingUnboxedResult kind, void* result, ScriptingObjectPtr& exception)
 {
     int argumentCount = 0;
     void** arguments = CallArguments(argumentCount);
