@@ -76,7 +76,8 @@ private:
     // Runs the call with its result written to result when the method
     // returns exactly that type (exceptions kept and logged as by Run);
     // false, without running, when it must take the boxed path.
-    bool RunUnboxed(ScriptingUnboxedResult kind, void* result, ScriptingObjectPtr& exception);
+    // Defined (inline) in the one file that calls it.
+    inline bool RunUnboxed(ScriptingUnboxedResult kind, void* result, ScriptingObjectPtr& exception);
     // The value in a box of System.<systemClassName>; null (logged) for anything else.
     const void* UnboxResult(ScriptingObjectPtr result, const char* systemClassName) const;
 };
