@@ -92,6 +92,8 @@ public:
         method->m_ReturnType = &ClassOf<typename Shape::Result>()->m_Type;
         AddParameters(method, static_cast<typename Shape::Parameters*>(nullptr));
         method->m_Invoker = &InvokerFor<Method>::Invoke;
+        if constexpr (InvokerFor<Method>::kHasValueResult)
+            method->m_ValueInvoker = &InvokerFor<Method>::InvokeInto;
         method->m_CustomAttributes = {ClassOf<AttributeClasses>()...};
     }
 

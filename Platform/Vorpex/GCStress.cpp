@@ -17,19 +17,20 @@ namespace
 // Relaxed throughout: the interval is a test switch, and the counter only
 // spaces collections out; an allocation counted twice or not at all under a
 // race merely moves one collection.
-std::atomic<uint32_t> s_Interval{0};
 std::atomic<uint32_t> s_AllocationsSinceCollection{0};
 } // namespace
 
+std::atomic<uint32_t> g_GCStressInterval{0};
+
 void SetGCStressInterval(uint32_t allocations)
 {
-    s_Interval.store(allocations, std::memory_order_relaxed);
+    g_GCStressInterval.store(allocations, std::memory_order_relaxed);
     s_AllocationsSinceCollection.store(0, std::memory_order_relaxed);
 }
 
 uint32_t GetGCStressInterval()
 {
-    return s_Interval.load(std::memory_order_relaxed);
+    return g_GCStressInterval.load(std::memory_order_relaxed);
 }
 
 void ReadGCStressSetting()
@@ -52,7 +53,7 @@ void ReadGCStressSetting()
 
 void CollectIfStressedOnAllocation()
 {
-    const uint32_t interval = s_Interval.load(std::memory_order_relaxed);
+    const uint32_t interval = g_GCStressInterval.load(std::memory_order_relaxed);
     if (interval == 0)
         return;
     if (s_AllocationsSinceCollection.fetch_add(1, std::memory_order_relaxed) + 1 < interval)
@@ -63,7 +64,7 @@ void CollectIfStressedOnAllocation()
 
 void CollectIfStressedOnInvocation()
 {
-    if (s_Interval.load(std::memory_order_relaxed) != 0 && IsCurrentThreadAttached())
+    if (g_GCStressInterval.load(std::memory_order_relaxed) != 0 && IsCurrentThreadAttached())
         CollectGarbage();
 }
 } // namespace Nuvra::Vorpex

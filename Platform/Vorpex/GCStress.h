@@ -12,6 +12,7 @@
 //
 //   NUVRA_GC_STRESS=1 ./nuvra_vorpex_tests     // collect before every allocation
 
+#include <atomic>
 #include <cstdint>
 
 namespace Nuvra::Vorpex
@@ -26,4 +27,12 @@ void ReadGCStressSetting();
 // Hooks of the allocation and invocation entry points.
 void CollectIfStressedOnAllocation();
 void CollectIfStressedOnInvocation();
+// The invocation hook with its off test inline, for the call paths that run
+// on every managed call.
+extern std::atomic<uint32_t> g_GCStressInterval;
+inline void CollectIfStressedOnInvocationInline()
+{
+    if (g_GCStressInterval.load(std::memory_order_relaxed) != 0)
+        CollectIfStressedOnInvocation();
+}
 } // namespace Nuvra::Vorpex

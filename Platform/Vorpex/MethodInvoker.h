@@ -137,13 +137,29 @@ struct InvokerFor
     using Shape = FunctionShape<decltype(Method)>;
     using Owner = typename Shape::Owner;
     using Result = typename Shape::Result;
+    using Indices = std::make_index_sequence<std::tuple_size_v<typename Shape::Parameters>>;
+    // Results that InvokeInto can hand back without a box.
+    static constexpr bool kHasValueResult = std::is_arithmetic_v<std::remove_cvref_t<Result>>;
 
-    static System::Object* Invoke(void* self, void** arguments)
+    static System::Object* Invoke(void* self, void** arguments) { return Call(self, arguments, Indices{}); }
+
+    static void InvokeInto(void* self, void** arguments, void* result)
     {
-        return Call(self, arguments, std::make_index_sequence<std::tuple_size_v<typename Shape::Parameters>>{});
+        static_assert(kHasValueResult, "only primitive results are handed back unboxed");
+        *static_cast<std::remove_cvref_t<Result>*>(result) = CallUnboxed(self, arguments, Indices{});
     }
 
 private:
+    template <size_t... I>
+    static Result CallUnboxed(void* self, void** arguments, std::index_sequence<I...>)
+    {
+        using Parameters = typename Shape::Parameters;
+        if constexpr (std::is_void_v<Owner>)
+            return Method(ArgumentAt<std::tuple_element_t<I, Parameters>>(arguments[I])...);
+        else
+            return (SelfAs<Owner>(self)->*Method)(ArgumentAt<std::tuple_element_t<I, Parameters>>(arguments[I])...);
+    }
+
     template <size_t... I>
     static System::Object* Call(void* self, void** arguments, std::index_sequence<I...>)
     {

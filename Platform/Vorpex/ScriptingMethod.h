@@ -24,6 +24,11 @@ class ScriptingClass;
 struct ScriptingType;
 
 using MethodInvoker = System::Object* (*)(void* self, void** arguments);
+// The same call for a method whose result is a primitive value (bool, an
+// integer, a floating-point number): the result is written, unboxed, as the
+// C++ value of the return type to the address given, so a caller that only
+// wants the value allocates nothing.
+using MethodValueInvoker = void (*)(void* self, void** arguments, void* result);
 
 struct ScriptingMethod
 {
@@ -36,6 +41,7 @@ struct ScriptingMethod
     // listed by reflection, never found by name and never invoked.
     bool m_IsGenericDefinition = false;
     MethodInvoker m_Invoker = nullptr;
+    MethodValueInvoker m_ValueInvoker = nullptr; // null unless the result is a primitive value
     std::vector<ScriptingClass*> m_CustomAttributes;
 
     int ParameterCount() const { return static_cast<int>(m_ParameterTypes.size()); }

@@ -9,6 +9,7 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/ReflectionType.h"
 #include "Platform/Vorpex/StackTrace.h"
+#include "Platform/Vorpex/TypeMapping.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Threads/Mutex.h"
@@ -385,23 +386,18 @@ void ScriptingGCHandleFree(ScriptingGCHandle handle)
 
 // Calls, domain, threads and collection
 
-ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodPtr method, void* object, void** arguments,
-                                         ScriptingObjectPtr* exception)
+namespace
 {
-    *exception = nullptr;
-    if (method->m_Invoker == nullptr)
-    {
-        ErrorString(FormatString("Managed method '%s' of '%s' cannot be invoked", method->m_Name.c_str(),
-                                 method->m_Class->FullName().c_str())
-                        .c_str());
-        return nullptr;
-    }
-    CollectIfStressedOnInvocation();
+// Runs call(); a managed exception or a C++ failure inside it comes back
+// through exception. False when it raised.
+template <class Call>
+bool RunCatching(Call&& call, ScriptingObjectPtr* exception)
+{
+    CollectIfStressedOnInvocationInline();
     try
     {
-        // The method's frame on the shadow stack, for the stack traces of
-        // whatever it logs or raises.
-        return InvokeInFrame(method, method->m_Invoker, object, arguments);
+        call();
+        return true;
     }
     catch (const ManagedException& raised)
     {
@@ -413,7 +409,44 @@ ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodPtr method, void* object
         // managed exception instead of unwinding through engine frames.
         *exception = NewException(System::Exception::VorpexClass(), failure.what());
     }
-    return nullptr;
+    return false;
+}
+
+ScriptingClass* UnboxedResultClass(ScriptingUnboxedResult kind)
+{
+    static ScriptingClass* const s_Boolean = ClassOf<bool>();
+    static ScriptingClass* const s_Int32 = ClassOf<int32_t>();
+    return kind == ScriptingUnboxedResult::kBoolean ? s_Boolean : s_Int32;
+}
+} // namespace
+
+ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodPtr method, void* object, void** arguments,
+                                         ScriptingObjectPtr* exception)
+{
+    *exception = nullptr;
+    if (method->m_Invoker == nullptr)
+    {
+        ErrorString(FormatString("Managed method '%s' of '%s' cannot be invoked", method->m_Name.c_str(),
+                                 method->m_Class->FullName().c_str())
+                        .c_str());
+        return nullptr;
+    }
+    ScriptingObjectPtr result = nullptr;
+    // The method's frame on the shadow stack, for the stack traces of
+    // whatever it logs or raises.
+    RunCatching([&] { result = InvokeInFrame(method, method->m_Invoker, object, arguments); }, exception);
+    return result;
+}
+
+bool ScriptingMethodInvokeUnboxed(ScriptingMethodPtr method, ScriptingUnboxedResult kind, void* object,
+                                  void** arguments, int argumentCount, void* result, ScriptingObjectPtr* exception)
+{
+    if (method == nullptr || method->m_ValueInvoker == nullptr || method->m_ReturnType == nullptr ||
+        method->m_ReturnType->m_Class != UnboxedResultClass(kind) || argumentCount < method->ParameterCount())
+        return false;
+    *exception = nullptr;
+    RunCatching([&] { InvokeInFrame(method, method->m_ValueInvoker, object, arguments, result); }, exception);
+    return true;
 }
 
 ScriptingObjectPtr ScriptingMethodInvokeNoArgs(ScriptingMethodPtr method, void* object, ScriptingObjectPtr* exception)

@@ -136,6 +136,20 @@ inline void ScriptingAssign(ScriptingObjectPtr& target, ScriptingObjectPtr value
 ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodPtr method, void* object, void** arguments,
                                          ScriptingObjectPtr* exception);
 ScriptingObjectPtr ScriptingMethodInvokeNoArgs(ScriptingMethodPtr method, void* object, ScriptingObjectPtr* exception);
+// The primitive results a caller can take as plain values.
+enum class ScriptingUnboxedResult : uint8_t
+{
+    kBoolean, // written as a bool
+    kInt32,   // written as an int32_t
+};
+// ScriptingMethodInvoke for a caller that wants the result only as a value:
+// when the method returns exactly that type and argumentCount covers its
+// parameters, runs it with the same frame, stress point and exception
+// handling, writes the result to result (left as it was when the method
+// raises) and answers true. Otherwise it runs nothing and answers false, and
+// the caller takes the boxed path, which reports what does not fit.
+bool ScriptingMethodInvokeUnboxed(ScriptingMethodPtr method, ScriptingUnboxedResult kind, void* object,
+                                  void** arguments, int argumentCount, void* result, ScriptingObjectPtr* exception);
 ScriptingImagePtr ScriptingCoreLibraryImage();
 ScriptingDomainPtr ScriptingCurrentDomain();
 ScriptingThreadPtr ScriptingThreadAttach(ScriptingDomainPtr domain);

@@ -11,25 +11,13 @@
 
 namespace Nuvra::Vorpex
 {
+constinit thread_local ShadowStack t_ShadowStack{};
+
 namespace
 {
-// Deeper stacks keep counting but record nothing more: a runaway recursion
-// must not grow thread memory, and its innermost frames say little more
-// than the ones recorded.
-constexpr int kMaxRecordedFrames = 256;
-
-struct ShadowStack
-{
-    StackFrameRecord m_Frames[kMaxRecordedFrames]; // outermost at index 0
-    int m_Depth = 0;
-};
-
-// Plain data of the thread's own: only the thread itself reads or writes it.
-thread_local ShadowStack t_Stack;
-
 int RecordedDepth()
 {
-    return std::min(t_Stack.m_Depth, kMaxRecordedFrames);
+    return std::min(t_ShadowStack.m_Depth, kMaxRecordedFrames);
 }
 
 // Calls visit(frame) for the recorded frames, innermost first, skipping the
@@ -38,45 +26,27 @@ template <class Visit>
 void ForEachFrame(int skipCount, Visit visit)
 {
     const int recorded = RecordedDepth();
-    const int hiddenAbove = t_Stack.m_Depth - recorded; // frames deeper than the record
+    const int hiddenAbove = t_ShadowStack.m_Depth - recorded; // frames deeper than the record
     for (int i = recorded - 1 - std::max(0, skipCount - hiddenAbove); i >= 0; --i)
-        visit(t_Stack.m_Frames[i]);
+        visit(t_ShadowStack.m_Frames[i]);
 }
 } // namespace
 
 ScopedStackFrame::ScopedStackFrame(const ScriptingMethod* method, const char* file, int32_t line)
 {
-    if (t_Stack.m_Depth < kMaxRecordedFrames)
-        t_Stack.m_Frames[t_Stack.m_Depth] = StackFrameRecord{method, file, line};
-    ++t_Stack.m_Depth;
+    if (t_ShadowStack.m_Depth < kMaxRecordedFrames)
+        t_ShadowStack.m_Frames[t_ShadowStack.m_Depth] = StackFrameRecord{method, file, line};
+    ++t_ShadowStack.m_Depth;
 }
 
 ScopedStackFrame::~ScopedStackFrame()
 {
-    --t_Stack.m_Depth;
-}
-
-System::Object* InvokeInFrame(const ScriptingMethod* method, System::Object* (*invoker)(void*, void**), void* self,
-                              void** arguments)
-{
-    // The frame's push and pop written out: this runs on every call into
-    // a managed method.
-    struct PopFrame
-    {
-        ShadowStack& m_Stack;
-        ~PopFrame() { --m_Stack.m_Depth; }
-    };
-    ShadowStack& stack = t_Stack;
-    if (stack.m_Depth < kMaxRecordedFrames)
-        stack.m_Frames[stack.m_Depth] = StackFrameRecord{method, nullptr, 0};
-    ++stack.m_Depth;
-    PopFrame pop{stack};
-    return invoker(self, arguments);
+    --t_ShadowStack.m_Depth;
 }
 
 int GetStackDepth()
 {
-    return t_Stack.m_Depth;
+    return t_ShadowStack.m_Depth;
 }
 
 std::string FormatCurrentStackTrace(int skipCount)

@@ -37,10 +37,55 @@ public:
     ScopedStackFrame& operator=(const ScopedStackFrame&) = delete;
 };
 
+// Deeper stacks keep counting but record nothing more: a runaway recursion
+// must not grow thread memory, and its innermost frames say little more
+// than the ones recorded.
+inline constexpr int kMaxRecordedFrames = 256;
+
+// The calling thread's frames. Plain data of the thread's own: only the
+// thread itself reads or writes it. Declared here only so that the
+// invocation entry points push and pop their frame inline (InvokeInFrame).
+struct ShadowStack
+{
+    StackFrameRecord m_Frames[kMaxRecordedFrames]; // outermost at index 0
+    int m_Depth = 0;
+};
+extern constinit thread_local ShadowStack t_ShadowStack;
+
+// A frame of method for the scope's lifetime, popped however the scope ends.
+class InvocationFrame
+{
+public:
+    explicit InvocationFrame(const ScriptingMethod* method) : m_Stack(t_ShadowStack)
+    {
+        if (m_Stack.m_Depth < kMaxRecordedFrames)
+            m_Stack.m_Frames[m_Stack.m_Depth] = StackFrameRecord{method, nullptr, 0};
+        ++m_Stack.m_Depth;
+    }
+    ~InvocationFrame() { --m_Stack.m_Depth; }
+    InvocationFrame(const InvocationFrame&) = delete;
+    InvocationFrame& operator=(const InvocationFrame&) = delete;
+
+private:
+    ShadowStack& m_Stack;
+};
+
 // Runs invoker(self, arguments) inside a frame of method, popped however
 // the call ends: the invocation entry point's call of a method's thunk.
-System::Object* InvokeInFrame(const ScriptingMethod* method, System::Object* (*invoker)(void*, void**), void* self,
-                              void** arguments);
+// Inline: this runs on every call into a managed method.
+inline System::Object* InvokeInFrame(const ScriptingMethod* method, System::Object* (*invoker)(void*, void**),
+                                     void* self, void** arguments)
+{
+    InvocationFrame frame(method);
+    return invoker(self, arguments);
+}
+// The same for a thunk that writes its unboxed result to result.
+inline void InvokeInFrame(const ScriptingMethod* method, void (*invoker)(void*, void**, void*), void* self,
+                          void** arguments, void* result)
+{
+    InvocationFrame frame(method);
+    invoker(self, arguments, result);
+}
 
 // Frames the calling thread is in, recorded or not (a stack deeper than the
 // record keeps only its outermost frames).

@@ -327,7 +327,7 @@ bool ScriptBehaviour::CallMethod(ScriptingMethodPtr method)
     // The per-frame path: a parameterless call needs no argument list.
     const int32_t context = GetInstanceID();
     ScriptingObjectPtr exception = nullptr;
-    ScriptingMethodInvokeNoArgs(method, GetInstance(), &exception);
+    ScriptingMethodInvoke(method, GetInstance(), nullptr, &exception);
     if (exception != nullptr)
         LogManagedException(exception, context, "");
     return exception == nullptr;

@@ -63,8 +63,28 @@ ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeIgnoringException()
     return Invoke(exception);
 }
 
+// Written into both forms: it runs on every call they make.
+[[gnu::always_inline]] inline bool ScriptingInvocationNoArgs::RunUnboxed(ScriptingUnboxedResult kind, void* result, ScriptingObjectPtr& exception)
+{
+    int argumentCount = 0;
+    void** arguments = CallArguments(argumentCount);
+    // Checked before anything is reset: a call that cannot take this path
+    // goes through Invoke untouched.
+    ScriptingObjectPtr raised = nullptr;
+    if (!ScriptingMethodInvokeUnboxed(m_Method, kind, m_Object, arguments, argumentCount, result, &raised))
+        return false;
+    exception = raised;
+    m_Exception = raised;
+    if (raised != nullptr && m_LogException)
+        LogManagedException(raised, m_ContextInstanceId, "");
+    return true;
+}
+
 bool ScriptingInvocationNoArgs::InvokeReturningBool(ScriptingObjectPtr& exception)
 {
+    bool unboxed = false;
+    if (RunUnboxed(ScriptingUnboxedResult::kBoolean, &unboxed, exception))
+        return exception == nullptr && unboxed;
     ScriptingObjectPtr result = Invoke(exception);
     if (exception != nullptr)
         return false;
@@ -74,6 +94,9 @@ bool ScriptingInvocationNoArgs::InvokeReturningBool(ScriptingObjectPtr& exceptio
 
 int32_t ScriptingInvocationNoArgs::InvokeReturningInt(ScriptingObjectPtr& exception)
 {
+    int32_t unboxed = 0;
+    if (RunUnboxed(ScriptingUnboxedResult::kInt32, &unboxed, exception))
+        return exception == nullptr ? unboxed : 0;
     ScriptingObjectPtr result = Invoke(exception);
     if (exception != nullptr)
         return 0;

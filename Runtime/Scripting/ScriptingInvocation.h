@@ -63,8 +63,21 @@ public:
 
 protected:
     ScriptingObjectPtr Run(void** arguments, int argumentCount, ScriptingObjectPtr& exception);
+    // The argument pointers Invoke passes, for the forms that take the
+    // result without a box; a subclass that overrides Invoke with other
+    // arguments overrides this too.
+    virtual void** CallArguments(int& count)
+    {
+        count = 0;
+        return nullptr;
+    }
 
 private:
+    // Runs the call with its result written to result when the method
+    // returns exactly that type (exceptions kept and logged as by Run);
+    // false, without running, when it must take the boxed path.
+    // Defined (inline) in the one file that calls it.
+    inline bool RunUnboxed(ScriptingUnboxedResult kind, void* result, ScriptingObjectPtr& exception);
     // The value in a box of System.<systemClassName>; null (logged) for anything else.
     const void* UnboxResult(ScriptingObjectPtr result, const char* systemClassName) const;
 };
@@ -88,6 +101,13 @@ public:
     void AdjustArgumentsToMethod();
 
     ScriptingArgumentList m_Arguments;
+
+protected:
+    void** CallArguments(int& count) override
+    {
+        count = m_Arguments.GetCount();
+        return m_Arguments.GetArguments();
+    }
 };
 
 // Invokes a static method with one argument, the managed wrapper of the

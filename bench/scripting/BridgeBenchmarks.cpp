@@ -2,7 +2,8 @@
 //
 // Invocation: ScriptingInvocation::Invoke of a managed method taking one
 // int (argument list prepared once, result boxed by the runtime) against a
-// direct virtual call of a C++ method of the same shape.
+// direct virtual call of a C++ method of the same shape; the typed case is
+// the same call through InvokeReturningInt, whose int comes back unboxed.
 // Internal call: a managed wrapper calling its native function through its
 // resolved slot against a call through a plain function pointer (read from
 // a volatile so that the compiler cannot inline it either).
@@ -84,6 +85,20 @@ void InvokeThroughBridge(benchmark::State& state)
     benchmark::DoNotOptimize(target->m_Total);
 }
 
+void InvokeTypedThroughBridge(benchmark::State& state)
+{
+    BenchTarget* target = Vorpex::New<BenchTarget>();
+    ScriptingInvocation invocation(BenchTarget::VorpexClass(), "Add");
+    invocation.m_Object = target;
+    invocation.m_Arguments.AddInt(1);
+    for (auto _ : state)
+    {
+        ScriptingObjectPtr exception = nullptr;
+        benchmark::DoNotOptimize(invocation.InvokeReturningInt(exception));
+    }
+    benchmark::DoNotOptimize(target->m_Total);
+}
+
 int32_t g_NativeTotal = 0;
 __attribute__((noinline)) int32_t NativeAdd(int32_t value)
 {
@@ -109,6 +124,7 @@ void CallCachedInternalCall(benchmark::State& state)
 
 BENCHMARK(InvokeDirectVirtual)->Name("Invoke1Arg/reference");
 BENCHMARK(InvokeThroughBridge)->Name("Invoke1Arg/bridge");
+BENCHMARK(InvokeTypedThroughBridge)->Name("Invoke1Arg/typed");
 BENCHMARK(CallFunctionPointer)->Name("InternalCall/reference");
 BENCHMARK(CallCachedInternalCall)->Name("InternalCall/bridge");
 } // namespace

@@ -25,6 +25,13 @@ public:
         return Run(m_HookArguments, m_HookArgumentCount, exception);
     }
 
+protected:
+    void** CallArguments(int& count) override
+    {
+        count = m_HookArgumentCount;
+        return m_HookArguments;
+    }
+
 private:
     void** m_HookArguments;
     int m_HookArgumentCount;

@@ -4,11 +4,18 @@
 
 #include "Runtime/Scripting/ScriptingInvocation.h"
 
+#include "Platform/Vorpex/GCStress.h"
+#include "Platform/Vorpex/GarbageCollector.h"
+#include "Platform/Vorpex/StackTrace.h"
+#include "Platform/Vorpex/SystemExceptions.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 #include "Tests/Support/ConsoleCapture.h"
 
+#include <gc/gc.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace Nuvra
@@ -16,6 +23,169 @@ namespace Nuvra
 namespace
 {
 using namespace ScriptingTests;
+
+// A method with an int and one with a bool result, each failing on demand
+// the two ways a managed method can (a managed raise, a C++ failure) and
+// noting the frames it ran in.
+class Gauge : public System::Object
+{
+    VORPEX_CLASS(Gauge, System::Object)
+    int32_t Read(int32_t offset)
+    {
+        Note();
+        return m_Level + offset;
+    }
+    bool IsFull()
+    {
+        Note();
+        return m_Level >= 100;
+    }
+
+    int32_t m_Level;
+    int32_t m_Failure; // 0 none, 1 a managed raise, 2 a C++ failure
+    int32_t m_DepthInside;
+    std::string* m_TraceInside;
+
+private:
+    void Note()
+    {
+        m_DepthInside = Vorpex::GetStackDepth();
+        if (m_TraceInside != nullptr)
+            *m_TraceInside = Vorpex::FormatCurrentStackTrace(0);
+        if (m_Failure == 1)
+            Vorpex::RaiseException(System::InvalidOperationException::VorpexClass(), "gauge stuck");
+        if (m_Failure == 2)
+            throw std::runtime_error("gauge wiring");
+    }
+};
+
+VORPEX_BEGIN_CLASS(Gauge, "Tests", "Gauge", kTestImage, kTypeAttributePublic)
+    VORPEX_METHOD(Read)
+    VORPEX_METHOD(IsFull)
+VORPEX_END_CLASS()
+
+// The bool and int forms take a primitive result without boxing it; that
+// path keeps the boxed path's frame, exception handling, logging and stress
+// point.
+TEST(ScriptingInvocationUnboxed, KeepsTheFrameTheExceptionsAndTheirLog)
+{
+    struct Case
+    {
+        const char* m_Name;
+        int32_t m_Level;
+        int32_t m_Failure;
+        int32_t m_Int;             // InvokeReturningInt(Read(5))
+        bool m_Bool;               // InvokeReturningBool(IsFull())
+        const char* m_LogMessage;  // of each call; null when it logs nothing
+    };
+    const Case cases[] = {
+        {"values", 100, 0, 105, true, nullptr},
+        {"values below", 7, 0, 12, false, nullptr},
+        {"managed raise", 100, 1, 0, false, "InvalidOperationException: gauge stuck"},
+        {"C++ failure", 100, 2, 0, false, "Exception: gauge wiring"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.m_Name);
+        Gauge* gauge = Vorpex::New<Gauge>();
+        gauge->m_Level = test.m_Level;
+        gauge->m_Failure = test.m_Failure;
+        std::string trace;
+        gauge->m_TraceInside = &trace;
+        ScriptingInvocation read(Gauge::VorpexClass(), "Read");
+        read.m_Object = gauge;
+        read.m_ContextInstanceId = -40;
+        read.m_Arguments.AddInt(5);
+        ScriptingInvocation full(Gauge::VorpexClass(), "IsFull");
+        full.m_Object = gauge;
+        full.m_ContextInstanceId = -42;
+
+        const int depth = Vorpex::GetStackDepth();
+        LogCapture log;
+        ScriptingObjectPtr exception = reinterpret_cast<ScriptingObjectPtr>(0x1); // reset by the call
+        EXPECT_EQ(read.InvokeReturningInt(exception), test.m_Int);
+        EXPECT_EQ(gauge->m_DepthInside, depth + 1);
+        EXPECT_NE(trace.find("Tests.Gauge:Read (System.Int32)"), std::string::npos) << trace;
+        EXPECT_EQ(Vorpex::GetStackDepth(), depth);
+        EXPECT_EQ(exception != nullptr, test.m_Failure != 0);
+        EXPECT_EQ(read.m_Exception, exception);
+
+        exception = reinterpret_cast<ScriptingObjectPtr>(0x1);
+        EXPECT_EQ(full.InvokeReturningBool(exception), test.m_Bool);
+        EXPECT_NE(trace.find("Tests.Gauge:IsFull ()"), std::string::npos) << trace;
+        EXPECT_EQ(Vorpex::GetStackDepth(), depth);
+        EXPECT_EQ(exception != nullptr, test.m_Failure != 0);
+        EXPECT_EQ(full.m_Exception, exception);
+
+        const std::vector<LogCapture::Entry> entries = log.Entries();
+        if (test.m_LogMessage == nullptr)
+        {
+            EXPECT_TRUE(entries.empty());
+            continue;
+        }
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0].m_Message, test.m_LogMessage);
+        EXPECT_EQ(entries[0].m_LogType, kLogTypeException);
+        EXPECT_EQ(entries[0].m_InstanceID, -40);
+        EXPECT_EQ(entries[1].m_InstanceID, -42);
+    }
+}
+
+TEST(ScriptingInvocationUnboxed, AllocatesNothingAndStillCollectsUnderStress)
+{
+    Gauge* gauge = Vorpex::New<Gauge>();
+    gauge->m_Level = 1;
+    ScriptingInvocation read(Gauge::VorpexClass(), "Read");
+    read.m_Object = gauge;
+    read.m_Arguments.AddInt(2);
+    ScriptingObjectPtr exception = nullptr;
+    // With the suite's stress mode every call would collect: off while counting bytes.
+    const uint32_t interval = Vorpex::GetGCStressInterval();
+    Vorpex::SetGCStressInterval(0);
+    // 4,000 boxed ints are over 60 KB of boxes: the batches refill many times.
+    constexpr int kCalls = 4000;
+    const size_t boxedBefore = GC_get_total_bytes();
+    for (int i = 0; i < kCalls; ++i)
+        read.Invoke(exception);
+    const size_t boxedBytes = GC_get_total_bytes() - boxedBefore;
+    const size_t before = GC_get_total_bytes();
+    int32_t sum = 0;
+    for (int i = 0; i < kCalls; ++i)
+        sum += read.InvokeReturningInt(exception);
+    EXPECT_EQ(sum, 3 * kCalls);
+    EXPECT_GT(boxedBytes, size_t{kCalls} * 16);
+    EXPECT_EQ(GC_get_total_bytes() - before, 0u);
+
+    // The stress mode's collection on every invocation happens here too.
+    Vorpex::SetGCStressInterval(1u << 30);
+    const size_t collections = Vorpex::GetCollectionCount();
+    for (int i = 0; i < 3; ++i)
+        read.InvokeReturningInt(exception);
+    const size_t stressed = Vorpex::GetCollectionCount() - collections;
+    Vorpex::SetGCStressInterval(interval);
+    EXPECT_EQ(stressed, 3u);
+}
+
+// What the unboxed path does not take goes the boxed way with its errors:
+// too few arguments (nothing runs) and a missing method.
+TEST(ScriptingInvocationUnboxed, CallsItCannotMakeTakeTheBoxedPathsErrors)
+{
+    Gauge* gauge = Vorpex::New<Gauge>();
+    gauge->m_Level = 100;
+    ScriptingInvocation read(Gauge::VorpexClass(), "Read");
+    read.m_Object = gauge;
+    ScriptingInvocation missing;
+    LogCapture log;
+    ScriptingObjectPtr exception = nullptr;
+    EXPECT_EQ(read.InvokeReturningInt(exception), 0);
+    EXPECT_EQ(gauge->m_DepthInside, 0);
+    EXPECT_FALSE(missing.InvokeReturningBool(exception));
+    const std::vector<LogCapture::Entry> entries = log.Entries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].m_Message, "Managed method 'Read' takes 1 arguments; the call has 0");
+    EXPECT_EQ(entries[1].m_Message, "Managed method 'Read' was expected to return System.Int32 but returned null");
+    EXPECT_EQ(entries[2].m_Message, "A managed call was invoked without a method");
+}
 
 TEST(ScriptingInvocation, SurplusArgumentsAreDroppedToFitTheMethod)
 {
