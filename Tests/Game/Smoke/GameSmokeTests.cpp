@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -937,19 +938,29 @@ TEST_F(GameSmokeRender, TheShowcaseSwitchesShowTheBloomAndTheFogOnlyWhereTheyAct
 {
     const std::string bundle = Folder("game-effects");
     ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
-    std::vector<Nuvra::Testing::DecodedPNG> shots;
-    for (const char* effect : {"-noeffects", "-effect BloomEffect", "-effect GlobalFogEffect"})
+    // The three runs play side by side, each on an application folder of its own.
+    const std::array<const char*, 3> effects = {"-noeffects", "-effect BloomEffect", "-effect GlobalFogEffect"};
+    std::vector<Nuvra::Testing::DecodedPNG> shots(effects.size());
+    std::vector<std::function<void()>> jobs;
+    for (size_t index = 0; index < effects.size(); ++index)
     {
-        const std::string frames = bundle + "/frames-" + std::to_string(shots.size());
-        const ProgramRun run = RunGame(bundle, std::string("-strict -frames 62 -pngframes 60 ") + effect + " -out '" +
-                                                   frames + "' -replay '" + NUVRA_GAME_CONTENT +
-                                                   "/Replays/Walk.replay'");
-        EXPECT_EQ(run.m_ExitCode, 0) << effect;
-        EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted")) << effect;
-        shots.emplace_back();
-        ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_60.png", shots.back())) << effect;
+        const std::string frames = bundle + "/frames-" + std::to_string(index);
+        const std::string root = bundle + "/root-" + std::to_string(index);
+        jobs.push_back([&, index, frames, root] {
+            const char* effect = effects[index];
+            const ProgramRun run = RunGameOnRoot(bundle, root, std::string("-strict -frames 62 -pngframes 60 ") + effect +
+                                                                   " -out '" + frames + "' -replay '" +
+                                                                   NUVRA_GAME_CONTENT + "/Replays/Walk.replay'");
+            EXPECT_EQ(run.m_ExitCode, 0) << effect;
+            EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted")) << effect;
+            EXPECT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_60.png", shots[index])) << effect;
+        });
     }
+    SideBySide(jobs);
     const Nuvra::Testing::DecodedPNG& plain = shots[0];
+    ASSERT_GT(plain.m_Width, 0);
+    for (const Nuvra::Testing::DecodedPNG& shot : shots)
+        ASSERT_TRUE(shot.m_Width == plain.m_Width && shot.m_Height == plain.m_Height);
     const auto brightness = [](const uint8_t* pixel) { return pixel[0] + pixel[1] + pixel[2]; };
     // The arena's walls in the plain frame, (0.62, 0.58, 0.5).
     const int wall[3] = {158, 148, 128};
