@@ -448,23 +448,32 @@ endfunction()
 #     run in the default preset only (Mesa's own allocations read as leaks to
 #     the address sanitizer and its JIT confuses the thread sanitizer); the
 #     other cases are "unit".
-#   nuvra_discover_render_tests(<name> WIDE <gtest filter> <processors>)
-#     As above, but the render cases the filter names run several things at
+#   nuvra_discover_render_tests(<name> WIDE <gtest filter> <processors> [<filter> <processors>...])
+#     As above, but the render cases each filter names run several things at
 #     once: ctest gives each of them that many of its slots.
 function(nuvra_discover_render_tests name)
   cmake_parse_arguments(PARSE_ARGV 1 discover "" "" "WIDE")
   set(render_filter "*Render.*:*Render/*")
-  if(discover_WIDE)
-    list(GET discover_WIDE 0 wide_filter)
-    list(GET discover_WIDE 1 wide_processors)
-    string(APPEND render_filter "-${wide_filter}")
+  set(wide_filters "")
+  list(LENGTH discover_WIDE wide_words)
+  set(wide_index 0)
+  while(wide_index LESS wide_words)
+    math(EXPR wide_count "${wide_index} + 1")
+    list(GET discover_WIDE ${wide_index} wide_filter)
+    list(GET discover_WIDE ${wide_count} wide_processors)
+    list(APPEND wide_filters "${wide_filter}")
     gtest_discover_tests(${name}
       TEST_FILTER "${wide_filter}"
-      TEST_LIST ${name}_wide
+      TEST_LIST ${name}_wide${wide_index}
       NO_PRETTY_VALUES
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       PROPERTIES LABELS render TIMEOUT 300 PROCESSORS ${wide_processors})
+    math(EXPR wide_index "${wide_index} + 2")
+  endwhile()
+  if(wide_filters)
+    list(JOIN wide_filters ":" wide_filter)
+    string(APPEND render_filter "-${wide_filter}")
   endif()
   gtest_discover_tests(${name}
     TEST_FILTER "${render_filter}"

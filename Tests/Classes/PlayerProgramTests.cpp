@@ -567,10 +567,14 @@ TEST_F(PlayerRender, WritesTheNamedFramesAsPNGIntoTheOutFolder)
 // the forward one within 12 of 255 per channel on all but 1% of pixels.
 TEST_F(PlayerRender, TheSampleRendersDeferredLikeForwardThroughTheGBuffer)
 {
-    const RunResult forward = RunIn("", "-frames 61 -pngframes 60 -out forward");
+    // The two runs play side by side, each on an application folder of its own.
+    UnsetDisplay();
+    RunResult forward;
+    std::thread other([&] { forward = RunIn("", "-frames 61 -pngframes 60 -out forward"); });
+    const RunResult deferred = RunIn("", "-frames 61 -pngframes 60 -out deferred -renderingpath 3 -strict");
+    other.join();
     ASSERT_EQ(forward.m_ExitCode, 0);
     EXPECT_EQ(Find(forward.m_Lines, "Deferred shading: "), -1);
-    const RunResult deferred = RunIn("", "-frames 61 -pngframes 60 -out deferred -renderingpath 3 -strict");
     ASSERT_EQ(deferred.m_ExitCode, 0);
     const int said = Find(deferred.m_Lines, "Deferred shading: ");
     ASSERT_GE(said, 0);
@@ -1020,8 +1024,15 @@ TEST_F(PlayerRender, TheSampleDrawsARingOfPointsFromComputeBuffersIndirectly)
             }
     };
 
+    // The OpenGL ES 3 and 2 runs play side by side, each on an application
+    // folder of its own.
     std::filesystem::create_directories(m_Folder / "es3");
+    std::filesystem::create_directories(m_Folder / "es2");
+    UnsetDisplay();
+    RunResult gles2;
+    std::thread other([&] { gles2 = RunIn("", "-frames 61 -pngframes 60 -out es2 -gles2"); });
     const RunResult run = RunIn("", "-frames 61 -pngframes 60 -out es3");
+    other.join();
     ASSERT_EQ(run.m_ExitCode, 0);
     EXPECT_GE(Find(run.m_Lines, "IndirectDrawDemo: a ring of 24 points from a compute buffer (compute supported)"), 0);
     EXPECT_EQ(Find(run.m_Lines, "Can't do indirect Graphics.DrawProcedural"), -1);
@@ -1047,8 +1058,6 @@ TEST_F(PlayerRender, TheSampleDrawsARingOfPointsFromComputeBuffersIndirectly)
     EXPECT_LE(inRing, kPoints * 49);
     EXPECT_EQ(outside, 0);
 
-    std::filesystem::create_directories(m_Folder / "es2");
-    const RunResult gles2 = RunIn("", "-frames 61 -pngframes 60 -out es2 -gles2");
     ASSERT_EQ(gles2.m_ExitCode, 0);
     EXPECT_GE(Find(gles2.m_Lines, "OPENGL LOG: Creating OpenGL ES 2.0 graphics device"), 0);
     EXPECT_GE(Find(gles2.m_Lines, "IndirectDrawDemo: a ring of 24 points from a compute buffer (compute not supported)"),

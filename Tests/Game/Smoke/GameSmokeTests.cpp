@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -323,28 +324,37 @@ TEST_F(GameSmokeRender, EachCharacterChosenOnTheCommandLineDashesAndFiresWithout
         {2, "companion"},
         {3, "leveling"},
     };
+    // The four runs play side by side, each on an application folder of its own.
+    std::vector<std::function<void()>> jobs;
     for (const CharacterRun& character : characters)
-    {
-        const std::string frames = bundle + "/frames-" + std::to_string(character.m_Index);
-        const ProgramRun run =
-            RunGame(bundle, "-strict -frames 240 -character " + std::to_string(character.m_Index) +
-                                " -pngframes 150 -out '" + frames + "' -replay '" + NUVRA_GAME_CONTENT +
-                                "/Replays/FireDash.replay'");
-        EXPECT_EQ(run.m_ExitCode, 0) << character.m_Name;
-        EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted")) << character.m_Name;
-        EXPECT_TRUE(run.Printed("Start character: " + std::to_string(character.m_Index))) << character.m_Name;
-        EXPECT_TRUE(run.Printed("Player dash from (4.2, -4.2) to (4.6, -3.6)")) << character.m_Name;
-        EXPECT_TRUE(run.Printed("Player character " + std::to_string(character.m_Index) + " fires"))
-            << character.m_Name;
-        // Only the chosen character's body is in play: the first one's
-        // colour shows only when it is the one chosen.
-        Nuvra::Testing::DecodedPNG png;
-        ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_150.png", png)) << character.m_Name;
-        if (character.m_Index == 0)
-            EXPECT_GT(FindCapsule(png).m_Pixels, 200);
-        else
-            EXPECT_EQ(FindCapsule(png).m_Pixels, 0) << character.m_Name;
-    }
+        jobs.push_back(
+            [&bundle, character]
+            {
+                const std::string frames = bundle + "/frames-" + std::to_string(character.m_Index);
+                const ProgramRun run =
+                    RunGameOnRoot(bundle, bundle + "/root-" + std::to_string(character.m_Index),
+                                  "-strict -frames 240 -character " + std::to_string(character.m_Index) +
+                                      " -pngframes 150 -out '" + frames + "' -replay '" + NUVRA_GAME_CONTENT +
+                                      "/Replays/FireDash.replay'");
+                EXPECT_EQ(run.m_ExitCode, 0) << character.m_Name;
+                EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"))
+                    << character.m_Name;
+                EXPECT_TRUE(run.Printed("Start character: " + std::to_string(character.m_Index)))
+                    << character.m_Name;
+                EXPECT_TRUE(run.Printed("Player dash from (4.2, -4.2) to (4.6, -3.6)")) << character.m_Name;
+                EXPECT_TRUE(run.Printed("Player character " + std::to_string(character.m_Index) + " fires"))
+                    << character.m_Name;
+                // Only the chosen character's body is in play: the first one's
+                // colour shows only when it is the one chosen.
+                Nuvra::Testing::DecodedPNG png;
+                ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_150.png", png))
+                    << character.m_Name;
+                if (character.m_Index == 0)
+                    EXPECT_GT(FindCapsule(png).m_Pixels, 200);
+                else
+                    EXPECT_EQ(FindCapsule(png).m_Pixels, 0) << character.m_Name;
+            });
+    SideBySide(jobs);
 }
 
 // The new-run replay presses Return on the title: the title's start button
@@ -937,19 +947,33 @@ TEST_F(GameSmokeRender, TheShowcaseSwitchesShowTheBloomAndTheFogOnlyWhereTheyAct
 {
     const std::string bundle = Folder("game-effects");
     ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
-    std::vector<Nuvra::Testing::DecodedPNG> shots;
-    for (const char* effect : {"-noeffects", "-effect BloomEffect", "-effect GlobalFogEffect"})
+    // The three runs play side by side, each on an application folder of its own.
+    const std::array<const char*, 3> effects = {"-noeffects", "-effect BloomEffect",
+                                                "-effect GlobalFogEffect"};
+    std::vector<Nuvra::Testing::DecodedPNG> shots(effects.size());
+    std::vector<std::function<void()>> jobs;
+    for (size_t index = 0; index < effects.size(); ++index)
     {
-        const std::string frames = bundle + "/frames-" + std::to_string(shots.size());
-        const ProgramRun run = RunGame(bundle, std::string("-strict -frames 62 -pngframes 60 ") + effect + " -out '" +
-                                                   frames + "' -replay '" + NUVRA_GAME_CONTENT +
-                                                   "/Replays/Walk.replay'");
-        EXPECT_EQ(run.m_ExitCode, 0) << effect;
-        EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted")) << effect;
-        shots.emplace_back();
-        ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_60.png", shots.back())) << effect;
+        const std::string frames = bundle + "/frames-" + std::to_string(index);
+        const std::string root = bundle + "/root-" + std::to_string(index);
+        jobs.push_back(
+            [&, index, frames, root]
+            {
+                const char* effect = effects[index];
+                const ProgramRun run =
+                    RunGameOnRoot(bundle, root,
+                                  std::string("-strict -frames 62 -pngframes 60 ") + effect + " -out '" +
+                                      frames + "' -replay '" + NUVRA_GAME_CONTENT + "/Replays/Walk.replay'");
+                EXPECT_EQ(run.m_ExitCode, 0) << effect;
+                EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted")) << effect;
+                EXPECT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_60.png", shots[index])) << effect;
+            });
     }
+    SideBySide(jobs);
     const Nuvra::Testing::DecodedPNG& plain = shots[0];
+    ASSERT_GT(plain.m_Width, 0);
+    for (const Nuvra::Testing::DecodedPNG& shot : shots)
+        ASSERT_TRUE(shot.m_Width == plain.m_Width && shot.m_Height == plain.m_Height);
     const auto brightness = [](const uint8_t* pixel) { return pixel[0] + pixel[1] + pixel[2]; };
     // The arena's walls in the plain frame, (0.62, 0.58, 0.5).
     const int wall[3] = {158, 148, 128};
