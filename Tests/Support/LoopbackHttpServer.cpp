@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 namespace Nuvra::Testing
 {
@@ -68,7 +69,19 @@ LoopbackHttpServer::LoopbackHttpServer()
     }
     m_Port = ntohs(address.sin_port);
     m_ListenSocket = listenSocket;
-    m_AcceptThread = std::thread([this] { AcceptLoop(); });
+    // A test may fork as soon as the server exists (the arena runs its game
+    // in a child process). A thread still starting up can hold the thread
+    // registry's or the allocator's lock at that moment (the sanitizers keep
+    // both), and the child inherits it held and hangs once it starts threads
+    // of its own; so the constructor returns only once the thread is in its
+    // loop.
+    std::promise<void> started;
+    std::future<void> running = started.get_future();
+    m_AcceptThread = std::thread([this, started = std::move(started)]() mutable {
+        started.set_value();
+        AcceptLoop();
+    });
+    running.wait();
 }
 
 LoopbackHttpServer::~LoopbackHttpServer()
