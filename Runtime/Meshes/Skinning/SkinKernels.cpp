@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace Nuvra
 {
@@ -210,17 +213,131 @@ template <int Bones> bool SkinKernelFor(const SkinVertexJob& job)
         SkinKernel<Bones, false, false>(job);
     return true;
 }
+
+bool TakesPackedLayout(const SkinVertexJob& job)
+{
+    if (job.tangents && !job.normals)
+        return false;
+    const uint32_t packed = job.tangents ? 40 : job.normals ? 24 : 12;
+    return job.inputStride == packed && job.outputStride == packed && (!job.normals || job.normalOffset == 12) &&
+           (!job.tangents || job.tangentOffset == 24);
+}
+#endif
+
+#if defined(__x86_64__)
+// The same kernels with the matrix blend done two columns at a time in
+// 256-bit registers, and every load folded into its arithmetic. Multiplies
+// and adds stay separate and in the same order, so each lane is the SSE
+// kernel's (and the portable loop's) result bit for bit.
+template <int Bones>
+__attribute__((target("avx"))) inline void BlendColumnsWide(const Matrix4x4f* bones, const void* influences,
+                                                            uint32_t v, __m128 col[4])
+{
+    if constexpr (Bones == 1)
+    {
+        const float* a = bones[static_cast<const int32_t*>(influences)[v]].m_Data;
+        for (int c = 0; c < 4; ++c)
+            col[c] = _mm_loadu_ps(a + 4 * c);
+        return;
+    }
+    else
+    {
+        __m256 half[2];
+        if constexpr (Bones == 2)
+        {
+            const TwoBoneInfluence& in = static_cast<const TwoBoneInfluence*>(influences)[v];
+            const float* a = bones[in.boneIndex[0]].m_Data;
+            const float* b = bones[in.boneIndex[1]].m_Data;
+            const __m256 w0 = _mm256_broadcast_ss(&in.weight[0]), w1 = _mm256_broadcast_ss(&in.weight[1]);
+            for (int h = 0; h < 2; ++h)
+                half[h] = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(a + 8 * h), w0),
+                                        _mm256_mul_ps(_mm256_loadu_ps(b + 8 * h), w1));
+        }
+        else
+        {
+            const BoneInfluence& in = static_cast<const BoneInfluence*>(influences)[v];
+            const float* a = bones[in.boneIndex[0]].m_Data;
+            const float* b = bones[in.boneIndex[1]].m_Data;
+            const float* cc = bones[in.boneIndex[2]].m_Data;
+            const float* d = bones[in.boneIndex[3]].m_Data;
+            const __m256 w0 = _mm256_broadcast_ss(&in.weight[0]), w1 = _mm256_broadcast_ss(&in.weight[1]);
+            const __m256 w2 = _mm256_broadcast_ss(&in.weight[2]), w3 = _mm256_broadcast_ss(&in.weight[3]);
+            for (int h = 0; h < 2; ++h)
+            {
+                __m256 sum = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(a + 8 * h), w0),
+                                           _mm256_mul_ps(_mm256_loadu_ps(b + 8 * h), w1));
+                sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_loadu_ps(cc + 8 * h), w2));
+                half[h] = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_loadu_ps(d + 8 * h), w3));
+            }
+        }
+        for (int h = 0; h < 2; ++h)
+        {
+            col[2 * h] = _mm256_castps256_ps128(half[h]);
+            col[2 * h + 1] = _mm256_extractf128_ps(half[h], 1);
+        }
+    }
+}
+
+template <int Bones, bool Normals, bool Tangents, bool Wide>
+__attribute__((target("avx"))) inline void SkinOneVertexWide(const SkinVertexJob& job, uint32_t v,
+                                                             const uint8_t* in, uint8_t* out)
+{
+    __m128 col[4];
+    BlendColumnsWide<Bones>(job.bones, job.influences, v, col);
+    const auto load = [](const uint8_t* p) { return Wide ? _mm_loadu_ps(reinterpret_cast<const float*>(p)) : Load3(p); };
+    const auto store = [](uint8_t* p, __m128 value) {
+        if constexpr (Wide)
+            _mm_storeu_ps(reinterpret_cast<float*>(p), value);
+        else
+            Store3(p, value);
+    };
+    store(out, _mm_add_ps(Direction(col, load(in)), col[3]));
+    if constexpr (Normals)
+        store(out + 12, Direction(col, load(in + 12)));
+    if constexpr (Tangents)
+    {
+        float w;
+        std::memcpy(&w, in + 36, 4);
+        Store3(out + 24, Direction(col, load(in + 24)));
+        std::memcpy(out + 36, &w, 4);
+    }
+}
+
+template <int Bones, bool Normals, bool Tangents>
+__attribute__((target("avx"))) void SkinKernelWide(const SkinVertexJob& job)
+{
+    constexpr uint32_t stride = Tangents ? 40 : Normals ? 24 : 12;
+    const uint8_t* in = job.input;
+    uint8_t* out = job.output;
+    const uint32_t last = job.vertexCount - 1;
+    for (uint32_t v = 0; v < last; ++v, in += stride, out += stride)
+        SkinOneVertexWide<Bones, Normals, Tangents, true>(job, v, in, out);
+    SkinOneVertexWide<Bones, Normals, Tangents, false>(job, last, in, out);
+    // Leaving 256-bit code: the SSE code after it would otherwise pay for
+    // the upper halves it does not know about.
+    _mm256_zeroupper();
+}
+
+template <int Bones> void SkinKernelWideFor(const SkinVertexJob& job)
+{
+    if (job.normals && job.tangents)
+        SkinKernelWide<Bones, true, true>(job);
+    else if (job.normals)
+        SkinKernelWide<Bones, true, false>(job);
+    else
+        SkinKernelWide<Bones, false, false>(job);
+}
+
+// Chosen once: the processor (and the system's saving of its registers)
+// either runs 256-bit code or not.
+const bool s_HasWideVectors = __builtin_cpu_supports("avx");
 #endif
 } // namespace
 
 bool SkinVerticesVectorized(const SkinVertexJob& job)
 {
 #if defined(__SSE2__)
-    if (job.tangents && !job.normals)
-        return false;
-    const uint32_t packed = job.tangents ? 40 : job.normals ? 24 : 12;
-    if (job.inputStride != packed || job.outputStride != packed ||
-        (job.normals && job.normalOffset != 12) || (job.tangents && job.tangentOffset != 24))
+    if (!TakesPackedLayout(job))
         return false;
     if (job.vertexCount == 0)
         return true;
@@ -246,9 +363,29 @@ void SkinVerticesGeneric(const SkinVertexJob& job)
     }
 }
 
+bool SkinVerticesWide(const SkinVertexJob& job)
+{
+#if defined(__x86_64__)
+    if (!s_HasWideVectors || !TakesPackedLayout(job))
+        return false;
+    if (job.vertexCount == 0)
+        return true;
+    switch (NormalizeBonesPerVertex(job.bonesPerVertex))
+    {
+    case 1: SkinKernelWideFor<1>(job); break;
+    case 2: SkinKernelWideFor<2>(job); break;
+    default: SkinKernelWideFor<4>(job); break;
+    }
+    return true;
+#else
+    (void)job;
+    return false;
+#endif
+}
+
 void SkinVertices(const SkinVertexJob& job)
 {
-    if (!SkinVerticesVectorized(job))
+    if (!SkinVerticesWide(job) && !SkinVerticesVectorized(job))
         SkinVerticesGeneric(job);
 }
 } // namespace Nuvra
