@@ -165,70 +165,11 @@ inline __m128 Direction(const __m128 col[4], __m128 d)
     return _mm_add_ps(_mm_add_ps(_mm_mul_ps(col[0], x), _mm_mul_ps(col[1], y)), _mm_mul_ps(col[2], z));
 }
 
-// One vertex. Wide: 16-byte loads and stores that may reach into the next
-// vertex (whose own stores come later and overwrite the spill); every
-// vertex but the last takes it. Exact: only the vertex's own bytes.
-template <int Bones, bool Normals, bool Tangents, bool Wide>
-inline void SkinOneVertex(const SkinVertexJob& job, uint32_t v, const uint8_t* in, uint8_t* out)
-{
-    __m128 col[4];
-    BlendColumns<Bones>(job.bones, job.influences, v, col);
-    const auto load = [](const uint8_t* p) { return Wide ? _mm_loadu_ps(reinterpret_cast<const float*>(p)) : Load3(p); };
-    const auto store = [](uint8_t* p, __m128 value) {
-        if constexpr (Wide)
-            _mm_storeu_ps(reinterpret_cast<float*>(p), value);
-        else
-            Store3(p, value);
-    };
-    store(out, _mm_add_ps(Direction(col, load(in)), col[3]));
-    if constexpr (Normals)
-        store(out + 12, Direction(col, load(in + 12)));
-    if constexpr (Tangents)
-    {
-        float w;
-        std::memcpy(&w, in + 36, 4);
-        Store3(out + 24, Direction(col, load(in + 24)));
-        std::memcpy(out + 36, &w, 4);
-    }
-}
-
-template <int Bones, bool Normals, bool Tangents> void SkinKernel(const SkinVertexJob& job)
-{
-    constexpr uint32_t stride = Tangents ? 40 : Normals ? 24 : 12;
-    const uint8_t* in = job.input;
-    uint8_t* out = job.output;
-    const uint32_t last = job.vertexCount - 1;
-    for (uint32_t v = 0; v < last; ++v, in += stride, out += stride)
-        SkinOneVertex<Bones, Normals, Tangents, true>(job, v, in, out);
-    SkinOneVertex<Bones, Normals, Tangents, false>(job, last, in, out);
-}
-
-template <int Bones> bool SkinKernelFor(const SkinVertexJob& job)
-{
-    if (job.normals && job.tangents)
-        SkinKernel<Bones, true, true>(job);
-    else if (job.normals)
-        SkinKernel<Bones, true, false>(job);
-    else
-        SkinKernel<Bones, false, false>(job);
-    return true;
-}
-
-bool TakesPackedLayout(const SkinVertexJob& job)
-{
-    if (job.tangents && !job.normals)
-        return false;
-    const uint32_t packed = job.tangents ? 40 : job.normals ? 24 : 12;
-    return job.inputStride == packed && job.outputStride == packed && (!job.normals || job.normalOffset == 12) &&
-           (!job.tangents || job.tangentOffset == 24);
-}
-#endif
-
 #if defined(__x86_64__)
-// The same kernels with the matrix blend done two columns at a time in
-// 256-bit registers, and every load folded into its arithmetic. Multiplies
-// and adds stay separate and in the same order, so each lane is the SSE
-// kernel's (and the portable loop's) result bit for bit.
+// The matrix blend two columns at a time in 256-bit registers, for the
+// kernels' AVX form, where every load is also folded into its arithmetic.
+// Multiplies and adds stay separate and in the same order, so each lane is
+// BlendColumns' (and the portable loop's) result bit for bit.
 template <int Bones>
 __attribute__((target("avx"))) inline void BlendColumnsWide(const Matrix4x4f* bones, const void* influences,
                                                             uint32_t v, __m128 col[4])
@@ -278,12 +219,23 @@ __attribute__((target("avx"))) inline void BlendColumnsWide(const Matrix4x4f* bo
     }
 }
 
-template <int Bones, bool Normals, bool Tangents, bool Wide>
-__attribute__((target("avx"))) inline void SkinOneVertexWide(const SkinVertexJob& job, uint32_t v,
-                                                             const uint8_t* in, uint8_t* out)
+#endif
+
+// One vertex. Wide: 16-byte loads and stores that may reach into the next
+// vertex (whose own stores come later and overwrite the spill); every
+// vertex but the last takes it. Exact: only the vertex's own bytes.
+// WideBlend: BlendColumnsWide, only inside the AVX form.
+template <int Bones, bool Normals, bool Tangents, bool Wide, bool WideBlend>
+[[gnu::always_inline]] inline void SkinOneVertex(const SkinVertexJob& job, uint32_t v, const uint8_t* in,
+                                                 uint8_t* out)
 {
     __m128 col[4];
-    BlendColumnsWide<Bones>(job.bones, job.influences, v, col);
+#if defined(__x86_64__)
+    if constexpr (WideBlend)
+        BlendColumnsWide<Bones>(job.bones, job.influences, v, col);
+    else
+#endif
+        BlendColumns<Bones>(job.bones, job.influences, v, col);
     const auto load = [](const uint8_t* p) { return Wide ? _mm_loadu_ps(reinterpret_cast<const float*>(p)) : Load3(p); };
     const auto store = [](uint8_t* p, __m128 value) {
         if constexpr (Wide)
@@ -303,31 +255,85 @@ __attribute__((target("avx"))) inline void SkinOneVertexWide(const SkinVertexJob
     }
 }
 
-template <int Bones, bool Normals, bool Tangents>
-__attribute__((target("avx"))) void SkinKernelWide(const SkinVertexJob& job)
+template <int Bones, bool Normals, bool Tangents, bool WideBlend>
+[[gnu::always_inline]] inline void SkinKernelLoop(const SkinVertexJob& job)
 {
     constexpr uint32_t stride = Tangents ? 40 : Normals ? 24 : 12;
     const uint8_t* in = job.input;
     uint8_t* out = job.output;
     const uint32_t last = job.vertexCount - 1;
     for (uint32_t v = 0; v < last; ++v, in += stride, out += stride)
-        SkinOneVertexWide<Bones, Normals, Tangents, true>(job, v, in, out);
-    SkinOneVertexWide<Bones, Normals, Tangents, false>(job, last, in, out);
+        SkinOneVertex<Bones, Normals, Tangents, true, WideBlend>(job, v, in, out);
+    SkinOneVertex<Bones, Normals, Tangents, false, WideBlend>(job, last, in, out);
+}
+
+template <int Bones, bool Normals, bool Tangents> void SkinKernel(const SkinVertexJob& job)
+{
+    SkinKernelLoop<Bones, Normals, Tangents, false>(job);
+}
+
+#if defined(__x86_64__)
+// The loop compiled for AVX, so the per-vertex code inlined into it is
+// encoded with folded unaligned loads as well.
+template <int Bones, bool Normals, bool Tangents>
+__attribute__((target("avx"))) void SkinKernelWide(const SkinVertexJob& job)
+{
+    SkinKernelLoop<Bones, Normals, Tangents, true>(job);
     // Leaving 256-bit code: the SSE code after it would otherwise pay for
     // the upper halves it does not know about.
     _mm256_zeroupper();
 }
+#endif
 
-template <int Bones> void SkinKernelWideFor(const SkinVertexJob& job)
+template <int Bones, bool WideBlend> void SkinKernelFor(const SkinVertexJob& job)
 {
+#if defined(__x86_64__)
+    if constexpr (WideBlend)
+    {
+        if (job.normals && job.tangents)
+            SkinKernelWide<Bones, true, true>(job);
+        else if (job.normals)
+            SkinKernelWide<Bones, true, false>(job);
+        else
+            SkinKernelWide<Bones, false, false>(job);
+        return;
+    }
+#endif
     if (job.normals && job.tangents)
-        SkinKernelWide<Bones, true, true>(job);
+        SkinKernel<Bones, true, true>(job);
     else if (job.normals)
-        SkinKernelWide<Bones, true, false>(job);
+        SkinKernel<Bones, true, false>(job);
     else
-        SkinKernelWide<Bones, false, false>(job);
+        SkinKernel<Bones, false, false>(job);
 }
 
+bool TakesPackedLayout(const SkinVertexJob& job)
+{
+    if (job.tangents && !job.normals)
+        return false;
+    const uint32_t packed = job.tangents ? 40 : job.normals ? 24 : 12;
+    return job.inputStride == packed && job.outputStride == packed && (!job.normals || job.normalOffset == 12) &&
+           (!job.tangents || job.tangentOffset == 24);
+}
+// The packed-stream check and the bones-per-vertex dispatch of both forms.
+template <bool WideBlend> bool SkinPacked(const SkinVertexJob& job)
+{
+    if (!TakesPackedLayout(job))
+        return false;
+    if (job.vertexCount == 0)
+        return true;
+    switch (NormalizeBonesPerVertex(job.bonesPerVertex))
+    {
+    case 1: SkinKernelFor<1, WideBlend>(job); break;
+    case 2: SkinKernelFor<2, WideBlend>(job); break;
+    default: SkinKernelFor<4, WideBlend>(job); break;
+    }
+    return true;
+}
+
+#endif
+
+#if defined(__x86_64__)
 // Chosen once: the processor (and the system's saving of its registers)
 // either runs 256-bit code or not.
 const bool s_HasWideVectors = __builtin_cpu_supports("avx");
@@ -337,16 +343,7 @@ const bool s_HasWideVectors = __builtin_cpu_supports("avx");
 bool SkinVerticesVectorized(const SkinVertexJob& job)
 {
 #if defined(__SSE2__)
-    if (!TakesPackedLayout(job))
-        return false;
-    if (job.vertexCount == 0)
-        return true;
-    switch (NormalizeBonesPerVertex(job.bonesPerVertex))
-    {
-    case 1: return SkinKernelFor<1>(job);
-    case 2: return SkinKernelFor<2>(job);
-    default: return SkinKernelFor<4>(job);
-    }
+    return SkinPacked<false>(job);
 #else
     (void)job;
     return false;
@@ -366,17 +363,7 @@ void SkinVerticesGeneric(const SkinVertexJob& job)
 bool SkinVerticesWide(const SkinVertexJob& job)
 {
 #if defined(__x86_64__)
-    if (!s_HasWideVectors || !TakesPackedLayout(job))
-        return false;
-    if (job.vertexCount == 0)
-        return true;
-    switch (NormalizeBonesPerVertex(job.bonesPerVertex))
-    {
-    case 1: SkinKernelWideFor<1>(job); break;
-    case 2: SkinKernelWideFor<2>(job); break;
-    default: SkinKernelWideFor<4>(job); break;
-    }
-    return true;
+    return s_HasWideVectors && SkinPacked<true>(job);
 #else
     (void)job;
     return false;
