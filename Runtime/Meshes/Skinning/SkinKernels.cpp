@@ -248,10 +248,13 @@ template <int Bones, bool Normals, bool Tangents, bool Wide, bool WideBlend>
         store(out + 12, Direction(col, load(in + 12)));
     if constexpr (Tangents)
     {
-        float w;
-        std::memcpy(&w, in + 36, 4);
-        Store3(out + 24, Direction(col, load(in + 24)));
-        std::memcpy(out + 36, &w, 4);
+        // The tangent and its w are the vertex's last 16 bytes: one load and
+        // one store, with w carried over in its lane by two shuffles rather
+        // than stored apart through memory.
+        const __m128 source = _mm_loadu_ps(reinterpret_cast<const float*>(in + 24));
+        const __m128 skinned = Direction(col, source);
+        const __m128 high = _mm_shuffle_ps(skinned, source, _MM_SHUFFLE(3, 3, 2, 2));
+        _mm_storeu_ps(reinterpret_cast<float*>(out + 24), _mm_shuffle_ps(skinned, high, _MM_SHUFFLE(2, 0, 1, 0)));
     }
 }
 
