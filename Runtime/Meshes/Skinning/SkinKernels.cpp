@@ -338,8 +338,10 @@ template <bool WideBlend> bool SkinPacked(const SkinVertexJob& job)
 
 #if defined(__x86_64__)
 // Chosen once: the processor (and the system's saving of its registers)
-// either runs 256-bit code or not.
-const bool s_HasWideVectors = __builtin_cpu_supports("avx");
+// either runs 256-bit code or not. This runs among the static constructors,
+// possibly before the one that reads the processor's features, hence the
+// explicit start.
+const bool s_HasWideVectors = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
 #endif
 } // namespace
 
