@@ -110,9 +110,10 @@ void ListJob(void* userData, unsigned job)
     }
 }
 
-// The spot sections follow the directional lights and each on- or
-// off-screen point section; the counts come from culling and are clamped to
-// the list so a count beyond it prepares nothing past the end.
+// The list's sections are directional, on-screen spot, on-screen point,
+// off-screen spot, off-screen point. The counts come from culling; each spot
+// section is clamped to the list, so a count beyond it prepares nothing past
+// its end.
 void PrepareSpotClips(const ActiveLights& lights, dynamic_array<Matrix4x4f>& clips)
 {
     const size_t count = lights.lights.size();

@@ -367,7 +367,6 @@ inline void ChildWeights(const BlendTreeNodeConstant& node, BlendTreeWorkspace& 
     }
     ClearWeights(weights, n);
 }
-
 } // namespace
 
 float BlendTreeClipList::GetLength(uint32_t index) const
