@@ -251,21 +251,28 @@ TEST(SkinKernels, UnknownBonesPerVertexRunsTheFourBoneForm)
         four.weight[k] = 0.25f;
         four.boneIndex[k] = k;
     }
-    for (int quality : {3, 7, -1})
-    {
-        float vertex[3] = {0, 0, 0};
-        float out[3] = {9, 9, 9};
-        SkinVertexJob job;
-        job.bones = bones.data();
-        job.influences = &four;
-        job.bonesPerVertex = quality;
-        job.input = reinterpret_cast<const uint8_t*>(vertex);
-        job.output = reinterpret_cast<uint8_t*>(out);
-        job.vertexCount = 1;
-        SkinVerticesGeneric(job);
-        EXPECT_FLOAT_EQ(0.5f, out[0]) << quality;
-        EXPECT_FLOAT_EQ(0.5f, out[2]) << quality;
-    }
+    // Every form: the loops, the SSE kernels and the 256-bit ones.
+    for (int form : {0, 1, 2})
+        for (int quality : {3, 7, -1})
+        {
+            float vertex[3] = {0, 0, 0};
+            float out[3] = {9, 9, 9};
+            SkinVertexJob job;
+            job.bones = bones.data();
+            job.influences = &four;
+            job.bonesPerVertex = quality;
+            job.input = reinterpret_cast<const uint8_t*>(vertex);
+            job.output = reinterpret_cast<uint8_t*>(out);
+            job.vertexCount = 1;
+            if (form == 0)
+                SkinVerticesGeneric(job);
+            else if (form == 1)
+                ASSERT_TRUE(SkinVerticesVectorized(job));
+            else if (!SkinVerticesWide(job))
+                continue; // no 256-bit registers here
+            EXPECT_FLOAT_EQ(0.5f, out[0]) << "form " << form << ", " << quality << " bones";
+            EXPECT_FLOAT_EQ(0.5f, out[2]) << "form " << form << ", " << quality << " bones";
+        }
 }
 
 // One channel per case over a two-vertex position-only stream.
