@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace Nuvra
 {
@@ -94,7 +95,10 @@ void ListJob(void* userData, unsigned job)
 {
     ListJobs& jobs = *static_cast<ListJobs*>(userData);
     const BlockRange& range = jobs.m_Ranges[job];
-    dynamic_array<LightIndexImportance>& pairs = jobs.m_JobPairs[job];
+    // The jobs' arrays sit side by side, several to a cache line: filled in
+    // place, every append would pull the line away from the neighbouring
+    // jobs' workers. The job fills its own copy and hands it back once.
+    dynamic_array<LightIndexImportance> pairs = std::move(jobs.m_JobPairs[job]);
     pairs.reserve(size_t(range.m_RangeSize) * kReservedPairsPerNode);
     for (int i = range.m_StartIndex; i < range.m_StartIndex + range.m_RangeSize; ++i)
     {
@@ -108,6 +112,7 @@ void ListJob(void* userData, unsigned job)
         node.m_LitByOffscreenLight = BuildNodeLightListWith(node, jobs.m_Results->m_ActiveLights, jobs.m_RenderPath,
                                                             jobs.m_SceneHasProbes, jobs.m_SpotClips.data(), pairs);
     }
+    jobs.m_JobPairs[job] = std::move(pairs);
 }
 
 // The list's sections are directional, on-screen spot, on-screen point,
