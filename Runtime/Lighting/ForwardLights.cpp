@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <string>
 
 namespace Nuvra
@@ -276,7 +277,10 @@ void BlockJob(void* userData, unsigned job)
     BlockJobs& jobs = *static_cast<BlockJobs*>(userData);
     const BlockRange& range = jobs.m_Ranges[job];
     ForwardLightsBlocks& out = *jobs.m_Out;
-    dynamic_array<uint8_t>& buffer = out.m_Buffers[job];
+    // The jobs' buffers sit side by side, several to a cache line: the job
+    // fills its own copy (keeping the storage from the last frame) and hands
+    // it back once, so appends do not pull the line between workers.
+    dynamic_array<uint8_t> buffer = std::move(out.m_Buffers[job]);
     buffer.clear();
     // Room for a block and a few lights per node: the buffer rarely grows.
     buffer.reserve(size_t(range.m_RangeSize) * (sizeof(ForwardLightsBlock) + 8 * sizeof(const ActiveLight*)));
@@ -290,6 +294,7 @@ void BlockJob(void* userData, unsigned job)
                                               jobs.m_Results->m_ActiveLights, node, node.m_LitByOffscreenLight,
                                               jobs.m_Settings);
     }
+    out.m_Buffers[job] = std::move(buffer);
 }
 
 void FreeBlockJobs(void* userData)

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace Nuvra
 {
@@ -40,17 +41,26 @@ bool AABBOverlapStrict(const AABB& a, const float bounds[6])
     return true;
 }
 
-bool SpotTouchesNode(const ActiveLight& light, const VisibleNode& node)
+// The spot's clip matrix without the node's transform. It depends only on
+// the light, so the list jobs make it once per light instead of once per
+// light and node; the node's matrix is multiplied on last, as before.
+Matrix4x4f SpotLightClip(const ActiveLight& light)
 {
-    if (!AABBOverlapStrict(node.m_WorldAABB, light.bounds))
-        return false;
     const SharedLightData& data = GetActiveLightData(light);
     const float range = std::max(data.m_Range, kSmallestRange);
     Matrix4x4f projection;
     projection.SetPerspective(data.m_SpotAngle, 1.0f, std::max(range * 0.00001f, 0.0001f), range);
     Matrix4x4f flip;
     flip.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
-    const Matrix4x4f clip = projection * flip * data.m_WorldToLocal * node.m_WorldMatrix;
+    return projection * flip * data.m_WorldToLocal;
+}
+
+// lightClip: the light's SpotLightClip, or null to make it here.
+bool SpotTouchesNode(const ActiveLight& light, const Matrix4x4f* lightClip, const VisibleNode& node)
+{
+    if (!AABBOverlapStrict(node.m_WorldAABB, light.bounds))
+        return false;
+    const Matrix4x4f clip = (lightClip != nullptr ? *lightClip : SpotLightClip(light)) * node.m_WorldMatrix;
     Plane planes[6];
     ExtractFrustumPlanes(clip, planes);
     return IntersectAABBPlaneBounds(node.m_LocalAABB, planes, 6);
@@ -73,13 +83,22 @@ struct ListJobs
     BlockRange m_Ranges[kMaxBlockRangeJobCount];
     int m_JobCount = 0;
     dynamic_array<LightIndexImportance> m_JobPairs[kMaxBlockRangeJobCount];
+    // Per active light: its SpotLightClip where it sits in a spot section.
+    dynamic_array<Matrix4x4f> m_SpotClips{kMemCulling};
 };
+
+bool BuildNodeLightListWith(const VisibleNode& node, const ActiveLights& lights, int32_t renderPath,
+                            bool sceneHasProbes, const Matrix4x4f* spotClips,
+                            dynamic_array<LightIndexImportance>& pairs);
 
 void ListJob(void* userData, unsigned job)
 {
     ListJobs& jobs = *static_cast<ListJobs*>(userData);
     const BlockRange& range = jobs.m_Ranges[job];
-    dynamic_array<LightIndexImportance>& pairs = jobs.m_JobPairs[job];
+    // The jobs' arrays sit side by side, several to a cache line: filled in
+    // place, every append would pull the line away from the neighbouring
+    // jobs' workers. The job fills its own copy and hands it back once.
+    dynamic_array<LightIndexImportance> pairs = std::move(jobs.m_JobPairs[job]);
     pairs.reserve(size_t(range.m_RangeSize) * kReservedPairsPerNode);
     for (int i = range.m_StartIndex; i < range.m_StartIndex + range.m_RangeSize; ++i)
     {
@@ -90,9 +109,28 @@ void ListJob(void* userData, unsigned job)
             node.m_LitByOffscreenLight = false;
             continue;
         }
-        node.m_LitByOffscreenLight =
-            BuildNodeLightList(node, jobs.m_Results->m_ActiveLights, jobs.m_RenderPath, jobs.m_SceneHasProbes, pairs);
+        node.m_LitByOffscreenLight = BuildNodeLightListWith(node, jobs.m_Results->m_ActiveLights, jobs.m_RenderPath,
+                                                            jobs.m_SceneHasProbes, jobs.m_SpotClips.data(), pairs);
     }
+    jobs.m_JobPairs[job] = std::move(pairs);
+}
+
+// The list's sections are directional, on-screen spot, on-screen point,
+// off-screen spot, off-screen point. The counts come from culling; each spot
+// section is clamped to the list, so a count beyond it prepares nothing past
+// its end.
+void PrepareSpotClips(const ActiveLights& lights, dynamic_array<Matrix4x4f>& clips)
+{
+    const size_t count = lights.lights.size();
+    clips.resize_uninitialized(count);
+    const size_t onScreen = size_t(std::max(lights.directionalCount, 0));
+    const size_t offScreen = onScreen + size_t(std::max(lights.spotOnScreenCount, 0)) +
+                             size_t(std::max(lights.pointOnScreenCount, 0));
+    const std::pair<size_t, int32_t> sections[2] = {{onScreen, lights.spotOnScreenCount},
+                                                     {offScreen, lights.spotOffScreenCount}};
+    for (const auto& [first, spots] : sections)
+        for (size_t i = first; i < std::min(count, first + size_t(std::max(spots, 0))); ++i)
+            clips[i] = SpotLightClip(lights.lights[i]);
 }
 
 void CombineJob(void* userData)
@@ -188,6 +226,15 @@ bool NodeNeedsForwardLights(const VisibleNode& node, int32_t renderPath)
 bool BuildNodeLightList(const VisibleNode& node, const ActiveLights& lights, int32_t renderPath,
                         bool sceneHasProbes, dynamic_array<LightIndexImportance>& pairs)
 {
+    return BuildNodeLightListWith(node, lights, renderPath, sceneHasProbes, nullptr, pairs);
+}
+
+namespace
+{
+bool BuildNodeLightListWith(const VisibleNode& node, const ActiveLights& lights, int32_t renderPath,
+                            bool sceneHasProbes, const Matrix4x4f* spotClips,
+                            dynamic_array<LightIndexImportance>& pairs)
+{
     const BaseRenderer& renderer = *node.m_Renderer;
     const uint32_t layerBit = 1u << (renderer.GetLayer() & 31);
     const bool lightmapped = renderer.GetLightmapIndex() < kNoLightmapFirst;
@@ -209,7 +256,8 @@ bool BuildNodeLightList(const VisibleNode& node, const ActiveLights& lights, int
             const ActiveLight& light = lights.lights[index];
             if (!eligible(light))
                 continue;
-            if (spot ? SpotTouchesNode(light, node) : PointTouchesNode(light, node))
+            if (spot ? SpotTouchesNode(light, spotClips != nullptr ? &spotClips[index] : nullptr, node)
+                     : PointTouchesNode(light, node))
                 add(index);
         }
     };
@@ -227,6 +275,7 @@ bool BuildNodeLightList(const VisibleNode& node, const ActiveLights& lights, int
               });
     return pairs.size() > onScreenEnd;
 }
+} // namespace
 
 JobFence ScheduleObjectLightLists(CullResults& results, int32_t renderPath, PerObjectLightLists& out)
 {
@@ -245,6 +294,7 @@ JobFence ScheduleObjectLightLists(CullResults& results, int32_t renderPath, PerO
     jobs->m_RenderPath = renderPath;
     const LightmapSettings* settings = GetLightmapSettings();
     jobs->m_SceneHasProbes = settings != nullptr && settings->HasLightProbePositions();
+    PrepareSpotClips(results.m_ActiveLights, jobs->m_SpotClips);
     const int64_t pairsTotal = int64_t(lightCount) * n;
     const int64_t chunks = (pairsTotal + kPairsPerLightJob - 1) / kPairsPerLightJob;
     const int perJob = chunks == 0 ? 1 : std::max<int>(1, static_cast<int>(n / chunks));

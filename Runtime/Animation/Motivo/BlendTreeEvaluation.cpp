@@ -35,14 +35,23 @@ float Length(const Vector2f& p)
 // identifier is not a parameter of the controller.
 bool ReadFloatParameter(const BlendTreeInput& input, uint32_t id, float& value)
 {
-    const int32_t index = FindValueIndex(input.m_ValuesConstant, id);
-    if (index < 0 || input.m_Values == nullptr)
+    // The same first-match scan as FindValueIndex, kept here so the walk
+    // over a tree's nodes does not leave this file for every parameter.
+    const ValueArrayConstant* constant = input.m_ValuesConstant;
+    if (constant == nullptr || input.m_Values == nullptr)
         return false;
-    const uint32_t slot = input.m_ValuesConstant->m_ValueArray[uint32_t(index)].m_Index;
-    if (slot >= input.m_Values->m_FloatCount)
-        return false;
-    value = input.m_Values->m_FloatValues[slot];
-    return true;
+    const ValueConstant* entries = constant->m_ValueArray.data();
+    for (uint32_t i = 0, count = constant->m_ValueArray.m_Count; i < count; ++i)
+    {
+        if (entries[i].m_ID != id)
+            continue;
+        const uint32_t slot = entries[i].m_Index;
+        if (slot >= input.m_Values->m_FloatCount)
+            return false;
+        value = input.m_Values->m_FloatValues[slot];
+        return true;
+    }
+    return false;
 }
 
 void Compute1D(const Blend1dDataConstant& data, uint32_t n, float* weights, float x)
@@ -327,17 +336,8 @@ void ComputeDirect(const BlendTreeNodeConstant& node, const BlendTreeInput& inpu
             weights[k] /= total;
     }
 }
-} // namespace
-
-float BlendTreeClipList::GetLength(uint32_t index) const
-{
-    if (index >= m_Count || m_Clips == nullptr || m_Clips[index] == nullptr)
-        return 0.0f;
-    return m_Clips[index]->m_StopTime - m_Clips[index]->m_StartTime;
-}
-
-void ComputeBlendTreeChildWeights(const BlendTreeNodeConstant& node, BlendTreeWorkspace& workspace, float* weights,
-                                  float x, float y)
+inline void ChildWeights(const BlendTreeNodeConstant& node, BlendTreeWorkspace& workspace, float* weights, float x,
+                         float y)
 {
     const uint32_t n = node.m_ChildIndices.m_Count;
     if (n == 0)
@@ -367,19 +367,33 @@ void ComputeBlendTreeChildWeights(const BlendTreeNodeConstant& node, BlendTreeWo
     }
     ClearWeights(weights, n);
 }
+} // namespace
+
+float BlendTreeClipList::GetLength(uint32_t index) const
+{
+    if (index >= m_Count || m_Clips == nullptr || m_Clips[index] == nullptr)
+        return 0.0f;
+    return m_Clips[index]->m_StopTime - m_Clips[index]->m_StartTime;
+}
+
+void ComputeBlendTreeChildWeights(const BlendTreeNodeConstant& node, BlendTreeWorkspace& workspace, float* weights,
+                                  float x, float y)
+{
+    ChildWeights(node, workspace, weights, x, y);
+}
 
 void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& input, BlendTreeOutput& output,
                        BlendTreeWorkspace& workspace, const BlendTreeClipList& clips)
 {
-    for (uint32_t i = 0; i < output.m_Capacity; ++i)
-        output.m_Leaves[i].m_ClipIndex = kBlendTreeNone;
-    output.m_Duration = 0.0f;
-
+    BlendTreeLeafOutput* const leaves = output.m_Leaves;
+    const uint32_t capacity = output.m_Capacity;
     const uint32_t nodeCount = tree.m_NodeArray.m_Count;
     // Scratch smaller than the tree means the owner sized it for other
     // trees: nothing is evaluated rather than written past its end.
     if (nodeCount == 0 || nodeCount > workspace.m_NodeCount)
     {
+        for (uint32_t i = 0; i < capacity; ++i)
+            leaves[i].m_ClipIndex = kBlendTreeNone;
         output.m_Duration = 1.0f;
         return;
     }
@@ -388,7 +402,9 @@ void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& inpu
     float* childWeights = workspace.m_ChildWeights;
     nodeWeights[0] = 1.0f;
     uint32_t leafNumber = 0, written = 0;
-    float weightSum = 0.0f;
+    // Summed in locals and stored once: kept in the output, each leaf's
+    // write would make the compiler reload them.
+    float weightSum = 0.0f, duration = 0.0f;
     const OffsetPtr<BlendTreeNodeConstant>* nodes = tree.m_NodeArray.data();
     for (uint32_t i = 0; i < nodeCount; ++i)
     {
@@ -398,16 +414,16 @@ void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& inpu
         const float w = nodeWeights[i];
         if (node->IsLeaf())
         {
-            if (w > 0.0f && written < output.m_Capacity)
+            if (w > 0.0f && written < capacity)
             {
-                BlendTreeLeafOutput& leaf = output.m_Leaves[written];
+                BlendTreeLeafOutput& leaf = leaves[written];
                 leaf.m_Weight = w;
                 leaf.m_ClipIndex = node->m_ClipID;
                 leaf.m_TimeFactor = node->m_Duration == 0.0f ? 1.0f : 1.0f / node->m_Duration;
                 leaf.m_Mirror = node->m_Mirror;
                 leaf.m_CycleOffset = node->m_CycleOffset;
                 leaf.m_LeafIndex = leafNumber;
-                output.m_Duration += std::fabs(clips.GetLength(node->m_ClipID) * node->m_Duration) * w;
+                duration += std::fabs(clips.GetLength(node->m_ClipID) * node->m_Duration) * w;
                 ++written;
                 weightSum += w;
             }
@@ -429,7 +445,7 @@ void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& inpu
             // A parameter the controller lacks gives the children nothing,
             // rather than whatever the scratch held from another node.
             if (found)
-                ComputeBlendTreeChildWeights(*node, workspace, childWeights, x, y);
+                ChildWeights(*node, workspace, childWeights, x, y);
             else
                 ClearWeights(childWeights, childCount);
         }
@@ -442,9 +458,13 @@ void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& inpu
         }
     }
 
+    // Every slot before written holds a leaf; the rest are marked empty.
+    for (uint32_t i = written; i < capacity; ++i)
+        leaves[i].m_ClipIndex = kBlendTreeNone;
     if (weightSum == 0.0f)
-        output.m_Duration = 1.0f;
+        duration = 1.0f;
     else if (weightSum < 1.0f)
-        output.m_Duration /= weightSum;
+        duration /= weightSum;
+    output.m_Duration = duration;
 }
 } // namespace Nuvra::Motivo

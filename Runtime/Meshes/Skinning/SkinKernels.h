@@ -1,10 +1,11 @@
 #pragma once
 // Vertex skinning: a vertex's bone matrices blended by its weights, then
 // applied to its position (as a point), normal and tangent (as directions;
-// the tangent's w is copied). Two forms give the same bytes: the SSE kernels
-// for the packed skinned stream (position, normal, tangent back to back) and
-// the portable loops for any stride and channel offsets. Neither reads past
-// the last input vertex or influence, nor writes past the last output vertex.
+// the tangent's w is copied). Three forms give the same bytes: the SSE
+// kernels and their 256-bit form (on processors with AVX) for the packed
+// skinned stream (position, normal, tangent back to back), and the portable
+// loops for any stride and channel offsets. None reads past the last input
+// vertex or influence, nor writes past the last output vertex.
 //
 //   SkinVertexJob job;
 //   job.bones = matrices; job.influences = mesh.GetBoneWeights(4); job.bonesPerVertex = 4;
@@ -44,8 +45,11 @@ int32_t NormalizeBonesPerVertex(int32_t bonesPerVertex);
 // strides other than the packed 12, 24 or 40 bytes, or tangents without
 // normals.
 bool SkinVerticesVectorized(const SkinVertexJob& job);
+// The same kernels with 256-bit matrix blends, on processors with AVX; false
+// (nothing written) without it or for a layout the SSE kernels do not take.
+bool SkinVerticesWide(const SkinVertexJob& job);
 // The portable loops, for every layout (tangents without normals included).
 void SkinVerticesGeneric(const SkinVertexJob& job);
-// The vector kernels when they take the layout, else the portable loops.
+// The widest vector kernels that take the layout, else the portable loops.
 void SkinVertices(const SkinVertexJob& job);
 } // namespace Nuvra

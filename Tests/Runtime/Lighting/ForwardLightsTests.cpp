@@ -362,6 +362,80 @@ TEST_F(ForwardLightsTest, ScheduledListsMatchTheSingleNodeListsWithOffsetsEnding
     }
 }
 
+// The list jobs make each spot's clip matrix once per light; every node
+// must still get the cone test of its own spot, in both spot sections.
+TEST_F(ForwardLightsTest, ScheduledSpotListsMatchTheSingleNodeListsInBothSpotSections)
+{
+    const auto spot = [&](const Vector3f& position) {
+        ActiveLight& light = Add(kLightSpot, position, 10.0f);
+        SharedLightData& data = const_cast<SharedLightData&>(GetActiveLightData(light));
+        data.m_SpotAngle = 60.0f;
+        return &light - m_Active.lights.data();
+    };
+    m_Active.directionalCount = 1;
+    Add(kLightDirectional, Vector3f());
+    m_Active.spotOnScreenCount = 2;
+    const ptrdiff_t first = spot(Vector3f());
+    spot(Vector3f(20.0f, 0.0f, 0.0f));
+    m_Active.pointOnScreenCount = 1;
+    Add(kLightPoint, Vector3f(40.0f, 0.0f, 0.0f), 6.0f);
+    m_Active.spotOffScreenCount = 2;
+    const ptrdiff_t offScreen = spot(Vector3f(60.0f, 0.0f, 0.0f));
+    spot(Vector3f(80.0f, 0.0f, 0.0f));
+    m_Active.pointOffScreenCount = 1;
+    Add(kLightPoint, Vector3f(95.0f, 0.0f, 0.0f), 6.0f);
+
+    CullResults results;
+    std::vector<std::unique_ptr<LitBoxRenderer>> renderers;
+    for (int i = 0; i < 400; ++i)
+    {
+        // In front of and behind each spot (z = +3 / -3), inside its range
+        // either way, so only the cone keeps a node out.
+        renderers.push_back(std::make_unique<LitBoxRenderer>());
+        const float z = i % 2 == 0 ? 3.0f : -3.0f;
+        results.m_VisibleNodes.push_back(MakeNode(*renderers.back(), Vector3f(float(i / 2) * 0.5f, 0.0f, z)));
+    }
+    for (const ActiveLight& light : m_Active.lights)
+        results.m_ActiveLights.lights.push_back(light);
+    results.m_ActiveLights.directionalCount = 1;
+    results.m_ActiveLights.spotOnScreenCount = 2;
+    results.m_ActiveLights.pointOnScreenCount = 1;
+    results.m_ActiveLights.spotOffScreenCount = 2;
+    results.m_ActiveLights.pointOffScreenCount = 1;
+    m_Active.lights.clear();
+
+    PerObjectLightLists lists;
+    JobFence fence = ScheduleObjectLightLists(results, 1, lists);
+    WaitForJobFence(fence);
+    ASSERT_EQ(lists.m_Offsets.size(), 401u);
+    const auto listed = [&](int node, ptrdiff_t light) {
+        for (int32_t k = lists.m_Offsets[node]; k < lists.m_Offsets[node + 1]; ++k)
+            if (lists.m_Pairs[k].m_Index == uint32_t(light))
+                return true;
+        return false;
+    };
+    // Node 0 sits at the first spot in front, node 1 behind it; nodes 240
+    // and 241 the same at the first off-screen spot (x = 60).
+    EXPECT_TRUE(listed(0, first));
+    EXPECT_FALSE(listed(1, first));
+    EXPECT_TRUE(listed(240, offScreen));
+    EXPECT_FALSE(listed(241, offScreen));
+    EXPECT_TRUE(results.m_VisibleNodes[240].m_LitByOffscreenLight);
+    for (int i = 0; i < 400; ++i)
+    {
+        dynamic_array<LightIndexImportance> single(kMemRenderer);
+        const bool offScreenLit =
+            BuildNodeLightList(results.m_VisibleNodes[i], results.m_ActiveLights, 1, false, single);
+        EXPECT_EQ(results.m_VisibleNodes[i].m_LitByOffscreenLight, offScreenLit) << "node " << i;
+        ASSERT_EQ(size_t(lists.m_Offsets[i + 1] - lists.m_Offsets[i]), single.size()) << "node " << i;
+        for (size_t k = 0; k < single.size(); ++k)
+        {
+            EXPECT_EQ(lists.m_Pairs[lists.m_Offsets[i] + k].m_Index, single[k].m_Index) << "node " << i;
+            EXPECT_EQ(lists.m_Pairs[lists.m_Offsets[i] + k].m_Importance, single[k].m_Importance) << "node " << i;
+        }
+    }
+}
+
 TEST_F(ForwardLightsTest, BasePassWritesVertexLightLanesAndTheMainLight)
 {
     Add(kLightDirectional, Vector3f());

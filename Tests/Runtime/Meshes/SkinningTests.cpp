@@ -153,6 +153,16 @@ TEST(SkinKernels, KernelsAndLoopsEqualTheScalarReference)
             {
                 EXPECT_EQ(0, std::memcmp(expected.data(), vectorized.data(), vectorized.size() * 4));
             }
+
+            // The 256-bit form runs wherever the processor has it, for the
+            // layouts the SSE kernels take, with the same bytes.
+            std::vector<float> wide(input);
+            job.output = reinterpret_cast<uint8_t*>(wide.data());
+            ASSERT_EQ(layout.vectorized && __builtin_cpu_supports("avx"), SkinVerticesWide(job));
+            if (layout.vectorized)
+            {
+                EXPECT_EQ(0, std::memcmp(expected.data(), wide.data(), wide.size() * 4));
+            }
         }
 }
 
@@ -162,9 +172,9 @@ TEST(SkinKernels, OneVertexLeavesTheByteAfterItUntouched)
     const Influences in = MakeInfluences(1, 4);
     for (uint32_t stride : {12u, 24u, 40u})
         for (int bonesPerVertex : {1, 2, 4})
-            for (bool vectorized : {true, false})
+            for (int form : {0, 1, 2})
             {
-                SCOPED_TRACE(testing::Message() << stride << " " << bonesPerVertex << " " << vectorized);
+                SCOPED_TRACE(testing::Message() << stride << " " << bonesPerVertex << " form " << form);
                 std::vector<float> input(stride / 4, 0.5f);
                 std::vector<uint8_t> output(stride + 16, 0xAB);
                 SkinVertexJob job;
@@ -177,13 +187,17 @@ TEST(SkinKernels, OneVertexLeavesTheByteAfterItUntouched)
                 job.inputStride = job.outputStride = stride;
                 job.normals = stride >= 24;
                 job.tangents = stride == 40;
-                if (vectorized)
+                if (form == 0)
                 {
                     ASSERT_TRUE(SkinVerticesVectorized(job));
                 }
-                else
+                else if (form == 1)
                 {
                     SkinVerticesGeneric(job);
+                }
+                else if (!SkinVerticesWide(job))
+                {
+                    continue; // no 256-bit registers here
                 }
                 for (size_t i = stride; i < output.size(); ++i)
                     EXPECT_EQ(0xAB, output[i]) << i;
@@ -237,21 +251,28 @@ TEST(SkinKernels, UnknownBonesPerVertexRunsTheFourBoneForm)
         four.weight[k] = 0.25f;
         four.boneIndex[k] = k;
     }
-    for (int quality : {3, 7, -1})
-    {
-        float vertex[3] = {0, 0, 0};
-        float out[3] = {9, 9, 9};
-        SkinVertexJob job;
-        job.bones = bones.data();
-        job.influences = &four;
-        job.bonesPerVertex = quality;
-        job.input = reinterpret_cast<const uint8_t*>(vertex);
-        job.output = reinterpret_cast<uint8_t*>(out);
-        job.vertexCount = 1;
-        SkinVerticesGeneric(job);
-        EXPECT_FLOAT_EQ(0.5f, out[0]) << quality;
-        EXPECT_FLOAT_EQ(0.5f, out[2]) << quality;
-    }
+    // Every form: the loops, the SSE kernels and the 256-bit ones.
+    for (int form : {0, 1, 2})
+        for (int quality : {3, 7, -1})
+        {
+            float vertex[3] = {0, 0, 0};
+            float out[3] = {9, 9, 9};
+            SkinVertexJob job;
+            job.bones = bones.data();
+            job.influences = &four;
+            job.bonesPerVertex = quality;
+            job.input = reinterpret_cast<const uint8_t*>(vertex);
+            job.output = reinterpret_cast<uint8_t*>(out);
+            job.vertexCount = 1;
+            if (form == 0)
+                SkinVerticesGeneric(job);
+            else if (form == 1)
+                ASSERT_TRUE(SkinVerticesVectorized(job));
+            else if (!SkinVerticesWide(job))
+                continue; // no 256-bit registers here
+            EXPECT_FLOAT_EQ(0.5f, out[0]) << "form " << form << ", " << quality << " bones";
+            EXPECT_FLOAT_EQ(0.5f, out[2]) << "form " << form << ", " << quality << " bones";
+        }
 }
 
 // One channel per case over a two-vertex position-only stream.

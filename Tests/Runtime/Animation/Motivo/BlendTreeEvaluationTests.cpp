@@ -339,6 +339,22 @@ TEST_F(BlendTreeEvaluation, LeavesBeyondTheOutputCapacityAreNotWritten)
     Evaluate(*pastList.Build());
     EXPECT_EQ(m_Output->m_Leaves[0].m_ClipIndex, 40u);
     EXPECT_EQ(m_Output->m_Duration, 0.0f);
+
+    // Scratch sized for smaller trees evaluates nothing, and the slots the
+    // last evaluation wrote do not stay behind as leaves.
+    BlendTreeBuilder three(m_Blob);
+    three.Node1D(kX, {1, 2}, {0.0f, 1.0f});
+    three.Leaf(0);
+    three.Leaf(1);
+    const BlendTreeConstant* tree = three.Build();
+    Set(kX, 0.5f);
+    ASSERT_EQ(Evaluate(*tree).size(), 2u);
+    BlendTreeWorkspace* two = CreateBlendTreeWorkspace(2, m_Heap);
+    EvaluateBlendTree(*tree, m_Input, *m_Output, *two, m_Clips);
+    for (uint32_t i = 0; i < m_Output->m_Capacity; ++i)
+        EXPECT_EQ(m_Output->m_Leaves[i].m_ClipIndex, kBlendTreeNone) << "slot " << i;
+    EXPECT_EQ(m_Output->m_Duration, 1.0f);
+    DestroyBlendTreeWorkspace(two, m_Heap);
 }
 } // namespace
 } // namespace Nuvra::Motivo::Testing
