@@ -6,6 +6,7 @@
 
 #include "Runtime/Camera/DeferredLights.h"
 #include "Runtime/Camera/RenderLoopDeferred.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 namespace Nuvra
 {
@@ -54,6 +55,15 @@ Vector4f SetupDeferredFrameValues(const Camera& camera);
 // stayed empty); a non-empty box grows by 0.01 on every side.
 void PrepareDeferredShadows(RenderLoop& loop, Vector3f& boundsMin, Vector3f& boundsMax);
 // On devices that can, a copy of the camera's depth for the lights to read.
+// Whether the fallback objects must join the loop's depth: the device
+// samples depth, and the camera wants a depth texture or its main light is
+// a directional light with shadows this frame.
+bool DeferredDepthNeedsCompletion(const RenderLoop& loop);
+// Draws the fallback objects (see above) with their caster passes into the
+// given colour and depth; answers how many took part. The caller binds its
+// own target again.
+int32_t CompleteDeferredDepth(RenderLoop& loop, const RenderObjectQueue& fallback, RenderSurfaceHandle colour,
+                              RenderSurfaceHandle depth, bool wantsDepthTexture);
 void CopyDeferredDepth(RenderLoop& loop, RenderTexture& cameraTarget, DeferredLoopOutputs& outputs);
 // The camera's depth-normals texture combined from the depth copy and the
 // normals target ("_CameraNormalsTexture"), published as the camera's;

@@ -46,6 +46,40 @@ struct DepthDrawState
 };
 } // namespace
 
+void DepthPass::AddSlot(PassNodeMap& nodeMap, const VisibleNode& visible, int32_t slot, const ReplacementInfo& info)
+{
+    BaseRenderer& renderer = *visible.m_Renderer;
+    Material* material = renderer.GetMaterial(slot).Dereference();
+    if (material == nullptr || material->GetActualRenderQueue() > kOpaqueQueueLast)
+        return;
+    const int32_t subShader = SelectReplacementSubShader(*material, info);
+    if (subShader < 0)
+        return;
+    Shader* shader = info.m_Shader != nullptr ? info.m_Shader : material->GetShader();
+    int passIndex = 0;
+    if (shader == nullptr || shader->GetShadowCasterPassOfSubShader(subShader, passIndex) == nullptr)
+        return;
+    const int32_t index = nodeMap.NodeOf(visible, info.m_Tag);
+    if (index < 0)
+        return;
+    DepthPassEntry entry;
+    entry.m_Key = PackRenderPassKey(subShader, renderer.GetStaticBatchMeshID(),
+                                    ViewDepth(m_View, visible.m_WorldAABB.m_Center), material->GetInstanceID());
+    entry.m_NodeIndex = static_cast<uint32_t>(index);
+    entry.m_SubShaderIndex = subShader;
+    entry.m_Shader = shader;
+    entry.m_MaterialSlot = slot;
+    entry.m_LODFade = visible.m_LODFade;
+    m_Entries.push_back(entry);
+}
+
+void DepthPass::SortEntries()
+{
+    JobFence fence;
+    ScheduleParallelSort(fence, m_Entries.data(), m_Entries.size(), DepthPassEntryLess{}, &m_SortJobs);
+    WaitForJobFence(fence);
+}
+
 void DepthPass::Prepare(const dynamic_array<VisibleNode>& nodes, const Matrix4x4f& view, const ReplacementInfo& info)
 {
     m_View = view;
@@ -57,36 +91,22 @@ void DepthPass::Prepare(const dynamic_array<VisibleNode>& nodes, const Matrix4x4
         BaseRenderer& renderer = *visible.m_Renderer;
         if (renderer.GetCastShadows() == kShadowsOnlyMode)
             continue;
-        const float viewZ = ViewDepth(view, visible.m_WorldAABB.m_Center);
         for (int32_t slot = 0; slot < renderer.GetMaterialCount(); ++slot)
-        {
-            Material* material = renderer.GetMaterial(slot).Dereference();
-            if (material == nullptr || material->GetActualRenderQueue() > kOpaqueQueueLast)
-                continue;
-            const int32_t subShader = SelectReplacementSubShader(*material, info);
-            if (subShader < 0)
-                continue;
-            Shader* shader = info.m_Shader != nullptr ? info.m_Shader : material->GetShader();
-            int passIndex = 0;
-            if (shader == nullptr || shader->GetShadowCasterPassOfSubShader(subShader, passIndex) == nullptr)
-                continue;
-            const int32_t index = nodeMap.NodeOf(visible, info.m_Tag);
-            if (index < 0)
-                continue;
-            DepthPassEntry entry;
-            entry.m_Key = PackRenderPassKey(subShader, renderer.GetStaticBatchMeshID(), viewZ,
-                                            material->GetInstanceID());
-            entry.m_NodeIndex = static_cast<uint32_t>(index);
-            entry.m_SubShaderIndex = subShader;
-            entry.m_Shader = shader;
-            entry.m_MaterialSlot = slot;
-            entry.m_LODFade = visible.m_LODFade;
-            m_Entries.push_back(entry);
-        }
+            AddSlot(nodeMap, visible, slot, info);
     }
-    JobFence fence;
-    ScheduleParallelSort(fence, m_Entries.data(), m_Entries.size(), DepthPassEntryLess{}, &m_SortJobs);
-    WaitForJobFence(fence);
+    SortEntries();
+}
+
+void DepthPass::Prepare(const RenderObjectQueue& queue, const Matrix4x4f& view, const ReplacementInfo& info)
+{
+    m_View = view;
+    m_Entries.clear();
+    m_Entries.reserve(queue.size() / 2);
+    PassNodeMap nodeMap(m_Nodes);
+    for (const RenderObjectData& object : queue)
+        if (object.m_VisibleNode != nullptr)
+            AddSlot(nodeMap, *object.m_VisibleNode, object.m_MaterialSlot, info);
+    SortEntries();
 }
 
 void DepthPass::Execute()
@@ -156,6 +176,16 @@ void RenderDepthForNodes(const dynamic_array<VisibleNode>& nodes, const Replacem
         return;
     DepthPass pass;
     pass.Prepare(nodes, camera->GetWorldToCameraMatrix(), info);
+    pass.Execute();
+}
+
+void RenderDepthForQueue(const RenderObjectQueue& queue, const ReplacementInfo& info)
+{
+    Camera* camera = GetCameraRenderManager().GetCurrentCamera();
+    if (camera == nullptr)
+        return;
+    DepthPass pass;
+    pass.Prepare(queue, camera->GetWorldToCameraMatrix(), info);
     pass.Execute();
 }
 } // namespace Nuvra

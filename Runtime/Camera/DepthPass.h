@@ -12,6 +12,7 @@
 //
 // Main thread; the sort runs on jobs and is waited for before drawing.
 
+#include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/ReplacementPass.h"
 
 namespace Nuvra
@@ -36,6 +37,8 @@ public:
     DepthPass& operator=(const DepthPass&) = delete;
 
     void Prepare(const dynamic_array<VisibleNode>& nodes, const Matrix4x4f& view, const ReplacementInfo& info);
+    // The queue's objects, each with its own material slot.
+    void Prepare(const RenderObjectQueue& queue, const Matrix4x4f& view, const ReplacementInfo& info);
     void Execute();
 
     const RenderNodeQueue& GetNodeQueue() const { return m_Nodes; }
@@ -45,6 +48,9 @@ public:
     int32_t GetAppliedPasses() const { return m_AppliedPasses; }
 
 private:
+    void AddSlot(PassNodeMap& nodeMap, const VisibleNode& visible, int32_t slot, const ReplacementInfo& info);
+    void SortEntries();
+
     RenderNodeQueue m_Nodes;
     dynamic_array<DepthPassEntry> m_Entries{kMemRenderer};
     Matrix4x4f m_View;
@@ -53,4 +59,5 @@ private:
 };
 
 void RenderDepthForNodes(const dynamic_array<VisibleNode>& nodes, const ReplacementInfo& info);
+void RenderDepthForQueue(const RenderObjectQueue& queue, const ReplacementInfo& info);
 } // namespace Nuvra

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/DeferredLights.h"
+#include "Runtime/Camera/DepthPass.h"
 #include "Runtime/Camera/DrawState.h"
 #include "Runtime/Camera/ForwardLighting.h"
 #include "Runtime/Camera/ParallelSort.h"
@@ -46,6 +47,8 @@ DeferredLoopStats s_LegacyStats;
 namespace
 {
 constexpr int32_t kDeferredGroup = 4;
+constexpr int32_t kForwardGroup = 2;
+constexpr int32_t kDirectionalLight = 1;
 constexpr int32_t kBuiltinDeferredShading = 0;
 constexpr int32_t kBuiltinDeferredReflections = 1;
 
@@ -539,6 +542,54 @@ void PrepareDeferredShadows(RenderLoop& loop, Vector3f& boundsMin, Vector3f& bou
                                                     anyReceiver);
 }
 
+bool DeferredDepthNeedsCompletion(const RenderLoop& loop)
+{
+    if (!GetGraphicsCaps().hasRenderTextureDepthSampling)
+        return false;
+    if ((loop.m_Camera.GetDepthTextureMode() & kDepthTextureModeDepth) != 0)
+        return true;
+    if (loop.m_CullResults == nullptr)
+        return false;
+    const ActiveLights& lights = loop.m_CullResults->m_ActiveLights;
+    return lights.hasMainLight && !lights.lights.empty() && lights.lights[0].lightType == kDirectionalLight &&
+           lights.lights[0].shadowEntry != nullptr;
+}
+
+int32_t CompleteDeferredDepth(RenderLoop& loop, const RenderObjectQueue& fallback,
+                              RenderSurfaceHandle colour, RenderSurfaceHandle depth, bool wantsDepthTexture)
+{
+    // The fallback objects never reached the loop's depth: the depth the
+    // lights, the sun's screen-space mask and the camera's depth texture
+    // read would show what lies behind them.
+    RenderObjectQueue objects(kMemTempAlloc);
+    if (wantsDepthTexture)
+        objects = fallback;
+    else
+    {
+        // Only for the sun's mask: the objects that will read it.
+        for (const RenderObjectData& object : fallback)
+        {
+            const Vornish::ParsedShader* parsed =
+                object.m_Shader != nullptr ? object.m_Shader->GetParsedShader() : nullptr;
+            if (parsed != nullptr && parsed->m_GroupSubShader[kForwardGroup] >= 0 &&
+                object.m_VisibleNode->m_Renderer->GetReceiveShadows())
+                objects.push_back(object);
+        }
+    }
+    if (objects.empty())
+        return 0;
+    RenderTargetSetup setup;
+    setup.m_ColorCount = 1;
+    setup.m_Color[0] = colour;
+    setup.m_Depth = depth;
+    RenderTexture::SetActive(setup, kRTSetActiveKeepViewport);
+    RenderDepthForQueue(objects, ReplacementInfo{});
+    GfxDevice& device = GetGfxDevice();
+    device.SetViewMatrix(loop.m_WorldToCamera);
+    device.SetInvertedWinding(false);
+    return static_cast<int32_t>(objects.size());
+}
+
 void CopyDeferredDepth(RenderLoop& loop, RenderTexture& cameraTarget, DeferredLoopOutputs& outputs)
 {
     // The lights read depth from a copy: the camera's own depth stays bound
@@ -640,6 +691,15 @@ bool RenderDeferredShadingLoop(RenderLoop& loop, RenderObjectQueue& objects, Ren
         BuildDeferredLightList(lights, *activeLights);
     PrepareDeferredShadows(loop, boundsMin, boundsMax);
 
+    if (DeferredDepthNeedsCompletion(loop))
+    {
+        s_DeferredStats.m_DepthCompleted =
+            CompleteDeferredDepth(loop, fallback, targets.m_Targets[0]->GetColorSurface(),
+                                  cameraTarget->GetDepthSurface(),
+                                  (camera.GetDepthTextureMode() & kDepthTextureModeDepth) != 0);
+        if (hdr)
+            RenderTexture::SetActive(cameraTarget, 0, -1, kRTSetActiveKeepViewport);
+    }
     CopyDeferredDepth(loop, *cameraTarget, outputs);
     ShaderPropertySheet& sheet = global.GetProperties();
     if (outputs.m_DepthTexture == nullptr)

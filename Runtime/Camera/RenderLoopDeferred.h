@@ -19,7 +19,9 @@ namespace Nuvra
 {
 class RenderTexture;
 
-// The camera's depth-texture mode bit asking for a depth-normals texture.
+// The camera's depth-texture mode bits asking for a depth texture and a
+// depth-normals texture.
+constexpr int32_t kDepthTextureModeDepth = 1;
 constexpr int32_t kDepthTextureModeNormals = 2;
 
 struct DeferredLoopOutputs
@@ -46,6 +48,10 @@ struct DeferredLoopStats
     // the texture goes back to the temporary pool after the camera.
     const RenderTexture* m_DepthTexture = nullptr;
     bool m_DepthIsCopy = false;
+    // Fallback objects drawn into the loop's depth before the lights read
+    // it (all of them for a camera wanting a depth texture, else those that
+    // will read the shadowed sun's screen mask).
+    int32_t m_DepthCompleted = 0;
 };
 
 // Whether a deferred path's loop can run for the camera this frame: its

@@ -250,9 +250,18 @@ bool RenderLegacyDeferredLoop(RenderLoop& loop, RenderObjectQueue& objects, Rend
     PrepareDeferredShadows(loop, boundsMin, boundsMax);
 
     ShaderPropertySheet& sheet = global.GetProperties();
+    // The fallback objects join the depth the lights read: the base-pass
+    // depth where there is one, else the camera's before it is copied.
+    auto completeDepth = [&](RenderSurfaceHandle colour, RenderSurfaceHandle depth)
+    {
+        if (DeferredDepthNeedsCompletion(loop))
+            stats.m_DepthCompleted = CompleteDeferredDepth(
+                loop, fallback, colour, depth, (camera.GetDepthTextureMode() & kDepthTextureModeDepth) != 0);
+    };
     if (depthTexture != nullptr)
     {
         RenderBasePassDepth(loop, order, objects, *depthTexture);
+        completeDepth(depthTexture->GetColorSurface(), depthTexture->GetDepthSurface());
         outputs.m_DepthTexture = depthTexture;
         outputs.m_DepthIsCopy = true;
         if (caps.hasRenderTextureDepthSampling)
@@ -262,7 +271,10 @@ bool RenderLegacyDeferredLoop(RenderLoop& loop, RenderObjectQueue& objects, Rend
         }
     }
     else
+    {
+        completeDepth(normals.m_Targets[0]->GetColorSurface(), cameraTarget->GetDepthSurface());
         CopyDeferredDepth(loop, *cameraTarget, outputs);
+    }
     stats.m_DepthTexture = outputs.m_DepthTexture;
     stats.m_DepthIsCopy = outputs.m_DepthIsCopy;
     sheet.SetTexture(GetShaderPropertyId("_CameraNormalsTexture"), normals.m_Targets[0]);

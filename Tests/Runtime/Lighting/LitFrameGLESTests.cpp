@@ -1687,6 +1687,192 @@ TEST_P(LitFrameRender, DeferredReflectionsShowTheProbeCubeOnASpecularFloorInside
     ReleaseBlitCopyMaterial();
 }
 
+// A shader with a forward pass and a caster pass but no deferred passes:
+// its objects are drawn forward after a deferred loop.
+constexpr const char* kForwardOnlyShader = R"(Shader "Test/ForwardOnly" {
+SubShader {
+  Tags { "RenderType"="Opaque" }
+  Pass {
+    Tags { "LightMode"="ForwardBase" }
+    Program "vp" {
+      SubProgram "gles " { $PROGRAM(gles, ForwardOnly.gles.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, ForwardOnly.gles3.glsl) }
+    }
+    Program "fp" {
+      SubProgram "gles " { $PROGRAM(gles, ForwardOnly.gles.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, ForwardOnly.gles3.glsl) }
+    }
+  }
+  Pass {
+    Tags { "LightMode"="ShadowCaster" }
+    Program "vp" {
+      SubProgram "gles " { $PROGRAM(gles, ForwardOnly.gles.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, ForwardOnly.gles3.glsl) }
+    }
+    Program "fp" {
+      SubProgram "gles " { $PROGRAM(gles, ForwardOnly.gles.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, ForwardOnly.gles3.glsl) }
+    }
+  }
+}
+}
+)";
+constexpr const char* kForwardOnlyProgram3 = R"(#version 300 es
+#ifdef VERTEX
+in highp vec4 in_POSITION0;
+uniform highp mat4 glstate_matrix_mvp;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * in_POSITION0;
+}
+#endif
+#ifdef FRAGMENT
+layout(location = 0) out mediump vec4 out_Color;
+void main()
+{
+    out_Color = vec4(0.0, 1.0, 1.0, 1.0);
+}
+#endif
+)";
+constexpr const char* kForwardOnlyProgram2 = R"(#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+void main()
+{
+    gl_FragColor = vec4(0.0, 1.0, 1.0, 1.0);
+}
+#endif
+)";
+
+// An object drawn forward after a deferred loop joins the depth the loop
+// hands on (the lights', the camera's "_CameraDepthTexture"): where it
+// stands in front of the floor, the loop's depth holds the object as the
+// forward path's depth texture does, not the floor behind it. Without a
+// depth texture wanted, only a shadowed sun brings in the forward objects
+// that receive its shadow.
+TEST_P(LitFrameRender, ObjectsDrawnForwardAfterADeferredLoopJoinItsDepth)
+{
+    ScriptMapper* previousMapper = GetScriptMapper();
+    auto* mapper = Produce<ScriptMapper>(ScriptMapper::kClassID);
+    m_Objects.push_back(mapper->GetInstanceID());
+    SetManagerInTable(kScriptMapperIndex, mapper);
+    MapShaders(*mapper, {"Internal-DeferredShading.shader", "Internal-PrePassLighting.shader", "Internal-BlitCopy.shader",
+                         "Internal-PrePassCollectShadows.shader"});
+    auto* quality = Produce<QualitySettings>(ClassIDs::QualitySettings);
+    m_Objects.push_back(quality->GetInstanceID());
+    quality->ResetToDefaults();
+    QualitySettings* previousQuality = GetQualitySettingsPtr();
+    SetManagerInTable(kQualitySettingsIndex, quality);
+    char folderName[] = "/tmp/nuvra-forward-only-XXXXXX";
+    ASSERT_NE(mkdtemp(folderName), nullptr);
+    const std::filesystem::path folder(folderName);
+    struct RemoveFolder
+    {
+        std::filesystem::path m_Path;
+        ~RemoveFolder() { std::filesystem::remove_all(m_Path); }
+    } removeFolder{folder};
+    std::ofstream(folder / "ForwardOnly.shader") << kForwardOnlyShader;
+    std::ofstream(folder / "ForwardOnly.gles3.glsl") << kForwardOnlyProgram3;
+    std::ofstream(folder / "ForwardOnly.gles.glsl") << kForwardOnlyProgram2;
+    Material* forwardOnly = LoadMaterial(folder.c_str(), "ForwardOnly.shader");
+    ASSERT_NE(forwardOnly, nullptr);
+
+    Camera& camera = AddCamera();
+    // Depth spread over the scene rather than crowded near 1.
+    camera.SetNear(4.0f);
+    camera.SetFar(16.0f);
+    AddBox("Floor", Vector3f(0.0f, -0.1f, 2.0f), Vector3f(6.0f, 0.1f, 6.0f));
+    MeshRenderer& box = AddBox("ForwardOnly", Vector3f(0.0f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    box.SetMaterialAt(forwardOnly->GetInstanceID(), 0);
+    UpdateRenderers(true);
+    Light& sun = AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(60.0f, 30.0f, 0.0f),
+                          ColorRGBA(0.4f, 0.3f, 0.2f, 1.0f));
+    const Vector3f face(0.0f, 0.5f, -0.5f), floorPoint(-3.0f, 0.0f, 3.0f);
+
+    // The named texture of the last render, copied to the back buffer.
+    auto readTexture = [&](const RenderTexture* texture)
+    {
+        std::vector<uint8_t> pixels;
+        if (texture == nullptr)
+            return pixels;
+        GetGfxDevice().Clear(kGfxClearAll, ColorRGBA(0, 0, 0, 0), 1.0f, 0);
+        Blit(const_cast<RenderTexture*>(texture), nullptr);
+        return m_Context.ReadBackBuffer();
+    };
+    auto findTexture = [](const char* name) -> RenderTexture*
+    {
+        TemporaryRenderTextureFreeList& free = GetTemporaryRenderTexturePool()->m_Free;
+        for (auto* node = free.First(); node != nullptr; node = free.Next(node))
+            if (std::string(node->m_Entry.m_Texture->GetName()) == name)
+                return node->m_Entry.m_Texture;
+        return nullptr;
+    };
+    camera.SetDepthTextureMode(1);
+    camera.SetRenderingPath(kRenderPathForward);
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    const std::vector<uint8_t> forward = readTexture(findTexture("Camera DepthTexture"));
+    ASSERT_FALSE(forward.empty());
+    EXPECT_TRUE(WriteRenderPNG(forward, kSize, kSize, "forward"));
+    // The box stands well in front of the floor behind it.
+    ASSERT_LT(At(forward, camera, face).r + 20, At(forward, camera, floorPoint).r);
+
+    struct Row
+    {
+        const char* name;
+        int32_t path;
+        int32_t depthMode;
+        bool sunShadows;
+        bool receives;
+        int32_t completed;
+    };
+    const Row rows[] = {
+        {"deferred, depth texture", kRenderPathDeferred, 1, false, true, 1},
+        {"legacy, depth texture", kRenderPathLegacyDeferred, 1, false, true, 1},
+        {"deferred, nothing asks", kRenderPathDeferred, 0, false, true, 0},
+        {"legacy, nothing asks", kRenderPathLegacyDeferred, 0, false, true, 0},
+        {"deferred, shadowed sun", kRenderPathDeferred, 0, true, true, 1},
+        {"legacy, shadowed sun", kRenderPathLegacyDeferred, 0, true, true, 1},
+        {"deferred, shadowed sun, box receives nothing", kRenderPathDeferred, 0, true, false, 0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        // OpenGL ES 2 runs legacy deferred alone; shadows need comparison.
+        if ((row.path == kRenderPathDeferred && GetParam() < 3) ||
+            (row.sunShadows && !GetGraphicsCaps().hasShadowComparison))
+            continue;
+        camera.SetDepthTextureMode(row.depthMode);
+        sun.SetShadows(row.sunShadows ? kShadowsHard : kShadowsNone);
+        box.SetReceiveShadows(row.receives);
+        camera.SetRenderingPath(row.path);
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        ASSERT_EQ(camera.CalculateRenderingPath(), row.path);
+        const DeferredLoopStats& last =
+            row.path == kRenderPathDeferred ? GetLastDeferredLoopStats() : GetLastLegacyDeferredLoopStats();
+        EXPECT_EQ(last.m_FallbackObjects, 1);
+        EXPECT_EQ(last.m_DepthCompleted, row.completed);
+        if (row.depthMode == 0)
+            continue;
+        ASSERT_TRUE(last.m_DepthIsCopy);
+        const std::vector<uint8_t> depth = readTexture(last.m_DepthTexture);
+        ASSERT_FALSE(depth.empty());
+        EXPECT_TRUE(WriteRenderPNG(depth, kSize, kSize, row.path == kRenderPathDeferred ? "deferred" : "legacy"));
+        EXPECT_NEAR(At(depth, camera, face).r, At(forward, camera, face).r, 3);
+        EXPECT_NEAR(At(depth, camera, floorPoint).r, At(forward, camera, floorPoint).r, 3);
+    }
+    sun.SetShadows(kShadowsNone);
+    ReleaseDeferredMaterials();
+    ReleaseBlitCopyMaterial();
+    SetManagerInTable(kScriptMapperIndex, previousMapper);
+    SetManagerInTable(kQualitySettingsIndex, previousQuality);
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, LitFrameRender, testing::Values(2, 3),
                          [](const testing::TestParamInfo<int32_t>& info) { return "Level" + std::to_string(info.param - 1); });
 } // namespace
