@@ -62,6 +62,22 @@ bool RealTime()
     return NuvraEngine::Time::get_timeScale() == 1.0f;
 }
 
+// Moves the widget's pivot without moving what it draws: the widget's
+// transform follows the pivot across its rectangle. The row lays hearts out
+// by their left edge, and a pop re-centres them so they grow from the middle.
+void SetPivotInPlace(Kite::KiteSprite* widget, Kite::Pivot value)
+{
+    const NuvraEngine::Vector2 before = widget->get_PivotOffset();
+    widget->set_Pivot(value);
+    const NuvraEngine::Vector2 after = widget->get_PivotOffset();
+    NuvraEngine::Transform* transform = widget->get_transform();
+    const NuvraEngine::Vector3 scale = transform->get_localScale();
+    NuvraEngine::Vector3 position = transform->get_localPosition();
+    position.x += (after.x - before.x) * static_cast<float>(widget->get_Width()) * scale.x;
+    position.y += (after.y - before.y) * static_cast<float>(widget->get_Height()) * scale.y;
+    transform->set_localPosition(position);
+}
+
 // Waits that many seconds of unscaled time, so a pop also ends while paused.
 Nuvra::Vorpex::ManagedEnumerator WaitUnscaled(float seconds)
 {
@@ -303,7 +319,7 @@ Nuvra::Vorpex::ManagedEnumerator HeartBar::PopHeart(int32_t index, System::Strin
     if (Kite::KiteSprite* widget = SpriteOf(icon))
     {
         widget->set_SpriteName(sprite);
-        widget->set_Pivot(static_cast<Kite::Pivot>(kPopPivot));
+        SetPivotInPlace(widget, static_cast<Kite::Pivot>(kPopPivot));
         widget->set_Depth(kPopDepth);
         auto* tweener = icon->GetComponentInChildren<Kite::KiteTweener>(true);
         if (Alive(tweener))

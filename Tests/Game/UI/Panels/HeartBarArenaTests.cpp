@@ -1,7 +1,7 @@
 // The heart bar of the test content's prefab in the running arena: its
 // icons laid out from the prefab's own template, and a loss of two hearts
-// shown one heart at a time until the row matches the player (places in
-// tenths of a unit).
+// shown one heart at a time until the row matches the player (each heart's
+// drawn left edge in tenths of a unit: a popped heart keeps its place).
 
 #include "Tests/Game/Core/CoreArena.h"
 
@@ -31,8 +31,8 @@ std::string Row(HeartBar* bar)
     {
         GameObject* icon = (*bar->get_Icons())[index];
         auto* sprite = icon->GetComponent<Kite::KiteSprite>();
-        row += (index > 0 ? " " : "") + Utf8(icon->get_name()) + "@" +
-               std::to_string(std::lround(icon->get_transform()->get_localPosition().x * 10.0f)) + "/" +
+        const float left = icon->get_transform()->get_localPosition().x + sprite->get_DrawingDimensions().x;
+        row += (index > 0 ? " " : "") + Utf8(icon->get_name()) + "@" + std::to_string(std::lround(left * 10.0f)) + "/" +
                std::to_string(sprite->get_Width()) + ":" + Utf8(sprite->get_SpriteName());
     }
     return row;

@@ -190,6 +190,43 @@ TEST_F(HeartBarTest, OnlyAtATimeScaleOfExactlyOneDoChangesFlashAndShakeTheBar)
     }
 }
 
+// Regression: a pop re-centred the heart's pivot without moving the heart,
+// so every heart that had once popped sat half a heart to the left and the
+// row overlapped. Hearts 1 and 2 pop (a loss of two, then the gain back);
+// heart 1 pops twice, the second time already centred.
+TEST_F(HeartBarTest, APoppedHeartStaysWhereTheRowPlacedIt)
+{
+    HeartBar* bar = MakeBar(0.0f);
+    SetHearts(3, 3);
+    Step(1);
+    ASSERT_EQ(bar->get_Icons()->GetCount(), 3);
+    auto corners = [&](int32_t index) {
+        System::ArrayOf<Vector3>* world = Sprite(bar, index)->get_WorldCorners();
+        return std::vector<Vector3>{(*world)[0], (*world)[1], (*world)[2], (*world)[3]};
+    };
+    std::vector<std::vector<Vector3>> placed;
+    for (int32_t index = 0; index < 3; ++index)
+        placed.push_back(corners(index));
+    for (int32_t hearts : {2, 1, 2, 3})
+    {
+        SetHearts(hearts, 3);
+        Step(30);
+        ASSERT_EQ(bar->get_Shown(), hearts);
+    }
+    EXPECT_EQ(Sprite(bar, 0)->get_Pivot(), Kite::Pivot::Left) << "heart 0 never popped";
+    for (int32_t index = 1; index < 3; ++index)
+    {
+        EXPECT_EQ(Sprite(bar, index)->get_Depth(), 2021) << index;
+        EXPECT_EQ(Sprite(bar, index)->get_Pivot(), Kite::Pivot::Center) << index;
+    }
+    for (int32_t index = 0; index < 3; ++index)
+        for (int32_t corner = 0; corner < 4; ++corner)
+        {
+            EXPECT_NEAR(corners(index)[corner].x, placed[index][corner].x, 1e-4f) << index << " " << corner;
+            EXPECT_NEAR(corners(index)[corner].y, placed[index][corner].y, 1e-4f) << index << " " << corner;
+        }
+}
+
 TEST_F(HeartBarTest, ALossOfThreeHeartsIsThreePopsEachAfterThePreviousStepsBusyTime)
 {
     // Pops of a second: the busy time of 0.25 s (15 frames) frees the bar.
