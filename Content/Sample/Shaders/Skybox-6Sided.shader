@@ -1,7 +1,8 @@
 // A sky of six textures, one per face of the sky cube, drawn face by face:
-// pass k draws face k. Every pass runs the same program, which picks the
-// face's texture by the direction's largest axis, so one program pair
-// serves the six faces.
+// pass k draws face k. Every pass builds the same program source with its
+// face's keyword, which names the one texture the face reads: a program
+// that chose among the six per pixel would pay for all six reads where a
+// software rasteriser runs both sides of every branch.
 Shader "Skybox/6 Sided" {
 Properties {
   _Tint ("Tint", Color) = (1, 1, 1, 1)
@@ -19,12 +20,12 @@ SubShader {
     Cull Off
     ZWrite Off
     Program "vp" {
-      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl) }
-      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl, SKY_FACE_FRONT) }
+      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl, SKY_FACE_FRONT) }
     }
     Program "fp" {
-      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl) }
-      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl, SKY_FACE_FRONT) }
+      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl, SKY_FACE_FRONT) }
     }
   }
   Pass {
@@ -32,12 +33,12 @@ SubShader {
     Cull Off
     ZWrite Off
     Program "vp" {
-      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl) }
-      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl, SKY_FACE_BACK) }
+      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl, SKY_FACE_BACK) }
     }
     Program "fp" {
-      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl) }
-      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl, SKY_FACE_BACK) }
+      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl, SKY_FACE_BACK) }
     }
   }
   Pass {
@@ -45,12 +46,12 @@ SubShader {
     Cull Off
     ZWrite Off
     Program "vp" {
-      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl) }
-      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl, SKY_FACE_LEFT) }
+      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl, SKY_FACE_LEFT) }
     }
     Program "fp" {
-      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl) }
-      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl, SKY_FACE_LEFT) }
+      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl, SKY_FACE_LEFT) }
     }
   }
   Pass {
@@ -58,12 +59,12 @@ SubShader {
     Cull Off
     ZWrite Off
     Program "vp" {
-      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl) }
-      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl, SKY_FACE_RIGHT) }
+      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl, SKY_FACE_RIGHT) }
     }
     Program "fp" {
-      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl) }
-      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl, SKY_FACE_RIGHT) }
+      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl, SKY_FACE_RIGHT) }
     }
   }
   Pass {
@@ -71,12 +72,12 @@ SubShader {
     Cull Off
     ZWrite Off
     Program "vp" {
-      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl) }
-      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl, SKY_FACE_UP) }
+      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl, SKY_FACE_UP) }
     }
     Program "fp" {
-      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl) }
-      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl, SKY_FACE_UP) }
+      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl, SKY_FACE_UP) }
     }
   }
   Pass {
@@ -84,12 +85,12 @@ SubShader {
     Cull Off
     ZWrite Off
     Program "vp" {
-      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl) }
-      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl, SKY_FACE_DOWN) }
+      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl, SKY_FACE_DOWN) }
     }
     Program "fp" {
-      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl) }
-      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, Skybox6Sided.gles.glsl, SKY_FACE_DOWN) }
+      SubProgram "gles3 " { $PROGRAM(gles3, Skybox6Sided.gles3.glsl, SKY_FACE_DOWN) }
     }
   }
 }

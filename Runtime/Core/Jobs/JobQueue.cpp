@@ -706,7 +706,7 @@ uintptr_t JobQueue::SearchForWork(JobDeque* own)
         if ((seen & ~kSearcherMask) != (state & ~kSearcherMask))
             quietSpins = 0; // a looker found work: more may follow
         else
-            ++quietSpins;
+            quietSpins += kWatcherSpinWeight;
         state = seen;
     }
     return 0;

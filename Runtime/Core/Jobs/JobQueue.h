@@ -142,6 +142,11 @@ private:
     // Looks at the queues an idle worker takes before it sleeps (each after a
     // spin-wait hint, some tens of microseconds in all).
     static constexpr int kIdleSpinCount = 1000;
+    // A watcher's quiet look counts this many of the searcher's: the one
+    // searcher catches the next burst, so the others need not burn a whole
+    // idle spin each beside it (a game frame's bursts kept three watchers
+    // spinning for a tenth of the process's processor time).
+    static constexpr int kWatcherSpinWeight = 8;
     // Looks the main thread takes at a group it waits for before it sleeps
     // (a few hundred microseconds): a sleep and the wake-up from it cost
     // tens of microseconds, more than the rest of a typical group of jobs.
