@@ -91,7 +91,7 @@ bool HasBuiltinResourceQuery()
 }
 
 Shader::Shader(MemLabel label, ObjectCreationMode mode)
-    : TextAsset(label, mode), m_ParsedShader(s_DefaultParsedShader), m_SubProgramBlob(kMemShader),
+    : TextAsset(label, mode), m_SubProgramBlob(kMemShader),
       m_BlobToWrite(kMemShader), m_Dependencies(kMemShader)
 {
     if (mode != kCreateObjectFromNonMainThread)
@@ -123,9 +123,12 @@ void Shader::CleanupBeforeDestroy()
 
 void Shader::DestroyOwnParsedShader()
 {
-    if (m_ParsedShader != nullptr && m_ParsedShader != s_DefaultParsedShader)
+    // The error shader's own parse is the default one, which the shader
+    // system frees (ReleaseDefaultShader).
+    if (!m_UsesDefaultParse && m_ParsedShader != nullptr && m_ParsedShader != s_DefaultParsedShader)
         NUVRA_DELETE(m_ParsedShader, kMemShader);
     m_ParsedShader = nullptr;
+    m_UsesDefaultParse = false;
     m_ShadowCasterPass = nullptr;
     m_ShadowCasterPassIndex = 0;
 }
@@ -154,9 +157,10 @@ void Shader::PrepareAfterLoad()
 
 void Shader::ResetFallback()
 {
-    if (m_ParsedShader != s_DefaultParsedShader)
+    if (!m_UsesDefaultParse && m_ParsedShader != s_DefaultParsedShader)
         return;
     m_ParsedShader = nullptr;
+    m_UsesDefaultParse = false;
     m_ShadowCasterPass = nullptr;
     m_ShadowCasterPassIndex = 0;
     m_NeedsParsing = true;
@@ -164,7 +168,7 @@ void Shader::ResetFallback()
 
 void Shader::ParseIfNeeded()
 {
-    if (m_NeedsParsing || m_ParsedShader == nullptr)
+    if (NeedsParsing())
         Parse();
     UpdateShadowCasterPass();
 }
@@ -172,8 +176,7 @@ void Shader::ParseIfNeeded()
 void Shader::Parse()
 {
     m_NeedsParsing = false;
-    if (m_ParsedShader != s_DefaultParsedShader)
-        DestroyOwnParsedShader();
+    DestroyOwnParsedShader();
 
     Vornish::ShaderErrors errors;
     const GfxDeviceRenderer renderer = HasGfxDevice() ? GetGfxDevice().GetRenderer() : kGfxRendererNull;
@@ -204,7 +207,7 @@ void Shader::Parse()
     {
         PrintConsole("WARNING: Shader ");
         PrintConsole("Unsupported: '%s' - Setting to default shader.\n", m_ParsedName.c_str());
-        m_ParsedShader = s_DefaultParsedShader;
+        UseDefaultParse();
         return;
     }
     if (parsed->GetSubShaderCount() == 0)
@@ -215,28 +218,29 @@ void Shader::Parse()
         std::snprintf(message, sizeof(message), "No valid subshaders in '%s'.shader", m_ParsedName.c_str());
         ErrorStringObject(message, GetInstanceID());
         NUVRA_DELETE(parsed, kMemShader);
-        m_ParsedShader = s_DefaultParsedShader;
+        UseDefaultParse();
         return;
     }
     m_ParsedShader = parsed;
+    m_UsesDefaultParse = false;
 }
 
 void Shader::UpdateShadowCasterPass()
 {
     m_ShadowCasterPass = nullptr;
     m_ShadowCasterPassIndex = 0;
-    if (m_ParsedShader == nullptr)
+    if (Parsed() == nullptr)
         return;
-    m_ParsedShader->PostLoadSetup();
+    Parsed()->PostLoadSetup();
     m_ShadowCasterPass = FindShadowCasterPass(m_ShadowCasterPassIndex);
 }
 
 Vornish::Pass* Shader::FindShadowCasterPass(uint32_t& index) const
 {
     index = 0;
-    if (m_ParsedShader == nullptr)
+    if (Parsed() == nullptr)
         return nullptr;
-    for (const Vornish::SubShader* subShader : m_ParsedShader->m_SubShaders)
+    for (const Vornish::SubShader* subShader : Parsed()->m_SubShaders)
     {
         for (size_t pass = 0; pass < subShader->m_Passes.size(); ++pass)
         {
@@ -252,26 +256,26 @@ Vornish::Pass* Shader::FindShadowCasterPass(uint32_t& index) const
 
 ShaderPropertySheet* Shader::CreateDefaultPropertySheetCopy(MemLabel label) const
 {
-    return m_ParsedShader != nullptr ? m_ParsedShader->CreateDefaultPropertySheetCopy(label) : nullptr;
+    return Parsed() != nullptr ? Parsed()->CreateDefaultPropertySheetCopy(label) : nullptr;
 }
 
 bool Shader::UsesFadeValue(float value) const
 {
-    const int32_t mode = m_ParsedShader != nullptr ? m_ParsedShader->m_DisableBatching : 0;
+    const int32_t mode = Parsed() != nullptr ? Parsed()->m_DisableBatching : 0;
     return mode == 1 || (mode == 2 && value != 0.0f);
 }
 
 int32_t Shader::GetActiveSubShaderIndex() const
 {
-    return m_ParsedShader != nullptr ? m_ParsedShader->m_ActiveSubShader : 0;
+    return Parsed() != nullptr ? Parsed()->m_ActiveSubShader : 0;
 }
 
 Vornish::Pass* Shader::GetShadowCasterPassOfSubShader(int subShader, int& passIndex) const
 {
     passIndex = 0;
-    if (m_ParsedShader == nullptr || subShader < 0 || subShader >= m_ParsedShader->GetSubShaderCount())
+    if (Parsed() == nullptr || subShader < 0 || subShader >= Parsed()->GetSubShaderCount())
         return nullptr;
-    const Vornish::SubShader& sub = m_ParsedShader->GetSubShader(subShader);
+    const Vornish::SubShader& sub = Parsed()->GetSubShader(subShader);
     if (sub.m_ShadowCasterPass < 0)
     {
         passIndex = static_cast<int>(m_ShadowCasterPassIndex);
@@ -283,11 +287,11 @@ Vornish::Pass* Shader::GetShadowCasterPassOfSubShader(int subShader, int& passIn
 
 int Shader::FindSubShaderWithTag(int32_t key, int32_t value) const
 {
-    if (m_ParsedShader == nullptr)
+    if (Parsed() == nullptr)
         return -1;
-    for (int index = 0; index < m_ParsedShader->GetSubShaderCount(); ++index)
+    for (int index = 0; index < Parsed()->GetSubShaderCount(); ++index)
     {
-        const ShaderTagMap& tags = m_ParsedShader->GetSubShader(index).m_Tags;
+        const ShaderTagMap& tags = Parsed()->GetSubShader(index).m_Tags;
         const auto found = tags.find(key);
         if (found != tags.end() && found->second == value)
             return index;
@@ -424,7 +428,7 @@ void Shader::SetGlobalMaximumLOD(int32_t lod)
     FindAllObjectsOfClass(ClassIDs::Shader, shaders, false);
     for (Object* object : shaders)
     {
-        if (Vornish::ParsedShader* parsed = static_cast<Shader*>(object)->m_ParsedShader)
+        if (Vornish::ParsedShader* parsed = static_cast<Shader*>(object)->Parsed())
             parsed->PostLoadSetup();
     }
 }
@@ -482,7 +486,7 @@ void Shader::ProcessQueuedChecks()
         if (shader == nullptr || !shader->IsSupported())
             continue;
         shader->DestroyOwnParsedShader();
-        shader->m_ParsedShader = s_DefaultParsedShader;
+        shader->UseDefaultParse();
     }
     std::vector<int32_t>().swap(s_FallbackQueue);
 }

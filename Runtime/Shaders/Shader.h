@@ -49,9 +49,9 @@ public:
     const char* GetName() const override { return m_ParsedName.c_str(); }
 
     void ParseIfNeeded();
-    bool NeedsParsing() const { return m_NeedsParsing || m_ParsedShader == nullptr; }
-    bool IsSupported() const { return m_ParsedShader != s_DefaultParsedShader; }
-    Vornish::ParsedShader* GetParsedShader() const { return m_ParsedShader; }
+    bool NeedsParsing() const { return m_NeedsParsing || Parsed() == nullptr; }
+    bool IsSupported() const { return !m_UsesDefaultParse && m_ParsedShader != s_DefaultParsedShader; }
+    Vornish::ParsedShader* GetParsedShader() const { return Parsed(); }
     // The shaders this one names (fallbacks, used passes), from its last parse or its file.
     const dynamic_array<PPtr<Shader>>& GetDependencies() const { return m_Dependencies; }
     int32_t GetActiveSubShaderIndex() const;
@@ -108,10 +108,21 @@ protected:
 private:
     void Parse();
     void DestroyOwnParsedShader();
+    // A shader that fell back reads the default parse where it is now: the
+    // default moves when the built-in resources are replaced (a second error
+    // shader), and a copy of the old pointer would outlive its owner.
+    Vornish::ParsedShader* Parsed() const { return m_UsesDefaultParse ? s_DefaultParsedShader : m_ParsedShader; }
+    void UseDefaultParse()
+    {
+        m_ParsedShader = nullptr;
+        m_UsesDefaultParse = true;
+    }
     // The first pass tagged as shadow caster, by subshader then pass.
     Vornish::Pass* FindShadowCasterPass(uint32_t& index) const;
 
-    Vornish::ParsedShader* m_ParsedShader;
+    // The shader's own parse; unused while it falls back to the default.
+    Vornish::ParsedShader* m_ParsedShader = nullptr;
+    bool m_UsesDefaultParse = true;
     Vornish::Pass* m_ShadowCasterPass = nullptr;
     uint32_t m_ShadowCasterPassIndex = 0;
     EngineString m_ParsedName;

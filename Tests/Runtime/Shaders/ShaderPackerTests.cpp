@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -151,6 +152,40 @@ TEST_F(PackedShaderTest, TheBuiltinShadersLoadAndTheErrorShaderStandsInForFailur
     Vornish::SubProgram* vertex = material->SetPass(0, GlobalShaderState::Get(), 0);
     EXPECT_EQ(vertex,
               error->GetParsedShader()->GetSubShader(0).GetPass(0).m_State.GetProgram(1)->GetVariants().at(0));
+}
+
+// The game's built-in resources replace the start-up ones, error shader
+// included: a shader that fell back before follows the new error shader,
+// and the old one's parse is freed once, by its own shader.
+TEST_F(PackedShaderTest, AShaderThatFellBackFollowsAReplacedErrorShader)
+{
+    Shader* first = Load("Internal-ErrorShader.shader");
+    m_Builtins.m_Shaders["Internal-ErrorShader.shader"] = first;
+    ASSERT_EQ(Shader::GetErrorShader(), first);
+
+    ConsoleCapture console;
+    LogCapture log;
+    Shader* broken = static_cast<Shader*>(Shader::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(broken);
+    m_Shaders.push_back(broken);
+    EXPECT_FALSE(broken->SetScriptText("Shader \"T/Broken\" { }"));
+    EXPECT_EQ(broken->GetParsedShader(), first->GetParsedShader());
+
+    Shader* second = Load("Internal-ErrorShader.shader");
+    m_Builtins.m_Shaders["Internal-ErrorShader.shader"] = second;
+    SetBuiltinResourceQuery(&m_Builtins);
+    ASSERT_EQ(Shader::GetErrorShader(), second);
+    EXPECT_EQ(Shader::GetDefaultParsedShader(), second->GetParsedShader());
+    EXPECT_EQ(broken->GetParsedShader(), second->GetParsedShader());
+    EXPECT_FALSE(broken->IsSupported());
+    EXPECT_TRUE(first->IsSupported());
+
+    // Each destruction frees only what its shader owns (the fixture's
+    // teardown then frees the rest; a parse freed twice aborts there).
+    DestroySingleObject(first);
+    m_Shaders.erase(std::find(m_Shaders.begin(), m_Shaders.end(), first));
+    EXPECT_EQ(broken->GetParsedShader(), second->GetParsedShader());
+    EXPECT_EQ(second->GetParsedShader()->GetSubShaderCount(), 1);
 }
 
 TEST_F(PackedShaderTest, APackedMaterialSetsItsPassAndHitsEveryCacheTheSecondTime)
