@@ -105,7 +105,7 @@ void BaseBehaviourManager::IntegratePending(Lists& lists)
     if (packed.m_Count + joining > packed.m_Capacity)
     {
         const size_t capacity = std::max(packed.m_Count + joining, packed.m_Capacity * 2);
-        auto* slots = static_cast<Behaviour**>(NUVRA_MALLOC_NULL(kMemNewDelete, capacity * sizeof(Behaviour*)));
+        auto* slots = static_cast<Behaviour**>(NUVRA_MALLOC(kMemNewDelete, capacity * sizeof(Behaviour*)));
         if (slots == nullptr)
             return;
         if (packed.m_Count != 0)

@@ -66,8 +66,9 @@ private:
     // a walk reads the slots by index.
     static void CompactSlots(Lists& lists);
     // Gives every pending member a slot at the end of the packed copy and
-    // moves it to the main list. Without memory for the slots the pending
-    // list stays as it is and waits for the next Update.
+    // moves it to the main list. Without memory for the slots (the memory
+    // manager reports it) the pending list stays as it is and waits for the
+    // next Update.
     static void IntegratePending(Lists& lists);
     using ListMap = std::map<int32_t, Lists, std::less<int32_t>,
                              STLAllocator<std::pair<const int32_t, Lists>, kMemNewDelete>>;
