@@ -26,8 +26,10 @@ const Vector4f kDefaultScaleOffset(1.0f, 1.0f, 0.0f, 0.0f);
 
 void WriteScaleOffsets(const Vector4f& scaleOffset, const Vector4f& dynamicScaleOffset)
 {
-    const int staticIndex = FindBuiltinVector("nuvra_LightmapST");
-    const int dynamicIndex = FindBuiltinVector("nuvra_DynamicLightmapST");
+    static CachedBuiltinIndex s_Static(&FindBuiltinVector, "nuvra_LightmapST");
+    static CachedBuiltinIndex s_Dynamic(&FindBuiltinVector, "nuvra_DynamicLightmapST");
+    const int staticIndex = s_Static.Get();
+    const int dynamicIndex = s_Dynamic.Get();
     BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
     if (staticIndex >= 0)
         values.m_Vectors[staticIndex] = scaleOffset;
@@ -94,8 +96,8 @@ bool SetLightmapScaleOffset(LightmapScaleOffsetState& state, const BaseRenderer&
 
 void SetLODFadeState(GfxDevice& device, ShaderKeywordSet& keywords, float fade)
 {
-    const int crossFade = ShaderKeywordMap::Create("LOD_FADE_CROSSFADE");
-    const int percentage = ShaderKeywordMap::Create("LOD_FADE_PERCENTAGE");
+    static const int crossFade = ShaderKeywordMap::Create("LOD_FADE_CROSSFADE");
+    static const int percentage = ShaderKeywordMap::Create("LOD_FADE_PERCENTAGE");
     device.SetLODFade(std::fabs(fade));
     keywords.Disable(crossFade);
     keywords.Disable(percentage);
@@ -124,7 +126,8 @@ void SetMainTextureState(ShaderKeywordSet& keywords, const RenderObjectData* obj
 
 void SetMirroredState(GfxDevice& device, bool mirrored)
 {
-    const int worldTransformParams = FindBuiltinVector("nuvra_WorldTransformParams");
+    static CachedBuiltinIndex s_WorldTransformParams(&FindBuiltinVector, "nuvra_WorldTransformParams");
+    const int worldTransformParams = s_WorldTransformParams.Get();
     if (worldTransformParams >= 0)
         device.GetBuiltinParamValues().m_Vectors[worldTransformParams].w = mirrored ? -1.0f : 1.0f;
 }

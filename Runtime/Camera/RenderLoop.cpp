@@ -638,13 +638,22 @@ void SetSHConstants(BuiltinShaderParamValues& values, ShaderPropertySheet* sheet
         vectors[3 + k] = Vector4f(c[b + 4], c[b + 5], 3.0f * c[b + 6], c[b + 7]);
     }
     vectors[6] = Vector4f(c[8], c[17], c[26], 1.0f);
+    // Set for every draw: the names are resolved once.
+    static CachedBuiltinIndex s_Indices[7] = {
+        {&FindBuiltinVector, kNames[0]}, {&FindBuiltinVector, kNames[1]}, {&FindBuiltinVector, kNames[2]},
+        {&FindBuiltinVector, kNames[3]}, {&FindBuiltinVector, kNames[4]}, {&FindBuiltinVector, kNames[5]},
+        {&FindBuiltinVector, kNames[6]}};
+    static CachedBuiltinIndex s_PropertyIds[7] = {
+        {&GetShaderPropertyId, kNames[0]}, {&GetShaderPropertyId, kNames[1]}, {&GetShaderPropertyId, kNames[2]},
+        {&GetShaderPropertyId, kNames[3]}, {&GetShaderPropertyId, kNames[4]}, {&GetShaderPropertyId, kNames[5]},
+        {&GetShaderPropertyId, kNames[6]}};
     for (int i = 0; i < 7; ++i)
     {
-        const int index = FindBuiltinVector(kNames[i]);
+        const int index = s_Indices[i].Get();
         if (index >= 0)
             values.m_Vectors[index] = vectors[i];
         if (sheet != nullptr)
-            sheet->SetVector(GetShaderPropertyId(kNames[i]), vectors[i], 0);
+            sheet->SetVector(s_PropertyIds[i].Get(), vectors[i], 0);
     }
 }
 } // namespace Nuvra

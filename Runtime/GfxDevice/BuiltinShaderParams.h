@@ -11,6 +11,7 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector4.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace Nuvra
@@ -56,6 +57,34 @@ int FindBuiltinInstanceMatrix(const char* name);
 int FindBuiltinVector(const char* name);
 int FindBuiltinMatrix(const char* name);
 int FindBuiltinTexture(const char* name);
+
+// A built-in name's index (or its tagged property id) for a call site that
+// runs per draw: looked up until it is found, then kept. The tables are
+// always built from the same lists, so a found index stays right after they
+// are freed and built again; -1 (no tables or no registry yet) is not kept.
+//
+//   static CachedBuiltinIndex s_Index(&FindBuiltinVector, "nuvra_SHAr");
+//   if (const int index = s_Index.Get(); index >= 0) ...
+class CachedBuiltinIndex
+{
+public:
+    CachedBuiltinIndex(int (*find)(const char*), const char* name) : m_Find(find), m_Name(name) {}
+    int Get()
+    {
+        int index = m_Index.load(std::memory_order_relaxed);
+        if (index < 0)
+        {
+            index = m_Find(m_Name);
+            m_Index.store(index, std::memory_order_relaxed);
+        }
+        return index;
+    }
+
+private:
+    int (*m_Find)(const char*);
+    const char* m_Name;
+    std::atomic<int> m_Index{-1};
+};
 
 // Each answers the main name of an index, or null outside the table.
 const char* GetBuiltinInstanceMatrixName(int index);

@@ -9,11 +9,31 @@
 //   GetBehaviourManager().AddBehaviour(m_UpdateNode, order);     // Behaviour::AddToManager
 //   m_UpdateNode.RemoveFromList();                               // Behaviour::RemoveFromManager
 //
+// A manager's main list also has a packed copy (BehaviourSlots): the
+// members' behaviours in list order, one slot each, so that the per-frame
+// walk reads consecutive memory instead of following and relinking the
+// nodes. A node in a main list knows its slot; leaving the list empties the
+// slot at once, so a walk in progress skips it.
+//
 // Main thread only.
+
+#include <cstddef>
+#include <cstdint>
 
 namespace Nuvra
 {
 class Behaviour;
+
+// The packed form of one main list. Its manager owns the storage; an empty
+// slot (null) is a member that left and is dropped when the manager next
+// compacts the array, between walks.
+struct BehaviourSlots
+{
+    Behaviour** m_Slots = nullptr;
+    size_t m_Count = 0;
+    size_t m_Capacity = 0;
+    size_t m_Empty = 0;
+};
 
 class BehaviourListNode
 {
@@ -38,6 +58,22 @@ public:
         m_Next->m_Previous = m_Previous;
         m_Previous = nullptr;
         m_Next = nullptr;
+        if (m_Slots != nullptr)
+        {
+            m_Slots->m_Slots[m_SlotIndex] = nullptr;
+            ++m_Slots->m_Empty;
+            m_Slots = nullptr;
+        }
+    }
+
+    // The packed copy the node has a slot in (null when none) and the slot.
+    // Only the manager that owns the copy sets them.
+    BehaviourSlots* GetSlots() const { return m_Slots; }
+    size_t GetSlotIndex() const { return m_SlotIndex; }
+    void SetSlot(BehaviourSlots* slots, size_t index)
+    {
+        m_Slots = slots;
+        m_SlotIndex = index;
     }
 
     // List heads.
@@ -83,5 +119,7 @@ private:
     BehaviourListNode* m_Previous = nullptr;
     BehaviourListNode* m_Next = nullptr;
     Behaviour* m_Behaviour;
+    BehaviourSlots* m_Slots = nullptr;
+    size_t m_SlotIndex = 0;
 };
 } // namespace Nuvra

@@ -3,14 +3,21 @@
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/UpdateManager.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace Nuvra
 {
 namespace
 {
+// How many members ahead the walk prefetches: a few calls' time covers a
+// memory access.
+constexpr size_t kPrefetchDistance = 4;
+
 BehaviourManager* s_BehaviourManager = nullptr;
 FixedBehaviourManager* s_FixedBehaviourManager = nullptr;
 LateBehaviourManager* s_LateBehaviourManager = nullptr;
@@ -43,6 +50,7 @@ BaseBehaviourManager::~BaseBehaviourManager()
     {
         FreeListHead(lists.m_Main);
         FreeListHead(lists.m_Pending);
+        NUVRA_FREE(kMemNewDelete, lists.m_Packed.m_Slots);
     }
 }
 
@@ -61,58 +69,143 @@ void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int32_t executi
             NUVRA_DELETE(main, kMemNewDelete);
             return;
         }
-        found = m_Lists.emplace(executionOrder, Lists{main, pending}).first;
+        found = m_Lists.emplace(executionOrder, Lists{main, pending, {}}).first;
     }
     node.RemoveFromList();
     node.InsertBefore(*found->second.m_Pending);
 }
 
+void BaseBehaviourManager::CompactSlots(Lists& lists)
+{
+    BehaviourSlots& packed = lists.m_Packed;
+    if (packed.m_Empty == 0)
+        return;
+    // The main list holds exactly the members with a slot, in slot order,
+    // so walking it renumbers the survivors without searching.
+    size_t next = 0;
+    for (BehaviourListNode* node = lists.m_Main->GetNext(); node != lists.m_Main; node = node->GetNext())
+    {
+        packed.m_Slots[next] = node->GetBehaviour();
+        node->SetSlot(&packed, next);
+        ++next;
+    }
+    packed.m_Count = next;
+    packed.m_Empty = 0;
+}
+
+void BaseBehaviourManager::IntegratePending(Lists& lists)
+{
+    BehaviourListNode& pending = *lists.m_Pending;
+    if (pending.IsEmptyHead())
+        return;
+    size_t joining = 0;
+    for (BehaviourListNode* node = pending.GetNext(); node != &pending; node = node->GetNext())
+        ++joining;
+    BehaviourSlots& packed = lists.m_Packed;
+    if (packed.m_Count + joining > packed.m_Capacity)
+    {
+        const size_t capacity = std::max(packed.m_Count + joining, packed.m_Capacity * 2);
+        auto* slots = static_cast<Behaviour**>(NUVRA_MALLOC(kMemNewDelete, capacity * sizeof(Behaviour*)));
+        if (slots == nullptr)
+            return;
+        if (packed.m_Count != 0)
+            std::memcpy(slots, packed.m_Slots, packed.m_Count * sizeof(Behaviour*));
+        NUVRA_FREE(kMemNewDelete, packed.m_Slots);
+        packed.m_Slots = slots;
+        packed.m_Capacity = capacity;
+    }
+    for (BehaviourListNode* node = pending.GetNext(); node != &pending; node = node->GetNext())
+    {
+        packed.m_Slots[packed.m_Count] = node->GetBehaviour();
+        node->SetSlot(&packed, packed.m_Count);
+        ++packed.m_Count;
+    }
+    BehaviourListNode::MoveAllToEnd(pending, *lists.m_Main);
+}
+
 void BaseBehaviourManager::IntegrateLists()
 {
     for (auto& [order, lists] : m_Lists)
-        BehaviourListNode::MoveAllToEnd(*lists.m_Pending, *lists.m_Main);
+    {
+        if (m_WalkDepth == 0)
+            CompactSlots(lists);
+        IntegratePending(lists);
+    }
 }
 
-void BaseBehaviourManager::UpdateLists(void (Behaviour::*operation)())
+template <void (Behaviour::*Operation)()>
+void BaseBehaviourManager::UpdateLists()
 {
     assert(IsMainThread());
     IntegrateLists();
+    // Counted down however the walk ends, so that a failure escaping a call
+    // does not stop the compaction for good.
+    struct WalkScope
+    {
+        int32_t& m_Depth;
+        explicit WalkScope(int32_t& depth) : m_Depth(depth) { ++m_Depth; }
+        ~WalkScope() { --m_Depth; }
+        WalkScope(const WalkScope&) = delete;
+        WalkScope& operator=(const WalkScope&) = delete;
+    } scope(m_WalkDepth);
     // A group that a member creates during the walk (a new execution order)
     // enters the map without invalidating the iterator; its members wait in
     // its pending list.
     for (auto& [order, lists] : m_Lists)
     {
-        // The group's members move to a list on the stack; each goes back to
-        // the main list just before its call. A member that leaves (from the
-        // stack list or the main list) is therefore never called again in
-        // this walk, and one that joins lands in the pending list.
-        BehaviourListNode waiting;
-        waiting.MakeEmptyHead();
-        BehaviourListNode::MoveAllToEnd(*lists.m_Main, waiting);
-        while (!waiting.IsEmptyHead())
+        // The members present when the group's walk starts, in the order they
+        // joined. A member that leaves during a call empties its slot, so it
+        // is not called again in this walk; one that joins (or leaves and
+        // joins again) lands in the pending list and gets a slot only at the
+        // next Update. The array is read again after every call: a nested
+        // IntegrateLists may have moved it, though it never shortens it.
+        //
+        // The members are scattered in memory and the rest of the frame
+        // evicts them, so the walk asks for the next members' first
+        // lines (vtable and per-frame fields) and, once those have arrived,
+        // their game objects' active state. Only live slots are read.
+        const BehaviourSlots& packed = lists.m_Packed;
+        const size_t count = packed.m_Count;
+        for (size_t index = 0; index < count; ++index)
         {
-            BehaviourListNode* node = waiting.GetNext();
-            node->RemoveFromList();
-            node->InsertBefore(*lists.m_Main);
-            (node->GetBehaviour()->*operation)();
+            if (index + 2 * kPrefetchDistance < count)
+            {
+                if (const Behaviour* later = packed.m_Slots[index + 2 * kPrefetchDistance])
+                {
+                    __builtin_prefetch(later);
+                    __builtin_prefetch(reinterpret_cast<const char*>(later) + 64);
+                }
+            }
+            if (index + kPrefetchDistance < count)
+            {
+                if (const Behaviour* next = packed.m_Slots[index + kPrefetchDistance])
+                {
+                    if (const GameObject* gameObject = next->GetGameObjectPtr())
+                        gameObject->PrefetchActiveState();
+                }
+            }
+            if (Behaviour* behaviour = packed.m_Slots[index])
+                (behaviour->*Operation)();
         }
-        waiting.ForgetMembers();
     }
 }
 
+// UpdateManager's Update runs the same walk from its own file.
+template void BaseBehaviourManager::UpdateLists<&Behaviour::Update>();
+
 void BehaviourManager::Update()
 {
-    UpdateLists(&Behaviour::Update);
+    UpdateLists<&Behaviour::Update>();
 }
 
 void FixedBehaviourManager::Update()
 {
-    UpdateLists(&Behaviour::FixedUpdate);
+    UpdateLists<&Behaviour::FixedUpdate>();
 }
 
 void LateBehaviourManager::Update()
 {
-    UpdateLists(&Behaviour::LateUpdate);
+    UpdateLists<&Behaviour::LateUpdate>();
 }
 
 BehaviourManager& GetBehaviourManager()

@@ -11,8 +11,9 @@
 //
 // Members may join, leave or be destroyed while a list is walked: a member
 // that leaves is not called again, one that joins waits in its group's
-// pending list until the next Update. A walk allocates nothing. Main thread
-// only; no locks.
+// pending list until the next Update. A walk allocates nothing and moves no
+// node: it reads the main list's packed copy (BehaviourSlots), in which a
+// member that leaves empties its slot at once. Main thread only; no locks.
 
 #include "Runtime/Core/Memory/MemLabel.h"
 #include "Runtime/Core/Memory/STLAllocator.h"
@@ -46,20 +47,34 @@ public:
     void IntegrateLists();
 
 protected:
-    // The walk that every kind's Update runs with its operation.
-    void UpdateLists(void (Behaviour::*operation)());
+    // The walk that every kind's Update runs with its operation (a constant,
+    // so that each member costs one plain virtual call).
+    template <void (Behaviour::*Operation)()>
+    void UpdateLists();
 
 private:
-    // The two lists of one execution order, each with its own head.
+    // The two lists of one execution order, each with its own head, and the
+    // main list's packed copy (the map's nodes do not move, so the members'
+    // nodes can point at it).
     struct Lists
     {
         BehaviourListNode* m_Main;
         BehaviourListNode* m_Pending;
+        BehaviourSlots m_Packed;
     };
+    // Drops the emptied slots, keeping the order; only between walks, since
+    // a walk reads the slots by index.
+    static void CompactSlots(Lists& lists);
+    // Gives every pending member a slot at the end of the packed copy and
+    // moves it to the main list. Without memory for the slots (the memory
+    // manager reports it) the pending list stays as it is and waits for the
+    // next Update.
+    static void IntegratePending(Lists& lists);
     using ListMap = std::map<int32_t, Lists, std::less<int32_t>,
                              STLAllocator<std::pair<const int32_t, Lists>, kMemNewDelete>>;
 
     ListMap m_Lists;
+    int32_t m_WalkDepth = 0;
 };
 
 // Calls Behaviour::Update.

@@ -180,10 +180,8 @@ void GameObject::RemoveComponentAtIndex(int index)
 // ---------------------------------------------------------------------------
 // Activation
 
-bool GameObject::IsActiveInHierarchy() const
+bool GameObject::ComputeActiveInHierarchy() const
 {
-    if (m_ActiveCache != kActiveCacheUnknown)
-        return m_ActiveCache != 0;
     // A game object that lives in a file (a prefab) is never active.
     bool active = m_IsActive && !IsPersistent();
     m_ActiveCache = active ? 1 : 0;

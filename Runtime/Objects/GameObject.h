@@ -122,7 +122,18 @@ public:
 
     // Activation.
     bool IsActive() const { return m_IsActive; }
-    bool IsActiveInHierarchy() const;
+    // The cached state when the activation paths have computed it (they
+    // clear the cache whenever the object, a parent or the parent chain
+    // changes), else computed up the hierarchy and cached.
+    bool IsActiveInHierarchy() const
+    {
+        if (m_ActiveCache != kActiveCacheUnknown)
+            return m_ActiveCache != 0;
+        return ComputeActiveInHierarchy();
+    }
+    // Starts loading the cached state into the cache ahead of a walk that
+    // reads it for many objects; it changes nothing.
+    void PrefetchActiveState() const { __builtin_prefetch(&m_ActiveCache); }
     void SetActive(bool active);
     void Activate();
     void Deactivate(DeactivateOperation operation);
@@ -183,6 +194,8 @@ protected:
 
 private:
     static constexpr uint8_t kActiveCacheUnknown = 255;
+
+    bool ComputeActiveInHierarchy() const;
 
     void ActivateAwakeRecursivelyInternal(DeactivateOperation operation, LoadedObjectQueue& queue);
     void RemoveEntryAt(int index);

@@ -6,6 +6,6 @@ namespace Nuvra
 {
 void UpdateManager::Update()
 {
-    UpdateLists(&Behaviour::Update);
+    UpdateLists<&Behaviour::Update>();
 }
 } // namespace Nuvra

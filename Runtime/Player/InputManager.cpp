@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <xmmintrin.h>
 
 namespace Nuvra
 {
@@ -417,13 +418,20 @@ void InputManager::RebuildCombinedJoystickRow()
 {
     float* combined = m_JoystickValues.data();
     std::fill(combined, combined + kJoystickAxisCount, 0.0f);
-    // Strictly larger replaces: on equal magnitudes the lower joystick stays.
+    // Strictly larger replaces: on equal magnitudes (and for a NaN) the lower
+    // joystick stays. It runs every frame, four axes at a time.
+    static_assert(kJoystickAxisCount % 4 == 0, "whole groups of four axes");
+    const __m128 signBit = _mm_set1_ps(-0.0f);
     for (int32_t row = 1; row < kJoystickRowCount; ++row)
     {
         const float* values = m_JoystickValues.data() + row * kJoystickAxisCount;
-        for (int32_t axis = 0; axis < kJoystickAxisCount; ++axis)
-            if (std::fabs(values[axis]) > std::fabs(combined[axis]))
-                combined[axis] = values[axis];
+        for (int32_t axis = 0; axis < kJoystickAxisCount; axis += 4)
+        {
+            const __m128 value = _mm_loadu_ps(values + axis);
+            const __m128 current = _mm_loadu_ps(combined + axis);
+            const __m128 larger = _mm_cmpgt_ps(_mm_andnot_ps(signBit, value), _mm_andnot_ps(signBit, current));
+            _mm_storeu_ps(combined + axis, _mm_or_ps(_mm_and_ps(larger, value), _mm_andnot_ps(larger, current)));
+        }
     }
 }
 

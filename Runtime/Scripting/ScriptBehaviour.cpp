@@ -574,8 +574,12 @@ void ScriptBehaviour::CallUpdateMethod(int32_t index)
         if (!IsScriptInstanceAlive(instance))
             return;
     }
+    // The game object's state is read on every call, not assumed from list
+    // membership: a script can run while its object's activation is
+    // changing, before the change has reached this component.
     ScriptingMethodPtr method = GetMethod(index);
-    if (method != nullptr && IsActive())
+    const GameObject* gameObject = GetGameObjectPtr();
+    if (method != nullptr && gameObject != nullptr && gameObject->IsActiveInHierarchy())
         CallMethod(method);
 }
 

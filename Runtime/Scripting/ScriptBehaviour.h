@@ -141,6 +141,11 @@ private:
     EngineString m_Name;
     ScriptClassCache* m_ScriptCache = nullptr;
     const ScriptClassCache* m_Methods = nullptr; // the method table's owner while an instance exists
+    // Beside the method table: the per-frame call reads them together.
+    uint8_t m_DidAwake = 0;
+    uint8_t m_DidStart = 0;
+    uint8_t m_UseGUILayout = 1;
+    uint8_t m_IsDestroying = 0;
     CoroutineListNode m_ActiveCoroutines;
     BehaviourListNode m_UpdateNode{this};
     BehaviourListNode m_FixedUpdateNode{this};
@@ -149,10 +154,6 @@ private:
     BehaviourListNode m_OnRenderObjectNode{this};
     void* m_GUIState = nullptr; // the GUI module's
     int32_t m_GUITargetDisplays = 1;
-    uint8_t m_DidAwake = 0;
-    uint8_t m_DidStart = 0;
-    uint8_t m_UseGUILayout = 1;
-    uint8_t m_IsDestroying = 0;
     void* m_AudioCustomFilter = nullptr; // the audio module's
 };
 

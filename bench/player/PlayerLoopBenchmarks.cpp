@@ -4,6 +4,7 @@
 
 #include "Platform/Vorpex/ClassBuilder.h"
 #include "Platform/Vorpex/GarbageCollector.h"
+#include "Runtime/Camera/Bindings/CameraBindings.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
@@ -78,6 +79,11 @@ void StartPlayer()
         return;
     s_Started = true;
     SetConsolePrintHandler(QuietConsole);
+    // The camera calls the frame's own managed mouse-event pass makes: every
+    // player program installs them, and without them that pass raises a
+    // missing-method exception on every frame. No module is installed, so
+    // the module hooks stay empty.
+    InstallCameraBindings();
     const char* const argv[] = {"bench_player"};
     EngineInitRuntime(1, argv);
     NuvraEngine::RegisterScriptingApiClasses();

@@ -239,6 +239,84 @@ TEST_F(BehaviourTest, MemberDestroyedWithoutBeingDeactivatedLeavesItsLists)
     EXPECT_EQ(RunUpdate(), (Calls{"Update a"}));
 }
 
+TEST_F(BehaviourTest, LeavingAfterTheListIsCompactedEmptiesTheRightSlot)
+{
+    // Ten members; the walk keeps them packed, and members that left are
+    // dropped between walks, which renumbers the others.
+    std::vector<RecordingBehaviour*> members;
+    for (int i = 0; i < 10; ++i)
+        members.push_back(MakeBehaviour(("m" + std::to_string(i)).c_str()));
+    MakeActiveHolder({members[0], members[1], members[2], members[3], members[4], members[5], members[6], members[7],
+                      members[8], members[9]});
+    RunUpdate();
+    for (int i : {0, 3, 9}) // first, middle, last
+        members[i]->SetEnabled(false);
+    EXPECT_EQ(RunUpdate(), (Calls{"Update m1", "Update m2", "Update m4", "Update m5", "Update m6", "Update m7",
+                                  "Update m8"}));
+    // After the compaction each member leaves from its new place, also in
+    // the middle of a walk, where a wrong slot would skip someone else.
+    members[1]->m_OnUpdate = [&](RecordingBehaviour& self)
+    {
+        self.m_OnUpdate = nullptr;
+        members[5]->SetEnabled(false);
+        members[8]->SetEnabled(false);
+    };
+    EXPECT_EQ(RunUpdate(), (Calls{"Update m1", "Update m2", "Update m4", "Update m6", "Update m7"}));
+    members[0]->SetEnabled(true);
+    EXPECT_EQ(RunUpdate(), (Calls{"Update m1", "Update m2", "Update m4", "Update m6", "Update m7", "Update m0"}));
+    members[2]->m_OnUpdate = [&](RecordingBehaviour& self)
+    {
+        self.m_OnUpdate = nullptr;
+        members[0]->SetEnabled(false);
+    };
+    EXPECT_EQ(RunUpdate(), (Calls{"Update m1", "Update m2", "Update m4", "Update m6", "Update m7"}));
+}
+
+TEST_F(BehaviourTest, MembersFurtherAheadThatLeaveOrAreDestroyedDuringAWalkAreSkipped)
+{
+    // The walk looks a few members ahead; those it has looked at can still
+    // leave or be freed before their turn.
+    std::vector<RecordingBehaviour*> members;
+    for (int i = 0; i < 12; ++i)
+        members.push_back(MakeBehaviour(("m" + std::to_string(i)).c_str()));
+    GameObject* holder = MakeActiveHolder({members[0], members[1], members[2], members[3], members[4], members[5],
+                                           members[6], members[7], members[8], members[9], members[10], members[11]});
+    RunUpdate();
+    members[1]->m_OnUpdate = [&](RecordingBehaviour& self)
+    {
+        self.m_OnUpdate = nullptr;
+        members[5]->SetEnabled(false);
+        RecordingBehaviour* doomed = members[9];
+        holder->RemoveComponentAtIndex(holder->GetComponentIndex(doomed));
+        DestroySingleObject(doomed);
+    };
+    EXPECT_EQ(RunUpdate(), (Calls{"Update m0", "Update m1", "Update m2", "Update m3", "Update m4", "Update m6",
+                                  "Update m7", "Update m8", "Update m10", "Update m11"}));
+}
+
+TEST_F(BehaviourTest, WithoutMemoryForTheWalksSlotsAJoiningMemberWaitsForTheNextUpdate)
+{
+    RecordingBehaviour* first = MakeBehaviour("first");
+    MakeActiveHolder({first});
+    RunUpdate();
+    // The group's slots are full, so the next member needs them to grow.
+    RecordingBehaviour* joining = MakeBehaviour("joining");
+    MakeActiveHolder({joining});
+    {
+        LogCapture log;
+        ConsoleCapture console;
+        FailNextAllocationsOnThisThread(kMemNewDelete, 1);
+        EXPECT_EQ(RunUpdate(), (Calls{"Update first"}));
+        FailNextAllocationsOnThisThread(kMemNewDelete, 0);
+        EXPECT_FALSE(log.Entries().empty());
+    }
+    EXPECT_TRUE(joining->IsInUpdateList());
+    EXPECT_EQ(RunUpdate(), (Calls{"Update first", "Update joining"}));
+    // It leaves from the slot it got late.
+    joining->SetEnabled(false);
+    EXPECT_EQ(RunUpdate(), (Calls{"Update first"}));
+}
+
 TEST_F(BehaviourTest, OnlyAnActiveGameObjectLetsAnEnabledBehaviourJoin)
 {
     RecordingBehaviour* behaviour = MakeBehaviour("b");

@@ -10,6 +10,7 @@
 #include "Runtime/Objects/CloneObject.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Scripting/ScriptAsset.h"
 #include "Runtime/Scripting/ScriptBehaviourPropertyBinding.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -19,6 +20,10 @@
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
 
 namespace Nuvra::ScriptingTests
 {
@@ -109,6 +114,20 @@ class ConstructorProbe : public ScriptBehaviour
         Vorpex::RaiseException(System::Exception::VorpexClass(), "constructor failed");
     }
 };
+// Records its Update under its game object's name and runs the walk's
+// next planned action once: the actions change other members mid-walk.
+std::function<void(const std::string&)> g_OnUpdate;
+class WalkProbe : public ScriptBehaviour
+{
+    VORPEX_CLASS(WalkProbe, ScriptBehaviour)
+    void Update()
+    {
+        const std::string name = NativeOf(this)->GetGameObjectPtr()->GetName();
+        Record("Update " + name);
+        if (g_OnUpdate)
+            g_OnUpdate(name);
+    }
+};
 class AbstractProbe : public ScriptBehaviour
 {
     VORPEX_CLASS(AbstractProbe, ScriptBehaviour)
@@ -144,6 +163,9 @@ VORPEX_BEGIN_CLASS(DataProbe, "Tests", "DataProbe", kTestImage, kTypeAttributePu
 VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(ConstructorProbe, "Tests", "ConstructorProbe", kTestImage, kTypeAttributePublic)
 VORPEX_END_CLASS()
+VORPEX_BEGIN_CLASS(WalkProbe, "Tests", "WalkProbe", kTestImage, kTypeAttributePublic)
+    VORPEX_METHOD(Update)
+VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(AbstractProbe, "Tests", "AbstractProbe", kTestImage, kTypeAttributePublic | kTypeAttributeAbstract)
     VORPEX_METHOD(Update)
 VORPEX_END_CLASS()
@@ -156,6 +178,7 @@ protected:
         g_DestroyInAwake = false;
         g_ThrowInAwake = false;
         g_DestroyGameObjectInOnDestroy = false;
+        g_OnUpdate = nullptr;
         ScriptFrameTest::TearDown();
     }
 
@@ -185,6 +208,69 @@ TEST_F(ScriptComponentTest, UpdateAloneJoinsOnlyTheUpdateListAndStartsBeforeItsF
     GetBehaviourManager().Update();
     RunFrame();
     EXPECT_EQ(Events(), (Events_{"setup Start", "setup Update", "f1 update Update"}));
+}
+
+TEST_F(ScriptComponentTest, AWalkSkipsScriptsLeftInactiveOrDestroyedByEarlierOnesAndGoesOnAfterARaise)
+{
+    // Joined in the order a, b, c, d, e, f; b and c are children of parent.
+    GameObject* parent = CreateGameObjectWithTransform("parent");
+    std::map<std::string, GameObject*> objects;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"})
+    {
+        objects[name] = CreateGameObjectWithTransform(name);
+        if (std::string(name) == "b" || std::string(name) == "c")
+            objects[name]->GetTransform().SetParent(&parent->GetTransform());
+    }
+    std::map<std::string, Nuvra::ScriptBehaviour*> scripts;
+    for (auto& [name, object] : objects)
+        scripts[name] = AddScript(WalkProbe::VorpexClass(), object);
+    RunFrame(); // the Starts
+    Events().clear();
+    RunFrame();
+    EXPECT_EQ(Events(), (Events_{"f2 update Update a", "f2 update Update b", "f2 update Update c",
+                                 "f2 update Update d", "f2 update Update e", "f2 update Update f"}));
+
+    // a deactivates the parent of b and c and then raises; d destroys e's
+    // object and disables f, both after it in the walk.
+    const int32_t raiser = scripts["a"]->GetInstanceID();
+    g_OnUpdate = [&](const std::string& name)
+    {
+        if (name == "a")
+        {
+            parent->SetActive(false);
+            Vorpex::RaiseException(System::Exception::VorpexClass(), "update failed");
+        }
+        if (name == "d")
+        {
+            DestroyObjectChecked(objects["e"], false);
+            objects.erase("e");
+            scripts["f"]->SetEnabled(false);
+        }
+    };
+    Events().clear();
+    {
+        LogCapture log;
+        RunFrame();
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_NE(log.Entries()[0].m_Message.find("update failed"), std::string::npos);
+        EXPECT_EQ(log.Entries()[0].m_InstanceID, raiser);
+    }
+    EXPECT_EQ(Events(), (Events_{"f3 update Update a", "f3 update Update d"}));
+
+    // Back in the walk after a, d and those that stayed, in the order they
+    // joined again.
+    g_OnUpdate = nullptr;
+    scripts["f"]->SetEnabled(true);
+    parent->SetActive(true);
+    Events().clear();
+    RunFrame();
+    EXPECT_EQ(Events(), (Events_{"f4 update Update a", "f4 update Update d", "f4 update Update f",
+                                 "f4 update Update b", "f4 update Update c"}));
+
+    for (auto& [name, object] : objects)
+        if (name != "b" && name != "c")
+            DestroyGameObjectHierarchy(*object);
+    DestroyGameObjectHierarchy(*parent);
 }
 
 TEST_F(ScriptComponentTest, AScriptWithoutPerFrameMethodsStillAwakesEnablesAndStarts)
