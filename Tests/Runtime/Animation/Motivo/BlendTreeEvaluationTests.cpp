@@ -445,6 +445,12 @@ TEST_F(BlendTreePlanEvaluation, GivesTheTreesResultsForEveryKindAndInput)
     }
     {
         BlendTreeBuilder b(m_Blob);
+        b.Node1D(kX, {1, 2, 3, 4}, {-0.9f, -0.3f, 0.2f, 1.1f});
+        leaves(b, 4);
+        trees.push_back({"1D rising unevenly", b.Build()});
+    }
+    {
+        BlendTreeBuilder b(m_Blob);
         b.Node1D(kX, {1, 2, 3, 4}, {0.0f, 0.5f, 0.5f, 1.0f});
         leaves(b, 4);
         trees.push_back({"1D with a repeated threshold", b.Build()});
@@ -611,25 +617,23 @@ TEST_F(BlendTreePlanEvaluation, AnEmptyTreeOrTooLittleScratchEvaluatesNothing)
 
 TEST_F(BlendTreePlanEvaluation, ANodeNoEarlierNodeWeightsGetsNothingFromTheScratch)
 {
-    // Node 3 is listed by no node, node 4 only by the node after it.
+    // Node 3 is listed by no node, node 4 only by node 5 after it.
     BlendTreeBuilder builder(m_Blob);
-    builder.Node1D(kX, {1, 2}, {0.0f, 1.0f});
+    builder.Node1D(kX, {1, 2, 5}, {0.0f, 1.0f, 2.0f});
     builder.Leaf(0);
     builder.Leaf(1);
     builder.Leaf(2);
     builder.Leaf(3);
     builder.Node1D(kX, {4}, {0.0f});
     const BlendTreePlan& plan = Plan(*builder.Build());
-    Set(kX, 0.25f);
+    Set(kX, 1.5f);
     // What another tree's evaluation may have left.
     for (uint32_t i = 0; i < m_Scratch->m_NodeCount; ++i)
         m_Scratch->m_NodeWeights[i] = 1.0f;
     const std::vector<LeafSeen> seen = EvaluatePlan(plan);
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].m_Clip, 0u);
-    EXPECT_EQ(seen[0].m_Weight, 0.75f);
-    EXPECT_EQ(seen[1].m_Clip, 1u);
-    EXPECT_EQ(seen[1].m_Weight, 0.25f);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].m_Clip, 1u);
+    EXPECT_EQ(seen[0].m_Weight, 0.5f);
 }
 
 TEST_F(BlendTreePlanEvaluation, AnInputOfAnotherControllerIsReadByIdentifier)
@@ -645,7 +649,9 @@ TEST_F(BlendTreePlanEvaluation, AnInputOfAnotherControllerIsReadByIdentifier)
     // The same identifiers in other slots, with other values.
     ControllerBuilder other(m_Blob);
     other.Float(kC, 0.0f);
+    other.Float(kB, 0.0f);
     other.Float(kY, 0.2f);
+    ASSERT_NE(FindValueIndex(m_Constant->m_Values.Get(), kY), -1);
     ControllerConstant* constant = other.Build();
     m_Input.m_ValuesConstant = constant->m_Values.Get();
     m_Input.m_Values = constant->m_DefaultValues.Get();
