@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Motivo/ClipValues.h"
 
 #include "Runtime/Animation/Motivo/EulerQuaternion.h"
+#include "Runtime/Animation/Motivo/ValueArrayAccumulate.h"
 
 #include <cstring>
 
@@ -122,6 +123,90 @@ void ValueArrayFromClip(const ValueArray& defaults, const ClipOutput& clipOutput
         values.m_IntValues[i] =
             k < 0 ? defaults.m_IntValues[i] : SelectReference(clipRecord, referenceStride, c[k]);
         mask.m_IntValues[i] = k < 0 ? unboundMark : true;
+    }
+}
+
+namespace
+{
+// Vector3WithinAt and Vector4At built in a register: a float4 returned in
+// two halves and read back whole would stall every value on the reload.
+MathSimd::Float4 Curves3(const float* curves, uint32_t curveCount, int32_t k, float w)
+{
+    if (uint64_t(k) + 4 > curveCount)
+        return _mm_set_ps(w, curves[k + 2], curves[k + 1], curves[k]);
+    const __m128 xyz = _mm_and_ps(_mm_loadu_ps(curves + k), _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)));
+    return _mm_or_ps(xyz, _mm_set_ps(w, 0.0f, 0.0f, 0.0f));
+}
+
+MathSimd::Float4 Curves4(const float* curves, int32_t k)
+{
+    return _mm_loadu_ps(curves + k);
+}
+} // namespace
+
+void ValueArrayAccumulateFromClip(const ValueArray& defaults, const ClipOutput& clipOutput,
+                                  const AnimationSetClip& clipRecord, int32_t referenceStride, ValueArray& output,
+                                  ValueArrayWeight& weights, ValueArrayMask& outputMask, bool unboundMark, float w)
+{
+    const float* c = clipOutput.m_Values;
+    const uint32_t curves = c != nullptr ? RecordCurveCount(clipRecord) : 0;
+    const MathSimd::Float4 weight = MathSimd::Splat(w);
+
+    float4* positions = output.m_PositionValues.Get();
+    float* positionSums = weights.m_PositionValues.Get();
+    bool* positionTouched = outputMask.m_PositionValues.Get();
+    for (uint32_t i = 0; i < output.m_PositionCount; ++i)
+    {
+        const int32_t k = CurveOf(clipRecord.m_PositionCurveIndices, i, 3, curves);
+        if (k >= 0)
+            AccumulateValue4<false>(positions[i], positionSums[i], positionTouched[i], Curves3(c, curves, k, 0.0f), w,
+                                    weight);
+        else if (unboundMark)
+            AccumulateValue4<false>(positions[i], positionSums[i], positionTouched[i],
+                                    defaults.m_PositionValues[i].Get(), w, weight);
+    }
+    float4* rotations = output.m_QuaternionValues.Get();
+    float* rotationSums = weights.m_QuaternionValues.Get();
+    bool* rotationTouched = outputMask.m_QuaternionValues.Get();
+    for (uint32_t i = 0; i < output.m_QuaternionCount; ++i)
+    {
+        const int32_t q = CurveOf(clipRecord.m_QuaternionCurveIndices, i, 4, curves);
+        MathSimd::Float4 rotation;
+        if (q >= 0)
+            rotation = Curves4(c, q);
+        else if (const int32_t e = CurveOf(clipRecord.m_EulerCurveIndices, i, 3, curves); e >= 0)
+            rotation = EulerToQuaternion(Vector3At(c, e, 0.0f), clipRecord.m_EulerOrders[i]).Get();
+        else if (unboundMark)
+            rotation = defaults.m_QuaternionValues[i].Get();
+        else
+            continue;
+        AccumulateValue4<true>(rotations[i], rotationSums[i], rotationTouched[i], rotation, w, weight);
+    }
+    float4* scales = output.m_ScaleValues.Get();
+    float* scaleSums = weights.m_ScaleValues.Get();
+    bool* scaleTouched = outputMask.m_ScaleValues.Get();
+    for (uint32_t i = 0; i < output.m_ScaleCount; ++i)
+    {
+        const int32_t k = CurveOf(clipRecord.m_ScaleCurveIndices, i, 3, curves);
+        if (k >= 0)
+            AccumulateValue4<false>(scales[i], scaleSums[i], scaleTouched[i], Curves3(c, curves, k, 1.0f), w, weight);
+        else if (unboundMark)
+            AccumulateValue4<false>(scales[i], scaleSums[i], scaleTouched[i], defaults.m_ScaleValues[i].Get(), w,
+                                    weight);
+    }
+    for (uint32_t i = 0; i < output.m_FloatCount; ++i)
+    {
+        const int32_t k = CurveOf(clipRecord.m_FloatCurveIndices, i, 1, curves);
+        if (k >= 0 || unboundMark)
+            AccumulateFloat(output.m_FloatValues[i], weights.m_FloatValues[i], outputMask.m_FloatValues[i],
+                            k >= 0 ? c[k] : defaults.m_FloatValues[i], w);
+    }
+    for (uint32_t i = 0; i < output.m_IntCount; ++i)
+    {
+        const int32_t k = CurveOf(clipRecord.m_ReferenceCurveIndices, i, 1, curves);
+        if (k >= 0 || unboundMark)
+            AccumulateInt(output.m_IntValues[i], weights.m_IntValues[i], outputMask.m_IntValues[i],
+                          k >= 0 ? SelectReference(clipRecord, referenceStride, c[k]) : defaults.m_IntValues[i], w);
     }
 }
 
