@@ -179,11 +179,11 @@ TEST(EulerRotation, EveryOrderComposesAsTheEngineRotationOfThatOrderAndZeroIsThe
 // array and blended from it: the values, sums and flags bit for bit.
 TEST_F(ClipValueFill, AccumulatingStraightFromTheCurvesEqualsFillingThenBlending)
 {
-    m_Record.m_PositionCurveIndices[0] = int16_t(kCurveCount - 3); // the last three curves
-    m_Record.m_PositionCurveIndices[1] = int16_t(kCurveCount - 2); // runs past them: none
+    m_Record.m_PositionCurveIndices[0] = 0;
+    m_Record.m_PositionCurveIndices[1] = int16_t(kCurveCount - 2); // runs past the curves: none
     m_Record.m_QuaternionCurveIndices[0] = 3;
     m_Record.m_EulerCurveIndices[1] = 10;
-    m_Record.m_ScaleCurveIndices[0] = 13;
+    m_Record.m_ScaleCurveIndices[0] = int16_t(kCurveCount - 3); // the last three curves
     m_Record.m_FloatCurveIndices[0] = 16;
     m_Record.m_ReferenceCurveIndices[0] = 17;
     m_Record.m_ReferenceCurveIndices[2] = 18;
@@ -262,8 +262,8 @@ TEST_F(ClipValueFill, AccumulatingStraightFromTheCurvesEqualsFillingThenBlending
                 EXPECT_TRUE(sameBytes((filled.m_Mask->*slot).Get(), (straight.m_Mask->*slot).Get(), count));
             }
             // The blend did reach the cases it is about: a value from the
-            // last curves, a flipped second rotation, a reference pick.
-            EXPECT_TRUE(straight.m_Mask->m_PositionValues[0]);
+            // last curves, a value without curves, a reference pick.
+            EXPECT_TRUE(straight.m_Mask->m_ScaleValues[0]);
             EXPECT_EQ(straight.m_Mask->m_PositionValues[1], mark);
             EXPECT_EQ(straight.m_Values->m_IntValues[0], weights.second > weights.first ? 1003 : 1002);
         }
