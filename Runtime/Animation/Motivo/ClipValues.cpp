@@ -151,33 +151,42 @@ void ValueArrayAccumulateFromClip(const ValueArray& defaults, const ClipOutput& 
     const float* c = clipOutput.m_Values;
     const uint32_t curves = c != nullptr ? RecordCurveCount(clipRecord) : 0;
     const MathSimd::Float4 weight = MathSimd::Splat(w);
+    // Held in locals: the flags written are bools, which may alias the
+    // record, and every value would read its fields again.
+    const int16_t* positionCurves = clipRecord.m_PositionCurveIndices;
+    const int16_t* rotationCurves = clipRecord.m_QuaternionCurveIndices;
+    const int16_t* eulerCurves = clipRecord.m_EulerCurveIndices;
+    const int16_t* scaleCurves = clipRecord.m_ScaleCurveIndices;
+    const float4* positionDefaults = defaults.m_PositionValues.Get();
+    const float4* rotationDefaults = defaults.m_QuaternionValues.Get();
+    const float4* scaleDefaults = defaults.m_ScaleValues.Get();
 
     float4* positions = output.m_PositionValues.Get();
     float* positionSums = weights.m_PositionValues.Get();
     bool* positionTouched = outputMask.m_PositionValues.Get();
-    for (uint32_t i = 0; i < output.m_PositionCount; ++i)
+    for (uint32_t i = 0, count = output.m_PositionCount; i < count; ++i)
     {
-        const int32_t k = CurveOf(clipRecord.m_PositionCurveIndices, i, 3, curves);
+        const int32_t k = CurveOf(positionCurves, i, 3, curves);
         if (k >= 0)
             AccumulateValue4<false>(positions[i], positionSums[i], positionTouched[i], Curves3(c, curves, k, 0.0f), w,
                                     weight);
         else if (unboundMark)
             AccumulateValue4<false>(positions[i], positionSums[i], positionTouched[i],
-                                    defaults.m_PositionValues[i].Get(), w, weight);
+                                    positionDefaults[i].Get(), w, weight);
     }
     float4* rotations = output.m_QuaternionValues.Get();
     float* rotationSums = weights.m_QuaternionValues.Get();
     bool* rotationTouched = outputMask.m_QuaternionValues.Get();
-    for (uint32_t i = 0; i < output.m_QuaternionCount; ++i)
+    for (uint32_t i = 0, count = output.m_QuaternionCount; i < count; ++i)
     {
-        const int32_t q = CurveOf(clipRecord.m_QuaternionCurveIndices, i, 4, curves);
+        const int32_t q = CurveOf(rotationCurves, i, 4, curves);
         MathSimd::Float4 rotation;
         if (q >= 0)
             rotation = Curves4(c, q);
-        else if (const int32_t e = CurveOf(clipRecord.m_EulerCurveIndices, i, 3, curves); e >= 0)
+        else if (const int32_t e = CurveOf(eulerCurves, i, 3, curves); e >= 0)
             rotation = EulerToQuaternion(Vector3At(c, e, 0.0f), clipRecord.m_EulerOrders[i]).Get();
         else if (unboundMark)
-            rotation = defaults.m_QuaternionValues[i].Get();
+            rotation = rotationDefaults[i].Get();
         else
             continue;
         AccumulateValue4<true>(rotations[i], rotationSums[i], rotationTouched[i], rotation, w, weight);
@@ -185,13 +194,13 @@ void ValueArrayAccumulateFromClip(const ValueArray& defaults, const ClipOutput& 
     float4* scales = output.m_ScaleValues.Get();
     float* scaleSums = weights.m_ScaleValues.Get();
     bool* scaleTouched = outputMask.m_ScaleValues.Get();
-    for (uint32_t i = 0; i < output.m_ScaleCount; ++i)
+    for (uint32_t i = 0, count = output.m_ScaleCount; i < count; ++i)
     {
-        const int32_t k = CurveOf(clipRecord.m_ScaleCurveIndices, i, 3, curves);
+        const int32_t k = CurveOf(scaleCurves, i, 3, curves);
         if (k >= 0)
             AccumulateValue4<false>(scales[i], scaleSums[i], scaleTouched[i], Curves3(c, curves, k, 1.0f), w, weight);
         else if (unboundMark)
-            AccumulateValue4<false>(scales[i], scaleSums[i], scaleTouched[i], defaults.m_ScaleValues[i].Get(), w,
+            AccumulateValue4<false>(scales[i], scaleSums[i], scaleTouched[i], scaleDefaults[i].Get(), w,
                                     weight);
     }
     for (uint32_t i = 0; i < output.m_FloatCount; ++i)
