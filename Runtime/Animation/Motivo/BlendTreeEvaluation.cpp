@@ -206,6 +206,20 @@ void NormalizeFreeform(float* weights, uint32_t n)
     }
 }
 
+// One neighbour's bound on a freeform directional child's weight h; false
+// once the bound leaves the child nothing.
+inline bool BoundByPair(float& h, float A, float B, float y, float difference, float factor, float denominator)
+{
+    const float g = 1.0f - (A * B + y * (difference * factor)) / denominator;
+    if (g <= 0.0f)
+    {
+        h = 0.0f;
+        return false;
+    }
+    h = std::min(h, g);
+    return true;
+}
+
 void ComputeFreeformDirectional(const Blend2dDataConstant& data, uint32_t n, float* weights, Vector2f* scratch,
                                 float x, float y)
 {
@@ -255,13 +269,8 @@ void ComputeFreeformDirectional(const Blend2dDataConstant& data, uint32_t n, flo
             // is skipped as if it were not listed.
             if (denominator == 0.0f)
                 continue;
-            const float g = 1.0f - (A * B + vy * (scratch[i].y * f[k])) / denominator;
-            if (g <= 0.0f)
-            {
-                h = 0.0f;
+            if (!BoundByPair(h, A, B, vy, scratch[i].y, f[k], denominator))
                 break;
-            }
-            h = std::min(h, g);
         }
         weights[i] = h;
     }
@@ -752,13 +761,8 @@ void PlannedFreeformDirectional(const BlendTreePlan& plan, const BlendTreePlanIn
                 if (denominator == 0.0f)
                     continue;
             }
-            const float g = 1.0f - (A * B + pair->m_Y * (difference * pair->m_Factor)) / denominator;
-            if (g <= 0.0f)
-            {
-                h = 0.0f;
+            if (!BoundByPair(h, A, B, pair->m_Y, difference, pair->m_Factor, denominator))
                 break;
-            }
-            h = std::min(h, g);
         }
         weights[i] = h;
     }
@@ -999,21 +1003,16 @@ void DestroyBlendTreePlan(BlendTreePlan* plan, memory::Allocator& allocator)
     allocator.Deallocate(plan);
 }
 
-void EvaluateBlendTreePlan(const BlendTreePlan& plan, const BlendTreeInput& input, BlendTreeOutput& output,
-                           BlendTreeWorkspace& workspace, const BlendTreeClipList& clips)
+namespace
 {
-    const uint32_t nodeCount = plan.m_NodeCount;
-    if (nodeCount == 0 || nodeCount > workspace.m_NodeCount || plan.m_MostChildren > workspace.m_NodeCount)
-    {
-        NothingEvaluated(output);
-        return;
-    }
-
+// Every tree but a one-level one over rising thresholds. Kept out of line
+// so that the segment path does not pay for this one's registers.
+__attribute__((noinline)) void EvaluatePlannedNodes(const BlendTreePlan& plan, const BlendTreeInput& input,
+                                                    BlendTreeOutput& output, BlendTreeWorkspace& workspace,
+                                                    const BlendTreeClipList& clips)
+{
     float* const childWeights = workspace.m_ChildWeights;
     const float* leafWeights = childWeights;
-    if (plan.m_OneLevel && plan.m_Inner[0].m_Kind == kPlan1DAscending &&
-        EvaluateOneLevelSegment(plan, input, output, clips))
-        return;
     if (plan.m_OneLevel)
     {
         // The root's weight is 1, so its children's weights are the
@@ -1024,7 +1023,7 @@ void EvaluateBlendTreePlan(const BlendTreePlan& plan, const BlendTreeInput& inpu
     {
         float* const nodeWeights = workspace.m_NodeWeights;
         if (plan.m_ClearWeights)
-            ClearWeights(nodeWeights, nodeCount);
+            ClearWeights(nodeWeights, plan.m_NodeCount);
         nodeWeights[0] = 1.0f;
         for (const BlendTreePlanInner *inner = plan.m_Inner, *end = inner + plan.m_InnerCount; inner != end; ++inner)
         {
@@ -1046,5 +1045,21 @@ void EvaluateBlendTreePlan(const BlendTreePlan& plan, const BlendTreeInput& inpu
         WritePlannedLeaves<false>(plan, leafWeights, output, clips);
     else
         WritePlannedLeaves<true>(plan, leafWeights, output, clips);
+}
+} // namespace
+
+void EvaluateBlendTreePlan(const BlendTreePlan& plan, const BlendTreeInput& input, BlendTreeOutput& output,
+                           BlendTreeWorkspace& workspace, const BlendTreeClipList& clips)
+{
+    const uint32_t nodeCount = plan.m_NodeCount;
+    if (nodeCount == 0 || nodeCount > workspace.m_NodeCount || plan.m_MostChildren > workspace.m_NodeCount)
+    {
+        NothingEvaluated(output);
+        return;
+    }
+    if (plan.m_OneLevel && plan.m_Inner[0].m_Kind == kPlan1DAscending &&
+        EvaluateOneLevelSegment(plan, input, output, clips))
+        return;
+    EvaluatePlannedNodes(plan, input, output, workspace, clips);
 }
 } // namespace Nuvra::Motivo

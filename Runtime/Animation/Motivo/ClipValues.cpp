@@ -153,27 +153,25 @@ void ValueArrayAccumulateFromClip(const ValueArray& defaults, const ClipOutput& 
     const MathSimd::Float4 weight = MathSimd::Splat(w);
     // Held in locals: the flags written are bools, which may alias the
     // record, and every value would read its fields again.
-    const int16_t* positionCurves = clipRecord.m_PositionCurveIndices;
     const int16_t* rotationCurves = clipRecord.m_QuaternionCurveIndices;
     const int16_t* eulerCurves = clipRecord.m_EulerCurveIndices;
-    const int16_t* scaleCurves = clipRecord.m_ScaleCurveIndices;
-    const float4* positionDefaults = defaults.m_PositionValues.Get();
     const float4* rotationDefaults = defaults.m_QuaternionValues.Get();
-    const float4* scaleDefaults = defaults.m_ScaleValues.Get();
 
-    float4* positions = output.m_PositionValues.Get();
-    float* positionSums = weights.m_PositionValues.Get();
-    bool* positionTouched = outputMask.m_PositionValues.Get();
-    for (uint32_t i = 0, count = output.m_PositionCount; i < count; ++i)
-    {
-        const int32_t k = CurveOf(positionCurves, i, 3, curves);
-        if (k >= 0)
-            AccumulateValue4<false>(positions[i], positionSums[i], positionTouched[i], Curves3(c, curves, k, 0.0f), w,
-                                    weight);
-        else if (unboundMark)
-            AccumulateValue4<false>(positions[i], positionSums[i], positionTouched[i],
-                                    positionDefaults[i].Get(), w, weight);
-    }
+    // Positions and scales: three curves each, w lanes of 0 and 1.
+    const auto accumulate3 = [&](uint32_t count, const int16_t* map, const float4* fallback, float4* values,
+                                 float* sums, bool* touched, float lane) {
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const int32_t k = CurveOf(map, i, 3, curves);
+            if (k >= 0)
+                AccumulateValue4<false>(values[i], sums[i], touched[i], Curves3(c, curves, k, lane), w, weight);
+            else if (unboundMark)
+                AccumulateValue4<false>(values[i], sums[i], touched[i], fallback[i].Get(), w, weight);
+        }
+    };
+    accumulate3(output.m_PositionCount, clipRecord.m_PositionCurveIndices, defaults.m_PositionValues.Get(),
+                output.m_PositionValues.Get(),
+                weights.m_PositionValues.Get(), outputMask.m_PositionValues.Get(), 0.0f);
     float4* rotations = output.m_QuaternionValues.Get();
     float* rotationSums = weights.m_QuaternionValues.Get();
     bool* rotationTouched = outputMask.m_QuaternionValues.Get();
@@ -191,18 +189,9 @@ void ValueArrayAccumulateFromClip(const ValueArray& defaults, const ClipOutput& 
             continue;
         AccumulateValue4<true>(rotations[i], rotationSums[i], rotationTouched[i], rotation, w, weight);
     }
-    float4* scales = output.m_ScaleValues.Get();
-    float* scaleSums = weights.m_ScaleValues.Get();
-    bool* scaleTouched = outputMask.m_ScaleValues.Get();
-    for (uint32_t i = 0, count = output.m_ScaleCount; i < count; ++i)
-    {
-        const int32_t k = CurveOf(scaleCurves, i, 3, curves);
-        if (k >= 0)
-            AccumulateValue4<false>(scales[i], scaleSums[i], scaleTouched[i], Curves3(c, curves, k, 1.0f), w, weight);
-        else if (unboundMark)
-            AccumulateValue4<false>(scales[i], scaleSums[i], scaleTouched[i], scaleDefaults[i].Get(), w,
-                                    weight);
-    }
+    accumulate3(output.m_ScaleCount, clipRecord.m_ScaleCurveIndices, defaults.m_ScaleValues.Get(),
+                output.m_ScaleValues.Get(),
+                weights.m_ScaleValues.Get(), outputMask.m_ScaleValues.Get(), 1.0f);
     for (uint32_t i = 0; i < output.m_FloatCount; ++i)
     {
         const int32_t k = CurveOf(clipRecord.m_FloatCurveIndices, i, 1, curves);
