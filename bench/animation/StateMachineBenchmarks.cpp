@@ -146,7 +146,8 @@ void BlendTree_Directional(benchmark::State& state)
         ++frame;
         scene.m_Constant->m_DefaultValues->m_FloatValues[0] = Wobble(frame, 1.5f);
         scene.m_Constant->m_DefaultValues->m_FloatValues[1] = Wobble(frame + 157, 1.5f);
-        EvaluateBlendTreePlan(*scene.m_DirectionalPlan, scene.m_Input, *scene.m_Output, *scene.m_Scratch, scene.m_Clips);
+        EvaluateBlendTreePlan(*scene.m_DirectionalPlan, scene.m_Input, *scene.m_Output, *scene.m_Scratch,
+                              scene.m_Clips);
         benchmark::DoNotOptimize(scene.m_Output->m_Duration);
     }
 }

@@ -170,8 +170,7 @@ void ValueArrayAccumulateFromClip(const ValueArray& defaults, const ClipOutput& 
         }
     };
     accumulate3(output.m_PositionCount, clipRecord.m_PositionCurveIndices, defaults.m_PositionValues.Get(),
-                output.m_PositionValues.Get(),
-                weights.m_PositionValues.Get(), outputMask.m_PositionValues.Get(), 0.0f);
+                output.m_PositionValues.Get(), weights.m_PositionValues.Get(), outputMask.m_PositionValues.Get(), 0.0f);
     float4* rotations = output.m_QuaternionValues.Get();
     float* rotationSums = weights.m_QuaternionValues.Get();
     bool* rotationTouched = outputMask.m_QuaternionValues.Get();
@@ -190,8 +189,7 @@ void ValueArrayAccumulateFromClip(const ValueArray& defaults, const ClipOutput& 
         AccumulateValue4<true>(rotations[i], rotationSums[i], rotationTouched[i], rotation, w, weight);
     }
     accumulate3(output.m_ScaleCount, clipRecord.m_ScaleCurveIndices, defaults.m_ScaleValues.Get(),
-                output.m_ScaleValues.Get(),
-                weights.m_ScaleValues.Get(), outputMask.m_ScaleValues.Get(), 1.0f);
+                output.m_ScaleValues.Get(), weights.m_ScaleValues.Get(), outputMask.m_ScaleValues.Get(), 1.0f);
     for (uint32_t i = 0; i < output.m_FloatCount; ++i)
     {
         const int32_t k = CurveOf(clipRecord.m_FloatCurveIndices, i, 1, curves);

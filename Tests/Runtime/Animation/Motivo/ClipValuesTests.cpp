@@ -235,31 +235,30 @@ TEST_F(ClipValueFill, AccumulatingStraightFromTheCurvesEqualsFillingThenBlending
                 ValueArrayAccumulateFromClip(*m_Defaults, output, m_Record, 4, *straight.m_Values,
                                              *straight.m_Weights, *straight.m_Mask, mark, w);
             }
-            EXPECT_TRUE(sameBytes(filled.m_Values->m_PositionValues.Get(), straight.m_Values->m_PositionValues.Get(), 2));
+            // Two positions, two rotations, a scale, a float and three
+            // references.
+            EXPECT_TRUE(sameBytes(filled.m_Values->m_PositionValues.Get(), straight.m_Values->m_PositionValues.Get(),
+                                  2));
             EXPECT_TRUE(
                 sameBytes(filled.m_Values->m_QuaternionValues.Get(), straight.m_Values->m_QuaternionValues.Get(), 2));
             EXPECT_TRUE(sameBytes(filled.m_Values->m_ScaleValues.Get(), straight.m_Values->m_ScaleValues.Get(), 1));
             EXPECT_TRUE(sameBytes(filled.m_Values->m_FloatValues.Get(), straight.m_Values->m_FloatValues.Get(), 1));
             EXPECT_TRUE(sameBytes(filled.m_Values->m_IntValues.Get(), straight.m_Values->m_IntValues.Get(), 3));
-            for (auto slot : {&ValueArrayWeight::m_PositionValues, &ValueArrayWeight::m_QuaternionValues,
-                              &ValueArrayWeight::m_ScaleValues, &ValueArrayWeight::m_FloatValues,
-                              &ValueArrayWeight::m_IntValues})
+            const uint32_t counts[] = {2, 2, 1, 1, 3};
+            const OffsetPtr<float> ValueArrayWeight::*sums[] = {
+                &ValueArrayWeight::m_PositionValues, &ValueArrayWeight::m_QuaternionValues,
+                &ValueArrayWeight::m_ScaleValues, &ValueArrayWeight::m_FloatValues, &ValueArrayWeight::m_IntValues};
+            const OffsetPtr<bool> ValueArrayMask::*flags[] = {
+                &ValueArrayMask::m_PositionValues, &ValueArrayMask::m_QuaternionValues, &ValueArrayMask::m_ScaleValues,
+                &ValueArrayMask::m_FloatValues, &ValueArrayMask::m_IntValues};
+            for (int kind = 0; kind < 5; ++kind)
             {
-                const uint32_t count = slot == &ValueArrayWeight::m_IntValues ? 3u
-                                       : slot == &ValueArrayWeight::m_ScaleValues || slot == &ValueArrayWeight::m_FloatValues
-                                           ? 1u
-                                           : 2u;
-                EXPECT_TRUE(sameBytes((filled.m_Weights->*slot).Get(), (straight.m_Weights->*slot).Get(), count));
-            }
-            for (auto slot : {&ValueArrayMask::m_PositionValues, &ValueArrayMask::m_QuaternionValues,
-                              &ValueArrayMask::m_ScaleValues, &ValueArrayMask::m_FloatValues,
-                              &ValueArrayMask::m_IntValues})
-            {
-                const uint32_t count = slot == &ValueArrayMask::m_IntValues ? 3u
-                                       : slot == &ValueArrayMask::m_ScaleValues || slot == &ValueArrayMask::m_FloatValues
-                                           ? 1u
-                                           : 2u;
-                EXPECT_TRUE(sameBytes((filled.m_Mask->*slot).Get(), (straight.m_Mask->*slot).Get(), count));
+                EXPECT_TRUE(sameBytes((filled.m_Weights->*sums[kind]).Get(), (straight.m_Weights->*sums[kind]).Get(),
+                                      counts[kind]))
+                    << "sums of kind " << kind;
+                EXPECT_TRUE(sameBytes((filled.m_Mask->*flags[kind]).Get(), (straight.m_Mask->*flags[kind]).Get(),
+                                      counts[kind]))
+                    << "flags of kind " << kind;
             }
             // The blend did reach the cases it is about: a value from the
             // last curves, a value without curves, a reference pick.
