@@ -467,6 +467,15 @@ void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& inpu
         const uint32_t childCount = node->m_ChildIndices.m_Count;
         if (childCount == 0)
             continue;
+        // More children than the scratch holds weights for: nothing is
+        // evaluated rather than written past its end.
+        if (childCount > workspace.m_NodeCount)
+        {
+            // The slots this walk already wrote are marked too.
+            output.m_EmptyFrom = std::max(output.m_EmptyFrom, written);
+            NothingEvaluated(output);
+            return;
+        }
         if (node->m_BlendType == kBlendTreeDirect)
             ComputeDirect(*node, input, childCount, childWeights);
         else

@@ -551,6 +551,13 @@ TEST_F(BlendTreePlanEvaluation, GivesTheTreesResultsForEveryKindAndInput)
         leaves(b, 3);
         trees.push_back({"thresholds short of the children", b.Build()});
     }
+    {
+        // Nine child entries for a scratch of eight.
+        BlendTreeBuilder b(m_Blob);
+        b.Node1D(kX, {1, 2, 1, 2, 1, 2, 1, 2, 1}, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+        leaves(b, 2);
+        trees.push_back({"more children than scratch", b.Build()});
+    }
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<float> xs = {-100.0f, -1.0f, -0.75f, -0.5f, 0.0f, 0.25f, 0.3f, 0.5f, 1.0f, 1.5f, 100.0f, nan};
