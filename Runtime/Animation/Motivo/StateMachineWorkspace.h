@@ -3,7 +3,8 @@
 // (StateMachineOutput: the foot-IK flag, the state codes of the frame and
 // whether a transition interrupted another) and the buffers it evaluates
 // the blend trees of its states in (StateMachineWorkspace: per motion set
-// one blend-tree input, output and scratch). Both are made once per
+// one blend-tree input, output and scratch, and per state and motion set
+// its tree's evaluation plan). Both are made once per
 // animator from the state machine's constant and rebuilt only when the
 // controller changes.
 //
