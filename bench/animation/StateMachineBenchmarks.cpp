@@ -1,5 +1,5 @@
 // State machines per frame. Blend trees: a freeform directional node of 8
-// children and a 1D node of 5 evaluated by EvaluateBlendTree, beside the
+// children and a 1D node of 5 evaluated through their plans, beside the
 // same formulas as plain loops over flat arrays. Controllers: two layers,
 // each a state machine of 10 states with 3 transitions and a 1D tree of
 // two clips per state (exit-time transitions keep it moving), stepped by
@@ -77,6 +77,8 @@ struct BlendTreeScene
         for (uint32_t i = 0; i < kLinearChildren; ++i)
             linear.Leaf(i);
         m_Linear = linear.Build();
+        m_DirectionalPlan = CreateBlendTreePlan(*m_Directional, m_Input.m_ValuesConstant, m_Heap);
+        m_LinearPlan = CreateBlendTreePlan(*m_Linear, m_Input.m_ValuesConstant, m_Heap);
 
         for (uint32_t i = 0; i < kDirectionalChildren; ++i)
         {
@@ -103,6 +105,8 @@ struct BlendTreeScene
     BlendTreeInput m_Input;
     BlendTreeConstant* m_Directional = nullptr;
     BlendTreeConstant* m_Linear = nullptr;
+    BlendTreePlan* m_DirectionalPlan = nullptr;
+    BlendTreePlan* m_LinearPlan = nullptr;
     ClipMuscleConstant m_Muscles[kDirectionalChildren];
     const ClipMuscleConstant* m_MusclePointers[kDirectionalChildren] = {};
     BlendTreeClipList m_Clips;
@@ -142,7 +146,8 @@ void BlendTree_Directional(benchmark::State& state)
         ++frame;
         scene.m_Constant->m_DefaultValues->m_FloatValues[0] = Wobble(frame, 1.5f);
         scene.m_Constant->m_DefaultValues->m_FloatValues[1] = Wobble(frame + 157, 1.5f);
-        EvaluateBlendTree(*scene.m_Directional, scene.m_Input, *scene.m_Output, *scene.m_Scratch, scene.m_Clips);
+        EvaluateBlendTreePlan(*scene.m_DirectionalPlan, scene.m_Input, *scene.m_Output, *scene.m_Scratch,
+                              scene.m_Clips);
         benchmark::DoNotOptimize(scene.m_Output->m_Duration);
     }
 }
@@ -213,7 +218,7 @@ void BlendTree_Linear(benchmark::State& state)
     {
         ++frame;
         scene.m_Constant->m_DefaultValues->m_FloatValues[0] = Wobble(frame, 1.2f);
-        EvaluateBlendTree(*scene.m_Linear, scene.m_Input, *scene.m_Output, *scene.m_Scratch, scene.m_Clips);
+        EvaluateBlendTreePlan(*scene.m_LinearPlan, scene.m_Input, *scene.m_Output, *scene.m_Scratch, scene.m_Clips);
         benchmark::DoNotOptimize(scene.m_Output->m_Duration);
     }
 }

@@ -44,6 +44,10 @@ struct BlendTreeOutput
     BlendTreeLeafOutput* m_Leaves = nullptr; // m_Capacity slots
     uint32_t m_Capacity = 0;
     float m_Duration = 0.0f;
+    // Every slot from this one on is already marked empty, so an evaluation
+    // marks only the slots the one before it filled; past the capacity (the
+    // default) means none is known to be.
+    uint32_t m_EmptyFrom = 0xFFFFFFFFu;
 };
 
 // Four arrays of m_NodeCount entries each.

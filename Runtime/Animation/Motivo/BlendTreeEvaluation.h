@@ -39,6 +39,21 @@ struct BlendTreeClipList
 void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& input, BlendTreeOutput& output,
                        BlendTreeWorkspace& workspace, const BlendTreeClipList& clips);
 
+// A tree prepared for evaluation once, when it is bound to the parameters
+// of its controller: the parameters' value slots, each inner node's blend
+// kind and the nodes its children weight, the leaves' records, and a
+// freeform directional node's child lengths and bounding pairs. It gives
+// the results EvaluateBlendTree gives for the tree it was made from, which
+// it reads and must outlive it; an input described by another constant is
+// read by identifier. A node no node before it weights counts 0 rather
+// than what an earlier evaluation left in the scratch.
+struct BlendTreePlan;
+BlendTreePlan* CreateBlendTreePlan(const BlendTreeConstant& tree, const ValueArrayConstant* values,
+                                   memory::Allocator& allocator);
+void DestroyBlendTreePlan(BlendTreePlan* plan, memory::Allocator& allocator);
+void EvaluateBlendTreePlan(const BlendTreePlan& plan, const BlendTreeInput& input, BlendTreeOutput& output,
+                           BlendTreeWorkspace& workspace, const BlendTreeClipList& clips);
+
 // The weights of an inner node's children for the blend types 0 to 3 at
 // the parameter point (x, y); every child gets 0 for any other type or a
 // node whose arrays do not cover its children.

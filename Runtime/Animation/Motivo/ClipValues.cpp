@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Motivo/ClipValues.h"
 
 #include "Runtime/Animation/Motivo/EulerQuaternion.h"
+#include "Runtime/Animation/Motivo/ValueArrayAccumulate.h"
 
 #include <cstring>
 
@@ -122,6 +123,86 @@ void ValueArrayFromClip(const ValueArray& defaults, const ClipOutput& clipOutput
         values.m_IntValues[i] =
             k < 0 ? defaults.m_IntValues[i] : SelectReference(clipRecord, referenceStride, c[k]);
         mask.m_IntValues[i] = k < 0 ? unboundMark : true;
+    }
+}
+
+namespace
+{
+// Vector3WithinAt and Vector4At built in a register: a float4 returned in
+// two halves and read back whole would stall every value on the reload.
+MathSimd::Float4 Curves3(const float* curves, uint32_t curveCount, int32_t k, float w)
+{
+    if (uint64_t(k) + 4 > curveCount)
+        return _mm_set_ps(w, curves[k + 2], curves[k + 1], curves[k]);
+    const __m128 xyz = _mm_and_ps(_mm_loadu_ps(curves + k), _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)));
+    return _mm_or_ps(xyz, _mm_set_ps(w, 0.0f, 0.0f, 0.0f));
+}
+
+MathSimd::Float4 Curves4(const float* curves, int32_t k)
+{
+    return _mm_loadu_ps(curves + k);
+}
+} // namespace
+
+void ValueArrayAccumulateFromClip(const ValueArray& defaults, const ClipOutput& clipOutput,
+                                  const AnimationSetClip& clipRecord, int32_t referenceStride, ValueArray& output,
+                                  ValueArrayWeight& weights, ValueArrayMask& outputMask, bool unboundMark, float w)
+{
+    const float* c = clipOutput.m_Values;
+    const uint32_t curves = c != nullptr ? RecordCurveCount(clipRecord) : 0;
+    const MathSimd::Float4 weight = MathSimd::Splat(w);
+    // Held in locals: the flags written are bools, which may alias the
+    // record, and every value would read its fields again.
+    const int16_t* rotationCurves = clipRecord.m_QuaternionCurveIndices;
+    const int16_t* eulerCurves = clipRecord.m_EulerCurveIndices;
+    const float4* rotationDefaults = defaults.m_QuaternionValues.Get();
+
+    // Positions and scales: three curves each, w lanes of 0 and 1.
+    const auto accumulate3 = [&](uint32_t count, const int16_t* map, const float4* fallback, float4* values,
+                                 float* sums, bool* touched, float lane) {
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const int32_t k = CurveOf(map, i, 3, curves);
+            if (k >= 0)
+                AccumulateValue4<false>(values[i], sums[i], touched[i], Curves3(c, curves, k, lane), w, weight);
+            else if (unboundMark)
+                AccumulateValue4<false>(values[i], sums[i], touched[i], fallback[i].Get(), w, weight);
+        }
+    };
+    accumulate3(output.m_PositionCount, clipRecord.m_PositionCurveIndices, defaults.m_PositionValues.Get(),
+                output.m_PositionValues.Get(), weights.m_PositionValues.Get(), outputMask.m_PositionValues.Get(), 0.0f);
+    float4* rotations = output.m_QuaternionValues.Get();
+    float* rotationSums = weights.m_QuaternionValues.Get();
+    bool* rotationTouched = outputMask.m_QuaternionValues.Get();
+    for (uint32_t i = 0, count = output.m_QuaternionCount; i < count; ++i)
+    {
+        const int32_t q = CurveOf(rotationCurves, i, 4, curves);
+        MathSimd::Float4 rotation;
+        if (q >= 0)
+            rotation = Curves4(c, q);
+        else if (const int32_t e = CurveOf(eulerCurves, i, 3, curves); e >= 0)
+            rotation = EulerToQuaternion(Vector3At(c, e, 0.0f), clipRecord.m_EulerOrders[i]).Get();
+        else if (unboundMark)
+            rotation = rotationDefaults[i].Get();
+        else
+            continue;
+        AccumulateValue4<true>(rotations[i], rotationSums[i], rotationTouched[i], rotation, w, weight);
+    }
+    accumulate3(output.m_ScaleCount, clipRecord.m_ScaleCurveIndices, defaults.m_ScaleValues.Get(),
+                output.m_ScaleValues.Get(), weights.m_ScaleValues.Get(), outputMask.m_ScaleValues.Get(), 1.0f);
+    for (uint32_t i = 0; i < output.m_FloatCount; ++i)
+    {
+        const int32_t k = CurveOf(clipRecord.m_FloatCurveIndices, i, 1, curves);
+        if (k >= 0 || unboundMark)
+            AccumulateFloat(output.m_FloatValues[i], weights.m_FloatValues[i], outputMask.m_FloatValues[i],
+                            k >= 0 ? c[k] : defaults.m_FloatValues[i], w);
+    }
+    for (uint32_t i = 0; i < output.m_IntCount; ++i)
+    {
+        const int32_t k = CurveOf(clipRecord.m_ReferenceCurveIndices, i, 1, curves);
+        if (k >= 0 || unboundMark)
+            AccumulateInt(output.m_IntValues[i], weights.m_IntValues[i], outputMask.m_IntValues[i],
+                          k >= 0 ? SelectReference(clipRecord, referenceStride, c[k]) : defaults.m_IntValues[i], w);
     }
 }
 

@@ -22,6 +22,13 @@ void ValueArrayFromClip(const ValueArray& defaults, const ClipOutput& clipOutput
                         const AnimationSetClip& clipRecord, int32_t referenceStride, ValueArray& values,
                         ValueArrayMask& mask, bool unboundMark);
 
+// ValueArrayFromClip into a scratch array followed by
+// ValueArrayBlendAccumulate of it into output with weight w, in one pass
+// and without the scratch: the same values, sums and flags.
+void ValueArrayAccumulateFromClip(const ValueArray& defaults, const ClipOutput& clipOutput,
+                                  const AnimationSetClip& clipRecord, int32_t referenceStride, ValueArray& output,
+                                  ValueArrayWeight& weights, ValueArrayMask& outputMask, bool unboundMark, float w);
+
 // Only values whose mask flag is set and that the clip animates are
 // written; the reference pose falls back on the start values.
 void GetClipStartStopValues(const ClipMuscleConstant& muscleConstant, const AnimationSetClip& clipRecord,

@@ -35,7 +35,8 @@ ControllerWorkspace* CreateControllerWorkspace(const ControllerConstant& constan
     {
         const StateMachineConstant& machine = *constant.m_StateMachineArray[i];
         const uint32_t nodeCount = GetMaxBlendTreeNodeCount(machine);
-        workspace->m_StateMachineWorkspaces[i] = CreateStateMachineWorkspace(machine, nodeCount, allocator);
+        workspace->m_StateMachineWorkspaces[i] =
+            CreateStateMachineWorkspace(machine, nodeCount, allocator, constant.m_Values.Get());
         workspace->m_StateMachineOutputs[i] = CreateStateMachineOutput(machine, nodeCount, allocator);
     }
     workspace->m_ConsumedTriggers = memory::NewZeroedArray<uint8_t>(CountBoolValues(constant), allocator);

@@ -124,7 +124,7 @@ private:
     void ConnectPoseSnapshot(Playable& parent, int32_t index);
     void PromoteNextState();
     void EvaluateState(StateRole role, bool carry);
-    float EvaluateStateMotions(const StateConstant& state, StateRole role);
+    float EvaluateStateMotions(const StateConstant& state, uint32_t stateIndex, StateRole role);
     void TakeGotoRequest(bool runningAtStart);
     bool TestTransitionLists(const TransitionConstant* reference, bool runningAtStart, float currentTimeBefore);
     bool EvaluateTransitionSet(const BlobArray<OffsetPtr<TransitionConstant>>& list, uint32_t count,
@@ -268,7 +268,7 @@ void StateMachineFrame::PromoteNextState()
     m_Memory.m_StateSwapPending = 0;
 }
 
-float StateMachineFrame::EvaluateStateMotions(const StateConstant& state, StateRole role)
+float StateMachineFrame::EvaluateStateMotions(const StateConstant& state, uint32_t stateIndex, StateRole role)
 {
     bool mirror = state.m_Mirror;
     ReadBool(m_Input, state.m_MirrorParamID, mirror);
@@ -296,8 +296,14 @@ float StateMachineFrame::EvaluateStateMotions(const StateConstant& state, StateR
         treeInput.m_ValuesConstant = m_Input.m_ValuesConstant;
         treeInput.m_Values = m_Input.m_Values;
         BlendTreeOutput& treeOutput = *m_Workspace.m_BlendTreeOutputs[back];
-        EvaluateBlendTree(*tree, treeInput, treeOutput, *m_Workspace.m_BlendTreeWorkspaces[back],
-                          m_Input.m_ClipConstants);
+        // The plan made with the workspace; a workspace made without plans
+        // evaluates the tree as it is.
+        if (const BlendTreePlan* plan = m_Workspace.Plan(stateIndex, back))
+            EvaluateBlendTreePlan(*plan, treeInput, treeOutput, *m_Workspace.m_BlendTreeWorkspaces[back],
+                                  m_Input.m_ClipConstants);
+        else
+            EvaluateBlendTree(*tree, treeInput, treeOutput, *m_Workspace.m_BlendTreeWorkspaces[back],
+                              m_Input.m_ClipConstants);
         for (uint32_t l = 0; node != nullptr && l < treeOutput.m_Capacity; ++l)
         {
             const BlendTreeLeafOutput& leaf = treeOutput.m_Leaves[l];
@@ -336,7 +342,7 @@ void StateMachineFrame::EvaluateState(StateRole role, bool carry)
     float& stateDuration = current ? m_Memory.m_CurrentStateDuration : m_Memory.m_NextStateDuration;
     float& speedModifierField = current ? m_Memory.m_CurrentStateSpeedModifier : m_Memory.m_NextStateSpeedModifier;
 
-    float duration = EvaluateStateMotions(*state, role);
+    float duration = EvaluateStateMotions(*state, index, role);
     if (duration == 0.0f)
         duration = 1.0f;
     float speedModifier = 1.0f;

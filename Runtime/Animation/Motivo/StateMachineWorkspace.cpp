@@ -36,7 +36,7 @@ void DestroyStateMachineOutput(StateMachineOutput* output, memory::Allocator& al
 }
 
 StateMachineWorkspace* CreateStateMachineWorkspace(const StateMachineConstant& constant, uint32_t nodeCount,
-                                                   memory::Allocator& allocator)
+                                                   memory::Allocator& allocator, const ValueArrayConstant* values)
 {
     StateMachineWorkspace* workspace = NewBlobRecord<StateMachineWorkspace>(allocator);
     const uint32_t sets = constant.m_MotionSetCount;
@@ -50,6 +50,18 @@ StateMachineWorkspace* CreateStateMachineWorkspace(const StateMachineConstant& c
         workspace->m_BlendTreeOutputs[set] = CreateBlendTreeOutput(nodeCount, allocator);
         workspace->m_BlendTreeWorkspaces[set] = CreateBlendTreeWorkspace(nodeCount, allocator);
     }
+    const uint32_t states = constant.m_StateConstantArray.m_Count;
+    workspace->m_StateCount = states;
+    workspace->m_BlendTreePlans = memory::NewZeroedArray<BlendTreePlan*>(uint64_t(states) * sets, allocator);
+    for (uint32_t s = 0; s < states; ++s)
+    {
+        const StateConstant* state = constant.m_StateConstantArray[s].Get();
+        for (uint32_t set = 0; state != nullptr && set < sets; ++set)
+        {
+            if (const BlendTreeConstant* tree = GetBlendTreeConstant(*state, set))
+                workspace->m_BlendTreePlans[s * sets + set] = CreateBlendTreePlan(*tree, values, allocator);
+        }
+    }
     return workspace;
 }
 
@@ -57,6 +69,9 @@ void DestroyStateMachineWorkspace(StateMachineWorkspace* workspace, memory::Allo
 {
     if (workspace == nullptr)
         return;
+    for (uint32_t i = 0; i < workspace->m_StateCount * workspace->m_MotionSetCount; ++i)
+        DestroyBlendTreePlan(workspace->m_BlendTreePlans[i], allocator);
+    allocator.Deallocate(workspace->m_BlendTreePlans);
     for (uint32_t set = 0; set < workspace->m_MotionSetCount; ++set)
     {
         DestroyBlendTreeInput(workspace->m_BlendTreeInputs[set], allocator);

@@ -3,7 +3,8 @@
 // (StateMachineOutput: the foot-IK flag, the state codes of the frame and
 // whether a transition interrupted another) and the buffers it evaluates
 // the blend trees of its states in (StateMachineWorkspace: per motion set
-// one blend-tree input, output and scratch). Both are made once per
+// one blend-tree input, output and scratch, and per state and motion set
+// its tree's evaluation plan). Both are made once per
 // animator from the state machine's constant and rebuilt only when the
 // controller changes.
 //
@@ -14,6 +15,7 @@
 //   DestroyStateMachineOutput(output, allocator);
 
 #include "Runtime/Animation/Motivo/BlendTreeBuffers.h"
+#include "Runtime/Animation/Motivo/BlendTreeEvaluation.h"
 #include "Runtime/Animation/Motivo/MotivoAllocator.h"
 #include "Runtime/Animation/Motivo/StateMachineConstant.h"
 
@@ -45,6 +47,17 @@ struct StateMachineWorkspace
     BlendTreeInput** m_BlendTreeInputs = nullptr;
     BlendTreeOutput** m_BlendTreeOutputs = nullptr;
     BlendTreeWorkspace** m_BlendTreeWorkspaces = nullptr;
+    // Per state and motion set (state * m_MotionSetCount + set) its tree's
+    // plan, made with the workspace; null where a state has no tree there.
+    uint32_t m_StateCount = 0;
+    BlendTreePlan** m_BlendTreePlans = nullptr;
+
+    const BlendTreePlan* Plan(uint32_t state, uint32_t set) const
+    {
+        if (state >= m_StateCount || set >= m_MotionSetCount)
+            return nullptr;
+        return m_BlendTreePlans[state * m_MotionSetCount + set];
+    }
 };
 
 // The largest node count among the trees of every state and motion set of
@@ -55,8 +68,10 @@ StateMachineOutput* CreateStateMachineOutput(const StateMachineConstant& constan
                                              memory::Allocator& allocator);
 void DestroyStateMachineOutput(StateMachineOutput* output, memory::Allocator& allocator);
 // Per motion set, scratch for nodeCount nodes and an output of as many leaf
-// slots (a tree never has more leaves than nodes).
+// slots (a tree never has more leaves than nodes); per state and set the
+// plan of its tree for the controller's parameters (values).
 StateMachineWorkspace* CreateStateMachineWorkspace(const StateMachineConstant& constant, uint32_t nodeCount,
-                                                   memory::Allocator& allocator);
+                                                   memory::Allocator& allocator,
+                                                   const ValueArrayConstant* values = nullptr);
 void DestroyStateMachineWorkspace(StateMachineWorkspace* workspace, memory::Allocator& allocator);
 } // namespace Nuvra::Motivo

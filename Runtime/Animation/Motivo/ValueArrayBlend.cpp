@@ -1,8 +1,7 @@
 #include "Runtime/Animation/Motivo/ValueArrayBlend.h"
 
+#include "Runtime/Animation/Motivo/ValueArrayAccumulate.h"
 #include "Runtime/Animation/Motivo/XformMath.h"
-
-#include <xmmintrin.h>
 
 namespace Nuvra::Motivo
 {
@@ -11,24 +10,9 @@ using MathSimd::Splat;
 
 namespace
 {
-float Dot(Float4 a, Float4 b)
-{
-    const Float4 product = a * b;
-    return (product[0] + product[1]) + (product[2] + product[3]);
-}
-
 Float4 NormalizeOrIdentity(Float4 q)
 {
     return QuaternionNormalizeOrIdentity(q);
-}
-
-// b moved to the hemisphere of a: negated (its sign bits flipped) where the
-// dot product is below zero. Without a branch: across a pose the sign
-// follows the data and a branch on it mispredicts about every other bone.
-Float4 AlignSign(Float4 a, Float4 b)
-{
-    const __m128 below = _mm_cmplt_ps(_mm_set1_ps(Dot(a, b)), _mm_setzero_ps());
-    return _mm_xor_ps(b, _mm_and_ps(below, _mm_set1_ps(-0.0f)));
 }
 
 // The rotation q scaled by t: vector part times t, scalar part kept.
@@ -48,9 +32,8 @@ void ForEachLinear4(ValueArray& values, const ValueArrayMask& mask, Function fun
         function(values.m_ScaleValues[i], mask.m_ScaleValues[i], i, &ValueArray::m_ScaleValues);
 }
 
-// One kind of four-lane values accumulated; rotations first move to the
-// hemisphere of what is already there. A template so that each kind gets
-// its own loop without a per-element test of the kind.
+// One kind of four-lane values accumulated. A template so that each kind
+// gets its own loop without a per-element test of the kind.
 template <bool kAlignSign>
 void Accumulate4(uint32_t count, float4* values, float* sums, bool* touched, const float4* inputs,
                  const bool* present, float w)
@@ -58,18 +41,8 @@ void Accumulate4(uint32_t count, float4* values, float* sums, bool* touched, con
     const Float4 weight = Splat(w);
     for (uint32_t i = 0; i < count; ++i)
     {
-        if (!present[i])
-            continue;
-        if (!touched[i])
-        {
-            sums[i] = 0.0f;
-            values[i] = float4();
-            touched[i] = true;
-        }
-        const Float4 value = values[i].Get();
-        const Float4 contribution = kAlignSign ? AlignSign(value, inputs[i].Get()) : inputs[i].Get();
-        sums[i] += w;
-        values[i].Set(value + weight * contribution);
+        if (present[i])
+            AccumulateValue4<kAlignSign>(values[i], sums[i], touched[i], inputs[i].Get(), w, weight);
     }
 }
 } // namespace
@@ -93,33 +66,14 @@ void ValueArrayBlendAccumulate(ValueArray& output, ValueArrayWeight& weights, Va
     const bool* floatPresent = inputMask.m_FloatValues.Get();
     for (uint32_t i = 0; i < output.m_FloatCount; ++i)
     {
-        if (!floatPresent[i])
-            continue;
-        if (!floatTouched[i])
-        {
-            floatSums[i] = 0.0f;
-            floats[i] = 0.0f;
-            floatTouched[i] = true;
-        }
-        floatSums[i] += w;
-        floats[i] += w * floatInputs[i];
+        if (floatPresent[i])
+            AccumulateFloat(floats[i], floatSums[i], floatTouched[i], floatInputs[i], w);
     }
     for (uint32_t i = 0; i < output.m_IntCount; ++i)
     {
-        if (!inputMask.m_IntValues[i])
-            continue;
-        if (!outputMask.m_IntValues[i])
-        {
-            // Below any weight, so the first input always takes the value.
-            weights.m_IntValues[i] = -1.0f;
-            output.m_IntValues[i] = 0;
-            outputMask.m_IntValues[i] = true;
-        }
-        if (weights.m_IntValues[i] < w)
-        {
-            weights.m_IntValues[i] = w;
-            output.m_IntValues[i] = input.m_IntValues[i];
-        }
+        if (inputMask.m_IntValues[i])
+            AccumulateInt(output.m_IntValues[i], weights.m_IntValues[i], outputMask.m_IntValues[i],
+                          input.m_IntValues[i], w);
     }
 }
 

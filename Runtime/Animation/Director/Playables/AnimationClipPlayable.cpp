@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <typeinfo>
 
 namespace Nuvra
 {
@@ -122,6 +123,49 @@ void AnimationClipPlayable::EvaluateNoClip(const EvaluationConstant& constant, c
     ResetNodeOutputMotion(constant, output);
 }
 
+namespace
+{
+// The clip's sampling input at the playable's time, speed and mirroring.
+ClipMuscleInput MuscleInput(const AnimationClipPlayable& playable, const AnimationEvaluationInput& input)
+{
+    const float length = playable.m_Clip->GetLength();
+    ClipMuscleInput clipInput;
+    clipInput.m_Time = length != 0.0f ? playable.m_ClipTime / length : 0.0f;
+    clipInput.m_PreviousTime = length != 0.0f ? playable.m_PreviousClipTime / length : 0.0f;
+    clipInput.m_TargetIndex = std::clamp(input.m_TargetIndex, 0, 5);
+    clipInput.m_TargetTime = input.m_TargetTime;
+    clipInput.m_Speed = playable.m_Speed;
+    clipInput.m_Mirror = playable.m_Mirror != 0;
+    clipInput.m_CycleOffset = playable.m_CycleOffset;
+    return clipInput;
+}
+} // namespace
+
+bool AnimationClipPlayable::AccumulateInto(const EvaluationConstant& constant, const AnimationEvaluationInput& input,
+                                           AnimationNodeOutput& output, ValueArrayWeight& weights, float w)
+{
+    // A playable that evaluates in its own way is evaluated.
+    if (typeid(*this) != typeid(AnimationClipPlayable))
+        return false;
+    const ClipMuscleConstant* muscle = m_Memory.m_Constant.load(std::memory_order_seq_cst);
+    const Clip* curves = muscle != nullptr ? muscle->m_Clip.Get() : nullptr;
+    // What Evaluate does besides sampling values (no clip, motion, human
+    // poses, additive references, loop blending) is left to it.
+    if (muscle == nullptr || curves == nullptr || m_Memory.m_ClipMemory == nullptr || m_Memory.m_Bindings == nullptr ||
+        constant.m_DefaultValues == nullptr || m_Sampled == nullptr || output.m_Values == nullptr ||
+        output.m_ValuesMask == nullptr || constant.m_RootMotion || constant.m_Humanoid || input.m_Additive ||
+        (muscle->m_LoopTime && muscle->m_LoopBlend))
+        return false;
+    const ClipMuscleInput clipInput = MuscleInput(*this, input);
+    const ClipTime clipTime = ComputeClipMuscleTime(*muscle, clipInput.m_Time, clipInput, clipInput.m_Time < 0.0f);
+    SampleClip(*curves, clipTime.m_Seconds, *m_Memory.m_ClipMemory, *m_Sampled);
+    const bool writeDefaults = m_WriteDefaultValues != 0 || input.m_CurrentValues == nullptr;
+    ValueArrayAccumulateFromClip(writeDefaults ? *constant.m_DefaultValues : *input.m_CurrentValues, *m_Sampled,
+                                 *m_Memory.m_Bindings, constant.m_ReferenceStride, *output.m_Values, weights,
+                                 *output.m_ValuesMask, !writeDefaults, w);
+    return true;
+}
+
 void AnimationClipPlayable::Evaluate(const EvaluationConstant& constant, const AnimationEvaluationInput& input,
                                      AnimationNodeOutput& output)
 {
@@ -134,15 +178,7 @@ void AnimationClipPlayable::Evaluate(const EvaluationConstant& constant, const A
         return;
     }
 
-    const float length = m_Clip->GetLength();
-    ClipMuscleInput clipInput;
-    clipInput.m_Time = length != 0.0f ? m_ClipTime / length : 0.0f;
-    clipInput.m_PreviousTime = length != 0.0f ? m_PreviousClipTime / length : 0.0f;
-    clipInput.m_TargetIndex = std::clamp(input.m_TargetIndex, 0, 5);
-    clipInput.m_TargetTime = input.m_TargetTime;
-    clipInput.m_Speed = m_Speed;
-    clipInput.m_Mirror = m_Mirror != 0;
-    clipInput.m_CycleOffset = m_CycleOffset;
+    const ClipMuscleInput clipInput = MuscleInput(*this, input);
     const ClipTime clipTime = ComputeClipMuscleTime(*muscle, clipInput.m_Time, clipInput, clipInput.m_Time < 0.0f);
 
     const bool motion = (constant.m_RootMotion || constant.m_Humanoid) && output.m_Motion != nullptr;

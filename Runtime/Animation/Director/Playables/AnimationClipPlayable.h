@@ -50,6 +50,10 @@ public:
     void AllocateMemory(const EvaluationConstant& constant) override;
     void Evaluate(const EvaluationConstant& constant, const AnimationEvaluationInput& input,
                   Motivo::AnimationNodeOutput& output) override;
+    // Clips without motion, human pose, additive reference or loop blend
+    // are sampled and accumulated without a scratch value array.
+    bool AccumulateInto(const EvaluationConstant& constant, const AnimationEvaluationInput& input,
+                        Motivo::AnimationNodeOutput& output, Motivo::ValueArrayWeight& weights, float w) override;
     void CollectClips(dynamic_array<AnimationClip*>& clips) override;
     void CollectEvents(dynamic_array<AnimationEventWindow>& windows, float weight) override;
     void ReleaseBindings() override;

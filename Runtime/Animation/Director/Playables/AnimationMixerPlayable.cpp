@@ -5,6 +5,8 @@
 #include "Runtime/Animation/Motivo/ValueArrayBlend.h"
 #include "Runtime/Animation/Motivo/ValueArrayOperations.h"
 
+#include <typeinfo>
+
 namespace Nuvra
 {
 using namespace Motivo;
@@ -67,8 +69,7 @@ bool AnimationMixerPlayable::ScratchFits(const EvaluationConstant& constant, boo
            m_Scratch.m_NoExtraPose == constant.m_NoExtraPose;
 }
 
-void AnimationMixerPlayable::Evaluate(const EvaluationConstant& constant, const AnimationEvaluationInput& input,
-                                      AnimationNodeOutput& output)
+AnimationPlayable* AnimationMixerPlayable::PassedOnInput() const
 {
     int32_t gathered = 0;
     int32_t first = -1;
@@ -79,15 +80,32 @@ void AnimationMixerPlayable::Evaluate(const EvaluationConstant& constant, const 
                 first = index;
         }
     });
-    if (gathered == 0)
+    return gathered == 1 && GetInputWeight(first) == 1.0f ? GetAnimationInput(first) : nullptr;
+}
+
+bool AnimationMixerPlayable::AccumulateInto(const EvaluationConstant& constant, const AnimationEvaluationInput& input,
+                                            AnimationNodeOutput& output, ValueArrayWeight& weights, float w)
+{
+    if (typeid(*this) != typeid(AnimationMixerPlayable))
+        return false;
+    AnimationPlayable* passedOn = PassedOnInput();
+    return passedOn != nullptr && passedOn->AccumulateInto(constant, input, output, weights, w);
+}
+
+void AnimationMixerPlayable::Evaluate(const EvaluationConstant& constant, const AnimationEvaluationInput& input,
+                                      AnimationNodeOutput& output)
+{
+    bool anyWeighted = false;
+    ForEachAnimationInput([&](AnimationPlayable&, int32_t, float weight) { anyWeighted |= weight > 0.0f; });
+    if (!anyWeighted)
     {
         SetValueArrayMask(*output.m_ValuesMask, false);
         ResetNodeOutputMotion(constant, output);
         return;
     }
-    if (gathered == 1 && GetInputWeight(first) == 1.0f)
+    if (AnimationPlayable* passedOn = PassedOnInput())
     {
-        GetAnimationInput(first)->Evaluate(constant, input, output);
+        passedOn->Evaluate(constant, input, output);
         return;
     }
 
@@ -117,13 +135,21 @@ void AnimationMixerPlayable::Evaluate(const EvaluationConstant& constant, const 
                                         : CreateAnimationNodeOutput(*constant.m_ValueConstant, motion,
                                                                     constant.m_Humanoid, constant.m_NoExtraPose,
                                                                     temporary);
-    if (kept)
-        ResetAnimationNodeOutput(*scratch);
+    // Reset only once an input needs it: inputs that accumulate themselves
+    // never touch the scratch.
+    bool scratchReady = !kept;
     float total = 0.0f;
     ForEachAnimationInput([&](AnimationPlayable& node, int32_t, float weight) {
         if (!(weight > 0.0f))
             return;
         total += weight;
+        if (node.AccumulateInto(constant, input, output, *weights, weight))
+            return;
+        if (!scratchReady)
+        {
+            ResetAnimationNodeOutput(*scratch);
+            scratchReady = true;
+        }
         node.Evaluate(constant, input, *scratch);
         ValueArrayBlendAccumulate(*output.m_Values, *weights, *output.m_ValuesMask, *scratch->m_Values,
                                   *scratch->m_ValuesMask, weight);

@@ -22,8 +22,15 @@ public:
     void ReleaseBindings() override;
     void Evaluate(const EvaluationConstant& constant, const AnimationEvaluationInput& input,
                   Motivo::AnimationNodeOutput& output) override;
+    // A mixer that hands its output to its one input (the only one weighted,
+    // at exactly 1) lets that input accumulate itself.
+    bool AccumulateInto(const EvaluationConstant& constant, const AnimationEvaluationInput& input,
+                        Motivo::AnimationNodeOutput& output, Motivo::ValueArrayWeight& weights, float w) override;
 
 private:
+    // The input Evaluate hands the whole output to; null for none.
+    AnimationPlayable* PassedOnInput() const;
+
     // The scratch records and the layout they were made for.
     struct Scratch
     {

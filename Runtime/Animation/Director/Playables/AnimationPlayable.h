@@ -31,6 +31,11 @@ namespace Nuvra
 class Animator;
 class Object;
 
+namespace Motivo
+{
+struct ValueArrayWeight;
+} // namespace Motivo
+
 class AnimationPlayable : public Playable
 {
 public:
@@ -44,6 +49,15 @@ public:
     virtual void AllocateMemory(const EvaluationConstant& constant);
     virtual void Evaluate(const EvaluationConstant& constant, const AnimationEvaluationInput& input,
                           Motivo::AnimationNodeOutput& output) = 0;
+    // Evaluate into a scratch output followed by ValueArrayBlendAccumulate
+    // of its values into output with weight w, done straight into output
+    // and its weights where the node can; false, with nothing done, where it
+    // cannot, and the caller evaluates it into its scratch instead.
+    virtual bool AccumulateInto(const EvaluationConstant& constant, const AnimationEvaluationInput& input,
+                                Motivo::AnimationNodeOutput& output, Motivo::ValueArrayWeight& weights, float w)
+    {
+        return false;
+    }
     virtual void CollectClips(dynamic_array<AnimationClip*>& clips);
     virtual void PrepareEvaluation(const EvaluationConstant& constant, Motivo::AnimationNodeOutput* layerPose);
     virtual void CollectEvents(dynamic_array<AnimationEventWindow>& windows, float weight);

@@ -480,6 +480,93 @@ TEST_F(AnimationPlayableTree, AClipWithoutMuscleConstantWritesNothingOrTheCurren
     DestroyValueArray(current, m_Heap);
 }
 
+// A clip playable that a mixer evaluates into its scratch, never one that
+// accumulates itself: what the straight path is compared with.
+class EvaluatedClipPlayable : public AnimationClipPlayable
+{
+};
+
+TEST_F(AnimationPlayableTree, ClipsAccumulatedStraightGiveWhatEvaluatedClipsGive)
+{
+    AnimationClip* two = Clip(2.0f, {1.0f, 3.0f}, 0.5f);
+    AnimationClip* ten = Clip(10.0f);
+    // A second value only this clip animates.
+    AnimatorClipRecipe other;
+    other.m_Constants = {-4.0f};
+    other.m_Bindings = {FloatBinding(ClassIDs::Animator, 8)};
+    m_Clips.push_back(MakeAnimatorClip(other));
+    AnimationClip* four = m_Clips.back();
+    Bind();
+    ValueArray* current = CreateValueArray(*m_Constant.m_ValueConstant, m_Heap);
+    for (uint32_t i = 0; i < current->m_FloatCount; ++i)
+        current->m_FloatValues[i] = 42.0f + float(i);
+
+    // The same tree twice: two clips under a mixer, one behind a mixer that
+    // passes its output on, and a third clip of the other value.
+    struct Tree
+    {
+        AnimationMixerPlayable* m_Mixer;
+        std::vector<AnimationClipPlayable*> m_Clips;
+    };
+    auto build = [&](bool straight) {
+        Tree tree{Root<AnimationMixerPlayable>(), {}};
+        auto* passOn = Node<AnimationMixerPlayable>();
+        for (AnimationClip* clip : {two, ten, four})
+            tree.m_Clips.push_back(straight ? Node<AnimationClipPlayable>(clip) : Node<EvaluatedClipPlayable>(clip));
+        Playable::Connect(tree.m_Clips[0], passOn, -1, -1);
+        Playable::Connect(passOn, tree.m_Mixer, -1, -1);
+        Playable::Connect(tree.m_Clips[1], tree.m_Mixer, -1, -1);
+        Playable::Connect(tree.m_Clips[2], tree.m_Mixer, -1, -1);
+        return tree;
+    };
+    const Tree straight = build(true), evaluated = build(false);
+
+    struct Case
+    {
+        const char* m_Name;
+        float m_Weights[3];
+        bool m_Additive = false;
+        bool m_LoopBlend = false;
+        bool m_RootMotion = false;
+        bool m_KeepCurrent = false;
+    };
+    for (const Case& c : {Case{"weights summing to 1", {0.3f, 0.5f, 0.2f}},
+                          Case{"weights summing below 1", {0.25f, 0.25f, 0.0f}},
+                          Case{"additive", {0.3f, 0.7f, 0.0f}, true},
+                          Case{"loop blend", {0.6f, 0.4f, 0.0f}, false, true},
+                          Case{"root motion", {0.5f, 0.5f, 0.0f}, false, false, true},
+                          Case{"current values kept", {0.4f, 0.6f, 0.0f}, false, false, false, true}})
+    {
+        m_Input.m_Additive = c.m_Additive;
+        m_Constant.m_RootMotion = c.m_RootMotion;
+        m_Input.m_CurrentValues = c.m_KeepCurrent ? current : nullptr;
+        Muscle(two).m_LoopTime = Muscle(two).m_LoopBlend = c.m_LoopBlend;
+        std::vector<float> results[2];
+        std::vector<bool> written[2];
+        for (int t = 0; t < 2; ++t)
+        {
+            const Tree& tree = t == 0 ? straight : evaluated;
+            for (int i = 0; i < 3; ++i)
+            {
+                tree.m_Mixer->SetInputWeight(i, c.m_Weights[i]);
+                tree.m_Clips[size_t(i)]->m_ClipTime = 2.5f;
+                tree.m_Clips[size_t(i)]->m_WriteDefaultValues = c.m_KeepCurrent ? 0 : 1;
+            }
+            Run(*tree.m_Mixer);
+            for (uint32_t i = 0; i < m_Output->m_Values->m_FloatCount; ++i)
+            {
+                results[t].push_back(m_Output->m_Values->m_FloatValues[i]);
+                written[t].push_back(m_Output->m_ValuesMask->m_FloatValues[i]);
+            }
+        }
+        EXPECT_EQ(results[0], results[1]) << c.m_Name;
+        EXPECT_EQ(written[0], written[1]) << c.m_Name;
+        EXPECT_TRUE(written[0][0]) << c.m_Name;
+    }
+    m_Input.m_CurrentValues = nullptr;
+    DestroyValueArray(current, m_Heap);
+}
+
 TEST_F(AnimationPlayableTree, AdditiveSubtractsTheReferenceAndLoopBlendAddsEachCycle)
 {
     AnimationClip* clip = Clip(5.0f, {1.0f, 3.0f}, 2.0f);

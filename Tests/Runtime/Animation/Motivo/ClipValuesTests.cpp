@@ -7,12 +7,14 @@
 
 #include "Runtime/Animation/Motivo/ChainedAllocator.h"
 #include "Runtime/Animation/Motivo/EulerQuaternion.h"
+#include "Runtime/Animation/Motivo/ValueArrayBlend.h"
 #include "Runtime/Animation/Motivo/ValueArrayOperations.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Tests/Runtime/Animation/Motivo/MotivoTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace Nuvra::Motivo::Testing
@@ -169,6 +171,100 @@ TEST(EulerRotation, EveryOrderComposesAsTheEngineRotationOfThatOrderAndZeroIsThe
             EXPECT_NEAR(actual.y, expected.y, kPolynomialTolerance);
             EXPECT_NEAR(actual.z, expected.z, kPolynomialTolerance);
             EXPECT_NEAR(actual.w, expected.w, kPolynomialTolerance);
+        }
+    }
+}
+
+// Two clips sampled straight into a blend beside each written into a value
+// array and blended from it: the values, sums and flags bit for bit.
+TEST_F(ClipValueFill, AccumulatingStraightFromTheCurvesEqualsFillingThenBlending)
+{
+    m_Record.m_PositionCurveIndices[0] = 0;
+    m_Record.m_PositionCurveIndices[1] = int16_t(kCurveCount - 2); // runs past the curves: none
+    m_Record.m_QuaternionCurveIndices[0] = 3;
+    m_Record.m_EulerCurveIndices[1] = 10;
+    m_Record.m_ScaleCurveIndices[0] = int16_t(kCurveCount - 3); // the last three curves
+    m_Record.m_FloatCurveIndices[0] = 16;
+    m_Record.m_ReferenceCurveIndices[0] = 17;
+    m_Record.m_ReferenceCurveIndices[2] = 18;
+    m_Defaults->m_QuaternionValues[0] = float4(0, 0, 0, 1);
+    m_Defaults->m_QuaternionValues[1] = float4(0, 0, 0, 1);
+    m_Defaults->m_ScaleValues[0] = float4(2, 2, 2, 1);
+
+    // The second clip's rotation lies in the other hemisphere of the first's.
+    float first[kCurveCount], second[kCurveCount];
+    for (uint32_t i = 0; i < kCurveCount; ++i)
+    {
+        first[i] = 0.37f * float(i) - 1.1f;
+        second[i] = -0.53f * float(i) + 0.7f;
+    }
+    first[17] = 1.2f;
+    second[17] = 2.9f;
+    second[18] = 0.5f;
+
+    struct Blend
+    {
+        ValueArray* m_Values;
+        ValueArrayWeight* m_Weights;
+        ValueArrayMask* m_Mask;
+    };
+    auto make = [&]() {
+        return Blend{CreateValueArray(*m_Constant, m_Allocator), CreateValueArrayWeight(*m_Constant, m_Allocator),
+                     CreateValueArrayMask(*m_Constant, m_Allocator)};
+    };
+    const auto sameBytes = [](const auto* a, const auto* b, uint32_t count) {
+        return count == 0 || std::memcmp(a, b, count * sizeof(*a)) == 0;
+    };
+    for (bool mark : {false, true})
+    {
+        for (const std::pair<float, float>& weights :
+             std::vector<std::pair<float, float>>{{0.3f, 0.7f}, {0.25f, 0.25f}, {0.9f, 1e-4f}})
+        {
+            SCOPED_TRACE(::testing::Message() << "mark " << mark << ", weights " << weights.first << " and "
+                                              << weights.second);
+            Blend filled = make(), straight = make();
+            ValueArray* scratch = CreateValueArray(*m_Constant, m_Allocator);
+            ValueArrayMask* scratchMask = CreateValueArrayMask(*m_Constant, m_Allocator);
+            for (const auto& [curves, w] : {std::pair{first, weights.first}, std::pair{second, weights.second}})
+            {
+                ClipOutput output;
+                output.m_Values = curves;
+                ValueArrayFromClip(*m_Defaults, output, m_Record, 4, *scratch, *scratchMask, mark);
+                ValueArrayBlendAccumulate(*filled.m_Values, *filled.m_Weights, *filled.m_Mask, *scratch, *scratchMask,
+                                          w);
+                ValueArrayAccumulateFromClip(*m_Defaults, output, m_Record, 4, *straight.m_Values,
+                                             *straight.m_Weights, *straight.m_Mask, mark, w);
+            }
+            // Two positions, two rotations, a scale, a float and three
+            // references.
+            EXPECT_TRUE(sameBytes(filled.m_Values->m_PositionValues.Get(), straight.m_Values->m_PositionValues.Get(),
+                                  2));
+            EXPECT_TRUE(
+                sameBytes(filled.m_Values->m_QuaternionValues.Get(), straight.m_Values->m_QuaternionValues.Get(), 2));
+            EXPECT_TRUE(sameBytes(filled.m_Values->m_ScaleValues.Get(), straight.m_Values->m_ScaleValues.Get(), 1));
+            EXPECT_TRUE(sameBytes(filled.m_Values->m_FloatValues.Get(), straight.m_Values->m_FloatValues.Get(), 1));
+            EXPECT_TRUE(sameBytes(filled.m_Values->m_IntValues.Get(), straight.m_Values->m_IntValues.Get(), 3));
+            const uint32_t counts[] = {2, 2, 1, 1, 3};
+            const OffsetPtr<float> ValueArrayWeight::*sums[] = {
+                &ValueArrayWeight::m_PositionValues, &ValueArrayWeight::m_QuaternionValues,
+                &ValueArrayWeight::m_ScaleValues, &ValueArrayWeight::m_FloatValues, &ValueArrayWeight::m_IntValues};
+            const OffsetPtr<bool> ValueArrayMask::*flags[] = {
+                &ValueArrayMask::m_PositionValues, &ValueArrayMask::m_QuaternionValues, &ValueArrayMask::m_ScaleValues,
+                &ValueArrayMask::m_FloatValues, &ValueArrayMask::m_IntValues};
+            for (int kind = 0; kind < 5; ++kind)
+            {
+                EXPECT_TRUE(sameBytes((filled.m_Weights->*sums[kind]).Get(), (straight.m_Weights->*sums[kind]).Get(),
+                                      counts[kind]))
+                    << "sums of kind " << kind;
+                EXPECT_TRUE(sameBytes((filled.m_Mask->*flags[kind]).Get(), (straight.m_Mask->*flags[kind]).Get(),
+                                      counts[kind]))
+                    << "flags of kind " << kind;
+            }
+            // The blend did reach the cases it is about: a value from the
+            // last curves, a value without curves, a reference pick.
+            EXPECT_TRUE(straight.m_Mask->m_ScaleValues[0]);
+            EXPECT_EQ(straight.m_Mask->m_PositionValues[1], mark);
+            EXPECT_EQ(straight.m_Values->m_IntValues[0], weights.second > weights.first ? 1003 : 1002);
         }
     }
 }
