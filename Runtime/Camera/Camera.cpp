@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Nuvra
 {
@@ -460,9 +461,15 @@ const Matrix4x4f& Camera::GetWorldToCameraMatrix() const
 
 Matrix4x4f Camera::GetCameraToWorldMatrix() const
 {
-    Matrix4x4f inverse;
-    InvertMatrix4x4Full(GetWorldToCameraMatrix(), inverse);
-    return inverse;
+    const Matrix4x4f& worldToCamera = GetWorldToCameraMatrix();
+    if (!m_HasCameraToWorld ||
+        std::memcmp(m_CameraToWorldSource.m_Data, worldToCamera.m_Data, sizeof(worldToCamera.m_Data)) != 0)
+    {
+        InvertMatrix4x4Full(worldToCamera, m_CameraToWorld);
+        m_CameraToWorldSource = worldToCamera;
+        m_HasCameraToWorld = true;
+    }
+    return m_CameraToWorld;
 }
 
 Matrix4x4f Camera::BuildProjection(float nearPlane, float farPlane) const

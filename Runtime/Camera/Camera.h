@@ -384,6 +384,13 @@ private:
     mutable Matrix4x4f m_Projection;
     mutable Matrix4x4f m_WorldToClip;
     mutable Matrix4x4f m_NonObliqueProjection;
+    // The last inverse of the world-to-camera matrix and the matrix it was
+    // made from: screen projections ask for it per point, and comparing the
+    // matrix is cheaper than inverting it, needs no hook on every path that
+    // changes it, and gives the inverse bit for bit.
+    mutable Matrix4x4f m_CameraToWorldSource;
+    mutable Matrix4x4f m_CameraToWorld;
+    mutable bool m_HasCameraToWorld = false;
     mutable bool m_DirtyWorldToCamera = true;
     mutable bool m_DirtyProjection = true;
     mutable bool m_DirtyWorldToClip = true;

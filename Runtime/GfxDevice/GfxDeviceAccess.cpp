@@ -24,11 +24,9 @@ namespace
 {
 // Plain words: written during start-up (and by the render worker when it
 // starts and ends), before any concurrent reader exists.
-GfxDevice* s_GfxDevice = nullptr;
 GfxDevice* s_RealGfxDevice = nullptr;
 ThreadId s_RenderThread{};
 // The thread replaying a client's stream right now, if any.
-std::atomic<bool> s_ReplayActive{false};
 ThreadId s_ReplayThread{};
 
 struct FactoryEntry
@@ -54,20 +52,25 @@ FactoryEntry* FindFactory(GfxDeviceRenderer kind)
 }
 } // namespace
 
+// Written during start-up (and by the render worker when it starts and
+// ends), before any concurrent reader exists.
+GfxDevice* GfxDeviceAccessDetail::g_Device = nullptr;
+std::atomic<bool> GfxDeviceAccessDetail::g_ReplayActive{false};
+
 bool HasGfxDevice()
 {
-    return s_GfxDevice != nullptr;
+    return GfxDeviceAccessDetail::g_Device != nullptr;
 }
 
-GfxDevice& GetGfxDevice()
+GfxDevice& GfxDeviceAccessDetail::GetGfxDeviceDuringReplay()
 {
     // Code the real device calls back while it replays a client's stream
     // (a present hook taking a screenshot) must reach the real device, not
     // write into the stream being replayed.
-    if (s_ReplayActive.load(std::memory_order_relaxed) && s_RealGfxDevice != nullptr &&
+    if (g_ReplayActive.load(std::memory_order_relaxed) && s_RealGfxDevice != nullptr &&
         pthread_equal(s_ReplayThread, GetCurrentThreadId()) != 0)
         return *s_RealGfxDevice;
-    return *s_GfxDevice;
+    return *g_Device;
 }
 
 void SetGfxDeviceReplayThread(bool active)
@@ -75,17 +78,17 @@ void SetGfxDeviceReplayThread(bool active)
     // Set and cleared by the replaying thread itself; other threads only
     // compare the id with their own, so a stale id never matches them.
     s_ReplayThread = GetCurrentThreadId();
-    s_ReplayActive.store(active, std::memory_order_relaxed);
+    GfxDeviceAccessDetail::g_ReplayActive.store(active, std::memory_order_relaxed);
 }
 
 void SetGfxDevice(GfxDevice* device)
 {
-    s_GfxDevice = device;
+    GfxDeviceAccessDetail::g_Device = device;
 }
 
 GfxDevice* GetRealGfxDevicePointer()
 {
-    return s_RealGfxDevice != nullptr ? s_RealGfxDevice : s_GfxDevice;
+    return s_RealGfxDevice != nullptr ? s_RealGfxDevice : GfxDeviceAccessDetail::g_Device;
 }
 
 GfxDevice& GetRealGfxDevice()

@@ -11,16 +11,33 @@
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace Nuvra
 {
 class GfxDevice;
 
+namespace GfxDeviceAccessDetail
+{
+// The current device and whether some thread replays a client's stream;
+// written only through the calls below.
+extern GfxDevice* g_Device;
+extern std::atomic<bool> g_ReplayActive;
+// GetGfxDevice while a replay runs: the real device on the replaying thread.
+GfxDevice& GetGfxDeviceDuringReplay();
+} // namespace GfxDeviceAccessDetail
+
 bool HasGfxDevice();
 // The current device; callers rely on one existing. On the thread that
-// replays a device client's stream it is the real device.
-GfxDevice& GetGfxDevice();
+// replays a device client's stream it is the real device. Inline, since
+// every drawing call asks for it: with no replay running it is one load.
+inline GfxDevice& GetGfxDevice()
+{
+    if (!GfxDeviceAccessDetail::g_ReplayActive.load(std::memory_order_relaxed)) [[likely]]
+        return *GfxDeviceAccessDetail::g_Device;
+    return GfxDeviceAccessDetail::GetGfxDeviceDuringReplay();
+}
 // Marks (or unmarks) the calling thread as the one replaying the stream.
 void SetGfxDeviceReplayThread(bool active);
 void SetGfxDevice(GfxDevice* device);

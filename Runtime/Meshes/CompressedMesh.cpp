@@ -5,6 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Nuvra
 {
@@ -102,6 +107,58 @@ inline Vector3f RebuildDirection(float x, float y, bool positiveZ)
     if (!positiveZ)
         result.z = -result.z;
     return result;
+}
+// RebuildDirection for count vertices, written stride bytes apart: four at a
+// time with both branches computed and the right one chosen per lane, each
+// lane rounding as the scalar form does; the rest one at a time.
+void RebuildDirections(const float* xy, const uint32_t* signs, uint32_t count, uint8_t* out, size_t stride)
+{
+    uint32_t v = 0;
+#if defined(__SSE2__)
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+    for (; v + 4 <= count; v += 4)
+    {
+        const __m128 a = _mm_loadu_ps(xy + 2 * v);
+        const __m128 b = _mm_loadu_ps(xy + 2 * v + 4);
+        const __m128 x = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 y = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+        const __m128 xx = _mm_mul_ps(x, x);
+        const __m128 yy = _mm_mul_ps(y, y);
+        const __m128 s = _mm_sub_ps(_mm_sub_ps(one, xx), yy);
+        const __m128 onDisc = _mm_cmpge_ps(s, zero);
+        // Off the disc: back on the rim. Lanes on the disc divide by
+        // whatever their length is and are not taken.
+        const __m128 length = _mm_sqrt_ps(_mm_add_ps(xx, yy));
+        const __m128 rimX = _mm_div_ps(x, length);
+        const __m128 rimY = _mm_div_ps(y, length);
+        const __m128 outX = _mm_or_ps(_mm_and_ps(onDisc, x), _mm_andnot_ps(onDisc, rimX));
+        const __m128 outY = _mm_or_ps(_mm_and_ps(onDisc, y), _mm_andnot_ps(onDisc, rimY));
+        __m128 outZ = _mm_and_ps(onDisc, _mm_sqrt_ps(_mm_max_ps(s, zero)));
+        const __m128i negative =
+            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(signs + v)), _mm_setzero_si128());
+        outZ = _mm_xor_ps(outZ, _mm_and_ps(_mm_castsi128_ps(negative), signBit));
+        const __m128 low = _mm_unpacklo_ps(outX, outY);  // x0 y0 x1 y1
+        const __m128 high = _mm_unpackhi_ps(outX, outY); // x2 y2 x3 y3
+        float z[4];
+        _mm_storeu_ps(z, outZ);
+        uint8_t* target = out + size_t(v) * stride;
+        _mm_storel_pi(reinterpret_cast<__m64*>(target), low);
+        std::memcpy(target + 8, &z[0], sizeof(float));
+        _mm_storeh_pi(reinterpret_cast<__m64*>(target + stride), low);
+        std::memcpy(target + stride + 8, &z[1], sizeof(float));
+        _mm_storel_pi(reinterpret_cast<__m64*>(target + 2 * stride), high);
+        std::memcpy(target + 2 * stride + 8, &z[2], sizeof(float));
+        _mm_storeh_pi(reinterpret_cast<__m64*>(target + 3 * stride), high);
+        std::memcpy(target + 3 * stride + 8, &z[3], sizeof(float));
+    }
+#endif
+    for (; v < count; ++v)
+    {
+        const Vector3f direction = RebuildDirection(xy[v * 2], xy[v * 2 + 1], signs[v] != 0);
+        std::memcpy(out + size_t(v) * stride, &direction, sizeof(direction));
+    }
 }
 } // namespace
 
@@ -319,8 +376,8 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
             const uint32_t count = std::min(kVertexBlock, n - first);
             m_Normals.UnpackFloats(xy, 2, 2 * sizeof(float), int(2 * first), int(count));
             m_NormalSigns.UnpackInts(signs, first, count);
-            for (uint32_t v = 0; v < count; ++v, ++out)
-                *out = RebuildDirection(xy[v * 2], xy[v * 2 + 1], signs[v] != 0);
+            RebuildDirections(xy, signs, count, out.GetPointer(), out.GetStride());
+            out = StrideIterator<Vector3f>(out.GetPointer() + size_t(count) * out.GetStride(), out.GetStride());
         }
     }
     if (n > 0 && m_Tangents.m_NumItems != 0)

@@ -23,9 +23,8 @@ struct ByteOrderLess
     bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
 };
 
-// Both are made at engine initialisation and freed at clean-up, on the main
-// thread; read without locks in between.
-MessageHandler* s_MessageHandler = nullptr;
+// Made at engine initialisation and freed at the build or clean-up, on the
+// main thread.
 dynamic_array<MessageForwarder>* s_RegistrationList = nullptr;
 int32_t s_LargestComponentClassID = -1;
 
@@ -53,6 +52,10 @@ MessageForwarder* RegistrationForwarder(int32_t classID)
     return &(*s_RegistrationList)[classID];
 }
 } // namespace
+
+// Made at engine initialisation and freed at clean-up, on the main thread;
+// read without locks in between.
+MessageHandler* MessageHandlerDetail::g_Installed = nullptr;
 
 void MessageForwarder::GrowTo(size_t count)
 {
@@ -107,7 +110,7 @@ void CreateMessageHandler()
 {
     assert(IsMainThread());
     DestroyMessageHandler();
-    s_MessageHandler = NUVRA_NEW(MessageHandler, kMemNewDelete)();
+    MessageHandlerDetail::g_Installed = NUVRA_NEW(MessageHandler, kMemNewDelete)();
     s_RegistrationList = NUVRA_NEW(dynamic_array<MessageForwarder>, kMemNewDelete)(kMemNewDelete);
     s_LargestComponentClassID = -1;
     InitializeMessageIdentifiers();
@@ -115,22 +118,12 @@ void CreateMessageHandler()
 
 void DestroyMessageHandler()
 {
-    NUVRA_DELETE(s_MessageHandler, kMemNewDelete);
-    s_MessageHandler = nullptr;
+    NUVRA_DELETE(MessageHandlerDetail::g_Installed, kMemNewDelete);
+    MessageHandlerDetail::g_Installed = nullptr;
     NUVRA_DELETE(s_RegistrationList, kMemNewDelete);
     s_RegistrationList = nullptr;
 }
 
-bool HaveMessageHandler()
-{
-    return s_MessageHandler != nullptr;
-}
-
-MessageHandler& GetMessageHandler()
-{
-    assert(s_MessageHandler != nullptr);
-    return *s_MessageHandler;
-}
 
 void InitializeMessageIdentifiers()
 {
@@ -159,7 +152,7 @@ void InitializeMessageIdentifiers()
             ErrorString((std::string("There are conflicting options of the message: ") + identifier.m_Name).c_str());
     }
 
-    MessageHandler* handler = s_MessageHandler;
+    MessageHandler* handler = MessageHandlerDetail::g_Installed;
     int32_t nextID = 0;
     if (handler != nullptr)
     {
@@ -219,7 +212,7 @@ void RegisterGeneralMessageHandler(int32_t classID, MessageHandlerFunction gener
 void BuildMessageTable()
 {
     assert(IsMainThread());
-    if (s_MessageHandler == nullptr || s_RegistrationList == nullptr)
+    if (MessageHandlerDetail::g_Installed == nullptr || s_RegistrationList == nullptr)
         return;
     const ClassRegistry& registry = GetClassRegistry();
     dynamic_array<int32_t> classIDs(kMemTempAlloc);
@@ -239,7 +232,7 @@ void BuildMessageTable()
         }
     }
 
-    MessageHandler& handler = *s_MessageHandler;
+    MessageHandler& handler = *MessageHandlerDetail::g_Installed;
     handler.m_Forwarders = forwarders;
     handler.m_ClassCount = static_cast<int32_t>(forwarders.size());
     handler.m_MessageCount = kNumberedMessageCount;

@@ -19,6 +19,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Objects/MessageIdentifier.h"
 
+#include <cassert>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -121,8 +122,22 @@ void CreateMessageHandler();
 // Engine clean-up (the GameObject class's clean-up callback); also drops a
 // registration list still pending.
 void DestroyMessageHandler();
-bool HaveMessageHandler();
-MessageHandler& GetMessageHandler();
+namespace MessageHandlerDetail
+{
+// The installed handler; set and cleared only by the two calls above.
+extern MessageHandler* g_Installed;
+} // namespace MessageHandlerDetail
+
+// Inline: every send asks both, once per receiving game object.
+inline bool HaveMessageHandler()
+{
+    return MessageHandlerDetail::g_Installed != nullptr;
+}
+inline MessageHandler& GetMessageHandler()
+{
+    assert(MessageHandlerDetail::g_Installed != nullptr);
+    return *MessageHandlerDetail::g_Installed;
+}
 
 // Numbers the messages without option kMessageUnregistered 0, 1, ... in the
 // byte order of their names and writes each ID into its identifier.

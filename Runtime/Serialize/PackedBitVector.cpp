@@ -1,5 +1,7 @@
 #include "Runtime/Serialize/PackedBitVector.h"
 
+#include "Runtime/Serialize/BitRunForms.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -10,6 +12,12 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+// The wide form is compiled for AVX2 beside the baseline build and chosen
+// at start-up.
+#define NUVRA_WIDE_BIT_RUNS 1
 #endif
 
 namespace Nuvra
@@ -79,7 +87,7 @@ inline uint64_t LoadWord(const uint8_t* p)
 // time every load offset, shift and mask of a group is a constant. An item
 // starts within a byte and takes at most 32 bits, so one 8-byte window read
 // from its first byte holds it whole. The array holds the groups' windows.
-template <uint32_t B, class T> void UnpackGroups(const uint8_t* data, size_t groups, T* out)
+template <uint32_t B, class T> void UnpackGroups(const uint8_t* data, size_t, size_t groups, T* out)
 {
     constexpr uint64_t kMask = (uint64_t(1) << B) - 1u;
     for (size_t g = 0; g < groups; ++g, data += B, out += 8)
@@ -95,7 +103,10 @@ template <uint32_t B, class T> void UnpackGroups(const uint8_t* data, size_t gro
     }
 }
 
-template <class T> using GroupUnpacker = void (*)(const uint8_t*, size_t, T*);
+// Groups of eight items from data on, the array holding available bytes from
+// data: the portable form reads only the groups' 8-byte windows, which the
+// caller has checked lie within the array.
+template <class T> using GroupUnpacker = void (*)(const uint8_t*, size_t, size_t, T*);
 
 template <class T, size_t... B> constexpr auto MakeGroupUnpackers(std::index_sequence<B...>)
 {
@@ -104,6 +115,101 @@ template <class T, size_t... B> constexpr auto MakeGroupUnpackers(std::index_seq
 
 // One unpacker per bit size 1-32.
 template <class T> constexpr auto kGroupUnpackers = MakeGroupUnpackers<T>(std::make_index_sequence<32>());
+
+#if defined(NUVRA_WIDE_BIT_RUNS)
+// The wide form does a group in one 256-bit register, an item a 32-bit
+// lane: items 0-3 come from 16 bytes loaded at the group's start and items
+// 4-7 from 16 bytes loaded at item 4's first byte, one byte shuffle gives
+// each lane the four bytes from its item's first byte on, then a shift by
+// the lane's own bit offset and the mask. Four bytes hold an item that
+// starts up to 7 bits into its first byte when it has at most 25 bits.
+constexpr uint32_t kWideMaxBitSize = 25;
+
+template <uint32_t B> struct WideGroupLayout
+{
+    // Item 4's first byte, where the second load starts.
+    static constexpr uint32_t kHighStart = (4 * B) / 8;
+    // Bytes a group's two loads reach from its start.
+    static constexpr uint32_t kReach = kHighStart + 16;
+    alignas(32) uint8_t shuffle[32];
+    alignas(32) uint32_t shifts[8];
+
+    constexpr WideGroupLayout() : shuffle{}, shifts{}
+    {
+        for (uint32_t k = 0; k < 8; ++k)
+        {
+            const uint32_t first = (k * B) / 8 - (k < 4 ? 0 : kHighStart);
+            for (uint32_t b = 0; b < 4; ++b)
+                shuffle[4 * k + b] = uint8_t(first + b);
+            shifts[k] = (k * B) % 8;
+        }
+    }
+};
+
+template <uint32_t B> constexpr WideGroupLayout<B> kWideGroupLayout{};
+
+template <uint32_t B, class T>
+__attribute__((target("avx2"))) void UnpackGroupsWide(const uint8_t* data, size_t available, size_t groups, T* out)
+{
+    using Layout = WideGroupLayout<B>;
+    // The groups whose two loads lie within the array; the ones after them
+    // (at most a few) read only 8-byte windows, which the caller has checked.
+    size_t wide = 0;
+    if (available >= Layout::kReach)
+        wide = std::min(groups, (available - Layout::kReach) / B + 1);
+    const __m256i shuffle = _mm256_load_si256(reinterpret_cast<const __m256i*>(kWideGroupLayout<B>.shuffle));
+    const __m256i shifts = _mm256_load_si256(reinterpret_cast<const __m256i*>(kWideGroupLayout<B>.shifts));
+    // A 16-bit item is the low half of the 32-bit one.
+    constexpr uint32_t kMask = uint32_t((uint64_t(1) << B) - 1u) & (sizeof(T) == 2 ? 0xFFFFu : 0xFFFFFFFFu);
+    const __m256i mask = _mm256_set1_epi32(int(kMask));
+    for (size_t g = 0; g < wide; ++g, data += B, out += 8)
+    {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + Layout::kHighStart));
+        __m256i items = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+        items = _mm256_and_si256(_mm256_srlv_epi32(_mm256_shuffle_epi8(items, shuffle), shifts), mask);
+        if constexpr (sizeof(T) == 4)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), items);
+        else
+        {
+            // Every lane is at most 0xFFFF, so the saturating pack only narrows.
+            const __m128i narrow =
+                _mm_packus_epi32(_mm256_castsi256_si128(items), _mm256_extracti128_si256(items, 1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), narrow);
+        }
+    }
+    _mm256_zeroupper();
+    UnpackGroups<B, T>(data, available - wide * B, groups - wide, out);
+}
+
+// Bit sizes above the wide form's reach keep the portable groups.
+template <uint32_t B, class T> constexpr GroupUnpacker<T> WideGroupUnpacker()
+{
+    if constexpr (B <= kWideMaxBitSize)
+        return &UnpackGroupsWide<B, T>;
+    else
+        return &UnpackGroups<B, T>;
+}
+
+template <class T, size_t... B> constexpr auto MakeWideGroupUnpackers(std::index_sequence<B...>)
+{
+    return std::array<GroupUnpacker<T>, sizeof...(B)>{WideGroupUnpacker<uint32_t(B + 1), T>()...};
+}
+
+template <class T>
+constexpr auto kWideGroupUnpackers = MakeWideGroupUnpackers<T>(std::make_index_sequence<32>());
+#endif
+
+template <class T> const GroupUnpacker<T>* GroupUnpackersFor(BitRunForm form)
+{
+#if defined(NUVRA_WIDE_BIT_RUNS)
+    if (form == BitRunForm::kWide && HasBitRunForm(BitRunForm::kWide))
+        return kWideGroupUnpackers<T>.data();
+#else
+    (void)form;
+#endif
+    return kGroupUnpackers<T>.data();
+}
 
 // One item of bitSize bits at bit, put together from the bytes there are
 // (the last few items of the array, whose 8-byte window would overrun it).
@@ -120,8 +226,8 @@ inline uint64_t ReadItemNearEnd(const uint8_t* data, size_t size, uint64_t bit, 
 // the array holding size bytes; the callers have checked it holds them all.
 // Items up to the first byte boundary go one by one, then whole groups of
 // eight while their windows lie within the array, then the rest one by one.
-template <class T> void UnpackRun(const uint8_t* data, size_t size, uint64_t startBit, uint32_t bitSize,
-                                  size_t count, T* out)
+template <class T> void UnpackRun(const GroupUnpacker<T>* unpackers, const uint8_t* data, size_t size,
+                                  uint64_t startBit, uint32_t bitSize, size_t count, T* out)
 {
     if (bitSize == 0)
     {
@@ -146,13 +252,21 @@ template <class T> void UnpackRun(const uint8_t* data, size_t size, uint64_t sta
             groups = 0;
         else
             groups = std::min(groups, (size - firstByte - tail) / bitSize + 1);
-        kGroupUnpackers<T>[bitSize - 1](data + firstByte, groups, out + i);
+        if (groups != 0)
+            unpackers[bitSize - 1](data + firstByte, size - firstByte, groups, out + i);
         i += groups * 8;
         bit += uint64_t(groups) * 8 * bitSize;
     }
     for (; i < count; ++i, bit += bitSize)
         out[i] = T(windowFits(bit) ? (LoadWord(data + (bit >> 3)) >> (bit & 7)) & mask
                                    : ReadItemNearEnd(data, size, bit, mask));
+}
+
+// The items of a run in the form the processor runs best.
+template <class T>
+void UnpackRun(const uint8_t* data, size_t size, uint64_t startBit, uint32_t bitSize, size_t count, T* out)
+{
+    UnpackRun(GroupUnpackersFor<T>(ChosenBitRunForm()), data, size, startBit, bitSize, count, out);
 }
 
 // x within [0, 1]; NaN (from a NaN or infinite input) counts as 0, so the
@@ -221,6 +335,46 @@ void ScaleItems(const uint32_t* items, size_t n, uint32_t bitSize, double step, 
 #endif
     for (; k < n; ++k)
         out[k] = float(step * double(items[k]) + start);
+}
+
+#if defined(NUVRA_WIDE_BIT_RUNS)
+// Four doubles a register, eight items a step; multiply and add stay apart
+// (no fused form), so each lane rounds as the portable form does.
+__attribute__((target("avx2"))) void ScaleItemsWide(const uint32_t* items, size_t n, uint32_t bitSize, double step,
+                                                    double start, float* out)
+{
+    size_t k = 0;
+    if (bitSize < 32)
+    {
+        const __m256d scale = _mm256_set1_pd(step);
+        const __m256d offset = _mm256_set1_pd(start);
+        for (; k + 8 <= n; k += 8)
+        {
+            const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(items + k));
+            const __m256d low = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(q)), scale), offset);
+            const __m256d high =
+                _mm256_add_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(q, 1)), scale), offset);
+            _mm256_storeu_ps(out + k, _mm256_set_m128(_mm256_cvtpd_ps(high), _mm256_cvtpd_ps(low)));
+        }
+    }
+    _mm256_zeroupper();
+    ScaleItems(items + k, n - k, bitSize, step, start, out + k);
+}
+#endif
+
+void ScaleItemsIn(BitRunForm form, const uint32_t* items, size_t n, uint32_t bitSize, double step, double start,
+                  float* out)
+{
+#if defined(NUVRA_WIDE_BIT_RUNS)
+    if (form == BitRunForm::kWide && HasBitRunForm(BitRunForm::kWide))
+    {
+        ScaleItemsWide(items, n, bitSize, step, start, out);
+        return;
+    }
+#else
+    (void)form;
+#endif
+    ScaleItems(items, n, bitSize, step, start, out);
 }
 
 // chunks of N floats each from values into out, chunkStride bytes apart.
@@ -358,6 +512,8 @@ bool PackedFloatVector::UnpackFloats(float* out, int itemsPerChunk, size_t chunk
     const size_t blockChunks = perChunk <= kBlock ? kBlock / perChunk : 0;
     uint8_t* target = reinterpret_cast<uint8_t*>(out);
     uint64_t item = uint64_t(startItem);
+    const BitRunForm form = ChosenBitRunForm();
+    const GroupUnpacker<uint32_t>* unpackers = GroupUnpackersFor<uint32_t>(form);
     for (size_t chunk = 0; chunk < size_t(chunkCount);)
     {
         const size_t chunks = blockChunks != 0 ? std::min(blockChunks, size_t(chunkCount) - chunk) : 1;
@@ -365,14 +521,14 @@ bool PackedFloatVector::UnpackFloats(float* out, int itemsPerChunk, size_t chunk
         for (size_t piece = 0, n = chunks * perChunk; piece < n; piece += kBlock)
         {
             const size_t m = std::min(kBlock, n - piece);
-            UnpackRun(m_Data.data(), m_Data.size(), (item + piece) * m_BitSize, m_BitSize, m, items);
+            UnpackRun(unpackers, m_Data.data(), m_Data.size(), (item + piece) * m_BitSize, m_BitSize, m, items);
             if (blockChunks == 0 || chunkStride == perChunk * sizeof(float))
             {
                 // Items side by side: scaled straight into place.
-                ScaleItems(items, m, m_BitSize, step, start, reinterpret_cast<float*>(target) + piece);
+                ScaleItemsIn(form, items, m, m_BitSize, step, start, reinterpret_cast<float*>(target) + piece);
                 continue;
             }
-            ScaleItems(items, m, m_BitSize, step, start, values);
+            ScaleItemsIn(form, items, m, m_BitSize, step, start, values);
             if (perChunk == 2)
                 ScatterChunks<2>(values, chunks, target, chunkStride);
             else if (perChunk == 3)
@@ -475,5 +631,45 @@ bool PackedQuatVector::UnpackQuats(float* out) const
 bool PackedQuatVector::IsConsistent() const
 {
     return m_Data.size() >= BytesFor(m_NumItems, kBitsPerItem);
+}
+
+// ---------------------------------------------------------------------------
+// Forms
+
+bool HasBitRunForm(BitRunForm form)
+{
+#if defined(NUVRA_WIDE_BIT_RUNS)
+    // The start-up may reach here among the static constructors, possibly
+    // before the one that reads the processor's features, hence the
+    // explicit start.
+    static const bool hasWide = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return form == BitRunForm::kPortable || hasWide;
+#else
+    return form == BitRunForm::kPortable;
+#endif
+}
+
+BitRunForm ChosenBitRunForm()
+{
+    static const BitRunForm chosen = HasBitRunForm(BitRunForm::kWide) ? BitRunForm::kWide : BitRunForm::kPortable;
+    return chosen;
+}
+
+void UnpackBitRun(BitRunForm form, const uint8_t* data, size_t size, uint64_t startBit, uint32_t bitSize,
+                  size_t count, uint32_t* out)
+{
+    UnpackRun(GroupUnpackersFor<uint32_t>(form), data, size, startBit, bitSize, count, out);
+}
+
+void UnpackBitRun(BitRunForm form, const uint8_t* data, size_t size, uint64_t startBit, uint32_t bitSize,
+                  size_t count, uint16_t* out)
+{
+    UnpackRun(GroupUnpackersFor<uint16_t>(form), data, size, startBit, bitSize, count, out);
+}
+
+void ScaleQuantisedItems(BitRunForm form, const uint32_t* items, size_t n, uint32_t bitSize, double step,
+                         double start, float* out)
+{
+    ScaleItemsIn(form, items, n, bitSize, step, start, out);
 }
 } // namespace Nuvra

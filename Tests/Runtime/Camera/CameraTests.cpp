@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -257,6 +258,47 @@ TEST_F(CameraTest, ConversionsBetweenWorldAndScreen)
         EXPECT_TRUE(Near(ray.m_Direction, Vector3f(0, 0, 1))) << point.x << "," << point.y;
         EXPECT_NEAR(ray.m_Origin.z, camera.GetNear(), 1e-4f);
     }
+}
+
+// The camera keeps the last inverse of its view: whatever changes the view
+// (its transform, a set or reset matrix, a singular one, a pose it had
+// before), the inverse it gives is the one made afresh from the view.
+TEST_F(CameraTest, TheCameraToWorldMatrixFollowsEveryChangeOfTheView)
+{
+    Camera& camera = MakeCamera("Main");
+    Transform& transform = camera.GetGameObject().GetTransform();
+    const auto expectFresh = [&camera](const char* what)
+    {
+        Matrix4x4f fresh;
+        InvertMatrix4x4Full(camera.GetWorldToCameraMatrix(), fresh);
+        const Matrix4x4f kept = camera.GetCameraToWorldMatrix();
+        EXPECT_EQ(std::memcmp(kept.m_Data, fresh.m_Data, sizeof(fresh.m_Data)), 0) << what;
+    };
+    expectFresh("at the origin");
+    Vector3f screen;
+    ASSERT_TRUE(camera.WorldToScreenPoint(Vector3f(0, 0, 5), screen));
+    EXPECT_FLOAT_EQ(screen.z, 5.0f);
+
+    transform.SetPosition(Vector3f(0, 0, -3));
+    expectFresh("moved");
+    ASSERT_TRUE(camera.WorldToScreenPoint(Vector3f(0, 0, 5), screen));
+    EXPECT_FLOAT_EQ(screen.z, 8.0f);
+    transform.SetRotation(Quaternionf(0.0f, 0.38268343f, 0.0f, 0.92387953f));
+    expectFresh("turned");
+
+    Matrix4x4f custom;
+    custom.SetTranslate(Vector3f(0, 0, 10));
+    camera.SetWorldToCameraMatrix(custom);
+    expectFresh("a set matrix");
+    camera.SetWorldToCameraMatrix(Matrix4x4f()); // singular: the all-zero inverse
+    expectFresh("a singular matrix");
+    camera.ResetWorldToCameraMatrix();
+    expectFresh("reset to the transform");
+    transform.SetRotation(Quaternionf(0.0f, 0.0f, 0.0f, 1.0f));
+    transform.SetPosition(Vector3f(0, 0, 0));
+    expectFresh("back at the first pose");
+    ASSERT_TRUE(camera.WorldToScreenPoint(Vector3f(0, 0, 5), screen));
+    EXPECT_FLOAT_EQ(screen.z, 5.0f);
 }
 
 TEST_F(CameraTest, CopyFromTakesTheSettingsAndRefusesNull)

@@ -91,6 +91,36 @@ TEST_F(GfxDeviceCreation, RenderingAPICodesChooseTheDeviceKind)
     }
 }
 
+// While a thread replays a client's stream, that thread alone reaches the
+// real device; every other thread, and every thread before and after the
+// replay, or with no real device registered, gets the current one.
+TEST_F(GfxDeviceCreation, OnlyTheReplayingThreadReachesTheRealDevice)
+{
+    KindDevice client(kGfxRendererOpenGLES3x);
+    KindDevice real(kGfxRendererOpenGLES3x);
+    SetGfxDevice(&client);
+    const auto fromAnotherThread = []
+    {
+        GfxDevice* seen = nullptr;
+        std::thread([&seen] { seen = &GetGfxDevice(); }).join();
+        return seen;
+    };
+    SetGfxDeviceReplayThread(true);
+    EXPECT_EQ(&GetGfxDevice(), &client); // no real device yet
+    SetGfxDeviceReplayThread(false);
+
+    SetRealGfxDevice(&real);
+    EXPECT_EQ(&GetGfxDevice(), &client);
+    SetGfxDeviceReplayThread(true);
+    EXPECT_EQ(&GetGfxDevice(), &real);
+    EXPECT_EQ(fromAnotherThread(), &client);
+    SetGfxDeviceReplayThread(false);
+    EXPECT_EQ(&GetGfxDevice(), &client);
+    EXPECT_EQ(fromAnotherThread(), &client);
+    SetRealGfxDevice(nullptr);
+    SetGfxDevice(nullptr);
+}
+
 TEST_F(GfxDeviceCreation, StartUpRunsItsStepsAroundTheFactory)
 {
     s_BeforeCreationCalls = 0;

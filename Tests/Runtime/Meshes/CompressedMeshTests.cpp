@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,55 @@ TEST_F(CompressedMeshTest, NormalsOffTheUnitDiscComeBackOnItsRim)
     EXPECT_NEAR(std::sqrt(decoded[1].x * decoded[1].x + decoded[1].y * decoded[1].y + decoded[1].z * decoded[1].z),
                 1.0f, 1e-4f);
     EXPECT_LE(decoded[1].z, 0.0f);
+}
+
+// The rebuild takes four vertices at a time and the rest one by one: for
+// counts around that step, points on the disc, off it (back on the rim), at
+// its centre and on it exactly, with either sign of z, every normal is the
+// one rebuilt from its stored x and y alone, bit for bit.
+TEST_F(CompressedMeshTest, EveryNormalIsRebuiltFromItsStoredPointBitForBit)
+{
+    const float points[][2] = {{0.0f, 0.0f},   {0.9f, 0.9f},  {-0.6f, 0.8f}, {1.0f, 0.0f},  {0.3f, -0.2f},
+                               {-1.0f, -1.0f}, {0.0f, -1.0f}, {0.7f, 0.71f}, {-0.25f, 0.5f}};
+    constexpr uint32_t kPointCount = sizeof(points) / sizeof(points[0]);
+    for (uint32_t count : {1u, 3u, 4u, 5u, 8u, 9u, 515u})
+    {
+        SCOPED_TRACE(count);
+        CompressedMesh record;
+        PackPositions(record, count);
+        std::vector<float> xy(size_t(count) * 2);
+        std::vector<uint32_t> signs(count);
+        for (uint32_t v = 0; v < count; ++v)
+        {
+            xy[2 * v] = points[(v * 7) % kPointCount][0];
+            xy[2 * v + 1] = points[(v * 7) % kPointCount][1];
+            signs[v] = (v % 3) == 1 ? 0u : 1u;
+        }
+        record.m_Normals.PackFloats(xy.data(), 2, 2 * sizeof(float), int(count), 8, false);
+        record.m_NormalSigns.PackInts(signs.data(), count);
+        std::vector<float> stored(size_t(count) * 2);
+        ASSERT_TRUE(record.m_Normals.UnpackFloats(stored.data(), 2, 2 * sizeof(float)));
+        ScopedMesh mesh;
+        ASSERT_TRUE(record.Decompress(*mesh));
+        dynamic_array<Vector3f> decoded(kMemTempAlloc);
+        mesh->GetNormals(decoded);
+        ASSERT_EQ(decoded.size(), count);
+        for (uint32_t v = 0; v < count; ++v)
+        {
+            const float x = stored[2 * v], y = stored[2 * v + 1];
+            const float s = 1.0f - x * x - y * y;
+            Vector3f expected(x, y, s >= 0.0f ? std::sqrt(s) : 0.0f);
+            if (s < 0.0f)
+            {
+                const float length = std::sqrt(x * x + y * y);
+                expected = Vector3f(x / length, y / length, 0.0f);
+            }
+            if (signs[v] == 0)
+                expected.z = -expected.z;
+            ASSERT_EQ(std::memcmp(&decoded[v], &expected, sizeof(Vector3f)), 0)
+                << "vertex " << v << ": " << decoded[v].x << " " << decoded[v].y << " " << decoded[v].z;
+        }
+    }
 }
 
 // More vertices than one block of the rebuild, the last block partial: every

@@ -3,11 +3,17 @@
 // not hold what its count and bit size promise.
 
 #include "Runtime/Serialize/PackedBitVector.h"
+
+#include "Runtime/Serialize/BitRunForms.h"
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -286,6 +292,103 @@ TEST(PackedBitVector, EveryBitSizeUnpacksLikeABitByBitRead)
                         ASSERT_EQ(strided[c * 5 + k], expected(1 + c * 3 + k)) << "chunk " << c;
                     ASSERT_EQ(strided[c * 5 + 3], 42.0f) << "chunk " << c; // the gap is left alone
                     ASSERT_EQ(strided[c * 5 + 4], 42.0f) << "chunk " << c;
+                }
+            }
+        }
+    }
+}
+
+// Bytes that end exactly where an inaccessible page begins, so a form that
+// reads one byte past its array stops the test instead of passing on what
+// happened to lie there.
+class GuardedBytes
+{
+public:
+    explicit GuardedBytes(const dynamic_array<uint8_t>& bytes)
+    {
+        const size_t page = size_t(sysconf(_SC_PAGESIZE));
+        m_Mapped = (bytes.size() + page - 1) / page * page + page;
+        m_Base = static_cast<uint8_t*>(mmap(nullptr, m_Mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        if (m_Base == MAP_FAILED)
+        {
+            m_Base = nullptr;
+            return;
+        }
+        mprotect(m_Base + m_Mapped - page, page, PROT_NONE);
+        m_Data = m_Base + m_Mapped - page - bytes.size();
+        if (!bytes.empty())
+            std::memcpy(m_Data, bytes.data(), bytes.size());
+    }
+    ~GuardedBytes()
+    {
+        if (m_Base != nullptr)
+            munmap(m_Base, m_Mapped);
+    }
+    GuardedBytes(const GuardedBytes&) = delete;
+    GuardedBytes& operator=(const GuardedBytes&) = delete;
+    const uint8_t* data() const { return m_Data; }
+
+private:
+    uint8_t* m_Base = nullptr;
+    uint8_t* m_Data = nullptr;
+    size_t m_Mapped = 0;
+};
+
+// Every form the processor runs against the bit-by-bit read: each bit size
+// 0-32, runs starting on and off byte and group boundaries, lengths around
+// the groups of eight, and arrays ending right after the last item, where the
+// wide form's 16-byte loads must give way to narrower reads.
+TEST(PackedBitVector, EveryFormUnpacksAndScalesLikeTheBitByBitRead)
+{
+    std::vector<BitRunForm> forms = {BitRunForm::kPortable};
+    if (HasBitRunForm(BitRunForm::kWide))
+        forms.push_back(BitRunForm::kWide);
+#if defined(__x86_64__)
+    // The vectors use the widest form the processor has.
+    EXPECT_EQ(ChosenBitRunForm(), __builtin_cpu_supports("avx2") ? BitRunForm::kWide : BitRunForm::kPortable);
+#endif
+    uint64_t seed = 0xD1B54A32D192ED03ull;
+    const auto next = [&seed]
+    {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (uint32_t bitSize = 0; bitSize <= 32; ++bitSize)
+    {
+        for (uint32_t count : {1u, 7u, 8u, 9u, 16u, 17u, 23u, 24u, 25u, 64u, 65u, 1031u})
+        {
+            for (uint32_t first : {0u, 1u, 5u, 8u})
+            {
+                const uint32_t total = first + count;
+                dynamic_array<uint8_t> bytes(kMemTempAlloc);
+                bytes.resize_uninitialized(size_t((uint64_t(total) * bitSize + 7) / 8));
+                for (uint8_t& byte : bytes)
+                    byte = uint8_t(next());
+                const GuardedBytes guarded(bytes);
+                ASSERT_NE(guarded.data(), nullptr);
+                std::vector<uint32_t> expected(count);
+                for (uint32_t i = 0; i < count; ++i)
+                    expected[i] = ReferenceItem(bytes, bitSize, first + i);
+                const double step = bitSize == 0 ? 2.5 : 2.5 / double(bitSize == 32 ? 0xFFFFFFFFu : (1u << bitSize) - 1u);
+                for (BitRunForm form : forms)
+                {
+                    SCOPED_TRACE(testing::Message() << "form " << int(form) << ", " << bitSize << " bits, items "
+                                                    << first << "+" << count);
+                    std::vector<uint32_t> wide(count, 0xDEADBEEF);
+                    UnpackBitRun(form, guarded.data(), bytes.size(), uint64_t(first) * bitSize, bitSize, count,
+                                 wide.data());
+                    ASSERT_EQ(wide, expected);
+                    std::vector<uint16_t> narrow(count, 0xBEEF);
+                    UnpackBitRun(form, guarded.data(), bytes.size(), uint64_t(first) * bitSize, bitSize, count,
+                                 narrow.data());
+                    for (uint32_t i = 0; i < count; ++i)
+                        ASSERT_EQ(narrow[i], uint16_t(expected[i])) << "item " << i;
+                    std::vector<float> scaled(count, 42.0f);
+                    ScaleQuantisedItems(form, expected.data(), count, bitSize, step, -1.25, scaled.data());
+                    for (uint32_t i = 0; i < count; ++i)
+                        ASSERT_EQ(scaled[i], float(step * double(expected[i]) + -1.25)) << "item " << i;
                 }
             }
         }
