@@ -92,6 +92,13 @@ void InitializeCollector()
 #if defined(NUVRA_ADDRESS_SANITIZER)
         LeaveSanitizerLibrariesUnscanned();
 #endif
+        // The stress mode's collections come before every allocation, when
+        // little is live: waking a marker thread per core for each of them
+        // costs more than the marking, so they mark on the collecting thread
+        // alone. The marker count is fixed when the collector starts.
+        ReadGCStressSetting();
+        if (GetGCStressInterval() != 0)
+            GC_set_markers_count(1);
         GC_INIT();
 #if defined(NUVRA_ADDRESS_SANITIZER)
         LeaveSanitizerRecordsUnscanned();
@@ -101,7 +108,6 @@ void InitializeCollector()
         GC_allow_register_threads();
         t_IsAttached = true;
         s_CollectorThread = GetCurrentThreadId();
-        ReadGCStressSetting();
         s_IsInitialized.store(true, std::memory_order_release);
     });
 }
