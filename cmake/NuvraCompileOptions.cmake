@@ -60,7 +60,12 @@ if(NUVRA_WERROR)
 endif()
 
 if(NUVRA_SANITIZER STREQUAL "address")
-  target_compile_options(nuvra_compile_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+  # Every checked operation leaves a record in writable static data (over a
+  # hundred megabytes in a test program), which the collector would scan as
+  # roots on every collection. Data sections of their own let a link gather
+  # those records apart (nuvra_gather_sanitizer_records).
+  target_compile_options(nuvra_compile_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fdata-sections)
   target_link_options(nuvra_compile_options INTERFACE -fsanitize=address,undefined)
   target_compile_definitions(nuvra_compile_options INTERFACE NUVRA_ADDRESS_SANITIZER=1)
 elseif(NUVRA_SANITIZER STREQUAL "thread")
@@ -84,3 +89,20 @@ elseif(NUVRA_FUZZ)
 elseif(NOT NUVRA_SANITIZER STREQUAL "")
   message(FATAL_ERROR "NUVRA_SANITIZER must be empty, address or thread")
 endif()
+
+# nuvra_gather_sanitizer_records(<target>): in the address-sanitizer build,
+# links <target> so that the sanitizers' per-check records sit in one output
+# section (cmake/SanitizerRecords.ld) that the collector leaves out of its
+# static roots. They hold only source positions and type descriptions, never
+# a managed reference, yet they are most of a test program's static data:
+# without this a collection scans them all, which makes the programs that
+# run their tests again collecting before every allocation spend nearly all
+# their time there. The script needs the GNU linker (the parallel one takes
+# no section layout), so only those programs are linked this way.
+function(nuvra_gather_sanitizer_records target)
+  if(NUVRA_SANITIZER STREQUAL "address" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_link_options(${target} PRIVATE -fuse-ld=bfd
+      "LINKER:-T,${PROJECT_SOURCE_DIR}/cmake/SanitizerRecords.ld")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/SanitizerRecords.ld)
+  endif()
+endfunction()

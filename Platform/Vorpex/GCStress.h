@@ -8,7 +8,8 @@
 // invocation (method invocation, an enumerator's MoveNext). The interval
 // comes from the environment variable NUVRA_GC_STRESS when the collector
 // starts (a positive whole number; anything else leaves the mode off, with a
-// warning), or from SetGCStressInterval.
+// warning), or from SetGCStressInterval. A collector started in the mode
+// marks on the collecting thread alone (its collections find little live).
 //
 //   NUVRA_GC_STRESS=1 ./nuvra_vorpex_tests     // collect before every allocation
 

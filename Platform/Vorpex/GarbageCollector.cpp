@@ -10,6 +10,13 @@
 #include <cstring>
 #include <mutex>
 
+#if defined(NUVRA_ADDRESS_SANITIZER)
+// The bounds of the sanitizers' check records (cmake/SanitizerRecords.ld);
+// absent (null) in a program linked without that layout.
+extern "C" char nuvra_sanitizer_records_start[] __attribute__((weak));
+extern "C" char nuvra_sanitizer_records_end[] __attribute__((weak));
+#endif
+
 namespace Nuvra::Vorpex
 {
 namespace
@@ -29,6 +36,46 @@ ThreadId s_CollectorThread{};
 // allocated; a small starting heap makes a game that allocates a few
 // megabytes per frame collect many times per frame.
 constexpr size_t kInitialHeapSize = 32 * 1024 * 1024;
+
+#if defined(NUVRA_ADDRESS_SANITIZER)
+// The sanitizers' own static data: their runtime libraries' state and, in a
+// program linked with nuvra_gather_sanitizer_records, the check records the
+// compiler writes for every instrumented operation. None of it ever holds a
+// managed reference, yet it is far larger than everything else the
+// collector scans, so each collection would spend nearly all its time
+// there.
+
+bool IsSanitizerRuntime(const char* path)
+{
+    if (path == nullptr)
+        return false;
+    const char* name = std::strrchr(path, '/');
+    name = name != nullptr ? name + 1 : path;
+    return std::strncmp(name, "libasan.so", 10) == 0 || std::strncmp(name, "libubsan.so", 11) == 0;
+}
+
+// Asked for each writable segment of each loaded library at every
+// collection: nonzero keeps it among the roots.
+int GC_CALLBACK RegistersLibrarySegment(const char* path, void*, size_t)
+{
+    return IsSanitizerRuntime(path) ? 0 : 1;
+}
+
+// The library filter goes in before the collector starts, the records'
+// range once it has started.
+void LeaveSanitizerLibrariesUnscanned()
+{
+    GC_register_has_static_roots_callback(RegistersLibrarySegment);
+}
+
+void LeaveSanitizerRecordsUnscanned()
+{
+    char* start = nuvra_sanitizer_records_start;
+    char* end = nuvra_sanitizer_records_end;
+    if (start != nullptr && end > start)
+        GC_exclude_static_roots(start, end);
+}
+#endif
 } // namespace
 
 void InitializeCollector()
@@ -42,13 +89,25 @@ void InitializeCollector()
         // drains it (RunPendingFinalizers): without this the collector would
         // run them inside whichever thread's allocation noticed them.
         GC_set_finalize_on_demand(1);
+#if defined(NUVRA_ADDRESS_SANITIZER)
+        LeaveSanitizerLibrariesUnscanned();
+#endif
+        // The stress mode's collections come before every allocation, when
+        // little is live: waking a marker thread per core for each of them
+        // costs more than the marking, so they mark on the collecting thread
+        // alone. The marker count is fixed when the collector starts.
+        ReadGCStressSetting();
+        if (GetGCStressInterval() != 0)
+            GC_set_markers_count(1);
         GC_INIT();
+#if defined(NUVRA_ADDRESS_SANITIZER)
+        LeaveSanitizerRecordsUnscanned();
+#endif
         GC_expand_hp(kInitialHeapSize);
         // Threads other than this one join through ScriptingThreadAttach.
         GC_allow_register_threads();
         t_IsAttached = true;
         s_CollectorThread = GetCurrentThreadId();
-        ReadGCStressSetting();
         s_IsInitialized.store(true, std::memory_order_release);
     });
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -95,6 +96,49 @@ TEST(GCVector, KeepsItsReferencesAliveInNativeMemory)
     EXPECT_FALSE(HoldsLiveNode(weak));
     ScriptingGCHandleFree(weak);
     NUVRA_DELETE(held, kMemDefault);
+}
+
+// Static data is a root wherever the compiler puts it: zero-initialised, or
+// initialised beside other values and addresses. The sanitizer build links
+// some programs with the sanitizers' own records gathered into a range the
+// collector leaves out; a static of the program's own must never land there.
+struct StaticHolder
+{
+    int32_t m_Tag;
+    const char* m_Name;
+    System::Object* m_Object;
+};
+StaticHolder s_InitialisedHolder = {7, "initialised", nullptr};
+System::Object* s_ZeroedHolder = nullptr;
+
+__attribute__((noinline)) uint32_t PutNodeInto(System::Object** slot)
+{
+    *slot = Vorpex::New<TestNode>();
+    return ScriptingGCHandleNewWeak(*slot);
+}
+
+TEST(StaticRoots, AnObjectHeldOnlyByStaticDataSurvivesUntilTheStaticLetsGo)
+{
+    struct Case
+    {
+        const char* m_Name;
+        System::Object** m_Slot;
+    };
+    const Case cases[] = {
+        {"initialised beside other values", &s_InitialisedHolder.m_Object},
+        {"zero-initialised", &s_ZeroedHolder},
+    };
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.m_Name);
+        const uint32_t weak = PutNodeInto(testCase.m_Slot);
+        CollectFromCleanStack();
+        EXPECT_TRUE(HoldsLiveNode(weak));
+        *testCase.m_Slot = nullptr;
+        CollectFromCleanStack();
+        EXPECT_FALSE(HoldsLiveNode(weak));
+        ScriptingGCHandleFree(weak);
+    }
 }
 
 struct Found
