@@ -102,6 +102,16 @@ protected:
         return shader;
     }
 
+    // A shader without subshaders, which falls back to the error shader's form.
+    Shader* LoadBroken()
+    {
+        Shader* shader = static_cast<Shader*>(Shader::Produce(kMemBaseObject, kCreateObjectDefault));
+        RegisterRuntimeObject(shader);
+        m_Shaders.push_back(shader);
+        EXPECT_FALSE(shader->SetScriptText("Shader \"T/Broken\" { }"));
+        return shader;
+    }
+
     ScopedKindDevice m_Device;
     ScopedProgramFactory m_Factory;
     BuiltinShaders m_Builtins;
@@ -139,10 +149,7 @@ TEST_F(PackedShaderTest, TheBuiltinShadersLoadAndTheErrorShaderStandsInForFailur
     // A shader without subshaders now draws with the error shader's form.
     ConsoleCapture console;
     LogCapture log;
-    Shader* broken = static_cast<Shader*>(Shader::Produce(kMemBaseObject, kCreateObjectDefault));
-    RegisterRuntimeObject(broken);
-    m_Shaders.push_back(broken);
-    EXPECT_FALSE(broken->SetScriptText("Shader \"T/Broken\" { }"));
+    Shader* broken = LoadBroken();
     EXPECT_EQ(broken->GetParsedShader(), error->GetParsedShader());
 
     // Its material still applies a pass: the error shader's.
@@ -165,10 +172,7 @@ TEST_F(PackedShaderTest, AShaderThatFellBackFollowsAReplacedErrorShader)
 
     ConsoleCapture console;
     LogCapture log;
-    Shader* broken = static_cast<Shader*>(Shader::Produce(kMemBaseObject, kCreateObjectDefault));
-    RegisterRuntimeObject(broken);
-    m_Shaders.push_back(broken);
-    EXPECT_FALSE(broken->SetScriptText("Shader \"T/Broken\" { }"));
+    Shader* broken = LoadBroken();
     EXPECT_EQ(broken->GetParsedShader(), first->GetParsedShader());
 
     Shader* second = Load("Internal-ErrorShader.shader");
