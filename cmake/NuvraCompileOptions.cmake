@@ -59,7 +59,36 @@ if(NUVRA_WERROR)
   target_compile_options(nuvra_compile_options INTERFACE -Werror)
 endif()
 
-if(NUVRA_SANITIZER STREQUAL "address")
+if(NUVRA_FUZZ AND NOT (NUVRA_SANITIZER STREQUAL "address" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+  message(FATAL_ERROR "NUVRA_FUZZ needs clang and NUVRA_SANITIZER=address (the asan preset)")
+endif()
+if(NUVRA_SANITIZER STREQUAL "address" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # clang compiles the address and undefined-behaviour checks in about two
+  # thirds of g++'s time (g++'s undefined-behaviour checks alone add over
+  # half to its address-sanitizer compile), so this tree is clang's.
+  # With NUVRA_FUZZ every library also carries libFuzzer's coverage, so the
+  # fuzz targets link the same objects the tests run instead of a tree of
+  # their own; only the fuzz targets link its driver (-fsanitize=fuzzer),
+  # other programs keep their own main and the sanitizer runtime's no-op
+  # coverage hooks.
+  # Corrupt input must end in a report, so undefined behaviour stops the run.
+  # clang also warns of unused constants, which g++ (the build every
+  # change is checked with) does not; the two builds keep one warning set.
+  # clang 14's function-type check cannot lay out the split parts of some
+  # coroutines ("Cannot represent a difference across sections"), and the
+  # game's routines are coroutines, so that one check (which g++ does not
+  # have at all) is left out.
+  if(NUVRA_FUZZ)
+    set(nuvra_address_checks fuzzer-no-link,address,undefined)
+  else()
+    set(nuvra_address_checks address,undefined)
+  endif()
+  target_compile_options(nuvra_compile_options INTERFACE
+    -fsanitize=${nuvra_address_checks} -fno-sanitize=function -fno-sanitize-recover=undefined
+    -Wno-unused-const-variable)
+  target_link_options(nuvra_compile_options INTERFACE -fsanitize=address,undefined)
+  target_compile_definitions(nuvra_compile_options INTERFACE NUVRA_ADDRESS_SANITIZER=1)
+elseif(NUVRA_SANITIZER STREQUAL "address")
   # Every checked operation leaves a record in writable static data (over a
   # hundred megabytes in a test program), which the collector would scan as
   # roots on every collection. Data sections of their own let a link gather
@@ -69,23 +98,11 @@ if(NUVRA_SANITIZER STREQUAL "address")
   target_link_options(nuvra_compile_options INTERFACE -fsanitize=address,undefined)
   target_compile_definitions(nuvra_compile_options INTERFACE NUVRA_ADDRESS_SANITIZER=1)
 elseif(NUVRA_SANITIZER STREQUAL "thread")
+  # g++ and clang compile the thread checks in about the same time; the
+  # thread tree stays with g++, the compiler of the default build.
   target_compile_options(nuvra_compile_options INTERFACE -fsanitize=thread)
   target_link_options(nuvra_compile_options INTERFACE -fsanitize=thread)
   target_compile_definitions(nuvra_compile_options INTERFACE NUVRA_THREAD_SANITIZER=1)
-elseif(NUVRA_FUZZ)
-  # Coverage for libFuzzer in every library; only the fuzz targets link its
-  # driver (-fsanitize=fuzzer), so other programs keep their own main.
-  # Corrupt input must end in a report, so undefined behaviour stops the run.
-  # clang also warns of unused constants, which g++ (the build every
-  # change is checked with) does not; the two builds keep one warning set.
-  # clang 14's function-type check cannot lay out the split parts of some
-  # coroutines ("Cannot represent a difference across sections"), and the
-  # game's routines are coroutines, so that one check is left out.
-  target_compile_options(nuvra_compile_options INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined
-    -Wno-unused-const-variable)
-  target_link_options(nuvra_compile_options INTERFACE -fsanitize=address,undefined)
-  target_compile_definitions(nuvra_compile_options INTERFACE NUVRA_ADDRESS_SANITIZER=1)
 elseif(NOT NUVRA_SANITIZER STREQUAL "")
   message(FATAL_ERROR "NUVRA_SANITIZER must be empty, address or thread")
 endif()

@@ -69,6 +69,12 @@ if(NUVRA_PRECOMPILED_HEADERS)
   # every test program defines it (glibc no longer changes anything for it).
   target_compile_definitions(nuvra_test_pch PRIVATE _REENTRANT)
   target_compile_options(nuvra_test_pch PRIVATE ${nuvra_test_cxx_flags})
+  # clang records the header's file time in its precompiled header and
+  # refuses one whose header is newer, which a copy from the compiler cache
+  # always is: without the time, the cache can serve it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(nuvra_test_pch PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
 endif()
 
 # Most of a test source's compile time goes to the engine and game headers it
@@ -137,8 +143,10 @@ function(nuvra_add_test_executable name)
     # precompiled header, as out of bounds (false positives it keeps quiet
     # when the same header is parsed); the tests run under the address
     # sanitizer, which checks the real bounds.
-    target_compile_options(${name} PRIVATE
-      -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE
+        -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
+    endif()
   endif()
 endfunction()
 

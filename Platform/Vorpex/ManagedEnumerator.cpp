@@ -7,6 +7,8 @@
 #include "Platform/Vorpex/ScriptingImage.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 
+#include <utility>
+
 namespace Nuvra::Vorpex
 {
 namespace
@@ -67,6 +69,12 @@ bool CoroutineEnumerator::MoveNext()
     {
         DestroyFrame();
         throw;
+    }
+    if (frame.promise().m_Raised)
+    {
+        std::exception_ptr raised = std::move(frame.promise().m_Raised);
+        DestroyFrame();
+        std::rethrow_exception(raised);
     }
     if (!frame.done())
         return true;

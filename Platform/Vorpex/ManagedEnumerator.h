@@ -88,11 +88,14 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         std::suspend_always yield_value(System::Object* value) noexcept;
         void return_void() noexcept {}
-        // Rethrowing leaves the frame at its final suspension and the
-        // exception on its way out of the resume inside MoveNext.
-        void unhandled_exception() { throw; }
+        // Kept, and raised again by MoveNext once the resume has returned:
+        // the body then runs on to its final suspension with its locals
+        // destroyed once. (Rethrowing from here leaves the frame's state to
+        // the compiler: one build destroyed the locals again with the frame.)
+        void unhandled_exception() noexcept { m_Raised = std::current_exception(); }
 
         CoroutineEnumerator* m_Enumerator = nullptr;
+        std::exception_ptr m_Raised;
     };
 
     CoroutineEnumerator* Get() const { return m_Enumerator; }

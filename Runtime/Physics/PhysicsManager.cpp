@@ -554,7 +554,7 @@ void PhysicsManager::Transfer(TransferFunction& transfer)
         float sleepThreshold = m_SleepThreshold;
         float contactOffset = m_DefaultContactOffset;
         int32_t iterations = m_SolverIterationCount;
-        auto present = [&transfer]() {
+        auto present = [&]() {
             if constexpr (TransferFunction::kIsGuidedReader)
                 return transfer.LastFieldWasRead();
             return true;

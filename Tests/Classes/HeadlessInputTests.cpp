@@ -509,7 +509,7 @@ TEST_F(HeadlessInputTest, WindowKeysAreTheEngineKeyCodesFrameByFrame)
     {
         steps.push_back([&pushKey, key = each.m_Key] { pushKey(SDL_KEYDOWN, key); });
         steps.push_back(
-            [&pushKey, key = each.m_Key]
+            [key = each.m_Key]
             {
                 SDL_Event repeat{};
                 repeat.type = SDL_KEYDOWN;

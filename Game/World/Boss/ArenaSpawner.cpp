@@ -188,7 +188,12 @@ Vector3 ArenaSpawner::FindSpawnPoint()
     const float clearance = kPlayerClearance * kPlayerClearance;
     for (int32_t attempt = 0; attempt < kSpotDraws; ++attempt)
     {
-        Vector3 point = centre + Vector3(NuvraEngine::Random::Range(-hx, hx), 0.0f, NuvraEngine::Random::Range(-hz, hz));
+        // Two draws in one call's arguments come in an order each compiler
+        // picks; drawn one by one (depth first, as the seeded runs were
+        // recorded), every build spawns at the same spots.
+        const float depth = NuvraEngine::Random::Range(-hz, hz);
+        const float across = NuvraEngine::Random::Range(-hx, hx);
+        Vector3 point = centre + Vector3(across, 0.0f, depth);
         point.y = 0.0f;
         if (IsFloor(point) && (!hasPlayer || (point - playerAt).get_sqrMagnitude() > clearance))
             return point;

@@ -30,6 +30,7 @@ struct RoomRun : FakeRun
     void CompleteRoomNow(Room* room) override;
     System::String* GetRoomIdentifier(Room* room, int32_t index) override { return room->GetIdentifier(index); }
     // "money <amount> feedback <0|1>" in m_Calls for each change of kind 3.
+    using FakeRun::AddResource;
     void AddResource(int32_t kind, int32_t amount, bool showFeedback, float x, float y) override;
 };
 

@@ -195,7 +195,10 @@ void VolleyScenario(GameArena& arena)
     // Three dummies in the north half, on the seed.
     for (int at = 0; at < kDummies; ++at)
     {
-        const Vector3 spot(NuvraEngine::Random::Range(-6.0f, 6.0f), 0.0f, NuvraEngine::Random::Range(0.0f, 6.0f));
+        // One draw a statement, so every compiler draws in the recorded order.
+        const float north = NuvraEngine::Random::Range(0.0f, 6.0f);
+        const float east = NuvraEngine::Random::Range(-6.0f, 6.0f);
+        const Vector3 spot(east, 0.0f, north);
         GameObject* dummy = NuvraEngine::Object::Instantiate(dummyPrefab);
         dummy->get_transform()->set_position(spot);
         s_Dummies[at] = dummy->GetComponent<EnemyCharacter>();

@@ -78,7 +78,10 @@ TEST(Finalizers, UnreachableOwnersWaitForTheMainThreadDrainCyclesIncluded)
     {
         SCOPED_TRACE(testCase.m_Name);
         Vorpex::RunPendingFinalizers();
-        const std::vector<int32_t> tokens = DropOwners(testCase.m_Count, testCase.m_Ring);
+        // Made on a thread that has ended, so no stale copy of an owner's
+        // address in this thread's frames or registers keeps one alive.
+        std::vector<int32_t> tokens;
+        MakeOnAnEndedThread([&] { tokens = DropOwners(testCase.m_Count, testCase.m_Ring); });
         // Found unreachable, but nothing runs until the drain.
         EXPECT_TRUE(CollectAndDrainUntil([&] { return CountFinalized(tokens).m_Finalized == tokens.size(); },
                                          [&] { EXPECT_EQ(CountFinalized(tokens).m_Finalized, 0u); }));

@@ -310,7 +310,9 @@ TEST(VertexDataTransfer, WrittenDataReadsBackWithItsLayout)
         EXPECT_EQ(read.GetChannelMask(), data.GetChannelMask());
         EXPECT_EQ(read.GetVertexCount(), 3u);
         EXPECT_EQ(0, std::memcmp(read.GetChannels(), data.GetChannels(), sizeof(ChannelInfo) * 8));
-        EXPECT_EQ(0, std::memcmp(read.GetStreams(), data.GetStreams(), sizeof(VertexStream) * 4));
+        // Field by field: a stream's padding bytes hold whatever was there.
+        for (int stream = 0; stream < 4; ++stream)
+            EXPECT_EQ(read.GetStreams()[stream], data.GetStreams()[stream]) << "stream " << stream;
         ASSERT_EQ(read.GetDataSize(), data.GetDataSize());
         EXPECT_EQ(0, std::memcmp(read.GetDataPtr(), data.GetDataPtr(), data.GetDataSize()));
     }

@@ -83,9 +83,16 @@ void ControllerMover::Update()
         Shoot(this, bulletPrefab, Quaternion::get_identity())->set_velocity(Vector3(bulletSpeed * right.x, 0.0f, 0.0f));
     }
     if (kitPlayer->GetButtonDown(Action(kColour)))
+    {
+        // One draw a statement (blue first, as the seeded runs were
+        // recorded): the order of draws inside one call's arguments is each
+        // compiler's own.
+        const float blue = NuvraEngine::Random::get_value();
+        const float green = NuvraEngine::Random::get_value();
+        const float red = NuvraEngine::Random::get_value();
         NuvraEngine::Obj<NuvraEngine::Renderer>(GetComponent<NuvraEngine::Renderer>())->get_material()->set_color(
-            NuvraEngine::Color(NuvraEngine::Random::get_value(), NuvraEngine::Random::get_value(),
-                               NuvraEngine::Random::get_value(), 1.0f));
+            NuvraEngine::Color(red, green, blue, 1.0f));
+    }
 }
 
 void ControllerMoverVelocity::ManagedConstructor()

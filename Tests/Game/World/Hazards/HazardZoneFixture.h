@@ -29,7 +29,7 @@ class Room;
 namespace Game::Testing
 {
 class GameArena;
-struct FakeServices;
+class FakeServices;
 
 // A zone of that radius; its fields as a new zone has them.
 HazardZone* MakeHazardZone(const char* name, NuvraEngine::Vector3 at, float radius);

@@ -75,6 +75,7 @@ class PlayableHookRecorder : public HookRecorder
 {
     VORPEX_CLASS(PlayableHookRecorder, HookRecorder)
 public:
+    using HookRecorder::OnStateEnter;
     void OnStateEnter(Animator*, AnimatorStateInfo, int32_t layer, ControllerPlayable* playable) override
     {
         ScriptingTests::Record("enter4 " + Name() + " layer " + std::to_string(layer) +

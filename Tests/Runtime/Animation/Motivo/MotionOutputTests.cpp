@@ -45,9 +45,24 @@ MotionOutput MakeOutput(float seed)
     return out;
 }
 
+// Every field bit for bit; the padding between the fields holds whatever the
+// compiler left there, so the structs are not compared whole.
+template <typename Field>
+bool SameFieldBytes(const Field& a, const Field& b)
+{
+    return std::memcmp(&a, &b, sizeof(Field)) == 0;
+}
+
 bool SameBytes(const MotionOutput& a, const MotionOutput& b)
 {
-    return std::memcmp(&a, &b, sizeof(MotionOutput)) == 0;
+    return SameFieldBytes(a.m_DeltaTime, b.m_DeltaTime) && SameFieldBytes(a.m_Velocity, b.m_Velocity) &&
+           SameFieldBytes(a.m_AngularVelocity, b.m_AngularVelocity) && SameFieldBytes(a.m_AuxX, b.m_AuxX) &&
+           SameFieldBytes(a.m_MotionX, b.m_MotionX) && SameFieldBytes(a.m_MotionStartX, b.m_MotionStartX) &&
+           SameFieldBytes(a.m_MotionStopX, b.m_MotionStopX) && SameFieldBytes(a.m_RootX, b.m_RootX) &&
+           SameFieldBytes(a.m_LeftFootX, b.m_LeftFootX) && SameFieldBytes(a.m_RightFootX, b.m_RightFootX) &&
+           SameFieldBytes(a.m_BodyX, b.m_BodyX) && SameFieldBytes(a.m_GravityWeight, b.m_GravityWeight) &&
+           SameFieldBytes(a.m_HorizontalWeight, b.m_HorizontalWeight) &&
+           SameFieldBytes(a.m_PeakSpeeds, b.m_PeakSpeeds);
 }
 
 void ExpectNear(const float4& actual, const float4& expected, float tolerance)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cpuid.h>
 #include <immintrin.h>
 
 #include <cmath>
@@ -37,9 +38,19 @@ __attribute__((target("f16c"))) uint16_t HardwareFloatToHalfTruncated(float valu
     return static_cast<uint16_t>(_cvtss_sh(value, _MM_FROUND_TO_ZERO));
 }
 
+// The conversion instructions need the processor's F16C bit and an operating
+// system that saves the vector registers they use (OSXSAVE, then XCR0's SSE
+// and AVX state bits).
 bool HasF16C()
 {
-    return __builtin_cpu_supports("f16c");
+    unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx))
+        return false;
+    if ((ecx & bit_F16C) == 0 || (ecx & bit_OSXSAVE) == 0)
+        return false;
+    unsigned int xcr0Low = 0, xcr0High = 0;
+    __asm__("xgetbv" : "=a"(xcr0Low), "=d"(xcr0High) : "c"(0));
+    return (xcr0Low & 0x6) == 0x6;
 }
 
 constexpr float kLargestHalf = 65504.0f;

@@ -29,7 +29,7 @@ protected:
         SetStackTraceLogType(m_SavedStackTraceLogType);
     }
 
-    void Setup(const std::vector<const char*>& arguments)
+    void UseArguments(const std::vector<const char*>& arguments)
     {
         m_Arguments = arguments;
         SetupCommandLine(static_cast<int>(m_Arguments.size()), m_Arguments.data());
@@ -72,7 +72,7 @@ TEST_F(CommandLineTest, StackTraceLogTypeNameIsMatchedIgnoringCaseButItsValueExa
         SCOPED_TRACE(testing::Message() << c.m_Arguments[1] << " " << (c.m_Arguments.size() > 2 ? c.m_Arguments[2] : ""));
         SetStackTraceLogType(kStackTraceLogScriptOnly);
 
-        Setup(c.m_Arguments);
+        UseArguments(c.m_Arguments);
 
         EXPECT_EQ(GetStackTraceLogType(), c.m_Expected);
     }
@@ -82,14 +82,14 @@ TEST_F(CommandLineTest, AnUnrecognisedValueLeavesTheCurrentType)
 {
     SetStackTraceLogType(kStackTraceLogNone);
 
-    Setup({"player", "-stackTraceLogType", "full"});
+    UseArguments({"player", "-stackTraceLogType", "full"});
 
     EXPECT_EQ(GetStackTraceLogType(), kStackTraceLogNone);
 }
 
 TEST_F(CommandLineTest, ValuesRunUpToTheNextArgumentBeginningWithMinus)
 {
-    Setup({"player", "-a", "1", "2", "-b", "3", "-a", "4", "-empty"});
+    UseArguments({"player", "-a", "1", "2", "-b", "3", "-a", "4", "-empty"});
 
     EXPECT_EQ(Values("a"), (std::vector<std::string>{"1", "2"})); // the first occurrence only
     EXPECT_EQ(Values("A"), (std::vector<std::string>{"1", "2"}));
@@ -103,7 +103,7 @@ TEST_F(CommandLineTest, ValuesRunUpToTheNextArgumentBeginningWithMinus)
 
 TEST_F(CommandLineTest, AValueThatBeginsWithMinusEndsTheList)
 {
-    Setup({"player", "-debugallocator", "-x", "3"});
+    UseArguments({"player", "-debugallocator", "-x", "3"});
 
     EXPECT_TRUE(HasCommandLineOption("debugallocator"));
     EXPECT_EQ(Values("debugallocator"), std::vector<std::string>{});
@@ -113,7 +113,7 @@ TEST_F(CommandLineTest, AValueThatBeginsWithMinusEndsTheList)
 
 TEST_F(CommandLineTest, OptionsMatchTheWholeArgumentAfterOneMinus)
 {
-    Setup({"-Player", "-No-Extensions", "--batchmode", "-automatedX", "runNativeTests"});
+    UseArguments({"-Player", "-No-Extensions", "--batchmode", "-automatedX", "runNativeTests"});
 
     EXPECT_TRUE(HasCommandLineOption("player")); // the program path is tested too
     EXPECT_TRUE(HasCommandLineOption("no-extensions"));
@@ -148,7 +148,7 @@ TEST_F(CommandLineTest, FlagsAreReadAtSetup)
     {
         SCOPED_TRACE(testing::Message() << c.m_Arguments.back());
 
-        Setup(c.m_Arguments);
+        UseArguments(c.m_Arguments);
 
         EXPECT_EQ(IsInteractiveRun(), c.m_Interactive);
         EXPECT_EQ(IsBatchMode(), c.m_BatchMode);
@@ -158,10 +158,10 @@ TEST_F(CommandLineTest, FlagsAreReadAtSetup)
 
 TEST_F(CommandLineTest, ASecondSetupReplacesTheArgumentsAndFlags)
 {
-    Setup({"player", "-batchmode", "-a", "1"});
+    UseArguments({"player", "-batchmode", "-a", "1"});
     ASSERT_FALSE(IsInteractiveRun());
 
-    Setup({"player", "-b"});
+    UseArguments({"player", "-b"});
 
     EXPECT_TRUE(IsInteractiveRun());
     EXPECT_FALSE(HasCommandLineOption("a"));

@@ -74,7 +74,8 @@ TEST(InternedString, AssigningItsOwnTextKeepsIt)
     InternedString name("m_Speed", kMemString);
     name.Assign(name.c_str(), kMemString);
     EXPECT_STREQ(name.c_str(), "m_Speed");
-    name = name;
+    const InternedString& itself = name;
+    name = itself;
     EXPECT_STREQ(name.c_str(), "m_Speed");
 }
 

@@ -373,7 +373,7 @@ TEST_F(GfxDeviceMetalTest, WithoutDepthSurfaceOnlyTheStencilReferenceIsSet)
     Draw();
     EXPECT_EQ(CountContaining(*m_Kit, "depthStencil "), 0u);
     EXPECT_EQ(CountContaining(*m_Kit, "stencilRef 3"), 1u);
-    m_Device->SetRenderTargets(RenderTargetSetup{m_Device->GetBackBufferColorSurface()});
+    m_Device->SetRenderTargets(RenderTargetSetup{{m_Device->GetBackBufferColorSurface()}});
     m_Device->DestroyRenderSurface(color);
 }
 
@@ -761,7 +761,7 @@ TEST_F(GfxDeviceMetalTest, CubeFaceMinusOneRendersIntoSliceZeroAndMultisampledDe
     m_Device->SetRenderTargets(setup);
     Draw();
     EXPECT_EQ(CountContaining(*m_Kit, "level=0 slice="), 0u) << m_Kit->GetCommandText(); // slice 0 is not printed
-    m_Device->SetRenderTargets(RenderTargetSetup{m_Device->GetBackBufferColorSurface()});
+    m_Device->SetRenderTargets(RenderTargetSetup{{m_Device->GetBackBufferColorSurface()}});
 
     RenderSurfaceHandle color = m_Device->CreateRenderColorSurface(15, 8, 8, 4, 1, kTexDim2D, 0, 0);
     RenderTargetSetup multisampled;
@@ -776,7 +776,7 @@ TEST_F(GfxDeviceMetalTest, CubeFaceMinusOneRendersIntoSliceZeroAndMultisampledDe
     ASSERT_NE(depthAt, std::string::npos) << text;
     EXPECT_EQ(text.compare(text.find("store=", depthAt), 14, "store=dontcare"), 0) << text;
     EXPECT_EQ(m_Kit->GetInvalidCount(), 0u) << text;
-    m_Device->SetRenderTargets(RenderTargetSetup{m_Device->GetBackBufferColorSurface()});
+    m_Device->SetRenderTargets(RenderTargetSetup{{m_Device->GetBackBufferColorSurface()}});
     for (RenderSurfaceHandle surface : {cube, depth, color})
         m_Device->DestroyRenderSurface(surface);
 }
@@ -1129,7 +1129,7 @@ TEST_F(GfxDeviceMetalTest, BytesUploadedIntoATargetReadBackThroughTheDevice)
     // The image's rows run from the bottom: its row 0 is the texture's last row.
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(std::memcmp(pixels + row * 16, rows + (3 - row) * 16, 16), 0) << row;
-    m_Device->SetRenderTargets(RenderTargetSetup{m_Device->GetBackBufferColorSurface()});
+    m_Device->SetRenderTargets(RenderTargetSetup{{m_Device->GetBackBufferColorSurface()}});
     m_Device->DestroyRenderSurface(target);
 }
 } // namespace Nuvra::GfxDeviceMetalTestsFile
@@ -1340,7 +1340,7 @@ TEST_F(GfxDeviceMetalTest, DrawsBatchesUploadsAndTargetChangesAreCounted)
     m_Device->SetRenderTargets(setup);
     setup.m_ColorLoadActions[0] = 2; // actions alone are no change
     m_Device->SetRenderTargets(setup);
-    m_Device->SetRenderTargets(RenderTargetSetup{m_Device->GetBackBufferColorSurface()});
+    m_Device->SetRenderTargets(RenderTargetSetup{{m_Device->GetBackBufferColorSurface()}});
 
     const GfxDeviceStats::DrawCounters after = m_Device->GetFrameStats().GetDrawCounters();
     EXPECT_EQ(after.m_DrawCalls - before.m_DrawCalls, 3);

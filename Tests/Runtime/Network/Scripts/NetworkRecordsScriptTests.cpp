@@ -417,7 +417,7 @@ TEST_F(NetworkRecordsTest, AnObservedScriptsStateFollowsTheServer)
     sent->m_Count = 12;
     sent->m_Name = Vorpex::NewString("r\xC3\xB6ver");
     sentView->SendState(*server, false);
-    ASSERT_TRUE(PumpUntil([&] { return received->m_Count == 12; }));
+    ASSERT_TRUE(PumpUntil([&state = received] { return state->m_Count == 12; }));
     EXPECT_EQ(received->m_Position.y, 2.0f);
     EXPECT_EQ(received->m_Rotation.w, 0.8f);
     EXPECT_EQ(RecordsText(received->m_Name), "r\xC3\xB6ver");
@@ -428,7 +428,7 @@ TEST_F(NetworkRecordsTest, AnObservedScriptsStateFollowsTheServer)
     // unchanged values stay.
     sent->m_Count = 13;
     sentView->SendState(*server, false);
-    ASSERT_TRUE(PumpUntil([&] { return received->m_Count == 13; }));
+    ASSERT_TRUE(PumpUntil([&state = received] { return state->m_Count == 13; }));
     EXPECT_EQ(received->m_Position.x, 1.0f);
     EXPECT_EQ(RecordsText(received->m_Name), "r\xC3\xB6ver");
     EXPECT_EQ(sentView->GetLastSentState(), receivedView->GetLastReceivedState());

@@ -119,7 +119,7 @@ TEST(AsyncOperationBindings, AZeroHandleRaisesGetRefFromEveryCall)
     };
     for (const auto& [name, call] : calls)
     {
-        const ScriptingTests::RaisedException raised = CatchManaged([&] { call(managed); });
+        const ScriptingTests::RaisedException raised = CatchManaged([&, call = call] { call(managed); });
         EXPECT_EQ(raised.m_ClassName, "NullReferenceException") << name;
         EXPECT_EQ(raised.m_Message, "GetRef") << name;
     }

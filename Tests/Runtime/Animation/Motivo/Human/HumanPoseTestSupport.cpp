@@ -18,9 +18,24 @@ float Next(uint32_t& state)
     return float(state & 0xFFFFFFu) / float(0x7FFFFF) - 1.0f;
 }
 
+// The draws are made one a statement, last component first: the order the
+// poses' expected values were worked out with, whatever order a compiler
+// gives a call's arguments.
 float4 Vector(uint32_t& state)
 {
-    return float4(Next(state), Next(state), Next(state), 0.0f);
+    const float z = Next(state);
+    const float y = Next(state);
+    const float x = Next(state);
+    return float4(x, y, z, 0.0f);
+}
+
+float4 Components(uint32_t& state)
+{
+    const float w = Next(state);
+    const float z = Next(state);
+    const float y = Next(state);
+    const float x = Next(state);
+    return float4(x, y, z, w);
 }
 
 xform RandomX(uint32_t& state)
@@ -28,7 +43,8 @@ xform RandomX(uint32_t& state)
     xform x;
     x.t = Vector(state);
     x.q = RandomRotation(state);
-    x.s = float4(1.0f + 0.25f * Next(state), 1.0f + 0.25f * Next(state), 1.0f + 0.25f * Next(state), 1.0f);
+    const float4 scale = Vector(state);
+    x.s = float4(1.0f + 0.25f * scale.x, 1.0f + 0.25f * scale.y, 1.0f + 0.25f * scale.z, 1.0f);
     return x;
 }
 
@@ -46,7 +62,8 @@ void RandomHand(HandPose& hand, uint32_t& state)
 
 float4 RandomRotation(uint32_t& state)
 {
-    float4 q(Next(state), Next(state), Next(state), 0.5f + 0.5f * std::fabs(Next(state)));
+    float4 q = Components(state);
+    q.w = 0.5f + 0.5f * std::fabs(q.w);
     const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
     return float4(q.x / length, q.y / length, q.z / length, q.w / length);
 }
@@ -57,7 +74,7 @@ HumanPose RandomHumanPose(uint32_t seed)
     HumanPose pose;
     pose.m_RootX = RandomX(state);
     pose.m_LookAtPosition = Vector(state);
-    pose.m_LookAtWeight = float4(Next(state), Next(state), Next(state), Next(state));
+    pose.m_LookAtWeight = Components(state);
     for (HumanGoal& goal : pose.m_GoalArray)
     {
         goal.m_X = RandomX(state);
