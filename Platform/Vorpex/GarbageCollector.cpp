@@ -15,6 +15,13 @@
 // absent (null) in a program linked without that layout.
 extern "C" char nuvra_sanitizer_records_start[] __attribute__((weak));
 extern "C" char nuvra_sanitizer_records_end[] __attribute__((weak));
+// The fuzzer coverage's counters and table of instrumented code addresses
+// (a tree built with fuzzer coverage): the linker names the bounds of these
+// sections; absent (null) elsewhere.
+extern "C" char __start___sancov_cntrs[] __attribute__((weak));
+extern "C" char __stop___sancov_cntrs[] __attribute__((weak));
+extern "C" char __start___sancov_pcs[] __attribute__((weak));
+extern "C" char __stop___sancov_pcs[] __attribute__((weak));
 #endif
 
 namespace Nuvra::Vorpex
@@ -68,12 +75,17 @@ void LeaveSanitizerLibrariesUnscanned()
     GC_register_has_static_roots_callback(RegistersLibrarySegment);
 }
 
-void LeaveSanitizerRecordsUnscanned()
+void LeaveRangeUnscanned(char* start, char* end)
 {
-    char* start = nuvra_sanitizer_records_start;
-    char* end = nuvra_sanitizer_records_end;
     if (start != nullptr && end > start)
         GC_exclude_static_roots(start, end);
+}
+
+void LeaveSanitizerRecordsUnscanned()
+{
+    LeaveRangeUnscanned(nuvra_sanitizer_records_start, nuvra_sanitizer_records_end);
+    LeaveRangeUnscanned(__start___sancov_cntrs, __stop___sancov_cntrs);
+    LeaveRangeUnscanned(__start___sancov_pcs, __stop___sancov_pcs);
 }
 #endif
 } // namespace
