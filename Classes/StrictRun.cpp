@@ -86,12 +86,13 @@ bool IsContentWarning(const char* message)
                          kMissingParameterSuffix) == 0);
 }
 
-// Under the address sanitizer every heap block lies above 16 GB (its own
-// memory layout), so the allocator's report of such addresses says nothing
-// about the game and is not counted there.
+// Under the address sanitizer (with either compiler; the build defines the
+// macro) every heap block lies above 16 GB, its own memory layout, so the
+// allocator's report of such addresses says nothing about the game and is
+// not counted there.
 static bool IsSanitizerLayoutReport(const char* message)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(NUVRA_ADDRESS_SANITIZER)
     static constexpr const char kRegionReport[] = "Using memoryadresses from more that 16GB of memory";
     return message != nullptr && std::strncmp(message, kRegionReport, sizeof(kRegionReport) - 1) == 0;
 #else

@@ -28,7 +28,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(NUVRA_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #define NUVRA_POISON_CACHED_BLOCK(address, size) ASAN_POISON_MEMORY_REGION((address), (size))
 #define NUVRA_UNPOISON_CACHED_BLOCK(address, size) ASAN_UNPOISON_MEMORY_REGION((address), (size))
