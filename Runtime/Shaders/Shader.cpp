@@ -157,7 +157,7 @@ void Shader::PrepareAfterLoad()
 
 void Shader::ResetFallback()
 {
-    if (!m_UsesDefaultParse && m_ParsedShader != s_DefaultParsedShader)
+    if (IsSupported())
         return;
     m_ParsedShader = nullptr;
     m_UsesDefaultParse = false;
