@@ -122,6 +122,13 @@ function(nuvra_add_test_executable name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name})
   target_compile_options(${name} PRIVATE ${nuvra_test_cxx_flags})
+  # The thread-sanitizer tree runs the threaded suites alone: it compiles
+  # only the test sources that hold one (and those that hold no test: the
+  # programs' own fixtures and helpers), not hundreds it would never run.
+  if(NUVRA_SANITIZER STREQUAL "thread")
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL nuvra_keep_threaded_test_sources [[${name}]])")
+  endif()
   if(NUVRA_BATCHED_TESTS)
     # A batch includes its sources as headers, where GCC warns of a fixture
     # in an unnamed namespace used as a base outside it (in a source file of
@@ -136,6 +143,12 @@ function(nuvra_add_test_executable name)
   cmake_language(EVAL CODE
     "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL nuvra_test_paths [[${name}]])")
   target_link_libraries(${name} PRIVATE nuvra_test_main ${ARG_LIBS})
+  # Every test case is a process of its own, so start-up is paid thousands
+  # of times a run; a position-dependent program has no relocations left
+  # for the loader to apply (in the address-sanitizer tree the checks'
+  # records alone hold hundreds of thousands), a quarter of a short case's
+  # time there.
+  target_link_options(${name} PRIVATE -no-pie)
   if(TARGET nuvra_test_pch)
     target_precompile_headers(${name} REUSE_FROM nuvra_test_pch)
     target_compile_definitions(${name} PRIVATE _REENTRANT)
@@ -147,6 +160,33 @@ function(nuvra_add_test_executable name)
       target_compile_options(${name} PRIVATE
         -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
     endif()
+  endif()
+endfunction()
+
+# Drops the program's test sources under Tests/ that declare tests but no
+# threaded suite (one whose name ends in "Threaded", as nuvra_discover_tests
+# labels them).
+function(nuvra_keep_threaded_test_sources target)
+  get_target_property(sources ${target} SOURCES)
+  if(NOT sources)
+    return()
+  endif()
+  get_target_property(target_folder ${target} SOURCE_DIR)
+  set(kept "")
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${target_folder} NORMALIZE OUTPUT_VARIABLE absolute)
+    if(absolute MATCHES "^${PROJECT_SOURCE_DIR}/Tests/.*\\.cpp$" AND EXISTS ${absolute})
+      file(STRINGS ${absolute} declarations REGEX "(^|[^A-Za-z0-9_])(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P|INSTANTIATE_TEST_SUITE_P|TYPED_TEST_SUITE)[ \t]*\\(")
+      if(declarations AND NOT declarations MATCHES "Threaded")
+        continue()
+      endif()
+    endif()
+    list(APPEND kept ${source})
+  endforeach()
+  # A program without a threaded suite keeps its sources: the thread step
+  # never builds it, and a program of no sources would not configure.
+  if(kept)
+    set_property(TARGET ${target} PROPERTY SOURCES ${kept})
   endif()
 endfunction()
 
