@@ -48,11 +48,13 @@ VORPEX_PRIMITIVE_TRAITS(void*, "IntPtr", kTypeCodeIntPtr)
 #undef VORPEX_PRIMITIVE_TRAITS
 } // namespace
 
-template <class T>
-ScriptingClass* PrimitiveClass()
+namespace
 {
-    static ClassSlot s_Slot;
-    return EnsureClass(s_Slot,
+// The record of T on first use.
+template <class T>
+[[gnu::noinline]] ScriptingClass* DescribePrimitiveClass(ClassSlot& slot)
+{
+    return EnsureClass(slot,
                        ClassDescription{ClassKind::kPrimitive, "System", PrimitiveTraits<T>::kName,
                                         kCoreLibraryImageName, kPrimitiveFlags},
                        [](ScriptingClass* klass) {
@@ -65,6 +67,19 @@ ScriptingClass* PrimitiveClass()
                            klass->m_InstanceSize = kObjectHeaderSize + valueSize;
                            klass->m_Construct = &ConstructValueBox;
                        });
+}
+} // namespace
+
+// Every box of a primitive result asks for its class: a published record
+// (complete, never changed again) is read here with the same acquire the
+// full path starts with; only the first calls go on to describe it.
+template <class T>
+ScriptingClass* PrimitiveClass()
+{
+    static ClassSlot s_Slot;
+    if (ScriptingClass* published = s_Slot.load(std::memory_order_acquire))
+        return published;
+    return DescribePrimitiveClass<T>(s_Slot);
 }
 
 template ScriptingClass* PrimitiveClass<void>();

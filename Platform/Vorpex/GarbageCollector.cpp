@@ -199,7 +199,9 @@ void* AllocateManagedMemory(size_t size, bool containsReferences)
     InitializeCollector();
     if (t_IsAttached)
     {
-        CollectIfStressedOnAllocation();
+        // The off test inline: this runs on every managed allocation.
+        if (g_GCStressInterval.load(std::memory_order_relaxed) != 0)
+            CollectIfStressedOnAllocation();
         // Batches belong to attached threads only: their heads must be
         // released when the thread leaves the runtime.
         if (containsReferences && size != 0 && size <= kLargestBatchedSize)

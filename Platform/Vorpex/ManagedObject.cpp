@@ -39,7 +39,12 @@ System::Object* ConstructValueBox(void* memory)
     return ::new (memory) System::ValueType;
 }
 
-System::Object* AllocateObject(ScriptingClass* klass)
+namespace
+{
+// AllocateObject's body, written into BoxValue too: a box is made on every
+// call that hands back a value, and the chain of calls cost more than the
+// checks.
+[[gnu::always_inline]] inline System::Object* AllocateObjectInline(ScriptingClass* klass)
 {
     if (klass == nullptr)
         return nullptr;
@@ -61,6 +66,12 @@ System::Object* AllocateObject(ScriptingClass* klass)
         RegisterFinalizer(object);
     return object;
 }
+} // namespace
+
+System::Object* AllocateObject(ScriptingClass* klass)
+{
+    return AllocateObjectInline(klass);
+}
 
 System::Object* AllocateObjectOrRaise(ScriptingClass* klass)
 {
@@ -76,7 +87,9 @@ System::Object* BoxValue(ScriptingClass* klass, const void* valueAddress)
         return nullptr;
     if (!klass->IsValueType())
         return *static_cast<System::Object* const*>(valueAddress);
-    System::Object* box = AllocateObjectOrRaise(klass);
+    System::Object* box = AllocateObjectInline(klass);
+    if (box == nullptr)
+        RaiseOutOfMemoryException();
     void* value = UnboxValue(box);
     // The primitives' sizes copied as single moves rather than by the
     // general copy.

@@ -4,6 +4,7 @@
 #include "Platform/Vorpex/StackTrace.h"
 #include "Platform/Vorpex/Vorpex.h"
 #include "Tests/Platform/Vorpex/TestClasses.h"
+#include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,34 @@ TEST(Boxing, ValueFollowsTheHeaderAndReferencesPassThrough)
 
     ScriptingObjectPtr text = ScriptingStringNew("same");
     EXPECT_EQ(ScriptingValueBox(System::String::VorpexClass(), &text), text);
+}
+
+// A value-type record that has no instances: abstract and without a constructor.
+ScriptingClassPtr ValueClassWithoutInstances()
+{
+    static Vorpex::ClassSlot slot;
+    return Vorpex::EnsureClass(slot,
+                               {Vorpex::ClassKind::kValueType, "Tests", "NoInstances", "Tests.dll",
+                                Vorpex::kTypeAttributeAbstract},
+                               [](Vorpex::ScriptingClass* klass) {
+                                   klass->m_ValueSize = 4;
+                                   klass->m_InstanceSize = 20;
+                               });
+}
+
+TEST(Boxing, RefusesWhatCannotBeBoxed)
+{
+    int32_t value = 7;
+    EXPECT_EQ(Vorpex::BoxValue(nullptr, &value), nullptr);
+    EXPECT_EQ(Vorpex::BoxValue(Vorpex::ClassOf<int32_t>(), nullptr), nullptr);
+
+    // A value class with no instances gets its error, then the raise a failed box makes.
+    LogCapture log;
+    EXPECT_THROW(Vorpex::BoxValue(ValueClassWithoutInstances(), &value), Vorpex::ManagedException);
+    int refusals = 0;
+    for (const LogCapture::Entry& entry : log.Entries())
+        refusals += entry.m_Message == "Cannot create an instance of managed class 'Tests.NoInstances'" ? 1 : 0;
+    EXPECT_EQ(refusals, 1);
 }
 
 TEST(MethodInvoke, PassesArgumentPointersAndBoxesTheResult)
