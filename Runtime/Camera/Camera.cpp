@@ -459,7 +459,7 @@ const Matrix4x4f& Camera::GetWorldToCameraMatrix() const
     return m_WorldToCamera;
 }
 
-Matrix4x4f Camera::GetCameraToWorldMatrix() const
+const Matrix4x4f& Camera::CameraToWorld() const
 {
     const Matrix4x4f& worldToCamera = GetWorldToCameraMatrix();
     if (!m_HasCameraToWorld ||
@@ -620,7 +620,7 @@ bool Camera::WorldToScreenPoint(const Vector3f& world, Vector3f& screen) const
         screen = Vector3f(0.0f, 0.0f, 0.0f);
         return false;
     }
-    const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
+    const Matrix4x4f& cameraToWorld = CameraToWorld();
     screen.x = rect.x + (clip.x / clip.w + 1.0f) * rect.width * 0.5f;
     screen.y = rect.y + (clip.y / clip.w + 1.0f) * rect.height * 0.5f;
     screen.z = -Dot(world - cameraToWorld.GetPosition(), cameraToWorld.GetAxisZ());
