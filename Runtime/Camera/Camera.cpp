@@ -25,7 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <emmintrin.h>
 
 namespace Nuvra
 {
@@ -100,6 +100,19 @@ Vector4f MultiplyPoint4(const Matrix4x4f& m, const Vector3f& p)
                     m.Get(1, 0) * p.x + m.Get(1, 1) * p.y + m.Get(1, 2) * p.z + m.Get(1, 3),
                     m.Get(2, 0) * p.x + m.Get(2, 1) * p.y + m.Get(2, 2) * p.z + m.Get(2, 3),
                     m.Get(3, 0) * p.x + m.Get(3, 1) * p.y + m.Get(3, 2) * p.z + m.Get(3, 3));
+}
+
+// The 64 bytes of two matrices compared as four 16-byte blocks: asked at
+// every screen projection, where a call to memcmp costs more than the test.
+bool SameBytes(const Matrix4x4f& a, const Matrix4x4f& b)
+{
+    static_assert(sizeof(a.m_Data) == 64);
+    const auto* x = reinterpret_cast<const __m128i*>(a.m_Data);
+    const auto* y = reinterpret_cast<const __m128i*>(b.m_Data);
+    __m128i equal = _mm_cmpeq_epi8(_mm_loadu_si128(x), _mm_loadu_si128(y));
+    for (int block = 1; block < 4; ++block)
+        equal = _mm_and_si128(equal, _mm_cmpeq_epi8(_mm_loadu_si128(x + block), _mm_loadu_si128(y + block)));
+    return _mm_movemask_epi8(equal) == 0xFFFF;
 }
 
 Rectf RoundedRect(const Rectf& rect)
@@ -462,8 +475,7 @@ const Matrix4x4f& Camera::GetWorldToCameraMatrix() const
 const Matrix4x4f& Camera::CameraToWorld() const
 {
     const Matrix4x4f& worldToCamera = GetWorldToCameraMatrix();
-    if (!m_HasCameraToWorld ||
-        std::memcmp(m_CameraToWorldSource.m_Data, worldToCamera.m_Data, sizeof(worldToCamera.m_Data)) != 0)
+    if (!m_HasCameraToWorld || !SameBytes(m_CameraToWorldSource, worldToCamera))
     {
         InvertMatrix4x4Full(worldToCamera, m_CameraToWorld);
         m_CameraToWorldSource = worldToCamera;
