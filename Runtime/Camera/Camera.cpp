@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <emmintrin.h>
 
 namespace Nuvra
@@ -113,6 +114,20 @@ bool SameBytes(const Matrix4x4f& a, const Matrix4x4f& b)
     for (int block = 1; block < 4; ++block)
         equal = _mm_and_si128(equal, _mm_cmpeq_epi8(_mm_loadu_si128(x + block), _mm_loadu_si128(y + block)));
     return _mm_movemask_epi8(equal) == 0xFFFF;
+}
+
+// The normalised rect on a target of this size, cut to the target.
+Rectf PixelRectOf(const Rectf& n, float width, float height)
+{
+    Rectf rect(n.x * width, n.y * height, n.width * width, n.height * height);
+    // Cut to (0, 0, width, height): the far edges first, then the origin.
+    const float xMax = std::min(rect.x + rect.width, width);
+    const float yMax = std::min(rect.y + rect.height, height);
+    rect.x = std::max(rect.x, 0.0f);
+    rect.y = std::max(rect.y, 0.0f);
+    rect.width = std::max(xMax - rect.x, 0.0f);
+    rect.height = std::max(yMax - rect.y, 0.0f);
+    return rect;
 }
 
 Rectf RoundedRect(const Rectf& rect)
@@ -434,17 +449,29 @@ Rectf Camera::GetPixelRect() const
 {
     float width = 0.0f, height = 0.0f;
     GetTargetSize(width, height);
-    const Rectf& n = m_NormalizedViewPortRect;
-    Rectf rect(n.x * width, n.y * height, n.width * width, n.height * height);
-    // Cut to (0, 0, width, height): the far edges first, then the origin.
-    const float xMax = std::min(rect.x + rect.width, width);
-    const float yMax = std::min(rect.y + rect.height, height);
-    rect.x = std::max(rect.x, 0.0f);
-    rect.y = std::max(rect.y, 0.0f);
-    rect.width = std::max(xMax - rect.x, 0.0f);
-    rect.height = std::max(yMax - rect.y, 0.0f);
-    return rect;
+    return PixelRectOf(m_NormalizedViewPortRect, width, height);
 }
+
+Rectf Camera::RoundedPixelRect() const
+{
+    float width = 0.0f, height = 0.0f;
+    GetTargetSize(width, height);
+    const Rectf& n = m_NormalizedViewPortRect;
+    const float source[6] = {width, height, n.x, n.y, n.width, n.height};
+    uint32_t bits[6];
+    std::memcpy(bits, source, sizeof(bits));
+    bool same = m_HasRoundedPixelRect;
+    for (int i = 0; i < 6; ++i)
+        same = same && bits[i] == m_RoundedPixelRectSource[i];
+    if (!same)
+    {
+        m_RoundedPixelRect = RoundedRect(PixelRectOf(n, width, height));
+        std::memcpy(m_RoundedPixelRectSource, bits, sizeof(bits));
+        m_HasRoundedPixelRect = true;
+    }
+    return m_RoundedPixelRect;
+}
+
 
 bool Camera::IsValidToRender() const
 {
@@ -625,7 +652,7 @@ void Camera::RestoreMatrixState(const CameraMatrixState& state)
 
 bool Camera::WorldToScreenPoint(const Vector3f& world, Vector3f& screen) const
 {
-    const Rectf rect = RoundedRect(GetPixelRect());
+    const Rectf rect = RoundedPixelRect();
     const Vector4f clip = MultiplyPoint4(GetWorldToClipMatrix(), world);
     if (std::fabs(clip.w) <= 1e-7f)
     {
@@ -642,7 +669,7 @@ bool Camera::WorldToScreenPoint(const Vector3f& world, Vector3f& screen) const
 bool Camera::ScreenToWorldPoint(const Vector3f& screen, Vector3f& world) const
 {
     world = Vector3f(0.0f, 0.0f, 0.0f);
-    const Rectf rect = RoundedRect(GetPixelRect());
+    const Rectf rect = RoundedPixelRect();
     if (rect.width == 0.0f || rect.height == 0.0f)
         return false;
     Matrix4x4f clipToWorld;

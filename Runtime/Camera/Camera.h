@@ -394,6 +394,13 @@ private:
     mutable Matrix4x4f m_CameraToWorldSource;
     mutable Matrix4x4f m_CameraToWorld;
     mutable bool m_HasCameraToWorld = false;
+    // The pixel rect rounded to whole pixels, as screen points use it, kept
+    // with the target size and normalised rect (their bits) it came from:
+    // those are all it depends on, and projecting a point asks for it.
+    Rectf RoundedPixelRect() const;
+    mutable uint32_t m_RoundedPixelRectSource[6] = {};
+    mutable Rectf m_RoundedPixelRect;
+    mutable bool m_HasRoundedPixelRect = false;
     mutable bool m_DirtyWorldToCamera = true;
     mutable bool m_DirtyProjection = true;
     mutable bool m_DirtyWorldToClip = true;
