@@ -472,7 +472,6 @@ Rectf Camera::RoundedPixelRect() const
     return m_RoundedPixelRect;
 }
 
-
 bool Camera::IsValidToRender() const
 {
     const Rectf& n = m_NormalizedViewPortRect;
