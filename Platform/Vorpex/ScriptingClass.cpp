@@ -54,7 +54,9 @@ bool ScriptingClass::IsSubclassOf(const ScriptingClass* candidate) const
 {
     if (candidate == nullptr)
         return false;
-    if (candidate == System::Object::VorpexClass() || DerivesFrom(candidate))
+    // The own chain first: most casts name the object's class or a base,
+    // and the root class's record is a call of its own.
+    if (DerivesFrom(candidate) || candidate == System::Object::VorpexClass())
         return true;
     if (!candidate->IsInterface())
         return false;

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace Nuvra
 {
@@ -100,6 +101,33 @@ Vector4f MultiplyPoint4(const Matrix4x4f& m, const Vector3f& p)
                     m.Get(1, 0) * p.x + m.Get(1, 1) * p.y + m.Get(1, 2) * p.z + m.Get(1, 3),
                     m.Get(2, 0) * p.x + m.Get(2, 1) * p.y + m.Get(2, 2) * p.z + m.Get(2, 3),
                     m.Get(3, 0) * p.x + m.Get(3, 1) * p.y + m.Get(3, 2) * p.z + m.Get(3, 3));
+}
+
+// The 64 bytes of two matrices compared as four 16-byte blocks: asked at
+// every screen projection, where a call to memcmp costs more than the test.
+bool SameBytes(const Matrix4x4f& a, const Matrix4x4f& b)
+{
+    static_assert(sizeof(a.m_Data) == 64);
+    const auto* x = reinterpret_cast<const __m128i*>(a.m_Data);
+    const auto* y = reinterpret_cast<const __m128i*>(b.m_Data);
+    __m128i equal = _mm_cmpeq_epi8(_mm_loadu_si128(x), _mm_loadu_si128(y));
+    for (int block = 1; block < 4; ++block)
+        equal = _mm_and_si128(equal, _mm_cmpeq_epi8(_mm_loadu_si128(x + block), _mm_loadu_si128(y + block)));
+    return _mm_movemask_epi8(equal) == 0xFFFF;
+}
+
+// The normalised rect on a target of this size, cut to the target.
+Rectf PixelRectOf(const Rectf& n, float width, float height)
+{
+    Rectf rect(n.x * width, n.y * height, n.width * width, n.height * height);
+    // Cut to (0, 0, width, height): the far edges first, then the origin.
+    const float xMax = std::min(rect.x + rect.width, width);
+    const float yMax = std::min(rect.y + rect.height, height);
+    rect.x = std::max(rect.x, 0.0f);
+    rect.y = std::max(rect.y, 0.0f);
+    rect.width = std::max(xMax - rect.x, 0.0f);
+    rect.height = std::max(yMax - rect.y, 0.0f);
+    return rect;
 }
 
 Rectf RoundedRect(const Rectf& rect)
@@ -421,16 +449,27 @@ Rectf Camera::GetPixelRect() const
 {
     float width = 0.0f, height = 0.0f;
     GetTargetSize(width, height);
+    return PixelRectOf(m_NormalizedViewPortRect, width, height);
+}
+
+Rectf Camera::RoundedPixelRect() const
+{
+    float width = 0.0f, height = 0.0f;
+    GetTargetSize(width, height);
     const Rectf& n = m_NormalizedViewPortRect;
-    Rectf rect(n.x * width, n.y * height, n.width * width, n.height * height);
-    // Cut to (0, 0, width, height): the far edges first, then the origin.
-    const float xMax = std::min(rect.x + rect.width, width);
-    const float yMax = std::min(rect.y + rect.height, height);
-    rect.x = std::max(rect.x, 0.0f);
-    rect.y = std::max(rect.y, 0.0f);
-    rect.width = std::max(xMax - rect.x, 0.0f);
-    rect.height = std::max(yMax - rect.y, 0.0f);
-    return rect;
+    const float source[6] = {width, height, n.x, n.y, n.width, n.height};
+    uint32_t bits[6];
+    std::memcpy(bits, source, sizeof(bits));
+    bool same = m_HasRoundedPixelRect;
+    for (int i = 0; i < 6; ++i)
+        same = same && bits[i] == m_RoundedPixelRectSource[i];
+    if (!same)
+    {
+        m_RoundedPixelRect = RoundedRect(PixelRectOf(n, width, height));
+        std::memcpy(m_RoundedPixelRectSource, bits, sizeof(bits));
+        m_HasRoundedPixelRect = true;
+    }
+    return m_RoundedPixelRect;
 }
 
 bool Camera::IsValidToRender() const
@@ -459,11 +498,10 @@ const Matrix4x4f& Camera::GetWorldToCameraMatrix() const
     return m_WorldToCamera;
 }
 
-Matrix4x4f Camera::GetCameraToWorldMatrix() const
+const Matrix4x4f& Camera::CameraToWorld() const
 {
     const Matrix4x4f& worldToCamera = GetWorldToCameraMatrix();
-    if (!m_HasCameraToWorld ||
-        std::memcmp(m_CameraToWorldSource.m_Data, worldToCamera.m_Data, sizeof(worldToCamera.m_Data)) != 0)
+    if (!m_HasCameraToWorld || !SameBytes(m_CameraToWorldSource, worldToCamera))
     {
         InvertMatrix4x4Full(worldToCamera, m_CameraToWorld);
         m_CameraToWorldSource = worldToCamera;
@@ -613,14 +651,14 @@ void Camera::RestoreMatrixState(const CameraMatrixState& state)
 
 bool Camera::WorldToScreenPoint(const Vector3f& world, Vector3f& screen) const
 {
-    const Rectf rect = RoundedRect(GetPixelRect());
+    const Rectf rect = RoundedPixelRect();
     const Vector4f clip = MultiplyPoint4(GetWorldToClipMatrix(), world);
     if (std::fabs(clip.w) <= 1e-7f)
     {
         screen = Vector3f(0.0f, 0.0f, 0.0f);
         return false;
     }
-    const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
+    const Matrix4x4f& cameraToWorld = CameraToWorld();
     screen.x = rect.x + (clip.x / clip.w + 1.0f) * rect.width * 0.5f;
     screen.y = rect.y + (clip.y / clip.w + 1.0f) * rect.height * 0.5f;
     screen.z = -Dot(world - cameraToWorld.GetPosition(), cameraToWorld.GetAxisZ());
@@ -630,7 +668,7 @@ bool Camera::WorldToScreenPoint(const Vector3f& world, Vector3f& screen) const
 bool Camera::ScreenToWorldPoint(const Vector3f& screen, Vector3f& world) const
 {
     world = Vector3f(0.0f, 0.0f, 0.0f);
-    const Rectf rect = RoundedRect(GetPixelRect());
+    const Rectf rect = RoundedPixelRect();
     if (rect.width == 0.0f || rect.height == 0.0f)
         return false;
     Matrix4x4f clipToWorld;

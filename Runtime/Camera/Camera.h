@@ -209,7 +209,7 @@ public:
 
     // ---- matrices ----
     const Matrix4x4f& GetWorldToCameraMatrix() const;
-    Matrix4x4f GetCameraToWorldMatrix() const;
+    Matrix4x4f GetCameraToWorldMatrix() const { return CameraToWorld(); }
     const Matrix4x4f& GetProjectionMatrix() const;
     const Matrix4x4f& GetWorldToClipMatrix() const;
     // Explicit matrices: no longer derived from the transform or the fields.
@@ -384,6 +384,9 @@ private:
     mutable Matrix4x4f m_Projection;
     mutable Matrix4x4f m_WorldToClip;
     mutable Matrix4x4f m_NonObliqueProjection;
+    // The kept inverse, made again when the view matrix differs from the
+    // one it came from.
+    const Matrix4x4f& CameraToWorld() const;
     // The last inverse of the world-to-camera matrix and the matrix it was
     // made from: screen projections ask for it per point, and comparing the
     // matrix is cheaper than inverting it, needs no hook on every path that
@@ -391,6 +394,13 @@ private:
     mutable Matrix4x4f m_CameraToWorldSource;
     mutable Matrix4x4f m_CameraToWorld;
     mutable bool m_HasCameraToWorld = false;
+    // The pixel rect rounded to whole pixels, as screen points use it, kept
+    // with the target size and normalised rect (their bits) it came from:
+    // those are all it depends on, and projecting a point asks for it.
+    Rectf RoundedPixelRect() const;
+    mutable uint32_t m_RoundedPixelRectSource[6] = {};
+    mutable Rectf m_RoundedPixelRect;
+    mutable bool m_HasRoundedPixelRect = false;
     mutable bool m_DirtyWorldToCamera = true;
     mutable bool m_DirtyProjection = true;
     mutable bool m_DirtyWorldToClip = true;

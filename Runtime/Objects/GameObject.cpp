@@ -247,6 +247,9 @@ void GameObject::ActivateAwakeRecursively(DeactivateOperation operation)
     assert(IsMainThread());
     LoadedObjectQueue queue(kMemTempAlloc);
     ActivateAwakeRecursivelyInternal(operation, queue);
+    // A deactivation, or an activation that changed nothing, wakes nothing.
+    if (queue.IsEmpty())
+        return;
     // Every newly active component of the subtree wakes after the whole
     // subtree's state is updated.
     queue.AwakeInOrder(kAwakeActivatedFromQueue, false);

@@ -25,12 +25,6 @@ enum Bucket : int
 };
 } // namespace
 
-LoadedObjectQueue::LoadedObjectQueue(MemLabel label) : m_Label(label)
-{
-    for (dynamic_array<Entry>& bucket : m_Buckets)
-        bucket = dynamic_array<Entry>(label);
-}
-
 int LoadedObjectQueue::GetBucketOfClass(int32_t classID)
 {
     // The first test that holds wins; the order matters (a rigidbody and a
@@ -103,6 +97,8 @@ void LoadedObjectQueue::AwakeAllLoaded()
 void LoadedObjectQueue::SortScriptBucketByExecutionOrder()
 {
     dynamic_array<Entry>& bucket = m_Buckets[kScriptComponentsBucket];
+    if (bucket.empty())
+        return;
     struct Keyed
     {
         int32_t m_Order;
@@ -156,10 +152,20 @@ void LoadedObjectQueue::AwakeInOrder(AwakeFromLoadMode mode, bool checkConsisten
     }
 }
 
+bool LoadedObjectQueue::IsEmpty() const
+{
+    for (const dynamic_array<Entry>& bucket : m_Buckets)
+        if (!bucket.empty())
+            return false;
+    return true;
+}
+
 void LoadedObjectQueue::Clear()
 {
+    // A bucket that never held storage is already what a fresh one would be.
     for (dynamic_array<Entry>& bucket : m_Buckets)
-        bucket = dynamic_array<Entry>(m_Label);
+        if (bucket.capacity() != 0 || !bucket.owns_data())
+            bucket = dynamic_array<Entry>(m_Label);
 }
 
 void LoadedObjectQueue::CollectObjects(dynamic_array<Object*>& out) const

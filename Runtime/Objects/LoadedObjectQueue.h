@@ -20,6 +20,7 @@
 #include "Runtime/Objects/Object.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace Nuvra
 {
@@ -29,7 +30,7 @@ public:
     static constexpr int kBucketCount = 10;
     static constexpr int kScriptBucket = 9;
 
-    explicit LoadedObjectQueue(MemLabel label);
+    explicit LoadedObjectQueue(MemLabel label) : LoadedObjectQueue(label, std::make_index_sequence<kBucketCount>()) {}
     LoadedObjectQueue(const LoadedObjectQueue&) = delete;
     LoadedObjectQueue& operator=(const LoadedObjectQueue&) = delete;
 
@@ -51,6 +52,7 @@ public:
     // The bucket of a class ID.
     static int GetBucketOfClass(int32_t classID);
     size_t GetBucketSize(int bucket) const { return m_Buckets[bucket].size(); }
+    bool IsEmpty() const;
     // Appends every queued object, bucket by bucket, each in queue order.
     void CollectObjects(dynamic_array<Object*>& out) const;
 
@@ -61,6 +63,14 @@ private:
         int32_t m_InstanceID;
         int32_t m_ClassID;
     };
+
+    // Every bucket made with the label in place: an activation makes a queue
+    // each time, and a default bucket reassigned would cost as much again.
+    template <size_t... Bucket>
+    LoadedObjectQueue(MemLabel label, std::index_sequence<Bucket...>)
+        : m_Label(label), m_Buckets{((void)Bucket, dynamic_array<Entry>(label))...}
+    {
+    }
 
     void SortScriptBucketByExecutionOrder();
 

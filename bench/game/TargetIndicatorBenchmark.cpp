@@ -143,7 +143,10 @@ void Indicators(GameArena& arena)
     GameObject* core = GameObject::New(NewString(Game::Names::kRegistryObject));
     core->AddComponent<Game::AchievementManager>();
     core->AddComponent<Game::DevConsole>()->TimeScale = 1.0f;
-    core->AddComponent<Game::EntityRegistry>();
+    // The registry spawns its players from the object the scene names; with
+    // no character prefabs on the core none is made, so the groups sort
+    // from the world origin as the plain loop does.
+    core->AddComponent<Game::EntityRegistry>()->playerSpawnerObject = core;
     GameObject::New(NewString(Game::Names::kNamedObjectRoot));
 
     // The arena scene's camera, made the game camera rig.

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/HaloManager.h"
+#include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -299,6 +300,44 @@ TEST_F(CameraTest, TheCameraToWorldMatrixFollowsEveryChangeOfTheView)
     expectFresh("back at the first pose");
     ASSERT_TRUE(camera.WorldToScreenPoint(Vector3f(0, 0, 5), screen));
     EXPECT_FLOAT_EQ(screen.z, 5.0f);
+}
+
+// Screen points use the pixel rect rounded to whole pixels; the rounded
+// rect a camera keeps must follow the display size and its viewport.
+TEST_F(CameraTest, ScreenPointsFollowEveryChangeOfThePixelRect)
+{
+    Camera& camera = MakeCamera("Main");
+    const Vector3f world(1.5f, -0.75f, 6.0f);
+    const auto expectFresh = [&](const char* what) {
+        const RectInt r = RoundRectToPixels(camera.GetPixelRect());
+        const Rectf rect(float(r.x), float(r.y), float(r.width), float(r.height));
+        const Matrix4x4f& m = camera.GetWorldToClipMatrix();
+        const float x = m.Get(0, 0) * world.x + m.Get(0, 1) * world.y + m.Get(0, 2) * world.z + m.Get(0, 3);
+        const float y = m.Get(1, 0) * world.x + m.Get(1, 1) * world.y + m.Get(1, 2) * world.z + m.Get(1, 3);
+        const float w = m.Get(3, 0) * world.x + m.Get(3, 1) * world.y + m.Get(3, 2) * world.z + m.Get(3, 3);
+        // The same steps in the same order: the same bits, NaN included
+        // (an empty viewport has no aspect).
+        const auto same = [](float a, float b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
+        Vector3f screen;
+        ASSERT_TRUE(camera.WorldToScreenPoint(world, screen)) << what;
+        EXPECT_TRUE(same(screen.x, rect.x + (x / w + 1.0f) * rect.width * 0.5f)) << what << ": " << screen.x;
+        EXPECT_TRUE(same(screen.y, rect.y + (y / w + 1.0f) * rect.height * 0.5f)) << what << ": " << screen.y;
+        // Back from the screen: an empty rect unprojects nothing.
+        Vector3f back;
+        EXPECT_EQ(camera.ScreenToWorldPoint(screen, back), rect.width != 0.0f && rect.height != 0.0f) << what;
+    };
+    expectFresh("the whole display");
+    camera.SetNormalizedViewportRect(Rectf(0.25f, 0.1f, 0.5f, 0.7f));
+    expectFresh("a part of it");
+    {
+        FixedDisplay other(640, 480);
+        expectFresh("another display size");
+        camera.SetNormalizedViewportRect(Rectf(0.5f, 0.5f, 0.0f, 0.5f));
+        expectFresh("an empty viewport");
+    }
+    expectFresh("the first display again, empty viewport");
+    camera.SetNormalizedViewportRect(Rectf(0, 0, 1, 1));
+    expectFresh("the whole display again");
 }
 
 TEST_F(CameraTest, CopyFromTakesTheSettingsAndRefusesNull)

@@ -172,5 +172,30 @@ TEST_F(LoadedObjectQueueTest, AnObjectDestroyedByAnEarlierAwakeIsSkipped)
     m_Queue.AwakeInOrder(kAwakeInstantiated, true);
     EXPECT_EQ(AwakenedIDs(), (std::vector<int32_t>{600, 600, 604, 604}));
 }
+
+TEST_F(LoadedObjectQueueTest, AClearedQueueIsEmptyAndWakesOnlyWhatIsAddedAfter)
+{
+    FakeScriptingBridge scripting;
+    ScopedScriptingBridge installed(scripting);
+    EXPECT_TRUE(m_Queue.IsEmpty());
+    // Only the last bucket holds an entry: emptiness must look past the rest.
+    Queue(ClassIDs::ScriptBehaviour, 700);
+    EXPECT_FALSE(m_Queue.IsEmpty());
+    m_Queue.PublishObjects();
+    m_Queue.Clear();
+    EXPECT_TRUE(m_Queue.IsEmpty());
+    m_Queue.AwakeInOrder(kAwakeActivatedFromQueue, false);
+    EXPECT_TRUE(m_Awakened.empty());
+
+    // Some buckets had storage and some never did; both take new entries.
+    Queue(ClassIDs::Texture2D, 702);
+    Queue(ClassIDs::ScriptBehaviour, 704);
+    m_Queue.PublishObjects();
+    m_Queue.AwakeInOrder(kAwakeActivatedFromQueue, false);
+    EXPECT_EQ(AwakenedIDs(), (std::vector<int32_t>{702, 704}));
+    EXPECT_EQ(m_Queue.GetBucketSize(LoadedObjectQueue::kScriptBucket), 1u);
+    m_Queue.Clear();
+    EXPECT_EQ(m_Queue.GetBucketSize(LoadedObjectQueue::kScriptBucket), 0u);
+}
 } // namespace
 } // namespace Nuvra::Testing
