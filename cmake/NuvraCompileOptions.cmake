@@ -83,11 +83,18 @@ if(NUVRA_SANITIZER STREQUAL "address" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"
   else()
     set(nuvra_address_checks address,undefined)
   endif()
+  # Data sections of their own let a link gather the checks' records apart
+  # from the program's statics (nuvra_gather_sanitizer_records).
   target_compile_options(nuvra_compile_options INTERFACE
     -fsanitize=${nuvra_address_checks} -fno-sanitize=function -fno-sanitize-recover=undefined
-    -Wno-unused-const-variable)
+    -Wno-unused-const-variable -fdata-sections)
   target_link_options(nuvra_compile_options INTERFACE -fsanitize=address,undefined)
   target_compile_definitions(nuvra_compile_options INTERFACE NUVRA_ADDRESS_SANITIZER=1)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" NUVRA_LINKER_LLD)
+  if(NOT NUVRA_LINKER_LLD)
+    message(STATUS "lld not found: the collector scans the sanitizers' records as static data")
+  endif()
 elseif(NUVRA_SANITIZER STREQUAL "address")
   # Every checked operation leaves a record in writable static data (over a
   # hundred megabytes in a test program), which the collector would scan as
@@ -108,18 +115,30 @@ elseif(NOT NUVRA_SANITIZER STREQUAL "")
 endif()
 
 # nuvra_gather_sanitizer_records(<target>): in the address-sanitizer build,
-# links <target> so that the sanitizers' per-check records sit in one output
-# section (cmake/SanitizerRecords.ld) that the collector leaves out of its
-# static roots. They hold only source positions and type descriptions, never
-# a managed reference, yet they are most of a test program's static data:
+# links <target> so that the sanitizers' own static data sits in output
+# sections (cmake/SanitizerRecords.ld) that the collector leaves out of its
+# static roots: the records the compiler writes for every checked operation
+# and every instrumented global, and, where the runtime is linked into the
+# program (clang), the runtime's own state. They hold source positions, type
+# descriptions, addresses of globals and the runtime's bookkeeping, never a
+# managed reference, yet they are most of a test program's static data:
 # without this a collection scans them all, which makes the programs that
 # run their tests again collecting before every allocation spend nearly all
-# their time there. The script needs the GNU linker (the parallel one takes
-# no section layout), so only those programs are linked this way.
+# their time there. The script needs a linker that takes a section layout
+# (the parallel one the tree links with takes none): the GNU linker for g++,
+# lld for clang. Only those programs are linked this way.
 function(nuvra_gather_sanitizer_records target)
-  if(NUVRA_SANITIZER STREQUAL "address" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_link_options(${target} PRIVATE -fuse-ld=bfd
-      "LINKER:-T,${PROJECT_SOURCE_DIR}/cmake/SanitizerRecords.ld")
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/SanitizerRecords.ld)
+  if(NOT NUVRA_SANITIZER STREQUAL "address")
+    return()
   endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(linker bfd)
+  elseif(NUVRA_LINKER_LLD)
+    set(linker lld)
+  else()
+    return()
+  endif()
+  target_link_options(${target} PRIVATE -fuse-ld=${linker}
+    "LINKER:-T,${PROJECT_SOURCE_DIR}/cmake/SanitizerRecords.ld")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/SanitizerRecords.ld)
 endfunction()

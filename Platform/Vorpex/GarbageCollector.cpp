@@ -11,10 +11,13 @@
 #include <mutex>
 
 #if defined(NUVRA_ADDRESS_SANITIZER)
-// The bounds of the sanitizers' check records (cmake/SanitizerRecords.ld);
-// absent (null) in a program linked without that layout.
+// The bounds of the sanitizers' check records and of a runtime linked into
+// the program (cmake/SanitizerRecords.ld); absent (null) in a program linked
+// without that layout.
 extern "C" char nuvra_sanitizer_records_start[] __attribute__((weak));
 extern "C" char nuvra_sanitizer_records_end[] __attribute__((weak));
+extern "C" char nuvra_sanitizer_runtime_zeroed_start[] __attribute__((weak));
+extern "C" char nuvra_sanitizer_runtime_zeroed_end[] __attribute__((weak));
 // The fuzzer coverage's counters and table of instrumented code addresses
 // (a tree built with fuzzer coverage): the linker names the bounds of these
 // sections; absent (null) elsewhere.
@@ -45,12 +48,12 @@ ThreadId s_CollectorThread{};
 constexpr size_t kInitialHeapSize = 32 * 1024 * 1024;
 
 #if defined(NUVRA_ADDRESS_SANITIZER)
-// The sanitizers' own static data: their runtime libraries' state and, in a
-// program linked with nuvra_gather_sanitizer_records, the check records the
-// compiler writes for every instrumented operation. None of it ever holds a
-// managed reference, yet it is far larger than everything else the
-// collector scans, so each collection would spend nearly all its time
-// there.
+// The sanitizers' own static data: their runtime's state (a shared library
+// under g++, part of the program under clang) and, in a program linked with
+// nuvra_gather_sanitizer_records, the check records the compiler writes for
+// every instrumented operation and global. None of it ever holds a managed
+// reference, yet it is far larger than everything else the collector scans,
+// so each collection would spend nearly all its time there.
 
 bool IsSanitizerRuntime(const char* path)
 {
@@ -84,6 +87,7 @@ void LeaveRangeUnscanned(char* start, char* end)
 void LeaveSanitizerRecordsUnscanned()
 {
     LeaveRangeUnscanned(nuvra_sanitizer_records_start, nuvra_sanitizer_records_end);
+    LeaveRangeUnscanned(nuvra_sanitizer_runtime_zeroed_start, nuvra_sanitizer_runtime_zeroed_end);
     LeaveRangeUnscanned(__start___sancov_cntrs, __stop___sancov_cntrs);
     LeaveRangeUnscanned(__start___sancov_pcs, __stop___sancov_pcs);
 }

@@ -102,6 +102,9 @@ TEST(GCVector, KeepsItsReferencesAliveInNativeMemory)
 // initialised beside other values and addresses. The sanitizer build links
 // some programs with the sanitizers' own records gathered into a range the
 // collector leaves out; a static of the program's own must never land there.
+// A compound literal is a static the compiler names for itself, in the same
+// form as clang names its check records (".compoundliteral" beside
+// ".L__unnamed_N"), so a gathering pattern one step too wide takes it.
 struct StaticHolder
 {
     int32_t m_Tag;
@@ -110,6 +113,8 @@ struct StaticHolder
 };
 StaticHolder s_InitialisedHolder = {7, "initialised", nullptr};
 System::Object* s_ZeroedHolder = nullptr;
+StaticHolder* s_LiteralHolder = (StaticHolder[]){{7, "compound literal", nullptr}};
+System::Object** s_ZeroedLiteral = (System::Object*[]){nullptr};
 
 __attribute__((noinline)) uint32_t PutNodeInto(System::Object** slot)
 {
@@ -127,6 +132,8 @@ TEST(StaticRoots, AnObjectHeldOnlyByStaticDataSurvivesUntilTheStaticLetsGo)
     const Case cases[] = {
         {"initialised beside other values", &s_InitialisedHolder.m_Object},
         {"zero-initialised", &s_ZeroedHolder},
+        {"an initialised compound literal", &s_LiteralHolder->m_Object},
+        {"a zero-initialised compound literal", &s_ZeroedLiteral[0]},
     };
     for (const Case& testCase : cases)
     {
