@@ -453,8 +453,9 @@ endfunction()
 # Mesa's software rasteriser starts one thread per core of the machine in
 # every process that renders, whatever the process's affinity or its slot in
 # ctest. The test steps keep every core busy with one test per slot, so those
-# threads add only switching and sharing: a docs shard cost about a quarter
-# more processor time with them than with one. The game, player and tool
+# threads add only switching and sharing (one docs shard alone on four cores
+# took about a quarter more processor time with them than with one; twelve
+# shards two at a time on two cores 3 % more). The game, player and tool
 # processes the render tests start inherit this count (the in-process
 # fixtures set their own); the frames are the same for any count. Players
 # keep Mesa's own default: nothing outside the tests sets it.
