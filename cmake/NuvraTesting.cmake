@@ -490,6 +490,17 @@ function(nuvra_discover_tests name)
     PROPERTIES LABELS "unit" TIMEOUT 300)
 endfunction()
 
+# Mesa's software rasteriser starts one thread per core of the machine in
+# every process that renders, whatever the process's affinity or its slot in
+# ctest. The test steps keep every core busy with one test per slot, so those
+# threads add only switching and sharing (one docs shard alone on four cores
+# took about a quarter more processor time with them than with one; twelve
+# shards two at a time on two cores 3 % more). The game, player and tool
+# processes the render tests start inherit this count (the in-process
+# fixtures set their own); the frames are the same for any count. Players
+# keep Mesa's own default: nothing outside the tests sets it.
+set(NUVRA_TEST_RASTERIZER_ENVIRONMENT "LP_NUM_THREADS=1")
+
 #   nuvra_discover_render_tests(<name>)
 #     As nuvra_discover_tests for a binary that also renders through Mesa:
 #     cases of suites whose name ends in "Render" are labelled "render" and
@@ -516,7 +527,8 @@ function(nuvra_discover_render_tests name)
       NO_PRETTY_VALUES
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS render TIMEOUT 300 PROCESSORS ${wide_processors})
+      PROPERTIES LABELS render TIMEOUT 300 PROCESSORS ${wide_processors}
+        ENVIRONMENT "${NUVRA_TEST_RASTERIZER_ENVIRONMENT}")
     math(EXPR wide_index "${wide_index} + 2")
   endwhile()
   if(wide_filters)
@@ -529,7 +541,7 @@ function(nuvra_discover_render_tests name)
     NO_PRETTY_VALUES
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS render TIMEOUT 300)
+    PROPERTIES LABELS render TIMEOUT 300 ENVIRONMENT "${NUVRA_TEST_RASTERIZER_ENVIRONMENT}")
   gtest_discover_tests(${name}
     TEST_FILTER "-*Render.*:*Render/*"
     TEST_LIST ${name}_plain

@@ -310,14 +310,28 @@ TEST_F(PlayerProgramRender, SameReplayGivesTheSameOutput)
     ASSERT_EQ(first.m_ExitCode, 0);
     ASSERT_EQ(second.m_ExitCode, 0);
     // The module-registration line carries a load address; the rest is identical.
-    for (RunResult* run : {&first, &second})
+    std::vector<std::string> generated[2];
+    for (int at = 0; at < 2; ++at)
     {
+        RunResult* run = at == 0 ? &first : &second;
         const int registered = Find(run->m_Lines, "-> registered script modules ");
         ASSERT_GE(registered, 0);
         run->m_Lines.erase(run->m_Lines.begin() + registered);
         // So do the GI worker threads' lines: each names its thread.
         std::erase_if(run->m_Lines, [](const std::string& line) { return line.rfind("  Thread -> id: ", 0) == 0; });
+        // The procedural materials generate on a worker thread and their
+        // totals are logged on the frame that generation settles, which
+        // depends on how fast the worker ran: the entry (message, blank,
+        // source line, blank) must be the same, its place among the lines
+        // may not.
+        const int totals = Find(run->m_Lines, "Procedural materials: ");
+        ASSERT_GE(totals, 0);
+        const int end = std::min(totals + 4, static_cast<int>(run->m_Lines.size()));
+        generated[at].assign(run->m_Lines.begin() + totals, run->m_Lines.begin() + end);
+        run->m_Lines.erase(run->m_Lines.begin() + totals, run->m_Lines.begin() + end);
     }
+    EXPECT_EQ(generated[0], generated[1]);
+    EXPECT_EQ(generated[0].size(), 4u);
     EXPECT_EQ(first.m_Lines, second.m_Lines);
 
     const std::vector<std::string>& lines = first.m_Lines;
