@@ -58,6 +58,10 @@ endfunction()
 set(NUVRA_TEST_CXX_FLAGS "" CACHE STRING "Compile flags added to the test programs' sources")
 separate_arguments(nuvra_test_cxx_flags UNIX_COMMAND "${NUVRA_TEST_CXX_FLAGS}")
 
+# The clang preset (asan) turns them off: clang writes the absolute paths of
+# the headers into a precompiled header, and the compiler cache hashes the
+# whole file, so every source using one would miss the cache in a checkout at
+# another path (a fresh clone would compile the game and the tests again).
 option(NUVRA_PRECOMPILED_HEADERS "Precompile GoogleTest once for every test program" ON)
 if(NUVRA_PRECOMPILED_HEADERS)
   set(pch_source ${CMAKE_BINARY_DIR}/nuvra_test_pch.cpp)
