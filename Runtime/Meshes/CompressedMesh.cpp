@@ -435,20 +435,11 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
     mesh.ResizeVertices(n, mask, ~mask, formats);
     mesh.UnswizzleColors();
     const VertexData& data = mesh.GetVertexData();
-    // Every channel a block of vertices at a time: the block's part of the
-    // vertex array stays in cache while each stream is unpacked into it, and
-    // what normals and colours unpack into the block's scratch is rebuilt
-    // into place before it leaves.
-    constexpr uint32_t kVertexBlock = 512;
-    struct UVSet
+    if (n > 0 && (mask & VertexChannelMask(kShaderChannelVertex)) != 0)
     {
-        uint8_t* out;
-        size_t stride;
-        int32_t dimension;
-        int32_t start;
-    };
-    UVSet uvSets[4];
-    int32_t uvSetCount = 0;
+        StrideIterator<float> out = data.MakeStrideIterator<float>(kShaderChannelVertex);
+        m_Vertices.UnpackFloats(&*out, 3, out.GetStride());
+    }
     int32_t uvStart = 0;
     for (int32_t set = 0; set < 4 && n > 0; ++set)
     {
@@ -456,95 +447,85 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
         if ((mask & VertexChannelMask(channel)) == 0)
             continue;
         const int32_t dimension = formats.channels[channel].dimension;
-        const StrideIterator<float> out = data.MakeStrideIterator<float>(channel);
-        uvSets[uvSetCount++] = UVSet{out.GetPointer(), out.GetStride(), dimension, uvStart};
+        StrideIterator<float> out = data.MakeStrideIterator<float>(channel);
+        m_UV.UnpackFloats(&*out, dimension, out.GetStride(), uvStart, int(n));
         uvStart += int32_t(n) * dimension;
     }
-    const bool positions = n > 0 && (mask & VertexChannelMask(kShaderChannelVertex)) != 0;
-    const bool colors = n > 0 && m_FloatColors.m_NumItems != 0;
-    // A stored range of NaN or infinity decodes to values no clamp tames:
-    // they become 0.
-    const auto byte = [](float value)
-    { return uint8_t((value > 0.0f ? std::min(value, 1.0f) : 0.0f) * 255.0f + 0.5f); };
-    // Few enough quantised values to turn each into its byte once.
-    const bool colorTable = colors && !floatColors && m_FloatColors.m_BitSize <= kColorTableBits;
-    uint8_t table[1u << kColorTableBits];
-    if (colorTable)
-        for (uint32_t q = 0; q < (1u << m_FloatColors.m_BitSize); ++q)
-            table[q] = byte(m_FloatColors.Dequantise(q));
-
+    // Normals, tangents and byte colours a block of vertices at a time, so
+    // what is unpacked stays in cache until it is rebuilt into place.
+    constexpr uint32_t kVertexBlock = 512;
     float xy[2 * kVertexBlock];
     uint32_t signs[2 * kVertexBlock];
-    uint32_t items[4 * kVertexBlock];
-    StrideIterator<float> positionOut =
-        positions ? data.MakeStrideIterator<float>(kShaderChannelVertex) : StrideIterator<float>();
-    StrideIterator<Vector3f> normalOut = n > 0 && m_Normals.m_NumItems != 0
-                                             ? data.MakeStrideIterator<Vector3f>(kShaderChannelNormal)
-                                             : StrideIterator<Vector3f>();
-    StrideIterator<Vector4f> tangentOut = n > 0 && m_Tangents.m_NumItems != 0
-                                              ? data.MakeStrideIterator<Vector4f>(kShaderChannelTangent)
-                                              : StrideIterator<Vector4f>();
-    StrideIterator<float> colorOut =
-        colors ? data.MakeStrideIterator<float>(kShaderChannelColor) : StrideIterator<float>();
-    for (uint32_t first = 0; first < n; first += kVertexBlock)
+    if (n > 0 && m_Normals.m_NumItems != 0)
     {
-        const uint32_t count = std::min(kVertexBlock, n - first);
-        if (positions)
-            m_Vertices.UnpackFloats(reinterpret_cast<float*>(positionOut.GetPointer() +
-                                                             size_t(first) * positionOut.GetStride()),
-                                    3, positionOut.GetStride(), int(3 * first), int(count));
-        for (int32_t i = 0; i < uvSetCount; ++i)
+        StrideIterator<Vector3f> out = data.MakeStrideIterator<Vector3f>(kShaderChannelNormal);
+        for (uint32_t first = 0; first < n; first += kVertexBlock)
         {
-            const UVSet& set = uvSets[i];
-            m_UV.UnpackFloats(reinterpret_cast<float*>(set.out + size_t(first) * set.stride), set.dimension,
-                              set.stride, set.start + int32_t(first) * set.dimension, int(count));
-        }
-        if (m_Normals.m_NumItems != 0)
-        {
+            const uint32_t count = std::min(kVertexBlock, n - first);
             m_Normals.UnpackFloats(xy, 2, 2 * sizeof(float), int(2 * first), int(count));
             m_NormalSigns.UnpackInts(signs, first, count);
-            RebuildDirections(xy, signs, count, normalOut.GetPointer() + size_t(first) * normalOut.GetStride(),
-                              normalOut.GetStride());
+            RebuildDirections(xy, signs, count, out.GetPointer(), out.GetStride());
+            out = StrideIterator<Vector3f>(out.GetPointer() + size_t(count) * out.GetStride(), out.GetStride());
         }
-        if (m_Tangents.m_NumItems != 0)
+    }
+    if (n > 0 && m_Tangents.m_NumItems != 0)
+    {
+        StrideIterator<Vector4f> out = data.MakeStrideIterator<Vector4f>(kShaderChannelTangent);
+        for (uint32_t first = 0; first < n; first += kVertexBlock)
         {
+            const uint32_t count = std::min(kVertexBlock, n - first);
             m_Tangents.UnpackFloats(xy, 2, 2 * sizeof(float), int(2 * first), int(count));
             m_TangentSigns.UnpackInts(signs, 2 * first, 2 * count);
-            for (uint32_t v = 0; v < count; ++v, ++tangentOut)
+            for (uint32_t v = 0; v < count; ++v, ++out)
             {
                 const size_t sign = size_t(v) * 2;
                 const Vector3f direction = RebuildDirection(xy[v * 2], xy[v * 2 + 1], signs[sign] != 0);
-                *tangentOut = Vector4f(direction.x, direction.y, direction.z, signs[sign + 1] != 0 ? 1.0f : -1.0f);
-            }
-        }
-        if (colors && floatColors)
-            m_FloatColors.UnpackFloats(
-                reinterpret_cast<float*>(colorOut.GetPointer() + size_t(first) * colorOut.GetStride()), 4,
-                colorOut.GetStride(), int(4 * first), int(count));
-        else if (colorTable)
-        {
-            m_FloatColors.UnpackQuantised(items, 4 * first, 4 * count);
-            uint8_t* out = colorOut.GetPointer() + size_t(first) * colorOut.GetStride();
-            for (uint32_t v = 0; v < count; ++v, out += colorOut.GetStride())
-            {
-                const uint32_t* q = items + 4 * v;
-                const ColorRGBA32 color(table[q[0]], table[q[1]], table[q[2]], table[q[3]]);
-                std::memcpy(out, &color, sizeof(color));
+                *out = Vector4f(direction.x, direction.y, direction.z, signs[sign + 1] != 0 ? 1.0f : -1.0f);
             }
         }
     }
-    if (colors && !floatColors)
+    if (n > 0 && m_FloatColors.m_NumItems != 0)
     {
-        if (!colorTable)
+        if (floatColors)
+        {
+            StrideIterator<float> out = data.MakeStrideIterator<float>(kShaderChannelColor);
+            m_FloatColors.UnpackFloats(&*out, 4, out.GetStride());
+        }
+        else
         {
             StrideIterator<ColorRGBA32> out = data.MakeStrideIterator<ColorRGBA32>(kShaderChannelColor);
-            dynamic_array<ColorRGBA> decoded(kMemTempAlloc);
-            decoded.resize_uninitialized(n);
-            m_FloatColors.UnpackFloats(&decoded[0].r, 4, sizeof(ColorRGBA));
-            for (uint32_t v = 0; v < n; ++v, ++out)
-                *out = ColorRGBA32(byte(decoded[v].r), byte(decoded[v].g), byte(decoded[v].b), byte(decoded[v].a));
+            // A stored range of NaN or infinity decodes to values no clamp
+            // tames: they become 0.
+            const auto byte = [](float value)
+            { return uint8_t((value > 0.0f ? std::min(value, 1.0f) : 0.0f) * 255.0f + 0.5f); };
+            if (m_FloatColors.m_BitSize <= kColorTableBits)
+            {
+                // Few enough quantised values to turn each into its byte once.
+                uint8_t table[1u << kColorTableBits];
+                for (uint32_t q = 0; q < (1u << m_FloatColors.m_BitSize); ++q)
+                    table[q] = byte(m_FloatColors.Dequantise(q));
+                uint32_t items[4 * kVertexBlock];
+                for (uint32_t first = 0; first < n; first += kVertexBlock)
+                {
+                    const uint32_t count = std::min(kVertexBlock, n - first);
+                    m_FloatColors.UnpackQuantised(items, 4 * first, 4 * count);
+                    for (uint32_t v = 0; v < count; ++v, ++out)
+                    {
+                        const uint32_t* q = items + 4 * v;
+                        *out = ColorRGBA32(table[q[0]], table[q[1]], table[q[2]], table[q[3]]);
+                    }
+                }
+            }
+            else
+            {
+                dynamic_array<ColorRGBA> colors(kMemTempAlloc);
+                colors.resize_uninitialized(n);
+                m_FloatColors.UnpackFloats(&colors[0].r, 4, sizeof(ColorRGBA));
+                for (uint32_t v = 0; v < n; ++v, ++out)
+                    *out = ColorRGBA32(byte(colors[v].r), byte(colors[v].g), byte(colors[v].b), byte(colors[v].a));
+            }
+            mesh.SwizzleColorsIfNeeded();
         }
-        mesh.SwizzleColorsIfNeeded();
     }
     if (!weights.empty())
     {
