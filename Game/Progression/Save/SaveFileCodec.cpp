@@ -103,10 +103,15 @@ SaveFileWriter::SaveFileWriter(uint32_t entryCount)
     PutU32(entryCount);
 }
 
-uint8_t* SaveFileWriter::Extend(size_t count)
+void SaveFileWriter::Grow(size_t count)
 {
-    if (m_Bytes.size() - m_Size < count)
-        m_Bytes.resize(std::max(m_Bytes.size() * 2, m_Size + count));
+    m_Bytes.resize(std::max(m_Bytes.size() * 2, m_Size + count));
+}
+
+inline uint8_t* SaveFileWriter::Extend(size_t count)
+{
+    if (m_Bytes.size() - m_Size < count) [[unlikely]]
+        Grow(count);
     uint8_t* at = m_Bytes.data() + m_Size;
     m_Size += count;
     return at;

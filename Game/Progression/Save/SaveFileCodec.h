@@ -56,6 +56,7 @@ public:
 private:
     // Room for count more bytes after those written so far.
     uint8_t* Extend(size_t count);
+    void Grow(size_t count);
     void PutU32(uint32_t value);
     void PutText(const char16_t* units, size_t count);
     // Grown in large zeroed steps, so an entry's bytes are written in place
