@@ -1,9 +1,12 @@
 #include "Runtime/Meshes/CompressedMesh.h"
 
+#include "Runtime/Core/Callbacks/InitCleanupRegistry.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Meshes/Mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -256,6 +259,91 @@ void CompressedMesh::Compress(const Mesh& mesh, const MeshCompressionBits& bits)
         m_Weights.PackInts(weights.data(), weights.size());
         m_BoneIndices.PackInts(bones.data(), bones.size());
     }
+}
+
+namespace
+{
+void ClearStream(PackedIntVector& stream)
+{
+    stream.m_NumItems = 0;
+    stream.m_BitSize = 0;
+    stream.m_Data.clear();
+}
+
+void ClearStream(PackedFloatVector& stream)
+{
+    stream.m_NumItems = 0;
+    stream.m_Range = 0.0f;
+    stream.m_Start = 0.0f;
+    stream.m_BitSize = 0;
+    stream.m_Data.clear();
+}
+
+// The record the last read gave back; null while a read holds it (or before
+// the first read).
+std::atomic<CompressedMesh*> s_KeptReadRecord{nullptr};
+
+size_t StorageBytes(const CompressedMesh& record)
+{
+    return record.m_Vertices.m_Data.capacity() + record.m_UV.m_Data.capacity() +
+           record.m_Normals.m_Data.capacity() + record.m_NormalSigns.m_Data.capacity() +
+           record.m_Tangents.m_Data.capacity() + record.m_TangentSigns.m_Data.capacity() +
+           record.m_FloatColors.m_Data.capacity() + record.m_Weights.m_Data.capacity() +
+           record.m_BoneIndices.m_Data.capacity() + record.m_Triangles.m_Data.capacity();
+}
+
+void ReleaseKeptAtCleanup(void*)
+{
+    CompressedMeshReadRecord::ReleaseKept();
+}
+
+InitCleanupRegistration s_KeptReadRecordCleanup(nullptr, &ReleaseKeptAtCleanup, 0, nullptr);
+} // namespace
+
+void CompressedMesh::Clear()
+{
+    ClearStream(m_Vertices);
+    ClearStream(m_UV);
+    ClearStream(m_Normals);
+    ClearStream(m_NormalSigns);
+    ClearStream(m_Tangents);
+    ClearStream(m_TangentSigns);
+    ClearStream(m_FloatColors);
+    ClearStream(m_Weights);
+    ClearStream(m_BoneIndices);
+    ClearStream(m_Triangles);
+    m_UVInfo = 0;
+}
+
+CompressedMeshReadRecord::CompressedMeshReadRecord()
+    : m_Record(s_KeptReadRecord.exchange(nullptr, std::memory_order_acquire)), m_WasKept(m_Record != nullptr)
+{
+    // A read of fields the stored tree lacks leaves them as they are: they
+    // must be a new record's, not the last mesh's.
+    if (m_Record != nullptr)
+        m_Record->Clear();
+    else
+        m_Record = NUVRA_NEW(CompressedMesh, kMemSerialization)();
+    // Out of memory for the record itself: this read uses its own, as
+    // before records were kept.
+    if (m_Record == nullptr)
+        m_Record = &m_Unkept;
+}
+
+CompressedMeshReadRecord::~CompressedMeshReadRecord()
+{
+    if (m_Record == &m_Unkept)
+        return;
+    CompressedMesh* empty = nullptr;
+    if (StorageBytes(*m_Record) > kMaxKeptBytes ||
+        !s_KeptReadRecord.compare_exchange_strong(empty, m_Record, std::memory_order_release))
+        NUVRA_DELETE(m_Record, kMemSerialization);
+}
+
+void CompressedMeshReadRecord::ReleaseKept()
+{
+    if (CompressedMesh* kept = s_KeptReadRecord.exchange(nullptr, std::memory_order_acquire))
+        NUVRA_DELETE(kept, kMemSerialization);
 }
 
 bool CompressedMesh::IsValid() const

@@ -16,6 +16,7 @@
 
 #include "Runtime/Serialize/PackedBitVector.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Nuvra
@@ -53,6 +54,9 @@ struct CompressedMesh
 
     // Fills this (empty) record from the mesh.
     void Compress(const Mesh& mesh, const MeshCompressionBits& bits);
+    // Every stream empty and m_UVInfo 0, as a new record, with the streams'
+    // storage kept for the next fill.
+    void Clear();
     // The item counts agree with each other.
     bool IsValid() const;
     // Rebuilds the mesh's indices, vertices and skin; false (error logged,
@@ -73,5 +77,35 @@ struct CompressedMesh
         transfer.Transfer(m_Triangles, "m_Triangles");
         transfer.Transfer(m_UVInfo, "m_UVInfo");
     }
+};
+
+// The record a mesh reads its stored streams into. One record is kept from
+// each read for the next one (on any thread) with its streams' storage, so a
+// read after the first neither allocates the streams again nor touches fresh
+// pages; a record whose storage passes kMaxKeptBytes is freed instead.
+//
+//   CompressedMeshReadRecord record;      // empty, as a new CompressedMesh
+//   transfer.Transfer(record.Get(), "m_CompressedMesh");
+//   record.Get().Decompress(mesh);
+class CompressedMeshReadRecord
+{
+public:
+    static constexpr size_t kMaxKeptBytes = size_t(16) << 20;
+
+    CompressedMeshReadRecord();
+    ~CompressedMeshReadRecord();
+    CompressedMeshReadRecord(const CompressedMeshReadRecord&) = delete;
+    CompressedMeshReadRecord& operator=(const CompressedMeshReadRecord&) = delete;
+
+    CompressedMesh& Get() { return *m_Record; }
+    // Whether this read got the record an earlier read left.
+    bool IsKeptRecord() const { return m_WasKept; }
+    // Frees the kept record, if any (at clean-up).
+    static void ReleaseKept();
+
+private:
+    CompressedMesh* m_Record;
+    bool m_WasKept;
+    CompressedMesh m_Unkept;
 };
 } // namespace Nuvra

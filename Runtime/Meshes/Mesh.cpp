@@ -208,16 +208,23 @@ template <class TransferFunction> void Mesh::Transfer(TransferFunction& transfer
             dynamic_array<BoneInfluence> skin(kMemTempAlloc);
             VertexData vertexData;
             TransferGeometry(transfer, indexBuffer, skin, vertexData, false);
-            if constexpr (TransferFunction::kIsWriting)
-                compressed.Compress(*this, GetMeshCompressionBits(m_MeshCompression));
-            transfer.Transfer(compressed, "m_CompressedMesh");
             if constexpr (TransferFunction::kIsReading)
             {
+                // Read into the kept record: mesh after mesh, the streams
+                // land in storage already in place.
+                CompressedMeshReadRecord record;
+                transfer.Transfer(record.Get(), "m_CompressedMesh");
                 bool stored = true;
                 if constexpr (TransferFunction::kIsGuidedReader)
                     stored = transfer.LastFieldWasRead();
                 if (stored)
-                    compressed.Decompress(*this);
+                    record.Get().Decompress(*this);
+            }
+            else
+            {
+                if constexpr (TransferFunction::kIsWriting)
+                    compressed.Compress(*this, GetMeshCompressionBits(m_MeshCompression));
+                transfer.Transfer(compressed, "m_CompressedMesh");
             }
         }
 

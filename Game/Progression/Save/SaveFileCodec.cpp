@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Game
 {
 namespace
@@ -93,32 +97,56 @@ bool ReadText(const uint8_t*& at, const uint8_t* end, std::u16string& text)
 
 SaveFileWriter::SaveFileWriter(uint32_t entryCount)
 {
-    m_Bytes.reserve(kHeaderBytes + kChecksumBytes + static_cast<size_t>(entryCount) * 32);
-    m_Bytes.assign(kMagic, kMagic + sizeof(kMagic));
+    m_Bytes.resize(kHeaderBytes + kChecksumBytes + static_cast<size_t>(entryCount) * 32);
+    std::memcpy(Extend(sizeof(kMagic)), kMagic, sizeof(kMagic));
     PutU32(kFormat);
     PutU32(entryCount);
 }
 
-void SaveFileWriter::PutU32(uint32_t value)
+void SaveFileWriter::Grow(size_t count)
 {
-    const size_t at = m_Bytes.size();
-    m_Bytes.resize(at + 4);
-    StoreU32(m_Bytes.data() + at, value);
+    m_Bytes.resize(std::max(m_Bytes.size() * 2, m_Size + count));
 }
 
-// UTF-8 of the code units: pairs as one four-byte sequence, a lone
-// surrogate as its own three-byte sequence, so any managed text comes back
-// unit for unit.
-void AppendText(std::vector<uint8_t>& bytes, const char16_t* units, size_t count)
+inline uint8_t* SaveFileWriter::Extend(size_t count)
 {
-    // Room for the length and the longest encoding (three bytes a unit),
-    // trimmed to what was written.
-    const size_t lengthAt = bytes.size();
-    bytes.resize(lengthAt + 4 + count * 3);
-    uint8_t* out = bytes.data() + lengthAt + 4;
+    if (m_Bytes.size() - m_Size < count) [[unlikely]]
+        Grow(count);
+    uint8_t* at = m_Bytes.data() + m_Size;
+    m_Size += count;
+    return at;
+}
+
+void SaveFileWriter::PutU32(uint32_t value)
+{
+    StoreU32(Extend(4), value);
+}
+
+namespace
+{
+// The UTF-8 of count code units into out (room for three bytes a unit);
+// answers the bytes written. Pairs become one four-byte sequence, a lone
+// surrogate its own three-byte sequence.
+size_t EncodeUnits(const char16_t* units, size_t count, uint8_t* out)
+{
     uint8_t* const begin = out;
     for (size_t i = 0; i < count; ++i)
     {
+#if defined(__SSE2__)
+        // Plain ASCII, the common case, eight units a step.
+        while (i + 8 <= count)
+        {
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+            const __m128i high = _mm_and_si128(eight, _mm_set1_epi16(static_cast<short>(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(eight, eight));
+            out += 8;
+            i += 8;
+        }
+        if (i == count)
+            break;
+#endif
         uint32_t code = units[i];
         if (code < 0x80)
         {
@@ -146,26 +174,56 @@ void AppendText(std::vector<uint8_t>& bytes, const char16_t* units, size_t count
             *out++ = static_cast<uint8_t>(0x80 | (code & 0x3F));
         }
     }
-    const size_t length = static_cast<size_t>(out - begin);
+    return static_cast<size_t>(out - begin);
+}
+} // namespace
+
+// UTF-8 of the code units: pairs as one four-byte sequence, a lone
+// surrogate as its own three-byte sequence, so any managed text comes back
+// unit for unit.
+void AppendText(std::vector<uint8_t>& bytes, const char16_t* units, size_t count)
+{
+    // Keys and most values are short: encoded on the stack and appended in
+    // one copy, so the bytes grow by what is written and nothing is zeroed
+    // first.
+    constexpr size_t kStackUnits = 128;
+    if (count <= kStackUnits)
+    {
+        uint8_t encoded[4 + 3 * kStackUnits];
+        const size_t length = EncodeUnits(units, count, encoded + 4);
+        StoreU32(encoded, static_cast<uint32_t>(length));
+        bytes.insert(bytes.end(), encoded, encoded + 4 + length);
+        return;
+    }
+    // Room for the length and the longest encoding (three bytes a unit),
+    // trimmed to what was written.
+    const size_t lengthAt = bytes.size();
+    bytes.resize(lengthAt + 4 + count * 3);
+    const size_t length = EncodeUnits(units, count, bytes.data() + lengthAt + 4);
     StoreU32(bytes.data() + lengthAt, static_cast<uint32_t>(length));
     bytes.resize(lengthAt + 4 + length);
 }
 
 void SaveFileWriter::PutText(const char16_t* units, size_t count)
 {
-    AppendText(m_Bytes, units, count);
+    // Room for the length and the longest encoding (three bytes a unit);
+    // what the text did not use is given back.
+    uint8_t* at = Extend(4 + count * 3);
+    const size_t length = EncodeUnits(units, count, at + 4);
+    StoreU32(at, static_cast<uint32_t>(length));
+    m_Size -= count * 3 - length;
 }
 
 void SaveFileWriter::AddInt(const char16_t* key, size_t keyLength, int32_t value)
 {
-    m_Bytes.push_back(static_cast<uint8_t>(SaveValueKind::Int));
+    *Extend(1) = static_cast<uint8_t>(SaveValueKind::Int);
     PutText(key, keyLength);
     PutU32(static_cast<uint32_t>(value));
 }
 
 void SaveFileWriter::AddFloat(const char16_t* key, size_t keyLength, float value)
 {
-    m_Bytes.push_back(static_cast<uint8_t>(SaveValueKind::Float));
+    *Extend(1) = static_cast<uint8_t>(SaveValueKind::Float);
     PutText(key, keyLength);
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof(bits));
@@ -174,14 +232,16 @@ void SaveFileWriter::AddFloat(const char16_t* key, size_t keyLength, float value
 
 void SaveFileWriter::AddText(const char16_t* key, size_t keyLength, const char16_t* text, size_t textLength)
 {
-    m_Bytes.push_back(static_cast<uint8_t>(SaveValueKind::Text));
+    *Extend(1) = static_cast<uint8_t>(SaveValueKind::Text);
     PutText(key, keyLength);
     PutText(text, textLength);
 }
 
 std::vector<uint8_t> SaveFileWriter::Finish()
 {
-    PutU32(static_cast<uint32_t>(crc32(0L, m_Bytes.data(), static_cast<uInt>(m_Bytes.size()))));
+    PutU32(static_cast<uint32_t>(crc32(0L, m_Bytes.data(), static_cast<uInt>(m_Size))));
+    m_Bytes.resize(m_Size);
+    m_Size = 0;
     return std::move(m_Bytes);
 }
 

@@ -54,9 +54,15 @@ public:
     std::vector<uint8_t> Finish();
 
 private:
+    // Room for count more bytes after those written so far.
+    uint8_t* Extend(size_t count);
+    void Grow(size_t count);
     void PutU32(uint32_t value);
     void PutText(const char16_t* units, size_t count);
+    // Grown in large zeroed steps, so an entry's bytes are written in place
+    // with no per-entry growth; the first m_Size of them are the file's.
     std::vector<uint8_t> m_Bytes;
+    size_t m_Size = 0;
 };
 
 // A length (u32) and the UTF-8 of the code units: pairs as one four-byte

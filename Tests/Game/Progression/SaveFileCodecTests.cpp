@@ -100,6 +100,31 @@ TEST(SaveFileCodec, EveryKindAndAnyManagedTextReadBackUnitForUnit)
     EXPECT_TRUE(read.empty());
 }
 
+// Plain text goes eight units at a time and entries are written into room
+// grown in steps: a unit of each width at every place of a run, texts that
+// end inside one, and far more bytes than the room first made all come back.
+TEST(SaveFileCodec, TextsOfEveryWidthAndPlaceReadBackUnitForUnit)
+{
+    const std::u16string wide[] = {u"\u00e9", u"\u30a2", u"\U0001F600", std::u16string(1, char16_t(0xD800)),
+                                   std::u16string(1, char16_t(0xDC00)), std::u16string(1, char16_t(0x7F))};
+    std::vector<SaveFileEntry> written;
+    for (size_t length = 0; length <= 20; ++length)
+        for (size_t place = 0; place <= length; ++place)
+            for (const std::u16string& unit : wide)
+            {
+                std::u16string text(length, u'a');
+                text.insert(place, unit);
+                written.push_back(TextEntry(u"k" + text, text));
+            }
+    written.push_back(TextEntry(u"long", std::u16string(5000, u'z') + u"\u00e9" + std::u16string(300, u'y')));
+    written.push_back(IntEntry(u"after", 7));
+    const std::vector<uint8_t> bytes = EncodeSaveFile(written);
+    std::vector<SaveFileEntry> read;
+    std::string error;
+    ASSERT_TRUE(DecodeSaveFile(bytes.data(), bytes.size(), read, error)) << error;
+    ExpectSame(read, written);
+}
+
 TEST(SaveFileCodec, DamagedBytesAreRefusedWithAReasonAndNoEntries)
 {
     const std::vector<uint8_t> good = EncodeSaveFile(Sample());

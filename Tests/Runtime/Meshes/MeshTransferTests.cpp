@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -262,6 +263,254 @@ TEST_F(MeshTransferTest, TheCompressionLevelChoosesWhereTheGeometryGoes)
     EXPECT_EQ(colors[0].r, 255);
     EXPECT_EQ(decoded->GetSharedMeshData().m_Skin[3].boneIndex[0], 1);
     EXPECT_EQ(decoded->GetSharedMeshData().m_Skin[3].weight[0], 1.0f);
+}
+
+// A compressed mesh of count vertices in a fan; with normals, texture
+// coordinates and colours unless bare.
+void MakePackedFan(Mesh& mesh, uint32_t count, bool bare)
+{
+    std::vector<Vector3f> positions(count), normals(count);
+    std::vector<float> uvs(size_t(count) * 2);
+    std::vector<ColorRGBA32> colors(count);
+    for (uint32_t v = 0; v < count; ++v)
+    {
+        const float a = float(v) * 0.37f;
+        positions[v] = Vector3f(std::cos(a) * float(v), std::sin(a), float(v % 7));
+        normals[v] = Vector3f(std::cos(a) * 0.6f, std::sin(a) * 0.6f, v % 2 == 0 ? 0.8f : -0.8f);
+        uvs[2 * v] = float(v) / float(count);
+        uvs[2 * v + 1] = 1.0f - uvs[2 * v];
+        colors[v] = ColorRGBA32(uint8_t(v), uint8_t(v * 3), uint8_t(255 - v), 200);
+    }
+    mesh.SetVertices(positions.data(), count);
+    if (!bare)
+    {
+        mesh.SetNormals(normals.data(), count);
+        mesh.SetUV(0, uvs.data(), 2, count);
+        mesh.SetColors32(colors.data(), count);
+    }
+    std::vector<uint32_t> indices;
+    for (uint32_t v = 1; v + 1 < count; ++v)
+        indices.insert(indices.end(), {0, v, v + 1});
+    ASSERT_TRUE(mesh.SetIndices(indices.data(), uint32_t(indices.size()), 0, kMeshTopologyTriangles, 0));
+    mesh.SetMeshCompression(2);
+}
+
+// Each channel's bytes, vertex by vertex, whatever streams the mesh's
+// layout puts them in.
+std::vector<uint8_t> VertexBytes(const Mesh& mesh)
+{
+    const VertexData& data = mesh.GetVertexData();
+    std::vector<uint8_t> bytes;
+    for (int32_t channel = 0; channel < kShaderChannelCount; ++channel)
+    {
+        if (!data.HasChannel(channel))
+            continue;
+        const ChannelInfo& info = data.GetChannel(channel);
+        const size_t size = size_t(GetChannelFormatSize(info.m_Format)) * info.m_Dimension;
+        const StrideIterator<uint8_t> at = data.MakeStrideIterator<uint8_t>(channel);
+        for (uint32_t v = 0; v < data.GetVertexCount(); ++v)
+            bytes.insert(bytes.end(), &at[v], &at[v] + size);
+    }
+    return bytes;
+}
+
+// What a mesh's stored streams decode to through a record of their own.
+void DecodeAlone(Mesh& written, Mesh& decoded)
+{
+    StoredGeometry geometry;
+    ReadStoredGeometry(written, geometry);
+    ASSERT_TRUE(geometry.m_CompressedMesh.Decompress(decoded));
+}
+
+// A compressed mesh stored by a layout without normals: a guided read
+// leaves the record's normal streams as they were.
+struct MeshWithoutNormals
+{
+    struct Streams
+    {
+        static constexpr const char* kTypeName = "CompressedMesh";
+        PackedFloatVector m_Vertices;
+        PackedIntVector m_Triangles;
+        template <class T> void Transfer(T& transfer)
+        {
+            transfer.Transfer(m_Vertices, "m_Vertices");
+            transfer.Transfer(m_Triangles, "m_Triangles");
+        }
+    };
+    uint8_t m_MeshCompression = 2;
+    Streams m_CompressedMesh;
+    template <class T> void Transfer(T& transfer)
+    {
+        transfer.SetVersion(8);
+        transfer.Transfer(m_MeshCompression, "m_MeshCompression");
+        transfer.Align();
+        transfer.Transfer(m_CompressedMesh, "m_CompressedMesh");
+    }
+};
+
+// Compressed reads go through a record kept from the read before, whose
+// streams still hold that mesh's bytes: nothing of them may show through,
+// whatever the next mesh stores or lacks.
+TEST_F(MeshTransferTest, CompressedReadsAfterOthersDecodeAsTheirStreamsAlone)
+{
+    ScopedMesh big, bare, rich;
+    MakePackedFan(*big, 700, false);
+    MakePackedFan(*bare, 40, true);
+    MakeRichMesh(*rich);
+    rich->SetMeshCompression(2);
+    struct Step
+    {
+        const char* name;
+        Mesh* written;
+        bool guided;
+    };
+    const Step steps[] = {{"big", big.Get(), false},   {"bare after big", bare.Get(), false},
+                          {"rich", rich.Get(), false}, {"big again", big.Get(), false},
+                          {"bare, guided", bare.Get(), true}};
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        ScopedMesh alone, target;
+        DecodeAlone(*step.written, *alone);
+        if (step.guided)
+        {
+            StoredData stored;
+            stored.m_Tree = GenerateTree(*step.written, "Mesh");
+            stored.m_Bytes = Write(*step.written);
+            ASSERT_TRUE(ReadGuided(stored, *target, "Mesh"));
+        }
+        else
+            ASSERT_TRUE(Read<BinaryStreamReader>(Write(*step.written), *target));
+        EXPECT_EQ(target->GetVertexData().GetChannelMask(), alone->GetVertexData().GetChannelMask());
+        EXPECT_EQ(VertexBytes(*target), VertexBytes(*alone));
+        EXPECT_EQ(Indices(*target), Indices(*alone));
+        ASSERT_EQ(target->GetSharedMeshData().m_Skin.size(), alone->GetSharedMeshData().m_Skin.size());
+        for (size_t v = 0; v < alone->GetSharedMeshData().m_Skin.size(); ++v)
+            EXPECT_EQ(0, std::memcmp(&target->GetSharedMeshData().m_Skin[v], &alone->GetSharedMeshData().m_Skin[v],
+                                     sizeof(BoneInfluence)));
+    }
+
+    // Streams the stored layout lacks are a new record's, not the last
+    // mesh's: no normals come back from the big mesh read before.
+    {
+        ScopedMesh warm;
+        ASSERT_TRUE(Read<BinaryStreamReader>(Write(*big), *warm));
+        MeshWithoutNormals old;
+        const Vector3f corners[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        old.m_CompressedMesh.m_Vertices.PackFloats(&corners[0].x, 3, sizeof(Vector3f), 3, 16, false);
+        const uint32_t triangle[3] = {0, 1, 2};
+        old.m_CompressedMesh.m_Triangles.PackInts(triangle, 3);
+        CompressedMesh streams;
+        streams.m_Vertices = old.m_CompressedMesh.m_Vertices;
+        streams.m_Triangles = old.m_CompressedMesh.m_Triangles;
+        ScopedMesh alone, target;
+        ASSERT_TRUE(streams.Decompress(*alone));
+        ASSERT_TRUE(ReadGuided(StoreWithTree(old, "Mesh"), *target, "Mesh"));
+        EXPECT_FALSE(target->GetVertexData().HasChannel(kShaderChannelNormal));
+        EXPECT_EQ(target->GetVertexCount(), 3u);
+        EXPECT_EQ(VertexBytes(*target), VertexBytes(*alone));
+        EXPECT_EQ(Indices(*target), Indices(*alone));
+    }
+
+    // The kept record comes back empty, its storage still there.
+    CompressedMeshReadRecord record;
+    ASSERT_TRUE(record.IsKeptRecord());
+    const CompressedMesh& kept = record.Get();
+    for (const PackedFloatVector* stream : {&kept.m_Vertices, &kept.m_UV, &kept.m_Normals, &kept.m_FloatColors})
+    {
+        EXPECT_EQ(stream->m_NumItems, 0u);
+        EXPECT_EQ(stream->m_BitSize, 0u);
+        EXPECT_EQ(stream->m_Range, 0.0f);
+        EXPECT_EQ(stream->m_Start, 0.0f);
+        EXPECT_TRUE(stream->m_Data.empty());
+    }
+    for (const PackedIntVector* stream : {&kept.m_NormalSigns, &kept.m_Weights, &kept.m_BoneIndices, &kept.m_Triangles})
+    {
+        EXPECT_EQ(stream->m_NumItems, 0u);
+        EXPECT_EQ(stream->m_BitSize, 0u);
+        EXPECT_TRUE(stream->m_Data.empty());
+    }
+    EXPECT_EQ(kept.m_UVInfo, 0u);
+    EXPECT_GE(kept.m_Vertices.m_Data.capacity(), size_t(700 * 3 * 16 / 8));
+}
+
+// Stored streams that do not hold together are refused on the kept record
+// too, after a larger valid mesh left its bytes in the record's storage.
+TEST_F(MeshTransferTest, CorruptStreamsReadIntoTheKeptRecordAreRefused)
+{
+    ScopedMesh big, small;
+    MakePackedFan(*big, 700, false);
+    MakePackedFan(*small, 5, false);
+    const dynamic_array<uint8_t> bigBytes = Write(*big);
+    const std::vector<uint8_t> smallBytes = ToVector(Write(*small));
+
+    // Where the positions' stream starts: its count, range, start and byte
+    // count, then the bytes and, after alignment, the bit size.
+    CompressedMesh probe;
+    probe.Compress(*small, GetMeshCompressionBits(2));
+    const PackedFloatVector& stored = probe.m_Vertices;
+    uint8_t header[16];
+    const uint32_t dataSize = uint32_t(stored.m_Data.size());
+    std::memcpy(header, &stored.m_NumItems, 4);
+    std::memcpy(header + 4, &stored.m_Range, 4);
+    std::memcpy(header + 8, &stored.m_Start, 4);
+    std::memcpy(header + 12, &dataSize, 4);
+    const auto found = std::search(smallBytes.begin(), smallBytes.end(), header, header + 16);
+    ASSERT_NE(found, smallBytes.end());
+    const size_t streamAt = size_t(found - smallBytes.begin());
+    const size_t dataAt = streamAt + 16;
+    const auto aligned = [](size_t n) { return (n + 3) & ~size_t(3); };
+    ASSERT_EQ(stored.m_BitSize, 16u);
+    ASSERT_EQ(smallBytes[dataAt + aligned(dataSize)], 16u);
+
+    struct Case
+    {
+        const char* name;
+        void (*spoil)(std::vector<uint8_t>& bytes, size_t streamAt, uint32_t dataSize);
+    };
+    const Case cases[] = {
+        {"a count the bytes cannot hold",
+         [](std::vector<uint8_t>& bytes, size_t at, uint32_t)
+         {
+             const uint32_t count = 3 * 700;
+             std::memcpy(bytes.data() + at, &count, 4);
+         }},
+        {"a bit size past 32",
+         [](std::vector<uint8_t>& bytes, size_t at, uint32_t size)
+         { bytes[at + 16 + ((size + 3) & ~3u)] = 40; }},
+        {"bytes that end before the items do",
+         [](std::vector<uint8_t>& bytes, size_t at, uint32_t size)
+         {
+             // Two bytes fewer, the stream after them still aligned.
+             const uint32_t shorter = size - 2;
+             std::memcpy(bytes.data() + at + 12, &shorter, 4);
+             const size_t from = at + 16 + ((shorter + 3) & ~3u);
+             const size_t to = at + 16 + ((size + 3) & ~3u);
+             bytes.erase(bytes.begin() + std::ptrdiff_t(from), bytes.begin() + std::ptrdiff_t(to));
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScopedMesh warm;
+        ASSERT_TRUE(Read<BinaryStreamReader>(bigBytes, *warm));
+        std::vector<uint8_t> spoilt = smallBytes;
+        c.spoil(spoilt, streamAt, dataSize);
+        dynamic_array<uint8_t> bytes(kMemSerialization);
+        bytes.assign(spoilt.begin(), spoilt.end());
+        ScopedMesh target;
+        LogCapture log;
+        EXPECT_TRUE(Read<BinaryStreamReader>(bytes, *target)) << "the fields themselves read";
+        EXPECT_EQ(LogMessages(log), std::vector<std::string>{"Corrupt compressed mesh"});
+        EXPECT_EQ(target->GetVertexCount(), 0u);
+        EXPECT_EQ(target->GetSharedMeshData().GetIndexCount(), 0u);
+    }
+
+    // And the next good read decodes as its streams alone do.
+    ScopedMesh alone, target;
+    DecodeAlone(*small, *alone);
+    ASSERT_TRUE(Read<BinaryStreamReader>(Write(*small), *target));
+    EXPECT_EQ(VertexBytes(*target), VertexBytes(*alone));
 }
 
 TEST_F(MeshTransferTest, SwappedIndexBytesReadAsSixteenBitValues)
