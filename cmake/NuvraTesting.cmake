@@ -63,6 +63,17 @@ separate_arguments(nuvra_test_cxx_flags UNIX_COMMAND "${NUVRA_TEST_CXX_FLAGS}")
 # whole file, so every source using one would miss the cache in a checkout at
 # another path (a fresh clone would compile the game and the tests again).
 option(NUVRA_PRECOMPILED_HEADERS "Precompile GoogleTest once for every test program" ON)
+
+# nuvra_include_first(<target> <headers...>): without precompiled headers,
+# the sources of <target> include the headers its precompiled header would
+# hold, first and in order, so they compile the same either way. A header is
+# "<name>" for a system header or a path.
+function(nuvra_include_first target)
+  foreach(header IN LISTS ARGN)
+    string(REGEX REPLACE "^<(.*)>$" "\\1" header "${header}")
+    target_compile_options(${target} PRIVATE "SHELL:-include ${header}")
+  endforeach()
+endfunction()
 if(NUVRA_PRECOMPILED_HEADERS)
   set(pch_source ${CMAKE_BINARY_DIR}/nuvra_test_pch.cpp)
   file(CONFIGURE OUTPUT ${pch_source} CONTENT "// The test programs' precompiled header is built with this source.\n")
@@ -153,6 +164,9 @@ function(nuvra_add_test_executable name)
   # records alone hold hundreds of thousands), a quarter of a short case's
   # time there.
   target_link_options(${name} PRIVATE -no-pie)
+  if(NOT TARGET nuvra_test_pch)
+    nuvra_include_first(${name} <gtest/gtest.h> <string> <vector>)
+  endif()
   if(TARGET nuvra_test_pch)
     target_precompile_headers(${name} REUSE_FROM nuvra_test_pch)
     target_compile_definitions(${name} PRIVATE _REENTRANT)

@@ -22,6 +22,7 @@
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Kits/Kite/Sprites/KiteSprite.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Math/Random.h"

@@ -21,6 +21,7 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/SceneManager.h"
+#include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Graphics/QualitySettings.h"
 #include "ScriptingAPI/Obj.h"
