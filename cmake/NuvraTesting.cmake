@@ -74,12 +74,14 @@ function(nuvra_include_first target)
     target_compile_options(${target} PRIVATE "SHELL:-include ${header}")
   endforeach()
 endfunction()
+# The headers every test program's sources start with.
+set(nuvra_test_common_headers <gtest/gtest.h> <string> <vector>)
 if(NUVRA_PRECOMPILED_HEADERS)
   set(pch_source ${CMAKE_BINARY_DIR}/nuvra_test_pch.cpp)
   file(CONFIGURE OUTPUT ${pch_source} CONTENT "// The test programs' precompiled header is built with this source.\n")
   add_library(nuvra_test_pch OBJECT EXCLUDE_FROM_ALL ${pch_source})
   target_link_libraries(nuvra_test_pch PRIVATE nuvra_compile_options GTest::gtest)
-  target_precompile_headers(nuvra_test_pch PRIVATE <gtest/gtest.h> <string> <vector>)
+  target_precompile_headers(nuvra_test_pch PRIVATE ${nuvra_test_common_headers})
   # The system headers in it test _REENTRANT, which SDL2's flags define, so
   # every test program defines it (glibc no longer changes anything for it).
   target_compile_definitions(nuvra_test_pch PRIVATE _REENTRANT)
@@ -165,9 +167,8 @@ function(nuvra_add_test_executable name)
   # time there.
   target_link_options(${name} PRIVATE -no-pie)
   if(NOT TARGET nuvra_test_pch)
-    nuvra_include_first(${name} <gtest/gtest.h> <string> <vector>)
-  endif()
-  if(TARGET nuvra_test_pch)
+    nuvra_include_first(${name} ${nuvra_test_common_headers})
+  else()
     target_precompile_headers(${name} REUSE_FROM nuvra_test_pch)
     target_compile_definitions(${name} PRIVATE _REENTRANT)
     # GCC 12 reports the standard library's own string code, inlined from a
