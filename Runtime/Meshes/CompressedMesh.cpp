@@ -190,57 +190,59 @@ constexpr uint32_t kColorPairBits = 6;
 class ByteColorPairs
 {
 public:
-    // For a stream whose item count the caller has checked against n, and
-    // the byte of every quantised value in table. Bit sizes the pairs do not
-    // take (or any on a big-endian machine) leave every vertex to the caller.
-    void Prepare(const PackedFloatVector& stream, const uint8_t* table, uint32_t n)
+    // Room for the table of pairs.
+    static constexpr size_t kPairCount = size_t(1) << (2 * kColorPairBits);
+
+    // For a stream whose item count the caller has checked against n, the
+    // byte of every quantised value in table, and room for the pairs.
+    // False, leaving every vertex to the caller, for a bit size the pairs do
+    // not take, or on a big-endian machine.
+    bool Prepare(const PackedFloatVector& stream, const uint8_t* table, uint32_t n, uint16_t* pairs)
     {
         const uint32_t bits = stream.m_BitSize;
-        const size_t size = stream.m_Data.size();
         if constexpr (std::endian::native != std::endian::little)
-            return;
-        if (bits == 0 || bits > kColorPairBits || size < 8)
-            return;
+            return false;
+        if (bits == 0 || bits > kColorPairBits)
+            return false;
         const uint32_t values = 1u << bits;
         for (uint32_t high = 0; high < values; ++high)
             for (uint32_t low = 0; low < values; ++low)
-                m_Pairs[low | (high << bits)] = uint16_t(table[low] | (uint32_t(table[high]) << 8));
+                pairs[low | (high << bits)] = uint16_t(table[low] | (uint32_t(table[high]) << 8));
+        m_Pairs = pairs;
         m_Data = stream.m_Data.data();
+        m_Size = stream.m_Data.size();
         m_Bits = bits;
-        // The last vertex taken starts at most 8 bytes before the end.
-        m_Limit = uint32_t(std::min<uint64_t>(n, (uint64_t(size) - 8) * 8 / (4 * bits) + 1));
+        // The vertices whose window lies within the bytes: the last of them
+        // starts at most 8 bytes before the end.
+        m_Limit = m_Size < 8 ? 0 : uint32_t(std::min<uint64_t>(n, (uint64_t(m_Size) - 8) * 8 / (4 * bits) + 1));
+        return true;
     }
 
     // The colours of vertices first to first + count, written stride bytes
-    // apart from out; returns how many from first on it wrote, the rest
-    // being past its limit.
-    uint32_t Decode(uint32_t first, uint32_t count, uint8_t* out, size_t stride) const
+    // apart from out.
+    void Decode(uint32_t first, uint32_t count, uint8_t* out, size_t stride) const
     {
-        const uint32_t end = std::min(first + count, m_Limit);
-        if (first >= end)
-            return 0;
         switch (m_Bits)
         {
         case 1:
-            DecodeRun<1>(first, end, out, stride);
+            DecodeRun<1>(first, first + count, out, stride);
             break;
         case 2:
-            DecodeRun<2>(first, end, out, stride);
+            DecodeRun<2>(first, first + count, out, stride);
             break;
         case 3:
-            DecodeRun<3>(first, end, out, stride);
+            DecodeRun<3>(first, first + count, out, stride);
             break;
         case 4:
-            DecodeRun<4>(first, end, out, stride);
+            DecodeRun<4>(first, first + count, out, stride);
             break;
         case 5:
-            DecodeRun<5>(first, end, out, stride);
+            DecodeRun<5>(first, first + count, out, stride);
             break;
         default:
-            DecodeRun<6>(first, end, out, stride);
+            DecodeRun<6>(first, first + count, out, stride);
             break;
         }
-        return end - first;
     }
 
 private:
@@ -248,18 +250,34 @@ private:
     {
         static_assert(B <= kColorPairBits);
         constexpr uint32_t kHalfMask = (1u << (2 * B)) - 1u;
-        for (uint32_t v = first; v < end; ++v, out += stride)
+        const auto store = [&](uint32_t items)
         {
-            const uint64_t bit = uint64_t(v) * (4 * B);
-            const uint32_t items = uint32_t(LoadWord(m_Data + (bit >> 3)) >> (bit & 7));
             const uint32_t color =
                 uint32_t(m_Pairs[items & kHalfMask]) | (uint32_t(m_Pairs[(items >> (2 * B)) & kHalfMask]) << 16);
             std::memcpy(out, &color, sizeof(color));
+            out += stride;
+        };
+        uint32_t v = first;
+        for (const uint32_t fast = std::min(end, m_Limit); v < fast; ++v)
+        {
+            const uint64_t bit = uint64_t(v) * (4 * B);
+            store(uint32_t(LoadWord(m_Data + (bit >> 3)) >> (bit & 7)));
+        }
+        // The last few: their window is the bytes there are, padded with
+        // zeros (the stream's size covers every vertex's own bits).
+        for (; v < end; ++v)
+        {
+            const uint64_t bit = uint64_t(v) * (4 * B);
+            const size_t start = size_t(bit >> 3);
+            uint8_t window[8] = {};
+            std::memcpy(window, m_Data + start, std::min<size_t>(8, m_Size - start));
+            store(uint32_t(LoadWord(window) >> (bit & 7)));
         }
     }
 
-    uint16_t m_Pairs[1u << (2 * kColorPairBits)];
+    const uint16_t* m_Pairs = nullptr;
     const uint8_t* m_Data = nullptr;
+    size_t m_Size = 0;
     uint32_t m_Bits = 0;
     uint32_t m_Limit = 0;
 };
@@ -541,7 +559,13 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
     constexpr uint32_t kVertexBlock = 512;
     float xy[2 * kVertexBlock];
     uint32_t signs[2 * kVertexBlock];
-    uint32_t items[4 * kVertexBlock];
+    // The quantised colours of a block, or the table of pairs: never both.
+    union
+    {
+        uint32_t items[4 * kVertexBlock];
+        uint16_t pairTable[ByteColorPairs::kPairCount];
+    } colorScratch;
+    static_assert(sizeof(colorScratch.items) >= sizeof(colorScratch.pairTable));
     const auto pointer = [&](int32_t channel, uint32_t first)
     { return data.MakeStrideIterator<uint8_t>(channel, first).GetPointer(); };
     const auto stride = [&](int32_t channel) { return data.MakeStrideIterator<uint8_t>(channel).GetStride(); };
@@ -554,11 +578,12 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
     // Few enough quantised values to turn each into its byte once.
     uint8_t table[1u << kColorTableBits];
     ByteColorPairs pairs;
+    bool paired = false;
     if (byteColorTable)
     {
         for (uint32_t q = 0; q < (1u << m_FloatColors.m_BitSize); ++q)
             table[q] = byte(m_FloatColors.Dequantise(q));
-        pairs.Prepare(m_FloatColors, table, n);
+        paired = pairs.Prepare(m_FloatColors, table, n, colorScratch.pairTable);
     }
     for (uint32_t first = 0; first < n; first += kVertexBlock)
     {
@@ -598,20 +623,17 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
         if (hasColors && floatColors)
             m_FloatColors.UnpackFloats(reinterpret_cast<float*>(pointer(kShaderChannelColor, first)), 4,
                                        stride(kShaderChannelColor), int(4 * first), int(count));
+        else if (paired)
+            pairs.Decode(first, count, pointer(kShaderChannelColor, first), stride(kShaderChannelColor));
         else if (byteColorTable)
         {
-            const uint32_t paired =
-                pairs.Decode(first, count, pointer(kShaderChannelColor, first), stride(kShaderChannelColor));
-            if (paired < count)
+            StrideIterator<ColorRGBA32> out(pointer(kShaderChannelColor, first), stride(kShaderChannelColor));
+            uint32_t* items = colorScratch.items;
+            m_FloatColors.UnpackQuantised(items, 4 * first, 4 * count);
+            for (uint32_t v = 0; v < count; ++v, ++out)
             {
-                StrideIterator<ColorRGBA32> out(pointer(kShaderChannelColor, first + paired),
-                                                stride(kShaderChannelColor));
-                m_FloatColors.UnpackQuantised(items, 4 * (first + paired), 4 * (count - paired));
-                for (uint32_t v = 0; v < count - paired; ++v, ++out)
-                {
-                    const uint32_t* q = items + 4 * v;
-                    *out = ColorRGBA32(table[q[0]], table[q[1]], table[q[2]], table[q[3]]);
-                }
+                const uint32_t* q = items + 4 * v;
+                *out = ColorRGBA32(table[q[0]], table[q[1]], table[q[2]], table[q[3]]);
             }
         }
     }
