@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -131,13 +132,19 @@ void RebuildDirections(const float* xy, const uint32_t* signs, uint32_t count, u
         const __m128 yy = _mm_mul_ps(y, y);
         const __m128 s = _mm_sub_ps(_mm_sub_ps(one, xx), yy);
         const __m128 onDisc = _mm_cmpge_ps(s, zero);
-        // Off the disc: back on the rim. Lanes on the disc divide by
-        // whatever their length is and are not taken.
-        const __m128 length = _mm_sqrt_ps(_mm_add_ps(xx, yy));
-        const __m128 rimX = _mm_div_ps(x, length);
-        const __m128 rimY = _mm_div_ps(y, length);
-        const __m128 outX = _mm_or_ps(_mm_and_ps(onDisc, x), _mm_andnot_ps(onDisc, rimX));
-        const __m128 outY = _mm_or_ps(_mm_and_ps(onDisc, y), _mm_andnot_ps(onDisc, rimY));
+        __m128 outX = x;
+        __m128 outY = y;
+        // Off the disc: back on the rim. Most groups have no such lane and
+        // skip the square root and divisions; in the others, lanes on the
+        // disc divide by whatever their length is and are not taken.
+        if (_mm_movemask_ps(onDisc) != 0xF)
+        {
+            const __m128 length = _mm_sqrt_ps(_mm_add_ps(xx, yy));
+            const __m128 rimX = _mm_div_ps(x, length);
+            const __m128 rimY = _mm_div_ps(y, length);
+            outX = _mm_or_ps(_mm_and_ps(onDisc, x), _mm_andnot_ps(onDisc, rimX));
+            outY = _mm_or_ps(_mm_and_ps(onDisc, y), _mm_andnot_ps(onDisc, rimY));
+        }
         __m128 outZ = _mm_and_ps(onDisc, _mm_sqrt_ps(_mm_max_ps(s, zero)));
         const __m128i negative =
             _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(signs + v)), _mm_setzero_si128());
@@ -163,6 +170,117 @@ void RebuildDirections(const float* xy, const uint32_t* signs, uint32_t count, u
         std::memcpy(out + size_t(v) * stride, &direction, sizeof(direction));
     }
 }
+
+// Eight bytes from p, byte 0 the least significant (the callers run on
+// little-endian machines only).
+inline uint64_t LoadWord(const uint8_t* p)
+{
+    uint64_t word;
+    std::memcpy(&word, p, sizeof(word));
+    return word;
+}
+
+// Byte colours of up to this many bits per component are read straight from
+// the stored bits, two components a look-up.
+constexpr uint32_t kColorPairBits = 6;
+
+// Byte colours read straight from the stored bits: a vertex's four
+// components are 4 * B bits in a row, read in one 8-byte window, and each
+// half of them indexes a table of every pair of bytes.
+class ByteColorPairs
+{
+public:
+    // Room for the table of pairs.
+    static constexpr size_t kPairCount = size_t(1) << (2 * kColorPairBits);
+
+    // For a stream whose item count the caller has checked against n, the
+    // byte of every quantised value in table, and room for the pairs.
+    // False, leaving every vertex to the caller, for a bit size the pairs do
+    // not take, or on a big-endian machine.
+    bool Prepare(const PackedFloatVector& stream, const uint8_t* table, uint32_t n, uint16_t* pairs)
+    {
+        const uint32_t bits = stream.m_BitSize;
+        if constexpr (std::endian::native != std::endian::little)
+            return false;
+        if (bits == 0 || bits > kColorPairBits)
+            return false;
+        const uint32_t values = 1u << bits;
+        for (uint32_t high = 0; high < values; ++high)
+            for (uint32_t low = 0; low < values; ++low)
+                pairs[low | (high << bits)] = uint16_t(table[low] | (uint32_t(table[high]) << 8));
+        m_Pairs = pairs;
+        m_Data = stream.m_Data.data();
+        m_Size = stream.m_Data.size();
+        m_Bits = bits;
+        // The vertices whose window lies within the bytes: the last of them
+        // starts at most 8 bytes before the end.
+        m_Limit = m_Size < 8 ? 0 : uint32_t(std::min<uint64_t>(n, (uint64_t(m_Size) - 8) * 8 / (4 * bits) + 1));
+        return true;
+    }
+
+    // The colours of vertices first to first + count, written stride bytes
+    // apart from out.
+    void Decode(uint32_t first, uint32_t count, uint8_t* out, size_t stride) const
+    {
+        switch (m_Bits)
+        {
+        case 1:
+            DecodeRun<1>(first, first + count, out, stride);
+            break;
+        case 2:
+            DecodeRun<2>(first, first + count, out, stride);
+            break;
+        case 3:
+            DecodeRun<3>(first, first + count, out, stride);
+            break;
+        case 4:
+            DecodeRun<4>(first, first + count, out, stride);
+            break;
+        case 5:
+            DecodeRun<5>(first, first + count, out, stride);
+            break;
+        default:
+            DecodeRun<6>(first, first + count, out, stride);
+            break;
+        }
+    }
+
+private:
+    template <uint32_t B> void DecodeRun(uint32_t first, uint32_t end, uint8_t* out, size_t stride) const
+    {
+        static_assert(B <= kColorPairBits);
+        constexpr uint32_t kHalfMask = (1u << (2 * B)) - 1u;
+        const auto store = [&](uint32_t items)
+        {
+            const uint32_t color =
+                uint32_t(m_Pairs[items & kHalfMask]) | (uint32_t(m_Pairs[(items >> (2 * B)) & kHalfMask]) << 16);
+            std::memcpy(out, &color, sizeof(color));
+            out += stride;
+        };
+        uint32_t v = first;
+        for (const uint32_t fast = std::min(end, m_Limit); v < fast; ++v)
+        {
+            const uint64_t bit = uint64_t(v) * (4 * B);
+            store(uint32_t(LoadWord(m_Data + (bit >> 3)) >> (bit & 7)));
+        }
+        // The last few: their window is the bytes there are, padded with
+        // zeros (the stream's size covers every vertex's own bits).
+        for (; v < end; ++v)
+        {
+            const uint64_t bit = uint64_t(v) * (4 * B);
+            const size_t start = size_t(bit >> 3);
+            uint8_t window[8] = {};
+            std::memcpy(window, m_Data + start, std::min<size_t>(8, m_Size - start));
+            store(uint32_t(LoadWord(window) >> (bit & 7)));
+        }
+    }
+
+    const uint16_t* m_Pairs = nullptr;
+    const uint8_t* m_Data = nullptr;
+    size_t m_Size = 0;
+    uint32_t m_Bits = 0;
+    uint32_t m_Limit = 0;
+};
 } // namespace
 
 MeshCompressionBits GetMeshCompressionBits(int32_t level)
@@ -435,45 +553,64 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
     mesh.ResizeVertices(n, mask, ~mask, formats);
     mesh.UnswizzleColors();
     const VertexData& data = mesh.GetVertexData();
-    if (n > 0 && (mask & VertexChannelMask(kShaderChannelVertex)) != 0)
-    {
-        StrideIterator<float> out = data.MakeStrideIterator<float>(kShaderChannelVertex);
-        m_Vertices.UnpackFloats(&*out, 3, out.GetStride());
-    }
-    int32_t uvStart = 0;
-    for (int32_t set = 0; set < 4 && n > 0; ++set)
-    {
-        const int32_t channel = kShaderChannelTexCoord0 + set;
-        if ((mask & VertexChannelMask(channel)) == 0)
-            continue;
-        const int32_t dimension = formats.channels[channel].dimension;
-        StrideIterator<float> out = data.MakeStrideIterator<float>(channel);
-        m_UV.UnpackFloats(&*out, dimension, out.GetStride(), uvStart, int(n));
-        uvStart += int32_t(n) * dimension;
-    }
-    // Normals, tangents and byte colours a block of vertices at a time, so
-    // what is unpacked stays in cache until it is rebuilt into place.
+    // Every channel a block of vertices at a time, so the block's part of
+    // the vertex array stays in cache from the first channel written to the
+    // last rather than each channel walking the whole array.
     constexpr uint32_t kVertexBlock = 512;
     float xy[2 * kVertexBlock];
     uint32_t signs[2 * kVertexBlock];
-    if (n > 0 && m_Normals.m_NumItems != 0)
+    // The quantised colours of a block, or the table of pairs: never both.
+    union
     {
-        StrideIterator<Vector3f> out = data.MakeStrideIterator<Vector3f>(kShaderChannelNormal);
-        for (uint32_t first = 0; first < n; first += kVertexBlock)
+        uint32_t items[4 * kVertexBlock];
+        uint16_t pairTable[ByteColorPairs::kPairCount];
+    } colorScratch;
+    static_assert(sizeof(colorScratch.items) >= sizeof(colorScratch.pairTable));
+    const auto pointer = [&](int32_t channel, uint32_t first)
+    { return data.MakeStrideIterator<uint8_t>(channel, first).GetPointer(); };
+    const auto stride = [&](int32_t channel) { return data.MakeStrideIterator<uint8_t>(channel).GetStride(); };
+    // A stored range of NaN or infinity decodes to values no clamp tames:
+    // they become 0.
+    const auto byte = [](float value)
+    { return uint8_t((value > 0.0f ? std::min(value, 1.0f) : 0.0f) * 255.0f + 0.5f); };
+    const bool hasColors = n > 0 && m_FloatColors.m_NumItems != 0;
+    const bool byteColorTable = hasColors && !floatColors && m_FloatColors.m_BitSize <= kColorTableBits;
+    // Few enough quantised values to turn each into its byte once.
+    uint8_t table[1u << kColorTableBits];
+    ByteColorPairs pairs;
+    bool paired = false;
+    if (byteColorTable)
+    {
+        for (uint32_t q = 0; q < (1u << m_FloatColors.m_BitSize); ++q)
+            table[q] = byte(m_FloatColors.Dequantise(q));
+        paired = pairs.Prepare(m_FloatColors, table, n, colorScratch.pairTable);
+    }
+    for (uint32_t first = 0; first < n; first += kVertexBlock)
+    {
+        const uint32_t count = std::min(kVertexBlock, n - first);
+        if ((mask & VertexChannelMask(kShaderChannelVertex)) != 0)
+            m_Vertices.UnpackFloats(reinterpret_cast<float*>(pointer(kShaderChannelVertex, first)), 3,
+                                    stride(kShaderChannelVertex), int(3 * first), int(count));
+        int32_t uvStart = 0;
+        for (int32_t set = 0; set < 4; ++set)
         {
-            const uint32_t count = std::min(kVertexBlock, n - first);
+            const int32_t channel = kShaderChannelTexCoord0 + set;
+            if ((mask & VertexChannelMask(channel)) == 0)
+                continue;
+            const int32_t dimension = formats.channels[channel].dimension;
+            m_UV.UnpackFloats(reinterpret_cast<float*>(pointer(channel, first)), dimension, stride(channel),
+                              uvStart + int32_t(first) * dimension, int(count));
+            uvStart += int32_t(n) * dimension;
+        }
+        if (m_Normals.m_NumItems != 0)
+        {
             m_Normals.UnpackFloats(xy, 2, 2 * sizeof(float), int(2 * first), int(count));
             m_NormalSigns.UnpackInts(signs, first, count);
-            RebuildDirections(xy, signs, count, out.GetPointer(), out.GetStride());
-            out = StrideIterator<Vector3f>(out.GetPointer() + size_t(count) * out.GetStride(), out.GetStride());
+            RebuildDirections(xy, signs, count, pointer(kShaderChannelNormal, first), stride(kShaderChannelNormal));
         }
-    }
-    if (n > 0 && m_Tangents.m_NumItems != 0)
-    {
-        StrideIterator<Vector4f> out = data.MakeStrideIterator<Vector4f>(kShaderChannelTangent);
-        for (uint32_t first = 0; first < n; first += kVertexBlock)
+        if (m_Tangents.m_NumItems != 0)
         {
-            const uint32_t count = std::min(kVertexBlock, n - first);
+            StrideIterator<Vector4f> out(pointer(kShaderChannelTangent, first), stride(kShaderChannelTangent));
             m_Tangents.UnpackFloats(xy, 2, 2 * sizeof(float), int(2 * first), int(count));
             m_TangentSigns.UnpackInts(signs, 2 * first, 2 * count);
             for (uint32_t v = 0; v < count; ++v, ++out)
@@ -483,50 +620,34 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
                 *out = Vector4f(direction.x, direction.y, direction.z, signs[sign + 1] != 0 ? 1.0f : -1.0f);
             }
         }
+        if (hasColors && floatColors)
+            m_FloatColors.UnpackFloats(reinterpret_cast<float*>(pointer(kShaderChannelColor, first)), 4,
+                                       stride(kShaderChannelColor), int(4 * first), int(count));
+        else if (paired)
+            pairs.Decode(first, count, pointer(kShaderChannelColor, first), stride(kShaderChannelColor));
+        else if (byteColorTable)
+        {
+            StrideIterator<ColorRGBA32> out(pointer(kShaderChannelColor, first), stride(kShaderChannelColor));
+            uint32_t* items = colorScratch.items;
+            m_FloatColors.UnpackQuantised(items, 4 * first, 4 * count);
+            for (uint32_t v = 0; v < count; ++v, ++out)
+            {
+                const uint32_t* q = items + 4 * v;
+                *out = ColorRGBA32(table[q[0]], table[q[1]], table[q[2]], table[q[3]]);
+            }
+        }
     }
-    if (n > 0 && m_FloatColors.m_NumItems != 0)
+    if (hasColors && !floatColors && !byteColorTable)
     {
-        if (floatColors)
-        {
-            StrideIterator<float> out = data.MakeStrideIterator<float>(kShaderChannelColor);
-            m_FloatColors.UnpackFloats(&*out, 4, out.GetStride());
-        }
-        else
-        {
-            StrideIterator<ColorRGBA32> out = data.MakeStrideIterator<ColorRGBA32>(kShaderChannelColor);
-            // A stored range of NaN or infinity decodes to values no clamp
-            // tames: they become 0.
-            const auto byte = [](float value)
-            { return uint8_t((value > 0.0f ? std::min(value, 1.0f) : 0.0f) * 255.0f + 0.5f); };
-            if (m_FloatColors.m_BitSize <= kColorTableBits)
-            {
-                // Few enough quantised values to turn each into its byte once.
-                uint8_t table[1u << kColorTableBits];
-                for (uint32_t q = 0; q < (1u << m_FloatColors.m_BitSize); ++q)
-                    table[q] = byte(m_FloatColors.Dequantise(q));
-                uint32_t items[4 * kVertexBlock];
-                for (uint32_t first = 0; first < n; first += kVertexBlock)
-                {
-                    const uint32_t count = std::min(kVertexBlock, n - first);
-                    m_FloatColors.UnpackQuantised(items, 4 * first, 4 * count);
-                    for (uint32_t v = 0; v < count; ++v, ++out)
-                    {
-                        const uint32_t* q = items + 4 * v;
-                        *out = ColorRGBA32(table[q[0]], table[q[1]], table[q[2]], table[q[3]]);
-                    }
-                }
-            }
-            else
-            {
-                dynamic_array<ColorRGBA> colors(kMemTempAlloc);
-                colors.resize_uninitialized(n);
-                m_FloatColors.UnpackFloats(&colors[0].r, 4, sizeof(ColorRGBA));
-                for (uint32_t v = 0; v < n; ++v, ++out)
-                    *out = ColorRGBA32(byte(colors[v].r), byte(colors[v].g), byte(colors[v].b), byte(colors[v].a));
-            }
-            mesh.SwizzleColorsIfNeeded();
-        }
+        StrideIterator<ColorRGBA32> out = data.MakeStrideIterator<ColorRGBA32>(kShaderChannelColor);
+        dynamic_array<ColorRGBA> colors(kMemTempAlloc);
+        colors.resize_uninitialized(n);
+        m_FloatColors.UnpackFloats(&colors[0].r, 4, sizeof(ColorRGBA));
+        for (uint32_t v = 0; v < n; ++v, ++out)
+            *out = ColorRGBA32(byte(colors[v].r), byte(colors[v].g), byte(colors[v].b), byte(colors[v].a));
     }
+    if (hasColors && !floatColors)
+        mesh.SwizzleColorsIfNeeded();
     if (!weights.empty())
     {
         shared.m_Skin.clear();

@@ -360,6 +360,61 @@ __attribute__((target("avx2"))) void ScaleItemsWide(const uint32_t* items, size_
     _mm256_zeroupper();
     ScaleItems(items + k, n - k, bitSize, step, start, out + k);
 }
+
+// Four items scaled as ScaleItems does.
+__attribute__((target("avx2"))) inline __m128 ScaleFourWide(const uint32_t* items, double step, double start)
+{
+    const __m256d values = _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(items)));
+    return _mm256_cvtpd_ps(_mm256_add_pd(_mm256_mul_pd(values, _mm256_set1_pd(step)), _mm256_set1_pd(start)));
+}
+
+// Chunks of N = 2 or 3 items scaled (as ScaleItems does, lane for lane) and
+// written straight into chunks chunkStride bytes apart, four chunks a step:
+// no buffer of floats between the scaling and the scatter. Items of 31 bits
+// or fewer; the last few chunks go through ScaleItems.
+template <int N>
+__attribute__((target("avx2"))) void ScaleChunksWide(const uint32_t* items, size_t chunks, uint32_t bitSize,
+                                                     double step, double start, uint8_t* out, size_t chunkStride)
+{
+    static_assert(N == 2 || N == 3);
+    size_t c = 0;
+    for (; c + 4 <= chunks; c += 4, items += 4 * N, out += 4 * chunkStride)
+    {
+        float* p0 = reinterpret_cast<float*>(out);
+        float* p1 = reinterpret_cast<float*>(out + chunkStride);
+        float* p2 = reinterpret_cast<float*>(out + 2 * chunkStride);
+        float* p3 = reinterpret_cast<float*>(out + 3 * chunkStride);
+        if constexpr (N == 2)
+        {
+            const __m128 a = ScaleFourWide(items, step, start);     // c0 x y, c1 x y
+            const __m128 b = ScaleFourWide(items + 4, step, start); // c2 x y, c3 x y
+            _mm_storel_pi(reinterpret_cast<__m64*>(p0), a);
+            _mm_storeh_pi(reinterpret_cast<__m64*>(p1), a);
+            _mm_storel_pi(reinterpret_cast<__m64*>(p2), b);
+            _mm_storeh_pi(reinterpret_cast<__m64*>(p3), b);
+        }
+        else
+        {
+            const __m128 a = ScaleFourWide(items, step, start);     // c0 x y z, c1 x
+            const __m128 b = ScaleFourWide(items + 4, step, start); // c1 y z, c2 x y
+            const __m128 d = ScaleFourWide(items + 8, step, start); // c2 z, c3 x y z
+            _mm_storel_pi(reinterpret_cast<__m64*>(p0), a);
+            _mm_store_ss(p0 + 2, _mm_movehl_ps(a, a));
+            _mm_store_ss(p1, _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 3, 3, 3)));
+            _mm_storel_pi(reinterpret_cast<__m64*>(p1 + 1), b);
+            _mm_storeh_pi(reinterpret_cast<__m64*>(p2), b);
+            _mm_store_ss(p2 + 2, d);
+            _mm_store_ss(p3, _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 1, 1, 1)));
+            _mm_storeh_pi(reinterpret_cast<__m64*>(p3 + 1), d);
+        }
+    }
+    _mm256_zeroupper();
+    float rest[4 * N];
+    const size_t left = chunks - c;
+    ScaleItems(items, left * N, bitSize, step, start, rest);
+    for (size_t k = 0; k < left; ++k, out += chunkStride)
+        std::memcpy(out, rest + k * N, N * sizeof(float));
+}
 #endif
 
 void ScaleItemsIn(BitRunForm form, const uint32_t* items, size_t n, uint32_t bitSize, double step, double start,
@@ -528,6 +583,17 @@ bool PackedFloatVector::UnpackFloats(float* out, int itemsPerChunk, size_t chunk
                 ScaleItemsIn(form, items, m, m_BitSize, step, start, reinterpret_cast<float*>(target) + piece);
                 continue;
             }
+#if defined(NUVRA_WIDE_BIT_RUNS)
+            if ((perChunk == 2 || perChunk == 3) && m_BitSize < 32 && form == BitRunForm::kWide &&
+                HasBitRunForm(BitRunForm::kWide))
+            {
+                if (perChunk == 2)
+                    ScaleChunksWide<2>(items, chunks, m_BitSize, step, start, target, chunkStride);
+                else
+                    ScaleChunksWide<3>(items, chunks, m_BitSize, step, start, target, chunkStride);
+                continue;
+            }
+#endif
             ScaleItemsIn(form, items, m, m_BitSize, step, start, values);
             if (perChunk == 2)
                 ScatterChunks<2>(values, chunks, target, chunkStride);

@@ -197,48 +197,56 @@ TEST_F(CompressedMeshTest, NormalsOffTheUnitDiscComeBackOnItsRim)
 // The rebuild takes four vertices at a time and the rest one by one: for
 // counts around that step, points on the disc, off it (back on the rim), at
 // its centre and on it exactly, with either sign of z, every normal is the
-// one rebuilt from its stored x and y alone, bit for bit.
+// one rebuilt from its stored x and y alone, bit for bit. The second layout
+// keeps whole groups of four on the disc, with a point off it now and then
+// in each place of a group.
 TEST_F(CompressedMeshTest, EveryNormalIsRebuiltFromItsStoredPointBitForBit)
 {
     const float points[][2] = {{0.0f, 0.0f},   {0.9f, 0.9f},  {-0.6f, 0.8f}, {1.0f, 0.0f},  {0.3f, -0.2f},
                                {-1.0f, -1.0f}, {0.0f, -1.0f}, {0.7f, 0.71f}, {-0.25f, 0.5f}};
     constexpr uint32_t kPointCount = sizeof(points) / sizeof(points[0]);
-    for (uint32_t count : {1u, 3u, 4u, 5u, 8u, 9u, 515u})
+    const auto mixed = [&](uint32_t v) { return (v * 7) % kPointCount; };
+    const auto mostlyOnTheDisc = [](uint32_t v) { return v % 11 == 5 ? 1u : (v % 2 == 0 ? 4u : 8u); };
+    for (int layout = 0; layout < 2; ++layout)
     {
-        SCOPED_TRACE(count);
-        CompressedMesh record;
-        PackPositions(record, count);
-        std::vector<float> xy(size_t(count) * 2);
-        std::vector<uint32_t> signs(count);
-        for (uint32_t v = 0; v < count; ++v)
+        for (uint32_t count : {1u, 3u, 4u, 5u, 8u, 9u, 515u})
         {
-            xy[2 * v] = points[(v * 7) % kPointCount][0];
-            xy[2 * v + 1] = points[(v * 7) % kPointCount][1];
-            signs[v] = (v % 3) == 1 ? 0u : 1u;
-        }
-        record.m_Normals.PackFloats(xy.data(), 2, 2 * sizeof(float), int(count), 8, false);
-        record.m_NormalSigns.PackInts(signs.data(), count);
-        std::vector<float> stored(size_t(count) * 2);
-        ASSERT_TRUE(record.m_Normals.UnpackFloats(stored.data(), 2, 2 * sizeof(float)));
-        ScopedMesh mesh;
-        ASSERT_TRUE(record.Decompress(*mesh));
-        dynamic_array<Vector3f> decoded(kMemTempAlloc);
-        mesh->GetNormals(decoded);
-        ASSERT_EQ(decoded.size(), count);
-        for (uint32_t v = 0; v < count; ++v)
-        {
-            const float x = stored[2 * v], y = stored[2 * v + 1];
-            const float s = 1.0f - x * x - y * y;
-            Vector3f expected(x, y, s >= 0.0f ? std::sqrt(s) : 0.0f);
-            if (s < 0.0f)
+            SCOPED_TRACE(testing::Message() << "layout " << layout << ", " << count << " vertices");
+            CompressedMesh record;
+            PackPositions(record, count);
+            std::vector<float> xy(size_t(count) * 2);
+            std::vector<uint32_t> signs(count);
+            for (uint32_t v = 0; v < count; ++v)
             {
-                const float length = std::sqrt(x * x + y * y);
-                expected = Vector3f(x / length, y / length, 0.0f);
+                const uint32_t point = layout == 0 ? mixed(v) : mostlyOnTheDisc(v);
+                xy[2 * v] = points[point][0];
+                xy[2 * v + 1] = points[point][1];
+                signs[v] = (v % 3) == 1 ? 0u : 1u;
             }
-            if (signs[v] == 0)
-                expected.z = -expected.z;
-            ASSERT_EQ(std::memcmp(&decoded[v], &expected, sizeof(Vector3f)), 0)
-                << "vertex " << v << ": " << decoded[v].x << " " << decoded[v].y << " " << decoded[v].z;
+            record.m_Normals.PackFloats(xy.data(), 2, 2 * sizeof(float), int(count), 8, false);
+            record.m_NormalSigns.PackInts(signs.data(), count);
+            std::vector<float> stored(size_t(count) * 2);
+            ASSERT_TRUE(record.m_Normals.UnpackFloats(stored.data(), 2, 2 * sizeof(float)));
+            ScopedMesh mesh;
+            ASSERT_TRUE(record.Decompress(*mesh));
+            dynamic_array<Vector3f> decoded(kMemTempAlloc);
+            mesh->GetNormals(decoded);
+            ASSERT_EQ(decoded.size(), count);
+            for (uint32_t v = 0; v < count; ++v)
+            {
+                const float x = stored[2 * v], y = stored[2 * v + 1];
+                const float s = 1.0f - x * x - y * y;
+                Vector3f expected(x, y, s >= 0.0f ? std::sqrt(s) : 0.0f);
+                if (s < 0.0f)
+                {
+                    const float length = std::sqrt(x * x + y * y);
+                    expected = Vector3f(x / length, y / length, 0.0f);
+                }
+                if (signs[v] == 0)
+                    expected.z = -expected.z;
+                ASSERT_EQ(std::memcmp(&decoded[v], &expected, sizeof(Vector3f)), 0)
+                    << "vertex " << v << ": " << decoded[v].x << " " << decoded[v].y << " " << decoded[v].z;
+            }
         }
     }
 }
@@ -300,6 +308,46 @@ TEST_F(CompressedMeshTest, DirectionsAndByteColoursSurviveAcrossVertexBlocks)
         ASSERT_EQ(outColors[v].b, byte(c[2]));
         ASSERT_EQ(outColors[v].a, byte(c[3]));
         ASSERT_NEAR(outColors[v].r, colors[v].r * 255.0f, 5.0f);
+    }
+}
+
+// Byte colours of every bit size a table takes, for counts whose stored
+// bits end within the last 8 bytes and well past them: each vertex's four
+// bytes are those of its own quantised values, in order.
+TEST_F(CompressedMeshTest, ByteColoursOfEveryTableBitSizeComeFromTheirOwnItems)
+{
+    for (int bitSize = 0; bitSize <= 12; ++bitSize)
+    {
+        for (uint32_t count : {1u, 2u, 3u, 5u, 17u, 601u})
+        {
+            SCOPED_TRACE(testing::Message() << bitSize << " bits, " << count << " vertices");
+            CompressedMesh record;
+            PackPositions(record, count);
+            std::vector<float> colors(size_t(count) * 4);
+            for (size_t i = 0; i < colors.size(); ++i)
+                colors[i] = std::fmod(0.137f * float(i) + 0.29f * float(i % 4), 1.0f);
+            record.m_FloatColors.PackFloats(colors.data(), 4, 4 * sizeof(float), int(count), bitSize, false);
+            ASSERT_GE(record.m_FloatColors.m_Start, 0.0f);
+            ASSERT_LE(record.m_FloatColors.m_Start + record.m_FloatColors.m_Range, 1.0f);
+            std::vector<uint32_t> items(colors.size());
+            ASSERT_TRUE(record.m_FloatColors.UnpackQuantised(items.data(), 0, uint32_t(items.size())));
+            ScopedMesh mesh;
+            ASSERT_TRUE(record.Decompress(*mesh));
+            ASSERT_EQ(mesh->GetVertexData().GetChannel(kShaderChannelColor).m_Format, kChannelFormatUNorm8);
+            dynamic_array<ColorRGBA32> decoded(kMemTempAlloc);
+            mesh->GetColors32(decoded);
+            ASSERT_EQ(decoded.size(), count);
+            const auto byte = [&](uint32_t q)
+            { return uint8_t(std::clamp(record.m_FloatColors.Dequantise(q), 0.0f, 1.0f) * 255.0f + 0.5f); };
+            for (uint32_t v = 0; v < count; ++v)
+            {
+                const uint32_t* q = &items[size_t(v) * 4];
+                const uint8_t expected[4] = {byte(q[0]), byte(q[1]), byte(q[2]), byte(q[3])};
+                const uint8_t got[4] = {decoded[v].r, decoded[v].g, decoded[v].b, decoded[v].a};
+                ASSERT_EQ(std::memcmp(got, expected, 4), 0) << "vertex " << v << ": " << int(got[0]) << " "
+                                                            << int(got[1]) << " " << int(got[2]) << " " << int(got[3]);
+            }
+        }
     }
 }
 

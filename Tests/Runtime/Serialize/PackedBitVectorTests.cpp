@@ -262,8 +262,8 @@ TEST(PackedBitVector, EveryBitSizeUnpacksLikeABitByBitRead)
                     ASSERT_EQ(run[i - first], all[i]) << "item " << i;
             }
 
-            // The same bits as quantised floats: three to a chunk, five
-            // floats apart, and straight into a contiguous array.
+            // The same bits as quantised floats: two and three to a chunk,
+            // five floats apart, and straight into a contiguous array.
             PackedFloatVector floats;
             floats.m_NumItems = count;
             floats.m_BitSize = uint8_t(bitSize);
@@ -281,17 +281,20 @@ TEST(PackedBitVector, EveryBitSizeUnpacksLikeABitByBitRead)
                 ASSERT_EQ(contiguous[i], expected(i)) << "item " << i;
                 ASSERT_EQ(floats.Dequantise(quantised[i]), expected(i)) << "item " << i;
             }
-            const uint32_t chunks = (count - 1) / 3;
-            if (chunks > 0)
+            for (uint32_t perChunk : {2u, 3u})
             {
+                const uint32_t chunks = (count - 1) / perChunk;
+                if (chunks == 0)
+                    continue;
                 std::vector<float> strided(size_t(chunks) * 5, 42.0f);
-                ASSERT_TRUE(floats.UnpackFloats(strided.data(), 3, 5 * sizeof(float), 1, int(chunks)));
+                ASSERT_TRUE(floats.UnpackFloats(strided.data(), int(perChunk), 5 * sizeof(float), 1, int(chunks)));
                 for (uint32_t c = 0; c < chunks; ++c)
                 {
-                    for (uint32_t k = 0; k < 3; ++k)
-                        ASSERT_EQ(strided[c * 5 + k], expected(1 + c * 3 + k)) << "chunk " << c;
-                    ASSERT_EQ(strided[c * 5 + 3], 42.0f) << "chunk " << c; // the gap is left alone
-                    ASSERT_EQ(strided[c * 5 + 4], 42.0f) << "chunk " << c;
+                    for (uint32_t k = 0; k < perChunk; ++k)
+                        ASSERT_EQ(strided[c * 5 + k], expected(1 + c * perChunk + k))
+                            << perChunk << " a chunk, chunk " << c;
+                    for (uint32_t k = perChunk; k < 5; ++k) // the gap is left alone
+                        ASSERT_EQ(strided[c * 5 + k], 42.0f) << perChunk << " a chunk, chunk " << c;
                 }
             }
         }
