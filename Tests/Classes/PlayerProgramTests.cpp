@@ -304,8 +304,12 @@ TEST_F(PlayerProgramRender, SameReplayGivesTheSameOutput)
                 "{\"frame\": 20, \"event\": \"focusGained\"}\n"
                 "{\"frame\": 25, \"event\": \"memoryWarning\"}\n";
     }
+    // The two runs play side by side, each on an application folder of its own.
+    UnsetDisplay();
+    RunResult second;
+    std::thread other([&] { second = RunPlayer("-frames 40 -replay '" + replay + "'"); });
     RunResult first = RunPlayer("-frames 40 -replay '" + replay + "'");
-    RunResult second = RunPlayer("-frames 40 -replay '" + replay + "'");
+    other.join();
     std::filesystem::remove(replay);
     ASSERT_EQ(first.m_ExitCode, 0);
     ASSERT_EQ(second.m_ExitCode, 0);
