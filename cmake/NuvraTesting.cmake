@@ -529,10 +529,14 @@ set(NUVRA_TEST_RASTERIZER_ENVIRONMENT "LP_NUM_THREADS=1")
 #   nuvra_discover_render_tests(<name> WIDE <gtest filter> <processors> [<filter> <processors>...])
 #     As above, but the render cases each filter names run several things at
 #     once: ctest gives each of them that many of its slots.
+#   nuvra_discover_render_tests(<name> ... APART <gtest filter>)
+#     The render cases the filter names are left to the caller, who
+#     discovers them with properties of their own (a ctest fixture).
 function(nuvra_discover_render_tests name)
-  cmake_parse_arguments(PARSE_ARGV 1 discover "" "" "WIDE")
+  cmake_parse_arguments(PARSE_ARGV 1 discover "" "APART" "WIDE")
   set(render_filter "*Render.*:*Render/*")
-  set(wide_filters "")
+  # APART: render cases the caller discovers itself (with properties of their own).
+  set(wide_filters ${discover_APART})
   list(LENGTH discover_WIDE wide_words)
   set(wide_index 0)
   while(wide_index LESS wide_words)

@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstring>
 #include <arpa/inet.h>
+#include <cerrno>
+#include <linux/errqueue.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -203,6 +207,10 @@ bool Peer::Startup(uint16_t maxConnections, uint16_t port, const char* bindAddre
         m_LastError = "Could not open a host on " + bind.ToString();
         return false;
     }
+    // Without this a UDP socket drops the "port unreachable" answer, and a
+    // connect to a host where nobody listens waits out its whole budget.
+    const int reportErrors = 1;
+    setsockopt(m_Host->socket, IPPROTO_IP, IP_RECVERR, &reportErrors, sizeof(reportErrors));
     ENetAddress bound{};
     enet_socket_get_address(m_Host->socket, &bound);
     m_InternalAddress = SystemAddress{bound.host, bound.port, 0};
@@ -374,8 +382,15 @@ void Peer::DeallocatePacket(Packet* packet)
 void Peer::Service()
 {
     ENetEvent event;
-    while (m_Host != nullptr && enet_host_service(m_Host, &event, 0) > 0)
+    while (m_Host != nullptr)
     {
+        const int serviced = enet_host_service(m_Host, &event, 0);
+        // A queued delivery error makes the socket's next receive fail:
+        // read it, then go on with what else has arrived.
+        if (serviced < 0 && ReadRefusals())
+            continue;
+        if (serviced <= 0)
+            break;
         switch (event.type)
         {
         case ENET_EVENT_TYPE_CONNECT:
@@ -398,6 +413,10 @@ void Peer::Service()
             break;
         }
     }
+    // A send can take the socket's error in place of a receive; what the
+    // error queue holds is still there.
+    if (m_Host != nullptr)
+        ReadRefusals();
     if (m_Host != nullptr)
         ExpireHandshakes();
     if (m_Host != nullptr && m_OccasionalPing && GetTimeMS() - m_LastPingTime >= kOccasionalPingInterval)
@@ -423,6 +442,51 @@ void Peer::ExpireHandshakes()
             QueuePacket(connection, ID_CONNECTION_ATTEMPT_FAILED);
         enet_peer_disconnect_now(connection.peer, 0);
         it = m_Connections.erase(it);
+    }
+}
+
+bool Peer::ReadRefusals()
+{
+    bool read = false;
+    for (;;)
+    {
+        sockaddr_in target{};
+        char control[512];
+        msghdr message{};
+        message.msg_name = &target;
+        message.msg_namelen = sizeof(target);
+        message.msg_control = control;
+        message.msg_controllen = sizeof(control);
+        if (recvmsg(m_Host->socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT) < 0)
+            return read;
+        read = true;
+        bool refused = false;
+        for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header))
+        {
+            if (header->cmsg_level != IPPROTO_IP || header->cmsg_type != IP_RECVERR)
+                continue;
+            sock_extended_err error{};
+            std::memcpy(&error, CMSG_DATA(header), sizeof(error));
+            refused = refused || (error.ee_origin == SO_EE_ORIGIN_ICMP && error.ee_errno == ECONNREFUSED);
+        }
+        if (!refused || message.msg_namelen < sizeof(target) || target.sin_family != AF_INET)
+            continue;
+        // Only an attempt still waiting for its first answer fails: a host
+        // that answered once is left to its timeouts.
+        const uint32_t host = target.sin_addr.s_addr;
+        const uint16_t port = ntohs(target.sin_port);
+        for (auto it = m_Connections.begin(); it != m_Connections.end(); ++it)
+        {
+            Connection& connection = **it;
+            if (!connection.outgoing || connection.state != Connection::State::Connecting ||
+                connection.address.binaryAddress != host || connection.address.port != port)
+                continue;
+            if (!connection.reported)
+                QueuePacket(connection, ID_CONNECTION_ATTEMPT_FAILED);
+            enet_peer_reset(connection.peer);
+            m_Connections.erase(it);
+            break;
+        }
     }
 }
 

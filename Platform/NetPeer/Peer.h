@@ -217,6 +217,10 @@ private:
     void QueuePacket(const Connection& connection, MessageID id);
     void SendPings();
     void ExpireHandshakes();
+    // Reads the socket's queued delivery errors; an attempt of ours whose
+    // host answered that nothing listens on its port fails there and then.
+    // True when any error was read.
+    bool ReadRefusals();
     bool EncodeRPC(BitStream& message, const char* name, const BitStream* parameters,
                    const uint64_t* includedTimestamp) const;
     static uint32_t PacketFlags(PacketReliability reliability);

@@ -304,8 +304,12 @@ TEST_F(PlayerProgramRender, SameReplayGivesTheSameOutput)
                 "{\"frame\": 20, \"event\": \"focusGained\"}\n"
                 "{\"frame\": 25, \"event\": \"memoryWarning\"}\n";
     }
+    // The two runs play side by side, each on an application folder of its own.
+    UnsetDisplay();
+    RunResult second;
+    std::thread other([&] { second = RunPlayer("-frames 40 -replay '" + replay + "'"); });
     RunResult first = RunPlayer("-frames 40 -replay '" + replay + "'");
-    RunResult second = RunPlayer("-frames 40 -replay '" + replay + "'");
+    other.join();
     std::filesystem::remove(replay);
     ASSERT_EQ(first.m_ExitCode, 0);
     ASSERT_EQ(second.m_ExitCode, 0);
@@ -973,7 +977,9 @@ TEST_F(PlayerRender, TheSamplesMarbleCubeIsGeneratedOnceAndThenReadFromTheCache)
     {
         const std::string out = "run" + std::to_string(i);
         std::filesystem::create_directories(m_Folder / out);
-        runs[i].m_Result = RunIn(prefix, "-frames 120 -pngframes 60 -out " + out);
+        // The frame looked at is the run's last: generation has settled and
+        // its totals are logged by then, as the frame shows the generated cube.
+        runs[i].m_Result = RunIn(prefix, "-frames 61 -pngframes 60 -out " + out);
         ASSERT_EQ(runs[i].m_Result.m_ExitCode, 0);
         ASSERT_TRUE(DecodePNGFile((m_Folder / out / "frame_60.png").string(), runs[i].m_Frame));
     }

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -1119,39 +1120,87 @@ void FlipByte(const std::string& path)
 struct FaultCase
 {
     const char* m_Name;
-    std::function<void(const std::string& root)> m_Apply;
+    void (*m_Apply)(const std::string& root);
     // Where the marker must be after the two starts.
     const char* m_Progress;
     // A line one of the starts must print (null: none asked for).
     const char* m_Reported = nullptr;
 };
 
+std::string Documents(const std::string& root)
+{
+    return root + "/Documents";
+}
+
+// The bundle, and a real run's folder with the marker entry added to its
+// save; false when the run left no save and no snapshot.
+bool MakeFaultsFolders(const std::string& bundle, const std::string& valid)
+{
+    if (!MakeBundle(bundle, NUVRA_GAME_CONTENT))
+        return false;
+    fs::remove_all(valid);
+    const ProgramRun made = RunGameOnRoot(bundle, valid, "-seed 1234 -frames 700 -replay '" +
+                                                             std::string(NUVRA_GAME_CONTENT) + "/Replays/FloorMap.replay'");
+    const std::string save = Documents(valid) + "/progress.sav";
+    std::vector<SaveFileEntry> entries;
+    if (made.m_ExitCode != 0 || !ReadSave(save, entries) || !fs::exists(Documents(valid) + "/run.snapshot"))
+        return false;
+    SaveFileEntry marker;
+    marker.m_Key.assign(kMarkerKey, kMarkerKey + std::strlen(kMarkerKey));
+    marker.m_Int = kMarkerValue;
+    entries.push_back(marker);
+    WriteSave(save, entries);
+    return true;
+}
+
+// Under ctest the fault cases share one bundle and one real run's folder:
+// a set-up entry makes them in this folder (named in the environment), the
+// cases copy from it and a clean-up entry removes it. Unset, as in a run of
+// the program by hand, each suite makes its own.
+const char* SharedFaultsFolder()
+{
+    const char* folder = std::getenv("NUVRA_LASTING_DATA_FOLDER");
+    return folder != nullptr && *folder != '\0' ? folder : nullptr;
+}
+constexpr const char* kSharedFaultsMade = "/made";
+
+// The shared folder's set-up entry: the real run must leave a save and a
+// snapshot for the faults to damage.
+TEST(LastingDataFolderRender, ARealRunLeavesASaveAndASnapshotToDamage)
+{
+    const char* shared = SharedFaultsFolder();
+    const std::string folder = shared != nullptr ? std::string(shared) : TestFolder("faults-folder");
+    fs::remove_all(folder);
+    ASSERT_TRUE(MakeFaultsFolders(folder + "/bundle", folder + "/valid"))
+        << "the real run did not leave a save and a snapshot";
+    if (shared != nullptr)
+        std::ofstream(folder + kSharedFaultsMade) << "made\n";
+    else
+        fs::remove_all(folder);
+}
+
 class LastingDataFaultsRender : public ::testing::Test
 {
 protected:
-    // One bundle and one folder of a real run for the whole table.
     static void SetUpTestSuite()
     {
+        if (const char* shared = SharedFaultsFolder())
+        {
+            s_Owned = false;
+            s_Bundle = std::string(shared) + "/bundle";
+            s_Valid = std::string(shared) + "/valid";
+            s_Made = fs::exists(std::string(shared) + kSharedFaultsMade);
+            return;
+        }
+        s_Owned = true;
         s_Bundle = TestFolder("faults-bundle");
         s_Valid = TestFolder("faults-valid");
-        if (!MakeBundle(s_Bundle, NUVRA_GAME_CONTENT))
-            return;
-        const ProgramRun made = RunGameOnRoot(s_Bundle, s_Valid, "-seed 1234 -frames 700 -replay '" +
-                                                                    std::string(NUVRA_GAME_CONTENT) +
-                                                                    "/Replays/FloorMap.replay'");
-        const std::string save = s_Valid + "/Documents/progress.sav";
-        std::vector<SaveFileEntry> entries;
-        if (made.m_ExitCode != 0 || !ReadSave(save, entries) || !fs::exists(s_Valid + "/Documents/run.snapshot"))
-            return;
-        SaveFileEntry marker;
-        marker.m_Key.assign(kMarkerKey, kMarkerKey + std::strlen(kMarkerKey));
-        marker.m_Int = kMarkerValue;
-        entries.push_back(marker);
-        WriteSave(save, entries);
-        s_Made = true;
+        s_Made = MakeFaultsFolders(s_Bundle, s_Valid);
     }
     static void TearDownTestSuite()
     {
+        if (!s_Owned)
+            return;
         fs::remove_all(s_Bundle);
         fs::remove_all(s_Valid);
     }
@@ -1166,9 +1215,7 @@ protected:
         return root;
     }
 
-    // Two starts, a handful of frames each; the lines of both. The folder
-    // and the display variables go on the command line, not into this
-    // process's environment, so several cases can start side by side.
+    // Two starts, a handful of frames each; the lines of both.
     static std::vector<std::string> TwoStarts(const std::string& root)
     {
         std::vector<std::string> lines;
@@ -1183,13 +1230,10 @@ protected:
         return lines;
     }
 
-    // One case of the fault table: the fault made on a copy of the valid
-    // folder, two starts, and where the progress is then.
-    static void RunFaultCase(const FaultCase& test);
-
     inline static std::string s_Bundle;
     inline static std::string s_Valid;
     inline static bool s_Made = false;
+    inline static bool s_Owned = true;
 };
 
 bool PrintedPart(const std::vector<std::string>& lines, const char* part)
@@ -1200,93 +1244,85 @@ bool PrintedPart(const std::vector<std::string>& lines, const char* part)
     return false;
 }
 
-TEST_F(LastingDataFaultsRender, EachFaultLosesNoProgressOverTwoStarts)
-{
-    const auto documents = [](const std::string& root) { return root + "/Documents"; };
-    const FaultCase cases[] = {
-        {"save cut short",
-         [&](const std::string& root) { fs::resize_file(documents(root) + "/progress.sav", 40); }, "damaged file kept",
-         "The save file could not be read"},
-        {"save byte flipped", [&](const std::string& root) { FlipByte(documents(root) + "/progress.sav"); },
-         "damaged file kept",
-         "Nothing is lost: a copy is kept as "},
-        {"save empty", [&](const std::string& root) { WriteBytes(documents(root) + "/progress.sav", ""); }, "lost",
-         "The save file could not be read"},
-        {"save is a folder",
-         [&](const std::string& root) {
-             fs::remove(documents(root) + "/progress.sav");
-             fs::create_directory(documents(root) + "/progress.sav");
-         },
-         "lost", "Not a readable file"},
-        {"save is a fifo",
-         [&](const std::string& root) {
-             fs::remove(documents(root) + "/progress.sav");
-             ::mkfifo((documents(root) + "/progress.sav").c_str(), 0600);
-         },
-         "lost", "Not a readable file"},
-        {"older version 8", [&](const std::string& root) { RewriteSave(documents(root) + "/progress.sav", 8); },
-         "save", "Save store: migrating data version 8 to 9. Nothing is lost: a copy is kept as "},
-        {"older version 5", [&](const std::string& root) { RewriteSave(documents(root) + "/progress.sav", 5); },
-         "copy", "Save store: migrating data version 5 to 9. Nothing is lost: a copy is kept as "},
-        {"newer version", [&](const std::string& root) { RewriteSave(documents(root) + "/progress.sav", 12); },
-         "copy", "The saved data was written by a newer version of the game."},
-        {"no version entry",
-         [&](const std::string& root) { RewriteSave(documents(root) + "/progress.sav", std::nullopt); }, "copy",
-         "The save file holds no data version"},
-        {"touch layout cut short",
-         [&](const std::string& root) { RewriteSave(documents(root) + "/progress.sav", 9, "touchLayout", "{\"a\":"); },
-         "save", "The saved document \"touchLayout\" could not be read; it is read as absent."},
-        {"touch layout past a double",
-         [&](const std::string& root) {
-             RewriteSave(documents(root) + "/progress.sav", 9, "touchLayout", "{\"scale\":1e400}");
-         },
-         "save", "The saved document \"touchLayout\" could not be read; it is read as absent."},
-        {"snapshot byte flipped", [&](const std::string& root) { FlipByte(documents(root) + "/run.snapshot"); },
-         "save", "The run snapshot could not be read"},
-        {"snapshot is a folder",
-         [&](const std::string& root) {
-             fs::remove(documents(root) + "/run.snapshot");
-             fs::create_directory(documents(root) + "/run.snapshot");
-         },
-         "save", "The run snapshot could not be read"},
-        {"preferences empty", [&](const std::string& root) { WriteBytes(root + "/Preferences/UserDefaults", ""); },
-         "save", "is empty; nothing stored is read"},
-        {"preferences oversized",
-         [&](const std::string& root) {
-             WriteBytes(root + "/Preferences/UserDefaults", "string\tbig\t" + std::string(2 * 1024 * 1024, 'x'));
-         },
-         "save", "more than the 1048576 accepted"},
-        {"vendor id oversized",
-         [&](const std::string& root) { WriteBytes(documents(root) + "/analytics-vendor-id", std::string(4096, 'v')); },
-         "save"},
-        {"persistent folder is a plain file",
-         [&](const std::string& root) {
-             fs::rename(documents(root), root + "/Documents.kept");
-             WriteBytes(documents(root), "plain");
-         },
-         "lost", "cannot be made; nothing is saved or read this session"},
-    };
-    // Each case on a folder of its own, a few at once, each its two starts in
-    // turn.
-    std::vector<std::function<void()>> jobs;
-    for (const FaultCase& test : cases)
-        jobs.push_back([&test] { RunFaultCase(test); });
-    SideBySide(jobs);
-}
+const FaultCase kFaultCases[] = {
+    {"save cut short", [](const std::string& root) { fs::resize_file(Documents(root) + "/progress.sav", 40); },
+     "damaged file kept", "The save file could not be read"},
+    {"save byte flipped", [](const std::string& root) { FlipByte(Documents(root) + "/progress.sav"); },
+     "damaged file kept", "Nothing is lost: a copy is kept as "},
+    {"save empty", [](const std::string& root) { WriteBytes(Documents(root) + "/progress.sav", ""); }, "lost",
+     "The save file could not be read"},
+    {"save is a folder",
+     [](const std::string& root) {
+         fs::remove(Documents(root) + "/progress.sav");
+         fs::create_directory(Documents(root) + "/progress.sav");
+     },
+     "lost", "Not a readable file"},
+    {"save is a fifo",
+     [](const std::string& root) {
+         fs::remove(Documents(root) + "/progress.sav");
+         ::mkfifo((Documents(root) + "/progress.sav").c_str(), 0600);
+     },
+     "lost", "Not a readable file"},
+    {"older version 8", [](const std::string& root) { RewriteSave(Documents(root) + "/progress.sav", 8); }, "save",
+     "Save store: migrating data version 8 to 9. Nothing is lost: a copy is kept as "},
+    {"older version 5", [](const std::string& root) { RewriteSave(Documents(root) + "/progress.sav", 5); }, "copy",
+     "Save store: migrating data version 5 to 9. Nothing is lost: a copy is kept as "},
+    {"newer version", [](const std::string& root) { RewriteSave(Documents(root) + "/progress.sav", 12); }, "copy",
+     "The saved data was written by a newer version of the game."},
+    {"no version entry", [](const std::string& root) { RewriteSave(Documents(root) + "/progress.sav", std::nullopt); },
+     "copy", "The save file holds no data version"},
+    {"touch layout cut short",
+     [](const std::string& root) { RewriteSave(Documents(root) + "/progress.sav", 9, "touchLayout", "{\"a\":"); },
+     "save", "The saved document \"touchLayout\" could not be read; it is read as absent."},
+    {"touch layout past a double",
+     [](const std::string& root) {
+         RewriteSave(Documents(root) + "/progress.sav", 9, "touchLayout", "{\"scale\":1e400}");
+     },
+     "save", "The saved document \"touchLayout\" could not be read; it is read as absent."},
+    {"snapshot byte flipped", [](const std::string& root) { FlipByte(Documents(root) + "/run.snapshot"); }, "save",
+     "The run snapshot could not be read"},
+    {"snapshot is a folder",
+     [](const std::string& root) {
+         fs::remove(Documents(root) + "/run.snapshot");
+         fs::create_directory(Documents(root) + "/run.snapshot");
+     },
+     "save", "The run snapshot could not be read"},
+    {"preferences empty", [](const std::string& root) { WriteBytes(root + "/Preferences/UserDefaults", ""); }, "save",
+     "is empty; nothing stored is read"},
+    {"preferences oversized",
+     [](const std::string& root) {
+         WriteBytes(root + "/Preferences/UserDefaults", "string\tbig\t" + std::string(2 * 1024 * 1024, 'x'));
+     },
+     "save", "more than the 1048576 accepted"},
+    {"vendor id oversized",
+     [](const std::string& root) { WriteBytes(Documents(root) + "/analytics-vendor-id", std::string(4096, 'v')); },
+     "save"},
+    {"persistent folder is a plain file",
+     [](const std::string& root) {
+         fs::rename(Documents(root), root + "/Documents.kept");
+         WriteBytes(Documents(root), "plain");
+     },
+     "lost", "cannot be made; nothing is saved or read this session"},
+};
 
-void LastingDataFaultsRender::RunFaultCase(const FaultCase& test)
+// One case of the fault table each: the fault made on a copy of the valid
+// folder, two starts, and where the progress is then.
+class LastingDataFaultRender : public LastingDataFaultsRender, public ::testing::WithParamInterface<size_t>
 {
-    const auto documents = [](const std::string& root) { return root + "/Documents"; };
-    SCOPED_TRACE(test.m_Name);
+};
+
+TEST_P(LastingDataFaultRender, LosesNoProgressOverTwoStarts)
+{
+    const FaultCase& test = kFaultCases[GetParam()];
     std::string name = std::string("fault-") + test.m_Name;
     std::replace(name.begin(), name.end(), ' ', '-');
     const std::string root = CopyOfValid(name);
     test.m_Apply(root);
     std::error_code code;
     const std::string damaged =
-        fs::is_regular_file(documents(root) + "/progress.sav", code) ? ReadBytes(documents(root) + "/progress.sav") : "";
+        fs::is_regular_file(Documents(root) + "/progress.sav", code) ? ReadBytes(Documents(root) + "/progress.sav") : "";
     const std::vector<std::string> lines = TwoStarts(root);
-    EXPECT_EQ(WhereIsTheMarker(documents(root), damaged), test.m_Progress);
+    EXPECT_EQ(WhereIsTheMarker(Documents(root), damaged), test.m_Progress);
     if (test.m_Reported != nullptr)
     {
         EXPECT_TRUE(PrintedPart(lines, test.m_Reported)) << ::testing::PrintToString(lines);
@@ -1301,10 +1337,31 @@ void LastingDataFaultsRender::RunFaultCase(const FaultCase& test)
     }
     if (std::string(test.m_Name) == "vendor id oversized")
     {
-        EXPECT_EQ(fs::file_size(documents(root) + "/analytics-vendor-id"), 36u);
+        EXPECT_EQ(fs::file_size(Documents(root) + "/analytics-vendor-id"), 36u);
     }
     fs::remove_all(root);
 }
+
+// "save cut short" is named SaveCutShort.
+std::string FaultCaseName(const ::testing::TestParamInfo<size_t>& info)
+{
+    std::string name;
+    bool upper = true;
+    for (const char* at = kFaultCases[info.param].m_Name; *at != '\0'; ++at)
+    {
+        if (*at == ' ')
+        {
+            upper = true;
+            continue;
+        }
+        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*at))) : *at;
+        upper = false;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LastingDataFaultRender, ::testing::Range<size_t>(0, std::size(kFaultCases)),
+                         FaultCaseName);
 
 // A full disk: the save cannot be replaced, and the one there stays whole.
 // On a small file system of the test's own where mounting works here, else

@@ -143,13 +143,17 @@ TEST_F(Peers, ConnectChecksItsArguments)
     EXPECT_EQ(client.Connect("", 1000, "", 1, 100), ConnectResult::InvalidParameter);
     EXPECT_EQ(client.Connect("127.0.0.1", 0, "", 1, 100), ConnectResult::InvalidParameter);
 
-    // Nobody listens on a port we opened and closed again.
+    // Nobody listens on a port we opened and closed again: the host says
+    // so, and the attempt fails on that answer, long before its six
+    // seconds of attempts run out. Its place is free for a new attempt.
     Peer gone;
     ASSERT_TRUE(gone.Startup(1, 0));
     const uint16_t port = gone.GetInternalID().port;
     gone.Shutdown(0);
-    ASSERT_EQ(client.Connect("127.0.0.1", port, "", 2, 100), ConnectResult::Started);
-    EXPECT_TRUE(WaitFor(client, ID_CONNECTION_ATTEMPT_FAILED));
+    ASSERT_EQ(client.Connect("127.0.0.1", port, "", 12, 500), ConnectResult::Started);
+    EXPECT_TRUE(WaitFor(client, ID_CONNECTION_ATTEMPT_FAILED, 2000));
+    EXPECT_EQ(client.Connect("127.0.0.1", port, "", 2, 100), ConnectResult::Started);
+    EXPECT_TRUE(WaitFor(client, ID_CONNECTION_ATTEMPT_FAILED, 2000));
 }
 
 TEST_F(Peers, DisconnectionsAreNoticesOrLosses)
