@@ -3,6 +3,7 @@
 // walked from its start through two level scenes with the console's
 // skip-floors switch, as one golden trace with two rendered frames.
 
+#include "Tests/Game/Core/ContentRunHelpers.h"
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Support/Game/GoldenList.h"
 
@@ -139,17 +140,6 @@ void ShowsIntroTexts(GameArena& arena)
     intro = OpenIntro();
     arena.StepFrames(2);
     Trace("mode 2: sub '%s', hud '%s'", Text(intro->levelSubtitleLabel).c_str(), Text(hudLabel).c_str());
-}
-
-// The arena's glyph atlas is smaller than the game's: its overflow is the
-// arena's, not the panels' (the replay's strict run shows none).
-std::vector<std::string> ErrorsBesidesTheAtlas(const ArenaRun& run)
-{
-    std::vector<std::string> errors;
-    for (const std::string& line : ErrorsAfterStartUp(run))
-        if (line.find("dynamic font") == std::string::npos)
-            errors.push_back(line);
-    return errors;
 }
 
 TEST_F(FloorPanelsTest, FloorIntroNamesTheLevelShowsATipOrHintAndSwitchesItsArtOnLevelFour)
@@ -410,6 +400,11 @@ void EntersLevelScenes(GameArena& arena)
 
 TEST_F(FloorPanelsTest, InRunStateEntriesRestoreLightmapsSkipTheLastLevelsSaveAndWaitForTheOpening)
 {
+    // The entries' checks read a first start's save (the prompt is stored
+    // once per save): a run before this one in the same process leaves its
+    // save in the process's folder.
+    const FreshApplicationRoot root("nuvra-floor-panels");
+    ASSERT_TRUE(root.IsMade());
     const ArenaRun run = Run(&EntersLevelScenes);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ErrorsBesidesTheAtlas(run), std::vector<std::string>{});
@@ -505,6 +500,11 @@ TEST_F(FloorPanelsTest, ARunWalksFromItsStartThroughTwoLevelScenesAsItsGoldenTra
     s_BannerFrame = std::string(NUVRA_GAME_TEST_ROOT) + "/NextFloorBanner.png";
     std::remove(s_IntroFrame.c_str());
     std::remove(s_BannerFrame.c_str());
+    // A run's start from a first start's save: a run before this one in the
+    // same process leaves a suspended run in the process's folder, which
+    // this start would resume.
+    const FreshApplicationRoot root("nuvra-floor-walk");
+    ASSERT_TRUE(root.IsMade());
     const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &WalksTwoFloors, 960, 540);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
