@@ -3,6 +3,7 @@
 // walked from its start through two level scenes with the console's
 // skip-floors switch, as one golden trace with two rendered frames.
 
+#include "Tests/Game/Core/ContentRunHelpers.h"
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Support/Game/GoldenList.h"
 
@@ -15,6 +16,10 @@
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/RunReads.h"
+#include "Game/Run/CardMap/RoomCardMap.h"
+#include "Game/Run/Floor/RunSeed.h"
+#include "Game/Run/Generation/RunGenerator.h"
+#include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/UI/Floors/FloorTitleBanner.h"
 #include "Game/UI/Hud/HudPanel.h"
@@ -135,17 +140,6 @@ void ShowsIntroTexts(GameArena& arena)
     intro = OpenIntro();
     arena.StepFrames(2);
     Trace("mode 2: sub '%s', hud '%s'", Text(intro->levelSubtitleLabel).c_str(), Text(hudLabel).c_str());
-}
-
-// The arena's glyph atlas is smaller than the game's: its overflow is the
-// arena's, not the panels' (the replay's strict run shows none).
-std::vector<std::string> ErrorsBesidesTheAtlas(const ArenaRun& run)
-{
-    std::vector<std::string> errors;
-    for (const std::string& line : ErrorsAfterStartUp(run))
-        if (line.find("dynamic font") == std::string::npos)
-            errors.push_back(line);
-    return errors;
 }
 
 TEST_F(FloorPanelsTest, FloorIntroNamesTheLevelShowsATipOrHintAndSwitchesItsArtOnLevelFour)
@@ -282,12 +276,51 @@ float HudAlpha()
     return Live(panel) ? panel->alpha : -1.0f;
 }
 
+// The run's floor while its floor state is the current one.
+RunGenerator* CurrentFloor()
+{
+    LevelDatabase* data = LevelDatabase::get_Instance();
+    return Live(data) ? dynamic_cast<RunGenerator*>(data->get_CurrentFloor()) : nullptr;
+}
+
+// Steps until the floor's board is dealt and open to input (within the
+// frames given). The deal's length follows the floor's card count: a state
+// switched in the middle of it leaves the map dealing cards for a floor
+// that is gone.
+bool WaitForTheDeal(GameArena& arena, int frames)
+{
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        arena.StepFrames(1);
+        RunGenerator* floor = CurrentFloor();
+        RoomCardMap* map = floor != nullptr ? floor->CardMap : nullptr;
+        if (Live(map) && map->get_IsDealt() && !map->get_IsOpening())
+            return true;
+    }
+    return false;
+}
+
+// The snapshot's file work runs on a thread of its own, which a busy
+// machine may not have run yet: a later entry's request would stop a
+// delete still waiting for it, and a stopped delete is an error entry.
+// The store's routine started and its worker ended before going on.
+void SettleSnapshotWorker(GameArena& arena)
+{
+    for (int frame = 0; frame < 60 && SaveStore::get_Instance()->pendingRoutine != nullptr; ++frame)
+        arena.StepFrames(1);
+    SaveStore::WaitForWorker();
+}
+
 void EntersLevelScenes(GameArena& arena)
 {
+    // Seeded, so every run deals the same floor: this one's eleven cards
+    // make a deal long enough that a state switched after a fixed number
+    // of frames would cut into it.
+    SetRunSeedText("8");
     arena.StepFrames(2);
     arena.PlayRunStart();
     // The first floor dealt to its end before the cases switch states.
-    arena.StepFrames(240);
+    Trace("first floor dealt %d", WaitForTheDeal(arena, 900));
     OpeningSequence::played = true;
     UiManager* ui = UiManager::get_Instance();
 
@@ -337,6 +370,7 @@ void EntersLevelScenes(GameArena& arena)
     arena.StepFrames(30);
     Trace("level 6: save scheduled %d, snapshot %d, hud alpha %g", lastScheduled, SaveStore::get_RunSnapshot() != nullptr,
           HudAlpha());
+    SettleSnapshotWorker(arena);
 
     // The hub with the opening due: the level start waits for the opening.
     OpeningSequence::played = false;
@@ -366,10 +400,16 @@ void EntersLevelScenes(GameArena& arena)
 
 TEST_F(FloorPanelsTest, InRunStateEntriesRestoreLightmapsSkipTheLastLevelsSaveAndWaitForTheOpening)
 {
+    // The entries' checks read a first start's save (the prompt is stored
+    // once per save): a run before this one in the same process leaves its
+    // save in the process's folder.
+    const FreshApplicationRoot root("nuvra-floor-panels");
+    ASSERT_TRUE(root.IsMade());
     const ArenaRun run = Run(&EntersLevelScenes);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ErrorsBesidesTheAtlas(run), std::vector<std::string>{});
     const std::vector<std::string> expected = {
+        "first floor dealt 1",
         "first entry started 1",
         "spawn ray: dropped to the placed height 1, missed keeps 7.50",
         "second entry: lightmaps 1, save scheduled 1",
@@ -460,6 +500,11 @@ TEST_F(FloorPanelsTest, ARunWalksFromItsStartThroughTwoLevelScenesAsItsGoldenTra
     s_BannerFrame = std::string(NUVRA_GAME_TEST_ROOT) + "/NextFloorBanner.png";
     std::remove(s_IntroFrame.c_str());
     std::remove(s_BannerFrame.c_str());
+    // A run's start from a first start's save: a run before this one in the
+    // same process leaves a suspended run in the process's folder, which
+    // this start would resume.
+    const FreshApplicationRoot root("nuvra-floor-walk");
+    ASSERT_TRUE(root.IsMade());
     const ArenaRun run = GameArena::RunRendered(s_Bundle->GetPath(), &WalksTwoFloors, 960, 540);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ErrorsAfterStartUp(run), std::vector<std::string>{});
