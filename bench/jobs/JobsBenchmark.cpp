@@ -2,6 +2,7 @@
 // each case's ratio to its reference after the table:
 //   ForEach1MFloats/Nuvra        vs ForEach1MFloats/TBB_parallel_for  (and a serial loop)
 //   EmptyJobs10k/Nuvra_*         vs EmptyJobs10k/TBB_task_group
+//   FrameBursts/Nuvra            vs FrameBursts/TBB_parallel_for
 // The job system runs processors - 1 workers plus the waiting main thread;
 // oneTBB uses its default arena (one thread per processor); both count the
 // processors the process may run on.
@@ -18,6 +19,8 @@
 #include <tbb/parallel_for.h>
 #include <tbb/task_group.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace
@@ -148,6 +151,63 @@ void EmptyJobs10k_TBB_task_group(benchmark::State& state)
     }
 }
 
+// A game frame's pattern: a few short for-each groups a little serial work
+// apart, each waited for, then the main thread blocks (as it does on the
+// rasteriser or the frame's pacing) while the workers have nothing to do.
+// The wall time shows what waking the workers for each burst costs; the
+// processor time (the whole process's) shows what they burn while idle.
+constexpr int kFrameGroups = 6;
+constexpr int kFrameGroupFloats = 8 * kMinimumFloatsPerJob;
+constexpr int kFrameSerialFloats = 16384;
+constexpr auto kFrameIdleGap = std::chrono::microseconds(500);
+
+void FrameBursts_Nuvra(benchmark::State& state)
+{
+    std::vector<float> values(kFrameGroups * kFrameGroupFloats + kFrameSerialFloats, 1.0f);
+    std::vector<ForEachData> groups(kFrameGroups);
+    for (int group = 0; group < kFrameGroups; ++group)
+        groups[group].m_Values = values.data() + group * kFrameGroupFloats;
+    float* const serial = values.data() + kFrameGroups * kFrameGroupFloats;
+    for (auto _ : state)
+    {
+        for (ForEachData& data : groups)
+        {
+            const int ranges =
+                ConfigureBlockRangesWithMinIndices(data.m_Ranges, kFrameGroupFloats, kMinimumFloatsPerJob);
+            JobFence fence;
+            ScheduleJobForEach(fence, StepRange, &data, static_cast<unsigned>(ranges), nullptr);
+            WaitForJobFence(fence);
+            for (int item = 0; item < kFrameSerialFloats; ++item)
+                Step(serial[item]);
+        }
+        std::this_thread::sleep_for(kFrameIdleGap);
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+
+void FrameBursts_TBB_parallel_for(benchmark::State& state)
+{
+    std::vector<float> values(kFrameGroups * kFrameGroupFloats + kFrameSerialFloats, 1.0f);
+    float* const serial = values.data() + kFrameGroups * kFrameGroupFloats;
+    for (auto _ : state)
+    {
+        for (int group = 0; group < kFrameGroups; ++group)
+        {
+            float* const data = values.data() + group * kFrameGroupFloats;
+            tbb::parallel_for(tbb::blocked_range<int>(0, kFrameGroupFloats, kMinimumFloatsPerJob),
+                              [data](const tbb::blocked_range<int>& range)
+                              {
+                                  for (int item = range.begin(); item != range.end(); ++item)
+                                      Step(data[item]);
+                              });
+            for (int item = 0; item < kFrameSerialFloats; ++item)
+                Step(serial[item]);
+        }
+        std::this_thread::sleep_for(kFrameIdleGap);
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+
 void RegisterBenchmarks()
 {
     struct Case
@@ -169,6 +229,16 @@ void RegisterBenchmarks()
         benchmark::RegisterBenchmark(benchmarkCase.m_Name, benchmarkCase.m_Function)
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
+    // The frame cases count every thread's processor time, not the main one's.
+    const Case frameCases[] = {
+        {"FrameBursts/Nuvra", FrameBursts_Nuvra},
+        {"FrameBursts/TBB_parallel_for", FrameBursts_TBB_parallel_for},
+    };
+    for (const Case& benchmarkCase : frameCases)
+        benchmark::RegisterBenchmark(benchmarkCase.m_Name, benchmarkCase.m_Function)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime()
+            ->MeasureProcessCPUTime();
 }
 } // namespace
 

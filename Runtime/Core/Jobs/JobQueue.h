@@ -140,17 +140,23 @@ private:
     static constexpr uint32_t kMaxSearchingWorkers = 1;
 
     // Looks at the queues an idle worker takes before it sleeps (each after a
-    // spin-wait hint, some tens of microseconds in all).
-    static constexpr int kIdleSpinCount = 1000;
+    // spin-wait hint, about a microsecond in all): enough for the next group
+    // of a burst scheduled right after, while a worker left without work
+    // gives its processor back at once. Most of a game frame has no jobs (the
+    // main thread waits on the rasteriser), and a longer watch there burned
+    // a processor's share that the other processes of a loaded machine need.
+    static constexpr int kIdleSpinCount = 16;
     // A watcher's quiet look counts this many of the searcher's: the one
     // searcher catches the next burst, so the others need not burn a whole
     // idle spin each beside it (a game frame's bursts kept three watchers
     // spinning for a tenth of the process's processor time).
     static constexpr int kWatcherSpinWeight = 8;
     // Looks the main thread takes at a group it waits for before it sleeps
-    // (a few hundred microseconds): a sleep and the wake-up from it cost
-    // tens of microseconds, more than the rest of a typical group of jobs.
-    static constexpr int kWaitSpinCount = 10000;
+    // (some tens of microseconds): a sleep and the wake-up from it cost
+    // tens of microseconds, more than the rest of a typical group of jobs;
+    // a group still running after that is a long one, whose end a sleep
+    // delays by little.
+    static constexpr int kWaitSpinCount = 1000;
     // The main thread's watch when the threads outnumber the processors.
     static constexpr int kCrowdedWaitSpinCount = 100;
 

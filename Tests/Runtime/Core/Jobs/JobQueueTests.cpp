@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <dirent.h>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -532,6 +534,116 @@ TEST_F(JobQueueThreaded, ShutsDownCleanlyWithSleepingWorkers)
     ScheduleJob(fence, CountJob, &runs);
     EXPECT_TRUE(fence.IsNull());
     EXPECT_EQ(runs.load(), 2);
+}
+
+// Processor time (user + system, in clock ticks) of this process's threads
+// with the given name, and how many there are.
+struct NamedThreadTimes
+{
+    int m_Threads = 0;
+    long m_Ticks = 0;
+};
+
+NamedThreadTimes ReadNamedThreadTimes(const char* name)
+{
+    NamedThreadTimes times;
+    DIR* const tasks = opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return times;
+    while (const dirent* entry = readdir(tasks))
+    {
+        if (entry->d_name[0] == '.')
+            continue;
+        const std::string path = std::string("/proc/self/task/") + entry->d_name + "/stat";
+        FILE* const file = std::fopen(path.c_str(), "r");
+        if (file == nullptr)
+            continue;
+        char line[512] = {};
+        const size_t length = std::fread(line, 1, sizeof(line) - 1, file);
+        std::fclose(file);
+        const std::string text(line, length);
+        const size_t open = text.find('(');
+        const size_t close = text.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || text.substr(open + 1, close - open - 1) != name)
+            continue;
+        // After the name: state, then fields 4..13; utime and stime are 14 and 15.
+        std::istringstream fields(text.substr(close + 2));
+        std::string field;
+        long utime = 0;
+        long stime = 0;
+        for (int index = 3; index <= 15 && fields >> field; ++index)
+        {
+            if (index == 14)
+                utime = std::stol(field);
+            else if (index == 15)
+                stime = std::stol(field);
+        }
+        ++times.m_Threads;
+        times.m_Ticks += utime + stime;
+    }
+    closedir(tasks);
+    return times;
+}
+
+struct Rendezvous
+{
+    std::atomic<int> m_Arrived{0};
+    std::atomic<int> m_Passed{0};
+};
+
+// Returns only once both jobs of the group run at the same time, which needs
+// two workers awake at once.
+void MeetTheOtherJob(void* userData, unsigned)
+{
+    Rendezvous* const rendezvous = static_cast<Rendezvous*>(userData);
+    rendezvous->m_Arrived.fetch_add(1);
+    while (rendezvous->m_Arrived.load() < 2)
+        Thread::Sleep(0);
+    rendezvous->m_Passed.fetch_add(1);
+}
+
+// Schedules a group of two jobs that can only finish side by side, and
+// answers whether two workers ran it without the main thread's help.
+bool TwoWorkersMeet(uint32_t flags)
+{
+    Rendezvous rendezvous;
+    JobFence fence;
+    ScheduleJobForEach(fence, MeetTheOtherJob, &rendezvous, 2, nullptr, flags);
+    for (int poll = 0; poll < 5000 && rendezvous.m_Passed.load() < 2; ++poll)
+        usleep(1000);
+    const bool met = rendezvous.m_Passed.load() == 2;
+    WaitForJobFence(fence); // helps with a job no worker took
+    return met;
+}
+
+// Idle workers must block, not spin: a job system that sits between a game's
+// frames (or in a test process beside others) takes no processor time then,
+// and the next burst still wakes as many workers as it has jobs, whether the
+// scheduling thread or a worker releases the group.
+TEST_F(JobQueueThreaded, IdleWorkersBlockAndTheNextBurstWakesThem)
+{
+    ASSERT_TRUE(TwoWorkersMeet(kJobScheduleReleaseImmediately)) << "both workers run";
+
+    // Every worker goes to sleep within moments of running out of work.
+    for (int poll = 0; poll < 5000 && GetJobQueue()->GetAwakeWorkerCount() != 0; ++poll)
+        usleep(1000);
+    ASSERT_EQ(GetJobQueue()->GetAwakeWorkerCount(), 0) << "idle workers stayed awake for 5 s";
+
+    // Asleep, they take no processor time (a spinning worker would take the
+    // whole interval).
+    const NamedThreadTimes before = ReadNamedThreadTimes("Worker Thread");
+    ASSERT_EQ(before.m_Threads, 2);
+    usleep(300 * 1000);
+    const NamedThreadTimes after = ReadNamedThreadTimes("Worker Thread");
+    EXPECT_LE(after.m_Ticks - before.m_Ticks, sysconf(_SC_CLK_TCK) / 20) << "idle workers used the processor";
+
+    for (int round = 0; round < 20; ++round)
+    {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(TwoWorkersMeet(round % 2 == 0 ? kJobScheduleDefault : kJobScheduleReleaseImmediately))
+            << "the burst did not wake both workers";
+        usleep(2000); // they go back to sleep in between
+    }
 }
 
 int LiveThreadLabelAllocations()
