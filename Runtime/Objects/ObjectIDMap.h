@@ -150,6 +150,12 @@ void OpenObjectArrivalLog(ObjectArrivalLog& log);
 // Closing a log that is not open does nothing.
 void CloseObjectArrivalLog(ObjectArrivalLog& log);
 
+// Main thread, no lock: appends every object (or ID) in the map whose class
+// bits derive from classID, in no set order; only the objects of those
+// classes are visited.
+void AppendObjectsOfClassFromMap(int32_t classID, dynamic_array<Object*>& objects);
+void AppendObjectIDsOfClassFromMap(int32_t classID, dynamic_array<int32_t>& instanceIDs);
+
 // Main thread: a look-up without the lock.
 Object* FindInObjectIDMap(int32_t instanceID);
 // Any thread: a look-up under the lock.
