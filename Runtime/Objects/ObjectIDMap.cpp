@@ -191,14 +191,13 @@ void InsertIntoObjectIDMap(Object* object)
 {
     EngineObjectIDMap& engine = *s_ObjectIDMap.Get();
     const int32_t instanceID = object->GetInstanceID();
-    // The first insert of an ID wins: a refused object joins no class list.
-    const bool taken = engine.m_Map.Find(instanceID) != nullptr;
-    if (!engine.m_Map.Insert(instanceID, object))
+    if (ObjectIDMap::IsSentinelKey(instanceID))
     {
         ErrorString("An object with a reserved instance ID cannot enter the instance-ID map");
         return;
     }
-    if (!taken)
+    // The first insert of an ID wins: a refused object joins no class list.
+    if (engine.m_Map.InsertNew(instanceID, object))
         engine.m_ClassLists.Add(instanceID, *object);
     for (ObjectArrivalLog* log : GetOpenArrivalLogs())
         log->m_InstanceIDs.push_back(object->GetInstanceID());

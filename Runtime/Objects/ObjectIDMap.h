@@ -79,6 +79,11 @@ public:
         m_Table.insert(Table::value_type(instanceID, object));
         return true;
     }
+    // True only when the ID had no entry and now holds the object.
+    bool InsertNew(int32_t instanceID, Object* object)
+    {
+        return !IsSentinelKey(instanceID) && m_Table.insert(Table::value_type(instanceID, object)).second;
+    }
     void Erase(int32_t instanceID)
     {
         if (!IsSentinelKey(instanceID))
