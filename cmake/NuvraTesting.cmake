@@ -528,8 +528,11 @@ set(NUVRA_TEST_RASTERIZER_ENVIRONMENT "LP_NUM_THREADS=1")
 #   nuvra_discover_render_tests(<name> WIDE <gtest filter> <processors> [<filter> <processors>...])
 #     As above, but the render cases each filter names run several things at
 #     once: ctest gives each of them that many of its slots.
+#   nuvra_discover_render_tests(<name> ... WIDE_UNIT <gtest filter> <processors> [...])
+#     The same for cases that are not render cases (they keep the "unit"
+#     label and run in every preset).
 function(nuvra_discover_render_tests name)
-  cmake_parse_arguments(PARSE_ARGV 1 discover "" "" "WIDE")
+  cmake_parse_arguments(PARSE_ARGV 1 discover "" "" "WIDE;WIDE_UNIT")
   set(render_filter "*Render.*:*Render/*")
   set(wide_filters "")
   list(LENGTH discover_WIDE wide_words)
@@ -560,8 +563,25 @@ function(nuvra_discover_render_tests name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS render TIMEOUT 300 ENVIRONMENT "${NUVRA_TEST_RASTERIZER_ENVIRONMENT}")
+  set(plain_filter "-*Render.*:*Render/*")
+  list(LENGTH discover_WIDE_UNIT wide_words)
+  set(wide_index 0)
+  while(wide_index LESS wide_words)
+    math(EXPR wide_count "${wide_index} + 1")
+    list(GET discover_WIDE_UNIT ${wide_index} wide_filter)
+    list(GET discover_WIDE_UNIT ${wide_count} wide_processors)
+    string(APPEND plain_filter ":${wide_filter}")
+    gtest_discover_tests(${name}
+      TEST_FILTER "${wide_filter}"
+      TEST_LIST ${name}_wide_unit${wide_index}
+      NO_PRETTY_VALUES
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS "unit" TIMEOUT 300 PROCESSORS ${wide_processors})
+    math(EXPR wide_index "${wide_index} + 2")
+  endwhile()
   gtest_discover_tests(${name}
-    TEST_FILTER "-*Render.*:*Render/*"
+    TEST_FILTER "${plain_filter}"
     TEST_LIST ${name}_plain
     NO_PRETTY_VALUES
     DISCOVERY_MODE PRE_TEST
