@@ -275,8 +275,7 @@ void PrepareObjectForDestruction(Object* object)
     InvokeDestroyedEventAndReleaseCallbacks(object);
     // Only this object's own entry goes: an object that was refused entry
     // (its ID was taken first) must not erase the object that holds it.
-    if (GetObjectIDMap().Find(object->GetInstanceID()) == object)
-        EraseFromObjectIDMap(object->GetInstanceID());
+    EraseObjectFromObjectIDMap(*object);
     object->CleanupBeforeDestroy();
     object->SetInstanceID(0);
     // The wrapper keeps its instance ID: it still compares equal to itself

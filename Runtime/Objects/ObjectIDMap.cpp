@@ -242,11 +242,13 @@ void RegisterLoadedObject(Object* object)
     InsertIntoObjectIDMap(object);
 }
 
-void EraseFromObjectIDMap(int32_t instanceID)
+void EraseObjectFromObjectIDMap(const Object& object)
 {
     EngineObjectIDMap& engine = *s_ObjectIDMap.Get();
-    if (const Object* present = engine.m_Map.Find(instanceID))
-        engine.m_ClassLists.Remove(instanceID, *present);
+    const int32_t instanceID = object.GetInstanceID();
+    if (engine.m_Map.Find(instanceID) != &object)
+        return;
+    engine.m_ClassLists.Remove(instanceID, object);
     engine.m_Map.Erase(instanceID);
 }
 

@@ -139,8 +139,9 @@ void InsertIntoObjectIDMap(Object* object);
 void InsertIntoObjectIDMapLocked(Object* object);
 // Writes the class bits, then inserts without locking (the caller holds the lock).
 void RegisterLoadedObject(Object* object);
-// Erases without locking; the caller holds the lock.
-void EraseFromObjectIDMap(int32_t instanceID);
+// Erases the object's entry without locking (the caller holds the lock);
+// nothing when its ID's entry holds another object (one refused the ID).
+void EraseObjectFromObjectIDMap(const Object& object);
 
 // Arrival logs: while a log is open, the instance ID of every object that
 // enters the map is appended to it, so that whoever opened it can tell the
