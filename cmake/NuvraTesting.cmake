@@ -520,6 +520,37 @@ endfunction()
 # keep Mesa's own default: nothing outside the tests sets it.
 set(NUVRA_TEST_RASTERIZER_ENVIRONMENT "LP_NUM_THREADS=1")
 
+# Discovers each (<gtest filter> <processors>) pair of PAIRS as entries of
+# their own with that many of ctest's slots, with the label (and the
+# environment, when one is given); FILTERS names the variable that receives
+# the pairs' filters joined by ":".
+function(nuvra_discover_wide_cases name)
+  cmake_parse_arguments(PARSE_ARGV 1 wide "" "LIST;LABEL;ENVIRONMENT;FILTERS" "PAIRS")
+  set(properties LABELS ${wide_LABEL} TIMEOUT 300)
+  if(wide_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${wide_ENVIRONMENT}")
+  endif()
+  set(filters "")
+  list(LENGTH wide_PAIRS words)
+  set(index 0)
+  while(index LESS words)
+    math(EXPR next "${index} + 1")
+    list(GET wide_PAIRS ${index} filter)
+    list(GET wide_PAIRS ${next} processors)
+    list(APPEND filters "${filter}")
+    gtest_discover_tests(${name}
+      TEST_FILTER "${filter}"
+      TEST_LIST ${wide_LIST}${index}
+      NO_PRETTY_VALUES
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ${properties} PROCESSORS ${processors})
+    math(EXPR index "${index} + 2")
+  endwhile()
+  list(JOIN filters ":" joined)
+  set(${wide_FILTERS} "${joined}" PARENT_SCOPE)
+endfunction()
+
 #   nuvra_discover_render_tests(<name>)
 #     As nuvra_discover_tests for a binary that also renders through Mesa:
 #     cases of suites whose name ends in "Render" are labelled "render" and
@@ -529,34 +560,24 @@ set(NUVRA_TEST_RASTERIZER_ENVIRONMENT "LP_NUM_THREADS=1")
 #   nuvra_discover_render_tests(<name> WIDE <gtest filter> <processors> [<filter> <processors>...])
 #     As above, but the render cases each filter names run several things at
 #     once: ctest gives each of them that many of its slots.
+#   nuvra_discover_render_tests(<name> ... WIDE_UNIT <gtest filter> <processors> [...])
+#     The same for cases that are not render cases (they keep the "unit"
+#     label and run in every preset).
 #   nuvra_discover_render_tests(<name> ... APART <gtest filter>)
 #     The render cases the filter names are left to the caller, who
 #     discovers them with properties of their own (a ctest fixture).
 function(nuvra_discover_render_tests name)
-  cmake_parse_arguments(PARSE_ARGV 1 discover "" "APART" "WIDE")
+  cmake_parse_arguments(PARSE_ARGV 1 discover "" "APART" "WIDE;WIDE_UNIT")
+  nuvra_discover_wide_cases(${name} LIST ${name}_wide LABEL render FILTERS wide_render
+    ENVIRONMENT "${NUVRA_TEST_RASTERIZER_ENVIRONMENT}" PAIRS ${discover_WIDE})
   set(render_filter "*Render.*:*Render/*")
-  # APART: render cases the caller discovers itself (with properties of their own).
-  set(wide_filters ${discover_APART})
-  list(LENGTH discover_WIDE wide_words)
-  set(wide_index 0)
-  while(wide_index LESS wide_words)
-    math(EXPR wide_count "${wide_index} + 1")
-    list(GET discover_WIDE ${wide_index} wide_filter)
-    list(GET discover_WIDE ${wide_count} wide_processors)
-    list(APPEND wide_filters "${wide_filter}")
-    gtest_discover_tests(${name}
-      TEST_FILTER "${wide_filter}"
-      TEST_LIST ${name}_wide${wide_index}
-      NO_PRETTY_VALUES
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS render TIMEOUT 300 PROCESSORS ${wide_processors}
-        ENVIRONMENT "${NUVRA_TEST_RASTERIZER_ENVIRONMENT}")
-    math(EXPR wide_index "${wide_index} + 2")
-  endwhile()
-  if(wide_filters)
-    list(JOIN wide_filters ":" wide_filter)
-    string(APPEND render_filter "-${wide_filter}")
+  set(left_out ${discover_APART})
+  if(wide_render)
+    list(APPEND left_out "${wide_render}")
+  endif()
+  if(left_out)
+    list(JOIN left_out ":" left_out)
+    string(APPEND render_filter "-${left_out}")
   endif()
   gtest_discover_tests(${name}
     TEST_FILTER "${render_filter}"
@@ -565,8 +586,13 @@ function(nuvra_discover_render_tests name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS render TIMEOUT 300 ENVIRONMENT "${NUVRA_TEST_RASTERIZER_ENVIRONMENT}")
+  nuvra_discover_wide_cases(${name} LIST ${name}_wide_unit LABEL unit FILTERS wide_unit PAIRS ${discover_WIDE_UNIT})
+  set(plain_filter "-*Render.*:*Render/*")
+  if(wide_unit)
+    string(APPEND plain_filter ":${wide_unit}")
+  endif()
   gtest_discover_tests(${name}
-    TEST_FILTER "-*Render.*:*Render/*"
+    TEST_FILTER "${plain_filter}"
     TEST_LIST ${name}_plain
     NO_PRETTY_VALUES
     DISCOVERY_MODE PRE_TEST

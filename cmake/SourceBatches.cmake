@@ -1432,7 +1432,7 @@ set(NUVRA_SOURCE_BATCH_CLASHES
   "Runtime/Objects/BackgroundLoader.cpp|Runtime/Objects/RuntimeSceneManager.cpp"
   "Runtime/Objects/BatchDeleteObjects.cpp|Runtime/Objects/DestroyObjects.cpp|Runtime/Objects/Object.cpp|Runtime/Objects/ObjectIDMap.cpp"
   "Runtime/Objects/BehaviourManager.cpp|Runtime/Objects/RegisterEngineClasses.cpp"
-  "Runtime/Objects/ClassRegistry.cpp|Runtime/Objects/Component.cpp|Runtime/Objects/ComponentRequirement.cpp|Runtime/Objects/GameManager.cpp|Runtime/Objects/GameObjectConsistency.cpp|Runtime/Objects/MessageHandler.cpp|Runtime/Objects/Object.cpp|Runtime/Objects/RegisterEngineClasses.cpp"
+  "Runtime/Objects/ClassRegistry.cpp|Runtime/Objects/Component.cpp|Runtime/Objects/ComponentRequirement.cpp|Runtime/Objects/GameManager.cpp|Runtime/Objects/GameObjectConsistency.cpp|Runtime/Objects/MessageHandler.cpp|Runtime/Objects/Object.cpp|Runtime/Objects/ObjectIDMap.cpp|Runtime/Objects/RegisterEngineClasses.cpp"
   "Runtime/Objects/CloneObject.cpp|Runtime/Objects/LoadedObjectQueue.cpp|Runtime/Objects/Object.cpp|Runtime/Objects/ObjectIDMap.cpp|Runtime/Objects/ObjectScriptingBridge.cpp"
   "Runtime/Objects/Component.cpp|Runtime/Objects/DelayedCallManager.cpp"
   "Runtime/Objects/ComponentRequirement.cpp|Runtime/Objects/DestroyObjects.cpp|Runtime/Objects/ManagerTable.cpp"

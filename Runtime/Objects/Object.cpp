@@ -201,20 +201,35 @@ bool IsObjectLoadedOrAvailable(int32_t instanceID)
 void FindAllObjectsOfClass(int32_t classID, dynamic_array<Object*>& objects, bool sort)
 {
     assert(IsMainThread());
-    CollectObjectsOfClass(classID, [&](int32_t, Object* object) { objects.push_back(object); });
-    if (sort)
+    if (!sort)
     {
-        std::sort(objects.begin(), objects.end(),
-                  [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+        // Unsorted callers get the map's bucket order, as they always have.
+        CollectObjectsOfClass(classID, [&](int32_t, Object* object) { objects.push_back(object); });
+        return;
     }
+    // Sorted, the order no longer depends on the walk: only the class's objects are visited.
+    AppendObjectsOfClassFromMap(classID, objects);
+    std::sort(objects.begin(), objects.end(),
+              [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+}
+
+void FindAllObjectsOfClassInAnyOrder(int32_t classID, dynamic_array<Object*>& objects)
+{
+    assert(IsMainThread());
+    AppendObjectsOfClassFromMap(classID, objects);
 }
 
 void FindAllObjectIDsOfClass(int32_t classID, dynamic_array<int32_t>& instanceIDs, bool sort)
 {
     assert(IsMainThread());
-    CollectObjectsOfClass(classID, [&](int32_t instanceID, Object*) { instanceIDs.push_back(instanceID); });
-    if (sort)
-        std::sort(instanceIDs.begin(), instanceIDs.end());
+    if (!sort)
+    {
+        CollectObjectsOfClass(classID,
+                              [&](int32_t instanceID, Object*) { instanceIDs.push_back(instanceID); });
+        return;
+    }
+    AppendObjectIDsOfClassFromMap(classID, instanceIDs);
+    std::sort(instanceIDs.begin(), instanceIDs.end());
 }
 
 void DestroySingleObject(Object* object)
@@ -260,8 +275,7 @@ void PrepareObjectForDestruction(Object* object)
     InvokeDestroyedEventAndReleaseCallbacks(object);
     // Only this object's own entry goes: an object that was refused entry
     // (its ID was taken first) must not erase the object that holds it.
-    if (GetObjectIDMap().Find(object->GetInstanceID()) == object)
-        EraseFromObjectIDMap(object->GetInstanceID());
+    EraseObjectFromObjectIDMap(*object);
     object->CleanupBeforeDestroy();
     object->SetInstanceID(0);
     // The wrapper keeps its instance ID: it still compares equal to itself

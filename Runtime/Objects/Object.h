@@ -175,10 +175,15 @@ Object* DereferenceFromLoadingThread(int32_t instanceID, uint32_t flags);
 bool IsObjectLoadedOrAvailable(int32_t instanceID);
 
 // Appends every live object (or ID) whose class derives from classID; with
-// sort set, the whole output array is then sorted by instance ID. No lock:
-// main thread.
+// sort set, the whole output array is then sorted by instance ID, without it
+// the objects come in the instance-ID map's bucket order. No lock: main
+// thread.
 void FindAllObjectsOfClass(int32_t classID, dynamic_array<Object*>& objects, bool sort);
 void FindAllObjectIDsOfClass(int32_t classID, dynamic_array<int32_t>& instanceIDs, bool sort);
+// The same objects in no set order, visiting only the objects of the
+// classes concerned: for callers that sort or choose by instance ID
+// themselves.
+void FindAllObjectsOfClassInAnyOrder(int32_t classID, dynamic_array<Object*>& objects);
 
 // Destroys one object: its file mapping is dropped (recording it as
 // destroyed), then it is destroyed under the map lock. Null is ignored.

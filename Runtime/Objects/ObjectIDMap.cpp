@@ -4,17 +4,85 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Object.h"
 
 #include <atomic>
 #include <cassert>
+#include <vector>
 
 namespace Nuvra
 {
 namespace
 {
-DeferredStatic<ObjectIDMap> s_ObjectIDMap("Objects", "ObjectIDMap", kMemBaseObject,
-                                          kDeferredStaticCreateOnFirstAccess, 0);
+// The live objects of each exact class (the class bits of the flags word),
+// kept beside the engine's map by the functions that insert and erase, so
+// that a search for a class walks the objects of the classes deriving from
+// it instead of every bucket of the map (131072 of them at start-up).
+class ObjectClassLists
+{
+public:
+    ObjectClassLists()
+    {
+        for (int16_t& slot : m_ListOfClass)
+            slot = -1;
+        m_Lists.reserve(256);
+    }
+
+    void Add(int32_t instanceID, Object& object)
+    {
+        const uint32_t classBits = static_cast<uint32_t>(object.GetClassIDFromFlags());
+        int16_t& slot = m_ListOfClass[classBits];
+        if (slot < 0)
+        {
+            slot = static_cast<int16_t>(m_Lists.size());
+            m_Lists.push_back(ClassObjects{static_cast<int32_t>(classBits), ObjectIDMap(0)});
+        }
+        m_Lists[static_cast<size_t>(slot)].m_Objects.Insert(instanceID, &object);
+    }
+
+    // The object is the one the map holds under the ID, read before its erase.
+    void Remove(int32_t instanceID, const Object& object)
+    {
+        const int16_t slot = m_ListOfClass[static_cast<uint32_t>(object.GetClassIDFromFlags())];
+        assert(slot >= 0 && m_Lists[static_cast<size_t>(slot)].m_Objects.Find(instanceID) == &object);
+        if (slot >= 0)
+            m_Lists[static_cast<size_t>(slot)].m_Objects.Erase(instanceID);
+    }
+
+    template <class Visit> void ForEachDerivedFrom(int32_t classID, Visit visit) const
+    {
+        const ClassRegistry& registry = GetClassRegistry();
+        for (const ClassObjects& list : m_Lists)
+        {
+            if (list.m_Objects.GetCount() == 0 || !registry.IsDerivedFrom(list.m_ClassID, classID))
+                continue;
+            for (const auto& [instanceID, object] : list.m_Objects)
+                visit(instanceID, object);
+        }
+    }
+
+private:
+    struct ClassObjects
+    {
+        int32_t m_ClassID;
+        ObjectIDMap m_Objects;
+    };
+    // Index into m_Lists by class bits; -1 until the class's first object.
+    int16_t m_ListOfClass[Object::kClassIDBitsMask + 1];
+    std::vector<ClassObjects, STLAllocator<ClassObjects, kMemBaseObject>> m_Lists;
+};
+
+// The map and its class lists live and die together, so that neither can
+// outlive or miss an insert or erase of the other.
+struct EngineObjectIDMap
+{
+    ObjectIDMap m_Map;
+    ObjectClassLists m_ClassLists;
+};
+
+DeferredStatic<EngineObjectIDMap> s_ObjectIDMap("Objects", "ObjectIDMap", kMemBaseObject,
+                                                kDeferredStaticCreateOnFirstAccess, 0);
 
 // The map's lock lives for the whole run of the program: made on first use
 // (thread-safe local static), never destroyed before the last user.
@@ -66,7 +134,19 @@ ObjectIDMap::ObjectIDMap(size_t expectedEntries) : m_Table(expectedEntries)
 
 ObjectIDMap& GetObjectIDMap()
 {
-    return *s_ObjectIDMap.Get();
+    return s_ObjectIDMap.Get()->m_Map;
+}
+
+void AppendObjectsOfClassFromMap(int32_t classID, dynamic_array<Object*>& objects)
+{
+    s_ObjectIDMap.Get()->m_ClassLists.ForEachDerivedFrom(classID, [&](int32_t, Object* object)
+                                                         { objects.push_back(object); });
+}
+
+void AppendObjectIDsOfClassFromMap(int32_t classID, dynamic_array<int32_t>& instanceIDs)
+{
+    s_ObjectIDMap.Get()->m_ClassLists.ForEachDerivedFrom(classID, [&](int32_t instanceID, Object*)
+                                                         { instanceIDs.push_back(instanceID); });
 }
 
 void LockObjectIDMap()
@@ -109,11 +189,16 @@ void LowerRuntimeInstanceIDCounter()
 
 void InsertIntoObjectIDMap(Object* object)
 {
-    if (!GetObjectIDMap().Insert(object->GetInstanceID(), object))
+    EngineObjectIDMap& engine = *s_ObjectIDMap.Get();
+    const int32_t instanceID = object->GetInstanceID();
+    if (ObjectIDMap::IsSentinelKey(instanceID))
     {
         ErrorString("An object with a reserved instance ID cannot enter the instance-ID map");
         return;
     }
+    // The first insert of an ID wins: a refused object joins no class list.
+    if (engine.m_Map.InsertNew(instanceID, object))
+        engine.m_ClassLists.Add(instanceID, *object);
     for (ObjectArrivalLog* log : GetOpenArrivalLogs())
         log->m_InstanceIDs.push_back(object->GetInstanceID());
 }
@@ -157,9 +242,14 @@ void RegisterLoadedObject(Object* object)
     InsertIntoObjectIDMap(object);
 }
 
-void EraseFromObjectIDMap(int32_t instanceID)
+void EraseObjectFromObjectIDMap(const Object& object)
 {
-    GetObjectIDMap().Erase(instanceID);
+    EngineObjectIDMap& engine = *s_ObjectIDMap.Get();
+    const int32_t instanceID = object.GetInstanceID();
+    if (engine.m_Map.Find(instanceID) != &object)
+        return;
+    engine.m_ClassLists.Remove(instanceID, object);
+    engine.m_Map.Erase(instanceID);
 }
 
 Object* FindInObjectIDMap(int32_t instanceID)

@@ -79,6 +79,11 @@ public:
         m_Table.insert(Table::value_type(instanceID, object));
         return true;
     }
+    // True only when the ID had no entry and now holds the object.
+    bool InsertNew(int32_t instanceID, Object* object)
+    {
+        return !IsSentinelKey(instanceID) && m_Table.insert(Table::value_type(instanceID, object)).second;
+    }
     void Erase(int32_t instanceID)
     {
         if (!IsSentinelKey(instanceID))
@@ -134,8 +139,9 @@ void InsertIntoObjectIDMap(Object* object);
 void InsertIntoObjectIDMapLocked(Object* object);
 // Writes the class bits, then inserts without locking (the caller holds the lock).
 void RegisterLoadedObject(Object* object);
-// Erases without locking; the caller holds the lock.
-void EraseFromObjectIDMap(int32_t instanceID);
+// Erases the object's entry without locking (the caller holds the lock);
+// nothing when its ID's entry holds another object (one refused the ID).
+void EraseObjectFromObjectIDMap(const Object& object);
 
 // Arrival logs: while a log is open, the instance ID of every object that
 // enters the map is appended to it, so that whoever opened it can tell the
@@ -149,6 +155,12 @@ struct ObjectArrivalLog
 void OpenObjectArrivalLog(ObjectArrivalLog& log);
 // Closing a log that is not open does nothing.
 void CloseObjectArrivalLog(ObjectArrivalLog& log);
+
+// Main thread, no lock: appends every object (or ID) in the map whose class
+// bits derive from classID, in no set order; only the objects of those
+// classes are visited.
+void AppendObjectsOfClassFromMap(int32_t classID, dynamic_array<Object*>& objects);
+void AppendObjectIDsOfClassFromMap(int32_t classID, dynamic_array<int32_t>& instanceIDs);
 
 // Main thread: a look-up without the lock.
 Object* FindInObjectIDMap(int32_t instanceID);

@@ -20,6 +20,7 @@
 #include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Nuvra
@@ -226,18 +227,27 @@ ScriptingObjectPtr FindAllObjectsOfType(ScriptingObjectPtr type, FindObjectsMode
     ScriptingClassPtr klass = ClassToFind(type, classID);
     if (klass == nullptr)
         return nullptr;
+    // Filtered first, then only what is kept is sorted: a managed class's
+    // candidates are every script behaviour, of which it is often a few.
     dynamic_array<Object*> candidates(kMemTempAlloc);
-    FindAllObjectsOfClass(classID, candidates, true);
-    dynamic_array<ScriptingObjectPtr> kept(kMemTempAlloc);
-    kept.reserve(candidates.size());
+    FindAllObjectsOfClassInAnyOrder(classID, candidates);
+    struct Kept
+    {
+        int32_t m_InstanceID;
+        ScriptingObjectPtr m_Wrapper;
+    };
+    dynamic_array<Kept> kept(kMemTempAlloc);
     for (Object* object : candidates)
     {
+        const int32_t instanceID = object->GetInstanceID();
         if (ScriptingObjectPtr wrapper = KeptBySearch(*object, klass, mode))
-            kept.push_back(wrapper);
+            kept.push_back(Kept{instanceID, wrapper});
     }
+    std::sort(kept.begin(), kept.end(),
+              [](const Kept& a, const Kept& b) { return a.m_InstanceID < b.m_InstanceID; });
     System::Array* result = Vorpex::NewArray(klass, static_cast<int32_t>(kept.size()));
     for (size_t i = 0; i < kept.size(); ++i)
-        ScriptingArraySetReference(result, static_cast<int>(i), kept[i]);
+        ScriptingArraySetReference(result, static_cast<int>(i), kept[i].m_Wrapper);
     return result;
 }
 
@@ -249,10 +259,10 @@ bool FindFirstObjectOfType(ScriptingObjectPtr type, FindObjectsMode mode, Script
     if (klass == nullptr)
         return false;
     // The first of the full search's array is the kept object of the lowest
-    // instance ID: candidates are visited in the map's order and only those
-    // below the best so far are tested, with no sort and no array.
+    // instance ID: candidates are visited in any order and only those below
+    // the best so far are tested, with no sort and no result array.
     dynamic_array<Object*> candidates(kMemTempAlloc);
-    FindAllObjectsOfClass(classID, candidates, false);
+    FindAllObjectsOfClassInAnyOrder(classID, candidates);
     int32_t bestID = 0;
     for (Object* object : candidates)
     {

@@ -166,7 +166,7 @@ int main(int argc, char** argv)
     // A map of 100k live objects, as the benchmarks assume.
     for (int i = 0; i < Nuvra::kLiveObjects; ++i)
         Nuvra::GetObjectIDMap().Insert(-1000000 - 2 * i, Nuvra::FakeObject(i));
-    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"unordered_map", "new_delete", "virtual_call", "priority_queue", "synchronous_delete", "write_read", "memcpy"});
+    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"unordered_map", "new_delete", "virtual_call", "priority_queue", "synchronous_delete", "write_read", "memcpy", "map_walk"});
     Nuvra::RuntimeCleanup();
     return result;
 }

@@ -382,9 +382,9 @@ std::vector<std::string> Lines(const ArenaRun& run)
 
 TEST_F(ShotVariantTest, VariantFireAtThePlayerAndTheStandInsRunsTheSameTwiceAsTheGoldenListSays)
 {
-    const ArenaRun first = Run(&VariantFire);
+    // The two plays run side by side, each on its own copy of the root.
+    const auto [first, second] = RunTwice(&VariantFire);
     ASSERT_EQ(first.m_ExitCode, 0) << ::testing::PrintToString(first.m_Log);
-    const ArenaRun second = Run(&VariantFire);
     ASSERT_EQ(second.m_ExitCode, 0) << ::testing::PrintToString(second.m_Log);
     EXPECT_EQ(Lines(first), Lines(second));
     ExpectGoldenList(kGoldenPath,

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -104,6 +105,10 @@ protected:
     void SetUp() override { ASSERT_TRUE(s_Bundle->IsBuilt()) << "the data writer could not build the game's content"; }
 
     static ArenaRun Run(GameArena::Scenario scenario) { return GameArena::Run(s_Bundle->GetPath(), scenario); }
+    static std::array<ArenaRun, 2> RunTwice(GameArena::Scenario scenario)
+    {
+        return GameArena::RunTwice(s_Bundle->GetPath(), scenario);
+    }
 
     inline static ArenaBundle* s_Bundle = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -204,6 +205,85 @@ TEST_F(ObjectIdentity, FindAllObjectsOfClassIncludesDerivedClassesAndSortsTheWho
 
     for (Object* object : {storedTransform, rectTransform, gameObject, transform})
         DestroySingleObject(object);
+}
+
+TEST_F(ObjectIdentity, ClassSearchesSeeEveryInsertAndEraseWhateverTheOrderOfCreation)
+{
+    // Classes made interleaved, a stored and a loaded object, an ID refused
+    // to a second object, and destroyed objects between the live ones.
+    Object* stored = ProduceObject(ClassIDs::Transform, 80, kMemBaseObject, kCreateObjectDefault);
+    Object* refused = ProduceObject(ClassIDs::GameObject, 80, kMemBaseObject, kCreateObjectDefault);
+    Object* loaded =
+        ProduceObject(ClassIDs::RectTransform, 82, kMemBaseObject, kCreateObjectFromNonMainThread);
+    {
+        ObjectIDMapLock lock;
+        RegisterLoadedObject(loaded);
+    }
+    std::vector<Object*> made;
+    for (int i = 0; i < 12; ++i)
+    {
+        const int32_t classes[] = {ClassIDs::GameObject, ClassIDs::Transform, ClassIDs::EditorExtension,
+                                   ClassIDs::RectTransform};
+        made.push_back(ProduceRuntimeObject(classes[i % 4]));
+    }
+    // IDs -12 (GameObject), -14 (Transform), -16, -18 (RectTransform), -20, ...
+    for (int gone : {1, 4, 7, 11})
+        DestroySingleObject(made[gone]);
+    DestroySingleObject(refused); // leaves the holder of ID 80 in place
+
+    struct Case
+    {
+        int32_t m_ClassID;
+        std::vector<Object*> m_Ascending;
+    };
+    const Case cases[] = {
+        {ClassIDs::Transform, {made[9], made[5], made[3], stored, loaded}},
+        {ClassIDs::RectTransform, {made[3], loaded}},
+        {ClassIDs::GameObject, {made[8], made[0]}},
+        {ClassIDs::Object,
+         {made[10], made[9], made[8], made[6], made[5], made[3], made[2], made[0], stored, loaded}},
+        {ClassIDs::Camera, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_ClassID);
+        dynamic_array<Object*> sorted(kMemTempAlloc);
+        FindAllObjectsOfClass(c.m_ClassID, sorted, true);
+        EXPECT_EQ(std::vector<Object*>(sorted.begin(), sorted.end()), c.m_Ascending);
+
+        dynamic_array<int32_t> ids(kMemTempAlloc);
+        FindAllObjectIDsOfClass(c.m_ClassID, ids, true);
+        std::vector<int32_t> expectedIDs;
+        for (Object* object : c.m_Ascending)
+            expectedIDs.push_back(object->GetInstanceID());
+        EXPECT_EQ(std::vector<int32_t>(ids.begin(), ids.end()), expectedIDs);
+
+        // The unsorted walk and the any-order search hold the same objects.
+        for (bool anyOrder : {false, true})
+        {
+            dynamic_array<Object*> found(kMemTempAlloc);
+            if (anyOrder)
+                FindAllObjectsOfClassInAnyOrder(c.m_ClassID, found);
+            else
+                FindAllObjectsOfClass(c.m_ClassID, found, false);
+            std::vector<Object*> asSet(found.begin(), found.end());
+            std::sort(asSet.begin(), asSet.end(),
+                      [](Object* a, Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+            EXPECT_EQ(asSet, c.m_Ascending);
+        }
+    }
+
+    // Once destroyed, none of them is found any more.
+    std::vector<int32_t> ours;
+    for (Object* object : cases[3].m_Ascending)
+    {
+        ours.push_back(object->GetInstanceID());
+        DestroySingleObject(object);
+    }
+    dynamic_array<int32_t> left(kMemTempAlloc);
+    FindAllObjectIDsOfClass(ClassIDs::Object, left, true);
+    for (int32_t id : left)
+        EXPECT_EQ(std::find(ours.begin(), ours.end(), id), ours.end()) << id;
 }
 
 TEST_F(ObjectIdentity, DestructionTellsThePersistentManagerAndReleasesTheWrapper)

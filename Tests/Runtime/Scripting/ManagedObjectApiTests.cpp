@@ -308,6 +308,57 @@ TEST_F(ObjectApiTest, SceneSearchesSkipInactiveAndHiddenObjectsAndTheWideModeKee
     EXPECT_TRUE(Logged(log, "FindAllObjectsOfType: Invalid Type"));
 }
 
+TEST_F(ObjectApiTest, ScriptSearchesKeepDerivedScriptsInAscendingIDOrderAndPassOverOtherAndGoneOnes)
+{
+    // Scripts of a class, of a derived class and of another class, made
+    // interleaved on active, inactive and destroyed game objects.
+    ManagedGameObject* first = Make("First");
+    ManagedGameObject* second = Make("Second");
+    ManagedGameObject* asleep = Make("Asleep");
+    ManagedGameObject* doomed = Make("Doomed");
+    ScriptBehaviour* derivedEarly = AddScript(SecondProbe::VorpexClass(), &NativeGO(first));
+    ScriptBehaviour* other = AddScript(DisableVanisher::VorpexClass(), &NativeGO(second));
+    ScriptBehaviour* plain = AddScript(ApiProbe::VorpexClass(), &NativeGO(second));
+    ScriptBehaviour* sleeping = AddScript(ApiProbe::VorpexClass(), &NativeGO(asleep));
+    AddScript(ApiProbe::VorpexClass(), &NativeGO(doomed));
+    ScriptBehaviour* derivedLate = AddScript(SecondProbe::VorpexClass(), &NativeGO(first));
+    ScriptBehaviour* plainLate = AddScript(ApiProbe::VorpexClass(), &NativeGO(first));
+    asleep->SetActive(false);
+    NuvraEngine::Object::DestroyImmediate(doomed);
+
+    auto found = [](System::Type* type, FindObjectsMode mode)
+    {
+        auto* array = static_cast<System::Array*>(FindAllObjectsOfType(type, mode));
+        std::vector<ScriptingObjectPtr> objects;
+        for (int32_t i = 0; array != nullptr && i < array->GetLength(); ++i)
+            objects.push_back(ScriptingArrayGetReference(array, i));
+        return objects;
+    };
+    auto wrappers = [](std::initializer_list<ScriptBehaviour*> scripts)
+    {
+        std::vector<ScriptingObjectPtr> objects;
+        for (ScriptBehaviour* script : scripts)
+            objects.push_back(script->GetInstance());
+        return objects;
+    };
+    // Later objects have lower instance IDs, so ascending order is the reverse of creation.
+    EXPECT_EQ(found(TypeOf<ApiProbe>(), kFindSceneObjects),
+              wrappers({plainLate, derivedLate, plain, derivedEarly}));
+    EXPECT_EQ(found(TypeOf<SecondProbe>(), kFindSceneObjects), wrappers({derivedLate, derivedEarly}));
+    EXPECT_EQ(found(TypeOf<DisableVanisher>(), kFindSceneObjects), wrappers({other}));
+    EXPECT_EQ(found(TypeOf<ApiProbe>(), kFindEverything),
+              wrappers({plainLate, derivedLate, sleeping, plain, derivedEarly}));
+    EXPECT_EQ(static_cast<ScriptingObjectPtr>(NuvraEngine::Object::FindObjectOfType(TypeOf<ApiProbe>())),
+              plainLate->GetInstance());
+    // Native classes through the same search: the game objects, sorted.
+    std::vector<ScriptingObjectPtr> gameObjects = found(TypeOf<ManagedGameObject>(), kFindSceneObjects);
+    EXPECT_TRUE(std::is_sorted(gameObjects.begin(), gameObjects.end(),
+                               [](ScriptingObjectPtr a, ScriptingObjectPtr b)
+                               { return GetManagedInstanceID(a) < GetManagedInstanceID(b); }));
+    EXPECT_EQ(std::count(gameObjects.begin(), gameObjects.end(), static_cast<ScriptingObjectPtr>(first)), 1);
+    EXPECT_EQ(std::count(gameObjects.begin(), gameObjects.end(), static_cast<ScriptingObjectPtr>(asleep)), 0);
+}
+
 TEST_F(ObjectApiTest, FindObjectOfTypeAnswersTheSceneSearchsFirstAndRaisesForATypeItCannotSearch)
 {
     using ScriptingTests::CatchManaged;

@@ -354,37 +354,60 @@ private:
 };
 } // namespace
 
-ArenaRun GameArena::Run(const std::string& bundle, Scenario scenario, ClassRegistration testClasses)
+namespace
 {
-    ArenaRun result;
-    const ArenaBanks banks(bundle);
+struct ArenaChild
+{
+    pid_t m_Pid = -1;
+    int m_Report = -1; // the read end of the child's report pipe
+};
+
+// Forks the child that plays the scenario; a child given a root keeps its
+// application root there. m_Pid stays -1 when no child could be made.
+ArenaChild StartArenaChild(const std::string& bundle, GameArena::Scenario scenario,
+                           GameArena::ClassRegistration testClasses, const std::string& root)
+{
+    ArenaChild started;
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
-        return result;
+        return started;
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0)
     {
         close(pipeEnds[0]);
         close(pipeEnds[1]);
-        return result;
+        return started;
     }
     if (child == 0)
     {
         close(pipeEnds[0]);
+        if (!root.empty())
+            setenv("NUVRA_APPLICATION_ROOT", root.c_str(), 1);
         s_Scenario = scenario;
         s_TestClasses = testClasses;
         s_Bundle = bundle;
         RunChild(pipeEnds[1]);
     }
     close(pipeEnds[1]);
+    started.m_Pid = child;
+    started.m_Report = pipeEnds[0];
+    return started;
+}
+
+// Reads the child's report to its end, waits for it and splits the report.
+ArenaRun FinishArenaChild(const ArenaChild& child)
+{
+    ArenaRun result;
+    if (child.m_Pid < 0)
+        return result;
     std::string report;
     char buffer[4096];
-    for (ssize_t count; (count = read(pipeEnds[0], buffer, sizeof(buffer))) > 0;)
+    for (ssize_t count; (count = read(child.m_Report, buffer, sizeof(buffer))) > 0;)
         report.append(buffer, static_cast<size_t>(count));
-    close(pipeEnds[0]);
+    close(child.m_Report);
     int status = 0;
-    waitpid(child, &status, 0);
+    waitpid(child.m_Pid, &status, 0);
     result.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     size_t start = 0;
     while (start < report.size())
@@ -400,6 +423,57 @@ ArenaRun GameArena::Run(const std::string& bundle, Scenario scenario, ClassRegis
         start = end + 1;
     }
     return result;
+}
+
+// A copy of the application root as it is now, for one of two plays; empty
+// when there is no root to copy or the copy failed.
+std::string CopyOfApplicationRoot(const std::string& name)
+{
+    const char* root = std::getenv("NUVRA_APPLICATION_ROOT");
+    if (root == nullptr || *root == '\0')
+        return {};
+    std::error_code code;
+    const std::filesystem::path copy = std::filesystem::temp_directory_path(code) / name;
+    std::filesystem::remove_all(copy, code);
+    std::filesystem::create_directories(copy, code);
+    if (!code)
+        std::filesystem::copy(root, copy, std::filesystem::copy_options::recursive, code);
+    return code ? std::string() : copy.string();
+}
+} // namespace
+
+ArenaRun GameArena::Run(const std::string& bundle, Scenario scenario, ClassRegistration testClasses)
+{
+    const ArenaBanks banks(bundle);
+    return FinishArenaChild(StartArenaChild(bundle, scenario, testClasses, {}));
+}
+
+std::array<ArenaRun, 2> GameArena::RunTwice(const std::string& bundle, Scenario scenario,
+                                            ClassRegistration testClasses)
+{
+    std::array<ArenaRun, 2> runs;
+    const std::string tag = "nuvra-arena-play-" + std::to_string(getpid()) + "-";
+    const std::string roots[2] = {CopyOfApplicationRoot(tag + "1"), CopyOfApplicationRoot(tag + "2")};
+    // Side by side only when nothing is shared that either play writes: a
+    // root each, and no sound file.
+    if (roots[0].empty() || roots[1].empty() || !s_AudioWav.empty())
+    {
+        for (ArenaRun& run : runs)
+            run = Run(bundle, scenario, testClasses);
+    }
+    else
+    {
+        const ArenaBanks banks(bundle);
+        const ArenaChild first = StartArenaChild(bundle, scenario, testClasses, roots[0]);
+        const ArenaChild second = StartArenaChild(bundle, scenario, testClasses, roots[1]);
+        runs[0] = FinishArenaChild(first);
+        runs[1] = FinishArenaChild(second);
+    }
+    std::error_code code;
+    for (const std::string& root : roots)
+        if (!root.empty())
+            std::filesystem::remove_all(root, code);
+    return runs;
 }
 
 namespace

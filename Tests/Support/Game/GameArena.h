@@ -18,6 +18,7 @@
 #include "Classes/Headless/ReplayFile.h"
 #include "Tests/Support/Game/GameTrace.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,6 +52,12 @@ public:
     // Starts the engine on "<bundle>/Data" in a child process, runs the
     // scenario, ends the engine and answers what the child reported.
     static ArenaRun Run(const std::string& bundle, Scenario scenario, ClassRegistration testClasses = nullptr);
+    // Two plays of the scenario at once, each child on its own copy of the
+    // application root as it is at the call (one after the other when there
+    // is no root to copy or a sound file is set): for the cases that show a
+    // scenario plays the same twice.
+    static std::array<ArenaRun, 2> RunTwice(const std::string& bundle, Scenario scenario,
+                                            ClassRegistration testClasses = nullptr);
     // The same with rendering on: OpenGL ES through EGL on a pbuffer of
     // width x height pixels, the engine's real device drawing every frame,
     // so a scenario can capture what the cameras show.

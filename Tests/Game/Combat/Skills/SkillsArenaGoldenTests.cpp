@@ -470,9 +470,9 @@ std::vector<std::string> Lines(const ArenaRun& run)
 
 TEST_F(ShotVariantTest, SixteenSkillsCastAtStandInsUnderScriptedAimRunTheSameTwiceAsTheGoldenListSays)
 {
-    const ArenaRun first = Run(&SixteenSkills);
+    // The two plays run side by side, each on its own copy of the root.
+    const auto [first, second] = RunTwice(&SixteenSkills);
     ASSERT_EQ(first.m_ExitCode, 0) << ::testing::PrintToString(first.m_Log);
-    const ArenaRun second = Run(&SixteenSkills);
     ASSERT_EQ(second.m_ExitCode, 0) << ::testing::PrintToString(second.m_Log);
     EXPECT_EQ(Lines(first), Lines(second));
     ExpectGoldenList(kGoldenPath,
