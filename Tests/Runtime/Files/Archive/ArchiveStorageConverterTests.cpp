@@ -19,6 +19,10 @@ namespace
 {
 constexpr uint32_t kOutputChunkSize = 4096;
 constexpr double kHeaderPollSeconds = 0.001;
+// The converter decodes whatever the encoder chose; the fast mode makes the
+// large fixtures in a fraction of the normal mode's time (nearly all of the
+// threaded case's time under the thread sanitizer went into encoding them).
+constexpr int kFixtureLzmaLevel = 1;
 
 // Chooses the output when the header is read and notes what it saw then.
 struct Listener : IArchiveStorageConverterListener
@@ -85,7 +89,7 @@ Bytes LzmaBlockArchive(const Bytes& payload, size_t blockSize)
     for (size_t at = 0; at < payload.size(); at += blockSize)
     {
         const Bytes unit(payload.begin() + at, payload.begin() + std::min(payload.size(), at + blockSize));
-        const Bytes packed = EncodeLzmaStream(unit, false);
+        const Bytes packed = EncodeLzmaStream(unit, false, false, kFixtureLzmaLevel);
         blocks.push_back({static_cast<uint32_t>(unit.size()), static_cast<uint32_t>(packed.size()), kCompressionLzma});
         data.insert(data.end(), packed.begin(), packed.end());
     }
@@ -95,7 +99,7 @@ Bytes LzmaBlockArchive(const Bytes& payload, size_t blockSize)
 // One streamed LZMA block over the payload.
 Bytes StreamedLzmaArchive(const Bytes& payload)
 {
-    const Bytes stream = EncodeLzmaStream(payload, true);
+    const Bytes stream = EncodeLzmaStream(payload, true, false, kFixtureLzmaLevel);
     return BuildArchive({{static_cast<uint32_t>(payload.size()), static_cast<uint32_t>(stream.size()),
                           static_cast<uint16_t>(kCompressionLzma | uint32_t{kArchiveBlockStreamed})}},
                         {{0, payload.size(), 0, "CAB-payload"}}, stream)

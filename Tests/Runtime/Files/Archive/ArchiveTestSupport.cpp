@@ -80,11 +80,11 @@ void WriteWholeFile(const std::string& path, const Bytes& bytes)
     std::fclose(file);
 }
 
-Bytes EncodeLzmaStream(const Bytes& payload, bool endMark, bool withSizeField)
+Bytes EncodeLzmaStream(const Bytes& payload, bool endMark, bool withSizeField, int level)
 {
     CLzmaEncProps properties;
     LzmaEncProps_Init(&properties);
-    properties.level = 5;
+    properties.level = level;
     properties.dictSize = 1u << 20;
     properties.numThreads = 1;
     Bytes packed(payload.size() + payload.size() / 2 + 4096);

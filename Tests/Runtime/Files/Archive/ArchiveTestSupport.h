@@ -30,8 +30,11 @@ Bytes ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const Bytes& bytes);
 
 // The 5 property bytes and the raw LZMA data; withSizeField puts the 8-byte
-// little-endian size between them (the legacy web layout).
-Bytes EncodeLzmaStream(const Bytes& payload, bool endMark, bool withSizeField = false);
+// little-endian size between them (the legacy web layout). Levels below 5
+// take the encoder's fast mode: a valid stream of the same kinds of packet,
+// found in a fraction of the time (what the large fixtures need under the
+// sanitizers).
+Bytes EncodeLzmaStream(const Bytes& payload, bool endMark, bool withSizeField = false, int level = 5);
 // One LZ4 unit (the block format).
 Bytes EncodeLz4(const Bytes& payload);
 

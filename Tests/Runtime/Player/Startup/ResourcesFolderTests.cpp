@@ -105,23 +105,35 @@ TEST_F(PlayerStartupThreaded, ResourcesFolderAssetsLoadByPathInThePlayer)
 {
     const fs::path content = *s_Bundle + "-resources-content";
     const std::string bundle = *s_Bundle + "-resources";
-    fs::remove_all(content);
-    fs::remove_all(bundle);
-    fs::copy(NUVRA_SAMPLE_CONTENT_DIR, content, fs::copy_options::recursive);
-    WriteText(content / "Resources/Sprites/Hero.json", R"({"objects": [
+    // The death test's child runs this body again from the start: the
+    // parent's bundle is already written (the child's suite takes the
+    // parent's folder, so the paths are the same), and a second run of the
+    // data writer would only write the same files over it.
+    const char* const parentBuilt = "NUVRA_TEST_RESOURCES_BUNDLE_BUILT";
+    if (std::getenv(parentBuilt) == nullptr)
+    {
+        fs::remove_all(content);
+        fs::remove_all(bundle);
+        fs::copy(NUVRA_SAMPLE_CONTENT_DIR, content, fs::copy_options::recursive);
+        WriteText(content / "Resources/Sprites/Hero.json", R"({"objects": [
         {"id": "texture", "class": "Texture2D", "name": "Hero Texture"},
         {"id": "hero", "class": "GameObject", "name": "Hero", "components": [
             {"id": "transform", "class": "Transform"},
             {"id": "filter", "class": "MeshFilter", "fields": {"m_Mesh": {"asset": "Art/Resources/Meshes/Quad.json#quad"}}}
         ]}
     ]})");
-    WriteText(content / "Art/Resources/Meshes/Quad.json", R"({"objects": [{"id": "quad", "class": "Mesh", "name": "Quad"}]})");
-    const std::string command = std::string("'") + NUVRA_DATAWRITER_PROGRAM + "' '" + content.string() + "' '" + bundle +
-                                "/Data' > '" + bundle + "-build.log' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "the data writer could not build the project; see " << bundle << "-build.log";
-    EXPECT_TRUE(fs::exists(bundle + "/Data/resources.assets"));
+        WriteText(content / "Art/Resources/Meshes/Quad.json",
+                  R"({"objects": [{"id": "quad", "class": "Mesh", "name": "Quad"}]})");
+        const std::string command = std::string("'") + NUVRA_DATAWRITER_PROGRAM + "' '" + content.string() + "' '" +
+                                    bundle + "/Data' > '" + bundle + "-build.log' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0)
+            << "the data writer could not build the project; see " << bundle << "-build.log";
+        EXPECT_TRUE(fs::exists(bundle + "/Data/resources.assets"));
+        setenv(parentBuilt, "1", 1);
+    }
 
     EXPECT_EXIT(CheckResourcesLoad(bundle), ::testing::ExitedWithCode(0), "RESULT ok");
+    unsetenv(parentBuilt);
     fs::remove_all(content);
     fs::remove_all(bundle);
     fs::remove(bundle + "-build.log");

@@ -136,8 +136,10 @@ template <class AfterFrame> bool RunFramesUntilLoaded(AsyncOperation* operation,
 }
 
 // The suites' fixture: the sample's Data folder, built once by the data
-// writer program into a bundle folder of the suite's own. The suites count
-// as threaded: the deletion, read and worker threads run in each child.
+// writer program into a bundle folder of the suite's own, or taken from the
+// folder the environment names (the test entries' set-up writes one for all
+// of them). The suites count as threaded: the deletion, read and worker
+// threads run in each child.
 class PlayerStartupThreaded : public ::testing::Test
 {
 protected:
