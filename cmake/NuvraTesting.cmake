@@ -526,10 +526,11 @@ set(NUVRA_TEST_RASTERIZER_ENVIRONMENT "LP_NUM_THREADS=1")
 # Discovers each (<gtest filter> <processors>) pair of PAIRS as entries of
 # their own with that many of ctest's slots, with the label (and the
 # environment, when one is given); FILTERS names the variable that receives
-# the pairs' filters joined by ":".
+# the pairs' filters joined by ":"; PROPERTIES adds test properties of the
+# caller's.
 function(nuvra_discover_wide_cases name)
-  cmake_parse_arguments(PARSE_ARGV 1 wide "" "LIST;LABEL;ENVIRONMENT;FILTERS" "PAIRS")
-  set(properties LABELS ${wide_LABEL} TIMEOUT 300)
+  cmake_parse_arguments(PARSE_ARGV 1 wide "" "LIST;LABEL;ENVIRONMENT;FILTERS" "PAIRS;PROPERTIES")
+  set(properties LABELS ${wide_LABEL} TIMEOUT 300 ${wide_PROPERTIES})
   if(wide_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${wide_ENVIRONMENT}")
   endif()
@@ -569,10 +570,19 @@ endfunction()
 #   nuvra_discover_render_tests(<name> ... APART <gtest filter>)
 #     The render cases the filter names are left to the caller, who
 #     discovers them with properties of their own (a ctest fixture).
+#   nuvra_discover_render_tests(<name> ... COST <cost>)
+#     The render cases are long (whole game runs): ctest starts them before
+#     the cases of lower cost. A fresh build has no timings of its own to
+#     order its cases by, and without this they start in the order they are
+#     listed, last, and run on with the other cores idle.
 function(nuvra_discover_render_tests name)
-  cmake_parse_arguments(PARSE_ARGV 1 discover "" "APART" "WIDE;WIDE_UNIT")
+  cmake_parse_arguments(PARSE_ARGV 1 discover "" "APART;COST" "WIDE;WIDE_UNIT")
+  set(cost "")
+  if(discover_COST)
+    set(cost COST ${discover_COST})
+  endif()
   nuvra_discover_wide_cases(${name} LIST ${name}_wide LABEL render FILTERS wide_render
-    ENVIRONMENT "${NUVRA_TEST_RASTERIZER_ENVIRONMENT}" PAIRS ${discover_WIDE})
+    ENVIRONMENT "${NUVRA_TEST_RASTERIZER_ENVIRONMENT}" PROPERTIES ${cost} PAIRS ${discover_WIDE})
   set(render_filter "*Render.*:*Render/*")
   set(left_out ${discover_APART})
   if(wide_render)
@@ -588,7 +598,7 @@ function(nuvra_discover_render_tests name)
     NO_PRETTY_VALUES
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS render TIMEOUT 300 ENVIRONMENT "${NUVRA_TEST_RASTERIZER_ENVIRONMENT}")
+    PROPERTIES LABELS render TIMEOUT 300 ENVIRONMENT "${NUVRA_TEST_RASTERIZER_ENVIRONMENT}" ${cost})
   nuvra_discover_wide_cases(${name} LIST ${name}_wide_unit LABEL unit FILTERS wide_unit PAIRS ${discover_WIDE_UNIT})
   set(plain_filter "-*Render.*:*Render/*")
   if(wide_unit)
