@@ -357,17 +357,20 @@ void GameObject::SendMessageAny(const MessageIdentifier& message, const MessageD
 {
     if (!HaveMessageHandler())
         return;
-    const MessageHandler& handler = GetMessageHandler();
     const int32_t messageID = message.m_MessageID;
-    // The length is read again after each handler: a handler may remove
+    // The row's storage never moves, so it is read once; the length and
+    // the entries are read again after each handler: a handler may remove
     // components.
+    const MessageHandlerFunction* row = GetMessageCallRow(messageID);
+    if (row == nullptr)
+        return;
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
         const ComponentPair& entry = m_Component[i];
         Component* component = entry.GetComponentPtr();
         if (component == nullptr)
             continue;
-        if (MessageHandlerFunction call = handler.GetMessageCall(entry.m_ClassID, messageID))
+        if (MessageHandlerFunction call = GetMessageCallInRow(row, entry.m_ClassID))
             call(*component, messageID, data);
     }
 }
@@ -412,9 +415,8 @@ void SendMessageToObject(Object& object, const MessageIdentifier& message, const
 {
     if (!HaveMessageHandler())
         return;
-    const MessageHandler& handler = GetMessageHandler();
     const int32_t classID = object.GetClassIDFromFlags();
-    if (MessageHandlerFunction call = handler.GetMessageCall(classID, message.m_MessageID))
+    if (MessageHandlerFunction call = GetMessageHandler().GetMessageCall(classID, message.m_MessageID))
         call(object, message.m_MessageID, data);
 }
 

@@ -15,9 +15,6 @@ namespace Nuvra
 {
 namespace
 {
-// Messages without kMessageUnregistered.
-constexpr int32_t kNumberedMessageCount = 70;
-
 struct ByteOrderLess
 {
     bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
@@ -56,6 +53,18 @@ MessageForwarder* RegistrationForwarder(int32_t classID)
 // Made at engine initialisation and freed at clean-up, on the main thread;
 // read without locks in between.
 MessageHandler* MessageHandlerDetail::g_Installed = nullptr;
+// Cleared whenever a handler is made or destroyed and filled by the build;
+// written on the main thread only.
+MessageHandlerFunction MessageHandlerDetail::g_Calls[kNumberedMessageCount][kClassLimit] = {};
+MessageHandlerFunction (*const MessageHandlerDetail::g_CallRows)[kClassLimit] = MessageHandlerDetail::g_Calls;
+
+namespace
+{
+void ClearMessageCalls()
+{
+    std::memset(MessageHandlerDetail::g_Calls, 0, sizeof(MessageHandlerDetail::g_Calls));
+}
+} // namespace
 
 void MessageForwarder::GrowTo(size_t count)
 {
@@ -118,6 +127,7 @@ void CreateMessageHandler()
 
 void DestroyMessageHandler()
 {
+    ClearMessageCalls();
     NUVRA_DELETE(MessageHandlerDetail::g_Installed, kMemNewDelete);
     MessageHandlerDetail::g_Installed = nullptr;
     NUVRA_DELETE(s_RegistrationList, kMemNewDelete);
@@ -239,8 +249,7 @@ void BuildMessageTable()
     const size_t bitCount = static_cast<size_t>(handler.m_ClassCount) * static_cast<size_t>(handler.m_MessageCount);
     handler.m_Matrix.clear();
     handler.m_Matrix.resize((bitCount + 31) / 32);
-    handler.m_Calls.clear();
-    handler.m_Calls.resize(bitCount);
+    ClearMessageCalls();
 
     for (int32_t classID = 0; classID < handler.m_ClassCount; ++classID)
     {
@@ -265,7 +274,10 @@ void BuildMessageTable()
                                    static_cast<size_t>(classID);
                 handler.m_Matrix[bit >> 5] |= 1u << (bit & 31);
                 MessageHandlerFunction call = forwarder.GetHandler(messageID);
-                handler.m_Calls[bit] = call != nullptr ? call : forwarder.m_GeneralHandler;
+                // Registration keeps class IDs below the limit; the check
+                // keeps a wrong count from writing past the rows.
+                if (classID < kClassLimit)
+                    MessageHandlerDetail::g_Calls[messageID][classID] = call != nullptr ? call : forwarder.m_GeneralHandler;
             }
         }
     }

@@ -17,6 +17,7 @@
 // without locks. Registrations after the build are not used.
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Objects/ClassTable.h"
 #include "Runtime/Objects/MessageIdentifier.h"
 
 #include <cassert>
@@ -56,6 +57,38 @@ struct MessageForwarder
     void InheritFrom(const MessageForwarder& ancestor);
 };
 
+// Messages without option kMessageUnregistered; numbered 0 ... count - 1.
+inline constexpr int32_t kNumberedMessageCount = 70;
+
+namespace MessageHandlerDetail
+{
+// The installed handler's calls, resolved for every (message, class) when
+// the table is built: the class's own or inherited handler, else its general
+// handler, null where the class's bit is clear. Message-major, one row of
+// kClassLimit per message. The storage is fixed, so a send keeps its
+// message's row across the handlers it calls: a handler that builds or
+// destroys the table refills or clears the same rows.
+extern MessageHandlerFunction g_Calls[kNumberedMessageCount][kClassLimit];
+// Always g_Calls. A send reads the rows through this pointer so that its
+// row is one register beside the loop's others.
+extern MessageHandlerFunction (*const g_CallRows)[kClassLimit];
+} // namespace MessageHandlerDetail
+
+// The installed table's row for a message; null for IDs outside the table
+// (unnumbered messages have -1).
+inline const MessageHandlerFunction* GetMessageCallRow(int32_t messageID)
+{
+    return static_cast<uint32_t>(messageID) < static_cast<uint32_t>(kNumberedMessageCount)
+               ? MessageHandlerDetail::g_CallRows[messageID]
+               : nullptr;
+}
+// A row's call for a class; null for IDs outside the table (classes read
+// from data may carry any ID).
+inline MessageHandlerFunction GetMessageCallInRow(const MessageHandlerFunction* row, int32_t classID)
+{
+    return static_cast<uint32_t>(classID) < static_cast<uint32_t>(kClassLimit) ? row[classID] : nullptr;
+}
+
 class MessageHandler
 {
 public:
@@ -80,16 +113,14 @@ public:
         MessageHandlerFunction handler = forwarder.GetHandler(messageID);
         (handler != nullptr ? handler : forwarder.m_GeneralHandler)(receiver, messageID, data);
     }
-    // The function InvokeMessageHandler would call, resolved for every
-    // class and message when the table is built; null where the class's bit
-    // is clear and for IDs outside the table. A send makes one load and one
+    // The function InvokeMessageHandler would call, from the resolved
+    // table (MessageHandlerDetail::g_Calls); null where the class's bit is
+    // clear and for IDs outside the table. A send makes one load and one
     // call per component.
     MessageHandlerFunction GetMessageCall(int32_t classID, int32_t messageID) const
     {
-        if (static_cast<uint32_t>(classID) >= static_cast<uint32_t>(m_ClassCount) ||
-            static_cast<uint32_t>(messageID) >= static_cast<uint32_t>(m_MessageCount))
-            return nullptr;
-        return m_Calls[static_cast<size_t>(messageID) * static_cast<size_t>(m_ClassCount) + static_cast<size_t>(classID)];
+        const MessageHandlerFunction* row = GetMessageCallRow(messageID);
+        return row != nullptr ? GetMessageCallInRow(row, classID) : nullptr;
     }
 
     int32_t GetClassCount() const { return m_ClassCount; }
@@ -107,8 +138,6 @@ private:
 
     dynamic_array<MessageForwarder> m_Forwarders{kMemNewDelete};
     dynamic_array<uint32_t> m_Matrix{kMemNewDelete};
-    // Message-major like the matrix: a send reads one row.
-    dynamic_array<MessageHandlerFunction> m_Calls{kMemNewDelete};
     int32_t m_ClassCount = 0;
     int32_t m_MessageCount = 0;
     dynamic_array<MessageIdentifier> m_Identifiers{kMemNewDelete};

@@ -213,5 +213,80 @@ TEST(MessageTable, ASendCallsWhatTheTableHoldsSinceItsLastBuild)
     DestroyGameObject(gameObject);
     DestroySingleObject(collider);
 }
+
+// From inside a send: build the table again with a handler for the
+// collider's class, or destroy it.
+void RebuildWithColliderHandler(Object&, int32_t, const MessageData&)
+{
+    s_Calls.push_back("Rebuilder");
+    RegisterMessageHandler(ClassIDs::BoxCollider, kOnLayersChanged, &HandlerOnBoxCollider, kMessageParameterNone);
+    BuildMessageTable();
+}
+void DestroyTable(Object&, int32_t, const MessageData&)
+{
+    s_Calls.push_back("Destroyer");
+    DestroyMessageHandler();
+}
+
+TEST(MessageTable, ASendSkipsWhatTheTableCannotServeAndFollowsATableChangedByAHandler)
+{
+    s_Calls.clear();
+    MessageTableScope table([] {
+        RegisterMessageHandler(ClassIDs::Component, kOnLayersChanged, &HandlerOnComponent, kMessageParameterNone);
+    });
+    RecordingComponent* first = MakeObject<RecordingComponent>();
+    RecordingCollider* collider = MakeObject<RecordingCollider>();
+    RecordingComponent* spare = MakeObject<RecordingComponent>();
+    GameObject* gameObject = MakeGameObject("Receiver", {first, collider}, false);
+
+    // Entries the table cannot serve are skipped, the rest still reached:
+    // an emptied entry (a destroyed component) and class IDs from data
+    // outside the table, below it and past its last row.
+    GameObject::Container& entries = gameObject->GetComponentContainerInternal();
+    for (int32_t classID : {-1, kClassLimit, 1 << 20})
+    {
+        ComponentPair stray;
+        stray.m_ClassID = classID;
+        stray.m_Component.Set(spare);
+        entries.push_back(stray);
+    }
+    ComponentPair emptied;
+    emptied.m_ClassID = ClassIDs::MeshFilter;
+    entries.push_back(emptied);
+    gameObject->SendMessageAny(kOnLayersChanged, MessageData{});
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"Component", "Component"}));
+    entries.resize(2);
+
+    // An unnumbered message reaches nobody.
+    s_Calls.clear();
+    MessageIdentifier unnumbered = kOnLayersChanged;
+    unnumbered.m_MessageID = -1;
+    gameObject->SendMessageAny(unnumbered, MessageData{});
+    SendMessageToObject(*first, unnumbered, MessageData{});
+    EXPECT_TRUE(s_Calls.empty());
+
+    // A handler that builds the table again: the later component gets the
+    // new build's handler within the same send.
+    RegisterMessageHandler(ClassIDs::MeshFilter, kOnLayersChanged, &RebuildWithColliderHandler, kMessageParameterNone);
+    BuildMessageTable();
+    gameObject->SendMessageAny(kOnLayersChanged, MessageData{});
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"Rebuilder", "BoxCollider"}));
+
+    // A handler that destroys the table: the rest of the send, and sends
+    // after it, call nothing.
+    s_Calls.clear();
+    RegisterMessageHandler(ClassIDs::MeshFilter, kOnLayersChanged, &DestroyTable, kMessageParameterNone);
+    RegisterMessageHandler(ClassIDs::BoxCollider, kOnLayersChanged, &HandlerOnBoxCollider, kMessageParameterNone);
+    BuildMessageTable();
+    gameObject->SendMessageAny(kOnLayersChanged, MessageData{});
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"Destroyer"}));
+    EXPECT_FALSE(HaveMessageHandler());
+    gameObject->SendMessageAny(kOnLayersChanged, MessageData{});
+    SendMessageToObject(*collider, kOnLayersChanged, MessageData{});
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"Destroyer"}));
+
+    DestroyGameObject(gameObject);
+    DestroySingleObject(spare);
+}
 } // namespace
 } // namespace Nuvra::Testing
