@@ -412,21 +412,28 @@ Transform ActorState::currentPose() const
         return pose;
     if (isIdentity(cmassLocal))
         return fromBt(body->getWorldTransform());
-    return multiply(fromBt(body->getWorldTransform()), inverse(cmassLocal));
+    return multiply(fromBt(body->getWorldTransform()), cmassInverse);
 }
 
 Vec3 ActorState::currentPosition() const
 {
-    if (isDynamic() && isIdentity(cmassLocal))
-        return fromBt(body->getWorldTransform().getOrigin());
-    return currentPose().p;
+    if (!isDynamic())
+        return pose.p;
+    const btTransform& world = body->getWorldTransform();
+    if (isIdentity(cmassLocal))
+        return fromBt(world.getOrigin());
+    // The origin of currentPose()'s product alone, by the same operations:
+    // the body's basis still goes through its quaternion, but the product's
+    // basis and its turning back into a quaternion are not made.
+    const btTransform actorFrame = toBt(fromBt(world));
+    return fromBt(actorFrame(toBt(cmassInverse.p)));
 }
 
 void ActorState::applyChildPoses()
 {
     // Children are matched to shapes through the shape's user pointer: the
     // library moves the last child into a removed child's slot.
-    const Transform toCompound = inverse(cmassLocal);
+    const Transform& toCompound = cmassInverse;
     for (int child = 0; child < compound->getNumChildShapes(); ++child)
     {
         const Shape* shape = static_cast<const Shape*>(compound->getChildShape(child)->getUserPointer());
@@ -875,7 +882,7 @@ void RigidDynamic::setCMassLocalPose(const Transform& pose)
         return;
     }
     const Transform actorPose = m_State->currentPose();
-    m_State->cmassLocal = pose;
+    m_State->setCMassLocal(pose);
     refit(*m_State, actorPose);
 }
 
@@ -1242,7 +1249,7 @@ bool RigidBodyExt::setMassAndUpdateInertia(RigidDynamic& body, float mass)
     const Transform actorPose = state.currentPose();
     state.mass = mass;
     state.inertia = Vec3(tensor[0][0], tensor[1][1], tensor[2][2]);
-    state.cmassLocal = Transform(fromBt(centre), fromBt(axes.normalized()));
+    state.setCMassLocal(Transform(fromBt(centre), fromBt(axes.normalized())));
     refit(state, actorPose);
     return true;
 }

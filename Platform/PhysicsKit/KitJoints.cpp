@@ -107,7 +107,7 @@ btTransform bodyFrame(RigidActor* actor, const Transform& frame)
 {
     if (actor == nullptr)
         return toBt(frame);
-    return toBt(multiply(inverse(actor->state()->cmassLocal), frame));
+    return toBt(multiply(actor->state()->cmassInverse, frame));
 }
 
 void applyLimitSoftness(btGeneric6DofSpring2Constraint& constraint, int index, const JointLimitParameters& limit,

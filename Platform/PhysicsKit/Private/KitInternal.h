@@ -165,6 +165,9 @@ using KitPairMap =
 class CapsuleController;
 class D6Joint;
 
+Transform multiply(const Transform& a, const Transform& b);
+Transform inverse(const Transform& t);
+
 struct ActorState
 {
     RigidActor* actor = nullptr;
@@ -180,9 +183,12 @@ struct ActorState
     KitVector<Shape*> shapes;
     // How many of the shapes are triggers with a ghost of their own.
     uint32_t ghostCount = 0;
-    // Actor frame: the body's transform is pose * cmassLocal.
+    // Actor frame: the body's transform is pose * cmassLocal. The centre's
+    // inverse is kept beside it, as every read of the actor's pose and every
+    // re-placing of the shapes takes it; set both through setCMassLocal.
     Transform pose;
     Transform cmassLocal;
+    Transform cmassInverse = inverse(Transform());
     float mass = 1.0f;
     Vec3 inertia{1.0f, 1.0f, 1.0f};
     uint8_t bodyFlags = 0;
@@ -194,6 +200,11 @@ struct ActorState
     uint32_t positionIterations = 4;
     uint32_t velocityIterations = 1;
 
+    void setCMassLocal(const Transform& centre)
+    {
+        cmassLocal = centre;
+        cmassInverse = inverse(centre);
+    }
     bool isDynamic() const { return actor->getType() == ActorType::RigidDynamic; }
     bool isKinematic() const { return (bodyFlags & kRigidBodyKinematic) != 0; }
     // Writes mass, inertia and flags to the body (and a static actor's pose).
@@ -287,8 +298,6 @@ void reportBrokenJoints(SceneState& scene);
 void removeJointsFromWorld(ActorState& actor);
 void detachJointsFromActor(ActorState& actor);
 
-Transform multiply(const Transform& a, const Transform& b);
-Transform inverse(const Transform& t);
 Vec3 rotate(const Quat& q, const Vec3& v);
 
 // The library's global hooks into the kit (contact materials, per-shape

@@ -477,5 +477,75 @@ TEST_F(KitSimulation, MassFromShapesPlacesTheCentreAndInertia)
     // The actor's pose is unchanged by the centre's move.
     EXPECT_NEAR(body->getGlobalPose().p.x, 0.0f, 1e-6f);
 }
+
+// The position read alone must be the whole pose's position to the bit, and
+// both must follow every change of the centre of mass: the centre's inverse
+// is kept, so a stale one would show here as an actor that moved with its
+// centre or a shape hit where it no longer is.
+TEST_F(KitSimulation, ThePositionAloneAndTheShapesFollowEveryChangeOfTheCentre)
+{
+    // A quarter turn about y: the sphere lies below the box whatever the centre.
+    const Transform start(Vec3(1, 2, 3), Quat(0.0f, 0.70710678f, 0.0f, 0.70710678f));
+    RigidDynamic* body = m_Physics->createRigidDynamic(start);
+    m_Actors.push_back(body);
+    Shape* box = body->createShape(BoxGeometry(0.5f, 0.5f, 0.5f), *m_Material);
+    box->setLocalPose(Transform(Vec3(0.3f, 0.7f, -0.2f)));
+    body->createShape(SphereGeometry(0.25f), *m_Material)->setLocalPose(Transform(Vec3(-0.9f, -0.6f, 0.4f)));
+    ASSERT_TRUE(RigidBodyExt::setMassAndUpdateInertia(*body, 2.0f));
+    m_Scene->addActor(*body);
+    const auto expectSamePosition = [&](const char* when)
+    {
+        SCOPED_TRACE(when);
+        const Vec3 alone = body->getGlobalPosition();
+        const Vec3 whole = body->getGlobalPose().p;
+        EXPECT_EQ(alone.x, whole.x);
+        EXPECT_EQ(alone.y, whole.y);
+        EXPECT_EQ(alone.z, whole.z);
+    };
+    // At the start pose the box's local x runs along world -z and its z along world x.
+    const auto expectBoxHitAbove = [&](const char* when)
+    {
+        SCOPED_TRACE(when);
+        body->setGlobalPose(start);
+        const Vec3 local = box->getLocalPose().p;
+        const Vec3 centre(start.p.x + local.z, start.p.y + local.y, start.p.z - local.x);
+        HitBuffer<RaycastHit> hits;
+        ASSERT_TRUE(m_Scene->raycast(Vec3(centre.x, centre.y + 10.0f, centre.z), Vec3(0, -1, 0), 20.0f, hits));
+        ASSERT_TRUE(hits.hasBlock);
+        EXPECT_EQ(hits.block.shape, box);
+        EXPECT_NEAR(hits.block.distance, 9.5f, 1e-4f);
+    };
+    const auto expectCentreMoveLeavesThePose = [&](const Transform& centre, const char* when)
+    {
+        SCOPED_TRACE(when);
+        const Vec3 before = body->getGlobalPose().p;
+        body->setCMassLocalPose(centre);
+        const Vec3 after = body->getGlobalPose().p;
+        EXPECT_NEAR(after.x, before.x, 1e-5f);
+        EXPECT_NEAR(after.y, before.y, 1e-5f);
+        EXPECT_NEAR(after.z, before.z, 1e-5f);
+    };
+    expectSamePosition("made");
+    expectBoxHitAbove("made");
+    body->setAngularVelocity(Vec3(0.4f, 2.5f, -1.1f));
+    for (int step = 0; step < 5; ++step)
+    {
+        Step();
+        expectSamePosition("stepped");
+    }
+    expectCentreMoveLeavesThePose(Transform(Vec3(-0.4f, 0.2f, 0.6f), Quat(0.18257418f, 0.36514837f, 0.0f, 0.91287093f)),
+                                  "centre set");
+    expectSamePosition("centre set");
+    box->setLocalPose(Transform(Vec3(1.6f, -0.3f, 0.2f)));
+    expectBoxHitAbove("centre set, box moved");
+    Step(3);
+    expectSamePosition("centre set, stepped");
+    ASSERT_TRUE(RigidBodyExt::setMassAndUpdateInertia(*body, 3.0f));
+    expectSamePosition("mass from the shapes again");
+    expectBoxHitAbove("mass from the shapes again");
+    expectCentreMoveLeavesThePose(Transform(), "centre at the origin");
+    expectSamePosition("centre at the origin");
+    expectBoxHitAbove("centre at the origin");
+}
 } // namespace
 } // namespace Nuvra::PhysicsKit
