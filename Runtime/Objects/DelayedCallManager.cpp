@@ -91,13 +91,13 @@ void DelayedCallManager::CallDelayed(DelayedCallback callback, int32_t objectIns
         record.m_Sequence = sequence;
     };
     // The array stays in due-time order: a call due before its last entry
-    // (the clock set back) goes to the tree. The entry is filled where it
-    // stays, field by field, and never moved by a pass that runs the entries
-    // before it; the pass reads it back field by field too (see Update).
+    // (the clock set back) goes to the tree. The entry is built in place
+    // and never moved by a pass that runs the entries before it.
     if ((mode & kWaitForNextFrame) != 0 && delay == 0.0f && repeatRate == 0.0f &&
         (m_NextFrameCalls.empty() || m_NextFrameCalls.back().m_Time <= call.m_Time))
     {
-        fill(m_NextFrameCalls.emplace_back());
+        m_NextFrameCalls.push_back(DelayedCall{call.m_Time, frame, repeatRate, false, userData, callback, cleanup,
+                                               objectInstanceID, mode, m_UpdateCounter, sequence});
         return;
     }
     if (m_SpareNodeCount == 0)
@@ -219,27 +219,21 @@ void DelayedCallManager::Update(int32_t passMask)
                              visited.m_Frame > frame;
         if (skipped)
             continue;
-        // The fields the call needs, taken before it runs (it may append to
-        // the array and move it, or cancel its own record). Read one by one:
-        // a block copy of an entry written a moment ago by narrow stores
-        // waits for those stores to reach the cache.
-        const DelayedCallback callback = visited.m_Callback;
-        const DelayedCallCleanup cleanup = visited.m_Cleanup;
-        void* const userData = visited.m_UserData;
-        Object* object = FindLoadedObject(visited.m_Object);
-        if (entry == nullptr && object != nullptr && visited.m_Repeat)
+        const DelayedCall call = visited;
+        Object* object = FindLoadedObject(call.m_Object);
+        if (entry == nullptr && object != nullptr && call.m_Repeat)
         {
             // The record moves to its next time in its own tree node (no
             // allocation) and keeps its old time stamp: it may run again in
             // this pass when it lands at or after the next position and is
             // due. The walk's next position is another record.
             auto node = m_Records.extract(record);
-            node.value().m_Time += node.value().m_RepeatRate;
+            node.value().m_Time += call.m_RepeatRate;
             node.value().m_Sequence = ++m_Sequence;
-            if ((node.value().m_Mode & kWaitForNextFrame) != 0)
+            if ((call.m_Mode & kWaitForNextFrame) != 0)
                 node.value().m_Frame = frame + 1;
             m_Records.insert(std::move(node));
-            callback(object, userData);
+            call.m_Callback(object, call.m_UserData);
             continue;
         }
         // The entry is marked before the callback, which may append to the
@@ -249,9 +243,9 @@ void DelayedCallManager::Update(int32_t passMask)
         else
             Remove(record);
         if (object != nullptr)
-            callback(object, userData);
-        if (cleanup != nullptr)
-            cleanup(userData);
+            call.m_Callback(object, call.m_UserData);
+        if (call.m_Cleanup != nullptr)
+            call.m_Cleanup(call.m_UserData);
     }
     m_Next = m_Records.end();
     m_Walking = false;
