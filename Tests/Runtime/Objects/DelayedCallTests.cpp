@@ -436,6 +436,43 @@ TEST_F(DelayedCallTest, NextFrameCallsInterleaveWithTimedCallsByTimeThenCreation
     EXPECT_FALSE(m_Manager->HasDelayedCall(m_Owner->GetInstanceID(), &RecordCall, nullptr, nullptr));
 }
 
+TEST_F(DelayedCallTest, ANextFrameCallThatMovesTheArrayKeepsItsOwnCleanUpAndData)
+{
+    // The callback queues enough next-frame calls to move the array it sits
+    // in several times; its own clean-up and data are those it was queued with.
+    constexpr int kMade = 200;
+    std::vector<Probe> made;
+    made.reserve(kMade);
+    for (int i = 0; i < kMade; ++i)
+        made.emplace_back("made" + std::to_string(i));
+    Probe maker{"maker"};
+    static Probe* s_Released = nullptr;
+    maker.m_OnCall = [&]
+    {
+        for (Probe& probe : made)
+            Call(probe, 0x0A, 0.0f);
+    };
+    m_Manager->CallDelayed(&RecordCall, m_Owner->GetInstanceID(), &maker,
+                           [](void* userData)
+                           {
+                               s_Released = static_cast<Probe*>(userData);
+                               CountCleanup(userData);
+                           },
+                           0x0A, 0.0f, 0.0f);
+    Frame(0);
+    EXPECT_EQ(g_Runs, Runs{"1:afterUpdate maker"});
+    EXPECT_EQ(s_Released, &maker);
+    EXPECT_EQ(maker.m_Cleanups, 1);
+    Frame(0);
+    Runs expected{"1:afterUpdate maker"};
+    for (const Probe& probe : made)
+        expected.push_back("2:afterUpdate " + probe.m_Name);
+    EXPECT_EQ(g_Runs, expected);
+    for (const Probe& probe : made)
+        EXPECT_EQ(probe.m_Cleanups, 1) << probe.m_Name;
+    EXPECT_FALSE(m_Manager->HasDelayedCall(m_Owner->GetInstanceID(), &RecordCall, nullptr, nullptr));
+}
+
 TEST_F(DelayedCallTest, NextFrameCallsKeepCancellationDestroyedObjectsAndTearDown)
 {
     // Two calls queue themselves again every frame, as yielding coroutines
