@@ -3,9 +3,8 @@
 // the callers that make the same call many times a frame and want it inline
 // (the script components' per-frame calls).
 //
-//   ScriptingObjectPtr exception = nullptr;
-//   ScriptingMethodInvokeNoResultInline(method, instance, &exception);
-//   if (exception != nullptr) ...;             // raised: log it with the caller's context
+//   if (ScriptingObjectPtr exception = ScriptingMethodInvokeNoResultInline(method, instance))
+//       ...;                                   // raised: log it with the caller's context
 
 #include "Platform/Vorpex/GCStress.h"
 #include "Platform/Vorpex/ManagedException.h"
@@ -24,8 +23,7 @@ ScriptingObjectPtr ScriptingExceptionForFailure(const std::exception& failure);
 
 // Runs call() at the invocation stress point; a managed exception or a C++
 // failure inside it comes back through exception. False when it raised.
-template <class Call>
-inline bool ScriptingRunCatching(Call&& call, ScriptingObjectPtr* exception)
+template <class Call> inline bool ScriptingRunCatching(Call&& call, ScriptingObjectPtr* exception)
 {
     Vorpex::CollectIfStressedOnInvocationInline();
     try
@@ -46,16 +44,15 @@ inline bool ScriptingRunCatching(Call&& call, ScriptingObjectPtr* exception)
 
 // ScriptingMethodInvoke without arguments, its result dropped: the same
 // checks (a method without a thunk is reported and not run), stress point,
-// frame and exception handling.
-inline void ScriptingMethodInvokeNoResultInline(ScriptingMethodPtr method, void* object, ScriptingObjectPtr* exception)
+// frame and exception handling. The exception it raised, or null.
+inline ScriptingObjectPtr ScriptingMethodInvokeNoResultInline(ScriptingMethodPtr method, void* object)
 {
-    *exception = nullptr;
-    Vorpex::MethodInvoker invoker = method->m_Invoker;
+    const Vorpex::MethodInvoker invoker = method->m_Invoker;
+    ScriptingObjectPtr exception = nullptr;
     if (invoker == nullptr)
-    {
-        ScriptingMethodInvoke(method, object, nullptr, exception);
-        return;
-    }
-    ScriptingRunCatching([&] { Vorpex::InvokeInFrame(method, invoker, object, nullptr); }, exception);
+        ScriptingMethodInvoke(method, object, nullptr, &exception);
+    else
+        ScriptingRunCatching([&] { Vorpex::InvokeInFrame(method, invoker, object, nullptr); }, &exception);
+    return exception;
 }
 } // namespace Nuvra

@@ -416,7 +416,8 @@ ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodPtr method, void* object
     ScriptingObjectPtr result = nullptr;
     // The method's frame on the shadow stack, for the stack traces of
     // whatever it logs or raises.
-    ScriptingRunCatching([&] { result = InvokeInFrame(method, method->m_Invoker, object, arguments); }, exception);
+    ScriptingRunCatching([&] { result = InvokeInFrame(method, method->m_Invoker, object, arguments); },
+                         exception);
     return result;
 }
 
@@ -427,7 +428,8 @@ bool ScriptingMethodInvokeUnboxed(ScriptingMethodPtr method, ScriptingUnboxedRes
         method->m_ReturnType->m_Class != UnboxedResultClass(kind) || argumentCount < method->ParameterCount())
         return false;
     *exception = nullptr;
-    ScriptingRunCatching([&] { InvokeInFrame(method, method->m_ValueInvoker, object, arguments, result); }, exception);
+    ScriptingRunCatching([&] { InvokeInFrame(method, method->m_ValueInvoker, object, arguments, result); },
+                         exception);
     return true;
 }
 

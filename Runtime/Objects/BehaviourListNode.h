@@ -45,9 +45,15 @@ using BehaviourReadyCall = void (*)(void* target, void* data, int32_t context);
 // Advanced (from any thread) whenever a resolved call may no longer hold:
 // see AdvanceBehaviourReadyCallEpoch.
 extern std::atomic<uint64_t> g_BehaviourReadyCallEpoch;
-inline uint64_t GetBehaviourReadyCallEpoch() { return g_BehaviourReadyCallEpoch.load(std::memory_order_relaxed); }
+inline uint64_t GetBehaviourReadyCallEpoch()
+{
+    return g_BehaviourReadyCallEpoch.load(std::memory_order_relaxed);
+}
 // Every resolved call made before this one is ignored from now on.
-inline void AdvanceBehaviourReadyCallEpoch() { g_BehaviourReadyCallEpoch.fetch_add(1, std::memory_order_relaxed); }
+inline void AdvanceBehaviourReadyCallEpoch()
+{
+    g_BehaviourReadyCallEpoch.fetch_add(1, std::memory_order_relaxed);
+}
 
 // One member of the packed copy; m_Behaviour is null for a member that left.
 struct BehaviourSlot
@@ -121,7 +127,10 @@ public:
         if (m_Slots != nullptr)
             m_Slots->m_Slots[m_SlotIndex].m_Call = nullptr;
     }
-    bool HasReadyCall() const { return m_Slots != nullptr && m_Slots->m_Slots[m_SlotIndex].m_Call != nullptr; }
+    bool HasReadyCall() const
+    {
+        return m_Slots != nullptr && m_Slots->m_Slots[m_SlotIndex].m_Call != nullptr;
+    }
 
     // The packed copy the node has a slot in (null when none) and the slot.
     // Only the manager that owns the copy sets them.

@@ -109,7 +109,8 @@ void BaseBehaviourManager::IntegratePending(Lists& lists)
     if (packed.m_Count + joining > packed.m_Capacity)
     {
         const size_t capacity = std::max(packed.m_Count + joining, packed.m_Capacity * 2);
-        auto* slots = static_cast<BehaviourSlot*>(NUVRA_MALLOC(kMemNewDelete, capacity * sizeof(BehaviourSlot)));
+        auto* slots =
+            static_cast<BehaviourSlot*>(NUVRA_MALLOC(kMemNewDelete, capacity * sizeof(BehaviourSlot)));
         if (slots == nullptr)
             return;
         if (packed.m_Count != 0)

@@ -1,8 +1,11 @@
 #include "Runtime/Scripting/ScriptBehaviour.h"
 
+#include "Platform/Vorpex/InlineInvoke.h"
+#include "Platform/Vorpex/MetadataFlags.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameObject.h"
@@ -10,17 +13,14 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
-#include "Runtime/IMGUI/IMGUIModule.h"
+#include "Runtime/Scripting/ManagedExceptionLog.h"
 #include "Runtime/Scripting/ScriptAsset.h"
 #include "Runtime/Scripting/ScriptBehaviourPropertyBinding.h"
-#include "Runtime/Scripting/ScriptComponentModules.h"
 #include "Runtime/Scripting/ScriptClassCache.h"
+#include "Runtime/Scripting/ScriptComponentModules.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/Serialize/ScriptFieldTransfer.h"
-#include "Runtime/Scripting/ManagedExceptionLog.h"
-#include "Platform/Vorpex/InlineInvoke.h"
-#include "Platform/Vorpex/MetadataFlags.h"
 #include "Runtime/Serialize/RenamedFields.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
@@ -605,7 +605,8 @@ void ScriptBehaviour::CallUpdateMethod(int32_t index)
         // inert template follows its own persistence, which can change
         // without this component being told.
         if (m_ScriptCache != nullptr && !m_ScriptCache->IsStateMachineBehaviour())
-            UpdateNodeFor(index).SetReadyCall(&CallReadyUpdateMethod, GetInstance(), method, GetInstanceID(), epoch);
+            UpdateNodeFor(index).SetReadyCall(&CallReadyUpdateMethod, GetInstance(), method, GetInstanceID(),
+                                              epoch);
         CallMethod(method);
     }
 }
@@ -617,9 +618,8 @@ BehaviourListNode& ScriptBehaviour::UpdateNodeFor(int32_t index)
 
 void ScriptBehaviour::CallReadyUpdateMethod(void* instance, void* method, int32_t context)
 {
-    ScriptingObjectPtr exception = nullptr;
-    ScriptingMethodInvokeNoResultInline(static_cast<ScriptingMethodPtr>(method), instance, &exception);
-    if (exception != nullptr)
+    if (ScriptingObjectPtr exception =
+            ScriptingMethodInvokeNoResultInline(static_cast<ScriptingMethodPtr>(method), instance))
         LogManagedException(exception, context, "");
 }
 
