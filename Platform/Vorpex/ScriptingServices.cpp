@@ -3,6 +3,7 @@
 #include "Platform/Vorpex/CoreLibrary.h"
 #include "Platform/Vorpex/GCStress.h"
 #include "Platform/Vorpex/GarbageCollector.h"
+#include "Platform/Vorpex/InlineInvoke.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -388,30 +389,6 @@ void ScriptingGCHandleFree(ScriptingGCHandle handle)
 
 namespace
 {
-// Runs call(); a managed exception or a C++ failure inside it comes back
-// through exception. False when it raised.
-template <class Call>
-bool RunCatching(Call&& call, ScriptingObjectPtr* exception)
-{
-    CollectIfStressedOnInvocationInline();
-    try
-    {
-        call();
-        return true;
-    }
-    catch (const ManagedException& raised)
-    {
-        *exception = raised.GetException();
-    }
-    catch (const std::exception& failure)
-    {
-        // A C++ failure inside a managed method reaches the caller as a
-        // managed exception instead of unwinding through engine frames.
-        *exception = NewException(System::Exception::VorpexClass(), failure.what());
-    }
-    return false;
-}
-
 ScriptingClass* UnboxedResultClass(ScriptingUnboxedResult kind)
 {
     static ScriptingClass* const s_Boolean = ClassOf<bool>();
@@ -419,6 +396,11 @@ ScriptingClass* UnboxedResultClass(ScriptingUnboxedResult kind)
     return kind == ScriptingUnboxedResult::kBoolean ? s_Boolean : s_Int32;
 }
 } // namespace
+
+ScriptingObjectPtr ScriptingExceptionForFailure(const std::exception& failure)
+{
+    return NewException(System::Exception::VorpexClass(), failure.what());
+}
 
 ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodPtr method, void* object, void** arguments,
                                          ScriptingObjectPtr* exception)
@@ -434,7 +416,8 @@ ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodPtr method, void* object
     ScriptingObjectPtr result = nullptr;
     // The method's frame on the shadow stack, for the stack traces of
     // whatever it logs or raises.
-    RunCatching([&] { result = InvokeInFrame(method, method->m_Invoker, object, arguments); }, exception);
+    ScriptingRunCatching([&] { result = InvokeInFrame(method, method->m_Invoker, object, arguments); },
+                         exception);
     return result;
 }
 
@@ -445,7 +428,8 @@ bool ScriptingMethodInvokeUnboxed(ScriptingMethodPtr method, ScriptingUnboxedRes
         method->m_ReturnType->m_Class != UnboxedResultClass(kind) || argumentCount < method->ParameterCount())
         return false;
     *exception = nullptr;
-    RunCatching([&] { InvokeInFrame(method, method->m_ValueInvoker, object, arguments, result); }, exception);
+    ScriptingRunCatching([&] { InvokeInFrame(method, method->m_ValueInvoker, object, arguments, result); },
+                         exception);
     return true;
 }
 

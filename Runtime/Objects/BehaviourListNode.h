@@ -10,13 +10,27 @@
 //   m_UpdateNode.RemoveFromList();                               // Behaviour::RemoveFromManager
 //
 // A manager's main list also has a packed copy (BehaviourSlots): the
-// members' behaviours in list order, one slot each, so that the per-frame
-// walk reads consecutive memory instead of following and relinking the
-// nodes. A node in a main list knows its slot; leaving the list empties the
-// slot at once, so a walk in progress skips it.
+// members in list order, one slot each, so that the per-frame walk reads
+// consecutive memory instead of following and relinking the nodes. A node in
+// a main list knows its slot; leaving the list empties the slot at once, so a
+// walk in progress skips it.
+//
+// A member whose per-frame call has been resolved may leave it in its slot
+// (SetReadyCall): a plain function with the call's target, data and context,
+// which the walk calls instead of the member's virtual operation, so that it
+// reads nothing of the member or its game object to get there. The member
+// drops it (ClearReadyCall) whenever anything of its own that the resolution
+// rested on changes; leaving the list and compaction carry it as the slot
+// does. What the member does not own (its game object, that object's state
+// in the hierarchy) is covered by the ready-call epoch: the engine advances
+// it on every change of a game object's activation state and of a
+// component's game object, and a call resolved under an older epoch is not
+// used: the walk takes the member's operation, which checks everything and
+// resolves again.
 //
 // Main thread only.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -24,12 +38,40 @@ namespace Nuvra
 {
 class Behaviour;
 
+// A member's resolved per-frame call: the walk calls m_Call(m_Target,
+// m_Data, m_Context) in place of the member's operation.
+using BehaviourReadyCall = void (*)(void* target, void* data, int32_t context);
+
+// Advanced (from any thread) whenever a resolved call may no longer hold:
+// see AdvanceBehaviourReadyCallEpoch.
+extern std::atomic<uint64_t> g_BehaviourReadyCallEpoch;
+inline uint64_t GetBehaviourReadyCallEpoch()
+{
+    return g_BehaviourReadyCallEpoch.load(std::memory_order_relaxed);
+}
+// Every resolved call made before this one is ignored from now on.
+inline void AdvanceBehaviourReadyCallEpoch()
+{
+    g_BehaviourReadyCallEpoch.fetch_add(1, std::memory_order_relaxed);
+}
+
+// One member of the packed copy; m_Behaviour is null for a member that left.
+struct BehaviourSlot
+{
+    Behaviour* m_Behaviour = nullptr;
+    BehaviourReadyCall m_Call = nullptr; // null: the member's virtual operation
+    void* m_Target = nullptr;
+    void* m_Data = nullptr;
+    uint64_t m_Epoch = 0; // the epoch m_Call was resolved under
+    int32_t m_Context = 0;
+};
+
 // The packed form of one main list. Its manager owns the storage; an empty
-// slot (null) is a member that left and is dropped when the manager next
-// compacts the array, between walks.
+// slot is a member that left and is dropped when the manager next compacts
+// the array, between walks.
 struct BehaviourSlots
 {
-    Behaviour** m_Slots = nullptr;
+    BehaviourSlot* m_Slots = nullptr;
     size_t m_Count = 0;
     size_t m_Capacity = 0;
     size_t m_Empty = 0;
@@ -60,10 +102,34 @@ public:
         m_Next = nullptr;
         if (m_Slots != nullptr)
         {
-            m_Slots->m_Slots[m_SlotIndex] = nullptr;
+            m_Slots->m_Slots[m_SlotIndex] = BehaviourSlot{};
             ++m_Slots->m_Empty;
             m_Slots = nullptr;
         }
+    }
+
+    // The resolved call the walk makes for this member while it keeps its
+    // slot; nothing for a node without one (a pending member resolves again
+    // once it has joined).
+    void SetReadyCall(BehaviourReadyCall call, void* target, void* data, int32_t context, uint64_t epoch)
+    {
+        if (m_Slots == nullptr)
+            return;
+        BehaviourSlot& slot = m_Slots->m_Slots[m_SlotIndex];
+        slot.m_Call = call;
+        slot.m_Target = target;
+        slot.m_Data = data;
+        slot.m_Context = context;
+        slot.m_Epoch = epoch;
+    }
+    void ClearReadyCall()
+    {
+        if (m_Slots != nullptr)
+            m_Slots->m_Slots[m_SlotIndex].m_Call = nullptr;
+    }
+    bool HasReadyCall() const
+    {
+        return m_Slots != nullptr && m_Slots->m_Slots[m_SlotIndex].m_Call != nullptr;
     }
 
     // The packed copy the node has a slot in (null when none) and the slot.

@@ -42,6 +42,8 @@ BehaviourListNode* NewListHead()
 }
 } // namespace
 
+std::atomic<uint64_t> g_BehaviourReadyCallEpoch{1};
+
 BaseBehaviourManager::~BaseBehaviourManager()
 {
     // Members whose nodes still pointed into the freed heads would write
@@ -82,10 +84,12 @@ void BaseBehaviourManager::CompactSlots(Lists& lists)
         return;
     // The main list holds exactly the members with a slot, in slot order,
     // so walking it renumbers the survivors without searching.
+    // A survivor's slot only moves towards the front, so copying in list
+    // order never overwrites one not yet moved; its resolved call moves with it.
     size_t next = 0;
     for (BehaviourListNode* node = lists.m_Main->GetNext(); node != lists.m_Main; node = node->GetNext())
     {
-        packed.m_Slots[next] = node->GetBehaviour();
+        packed.m_Slots[next] = packed.m_Slots[node->GetSlotIndex()];
         node->SetSlot(&packed, next);
         ++next;
     }
@@ -105,18 +109,19 @@ void BaseBehaviourManager::IntegratePending(Lists& lists)
     if (packed.m_Count + joining > packed.m_Capacity)
     {
         const size_t capacity = std::max(packed.m_Count + joining, packed.m_Capacity * 2);
-        auto* slots = static_cast<Behaviour**>(NUVRA_MALLOC(kMemNewDelete, capacity * sizeof(Behaviour*)));
+        auto* slots =
+            static_cast<BehaviourSlot*>(NUVRA_MALLOC(kMemNewDelete, capacity * sizeof(BehaviourSlot)));
         if (slots == nullptr)
             return;
         if (packed.m_Count != 0)
-            std::memcpy(slots, packed.m_Slots, packed.m_Count * sizeof(Behaviour*));
+            std::memcpy(slots, packed.m_Slots, packed.m_Count * sizeof(BehaviourSlot));
         NUVRA_FREE(kMemNewDelete, packed.m_Slots);
         packed.m_Slots = slots;
         packed.m_Capacity = capacity;
     }
     for (BehaviourListNode* node = pending.GetNext(); node != &pending; node = node->GetNext())
     {
-        packed.m_Slots[packed.m_Count] = node->GetBehaviour();
+        packed.m_Slots[packed.m_Count] = BehaviourSlot{node->GetBehaviour()};
         node->SetSlot(&packed, packed.m_Count);
         ++packed.m_Count;
     }
@@ -160,17 +165,30 @@ void BaseBehaviourManager::UpdateLists()
         // next Update. The array is read again after every call: a nested
         // IntegrateLists may have moved it, though it never shortens it.
         //
-        // The members are scattered in memory and the rest of the frame
-        // evicts them, so the walk asks for the next members' first
-        // lines (vtable and per-frame fields) and, once those have arrived,
-        // their game objects' active state. Only live slots are read.
+        // A member with a resolved call still valid under the current epoch
+        // costs a read of its slot and the call. The others are scattered in
+        // memory and the rest of the frame evicts them, so while the walk
+        // meets such members it asks for later members' first two lines
+        // ahead of their turn and, once those have arrived, their game
+        // objects' active state (after an epoch change every member is one
+        // of them). Only live slots are read.
         const BehaviourSlots& packed = lists.m_Packed;
         const size_t count = packed.m_Count;
         for (size_t index = 0; index < count; ++index)
         {
+            // Copied out before the call: the call may move the array.
+            const BehaviourSlot slot = packed.m_Slots[index];
+            if (slot.m_Behaviour == nullptr)
+                continue;
+            // Read again for every member: a call may advance it.
+            if (slot.m_Call != nullptr && slot.m_Epoch == GetBehaviourReadyCallEpoch())
+            {
+                slot.m_Call(slot.m_Target, slot.m_Data, slot.m_Context);
+                continue;
+            }
             if (index + 2 * kPrefetchDistance < count)
             {
-                if (const Behaviour* later = packed.m_Slots[index + 2 * kPrefetchDistance])
+                if (const Behaviour* later = packed.m_Slots[index + 2 * kPrefetchDistance].m_Behaviour)
                 {
                     __builtin_prefetch(later);
                     __builtin_prefetch(reinterpret_cast<const char*>(later) + 64);
@@ -178,14 +196,13 @@ void BaseBehaviourManager::UpdateLists()
             }
             if (index + kPrefetchDistance < count)
             {
-                if (const Behaviour* next = packed.m_Slots[index + kPrefetchDistance])
+                if (const Behaviour* next = packed.m_Slots[index + kPrefetchDistance].m_Behaviour)
                 {
                     if (const GameObject* gameObject = next->GetGameObjectPtr())
                         gameObject->PrefetchActiveState();
                 }
             }
-            if (Behaviour* behaviour = packed.m_Slots[index])
-                (behaviour->*Operation)();
+            (slot.m_Behaviour->*Operation)();
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Core/Utilities/EngineString.h"
 #include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/Objects/BehaviourListNode.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
@@ -141,6 +142,7 @@ void GameObject::AppendComponentEntry(Component* component)
     entry.m_Component.Set(component);
     m_Component.push_back(entry);
     component->SetGameObjectInternal(this);
+    AdvanceBehaviourReadyCallEpoch();
 }
 
 void GameObject::AddComponentInternal(Component* component)
@@ -172,6 +174,7 @@ void GameObject::RemoveComponentAtIndex(int index)
     if (component != nullptr)
     {
         component->SetGameObjectInternal(nullptr);
+        AdvanceBehaviourReadyCallEpoch();
         SendMessageAny(kOnDidRemoveComponent, MessageData::FromObject(component, ClassIDs::Component));
     }
     UpdateSupportedMessages();
@@ -267,6 +270,7 @@ void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation operation,
 
     const uint8_t oldState = m_ActiveCache;
     m_ActiveCache = kActiveCacheUnknown;
+    AdvanceBehaviourReadyCallEpoch();
     const bool active = IsActiveInHierarchy();
     const bool changed = oldState == kActiveCacheUnknown || oldState != (active ? 1 : 0);
 
@@ -429,13 +433,17 @@ void GameObject::CopyPropertiesForClone(GameObject& target) const
     target.m_Tag = m_Tag;
     target.m_IsActive = m_IsActive;
     target.m_ActiveCache = kActiveCacheUnknown;
+    AdvanceBehaviourReadyCallEpoch();
     target.m_Name.CopyFrom(m_Name);
 }
 
 void GameObject::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     if (mode == kAwakeLoadedFromFile)
+    {
         m_ActiveCache = kActiveCacheUnknown;
+        AdvanceBehaviourReadyCallEpoch();
+    }
     UpdateSupportedMessages();
     UpdateActiveListMembership();
 }

@@ -3,6 +3,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/Objects/BehaviourListNode.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/RectTransform.h"
@@ -212,6 +213,7 @@ void GameObject::CheckConsistency()
         if (owner == nullptr)
         {
             component->SetGameObjectInternal(this);
+            AdvanceBehaviourReadyCallEpoch();
             ErrorStringObject(FormatString("Component (%s) has a broken GameObject reference. Fixing!",
                                            GetClassNameOfObject(*component))
                                   .c_str(),

@@ -2,8 +2,9 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
-#include "Runtime/Objects/DestroyMessages.h"
+#include "Runtime/Objects/BehaviourListNode.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DestroyMessages.h"
 #include "Runtime/Objects/ObjectEventCallbacks.h"
 #include "Runtime/Objects/ObjectFreeCount.h"
 #include "Runtime/Objects/ObjectIDMap.h"
@@ -57,6 +58,10 @@ Object::~Object() = default;
 
 void Object::SetIsPersistent(bool persistent)
 {
+    // A game object in a file is never active, which resolved per-frame
+    // calls of its scripts must hear of.
+    if (persistent && !IsPersistent() && GetClassIDFromFlags() == ClassIDs::GameObject)
+        AdvanceBehaviourReadyCallEpoch();
     if (persistent)
         m_Flags |= kPersistentBit;
     else

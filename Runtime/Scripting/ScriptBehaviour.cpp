@@ -1,8 +1,11 @@
 #include "Runtime/Scripting/ScriptBehaviour.h"
 
+#include "Platform/Vorpex/InlineInvoke.h"
+#include "Platform/Vorpex/MetadataFlags.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameObject.h"
@@ -10,16 +13,14 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
-#include "Runtime/IMGUI/IMGUIModule.h"
+#include "Runtime/Scripting/ManagedExceptionLog.h"
 #include "Runtime/Scripting/ScriptAsset.h"
 #include "Runtime/Scripting/ScriptBehaviourPropertyBinding.h"
-#include "Runtime/Scripting/ScriptComponentModules.h"
 #include "Runtime/Scripting/ScriptClassCache.h"
+#include "Runtime/Scripting/ScriptComponentModules.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/Serialize/ScriptFieldTransfer.h"
-#include "Runtime/Scripting/ManagedExceptionLog.h"
-#include "Platform/Vorpex/MetadataFlags.h"
 #include "Runtime/Serialize/RenamedFields.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
@@ -265,14 +266,29 @@ void ScriptBehaviour::RebuildInstance(ScriptingClassPtr klass, ScriptingObjectPt
 
 void ScriptBehaviour::ReleaseScriptCache()
 {
+    DropReadyCalls();
     ScriptClassCache* cache = m_ScriptCache;
     m_ScriptCache = nullptr;
     if (cache != nullptr)
         cache->Release();
 }
 
+void ScriptBehaviour::SetCachedScriptingObject(ScriptingObjectPtr wrapper)
+{
+    DropReadyCalls();
+    Behaviour::SetCachedScriptingObject(wrapper);
+}
+
+void ScriptBehaviour::DropReadyCalls()
+{
+    m_UpdateNode.ClearReadyCall();
+    m_LateUpdateNode.ClearReadyCall();
+    m_FixedUpdateNode.ClearReadyCall();
+}
+
 void ScriptBehaviour::CreateScriptInstance(ScriptingClassPtr klass, ScriptingObjectPtr instance, ScriptAsset* script)
 {
+    DropReadyCalls();
     if (GetInstance() != nullptr)
         SetCachedScriptingObject(nullptr);
     m_Methods = nullptr;
@@ -565,6 +581,8 @@ void ScriptBehaviour::DelayedStartCall(Object* object, void*)
 
 void ScriptBehaviour::CallUpdateMethod(int32_t index)
 {
+    // Taken before anything below can run a script that changes the state.
+    const uint64_t epoch = GetBehaviourReadyCallEpoch();
     ScriptingObjectPtr instance = GetInstance();
     if (instance == nullptr || IsInertTemplate())
         return;
@@ -580,7 +598,29 @@ void ScriptBehaviour::CallUpdateMethod(int32_t index)
     ScriptingMethodPtr method = GetMethod(index);
     const GameObject* gameObject = GetGameObjectPtr();
     if (method != nullptr && gameObject != nullptr && gameObject->IsActiveInHierarchy())
+    {
+        // Everything checked above stays as it is until DropReadyCalls or
+        // the next ready-call epoch, so later walks may go straight to the
+        // call. A state machine behaviour is left out: whether it is an
+        // inert template follows its own persistence, which can change
+        // without this component being told.
+        if (m_ScriptCache != nullptr && !m_ScriptCache->IsStateMachineBehaviour())
+            UpdateNodeFor(index).SetReadyCall(&CallReadyUpdateMethod, GetInstance(), method, GetInstanceID(),
+                                              epoch);
         CallMethod(method);
+    }
+}
+
+BehaviourListNode& ScriptBehaviour::UpdateNodeFor(int32_t index)
+{
+    return index == 0 ? m_UpdateNode : index == 1 ? m_LateUpdateNode : m_FixedUpdateNode;
+}
+
+void ScriptBehaviour::CallReadyUpdateMethod(void* instance, void* method, int32_t context)
+{
+    if (ScriptingObjectPtr exception =
+            ScriptingMethodInvokeNoResultInline(static_cast<ScriptingMethodPtr>(method), instance))
+        LogManagedException(exception, context, "");
 }
 
 void ScriptBehaviour::Deactivate(DeactivateOperation operation)

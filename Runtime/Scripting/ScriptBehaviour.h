@@ -97,6 +97,7 @@ public:
     uint32_t GetSupportedMessages() override;
     void WillDestroyComponent() override;
     void Deactivate(DeactivateOperation operation) override;
+    void SetCachedScriptingObject(ScriptingObjectPtr wrapper) override;
     void Update() override { CallUpdateMethod(0); }
     void LateUpdate() override { CallUpdateMethod(1); }
     void FixedUpdate() override { CallUpdateMethod(2); }
@@ -126,6 +127,14 @@ protected:
 private:
     friend struct Coroutine;
     void CallUpdateMethod(int32_t index);
+    // The per-frame call a walk makes once CallUpdateMethod has resolved it
+    // into the member's slot: the instance and method as resolved then, the
+    // component's instance ID for the log of what it raises.
+    static void CallReadyUpdateMethod(void* instance, void* method, int32_t context);
+    BehaviourListNode& UpdateNodeFor(int32_t index);
+    // Drops the resolved calls; every change to the instance, the script or
+    // the method table passes through here.
+    void DropReadyCalls();
     void EnsureStarted();
     void CallStart();
     bool IsInertTemplate() const;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,6 +45,21 @@ public:
     void LateUpdate() override { g_Calls.push_back("LateUpdate " + m_Name); }
 
     bool IsInUpdateList() const { return m_UpdateNode.IsInList(); }
+    // Leaves a resolved per-frame call in the update list's slot, made
+    // under the current epoch; it records "Ready <name>".
+    void ResolveUpdate()
+    {
+        m_UpdateNode.SetReadyCall(&ReadyUpdate, this, nullptr, GetInstanceID(), GetBehaviourReadyCallEpoch());
+    }
+    void DropResolvedUpdate() { m_UpdateNode.ClearReadyCall(); }
+    bool HasResolvedUpdate() const { return m_UpdateNode.HasReadyCall(); }
+    static void ReadyUpdate(void* target, void*, int32_t)
+    {
+        auto* self = static_cast<RecordingBehaviour*>(target);
+        g_Calls.push_back("Ready " + self->m_Name);
+        if (self->m_OnUpdate)
+            self->m_OnUpdate(*self);
+    }
 
     std::string m_Name;
     int32_t m_ExecutionOrder = 0;
@@ -270,6 +286,59 @@ TEST_F(BehaviourTest, LeavingAfterTheListIsCompactedEmptiesTheRightSlot)
         members[0]->SetEnabled(false);
     };
     EXPECT_EQ(RunUpdate(), (Calls{"Update m1", "Update m2", "Update m4", "Update m6", "Update m7"}));
+}
+
+TEST_F(BehaviourTest, AResolvedCallRunsFromItsSlotUntilItIsDroppedOrTheEngineMovesTheEpoch)
+{
+    RecordingBehaviour* a = MakeBehaviour("a");
+    RecordingBehaviour* b = MakeBehaviour("b");
+    RecordingBehaviour* c = MakeBehaviour("c");
+    RecordingBehaviour* d = MakeBehaviour("d");
+    MakeActiveHolder({a, b, c, d});
+    // A pending member has no slot yet, so there is nothing to resolve.
+    a->ResolveUpdate();
+    EXPECT_FALSE(a->HasResolvedUpdate());
+    RunUpdate();
+    a->ResolveUpdate();
+    c->ResolveUpdate();
+    EXPECT_EQ(RunUpdate(), (Calls{"Ready a", "Update b", "Ready c", "Update d"}));
+
+    // b leaves; the compaction before the next walk moves c and d forward,
+    // and c's resolved call moves with it.
+    b->SetEnabled(false);
+    EXPECT_EQ(RunUpdate(), (Calls{"Ready a", "Ready c", "Update d"}));
+
+    // A member's call that moves the epoch retires the resolved calls after
+    // it in the same walk; so does the engine attaching a component anywhere.
+    d->ResolveUpdate();
+    a->m_OnUpdate = [](RecordingBehaviour& self)
+    {
+        self.m_OnUpdate = nullptr;
+        AdvanceBehaviourReadyCallEpoch();
+    };
+    EXPECT_EQ(RunUpdate(), (Calls{"Ready a", "Update c", "Update d"}));
+    a->ResolveUpdate();
+    c->ResolveUpdate();
+    EXPECT_EQ(RunUpdate(), (Calls{"Ready a", "Ready c", "Update d"}));
+    MakeActiveHolder({MakeBehaviour("elsewhere")});
+    EXPECT_EQ(RunUpdate(), (Calls{"Update a", "Update c", "Update d", "Update elsewhere"}));
+
+    // Dropped, or left and joined again: the member's own operation.
+    a->ResolveUpdate();
+    c->ResolveUpdate();
+    a->DropResolvedUpdate();
+    c->SetEnabled(false);
+    c->SetEnabled(true);
+    EXPECT_FALSE(c->HasResolvedUpdate());
+    EXPECT_EQ(RunUpdate(), (Calls{"Update a", "Update d", "Update elsewhere", "Update c"}));
+
+    // Destroyed while resolved: its slot is emptied, nothing calls it.
+    c->ResolveUpdate();
+    EXPECT_TRUE(c->HasResolvedUpdate());
+    GameObject* holder = c->GetGameObjectPtr();
+    DestroyGameObject(holder);
+    m_GameObjects.erase(std::find(m_GameObjects.begin(), m_GameObjects.end(), holder));
+    EXPECT_EQ(RunUpdate(), (Calls{"Update elsewhere"}));
 }
 
 TEST_F(BehaviourTest, MembersFurtherAheadThatLeaveOrAreDestroyedDuringAWalkAreSkipped)

@@ -6,6 +6,7 @@
 
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ManagedException.h"
+#include "Platform/Vorpex/StackTrace.h"
 #include "Platform/Vorpex/SystemExceptions.h"
 #include "Runtime/Objects/CloneObject.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -254,6 +255,8 @@ TEST_F(ScriptComponentTest, AWalkSkipsScriptsLeftInactiveOrDestroyedByEarlierOne
         ASSERT_EQ(log.Entries().size(), 1u);
         EXPECT_NE(log.Entries()[0].m_Message.find("update failed"), std::string::npos);
         EXPECT_EQ(log.Entries()[0].m_InstanceID, raiser);
+        // The raise unwound a's frame off the shadow stack.
+        EXPECT_EQ(Vorpex::GetStackDepth(), 0);
     }
     EXPECT_EQ(Events(), (Events_{"f3 update Update a", "f3 update Update d"}));
 
@@ -271,6 +274,55 @@ TEST_F(ScriptComponentTest, AWalkSkipsScriptsLeftInactiveOrDestroyedByEarlierOne
         if (name != "b" && name != "c")
             DestroyGameObjectHierarchy(*object);
     DestroyGameObjectHierarchy(*parent);
+}
+
+TEST_F(ScriptComponentTest, ALaterWalkStillSeesAChangedInstanceScriptOrGameObject)
+{
+    // After two frames each script's call runs straight from its slot; every
+    // change below comes after that, between walks.
+    std::map<std::string, GameObject*> objects;
+    std::map<std::string, Nuvra::ScriptBehaviour*> scripts;
+    for (const char* name : {"a", "b", "c", "d"})
+    {
+        objects[name] = CreateGameObjectWithTransform(name);
+        scripts[name] = AddScript(WalkProbe::VorpexClass(), objects[name]);
+    }
+    RunFrame();
+    RunFrame();
+    Events().clear();
+    RunFrame();
+    EXPECT_EQ(Events(), (Events_{"f3 update Update a", "f3 update Update b", "f3 update Update c",
+                                 "f3 update Update d"}));
+
+    // One change a frame, so that each must be seen on its own. b is taken
+    // off its game object while still in the list (its Update would read
+    // the missing object).
+    Nuvra::ScriptBehaviour* detached = scripts["b"];
+    objects["b"]->RemoveComponentAtIndex(objects["b"]->GetComponentIndex(detached));
+    Events().clear();
+    RunFrame();
+    EXPECT_EQ(Events(), (Events_{"f4 update Update a", "f4 update Update c", "f4 update Update d"}));
+    // a loses its instance (a null reference).
+    scripts["a"]->SetCachedScriptingObject(nullptr);
+    Events().clear();
+    RunFrame();
+    EXPECT_EQ(Events(), (Events_{"f5 update Update c", "f5 update Update d"}));
+    // c gets another script class: only its new script runs (it records no
+    // name; the component had started, so no second Start).
+    scripts["c"]->SetClass(UpdateOnly::VorpexClass());
+    Events().clear();
+    RunFrame();
+    EXPECT_EQ(Events(), (Events_{"f6 update Update d", "f6 update Update"}));
+    // d is destroyed.
+    DestroyGameObjectHierarchy(*objects["d"]);
+    objects.erase("d");
+    Events().clear();
+    RunFrame();
+    EXPECT_EQ(Events(), (Events_{"f7 update Update"}));
+
+    DestroyObjectChecked(detached, false);
+    for (auto& [name, object] : objects)
+        DestroyGameObjectHierarchy(*object);
 }
 
 TEST_F(ScriptComponentTest, AScriptWithoutPerFrameMethodsStillAwakesEnablesAndStarts)
