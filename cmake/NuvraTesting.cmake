@@ -50,11 +50,14 @@ endfunction()
 # each source parses its own includes (a check that each still names all
 # it uses).
 # The test sources are mostly calls into the engine, which keeps its own
-# optimisation: the presets compile them unoptimised (the default one with
-# line tables only), which takes a fifth (g++) to two fifths (clang with the
-# sanitizers' checks) less time than the engine's level and runs the same
-# cases in about the same time. The clang tree also leaves the fuzzing
-# coverage out of them, as no fuzz target links a test source.
+# optimisation: compiled at the sanitizer builds' level with line tables only,
+# they build in about 40 % less time and test the same (the default preset sets
+# this). GCC's maybe-uninitialized check misfires at that level on the
+# standard containers' inlined copies; the engine's own sources keep it.
+# The sanitizer presets compile them unoptimised: the checks double a
+# source's compile time, and about half of what is left goes to optimising
+# test code that runs once. The clang tree also leaves the fuzzing coverage
+# out of them, as no fuzz target links a test source.
 set(NUVRA_TEST_CXX_FLAGS "" CACHE STRING "Compile flags added to the test programs' sources")
 separate_arguments(nuvra_test_cxx_flags UNIX_COMMAND "${NUVRA_TEST_CXX_FLAGS}")
 
