@@ -6,6 +6,7 @@
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Objects/ObjectIDMapEraseCount.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
@@ -57,6 +58,18 @@ Object* DelayedCallManager::FindLoadedObject(int32_t instanceID)
     return instanceID != 0 ? FindInObjectIDMap(instanceID) : nullptr;
 }
 
+inline void DelayedCallManager::AppendNextFrameCall(double time, int32_t frame, uint64_t sequence, DelayedCallback callback,
+                                             int32_t objectInstanceID, void* userData, DelayedCallCleanup cleanup,
+                                             int32_t mode)
+{
+    // The running callback's object was found by this pass: a call for the
+    // same object starts with that look-up. The entry is built in place and
+    // never moved by a pass that runs the entries before it.
+    Object* const kept = objectInstanceID != 0 && objectInstanceID == m_RunningObjectID ? m_RunningObject : nullptr;
+    m_NextFrameCalls.push_back(NextFrameCall{time, sequence, userData, callback, cleanup, kept, m_RunningFoundAt,
+                                             objectInstanceID, frame, mode});
+}
+
 void DelayedCallManager::CallDelayed(DelayedCallback callback, int32_t objectInstanceID, void* userData,
                                      DelayedCallCleanup cleanup, int32_t mode, float delay, float repeatRate)
 {
@@ -91,13 +104,11 @@ void DelayedCallManager::CallDelayed(DelayedCallback callback, int32_t objectIns
         record.m_Sequence = sequence;
     };
     // The array stays in due-time order: a call due before its last entry
-    // (the clock set back) goes to the tree. The entry is built in place
-    // and never moved by a pass that runs the entries before it.
+    // (the clock set back) goes to the tree.
     if ((mode & kWaitForNextFrame) != 0 && delay == 0.0f && repeatRate == 0.0f &&
-        (m_NextFrameCalls.empty() || m_NextFrameCalls.back().m_Time <= call.m_Time))
+        FitsNextFrameCalls(call.m_Time))
     {
-        m_NextFrameCalls.push_back(DelayedCall{call.m_Time, frame, repeatRate, false, userData, callback, cleanup,
-                                               objectInstanceID, mode, m_UpdateCounter, sequence});
+        AppendNextFrameCall(call.m_Time, frame, sequence, callback, objectInstanceID, userData, cleanup, mode);
         return;
     }
     if (m_SpareNodeCount == 0)
@@ -112,14 +123,57 @@ void DelayedCallManager::CallDelayed(DelayedCallback callback, int32_t objectIns
     m_Records.insert(std::move(node));
 }
 
+void DelayedCallManager::CallNextFrame(DelayedCallback callback, int32_t objectInstanceID, void* userData,
+                                       DelayedCallCleanup cleanup)
+{
+    assert(IsMainThread());
+    const TimeManagerInterface& time = GetTimeManagerInterface();
+    const double due = time.GetFrameTime();
+    // A clock that is not a number, or one set back behind the array's last
+    // entry, takes the general path, which refuses the one and orders the other.
+    if (__builtin_expect(!std::isfinite(due) || !FitsNextFrameCalls(due), 0))
+    {
+        CallNextFrameInTree(callback, objectInstanceID, userData, cleanup);
+        return;
+    }
+    AppendNextFrameCall(due, time.GetFrameCount() + 1, ++m_Sequence, callback, objectInstanceID, userData, cleanup,
+                        kRunDynamicFrameRate | kWaitForNextFrame);
+}
+
+// Out of line: kept apart, the common path above saves no registers for it.
+__attribute__((noinline, cold)) void DelayedCallManager::CallNextFrameInTree(DelayedCallback callback,
+                                                                            int32_t objectInstanceID, void* userData,
+                                                                            DelayedCallCleanup cleanup)
+{
+    CallDelayed(callback, objectInstanceID, userData, cleanup, kRunDynamicFrameRate | kWaitForNextFrame, 0.0f, 0.0f);
+}
+
+Object* DelayedCallManager::FindCallObject(const NextFrameCall& entry, uint64_t eraseCount)
+{
+    if (entry.m_Kept != nullptr && entry.m_KeptAt == eraseCount)
+        return entry.m_Kept;
+    return FindLoadedObject(entry.m_Object);
+}
+
+void DelayedCallManager::RunCallback(DelayedCallback callback, Object* object, int32_t instanceID, uint64_t foundAt,
+                                     void* userData)
+{
+    m_RunningObjectID = instanceID;
+    m_RunningObject = object;
+    m_RunningFoundAt = foundAt;
+    callback(object, userData);
+    m_RunningObjectID = 0;
+    m_RunningObject = nullptr;
+}
+
 namespace
 {
-bool RunsBefore(const DelayedCall& a, const DelayedCall& b)
+template <class A, class B> bool RunsBefore(const A& a, const B& b)
 {
     return a.m_Time < b.m_Time || (a.m_Time == b.m_Time && a.m_Sequence < b.m_Sequence);
 }
 
-bool IsMarked(const DelayedCall& entry)
+template <class Call> bool IsMarked(const Call& entry)
 {
     return entry.m_Callback == nullptr;
 }
@@ -139,7 +193,7 @@ void DelayedCallManager::VisitInOrder(Container& records, NextFrameCalls& nextFr
             onRecord(record);
             record = next;
         }
-        else if (DelayedCall& entry = nextFrame[index++]; !IsMarked(entry))
+        else if (NextFrameCall& entry = nextFrame[index++]; !IsMarked(entry))
             onNextFrame(entry);
     }
 }
@@ -153,7 +207,7 @@ void DelayedCallManager::Remove(Iterator record)
         m_SpareNodes[m_SpareNodeCount++] = std::move(node);
 }
 
-void DelayedCallManager::MarkRemoved(DelayedCall& entry)
+void DelayedCallManager::MarkRemoved(NextFrameCall& entry)
 {
     entry.m_Callback = nullptr;
     entry.m_Cleanup = nullptr;
@@ -164,7 +218,8 @@ void DelayedCallManager::SweepNextFrameCalls()
 {
     if (m_Walking || m_MarkedNextFrameCalls == 0)
         return;
-    if (m_MarkedNextFrameCalls == m_NextFrameCalls.size())
+    const size_t size = m_NextFrameCalls.size();
+    if (m_MarkedNextFrameCalls == size)
     {
         m_NextFrameCalls.clear();
         m_MarkedNextFrameCalls = 0;
@@ -173,11 +228,18 @@ void DelayedCallManager::SweepNextFrameCalls()
     }
     // Run entries are passed over rather than erased each frame; the array
     // is compacted once they are the larger part of it.
-    while (m_FirstNextFrameCall < m_NextFrameCalls.size() && IsMarked(m_NextFrameCalls[m_FirstNextFrameCall]))
-        ++m_FirstNextFrameCall;
-    if (m_MarkedNextFrameCalls >= kNextFrameSweepCount && m_MarkedNextFrameCalls * 2 >= m_NextFrameCalls.size())
+    const NextFrameCall* entries = m_NextFrameCalls.data();
+    size_t first = m_FirstNextFrameCall;
+    while (first < size && IsMarked(entries[first]))
+        ++first;
+    m_FirstNextFrameCall = first;
+    if (m_MarkedNextFrameCalls >= kNextFrameSweepCount && m_MarkedNextFrameCalls * 2 >= size)
     {
-        std::erase_if(m_NextFrameCalls, [](const DelayedCall& entry) { return IsMarked(entry); });
+        // Usually every marked entry leads the array, and one move closes the gap.
+        if (first == m_MarkedNextFrameCalls)
+            m_NextFrameCalls.erase(m_NextFrameCalls.begin(), m_NextFrameCalls.begin() + static_cast<std::ptrdiff_t>(first));
+        else
+            std::erase_if(m_NextFrameCalls, [](const NextFrameCall& entry) { return IsMarked(entry); });
         m_MarkedNextFrameCalls = 0;
         m_FirstNextFrameCall = 0;
     }
@@ -193,35 +255,56 @@ void DelayedCallManager::Update(int32_t passMask)
 
     // Two sorted sequences walked as one. The tree's position is m_Next
     // throughout, so a callback cancelling it (from either side) moves it on.
+    // Entries that this pass's callbacks append lie past entryEnd and wait
+    // for the next pass, as records carrying this pass's counter do.
+    // firstLive follows the walk while everything before it is marked, so
+    // that the pass itself moves the array's start past the entries it ran.
     m_Walking = true;
     m_Next = m_Records.begin();
+    const size_t entryEnd = m_NextFrameCalls.size();
     size_t index = m_FirstNextFrameCall;
+    size_t firstLive = index;
     for (;;)
     {
-        while (index < m_NextFrameCalls.size() && IsMarked(m_NextFrameCalls[index]))
+        const bool leading = firstLive == index;
+        while (index < entryEnd && IsMarked(m_NextFrameCalls[index]))
             ++index;
+        if (leading)
+            firstLive = index;
         const bool recordDue = m_Next != m_Records.end() && m_Next->m_Time <= now;
-        const bool entryDue = index < m_NextFrameCalls.size() && m_NextFrameCalls[index].m_Time <= now;
+        const bool entryDue = index < entryEnd && m_NextFrameCalls[index].m_Time <= now;
         if (!recordDue && !entryDue)
             break;
-        DelayedCall* entry = nullptr;
-        Iterator record = m_Records.end();
-        if (recordDue && (!entryDue || RunsBefore(*m_Next, m_NextFrameCalls[index])))
+        if (entryDue && (!recordDue || !RunsBefore(*m_Next, m_NextFrameCalls[index])))
         {
-            record = m_Next;
-            ++m_Next;
-        }
-        else
-            entry = &m_NextFrameCalls[index++];
-        const DelayedCall& visited = entry != nullptr ? *entry : *record;
-        // Calls created during this pass carry this pass's counter and wait.
-        const bool skipped = (visited.m_Mode & passMask) == 0 || visited.m_TimeStamp == m_UpdateCounter ||
-                             visited.m_Frame > frame;
-        if (skipped)
+            NextFrameCall& entry = m_NextFrameCalls[index++];
+            if ((entry.m_Mode & passMask) == 0 || entry.m_Frame > frame)
+                continue;
+            const DelayedCallback callback = entry.m_Callback;
+            const DelayedCallCleanup cleanup = entry.m_Cleanup;
+            void* const userData = entry.m_UserData;
+            const int32_t instanceID = entry.m_Object;
+            const uint64_t eraseCount = GetObjectIDMapEraseCount();
+            Object* object = FindCallObject(entry, eraseCount);
+            // Marked before the callback, which may append to the array and move it.
+            MarkRemoved(entry);
+            if (firstLive == index - 1)
+                firstLive = index;
+            if (object != nullptr)
+                RunCallback(callback, object, instanceID, eraseCount, userData);
+            if (cleanup != nullptr)
+                cleanup(userData);
             continue;
-        const DelayedCall call = visited;
+        }
+        const Iterator record = m_Next;
+        ++m_Next;
+        // Calls created during this pass carry this pass's counter and wait.
+        if ((record->m_Mode & passMask) == 0 || record->m_TimeStamp == m_UpdateCounter || record->m_Frame > frame)
+            continue;
+        const DelayedCall call = *record;
+        const uint64_t eraseCount = GetObjectIDMapEraseCount();
         Object* object = FindLoadedObject(call.m_Object);
-        if (entry == nullptr && object != nullptr && call.m_Repeat)
+        if (object != nullptr && call.m_Repeat)
         {
             // The record moves to its next time in its own tree node (no
             // allocation) and keeps its old time stamp: it may run again in
@@ -233,23 +316,20 @@ void DelayedCallManager::Update(int32_t passMask)
             if ((call.m_Mode & kWaitForNextFrame) != 0)
                 node.value().m_Frame = frame + 1;
             m_Records.insert(std::move(node));
-            call.m_Callback(object, call.m_UserData);
+            RunCallback(call.m_Callback, object, call.m_Object, eraseCount, call.m_UserData);
             continue;
         }
-        // The entry is marked before the callback, which may append to the
-        // array and move it.
-        if (entry != nullptr)
-            MarkRemoved(*entry);
-        else
-            Remove(record);
+        Remove(record);
         if (object != nullptr)
-            call.m_Callback(object, call.m_UserData);
+            RunCallback(call.m_Callback, object, call.m_Object, eraseCount, call.m_UserData);
         if (call.m_Cleanup != nullptr)
             call.m_Cleanup(call.m_UserData);
     }
     m_Next = m_Records.end();
     m_Walking = false;
-    SweepNextFrameCalls();
+    m_FirstNextFrameCall = firstLive;
+    if (m_MarkedNextFrameCalls >= kNextFrameSweepCount || m_MarkedNextFrameCalls == m_NextFrameCalls.size())
+        SweepNextFrameCalls();
 }
 
 template <class Matches> void DelayedCallManager::CancelMatching(const Matches& matches)
@@ -258,7 +338,7 @@ template <class Matches> void DelayedCallManager::CancelMatching(const Matches& 
     // The clean-ups run after the walk: one that cancels calls itself cannot
     // pull the walk's next record away.
     dynamic_array<PendingCleanup> cleanups(kMemTempAlloc);
-    auto take = [&](const DelayedCall& call) {
+    auto take = [&](const auto& call) {
         if (call.m_Cleanup != nullptr)
             cleanups.push_back(PendingCleanup{call.m_Cleanup, call.m_UserData});
     };
@@ -272,7 +352,7 @@ template <class Matches> void DelayedCallManager::CancelMatching(const Matches& 
                 Remove(record);
             }
         },
-        [&](DelayedCall& entry)
+        [&](NextFrameCall& entry)
         {
             if (matches(entry))
             {
@@ -289,7 +369,7 @@ void DelayedCallManager::CancelCallDelayed(int32_t objectInstanceID, DelayedCall
                                            DelayedCallPredicate predicate, void* predicateData)
 {
     CancelMatching(
-        [&](const DelayedCall& call)
+        [&](const auto& call)
         {
             return call.m_Object == objectInstanceID && call.m_Callback == callback &&
                    (predicate == nullptr || predicate(call.m_UserData, predicateData));
@@ -300,7 +380,7 @@ void DelayedCallManager::CancelCallDelayedEither(int32_t objectInstanceID, Delay
                                                  DelayedCallback callbackB)
 {
     CancelMatching(
-        [&](const DelayedCall& call)
+        [&](const auto& call)
         {
             return call.m_Object == objectInstanceID &&
                    (call.m_Callback == callbackA || call.m_Callback == callbackB);
@@ -310,7 +390,7 @@ void DelayedCallManager::CancelCallDelayedEither(int32_t objectInstanceID, Delay
 bool DelayedCallManager::HasDelayedCall(int32_t objectInstanceID, DelayedCallback callback,
                                         DelayedCallPredicate predicate, void* predicateData) const
 {
-    auto matches = [&](const DelayedCall& call)
+    auto matches = [&](const auto& call)
     {
         return !IsMarked(call) && call.m_Object == objectInstanceID && call.m_Callback == callback &&
                (predicate == nullptr || predicate(call.m_UserData, predicateData));
@@ -332,7 +412,7 @@ void DelayedCallManager::CleanupBeforeDestroy()
     const size_t firstEntry = m_FirstNextFrameCall;
     m_MarkedNextFrameCalls = 0;
     m_FirstNextFrameCall = 0;
-    auto finalCall = [](const DelayedCall& call)
+    auto finalCall = [](const auto& call)
     {
         if ((call.m_Mode & kRunOnClearAll) != 0)
         {
@@ -353,7 +433,7 @@ void DelayedCallManager::CleanupBeforeDestroy()
     m_Next = m_Records.end();
     m_MarkedNextFrameCalls = 0;
     m_FirstNextFrameCall = 0;
-    auto release = [](const DelayedCall& call)
+    auto release = [](const auto& call)
     {
         if (call.m_Cleanup != nullptr)
             call.m_Cleanup(call.m_UserData);

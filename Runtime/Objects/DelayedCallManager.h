@@ -42,6 +42,13 @@ public:
     // with an error, and the clean-up (when given) releases the user data.
     void CallDelayed(DelayedCallback callback, int32_t objectInstanceID, void* userData,
                      DelayedCallCleanup cleanup, int32_t mode, float delay, float repeatRate);
+    // CallDelayed with the after-update mode of the next frame and no delay
+    // (a coroutine's yield of null), without the general record. A call
+    // made by a running callback for that callback's own object keeps the
+    // pass's look-up of the object, so that it is not looked up again
+    // unless something leaves the instance-ID map meanwhile.
+    void CallNextFrame(DelayedCallback callback, int32_t objectInstanceID, void* userData,
+                       DelayedCallCleanup cleanup);
     // Removes every call of the object with the callback (and, with a
     // predicate, whose user data it accepts); the clean-ups run after.
     void CancelCallDelayed(int32_t objectInstanceID, DelayedCallback callback, DelayedCallPredicate predicate,
@@ -77,10 +84,27 @@ private:
     using Iterator = Container::iterator;
     // Single next-frame calls without a delay (a coroutine's yield of null)
     // are made and run once a frame each; an array appended in due-time
-    // order holds them without a tree insert and erase per call. Removed
+    // order holds them without a tree insert and erase per call, in a record
+    // of their own: no repeat, and no creation stamp, since the entries a
+    // pass's callbacks append lie past the end it read at its start. Removed
     // entries are marked (no callback); those before the first live one are
     // passed over and the array compacted now and then, once no walk runs.
-    using NextFrameCalls = std::vector<DelayedCall, STLAllocator<DelayedCall, kMemManager>>;
+    struct NextFrameCall
+    {
+        double m_Time;
+        uint64_t m_Sequence;
+        void* m_UserData;
+        DelayedCallback m_Callback;
+        DelayedCallCleanup m_Cleanup;
+        // The object found under m_Object while the map's erase count was
+        // m_KeptAt; null when none was kept.
+        Object* m_Kept;
+        uint64_t m_KeptAt;
+        int32_t m_Object;
+        int32_t m_Frame;
+        int32_t m_Mode;
+    };
+    using NextFrameCalls = std::vector<NextFrameCall, STLAllocator<NextFrameCall, kMemManager>>;
 
     template <class Matches> void CancelMatching(const Matches& matches);
     // Visits the records of both containers in the order they run in:
@@ -90,7 +114,21 @@ private:
                              const OnRecord& onRecord, const OnNextFrame& onNextFrame);
     // Erases the record, first moving the walk's next position past it.
     void Remove(Iterator record);
-    void MarkRemoved(DelayedCall& entry);
+    void MarkRemoved(NextFrameCall& entry);
+    // Whether a call due at time may join the array without breaking its due-time order.
+    bool FitsNextFrameCalls(double time) const
+    {
+        return m_NextFrameCalls.empty() || m_NextFrameCalls.back().m_Time <= time;
+    }
+    void CallNextFrameInTree(DelayedCallback callback, int32_t objectInstanceID, void* userData,
+                             DelayedCallCleanup cleanup);
+    void AppendNextFrameCall(double time, int32_t frame, uint64_t sequence, DelayedCallback callback,
+                             int32_t objectInstanceID, void* userData, DelayedCallCleanup cleanup, int32_t mode);
+    // The object of a due entry: its kept look-up while the map's erase
+    // count is still the one it was kept at, else the map's answer.
+    static Object* FindCallObject(const NextFrameCall& entry, uint64_t eraseCount);
+    // Runs a callback with its object as the running one (see m_RunningObject).
+    void RunCallback(DelayedCallback callback, Object* object, int32_t instanceID, uint64_t foundAt, void* userData);
     void SweepNextFrameCalls();
     static Object* FindLoadedObject(int32_t instanceID);
 
@@ -111,6 +149,11 @@ private:
     Container::node_type m_SpareNodes[kSpareNodeCount];
     int m_SpareNodeCount = 0;
     int32_t m_UpdateCounter = 0;
+    // The object of the callback running now and the map's erase count when
+    // it was found: next-frame calls made for it start with that look-up.
+    int32_t m_RunningObjectID = 0;
+    Object* m_RunningObject = nullptr;
+    uint64_t m_RunningFoundAt = 0;
 };
 
 // The manager at its manager-table index; it must be there.

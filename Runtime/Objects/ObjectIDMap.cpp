@@ -1,4 +1,5 @@
 #include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Objects/ObjectIDMapEraseCount.h"
 
 #include "Runtime/Core/Callbacks/DeferredStatic.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -13,6 +14,8 @@
 
 namespace Nuvra
 {
+std::atomic<uint64_t> g_ObjectIDMapEraseCount{0};
+
 namespace
 {
 // The live objects of each exact class (the class bits of the flags word),
@@ -73,10 +76,22 @@ private:
     std::vector<ClassObjects, STLAllocator<ClassObjects, kMemBaseObject>> m_Lists;
 };
 
+// Every writer holds the map's lock, so a plain load and store cannot lose
+// a count (no read-modify-write instruction on the erase path); relaxed is
+// enough for the main thread's unlocked reads, as for the map's own.
+void CountObjectIDMapErase()
+{
+    g_ObjectIDMapEraseCount.store(g_ObjectIDMapEraseCount.load(std::memory_order_relaxed) + 1,
+                                  std::memory_order_relaxed);
+}
+
 // The map and its class lists live and die together, so that neither can
 // outlive or miss an insert or erase of the other.
 struct EngineObjectIDMap
 {
+    // Look-ups kept across the map's end would point into objects it no longer lists.
+    ~EngineObjectIDMap() { CountObjectIDMapErase(); }
+
     ObjectIDMap m_Map;
     ObjectClassLists m_ClassLists;
 };
@@ -250,6 +265,7 @@ void EraseObjectFromObjectIDMap(const Object& object)
         return;
     engine.m_ClassLists.Remove(instanceID, object);
     engine.m_Map.Erase(instanceID);
+    CountObjectIDMapErase();
 }
 
 Object* FindInObjectIDMap(int32_t instanceID)

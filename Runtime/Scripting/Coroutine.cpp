@@ -30,6 +30,16 @@ constexpr MemLabel kCoroutineLabel = kMemScriptManager;
 // The after-update point, not before the next frame.
 constexpr int32_t kNextFrameMode = kRunDynamicFrameRate | kWaitForNextFrame;
 
+// The next frame's after-update point, through the manager's next-frame
+// array: it keeps the pass's look-up of the component, which a coroutine
+// yielding every frame would otherwise repeat each frame.
+void QueueNextFrame(Coroutine* coroutine)
+{
+    ++coroutine->m_RefCount;
+    GetDelayedCallManager().CallNextFrame(&Coroutine::Continue, coroutine->m_Behaviour->GetInstanceID(), coroutine,
+                                          &Coroutine::Release);
+}
+
 void QueueContinue(Coroutine* coroutine, int32_t mode, float delay)
 {
     ++coroutine->m_RefCount;
@@ -192,7 +202,7 @@ void Coroutine::ProcessCurrent(Coroutine* coroutine)
         return;
     if (value == nullptr)
     {
-        QueueContinue(coroutine, kNextFrameMode, 0.0f);
+        QueueNextFrame(coroutine);
         return;
     }
     HandleYieldValue(coroutine, value);

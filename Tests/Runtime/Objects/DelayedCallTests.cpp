@@ -533,5 +533,96 @@ TEST_F(DelayedCallTest, NextFrameCallsKeepCancellationDestroyedObjectsAndTearDow
     EXPECT_EQ(s_TearDown, (std::vector<std::string>{"ran", "keepsRunning released", "plain released"}));
     EXPECT_EQ(g_Runs, Runs{});
 }
+
+// CallNextFrame is the next-frame call of a coroutine's yield of null: the
+// same place in the queue as CallDelayed's, and the same refusals.
+TEST_F(DelayedCallTest, CallNextFrameKeepsTheOrderAndRefusalsOfANextFrameCall)
+{
+    Probe a{"a"}, b{"b"}, timed{"timed"}, behind{"behind"}, notANumber{"notANumber"};
+    // A clock that is not a number, with nothing queued yet.
+    m_Clock.m_FrameTime = std::numeric_limits<double>::quiet_NaN();
+    {
+        LogCapture log;
+        m_Manager->CallNextFrame(&RecordCall, m_Owner->GetInstanceID(), &notANumber, &CountCleanup);
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].m_Message, "Delayed call refused: its delay or repeat rate is not a finite number.");
+    }
+    EXPECT_EQ(notANumber.m_Cleanups, 1);
+    m_Clock.m_FrameTime = 1.0;
+    Call(a, 0x0A, 0.0f);
+    m_Manager->CallNextFrame(&RecordCall, m_Owner->GetInstanceID(), &b, &CountCleanup);
+    Call(timed, 0x02, 0.0f);
+    // The clock set back behind the queued next-frame calls.
+    m_Clock.m_FrameTime = 0.75;
+    m_Manager->CallNextFrame(&RecordCall, m_Owner->GetInstanceID(), &behind, &CountCleanup);
+    m_Clock.m_FrameTime = 1.0;
+    Pass("p", 0x02);
+    Frame(0);
+    EXPECT_EQ(g_Runs, (Runs{"0:p timed", "1:afterUpdate behind", "1:afterUpdate a", "1:afterUpdate b"}));
+    for (const Probe* probe : {&a, &b, &timed, &behind, &notANumber})
+        EXPECT_EQ(probe->m_Cleanups, 1) << probe->m_Name;
+}
+
+// A call that queues the next one for its object each frame, as a coroutine
+// yielding null does; it checks that it is handed the object it belongs to.
+struct Requeuing
+{
+    Object* m_Object = nullptr;
+    Requeuing* m_StartOnFirstRun = nullptr; // queued once, from this one's first run
+    bool m_Again = true;
+    int m_Runs = 0;
+    int m_WrongObject = 0;
+    int m_Cleanups = 0;
+};
+
+void CleanupRequeuing(void* userData)
+{
+    ++static_cast<Requeuing*>(userData)->m_Cleanups;
+}
+
+void RunRequeuing(Object* object, void* userData)
+{
+    Requeuing& call = *static_cast<Requeuing*>(userData);
+    if (object != call.m_Object)
+        ++call.m_WrongObject;
+    if (++call.m_Runs == 1 && call.m_StartOnFirstRun != nullptr)
+    {
+        GetDelayedCallManager().CallNextFrame(&RunRequeuing, call.m_StartOnFirstRun->m_Object->GetInstanceID(),
+                                              call.m_StartOnFirstRun, &CleanupRequeuing);
+    }
+    if (call.m_Again)
+        GetDelayedCallManager().CallNextFrame(&RunRequeuing, object->GetInstanceID(), &call, &CleanupRequeuing);
+}
+
+TEST_F(DelayedCallTest, ANextFrameCallMadeForTheRunningObjectKeepsItUntilAnObjectLeavesTheMap)
+{
+    Object* second = ProduceObject(ClassIDs::EditorExtension, 0, kMemBaseObject, kCreateObjectDefault);
+    Object* bystander = ProduceObject(ClassIDs::EditorExtension, 0, kMemBaseObject, kCreateObjectDefault);
+    Requeuing other;
+    other.m_Object = second;
+    Requeuing first;
+    first.m_Object = m_Owner;
+    // Queued from the first one's run: it must not be handed that run's object.
+    first.m_StartOnFirstRun = &other;
+    m_Manager->CallNextFrame(&RunRequeuing, m_Owner->GetInstanceID(), &first, &CleanupRequeuing);
+    Frame(0);
+    Frame(0);
+    // Any object leaving the map drops what the queued calls kept...
+    DestroySingleObject(bystander);
+    Frame(0);
+    EXPECT_EQ(first.m_Runs, 3);
+    EXPECT_EQ(other.m_Runs, 2);
+    // ...and so a destroyed object's call runs only its clean-up.
+    DestroySingleObject(second);
+    Frame(0);
+    Frame(0);
+    EXPECT_EQ(first.m_Runs, 5);
+    EXPECT_EQ(other.m_Runs, 2);
+    EXPECT_EQ(other.m_Cleanups, 3);
+    EXPECT_EQ(first.m_WrongObject + other.m_WrongObject, 0);
+    first.m_Again = false;
+    m_Manager->CancelCallDelayed(m_Owner->GetInstanceID(), &RunRequeuing, nullptr, nullptr);
+    EXPECT_EQ(first.m_Cleanups, 6);
+}
 } // namespace
 } // namespace Nuvra::Testing

@@ -492,6 +492,186 @@ TEST_F(CoroutineTest, AnEndedRecordStaysUntilItsHandleIsFinalized)
     EXPECT_EQ(GetCoroutineOfHandle(handle), nullptr);
 }
 
+// --- Resuming after a yield of null ------------------------------------------
+// These coroutines resume from the delayed-call manager's next-frame array,
+// which keeps the pass's look-up of the component from one frame to the next.
+
+// Update and LateUpdate around the resumes.
+class FrameOrderScript : public ScriptBehaviour
+{
+    VORPEX_CLASS(FrameOrderScript, ScriptBehaviour)
+
+    void Update() { Record("Update"); }
+    void LateUpdate() { Record("LateUpdate"); }
+};
+
+VORPEX_BEGIN_CLASS(FrameOrderScript, "Tests", "FrameOrderScript", kTestImage, kTypeAttributePublic)
+    VORPEX_METHOD(Update)
+    VORPEX_METHOD(LateUpdate)
+VORPEX_END_CLASS()
+
+void RecordNamedCall(Object*, void* name)
+{
+    Record(static_cast<const char*>(name));
+}
+
+Vorpex::ManagedEnumerator LoopNamed(const char* name)
+{
+    for (;;)
+    {
+        Record(name);
+        co_yield nullptr;
+    }
+}
+
+Events_ LoopEvents(const char* name, int firstFrame, int lastFrame)
+{
+    Events_ events;
+    for (int frame = firstFrame; frame <= lastFrame; ++frame)
+        events.push_back("f" + std::to_string(frame) + " after-update " + name);
+    return events;
+}
+
+TEST_F(CoroutineTest, AYieldOfNullResumesAfterUpdateBeforeLateUpdateInCreationOrderWithOtherCalls)
+{
+    Nuvra::ScriptBehaviour* ordered = AddScript(FrameOrderScript::VorpexClass());
+    ASSERT_NE(ordered, nullptr);
+    DelayedCallManager& calls = GetDelayedCallManager();
+    const int32_t owner = ordered->GetInstanceID();
+    // Three calls due at the same time: the timed ones made before and after
+    // the coroutine's first yield keep their places around its resume.
+    calls.CallDelayed(&RecordNamedCall, owner, const_cast<char*>("timed before"), nullptr, kRunDynamicFrameRate, 0.0f, 0.0f);
+    ASSERT_NE(ordered->StartCoroutine_Auto(AsObject(LoopNamed("loop"))), nullptr);
+    calls.CallDelayed(&RecordNamedCall, owner, const_cast<char*>("timed after"), nullptr, kRunDynamicFrameRate, 0.0f, 0.0f);
+    RunFrames(2);
+    EXPECT_EQ(Events(), (Events_{"setup loop", "f1 update Update", "f1 after-update timed before",
+                                 "f1 after-update loop", "f1 after-update timed after", "f1 late LateUpdate",
+                                 "f2 update Update", "f2 after-update loop", "f2 late LateUpdate"}));
+}
+
+TEST_F(CoroutineTest, AnOwnerDestroyedBetweenYieldsOfNullEndsItsCoroutineAndAnyOtherObjectDoesNot)
+{
+    const struct
+    {
+        const char* m_Destroyed;
+        bool m_GoesOn;
+    } cases[] = {
+        {"another object", true},
+        {"the component", false},
+        {"the game object", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Destroyed);
+        GameObject* gameObject = CreateGameObjectWithTransform("Owner");
+        Nuvra::ScriptBehaviour* owner = AddScript(CoScript::VorpexClass(), gameObject);
+        GameObject* bystander = CreateGameObjectWithTransform("Bystander");
+        ASSERT_NE(owner, nullptr);
+        ASSERT_NE(owner->StartCoroutine_Auto(AsObject(LoopNamed("loop"))), nullptr);
+        // Two frames: the second resume starts from the first one's look-up.
+        RunFrames(2);
+        Events().clear();
+        LogCapture log;
+        const std::string destroyed = c.m_Destroyed;
+        if (destroyed == "another object")
+            DestroyGameObjectHierarchy(*bystander);
+        else if (destroyed == "the component")
+            DestroyObjectChecked(owner, false);
+        else
+            DestroyGameObjectHierarchy(*gameObject);
+        const int32_t frame = m_Clock.m_FrameCount;
+        RunFrames(2);
+        EXPECT_EQ(Events(), c.m_GoesOn ? LoopEvents("loop", frame + 1, frame + 2) : Events_{});
+        // A look-up kept past the erase would hand the call a freed object.
+        EXPECT_TRUE(log.Entries().empty()) << log.Entries()[0].m_Message;
+        // Whatever the case left alive goes before the next one.
+        if (destroyed != "the game object")
+            DestroyGameObjectHierarchy(*gameObject);
+        if (destroyed != "another object")
+            DestroyGameObjectHierarchy(*bystander);
+        Events().clear();
+    }
+}
+
+TEST_F(CoroutineTest, ADisabledOwnerGoesOnYieldingNullAndADeactivatedOneStops)
+{
+    ASSERT_NE(m_Script->StartCoroutine_Auto(AsObject(LoopNamed("loop"))), nullptr);
+    RunFrame();
+    m_Script->SetEnabled(false);
+    RunFrames(2);
+    EXPECT_EQ(Events(), (Events_{"setup loop", "f1 after-update loop", "f2 after-update loop", "f3 after-update loop"}));
+    Events().clear();
+    m_GameObject->SetActive(false);
+    RunFrames(2);
+    EXPECT_EQ(Events(), Events_{});
+    EXPECT_EQ(CountCoroutines(*m_Script), 0);
+}
+
+TEST_F(CoroutineTest, EachWayOfStoppingEndsACoroutineWaitingOnAYieldOfNull)
+{
+    const char* const ways[] = {"by name", "all", "by record", "by enumerator"};
+    for (const char* way : ways)
+    {
+        SCOPED_TRACE(way);
+        Events().clear();
+        Coroutine* running = m_Script->StartCoroutine("Loop", BoxInt(0));
+        ASSERT_NE(running, nullptr);
+        // A second coroutine of the component, stopped only by StopAllCoroutines.
+        ASSERT_NE(m_Script->StartCoroutine_Auto(AsObject(LoopNamed("other"))), nullptr);
+        RunFrames(2);
+        LogCapture log;
+        const std::string stop = way;
+        if (stop == "by name")
+            m_Script->StopCoroutine("Loop");
+        else if (stop == "all")
+            m_Script->StopAllCoroutines();
+        else if (stop == "by record")
+            m_Script->StopCoroutine_Auto(running);
+        else
+            m_Script->StopCoroutineViaEnumerator_Auto(running->m_Enumerator);
+        Events().clear();
+        const int32_t frame = m_Clock.m_FrameCount;
+        RunFrames(2);
+        EXPECT_EQ(Events(), stop == "all" ? Events_{} : LoopEvents("other", frame + 1, frame + 2));
+        EXPECT_EQ(CountCoroutines(*m_Script), stop == "all" ? 0 : 1);
+        // A continuation left queued would come back for a record no longer its component's.
+        EXPECT_TRUE(log.Entries().empty()) << log.Entries()[0].m_Message;
+        m_Script->StopAllCoroutines();
+    }
+}
+
+TEST_F(CoroutineTest, ACoroutineResumedFromAYieldOfNullStartsOthersForItselfAndAnotherComponent)
+{
+    Nuvra::ScriptBehaviour* other = AddScript(CoScript::VorpexClass(), CreateGameObjectWithTransform("Other"));
+    ASSERT_NE(other, nullptr);
+    struct Local
+    {
+        static Vorpex::ManagedEnumerator Body(CoScript* self, CoScript* other)
+        {
+            Record("starter 1");
+            co_yield nullptr;
+            // Resumed by the pass: each new coroutine's continuation is for its own component.
+            NativeOf(other)->StartCoroutine_Auto(AsObject(other->OneFrame("other")));
+            NativeOf(self)->StartCoroutine_Auto(AsObject(self->OneFrame("self")));
+            Record("starter 2");
+            co_yield nullptr;
+            Record("starter 3");
+        }
+    };
+    LogCapture log;
+    ASSERT_NE(m_Script->StartCoroutine_Auto(AsObject(
+                  Local::Body(InstanceOf<CoScript>(m_Script), InstanceOf<CoScript>(other)))),
+              nullptr);
+    RunFrames(3);
+    EXPECT_EQ(Events(), (Events_{"setup starter 1", "f1 after-update other 1", "f1 after-update self 1",
+                                 "f1 after-update starter 2", "f2 after-update other 2", "f2 after-update self 2",
+                                 "f2 after-update starter 3"}));
+    EXPECT_TRUE(log.Entries().empty()) << log.Entries()[0].m_Message;
+    EXPECT_EQ(CountCoroutines(*m_Script), 0);
+    EXPECT_EQ(CountCoroutines(*other), 0);
+    DestroyGameObjectHierarchy(*other->GetGameObjectPtr());
+}
+
 TEST(CoroutineRecord, ReleasedFromItsHandleWhileStillListedIsUnlinkedFirst)
 {
     CoroutineListNode head;
