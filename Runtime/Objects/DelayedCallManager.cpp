@@ -58,9 +58,9 @@ Object* DelayedCallManager::FindLoadedObject(int32_t instanceID)
     return instanceID != 0 ? FindInObjectIDMap(instanceID) : nullptr;
 }
 
-inline void DelayedCallManager::AppendNextFrameCall(double time, int32_t frame, uint64_t sequence, DelayedCallback callback,
-                                             int32_t objectInstanceID, void* userData, DelayedCallCleanup cleanup,
-                                             int32_t mode)
+inline void DelayedCallManager::AppendNextFrameCall(double time, int32_t frame, uint64_t sequence,
+                                                    DelayedCallback callback, int32_t objectInstanceID,
+                                                    void* userData, DelayedCallCleanup cleanup, int32_t mode)
 {
     // The running callback's object was found by this pass: a call for the
     // same object starts with that look-up. The entry is built in place and
@@ -245,6 +245,30 @@ void DelayedCallManager::SweepNextFrameCalls()
     }
 }
 
+inline void DelayedCallManager::RunNextFrameCall(NextFrameCall& entry)
+{
+    const DelayedCallback callback = entry.m_Callback;
+    const DelayedCallCleanup cleanup = entry.m_Cleanup;
+    void* const userData = entry.m_UserData;
+    const int32_t instanceID = entry.m_Object;
+    const uint64_t eraseCount = GetObjectIDMapEraseCount();
+    Object* object = FindCallObject(entry, eraseCount);
+    // Marked before the callback, which may append to the array and move it.
+    MarkRemoved(entry);
+    if (object != nullptr)
+        RunCallback(callback, object, instanceID, eraseCount, userData);
+    if (cleanup != nullptr)
+        cleanup(userData);
+}
+
+inline void DelayedCallManager::FinishPass(size_t firstLive)
+{
+    m_Walking = false;
+    m_FirstNextFrameCall = firstLive;
+    if (m_MarkedNextFrameCalls >= kNextFrameSweepCount || m_MarkedNextFrameCalls == m_NextFrameCalls.size())
+        SweepNextFrameCalls();
+}
+
 void DelayedCallManager::Update(int32_t passMask)
 {
     assert(IsMainThread());
@@ -264,6 +288,33 @@ void DelayedCallManager::Update(int32_t passMask)
     const size_t entryEnd = m_NextFrameCalls.size();
     size_t index = m_FirstNextFrameCall;
     size_t firstLive = index;
+    // No record due now means none runs in this pass: the records its
+    // callbacks add carry its counter, and only a record that runs moves on
+    // to a later time. The array alone is walked then, in its own loop.
+    if (m_Next == m_Records.end() || m_Next->m_Time > now)
+    {
+        m_Next = m_Records.end();
+        bool leading = true;
+        for (; index < entryEnd; ++index)
+        {
+            NextFrameCall& entry = m_NextFrameCalls[index];
+            if (!IsMarked(entry))
+            {
+                if (entry.m_Time > now)
+                    break;
+                if ((entry.m_Mode & passMask) == 0 || entry.m_Frame > frame)
+                {
+                    leading = false;
+                    continue;
+                }
+                RunNextFrameCall(entry);
+            }
+            if (leading)
+                firstLive = index + 1;
+        }
+        FinishPass(firstLive);
+        return;
+    }
     for (;;)
     {
         const bool leading = firstLive == index;
@@ -280,20 +331,9 @@ void DelayedCallManager::Update(int32_t passMask)
             NextFrameCall& entry = m_NextFrameCalls[index++];
             if ((entry.m_Mode & passMask) == 0 || entry.m_Frame > frame)
                 continue;
-            const DelayedCallback callback = entry.m_Callback;
-            const DelayedCallCleanup cleanup = entry.m_Cleanup;
-            void* const userData = entry.m_UserData;
-            const int32_t instanceID = entry.m_Object;
-            const uint64_t eraseCount = GetObjectIDMapEraseCount();
-            Object* object = FindCallObject(entry, eraseCount);
-            // Marked before the callback, which may append to the array and move it.
-            MarkRemoved(entry);
+            RunNextFrameCall(entry);
             if (firstLive == index - 1)
                 firstLive = index;
-            if (object != nullptr)
-                RunCallback(callback, object, instanceID, eraseCount, userData);
-            if (cleanup != nullptr)
-                cleanup(userData);
             continue;
         }
         const Iterator record = m_Next;
@@ -326,11 +366,10 @@ void DelayedCallManager::Update(int32_t passMask)
             call.m_Cleanup(call.m_UserData);
     }
     m_Next = m_Records.end();
-    m_Walking = false;
-    m_FirstNextFrameCall = firstLive;
-    if (m_MarkedNextFrameCalls >= kNextFrameSweepCount || m_MarkedNextFrameCalls == m_NextFrameCalls.size())
-        SweepNextFrameCalls();
+    FinishPass(firstLive);
 }
+
+
 
 template <class Matches> void DelayedCallManager::CancelMatching(const Matches& matches)
 {

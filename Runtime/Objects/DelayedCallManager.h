@@ -127,6 +127,10 @@ private:
     // The object of a due entry: its kept look-up while the map's erase
     // count is still the one it was kept at, else the map's answer.
     static Object* FindCallObject(const NextFrameCall& entry, uint64_t eraseCount);
+    // Runs a due entry: its callback when its object is there, then its clean-up.
+    void RunNextFrameCall(NextFrameCall& entry);
+    // Ends a pass: the array's new start, and a sweep when one is owed.
+    void FinishPass(size_t firstLive);
     // Runs a callback with its object as the running one (see m_RunningObject).
     void RunCallback(DelayedCallback callback, Object* object, int32_t instanceID, uint64_t foundAt, void* userData);
     void SweepNextFrameCalls();

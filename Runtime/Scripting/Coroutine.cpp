@@ -148,6 +148,28 @@ Coroutine* CreateCoroutine(ScriptBehaviour& behaviour, ScriptingObjectPtr enumer
     return count >= 2 ? coroutine : nullptr;
 }
 
+// Inline: every step of every coroutine passes through it, right after Run's MoveNext.
+inline void Coroutine::ProcessCurrent(Coroutine* coroutine)
+{
+    ScriptingObjectPtr enumerator = coroutine->m_Enumerator;
+    ScriptingObjectPtr exception = nullptr;
+    ScriptingObjectPtr value = ScriptingMethodInvoke(coroutine->m_Current, enumerator, nullptr, &exception);
+    if (exception != nullptr)
+    {
+        LogManagedException(exception, ContextOf(coroutine), "");
+        return;
+    }
+    // Script code in Current may have stopped the coroutine or destroyed its component.
+    if (coroutine->m_Behaviour == nullptr)
+        return;
+    if (value == nullptr)
+    {
+        QueueNextFrame(coroutine);
+        return;
+    }
+    HandleYieldValue(coroutine, value);
+}
+
 void Coroutine::Run(Coroutine* coroutine)
 {
     ++coroutine->m_RefCount;
@@ -167,8 +189,12 @@ void Coroutine::Run(Coroutine* coroutine)
     }
     const bool continues = result != 0 && exception == nullptr;
 
+    // The step's own reference: while another is held, giving it back is a decrement.
     const int32_t count = coroutine->m_RefCount;
-    Release(coroutine);
+    if (count > 1)
+        --coroutine->m_RefCount;
+    else
+        Release(coroutine);
     if (count == 1 || exception != nullptr)
         return;
     if (!continues)
@@ -185,27 +211,6 @@ void Coroutine::Run(Coroutine* coroutine)
     }
     if (coroutine->m_Behaviour != nullptr)
         ProcessCurrent(coroutine);
-}
-
-void Coroutine::ProcessCurrent(Coroutine* coroutine)
-{
-    ScriptingObjectPtr enumerator = coroutine->m_Enumerator;
-    ScriptingObjectPtr exception = nullptr;
-    ScriptingObjectPtr value = ScriptingMethodInvoke(coroutine->m_Current, enumerator, nullptr, &exception);
-    if (exception != nullptr)
-    {
-        LogManagedException(exception, ContextOf(coroutine), "");
-        return;
-    }
-    // Script code in Current may have stopped the coroutine or destroyed its component.
-    if (coroutine->m_Behaviour == nullptr)
-        return;
-    if (value == nullptr)
-    {
-        QueueNextFrame(coroutine);
-        return;
-    }
-    HandleYieldValue(coroutine, value);
 }
 
 void Coroutine::HandleYieldValue(Coroutine* coroutine, ScriptingObjectPtr value)
