@@ -41,7 +41,9 @@ template <class T>
 {
     static_assert(kIsPrimitive<T> && !std::is_void_v<T>, "primitive values only");
     constexpr size_t kBoxSize = kObjectHeaderSize + sizeof(T);
-    ScriptingClass* const klass = PrimitiveClass<T>();
+    // Read once per type: a primitive's record never changes once published.
+    static ScriptingClass* const s_Class = PrimitiveClass<T>();
+    ScriptingClass* const klass = s_Class;
     if (void* memory = TryTakeBatchedMemory<kBoxSize>()) [[likely]]
     {
         System::Object* box = System::ConstructBox(klass, memory);
