@@ -56,23 +56,18 @@ extern constinit thread_local ShadowStack t_ShadowStack;
 class InvocationFrame
 {
 public:
-    explicit InvocationFrame(const ScriptingMethod* method) : m_Stack(t_ShadowStack), m_OuterDepth(m_Stack.m_Depth)
+    explicit InvocationFrame(const ScriptingMethod* method) : m_Stack(t_ShadowStack)
     {
-        if (m_OuterDepth < kMaxRecordedFrames)
-            m_Stack.m_Frames[m_OuterDepth] = StackFrameRecord{method, nullptr, 0};
-        m_Stack.m_Depth = m_OuterDepth + 1;
+        if (m_Stack.m_Depth < kMaxRecordedFrames)
+            m_Stack.m_Frames[m_Stack.m_Depth] = StackFrameRecord{method, nullptr, 0};
+        ++m_Stack.m_Depth;
     }
-    // The depth is put back as it was rather than counted down: the frames
-    // inside have popped themselves by now, and a store of the kept value
-    // does not wait on a reload of the count, which a call made again and
-    // again would otherwise chain through.
-    ~InvocationFrame() { m_Stack.m_Depth = m_OuterDepth; }
+    ~InvocationFrame() { --m_Stack.m_Depth; }
     InvocationFrame(const InvocationFrame&) = delete;
     InvocationFrame& operator=(const InvocationFrame&) = delete;
 
 private:
     ShadowStack& m_Stack;
-    const int m_OuterDepth;
 };
 
 // Runs invoker(self, arguments) inside a frame of method, popped however
