@@ -1,6 +1,7 @@
 #include "Platform/Vorpex/GarbageCollector.h"
 
 #include "Platform/Vorpex/GCStress.h"
+#include "Platform/Vorpex/SmallObjectBatches.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
 
@@ -133,26 +134,22 @@ bool IsCollectorInitialized()
     return s_IsInitialized.load(std::memory_order_acquire);
 }
 
+constinit thread_local ThreadBatches* t_Batches = nullptr;
+
 namespace
 {
-// Small scanned objects (boxes, enumerators, delegates, most script
-// objects) come from per-thread batches the collector hands out in one
-// call: taking one is a pointer pop instead of the collector's allocation
-// entry with its thread look-up. A batch is a list of cleared objects linked
-// through their first word; its head lives in uncollectable memory, which
-// the collector scans, so the objects not yet handed out stay reserved.
-// Bucket b holds objects of at least 16 * b - 1 bytes, which the collector
-// (with its one extra byte for interior pointers) rounds to b granules, as
-// it would round a single allocation of the same size.
-constexpr size_t kGranuleBytes = 16;
-constexpr size_t kBatchBuckets = 6;
-constexpr size_t kLargestBatchedSize = kGranuleBytes * kBatchBuckets - 1;
-
-struct ThreadBatches
+// The last object of the run that starts at head (see ThreadBatches). Each
+// read is of an object already known to be in the list, at an address
+// worked out rather than loaded, so the reads do not wait on each other.
+void* FindRunLast(void* head, size_t stride)
 {
-    void* m_Free[kBatchBuckets + 1];
-};
-thread_local ThreadBatches* t_Batches = nullptr;
+    if (head == nullptr)
+        return nullptr;
+    char* last = static_cast<char*>(head);
+    while (static_cast<char*>(GC_NEXT(last)) == last - stride)
+        last -= stride;
+    return last;
+}
 
 void* AllocateFromBatch(size_t size)
 {
@@ -164,15 +161,22 @@ void* AllocateFromBatch(size_t size)
             return nullptr;
         t_Batches = batches;
     }
-    const size_t bucket = size / kGranuleBytes + 1;
+    const size_t bucket = BatchBucketOf(size);
+    const size_t stride = kBatchGranuleBytes * bucket;
     void* memory = batches->m_Free[bucket];
     if (memory == nullptr)
     {
-        memory = GC_malloc_many(kGranuleBytes * bucket - 1);
+        memory = GC_malloc_many(stride - 1);
         if (memory == nullptr)
             return nullptr;
+        batches->m_RunLast[bucket] = FindRunLast(memory, stride);
     }
-    batches->m_Free[bucket] = GC_NEXT(memory);
+    void* next = GC_NEXT(memory);
+    batches->m_Free[bucket] = next;
+    // Inside a run its last object stays where it was; past it the next run
+    // starts at the new head (none when the batch is used up).
+    if (memory == batches->m_RunLast[bucket])
+        batches->m_RunLast[bucket] = FindRunLast(next, stride);
     GC_NEXT(memory) = nullptr; // the rest of the object came cleared
     return memory;
 }

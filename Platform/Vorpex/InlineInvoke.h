@@ -1,7 +1,7 @@
 #pragma once
 // The managed call's catching frame, shared by ScriptingMethodInvoke and
 // the callers that make the same call many times a frame and want it inline
-// (the script components' per-frame calls).
+// (the script components' per-frame calls, the engine's invocation forms).
 //
 //   if (ScriptingObjectPtr exception = ScriptingMethodInvokeNoResultInline(method, instance))
 //       ...;                                   // raised: log it with the caller's context
@@ -23,7 +23,7 @@ ScriptingObjectPtr ScriptingExceptionForFailure(const std::exception& failure);
 
 // Runs call() at the invocation stress point; a managed exception or a C++
 // failure inside it comes back through exception. False when it raised.
-template <class Call> inline bool ScriptingRunCatching(Call&& call, ScriptingObjectPtr* exception)
+template <class Call> [[gnu::always_inline]] inline bool ScriptingRunCatching(Call&& call, ScriptingObjectPtr* exception)
 {
     Vorpex::CollectIfStressedOnInvocationInline();
     try
@@ -40,6 +40,22 @@ template <class Call> inline bool ScriptingRunCatching(Call&& call, ScriptingObj
         *exception = ScriptingExceptionForFailure(failure);
     }
     return false;
+}
+
+// ScriptingMethodInvoke written into its caller, for the invocation forms
+// the engine runs on every managed call: the same checks (a method without
+// a thunk is reported by ScriptingMethodInvoke and not run), stress point,
+// frame and exception handling.
+[[gnu::always_inline]] inline ScriptingObjectPtr ScriptingMethodInvokeInline(ScriptingMethodPtr method, void* object, void** arguments,
+                                                      ScriptingObjectPtr* exception)
+{
+    const Vorpex::MethodInvoker invoker = method->m_Invoker;
+    if (invoker == nullptr) [[unlikely]]
+        return ScriptingMethodInvoke(method, object, arguments, exception);
+    *exception = nullptr;
+    ScriptingObjectPtr result = nullptr;
+    ScriptingRunCatching([&] { result = Vorpex::InvokeInFrame(method, invoker, object, arguments); }, exception);
+    return result;
 }
 
 // ScriptingMethodInvoke without arguments, its result dropped: the same

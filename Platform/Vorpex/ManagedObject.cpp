@@ -17,8 +17,9 @@ namespace System
 Object* ConstructManagedObject(Nuvra::Vorpex::ScriptingClass* klass, void* memory)
 {
     // Boxes, the most frequent instances, skip the indirect constructor call.
-    Object* object = klass->m_Construct == &Nuvra::Vorpex::ConstructValueBox ? ::new (memory) ValueType
-                                                                             : klass->m_Construct(memory);
+    if (klass->m_Construct == &Nuvra::Vorpex::ConstructValueBox)
+        return ConstructBox(klass, memory);
+    Object* object = klass->m_Construct(memory);
     object->m_Class = klass;
     return object;
 }

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace Nuvra::Vorpex
 {
@@ -53,6 +54,7 @@ protected:
 private:
     friend class Nuvra::Vorpex::ScriptingClass;
     friend Object* ConstructManagedObject(Nuvra::Vorpex::ScriptingClass*, void*);
+    friend Object* ConstructBox(Nuvra::Vorpex::ScriptingClass*, void*);
     friend class Array;
     friend Array* NewArrayOfClass(Nuvra::Vorpex::ScriptingClass*, int32_t);
 
@@ -88,4 +90,13 @@ public:
 // Runs the class's C++ constructor in zeroed memory of its instance size and
 // stamps the header's class word. Internal to the allocators.
 Object* ConstructManagedObject(Nuvra::Vorpex::ScriptingClass* klass, void* memory);
+
+// ConstructManagedObject for a value class, whose C++ object is always the
+// bare header: inline, for the boxes made on every call that returns a value.
+inline Object* ConstructBox(Nuvra::Vorpex::ScriptingClass* klass, void* memory)
+{
+    Object* object = ::new (memory) ValueType;
+    object->m_Class = klass;
+    return object;
+}
 } // namespace System

@@ -106,6 +106,8 @@ System::Object* BoxResult(R&& result)
         else
             return dynamic_cast<System::Object*>(const_cast<Pointee*>(result));
     }
+    else if constexpr (kIsPrimitive<U>)
+        return BoxPrimitive<U>(result);
     else
     {
         U value = result;

@@ -10,7 +10,12 @@
 // virtual ManagedConstructor(), a separate step.
 
 #include "Platform/Vorpex/ManagedObject.h"
+#include "Platform/Vorpex/MetadataFlags.h"
+#include "Platform/Vorpex/SmallObjectBatches.h"
 #include "Platform/Vorpex/TypeMapping.h"
+
+#include <cstring>
+#include <type_traits>
 
 namespace Nuvra::Vorpex
 {
@@ -25,6 +30,28 @@ System::Object* AllocateObject(ScriptingClass* klass);
 System::Object* BoxValue(ScriptingClass* klass, const void* valueAddress);
 // The address of a boxed value: right after the header.
 void* UnboxValue(System::Object* box);
+
+// BoxValue(ClassOf<T>(), &value) for a primitive T, with the common case
+// inline: a primitive's class always has instances, of a size known here,
+// without a finaliser, so a box taken from the thread's batch needs only its
+// header and value written. Everything else (the stress mode, a refill, an
+// unattached thread, running out of memory) goes through BoxValue.
+template <class T>
+[[gnu::always_inline]] inline System::Object* BoxPrimitive(T value)
+{
+    static_assert(kIsPrimitive<T> && !std::is_void_v<T>, "primitive values only");
+    constexpr size_t kBoxSize = kObjectHeaderSize + sizeof(T);
+    // Read once per type: a primitive's record never changes once published.
+    static ScriptingClass* const s_Class = PrimitiveClass<T>();
+    ScriptingClass* const klass = s_Class;
+    if (void* memory = TryTakeBatchedMemory<kBoxSize>()) [[likely]]
+    {
+        System::Object* box = System::ConstructBox(klass, memory);
+        std::memcpy(reinterpret_cast<char*>(box) + kObjectHeaderSize, &value, sizeof(T));
+        return box;
+    }
+    return BoxValue(klass, &value);
+}
 
 // Raises System.OutOfMemoryException when the allocation failed.
 System::Object* AllocateObjectOrRaise(ScriptingClass* klass);

@@ -1,5 +1,6 @@
 #include "Runtime/Scripting/ScriptingInvocation.h"
 
+#include "Platform/Vorpex/InlineInvoke.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Scripting/ManagedExceptionLog.h"
@@ -15,19 +16,20 @@ namespace
 constexpr int kAnyParameterCount = -1;
 } // namespace
 
-ScriptingObjectPtr ScriptingInvocationNoArgs::Run(void** arguments, int argumentCount, ScriptingObjectPtr& exception)
+[[gnu::always_inline]] inline ScriptingObjectPtr ScriptingInvocationNoArgs::RunInline(void** arguments, int argumentCount,
+                                                                                    ScriptingObjectPtr& exception)
 {
     exception = nullptr;
     m_Exception = nullptr;
     // Callers prepare invocations only from methods they found, with an
     // argument for every parameter; a call that breaks this is a fault of
     // the caller, reported, not a read of missing arguments.
-    if (m_Method == nullptr)
+    if (m_Method == nullptr) [[unlikely]]
     {
         ErrorString("A managed call was invoked without a method");
         return nullptr;
     }
-    if (argumentCount < ScriptingMethodParameterCount(m_Method))
+    if (argumentCount < m_Method->ParameterCount()) [[unlikely]]
     {
         ErrorString(FormatString("Managed method '%s' takes %d arguments; the call has %d",
                                  ScriptingMethodName(m_Method), ScriptingMethodParameterCount(m_Method),
@@ -35,8 +37,8 @@ ScriptingObjectPtr ScriptingInvocationNoArgs::Run(void** arguments, int argument
                         .c_str());
         return nullptr;
     }
-    ScriptingObjectPtr result = ScriptingMethodInvoke(m_Method, m_Object, arguments, &exception);
-    if (exception == nullptr)
+    ScriptingObjectPtr result = ScriptingMethodInvokeInline(m_Method, m_Object, arguments, &exception);
+    if (exception == nullptr) [[likely]]
         return result;
     m_Exception = exception;
     if (m_LogException)
@@ -44,9 +46,14 @@ ScriptingObjectPtr ScriptingInvocationNoArgs::Run(void** arguments, int argument
     return nullptr;
 }
 
+ScriptingObjectPtr ScriptingInvocationNoArgs::Run(void** arguments, int argumentCount, ScriptingObjectPtr& exception)
+{
+    return RunInline(arguments, argumentCount, exception);
+}
+
 ScriptingObjectPtr ScriptingInvocationNoArgs::Invoke(ScriptingObjectPtr& exception)
 {
-    return Run(nullptr, 0, exception);
+    return RunInline(nullptr, 0, exception);
 }
 
 ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeChecked()
@@ -135,7 +142,7 @@ ScriptingInvocation::ScriptingInvocation(ScriptingClassPtr klass, const char* me
 
 ScriptingObjectPtr ScriptingInvocation::Invoke(ScriptingObjectPtr& exception)
 {
-    return Run(m_Arguments.GetArguments(), m_Arguments.GetCount(), exception);
+    return RunInline(m_Arguments.GetArguments(), m_Arguments.GetCount(), exception);
 }
 
 bool ScriptingInvocation::Check()

@@ -72,6 +72,10 @@ protected:
         return nullptr;
     }
 
+    // Run's body, written into the invocation forms of this file that call
+    // it on every call. Defined (inline) in that one file: other subclasses call Run.
+    inline ScriptingObjectPtr RunInline(void** arguments, int argumentCount, ScriptingObjectPtr& exception);
+
 private:
     // Runs the call with its result written to result when the method
     // returns exactly that type (exceptions kept and logged as by Run);

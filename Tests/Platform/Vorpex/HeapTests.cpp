@@ -1,4 +1,6 @@
+#include "Platform/Vorpex/GCStress.h"
 #include "Platform/Vorpex/ScriptingServices.h"
+#include "Platform/Vorpex/SmallObjectBatches.h"
 #include "Platform/Vorpex/Vorpex.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Tests/Platform/Vorpex/CleanCollection.h"
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <vector>
 
 namespace Nuvra
@@ -243,6 +246,69 @@ TEST(SmallObjectBatches, EverySizeComesClearedAndNoTwoAllocationsOverlap)
             ASSERT_TRUE(intact) << "allocation " << i << " of " << size << " bytes was overwritten";
         }
     }
+}
+
+// Fills batches of boxes' size, keeping every third object alive; made in
+// a frame that has returned, so that only the kept ones survive the next
+// collection and the blocks they sit in come back as lists with gaps.
+__attribute__((noinline)) void AllocateKeepingEveryThird(ObjectVector& kept, int count, unsigned char mark)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        void* memory = Vorpex::AllocateManagedMemory(20, true);
+        if (i % 3 == 0)
+        {
+            std::memset(memory, mark, 20);
+            kept.push_back(static_cast<System::Object*>(memory));
+        }
+    }
+}
+
+// The inline take walks a batch by address inside the runs the collector
+// links object after object, and leaves the rest to the full entry point.
+// After a collection the batches come swept around live objects: an inline
+// take that stepped past its run would hand out one of those, or one twice.
+TEST(SmallObjectBatches, InlineTakesStayInsideTheListAcrossGapsAndCollections)
+{
+    Vorpex::InitializeCollector();
+    // The stress mode sends every take to the full entry point: off here.
+    const uint32_t interval = Vorpex::GetGCStressInterval();
+    Vorpex::SetGCStressInterval(0);
+    constexpr unsigned char kKeptMark = 0xA5;
+    constexpr int kCount = 3000;
+    ObjectVector kept;
+    kept.reserve(kCount);
+    AllocateKeepingEveryThird(kept, kCount, kKeptMark);
+    CollectFromCleanStack();
+
+    std::set<const void*> handedOut(kept.begin(), kept.end());
+    ObjectVector taken;
+    taken.reserve(kCount);
+    int inlineTakes = 0;
+    for (int i = 0; i < kCount; ++i)
+    {
+        void* memory = Vorpex::TryTakeBatchedMemory<20>();
+        if (memory != nullptr)
+            ++inlineTakes;
+        else
+            memory = Vorpex::AllocateManagedMemory(20, true);
+        ASSERT_NE(memory, nullptr);
+        const auto* bytes = static_cast<const unsigned char*>(memory);
+        ASSERT_TRUE(std::all_of(bytes, bytes + 20, [](unsigned char byte) { return byte == 0; })) << "take " << i;
+        ASSERT_TRUE(handedOut.insert(memory).second) << "take " << i << " was handed out before";
+        std::memset(memory, 0x5A, 20);
+        taken.push_back(static_cast<System::Object*>(memory));
+        if (i == kCount / 2)
+            CollectFromCleanStack(); // the rest comes from batches swept again
+    }
+    Vorpex::SetGCStressInterval(interval);
+    for (const System::Object* object : kept)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(object);
+        ASSERT_TRUE(std::all_of(bytes, bytes + 20, [](unsigned char byte) { return byte == kKeptMark; }));
+    }
+    // Most takes are inline: the collector's runs are long.
+    EXPECT_GT(inlineTakes, kCount / 2);
 }
 
 // A thread's unused batches are given up when it leaves the runtime: many

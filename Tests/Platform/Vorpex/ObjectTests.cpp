@@ -1,4 +1,6 @@
 #include "Platform/Vorpex/ClassBuilder.h"
+#include "Platform/Vorpex/GCStress.h"
+#include "Platform/Vorpex/GarbageCollector.h"
 #include "Platform/Vorpex/MethodInvoker.h"
 #include "Platform/Vorpex/ScriptingServices.h"
 #include "Platform/Vorpex/StackTrace.h"
@@ -120,6 +122,54 @@ TEST(Boxing, RefusesWhatCannotBeBoxed)
     for (const LogCapture::Entry& entry : log.Entries())
         refusals += entry.m_Message == "Cannot create an instance of managed class 'Tests.NoInstances'" ? 1 : 0;
     EXPECT_EQ(refusals, 1);
+}
+
+struct PrimitiveResults
+{
+    static bool Flag() { return true; }
+    static uint16_t Half() { return 0xBEEF; }
+    static int32_t Word() { return -123456789; }
+    static double Wide() { return -2.5e300; }
+    static void* Native() { return reinterpret_cast<void*>(uintptr_t{0x12345678}); }
+};
+
+// A thunk boxes a primitive result inline from the thread's batch, and
+// through BoxValue when it cannot: either way the box has the primitive's
+// class, the value's bytes and nothing after them, and the stress mode's
+// collection still comes before each box.
+TEST(Boxing, APrimitiveResultIsBoxedAsBoxValueBoxesIt)
+{
+    const auto checkBox = [](System::Object* box, ScriptingClassPtr klass, const void* value, size_t size) {
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(ScriptingObjectClass(box), klass);
+        const auto* bytes = static_cast<const unsigned char*>(ScriptingObjectUnbox(box));
+        EXPECT_EQ(std::memcmp(bytes, value, size), 0);
+        for (size_t i = size; i < 16; ++i)
+            EXPECT_EQ(bytes[i], 0u) << "byte " << i << " past a value of " << size;
+    };
+    const uint32_t interval = Vorpex::GetGCStressInterval();
+    for (uint32_t stress : {0u, 1u})
+    {
+        SCOPED_TRACE(stress != 0 ? "every box collects first" : "inline from the batch");
+        Vorpex::SetGCStressInterval(stress);
+        const size_t collections = Vorpex::GetCollectionCount();
+        const bool flag = PrimitiveResults::Flag();
+        const uint16_t half = PrimitiveResults::Half();
+        const int32_t word = PrimitiveResults::Word();
+        const double wide = PrimitiveResults::Wide();
+        void* const native = PrimitiveResults::Native();
+        checkBox(Vorpex::InvokerFor<&PrimitiveResults::Flag>::Invoke(nullptr, nullptr), Vorpex::ClassOf<bool>(), &flag, 1);
+        checkBox(Vorpex::InvokerFor<&PrimitiveResults::Half>::Invoke(nullptr, nullptr), Vorpex::ClassOf<uint16_t>(), &half, 2);
+        checkBox(Vorpex::InvokerFor<&PrimitiveResults::Word>::Invoke(nullptr, nullptr), Vorpex::ClassOf<int32_t>(), &word, 4);
+        checkBox(Vorpex::InvokerFor<&PrimitiveResults::Wide>::Invoke(nullptr, nullptr), Vorpex::ClassOf<double>(), &wide, 8);
+        checkBox(Vorpex::InvokerFor<&PrimitiveResults::Native>::Invoke(nullptr, nullptr), Vorpex::ClassOf<void*>(),
+                 &native, sizeof(void*));
+        if (stress != 0)
+        {
+            EXPECT_GE(Vorpex::GetCollectionCount() - collections, 5u);
+        }
+    }
+    Vorpex::SetGCStressInterval(interval);
 }
 
 TEST(MethodInvoke, PassesArgumentPointersAndBoxesTheResult)

@@ -1,3 +1,5 @@
+#include "Platform/Vorpex/GCStress.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/ScriptingServices.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Platform/Vorpex/Vorpex.h"
@@ -156,6 +158,35 @@ TEST(ThreadAttach, AllocationFromAnUnattachedThreadAsserts)
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].m_LogType, kLogTypeAssert);
     EXPECT_EQ(entries[0].m_Message, "Managed allocation from a thread that is not attached to the scripting runtime");
+}
+
+// A thunk's box comes inline from the thread's batch only while the thread
+// is attached: one that took boxes, then left the runtime, asserts as any
+// unattached thread does.
+TEST(ThreadAttach, ABoxFromAThreadThatLeftTheRuntimeAsserts)
+{
+    Vorpex::InitializeCollector();
+    const uint32_t interval = Vorpex::GetGCStressInterval();
+    Vorpex::SetGCStressInterval(0); // the stress mode would send every box the full way
+    ConsoleCapture console;
+    LogCapture log;
+    int32_t attachedValue = 0;
+    int32_t detachedValue = 0;
+    OnNewThread([&] {
+        ScriptingThreadPtr thread = ScriptingThreadAttach(ScriptingCurrentDomain());
+        for (int i = 0; i < 3; ++i)
+            attachedValue = *static_cast<int32_t*>(Vorpex::UnboxValue(Vorpex::BoxPrimitive<int32_t>(41)));
+        ScriptingThreadDetach(thread);
+        detachedValue = *static_cast<int32_t*>(Vorpex::UnboxValue(Vorpex::BoxPrimitive<int32_t>(42)));
+    });
+    Vorpex::SetGCStressInterval(interval);
+    int asserts = 0;
+    for (const LogCapture::Entry& entry : log.Entries())
+        asserts += entry.m_LogType == kLogTypeAssert &&
+                   entry.m_Message == "Managed allocation from a thread that is not attached to the scripting runtime";
+    EXPECT_EQ(asserts, 1);
+    EXPECT_EQ(attachedValue, 41);
+    EXPECT_EQ(detachedValue, 42);
 }
 #endif
 

@@ -6,6 +6,7 @@
 
 #include "Platform/Vorpex/GCStress.h"
 #include "Platform/Vorpex/GarbageCollector.h"
+#include "Platform/Vorpex/ScriptingMethod.h"
 #include "Platform/Vorpex/StackTrace.h"
 #include "Platform/Vorpex/SystemExceptions.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
@@ -185,6 +186,65 @@ TEST(ScriptingInvocationUnboxed, CallsItCannotMakeTakeTheBoxedPathsErrors)
     EXPECT_EQ(entries[0].m_Message, "Managed method 'Read' takes 1 arguments; the call has 0");
     EXPECT_EQ(entries[1].m_Message, "Managed method 'Read' was expected to return System.Int32 but returned null");
     EXPECT_EQ(entries[2].m_Message, "A managed call was invoked without a method");
+}
+
+// The boxed form takes its box inline from the thread's batch. A box the
+// caller holds stays its own: collections in between neither reclaim it nor
+// hand its memory out again, and the stress mode still collects before the
+// call and before the box.
+TEST(ScriptingInvocation, ABoxedResultStaysTheCallersAcrossCollections)
+{
+    Gauge* gauge = Vorpex::New<Gauge>();
+    gauge->m_Level = 1000;
+    ScriptingInvocation read(Gauge::VorpexClass(), "Read");
+    read.m_Object = gauge;
+    read.m_Arguments.AddInt(0);
+    ScriptingObjectPtr exception = nullptr;
+    const uint32_t interval = Vorpex::GetGCStressInterval();
+    Vorpex::SetGCStressInterval(0);
+    ScriptingObjectPtr first = read.Invoke(exception);
+    constexpr int kCalls = 3000; // the batch of boxes' size is refilled many times
+    for (int i = 0; i < kCalls; ++i)
+    {
+        if (i % 1000 == 0)
+            Vorpex::CollectGarbage();
+        gauge->m_Level = i;
+        ScriptingObjectPtr box = read.Invoke(exception);
+        ASSERT_NE(box, first) << "call " << i;
+        ASSERT_EQ(*static_cast<int32_t*>(ScriptingObjectUnbox(box)), i);
+    }
+    EXPECT_EQ(*static_cast<int32_t*>(ScriptingObjectUnbox(first)), 1000);
+
+    Vorpex::SetGCStressInterval(1);
+    const size_t collections = Vorpex::GetCollectionCount();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(*static_cast<int32_t*>(ScriptingObjectUnbox(read.Invoke(exception))), kCalls - 1);
+    const size_t stressed = Vorpex::GetCollectionCount() - collections;
+    Vorpex::SetGCStressInterval(interval);
+    EXPECT_GE(stressed, 6u);
+}
+
+// A method record without a thunk (a look-up that found a method nothing can
+// call) is reported and not run, whichever form calls it.
+TEST(ScriptingInvocation, AMethodWithoutAThunkIsReportedAndNotRun)
+{
+    Vorpex::ScriptingMethod ghost;
+    ghost.m_Name = "Ghost";
+    ghost.m_Class = Gauge::VorpexClass();
+    ScriptingInvocation call(&ghost);
+    call.m_Object = Vorpex::New<Gauge>();
+    const int depth = Vorpex::GetStackDepth();
+    LogCapture log;
+    ScriptingObjectPtr exception = reinterpret_cast<ScriptingObjectPtr>(0x1); // reset by the call
+    EXPECT_EQ(call.Invoke(exception), nullptr);
+    EXPECT_EQ(exception, nullptr);
+    EXPECT_EQ(call.m_Exception, nullptr);
+    EXPECT_EQ(call.InvokeReturningInt(exception), 0);
+    EXPECT_EQ(Vorpex::GetStackDepth(), depth);
+    const std::vector<LogCapture::Entry> entries = log.Entries();
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[0].m_Message, "Managed method 'Ghost' of 'Tests.Gauge' cannot be invoked");
+    EXPECT_EQ(entries[1].m_Message, "Managed method 'Ghost' of 'Tests.Gauge' cannot be invoked");
 }
 
 TEST(ScriptingInvocation, SurplusArgumentsAreDroppedToFitTheMethod)
