@@ -26,6 +26,7 @@
 
 #include <sparsehash/dense_hash_map>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -86,8 +87,21 @@ public:
     }
     void Erase(int32_t instanceID)
     {
-        if (!IsSentinelKey(instanceID))
-            m_Table.erase(instanceID);
+        if (!IsSentinelKey(instanceID) && m_Table.erase(instanceID) != 0)
+            CountErase();
+    }
+    // Erases the ID's entry only when it holds the object, with one probe;
+    // true when it did.
+    bool EraseIfHolds(int32_t instanceID, const Object* object)
+    {
+        if (IsSentinelKey(instanceID))
+            return false;
+        Table::iterator found = m_Table.find(instanceID);
+        if (found == m_Table.end() || found->second != object)
+            return false;
+        m_Table.erase(found);
+        CountErase();
+        return true;
     }
     Object* Find(int32_t instanceID) const
     {
@@ -97,6 +111,11 @@ public:
         return found != m_Table.end() ? found->second : nullptr;
     }
     size_t GetCount() const { return m_Table.size(); }
+    // How many entries have left the map so far. Inserts never replace an
+    // entry, so while this count stands still every object once found under
+    // an ID is still the one the map holds for it: a caller may keep the
+    // pointers it found and skip the look-ups.
+    uint64_t GetEraseCount() const { return m_EraseCount.load(std::memory_order_relaxed); }
     size_t GetBucketCount() const { return m_Table.bucket_count(); }
 
     // Bucket order; empty and deleted buckets skipped.
@@ -109,7 +128,17 @@ public:
     }
 
 private:
+    // Erasures are serialised by the map's lock (or run on the one thread
+    // that owns a private map), so a plain load and store count them; the
+    // count is atomic only because the main thread reads it without the
+    // lock, and relaxed suffices there as for the map's own unlocked reads.
+    void CountErase()
+    {
+        m_EraseCount.store(m_EraseCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
+
     Table m_Table;
+    std::atomic<uint64_t> m_EraseCount{0};
 };
 
 // The engine's map: made at runtime start-up, freed at clean-up.
