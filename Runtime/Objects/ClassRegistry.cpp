@@ -66,6 +66,8 @@ const ClassRegistryEntry* ClassRegistry::AddClassToRegistry(int32_t classID, int
     // std::map nodes never move, so entries may point at their bases.
     ClassRegistryEntry& entry = m_Entries[classID];
     entry = ClassRegistryEntry{base, factory, classID, name, isAbstract};
+    if (static_cast<uint32_t>(classID) < static_cast<uint32_t>(kClassLimit))
+        m_EntryOfClass[classID] = &entry;
     m_Names[name] = classID;
     return &entry;
 }
@@ -160,7 +162,7 @@ void ClassRegistry::CleanupClasses()
     m_Callbacks = dynamic_array<ClassCallbacks>(kMemBaseObject);
 }
 
-const ClassRegistryEntry* ClassRegistry::FindClassRegistryEntry(int32_t classID) const
+const ClassRegistryEntry* ClassRegistry::FindEntryOutsideTable(int32_t classID) const
 {
     auto found = m_Entries.find(classID);
     return found != m_Entries.end() ? &found->second : nullptr;

@@ -83,7 +83,14 @@ public:
     // callback records are freed.
     void CleanupClasses();
 
-    const ClassRegistryEntry* FindClassRegistryEntry(int32_t classID) const;
+    // One load for IDs of the class table (every object production asks);
+    // the ordered map for any other ID.
+    const ClassRegistryEntry* FindClassRegistryEntry(int32_t classID) const
+    {
+        if (static_cast<uint32_t>(classID) < static_cast<uint32_t>(kClassLimit))
+            return m_EntryOfClass[classID];
+        return FindEntryOutsideTable(classID);
+    }
     bool IsClassRegistered(int32_t classID) const { return FindClassRegistryEntry(classID) != nullptr; }
     // The empty text for an unregistered ID.
     const char* GetClassName(int32_t classID) const;
@@ -125,9 +132,12 @@ private:
     using LabelledMap = std::map<Key, Value, Less, STLAllocator<std::pair<const Key, Value>, kMemBaseObject>>;
 
     void BuildDerivationMatrix();
+    const ClassRegistryEntry* FindEntryOutsideTable(int32_t classID) const;
     void CallEachCallback(ClassCallback ClassCallbacks::*which);
 
     LabelledMap<int32_t, ClassRegistryEntry> m_Entries;
+    // The entries of m_Entries with IDs below kClassLimit, by ID (null when unregistered).
+    const ClassRegistryEntry* m_EntryOfClass[kClassLimit] = {};
     LabelledMap<const char*, int32_t, NameLess> m_Names;
     dynamic_array<ClassCallbacks> m_Callbacks;
     dynamic_array<uint32_t> m_DerivationMatrix;

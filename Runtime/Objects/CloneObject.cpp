@@ -9,6 +9,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
 #include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Objects/ObjectIDMapEraseCount.h"
 #include "Runtime/Objects/ObjectScriptingBridge.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/BinaryStreamReader.h"
@@ -50,7 +51,7 @@ public:
         auto* copy = static_cast<GameObject*>(Produce(ClassIDs::GameObject));
         if (copy == nullptr)
             return nullptr;
-        m_Context.Add(g.GetInstanceID(), copy->GetInstanceID());
+        AddPair(g, *copy);
         g.CopyPropertiesForClone(*copy);
 
         GameObject::Container& copies = copy->GetComponentContainerInternal();
@@ -69,7 +70,7 @@ public:
                 return nullptr;
             copied.m_Component.Set(componentCopy);
             componentCopy->SetGameObjectInternal(copy);
-            m_Context.Add(component->GetInstanceID(), componentCopy->GetInstanceID());
+            AddPair(*component, *componentCopy);
         }
 
         if (t == nullptr)
@@ -109,12 +110,23 @@ public:
     {
         Object* copy = ProduceComponentClone(o);
         if (copy != nullptr)
-            m_Context.Add(o.GetInstanceID(), copy->GetInstanceID());
+            AddPair(o, *copy);
         return copy;
     }
 
 private:
     static constexpr int32_t kNoFailure = -1;
+
+    // The copy is kept only when the map holds it under its ID: a copy that
+    // was refused its ID (the counter set back onto live IDs) is looked up
+    // by ID later, as it always was. The look-up finds the bucket the insert
+    // has just written.
+    void AddPair(const Object& source, Object& copy)
+    {
+        const int32_t copyID = copy.GetInstanceID();
+        Object* held = GetObjectIDMap().Find(copyID);
+        m_Context.Add(source.GetInstanceID(), copyID, held == &copy ? &copy : nullptr);
+    }
 
     Object* Produce(int32_t classID)
     {
@@ -206,10 +218,10 @@ Object* CopyClonedFields(const TempRemapTable& context)
 {
     BlockMemoryCacheWriter blocks(kMemTempAlloc);
     RemapFunctorTempRemapTable functor(context);
-    for (const TempRemapTable::Pair& pair : context)
+    for (size_t i = 0; i < context.size(); ++i)
     {
-        Object* source = ResolveInstanceId(pair.first);
-        Object* copy = FindInObjectIDMap(pair.second);
+        Object* source = ResolveInstanceId(context[i].first);
+        Object* copy = context.GetCloneObject(i);
         if (source == nullptr || copy == nullptr)
             continue;
         const int32_t classID = source->GetClassID();
@@ -255,13 +267,50 @@ Transform* GetTransformOfClone(Object& copy)
 // ---------------------------------------------------------------------------
 // The clone context
 
-TempRemapTable::TempRemapTable() : m_Pairs(kMemTempAlloc)
+TempRemapTable::TempRemapTable() : m_Pairs(kMemTempAlloc), m_Clones(kMemTempAlloc) {}
+
+void TempRemapTable::Add(int32_t sourceInstanceID, int32_t cloneInstanceID, Object* clone)
 {
+    if (m_Clones.empty())
+        m_ClonesKeptAtEraseCount = GetObjectIDMapEraseCount();
+    m_Clones.resize(m_Pairs.size());
+    m_Clones.push_back(clone);
+    m_Pairs.push_back(Pair(sourceInstanceID, cloneInstanceID));
 }
 
 void TempRemapTable::SortBySource()
 {
-    std::sort(m_Pairs.begin(), m_Pairs.end(), [](const Pair& a, const Pair& b) { return a.first < b.first; });
+    if (m_Clones.empty())
+    {
+        std::sort(m_Pairs.begin(), m_Pairs.end(),
+                  [](const Pair& a, const Pair& b) { return a.first < b.first; });
+        return;
+    }
+    // The kept clones move with their pairs.
+    struct Kept
+    {
+        Pair m_Pair;
+        Object* m_Clone;
+    };
+    dynamic_array<Kept> kept(kMemTempAlloc);
+    kept.reserve(m_Pairs.size());
+    for (size_t i = 0; i < m_Pairs.size(); ++i)
+        kept.push_back(Kept{m_Pairs[i], m_Clones[i]});
+    std::sort(kept.begin(), kept.end(),
+              [](const Kept& a, const Kept& b) { return a.m_Pair.first < b.m_Pair.first; });
+    for (size_t i = 0; i < kept.size(); ++i)
+    {
+        m_Pairs[i] = kept[i].m_Pair;
+        m_Clones[i] = kept[i].m_Clone;
+    }
+}
+
+Object* TempRemapTable::GetCloneObject(size_t index) const
+{
+    if (index < m_Clones.size() && m_Clones[index] != nullptr &&
+        GetObjectIDMapEraseCount() == m_ClonesKeptAtEraseCount)
+        return m_Clones[index];
+    return FindInObjectIDMap(m_Pairs[index].second);
 }
 
 int32_t TempRemapTable::FindClone(int32_t sourceInstanceID) const
@@ -392,9 +441,9 @@ void AwakeAndActivateClonedObjects(TempRemapTable& context)
     assert(IsMainThread());
     LoadedObjectQueue queue(kMemTempAlloc);
     queue.Reserve(context.size());
-    for (const TempRemapTable::Pair& pair : context)
+    for (size_t i = 0; i < context.size(); ++i)
     {
-        Object* copy = FindInObjectIDMap(pair.second);
+        Object* copy = context.GetCloneObject(i);
         if (copy == nullptr)
             continue;
         copy->SetHideFlags(0);

@@ -39,7 +39,11 @@ namespace Nuvra
 class Object;
 
 // The clone context: one (source instance ID, clone instance ID) pair per
-// produced object, sorted by source once every clone exists.
+// produced object, sorted by source once every clone exists. The producer
+// also keeps each clone it made, so that the later phases need not look a
+// thousand fresh IDs up in the instance-ID map again: a kept clone is used
+// only while no entry has left the map since it was kept, and the ID is
+// looked up otherwise, so a clone destroyed in between is still not found.
 class TempRemapTable
 {
 public:
@@ -49,12 +53,29 @@ public:
 
     TempRemapTable();
 
-    void Reserve(size_t count) { m_Pairs.reserve(count); }
-    void Add(int32_t sourceInstanceID, int32_t cloneInstanceID) { m_Pairs.push_back(Pair(sourceInstanceID, cloneInstanceID)); }
+    void Reserve(size_t count)
+    {
+        m_Pairs.reserve(count);
+        m_Clones.reserve(count);
+    }
+    void Add(int32_t sourceInstanceID, int32_t cloneInstanceID)
+    {
+        m_Pairs.push_back(Pair(sourceInstanceID, cloneInstanceID));
+        if (!m_Clones.empty())
+            m_Clones.push_back(nullptr);
+    }
+    // With the clone the map holds under cloneInstanceID at this moment.
+    void Add(int32_t sourceInstanceID, int32_t cloneInstanceID, Object* clone);
     void SortBySource();
     // The clone of the source (a lower-bound search: sorted pairs only); 0 when none.
     int32_t FindClone(int32_t sourceInstanceID) const;
-    void Clear() { m_Pairs.clear(); }
+    // The object the instance-ID map holds for the clone of pair index (null when none).
+    Object* GetCloneObject(size_t index) const;
+    void Clear()
+    {
+        m_Pairs.clear();
+        m_Clones.clear();
+    }
 
     size_t size() const { return m_Pairs.size(); }
     bool empty() const { return m_Pairs.empty(); }
@@ -64,6 +85,10 @@ public:
 
 private:
     Container m_Pairs;
+    // Empty, or one entry per pair (null where no clone was kept).
+    dynamic_array<Object*> m_Clones;
+    // The map's erase count when the first clone was kept.
+    uint64_t m_ClonesKeptAtEraseCount = 0;
 };
 
 // The remap functor over a clone context: a reference to a cloned object

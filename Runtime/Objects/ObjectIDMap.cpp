@@ -6,6 +6,7 @@
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/InstanceIDTable.h"
 #include "Runtime/Objects/Object.h"
 
 #include <atomic>
@@ -21,7 +22,9 @@ namespace
 // The live objects of each exact class (the class bits of the flags word),
 // kept beside the engine's map by the functions that insert and erase, so
 // that a search for a class walks the objects of the classes deriving from
-// it instead of every bucket of the map (131072 of them at start-up).
+// it instead of every bucket of the map (131072 of them at start-up). The
+// lists are tables without deleted markers: objects made and destroyed in
+// a loop would otherwise make a list rebuild itself every few objects.
 class ObjectClassLists
 {
 public:
@@ -39,18 +42,19 @@ public:
         if (slot < 0)
         {
             slot = static_cast<int16_t>(m_Lists.size());
-            m_Lists.push_back(ClassObjects{static_cast<int32_t>(classBits), ObjectIDMap(0)});
+            m_Lists.push_back(ClassObjects{static_cast<int32_t>(classBits), InstanceIDTable(kMemSTL)});
         }
         m_Lists[static_cast<size_t>(slot)].m_Objects.Insert(instanceID, &object);
     }
 
-    // The object is the one the map holds under the ID, read before its erase.
+    // The object is the one the map held under the ID.
     void Remove(int32_t instanceID, const Object& object)
     {
         const int16_t slot = m_ListOfClass[static_cast<uint32_t>(object.GetClassIDFromFlags())];
-        assert(slot >= 0 && m_Lists[static_cast<size_t>(slot)].m_Objects.Find(instanceID) == &object);
-        if (slot >= 0)
-            m_Lists[static_cast<size_t>(slot)].m_Objects.Erase(instanceID);
+        const bool removed =
+            slot >= 0 && m_Lists[static_cast<size_t>(slot)].m_Objects.Erase(instanceID, &object);
+        assert(removed);
+        (void)removed;
     }
 
     template <class Visit> void ForEachDerivedFrom(int32_t classID, Visit visit) const
@@ -60,8 +64,7 @@ public:
         {
             if (list.m_Objects.GetCount() == 0 || !registry.IsDerivedFrom(list.m_ClassID, classID))
                 continue;
-            for (const auto& [instanceID, object] : list.m_Objects)
-                visit(instanceID, object);
+            list.m_Objects.ForEach(visit);
         }
     }
 
@@ -69,7 +72,7 @@ private:
     struct ClassObjects
     {
         int32_t m_ClassID;
-        ObjectIDMap m_Objects;
+        InstanceIDTable m_Objects;
     };
     // Index into m_Lists by class bits; -1 until the class's first object.
     int16_t m_ListOfClass[Object::kClassIDBitsMask + 1];
@@ -261,11 +264,11 @@ void EraseObjectFromObjectIDMap(const Object& object)
 {
     EngineObjectIDMap& engine = *s_ObjectIDMap.Get();
     const int32_t instanceID = object.GetInstanceID();
-    if (engine.m_Map.Find(instanceID) != &object)
-        return;
-    engine.m_ClassLists.Remove(instanceID, object);
-    engine.m_Map.Erase(instanceID);
-    CountObjectIDMapErase();
+    if (engine.m_Map.EraseIfHolds(instanceID, &object))
+    {
+        engine.m_ClassLists.Remove(instanceID, object);
+        CountObjectIDMapErase();
+    }
 }
 
 Object* FindInObjectIDMap(int32_t instanceID)

@@ -89,6 +89,18 @@ public:
         if (!IsSentinelKey(instanceID))
             m_Table.erase(instanceID);
     }
+    // Erases the ID's entry only when it holds the object, with one probe;
+    // true when it did.
+    bool EraseIfHolds(int32_t instanceID, const Object* object)
+    {
+        if (IsSentinelKey(instanceID))
+            return false;
+        Table::iterator found = m_Table.find(instanceID);
+        if (found == m_Table.end() || found->second != object)
+            return false;
+        m_Table.erase(found);
+        return true;
+    }
     Object* Find(int32_t instanceID) const
     {
         if (IsSentinelKey(instanceID))

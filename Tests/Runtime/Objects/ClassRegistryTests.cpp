@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace Nuvra::Testing
@@ -249,6 +250,37 @@ TEST(ClassRegistryOrder, ADuplicateAddKeepsTheFirstEntryAndALaterNameTakesTheNam
     EXPECT_STREQ(registry.GetClassName(10), "Ten");
     registry.AddClassToRegistry(12, -1, "Ten", nullptr, false);
     EXPECT_EQ(registry.ClassIDFromName("Ten"), 12);
+}
+TEST(ClassRegistryLookup, EntriesAreFoundByIDInsideAndBeyondTheClassTable)
+{
+    ClassRegistry registry;
+    const ClassRegistryEntry* first = registry.AddClassToRegistry(0, -1, "Zero", nullptr, true);
+    const ClassRegistryEntry* last = registry.AddClassToRegistry(kClassLimit - 1, 0, "Last", nullptr, false);
+    const ClassRegistryEntry* beyond = registry.AddClassToRegistry(kClassLimit, 0, "Beyond", nullptr, false);
+    // The base of a row at the table's end is found by the same look-up.
+    EXPECT_EQ(last->m_Base, first);
+    EXPECT_EQ(beyond->m_Base, first);
+
+    struct Case
+    {
+        int32_t m_ClassID;
+        const ClassRegistryEntry* m_Expected;
+    };
+    const Case cases[] = {
+        {0, first},
+        {kClassLimit - 1, last},
+        {kClassLimit, beyond},
+        {1, nullptr},               // inside the table, never registered
+        {kClassLimit + 1, nullptr}, // beyond it, never registered
+        {-1, nullptr},              // no class has a negative ID
+        {std::numeric_limits<int32_t>::min(), nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_ClassID);
+        EXPECT_EQ(registry.FindClassRegistryEntry(c.m_ClassID), c.m_Expected);
+        EXPECT_EQ(registry.IsClassRegistered(c.m_ClassID), c.m_Expected != nullptr);
+    }
 }
 } // namespace
 } // namespace Nuvra::Testing

@@ -624,6 +624,37 @@ TEST_F(CloneObjectTest, TheRemapFunctorAnswersTheCloneOrTheIDItself)
         EXPECT_EQ(functor.GenerateInstanceID(id, 0x41), expected) << id;
 }
 
+TEST_F(CloneObjectTest, KeptClonesFollowTheirPairsAndAreLookedUpAgainOnceAnObjectIsDestroyed)
+{
+    std::vector<Object*> copies;
+    for (int i = 0; i < 4; ++i)
+        copies.push_back(ProduceObject(CloneMaterial::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    TempRemapTable context;
+    // Added against source order, the last without a kept clone.
+    context.Add(30, copies[0]->GetInstanceID(), copies[0]);
+    context.Add(10, copies[1]->GetInstanceID(), copies[1]);
+    context.Add(20, copies[2]->GetInstanceID(), copies[2]);
+    context.Add(5, copies[3]->GetInstanceID());
+    context.SortBySource();
+    const std::vector<Object*> bySource = {copies[3], copies[1], copies[2], copies[0]};
+    ASSERT_EQ(context.size(), bySource.size());
+    for (size_t i = 0; i < context.size(); ++i)
+    {
+        EXPECT_EQ(context[i].second, bySource[i]->GetInstanceID());
+        EXPECT_EQ(context.GetCloneObject(i), bySource[i]) << i;
+    }
+
+    // Regression guard: a kept pointer must not outlive its object.
+    DestroySingleObject(copies[2]);
+    EXPECT_EQ(context.GetCloneObject(2), nullptr);
+    EXPECT_EQ(context.GetCloneObject(1), copies[1]);
+    EXPECT_EQ(context.GetCloneObject(3), copies[0]);
+    for (Object* copy : {copies[0], copies[1], copies[3]})
+        DestroySingleObject(copy);
+    for (size_t i = 0; i < context.size(); ++i)
+        EXPECT_EQ(context.GetCloneObject(i), nullptr) << i;
+}
+
 struct ScriptBindingCase
 {
     const char* m_Name;

@@ -1,4 +1,5 @@
 #include "Runtime/Objects/EditorExtension.h"
+#include "Runtime/Objects/InstanceIDTable.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Tests/Runtime/Objects/ObjectFakes.h"
@@ -9,6 +10,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace Nuvra::Testing
@@ -151,6 +155,127 @@ TEST(ObjectIDMap, ShrinksAtTheNextInsertAfterErasuresButNeverBelow32Buckets)
     EXPECT_FALSE(map.Insert(kObjectIDMapEmptyKey, nullptr));
     EXPECT_FALSE(map.Insert(kObjectIDMapDeletedKey, nullptr));
     EXPECT_EQ(map.Find(kObjectIDMapDeletedKey), nullptr);
+}
+
+TEST(ObjectIDMap, ErasingOnlyAHoldersEntryLeavesTheBucketsAsErasingByIDDoes)
+{
+    // Unsorted class searches hand out the bucket order, so the one-probe
+    // erase must leave exactly the buckets the erase by ID leaves.
+    ObjectIDMap byID(0);
+    ObjectIDMap byHolder(0);
+    const auto fake = [](int i) { return reinterpret_cast<Object*>(static_cast<uintptr_t>(i + 1) * 16); };
+    const auto id = [](int i) { return kFirstRuntimeInstanceIDCounter - kRuntimeInstanceIDStep * (i + 1); };
+    for (int i = 0; i < 200; ++i)
+    {
+        byID.Insert(id(i), fake(i));
+        byHolder.Insert(id(i), fake(i));
+    }
+    // Erasures leave deleted buckets that later inserts reuse; the last
+    // insert after mass erasure shrinks both.
+    for (int i = 0; i < 200; i += 3)
+    {
+        byID.Erase(id(i));
+        EXPECT_TRUE(byHolder.EraseIfHolds(id(i), fake(i)));
+    }
+    for (int i = 200; i < 260; ++i)
+    {
+        byID.Insert(id(i), fake(i));
+        byHolder.Insert(id(i), fake(i));
+    }
+    for (int i = 1; i < 260; i += 3)
+    {
+        byID.Erase(id(i));
+        EXPECT_TRUE(byHolder.EraseIfHolds(id(i), fake(i)));
+    }
+    byID.Insert(id(300), fake(300));
+    byHolder.Insert(id(300), fake(300));
+
+    using Entries = std::vector<std::pair<int32_t, Object*>>;
+    EXPECT_EQ(Entries(byHolder.begin(), byHolder.end()), Entries(byID.begin(), byID.end()));
+    EXPECT_EQ(byHolder.GetBucketCount(), byID.GetBucketCount());
+
+    // Another object under the ID, an absent ID and the sentinels erase
+    // nothing.
+    EXPECT_FALSE(byHolder.EraseIfHolds(id(2), fake(3)));
+    EXPECT_EQ(byHolder.Find(id(2)), fake(2));
+    EXPECT_FALSE(byHolder.EraseIfHolds(id(0), fake(0)));
+    EXPECT_FALSE(byHolder.EraseIfHolds(kObjectIDMapDeletedKey, nullptr));
+    byHolder.Erase(id(0));
+    EXPECT_TRUE(byHolder.EraseIfHolds(id(2), fake(2)));
+    EXPECT_EQ(byHolder.Find(id(2)), nullptr);
+}
+
+// The per-class lists' table against an ordered map: churn up to half full
+// in small tables makes runs that collide and wrap past the last slot; then
+// a long run of runtime IDs grows the table and erasing it shrinks it again.
+TEST(InstanceIDTable, HoldsWhatAnOrderedMapHoldsThroughChurnGrowthAndShrinking)
+{
+    InstanceIDTable table(kMemTempAlloc);
+    std::map<int32_t, Object*> expected;
+    const auto fake = [](int32_t id, int variant)
+    {
+        return reinterpret_cast<Object*>(
+            (static_cast<uintptr_t>(static_cast<uint32_t>(id)) * 4 + variant + 1) * 16);
+    };
+    const auto expectSame = [&](int step)
+    {
+        std::map<int32_t, Object*> held;
+        table.ForEach([&](int32_t id, Object* object)
+                      { EXPECT_TRUE(held.emplace(id, object).second) << id; });
+        ASSERT_EQ(held, expected) << "after step " << step;
+        ASSERT_EQ(table.GetCount(), expected.size());
+    };
+
+    std::mt19937 random(276);
+    for (int step = 0; step < 4000; ++step)
+    {
+        const int32_t id = 2 * (static_cast<int32_t>(random() % 400) - 200);
+        const bool present = expected.count(id) != 0;
+        switch (random() % 4)
+        {
+        case 0:
+        case 1:
+            // A second insert of an ID keeps the first object.
+            EXPECT_EQ(table.Insert(id, fake(id, 1)), id != 0 && !present);
+            if (id != 0 && !present)
+                expected.emplace(id, fake(id, 1));
+            break;
+        case 2:
+            // Only the holder's own entry is erased.
+            EXPECT_FALSE(table.Erase(id, fake(id, 2)));
+            EXPECT_EQ(table.Erase(id, fake(id, 1)), present);
+            expected.erase(id);
+            break;
+        default:
+            EXPECT_EQ(table.Find(id), present ? expected[id] : nullptr);
+            break;
+        }
+        expectSame(step);
+    }
+    EXPECT_EQ(table.Find(0), nullptr);
+
+    for (const auto& [id, object] : std::map<int32_t, Object*>(expected))
+    {
+        EXPECT_TRUE(table.Erase(id, object));
+        expected.erase(id);
+    }
+    constexpr int kRun = 1000;
+    for (int i = 0; i < kRun; ++i)
+    {
+        const int32_t id = kFirstRuntimeInstanceIDCounter - kRuntimeInstanceIDStep * (i + 1);
+        ASSERT_TRUE(table.Insert(id, fake(id, 0)));
+        expected.emplace(id, fake(id, 0));
+    }
+    expectSame(-1);
+    EXPECT_EQ(table.GetSlotCount(), 2048u); // never past half full
+    for (int i = 0; i < kRun - 3; ++i)
+    {
+        const int32_t id = kFirstRuntimeInstanceIDCounter - kRuntimeInstanceIDStep * (i + 1);
+        ASSERT_TRUE(table.Erase(id, fake(id, 0)));
+        expected.erase(id);
+    }
+    expectSame(-2);
+    EXPECT_EQ(table.GetSlotCount(), InstanceIDTable::kMinSlots);
 }
 
 TEST_F(ObjectIdentity, FlagsWordKeepsLabelHideFlagsPersistentBitAndClassID)
