@@ -1,4 +1,5 @@
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Core/TransformPositions.h"
 
 #include "Platform/Vorpex/InternalCallSlot.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -30,6 +31,12 @@ Vector3 Transform::get_position()
     return value;
 }
 void Transform::set_position(Vector3 value) { INTERNAL_set_position(value); }
+
+void ReadWorldPositions(Transform* const* transforms, int32_t count, Vector3* positions)
+{
+    InternalCall<"NuvraEngine.Transform::INTERNAL_CALL_GetPositions", void(void*, int32_t, void*)>::Invoke(
+        const_cast<Transform**>(transforms), count, positions);
+}
 
 Vector3 Transform::get_localPosition()
 {

@@ -21,6 +21,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Core/TransformPositions.h"
 #include "ScriptingAPI/Math/Vectors.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -44,6 +45,8 @@ using Nuvra::Vorpex::New;
 
 // Degrees per radian as the cone query converts its angle.
 constexpr float kDegreesPerRadian = 57.29578f;
+// How many positions a scan reads in one call into the engine.
+constexpr int32_t kPositionChunk = 64;
 // The cone query's distance limit when the caller gives none.
 constexpr float kDefaultConeDistance = 1000.0f;
 // The level whose limited objects carry navigation markers, and the text
@@ -299,18 +302,37 @@ EntityRegistry::List<EnemyCharacter*>* EntityRegistry::GetEnemiesInRadius(EnemyC
                                                                             float z, float extra)
 {
     List<EnemyCharacter*>* result = NewList<EnemyCharacter*>();
+    EnemyCharacter* chunk[kPositionChunk];
+    NuvraEngine::Transform* transforms[kPositionChunk];
+    Vector3 positions[kPositionChunk];
     for (int32_t index = 0; index < enemies->GetCount();)
     {
-        EnemyCharacter* enemy = (*enemies)[index];
-        if (!Alive(enemy))
+        int32_t gathered = 0;
+        while (gathered < kPositionChunk && index < enemies->GetCount())
         {
-            ListRemoveAt(enemies, index);
-            continue;
+            EnemyCharacter* enemy = (*enemies)[index];
+            if (!Alive(enemy))
+            {
+                ListRemoveAt(enemies, index);
+                continue;
+            }
+            NuvraEngine::Transform* transform = enemy->GetRootTransform();
+            chunk[gathered] = enemy;
+            transforms[gathered++] = transform;
+            ++index;
+            // A destroyed transform raises when it is read: the chunk ends
+            // there, so no entry after it is pruned before the raise, as when
+            // each position was read in turn.
+            if (!Alive(transform))
+                break;
         }
-        const float reach = enemy->get_Radius() + extra;
-        if (Within(RootPositionOf(enemy), x, z, reach * reach))
-            result->Add(enemy);
-        ++index;
+        NuvraEngine::ReadWorldPositions(transforms, gathered, positions);
+        for (int32_t at = 0; at < gathered; ++at)
+        {
+            const float reach = chunk[at]->get_Radius() + extra;
+            if (Within(positions[at], x, z, reach * reach))
+                result->Add(chunk[at]);
+        }
     }
     if (Alive(exclude))
         ListRemove(result, exclude);

@@ -39,7 +39,32 @@ NuvraEngine::Transform* WrapperOf(Transform* transform)
     return static_cast<NuvraEngine::Transform*>(GetOrCreateScriptingWrapper(transform));
 }
 
-void Transform_INTERNAL_get_position(ManagedTransform* self, Vector3& value) { AsEngine(value) = Receiver(self).GetPosition(); }
+// The most frequent read of a frame (every scan over enemies, shots and
+// drops asks it per entry), so its receiver is read here rather than through
+// the out-of-line wrapper accessor, and a transform without a parent answers
+// its local position, which is what the parent walk would return unchanged.
+void Transform_INTERNAL_get_position(ManagedTransform* self, Vector3& value)
+{
+    Object* native = self != nullptr ? static_cast<Object*>(self->GetNativeObjectPtr()) : nullptr;
+    if (native == nullptr) [[unlikely]]
+        RaiseNullReferenceForObject(self);
+    const Transform& transform = *static_cast<Transform*>(native);
+    AsEngine(value) = transform.GetParent() == nullptr ? transform.GetLocalPosition() : transform.GetPosition();
+}
+// Scans over many objects read their positions in one crossing; each entry
+// goes through the single read, so a null or destroyed transform raises at
+// its own entry with the entries before it written.
+void Transform_INTERNAL_CALL_GetPositions(void* transforms, int32_t count, void* positions)
+{
+    if (count < 0)
+        RaiseArgumentException("The count of transforms to read is negative (%d)", count);
+    if (count > 0 && (transforms == nullptr || positions == nullptr))
+        RaiseNullReferenceException("No transform or position buffer for %d transforms", count);
+    ManagedTransform* const* from = static_cast<ManagedTransform* const*>(transforms);
+    Vector3* to = static_cast<Vector3*>(positions);
+    for (int32_t index = 0; index < count; ++index)
+        Transform_INTERNAL_get_position(from[index], to[index]);
+}
 void Transform_INTERNAL_set_position(ManagedTransform* self, Vector3& value) { Receiver(self).SetPosition(AsEngine(value)); }
 void Transform_INTERNAL_get_localPosition(ManagedTransform* self, Vector3& value)
 {
@@ -153,6 +178,7 @@ void RegisterTransformBindings()
 {
     RegisterInternalCall("NuvraEngine.Transform::INTERNAL_get_position", &Transform_INTERNAL_get_position);
     RegisterInternalCall("NuvraEngine.Transform::INTERNAL_set_position", &Transform_INTERNAL_set_position);
+    RegisterInternalCall("NuvraEngine.Transform::INTERNAL_CALL_GetPositions", &Transform_INTERNAL_CALL_GetPositions);
     RegisterInternalCall("NuvraEngine.Transform::INTERNAL_get_localPosition", &Transform_INTERNAL_get_localPosition);
     RegisterInternalCall("NuvraEngine.Transform::INTERNAL_set_localPosition", &Transform_INTERNAL_set_localPosition);
     RegisterInternalCall("NuvraEngine.Transform::INTERNAL_get_localEulerAngles", &Transform_INTERNAL_get_localEulerAngles);

@@ -375,6 +375,72 @@ TEST_F(EntityRegistryTests, TheCameraIsFoundAgainAfterASceneLoadDestroyedIt)
 
 // The reference the queries must agree with: the same tests over plain
 // arrays of positions.
+// More enemies than one position read carries, with destroyed ones at the
+// ends of the reads and one placed through a parent: the same enemies in
+// list order as entry-by-entry reads give. A root destroyed under a live
+// enemy raises, and nothing after it is pruned first.
+void RadiusAcrossReads(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    std::vector<EnemyCharacter*> made;
+    for (int index = 0; index < 150; ++index)
+        made.push_back(AddEnemy(registry, std::to_string(index), float(index % 3), 0, float(index % 5) - 2, 0.5f));
+    // Placed at the origin through a parent 100 units off.
+    GameObject* holder = Place("holder", -100, 0, 0);
+    made[70]->get_transform()->set_parent(holder->get_transform());
+    made[70]->get_transform()->set_localPosition(Vector3(100, 0, 0));
+    for (int index : {0, 63, 64, 65, 127, 128, 149})
+        NuvraEngine::Object::DestroyImmediate(made[index]->get_gameObject());
+    // A destroyed enemy takes itself off the list; put the destroyed ones
+    // back in their places, as a scan meets entries destroyed meanwhile.
+    System::Collections::Generic::List<EnemyCharacter*>* listed = registry->GetEnemies();
+    listed->Clear();
+    for (EnemyCharacter* enemy : made)
+        listed->Add(enemy);
+    std::string expected;
+    for (int index = 1; index < 149; ++index)
+    {
+        const bool dead = index == 63 || index == 64 || index == 65 || index == 127 || index == 128;
+        const float dx = index == 70 ? 0.0f : float(index % 3), dz = index == 70 ? 0.0f : float(index % 5) - 2;
+        if (!dead && dx * dx + dz * dz < 1.5f * 1.5f)
+            expected += (expected.empty() ? "" : " ") + std::to_string(index);
+    }
+    const std::string got = Names(registry->GetEnemiesInRadius(nullptr, 0, 0, 0, 1.0f));
+    arena.Expect(got == expected, "the query matches the reference across reads");
+    arena.Expect(got.find(" 70 ") != std::string::npos, "the parented enemy is found at its world position");
+    Trace("left after pruning %d", registry->GetEnemies()->GetCount());
+
+    // An enemy whose root object is gone, before a destroyed enemy.
+    GameObject* root = Place("root", 0, 0, 0);
+    EnemyCharacter* orphan = AddEnemy(registry, "orphan", 0, 0, 0, 0.5f);
+    orphan->settings->root = root;
+    registry->GetEnemiesInRadius(nullptr, 0, 0, 0, 1.0f);
+    EnemyCharacter* after = AddEnemy(registry, "after", 0, 0, 0, 0.5f);
+    NuvraEngine::Object::DestroyImmediate(root);
+    NuvraEngine::Object::DestroyImmediate(after->get_gameObject());
+    registry->AddEnemy(after);
+    Trace("listed before the raise %d", registry->GetEnemies()->GetCount());
+    Trace("gone root: %s", Raised([&] { registry->GetEnemiesInRadius(nullptr, 0, 0, 0, 1.0f); }).c_str());
+    Trace("listed after the raise %d", registry->GetEnemies()->GetCount());
+    arena.StepFrames(1);
+}
+
+TEST_F(EntityRegistryTests, RadiusQueryAcrossPositionReadsKeepsOrderPruningAndTheRaiseOfAGoneRoot)
+{
+    const ArenaRun run = Run(&RadiusAcrossReads);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "0 left after pruning 143",
+        "0 listed before the raise 145",
+        "0 gone root: System.NullReferenceException",
+        "0 listed after the raise 145",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
 struct Point
 {
     float x, y, z, radius;

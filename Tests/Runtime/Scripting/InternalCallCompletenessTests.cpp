@@ -78,8 +78,8 @@ TEST(InternalCallCompleteness, TheListHoldsEveryNameOfTheBuildOnce)
             EXPECT_TRUE(names.insert(name).second) << "listed twice: " << name;
     }
     EXPECT_EQ(classes.size(), 110u);
-    EXPECT_EQ(total, 885);
-    EXPECT_EQ(names.size(), 885u);
+    EXPECT_EQ(total, 886);
+    EXPECT_EQ(names.size(), 886u);
 }
 
 TEST(InternalCallCompleteness, ReportsWhatIsRegisteredAndRegistersNothingUnlisted)

@@ -12,6 +12,7 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Core/TransformPositions.h"
 #include "Tests/Runtime/Scripting/CatchManaged.h"
 #include "Tests/Runtime/Scripting/ScriptFrameFixture.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
@@ -220,6 +221,51 @@ TEST_F(TransformApiTest, ARectTransformWarnsWhenReparentedAsATransformAndRunsDri
     NuvraEngine::RectTransform::remove_reapplyDrivenProperties(callback);
     static_cast<RectTransform*>(panel->QueryTransform())->SendReapplyDrivenProperties();
     EXPECT_EQ(Events(), (std::vector<std::string>{"setup reapply Panel"}));
+}
+
+// The position read answers a parented transform's world position (not its
+// local one), and the bulk read answers exactly what each single read does,
+// stopping with NullReferenceException at a null or destroyed entry after
+// writing the entries before it.
+TEST_F(TransformApiTest, PositionReadsWalkTheParentsAndStopAtANullOrDestroyedEntry)
+{
+    ManagedTransform* root = Make("Root");
+    ManagedTransform* child = Make("Child");
+    ManagedTransform* grandchild = Make("Grandchild");
+    root->set_position(Vector3(1, 2, 3));
+    root->set_rotation(Quaternion::Euler(0, 90, 0));
+    child->set_parent(root);
+    child->set_localPosition(Vector3(5, 0, 0));
+    grandchild->set_parent(child);
+    grandchild->set_localPosition(Vector3(0, 1, 2));
+    ExpectNear(child->get_position(), Vector3(1, 2, -2));
+    ExpectNear(grandchild->get_position(), Vector3(1, 3, 0));
+
+    ManagedTransform* all[] = {root, child, grandchild};
+    Vector3 read[3];
+    NuvraEngine::ReadWorldPositions(all, 3, read);
+    for (int index = 0; index < 3; ++index)
+        EXPECT_EQ(read[index], all[index]->get_position()) << index;
+
+    ManagedTransform* destroyed = Make("Destroyed");
+    NuvraEngine::Object::DestroyImmediate(destroyed->get_gameObject());
+    EXPECT_EQ(CatchManaged([&] { destroyed->get_position(); }).m_ClassName, "NullReferenceException");
+
+    const Vector3 untouched(-7, -7, -7);
+    for (ManagedTransform* bad : {static_cast<ManagedTransform*>(nullptr), destroyed})
+    {
+        ManagedTransform* withBad[] = {child, bad, root};
+        Vector3 out[] = {untouched, untouched, untouched};
+        const RaisedException raised = CatchManaged([&] { NuvraEngine::ReadWorldPositions(withBad, 3, out); });
+        EXPECT_EQ(raised.m_ClassName, "NullReferenceException") << (bad == nullptr ? "null" : "destroyed");
+        EXPECT_EQ(out[0], child->get_position());
+        EXPECT_EQ(out[2], untouched);
+    }
+
+    EXPECT_EQ(CatchManaged([&] { NuvraEngine::ReadWorldPositions(all, -1, read); }).m_ClassName, "ArgumentException");
+    EXPECT_EQ(CatchManaged([&] { NuvraEngine::ReadWorldPositions(all, 2, nullptr); }).m_ClassName,
+              "NullReferenceException");
+    EXPECT_FALSE(CatchManaged([] { NuvraEngine::ReadWorldPositions(nullptr, 0, nullptr); }).m_WasRaised);
 }
 } // namespace
 } // namespace Nuvra::ScriptingTests
