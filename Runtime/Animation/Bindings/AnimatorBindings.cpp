@@ -104,7 +104,7 @@ __attribute__((always_inline)) inline bool SameUnits(const char16_t* a, const ch
 {
     const auto* left = reinterpret_cast<const unsigned char*>(a);
     const auto* right = reinterpret_cast<const unsigned char*>(b);
-    if (bytes >= 32)
+    if (bytes > 32)
     {
         const __m128i equal = _mm_and_si128(
             _mm_and_si128(EqualBytes(left, right), EqualBytes(left + 16, right + 16)),
