@@ -64,13 +64,26 @@ public:
     using NativeFunction = R (*)(A...);
     static constexpr const char* GetSignature() { return kSignature.m_Chars; }
 
+    // The resolved call is a load and a jump; resolving (once, or raising
+    // on every call) is a call of its own, so the common path keeps no
+    // registers or frame for it.
     template <class... Passed>
     static R Invoke(Passed&&... arguments)
     {
-        return ResolveSlot(s_Function, kSignature.m_Chars)(std::forward<Passed>(arguments)...);
+        const NativeFunction function = s_Function.load(std::memory_order_relaxed);
+        if (function == nullptr) [[unlikely]]
+            return ResolveAndInvoke(std::forward<Passed>(arguments)...);
+        return function(std::forward<Passed>(arguments)...);
     }
 
 private:
+    // Takes the parameters as the native function does, so they pass in
+    // registers and the call stays a jump.
+    [[gnu::noinline]] static R ResolveAndInvoke(A... arguments)
+    {
+        return ResolveSlot(s_Function, kSignature.m_Chars)(std::forward<A>(arguments)...);
+    }
+
     static constexpr auto kSignature = LookupSignature<Name, A...>::kText;
     static inline constinit std::atomic<NativeFunction> s_Function{nullptr};
 };
@@ -86,13 +99,25 @@ public:
     using NativeFunction = R (*)(Receiver, A...);
     static constexpr const char* GetSignature() { return kSignature.m_Chars; }
 
+    // The resolved call is a load and a jump; resolving (once, or raising
+    // on every call) is a call of its own, so the common path keeps no
+    // registers or frame for it.
     template <class... Passed>
     static R Invoke(Passed&&... arguments)
     {
-        return ResolveSlot(s_Function, kSignature.m_Chars)(std::forward<Passed>(arguments)...);
+        const NativeFunction function = s_Function.load(std::memory_order_relaxed);
+        if (function == nullptr) [[unlikely]]
+            return ResolveAndInvoke(std::forward<Passed>(arguments)...);
+        return function(std::forward<Passed>(arguments)...);
     }
 
 private:
+    [[gnu::noinline]] static R ResolveAndInvoke(Receiver receiver, A... arguments)
+    {
+        return ResolveSlot(s_Function, kSignature.m_Chars)(std::forward<Receiver>(receiver),
+                                                           std::forward<A>(arguments)...);
+    }
+
     static constexpr auto kSignature = LookupSignature<Name, A...>::kText;
     static inline constinit std::atomic<NativeFunction> s_Function{nullptr};
 };

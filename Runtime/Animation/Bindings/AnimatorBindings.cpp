@@ -12,6 +12,8 @@
 
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace Nuvra
 {
 namespace
@@ -21,9 +23,15 @@ using ManagedStateInfo = NuvraEngine::AnimatorStateInfo;
 
 static_assert(sizeof(ManagedStateInfo) == sizeof(AnimatorStateInfo), "the state record crosses as it is");
 
+// The receiver's native animator, read from the wrapper's own field in line
+// (parameters are set many times a frame); a null or destroyed receiver
+// raises as every binding's receiver does.
 Behaviour& AnimatorOf(ManagedAnimator* self)
 {
-    return NativeReceiver<Behaviour>(self);
+    void* native = self != nullptr ? self->GetNativeObjectPtr() : nullptr;
+    if (native == nullptr) [[unlikely]]
+        RaiseNullReferenceForObject(self);
+    return *static_cast<Behaviour*>(static_cast<Object*>(native));
 }
 
 void ReportParameterResult(int32_t result, const EngineString& name, const Behaviour& animator)
@@ -59,53 +67,86 @@ __attribute__((noinline)) int32_t HashOfText(System::String* name);
 // another string) takes the hash without converting or hashing again.
 constexpr size_t kRememberedNameUnits = 32;
 constexpr size_t kRememberedNames = 64;
+// No member initialisers: a thread's table starts zeroed like any static
+// storage, so reaching it needs no first-use guard on every call.
 struct RememberedName
 {
-    const System::String* m_String = nullptr;
-    int32_t m_Length = 0;
-    int32_t m_Hash = 0;
+    const System::String* m_String;
+    int32_t m_Length;
+    int32_t m_Hash;
     char16_t m_Units[kRememberedNameUnits];
+    // A power-of-two stride keeps the slot's address one shift.
+    char m_Padding[128 - 16 - kRememberedNameUnits * sizeof(char16_t)];
 };
+static_assert(sizeof(RememberedName) == 128);
 thread_local RememberedName t_RememberedNames[kRememberedNames];
 
-// Names are a few dozen bytes: compared eight at a time in line.
-inline bool SameUnits(const char16_t* a, const char16_t* b, size_t bytes)
+// The bytes of two 16-byte words that are equal, one bit each.
+inline __m128i EqualBytes(const unsigned char* a, const unsigned char* b)
+{
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+}
+
+template <class Word> inline Word Differing(const unsigned char* a, const unsigned char* b)
+{
+    Word x, y;
+    std::memcpy(&x, a, sizeof(Word));
+    std::memcpy(&y, b, sizeof(Word));
+    return x ^ y;
+}
+
+// Names are 2 to 64 bytes here (one to kRememberedNameUnits units). Each
+// size class is compared with words whose last one ends at the last byte
+// (overlapping the others where the size is not a multiple of the word), so
+// no byte past either text is read and none inside is skipped.
+__attribute__((always_inline)) inline bool SameUnits(const char16_t* a, const char16_t* b, size_t bytes)
 {
     const auto* left = reinterpret_cast<const unsigned char*>(a);
     const auto* right = reinterpret_cast<const unsigned char*>(b);
-    size_t i = 0;
-    for (; i + 8 <= bytes; i += 8)
+    if (bytes > 32)
     {
-        uint64_t x, y;
-        std::memcpy(&x, left + i, 8);
-        std::memcpy(&y, right + i, 8);
-        if (x != y)
-            return false;
+        const __m128i equal = _mm_and_si128(
+            _mm_and_si128(EqualBytes(left, right), EqualBytes(left + 16, right + 16)),
+            _mm_and_si128(EqualBytes(left + bytes - 32, right + bytes - 32),
+                          EqualBytes(left + bytes - 16, right + bytes - 16)));
+        return _mm_movemask_epi8(equal) == 0xFFFF;
     }
-    for (; i < bytes; ++i)
-        if (left[i] != right[i])
-            return false;
-    return true;
+    if (bytes >= 16)
+        return _mm_movemask_epi8(_mm_and_si128(EqualBytes(left, right),
+                                               EqualBytes(left + bytes - 16, right + bytes - 16))) == 0xFFFF;
+    if (bytes >= 8)
+        return (Differing<uint64_t>(left, right) | Differing<uint64_t>(left + bytes - 8, right + bytes - 8)) == 0;
+    if (bytes >= 4)
+        return (Differing<uint32_t>(left, right) | Differing<uint32_t>(left + bytes - 4, right + bytes - 4)) == 0;
+    return Differing<uint16_t>(left, right) == 0;
 }
 
-int32_t HashOfName(System::String* name)
+__attribute__((noinline)) int32_t RememberHashOfName(System::String* name, RememberedName& slot)
 {
-    if (name == nullptr || name->GetLength() <= 0)
-        return 0;
     const int32_t length = name->GetLength();
-    if (static_cast<size_t>(length) > kRememberedNameUnits)
-        return HashOfText(name);
-    RememberedName& slot =
-        t_RememberedNames[(reinterpret_cast<uintptr_t>(name) >> 4) % kRememberedNames];
-    const size_t bytes = static_cast<size_t>(length) * sizeof(char16_t);
-    if (slot.m_String == name && slot.m_Length == length && SameUnits(slot.m_Units, name->GetChars(), bytes))
-        return slot.m_Hash;
     const int32_t hash = HashOfText(name);
     slot.m_String = name;
     slot.m_Length = length;
     slot.m_Hash = hash;
-    std::memcpy(slot.m_Units, name->GetChars(), bytes);
+    std::memcpy(slot.m_Units, name->GetChars(), static_cast<size_t>(length) * sizeof(char16_t));
     return hash;
+}
+
+__attribute__((always_inline)) inline int32_t HashOfName(System::String* name)
+{
+    if (name == nullptr)
+        return 0;
+    const int32_t length = name->GetLength();
+    if (length <= 0)
+        return 0;
+    if (static_cast<size_t>(length) > kRememberedNameUnits) [[unlikely]]
+        return HashOfText(name);
+    RememberedName& slot = t_RememberedNames[(reinterpret_cast<uintptr_t>(name) >> 4) % kRememberedNames];
+    if (slot.m_String == name && slot.m_Length == length &&
+        SameUnits(slot.m_Units, name->GetChars(), static_cast<size_t>(length) * sizeof(char16_t))) [[likely]]
+        return slot.m_Hash;
+    return RememberHashOfName(name, slot);
 }
 
 int32_t HashOfText(System::String* name)
@@ -124,13 +165,21 @@ int32_t HashOfText(System::String* name)
     return AnimatorStringToHash(buffer, length);
 }
 
+// Out of line: the name's text is only needed when something went wrong,
+// and the common path then keeps no string on its stack.
+__attribute__((noinline, cold)) void ReportParameterResultForName(int32_t result, System::String* name,
+                                                                 const Behaviour& animator)
+{
+    ReportParameterResult(result, ToEngineString(name), animator);
+}
+
 // Hashes the name, calls the operation, reports what went wrong with the name.
 template <class Operation> void ByName(ManagedAnimator* self, System::String* name, Operation operation)
 {
     Behaviour& animator = AnimatorOf(self);
     const int32_t result = operation(animator, HashOfName(name));
-    if (result != kAnimatorSuccess)
-        ReportParameterResult(result, ToEngineString(name), animator);
+    if (result != kAnimatorSuccess) [[unlikely]]
+        ReportParameterResultForName(result, name, animator);
 }
 
 bool Animator_GetBoolString(ManagedAnimator* self, System::String* name)

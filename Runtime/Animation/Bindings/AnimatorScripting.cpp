@@ -26,16 +26,12 @@ public:
 };
 
 NullAnimatorScripting s_NullAnimatorScripting;
-constinit ServiceSlot<AnimatorScripting> s_AnimatorScripting(s_NullAnimatorScripting);
 } // namespace
 
-AnimatorScripting& GetAnimatorScripting()
-{
-    return s_AnimatorScripting.Get();
-}
+constinit ServiceSlot<AnimatorScripting> g_AnimatorScriptingSlot(s_NullAnimatorScripting);
 
 AnimatorScripting* SetAnimatorScripting(AnimatorScripting* implementation)
 {
-    return s_AnimatorScripting.Install(implementation);
+    return g_AnimatorScriptingSlot.Install(implementation);
 }
 } // namespace Nuvra

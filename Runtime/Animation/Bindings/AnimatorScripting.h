@@ -13,6 +13,7 @@
 // Main thread only.
 
 #include "Runtime/Animation/AnimatorStateInfo.h"
+#include "Runtime/Core/Utilities/ServiceSlot.h"
 
 #include <cstdint>
 
@@ -57,7 +58,12 @@ public:
     virtual void Update(Behaviour& animator, float deltaTime) = 0;
 };
 
-AnimatorScripting& GetAnimatorScripting();
+// Read in line: scripts set parameters many times a frame.
+extern constinit ServiceSlot<AnimatorScripting> g_AnimatorScriptingSlot;
+inline AnimatorScripting& GetAnimatorScripting()
+{
+    return g_AnimatorScriptingSlot.Get();
+}
 // Answers the implementation it replaces (null: the null one answered).
 AnimatorScripting* SetAnimatorScripting(AnimatorScripting* implementation);
 } // namespace Nuvra

@@ -115,6 +115,33 @@ TEST(InternalCallWrappers, PassTheReceiverFirstAndWriteStructuresByReference)
     EXPECT_EQ(value.z, 3.0f);
 }
 
+// The call that resolves the slot passes its arguments on its own path: the
+// receiver, a structure written by reference and a value must arrive there
+// as they do once the slot is resolved.
+NuvraEngine::Object* s_SeenReceiver = nullptr;
+void ScaleVector(NuvraEngine::Object* self, TestVector3& value, float factor)
+{
+    s_SeenReceiver = self;
+    value = {value.x * factor, value.y * factor, value.z * factor};
+}
+
+TEST(InternalCallWrappers, TheResolvingCallAndLaterCallsPassTheSameArguments)
+{
+    using Call = Vorpex::InstanceInternalCall<"Tests.Transform::ScaleVector",
+                                              void(NuvraEngine::Object*, TestVector3&, float)>;
+    RegisterInternalCall("Tests.Transform::ScaleVector", &ScaleVector);
+    auto* receiver = reinterpret_cast<NuvraEngine::Object*>(alignof(NuvraEngine::Object) * 16);
+    for (int call = 0; call < 2; ++call)
+    {
+        s_SeenReceiver = nullptr;
+        TestVector3 value{1.0f, 2.0f, 3.0f};
+        Call::Invoke(receiver, value, 2.0f);
+        EXPECT_EQ(s_SeenReceiver, receiver) << call;
+        EXPECT_EQ(value.x, 2.0f) << call;
+        EXPECT_EQ(value.z, 6.0f) << call;
+    }
+}
+
 TEST(InternalCallWrappers, RefuseAFunctionRegisteredWithAnotherType)
 {
     // A native body of the wrong shape would corrupt the call: refused, as if absent.

@@ -143,6 +143,52 @@ TEST(AnimatorStringHash, RepeatedNamesHashAsTheirTextWhateverTheirAddress)
     EXPECT_EQ(ManagedAnimator::StringToHash(names[0]), 0);
 }
 
+// Remembered names are compared with the text at their address in words of
+// several widths; every length up to what is remembered (and past it), and a
+// change of any one unit, must hash as the text's UTF-8 bytes do.
+TEST(AnimatorStringHash, EveryLengthAndEveryChangedUnitHashAsTheUtf8Text)
+{
+    std::vector<std::string> texts = {
+        "\xC3\xA9",                                         // é: two bytes from one unit
+        "Sprung \xC3\xBC" "ber die Kante",                  // ü in the middle
+        "\xE8\xB7\xB3\xE8\xB7\xB3",                         // three-byte characters
+        "\xF0\x9F\x98\x80",                                 // a surrogate pair
+        "a\xF0\x9F\x98\x80" "b\xE8\xB7\xB3" "cdefghijklmnopqrstuvwxyz01", // mixed, 31 units
+    };
+    const std::string alphabet = "Base Layer.Locomotion.Run-Jump_Attack 0123456789 abcdefghijklmnopqrstuvwxyz";
+    for (size_t length : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 24, 31, 32, 33, 63, 64, 65, 100})
+        texts.push_back(alphabet.substr(0, length));
+
+    for (const std::string& text : texts)
+    {
+        System::String* name = Text(text.c_str());
+        // The first call remembers the name, the next ones find it.
+        for (int round = 0; round < 3; ++round)
+            EXPECT_EQ(ManagedAnimator::StringToHash(name), AnimatorStringToHash(text.c_str())) << text << " " << round;
+    }
+
+    // One unit changed in place at each position, then put back: the text at
+    // the remembered address is no longer what was hashed.
+    for (size_t length : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 24, 31, 32})
+    {
+        const std::string text = alphabet.substr(0, length);
+        System::String* name = Text(text.c_str());
+        char16_t* units = name->GetChars();
+        for (size_t position = 0; position < length; ++position)
+        {
+            ManagedAnimator::StringToHash(name);
+            std::string changed = text;
+            changed[position] = '#';
+            units[position] = u'#';
+            EXPECT_EQ(ManagedAnimator::StringToHash(name), AnimatorStringToHash(changed.c_str()))
+                << length << " at " << position;
+            units[position] = char16_t(text[position]);
+            EXPECT_EQ(ManagedAnimator::StringToHash(name), AnimatorStringToHash(text.c_str()))
+                << length << " back at " << position;
+        }
+    }
+}
+
 TEST_F(AnimatorScripting, ParameterFailuresAreReportedWithTheName)
 {
     FakeAnimatorScripting fake;
@@ -172,6 +218,8 @@ TEST_F(AnimatorScripting, ParameterFailuresAreReportedWithTheName)
         {"unknown bool read",
          [&] { EXPECT_FALSE(m_Animator->GetBool(Text("Flying"))); },
          {"Parameter 'Flying' does not exist."}},
+        {"null name", [&] { m_Animator->SetBool(nullptr, true); }, {"Parameter '' does not exist."}},
+        {"empty name", [&] { m_Animator->SetTrigger(Text("")); }, {"Parameter '' does not exist."}},
     };
     for (const auto& c : cases)
     {
@@ -187,6 +235,41 @@ TEST_F(AnimatorScripting, ParameterFailuresAreReportedWithTheName)
     EXPECT_EQ(fake.m_Calls[0], "SetBool " + Hash("Grounded") + " 1");
     EXPECT_EQ(fake.m_Calls[3], "SetTrigger " + Hash("Grounded"));
     EXPECT_EQ(fake.m_Calls[4], "SetInteger " + Hash("Speed") + " 3");
+    // A null or empty name reaches the animator as the hash 0.
+    EXPECT_EQ(fake.m_Calls[7], "SetBool 0 1");
+    EXPECT_EQ(fake.m_Calls[8], "SetTrigger 0");
+}
+
+TEST_F(AnimatorScripting, NamesReachTheAnimatorAsTheHashOfTheirUtf8Text)
+{
+    FakeAnimatorScripting fake;
+    const std::string longName = "Base Layer.Locomotion.Grounded.WhileCarryingTheHeavyShield";
+    const char* names[] = {"Grounded", "\xC3\xBC" "berKante", "\xF0\x9F\x98\x80", longName.c_str()};
+    for (const char* name : names)
+    {
+        System::String* managed = Text(name);
+        // Twice: hashed, then remembered.
+        m_Animator->SetBool(managed, true);
+        m_Animator->SetBool(managed, false);
+    }
+    EXPECT_EQ(fake.m_Calls, (Lines{"SetBool " + Hash("Grounded") + " 1", "SetBool " + Hash("Grounded") + " 0",
+                                   "SetBool " + Hash(names[1]) + " 1", "SetBool " + Hash(names[1]) + " 0",
+                                   "SetBool " + Hash(names[2]) + " 1", "SetBool " + Hash(names[2]) + " 0",
+                                   "SetBool " + Hash(names[3]) + " 1", "SetBool " + Hash(names[3]) + " 0"}));
+}
+
+TEST_F(AnimatorScripting, ANullReceiverRaisesAnEmptyNullReference)
+{
+    FakeAnimatorScripting fake;
+    using SetBoolString = void (*)(ManagedAnimator*, System::String*, bool);
+    const Vorpex::InternalCallEntry entry =
+        Vorpex::ResolveInternalCall("NuvraEngine.Animator::SetBoolString(System.String,System.Boolean)");
+    ASSERT_NE(entry.m_Function, nullptr);
+    const auto setBool = reinterpret_cast<SetBoolString>(entry.m_Function);
+    const ScriptingTests::RaisedException raised = CatchManaged([&] { setBool(nullptr, Text("Grounded"), true); });
+    EXPECT_EQ(raised.m_ClassName, "NullReferenceException");
+    EXPECT_EQ(raised.m_Message, "");
+    EXPECT_EQ(fake.m_Calls, Lines{});
 }
 
 TEST_F(AnimatorScripting, WithoutAControllerNothingIsReportedAndRecordsAreZero)
