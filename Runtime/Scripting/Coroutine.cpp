@@ -618,10 +618,14 @@ void ScriptBehaviour::StopCoroutine_Auto(Coroutine* coroutine)
     if (coroutine == nullptr)
         return;
     const bool listedHere = coroutine->m_Behaviour == this;
+    // The cancelled continuation may hold the record's last reference: held
+    // here too, the record outlives the checks below.
+    ++coroutine->m_RefCount;
     GetDelayedCallManager().CancelCallDelayed(GetInstanceID(), &Coroutine::Continue, &IsRecord, coroutine);
     // A record that has ended or belongs elsewhere is not this component's to stop.
     if (listedHere && !coroutine->m_DoneRunning && coroutine->m_Behaviour == this)
         StopCoroutineRecord(coroutine);
+    Coroutine::Release(coroutine);
 }
 
 void ScriptBehaviour::StopAllCoroutines()
