@@ -9,7 +9,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
 #include "Runtime/Objects/ObjectIDMap.h"
-#include "Runtime/Objects/ObjectIDMapEraseCount.h"
+#include "Runtime/Objects/ObjectFreeCount.h"
 #include "Runtime/Objects/ObjectScriptingBridge.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/BinaryStreamReader.h"
@@ -272,7 +272,7 @@ TempRemapTable::TempRemapTable() : m_Pairs(kMemTempAlloc), m_Clones(kMemTempAllo
 void TempRemapTable::Add(int32_t sourceInstanceID, int32_t cloneInstanceID, Object* clone)
 {
     if (m_Clones.empty())
-        m_ClonesKeptAtEraseCount = GetObjectIDMapEraseCount();
+        m_ClonesKeptAtFreeCount = GetObjectFreeCount();
     m_Clones.resize(m_Pairs.size());
     m_Clones.push_back(clone);
     m_Pairs.push_back(Pair(sourceInstanceID, cloneInstanceID));
@@ -308,7 +308,7 @@ void TempRemapTable::SortBySource()
 Object* TempRemapTable::GetCloneObject(size_t index) const
 {
     if (index < m_Clones.size() && m_Clones[index] != nullptr &&
-        GetObjectIDMapEraseCount() == m_ClonesKeptAtEraseCount)
+        GetObjectFreeCount() == m_ClonesKeptAtFreeCount)
         return m_Clones[index];
     return FindInObjectIDMap(m_Pairs[index].second);
 }

@@ -87,8 +87,8 @@ private:
     Container m_Pairs;
     // Empty, or one entry per pair (null where no clone was kept).
     dynamic_array<Object*> m_Clones;
-    // The map's erase count when the first clone was kept.
-    uint64_t m_ClonesKeptAtEraseCount = 0;
+    // The object free count (ObjectFreeCount.h) when the first clone was kept.
+    uint64_t m_ClonesKeptAtFreeCount = 0;
 };
 
 // The remap functor over a clone context: a reference to a cloned object

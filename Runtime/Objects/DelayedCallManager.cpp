@@ -6,7 +6,7 @@
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectIDMap.h"
-#include "Runtime/Objects/ObjectIDMapEraseCount.h"
+#include "Runtime/Objects/ObjectFreeCount.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
@@ -251,7 +251,7 @@ inline void DelayedCallManager::RunNextFrameCall(NextFrameCall& entry)
     const DelayedCallCleanup cleanup = entry.m_Cleanup;
     void* const userData = entry.m_UserData;
     const int32_t instanceID = entry.m_Object;
-    const uint64_t eraseCount = GetObjectIDMapEraseCount();
+    const uint64_t eraseCount = GetObjectFreeCount();
     Object* object = FindCallObject(entry, eraseCount);
     // Marked before the callback, which may append to the array and move it.
     MarkRemoved(entry);
@@ -342,7 +342,7 @@ void DelayedCallManager::Update(int32_t passMask)
         if ((record->m_Mode & passMask) == 0 || record->m_TimeStamp == m_UpdateCounter || record->m_Frame > frame)
             continue;
         const DelayedCall call = *record;
-        const uint64_t eraseCount = GetObjectIDMapEraseCount();
+        const uint64_t eraseCount = GetObjectFreeCount();
         Object* object = FindLoadedObject(call.m_Object);
         if (object != nullptr && call.m_Repeat)
         {

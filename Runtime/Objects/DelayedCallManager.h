@@ -96,7 +96,7 @@ private:
         void* m_UserData;
         DelayedCallback m_Callback;
         DelayedCallCleanup m_Cleanup;
-        // The object found under m_Object while the map's erase count was
+        // The object found under m_Object while the object free count was
         // m_KeptAt; null when none was kept.
         Object* m_Kept;
         uint64_t m_KeptAt;
@@ -153,7 +153,7 @@ private:
     Container::node_type m_SpareNodes[kSpareNodeCount];
     int m_SpareNodeCount = 0;
     int32_t m_UpdateCounter = 0;
-    // The object of the callback running now and the map's erase count when
+    // The object of the callback running now and the object free count when
     // it was found: next-frame calls made for it start with that look-up.
     int32_t m_RunningObjectID = 0;
     Object* m_RunningObject = nullptr;

@@ -1,5 +1,5 @@
 #include "Runtime/Objects/ObjectIDMap.h"
-#include "Runtime/Objects/ObjectIDMapEraseCount.h"
+#include "Runtime/Objects/ObjectFreeCount.h"
 
 #include "Runtime/Core/Callbacks/DeferredStatic.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -15,7 +15,6 @@
 
 namespace Nuvra
 {
-std::atomic<uint64_t> g_ObjectIDMapEraseCount{0};
 
 namespace
 {
@@ -79,13 +78,12 @@ private:
     std::vector<ClassObjects, STLAllocator<ClassObjects, kMemBaseObject>> m_Lists;
 };
 
-// Every writer holds the map's lock, so a plain load and store cannot lose
-// a count (no read-modify-write instruction on the erase path); relaxed is
-// enough for the main thread's unlocked reads, as for the map's own.
+// An object leaving the map moves the same count as an object freed: a
+// pointer kept beside its ID is what a look-up would answer only while
+// neither has happened since.
 void CountObjectIDMapErase()
 {
-    g_ObjectIDMapEraseCount.store(g_ObjectIDMapEraseCount.load(std::memory_order_relaxed) + 1,
-                                  std::memory_order_relaxed);
+    g_ObjectFreeCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 // The map and its class lists live and die together, so that neither can
